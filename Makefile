@@ -1,0 +1,28 @@
+# make test   install what is missing, build the tests (sanitizers, warnings as errors), run them
+# make bench  build the benchmarks optimised and run them
+# make run    the game itself (arrives with the app shell)
+
+export CCACHE_BASEDIR := $(CURDIR)
+JOBS ?= $(shell nproc)
+
+.PHONY: deps test bench run clean
+
+deps:
+	@scripts/install-deps
+
+test: deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@scripts/run-benchmarks build/release/bench
+
+run:
+	@echo "The game itself is not runnable yet: it arrives with the app shell."
+	@exit 1
+
+clean:
+	rm -rf build

@@ -1,0 +1,54 @@
+#include "engine/Application.h"
+
+#include <mutex>
+#include <vector>
+
+#include "engine/Demangle.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+namespace {
+std::mutex hooksMutex;
+std::vector<std::function<void()>>& Hooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+void Application::Quit() {
+    if (Runtime* r = Runtime::current()) r->RequestQuit();
+}
+bool Application::isQuitting() { return Runtime::current() && Runtime::current()->quitRequested(); }
+bool Application::isPlaying() { return Runtime::current() && !Runtime::current()->hasQuit(); }
+bool Application::isFocused() { return Runtime::Require().focused(); }
+bool Application::isPaused() { return Runtime::Require().paused(); }
+
+const std::string& Application::persistentDataPath() { return Runtime::Require().config().persistentDataPath; }
+const std::string& Application::temporaryCachePath() { return Runtime::Require().config().temporaryCachePath; }
+const std::string& Application::resourcesPath() { return Runtime::Require().config().resourcesPath; }
+
+Event<>& Application::quitting() { return Runtime::Require().hooks().quitting; }
+
+void Application::AddAfterFirstSceneLoadHook(std::function<void()> hook) {
+    std::lock_guard lock(hooksMutex);
+    Hooks().push_back(std::move(hook));
+}
+
+void Application::RunAfterFirstSceneLoadHooks() {
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(hooksMutex);
+        hooks = Hooks();
+    }
+    for (auto& hook : hooks) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in a start-up hook)");
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+#include "engine/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+static std::string Reason() { return std::strerror(errno); }
+
+void Files::WriteAtomic(const std::string& path, std::string_view bytes) {
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+
+    std::string temp = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) throw FileError("cannot create a temporary file for " + path + ": " + Reason());
+
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::string reason = Reason();
+            ::close(fd);
+            ::unlink(temp.c_str());
+            throw FileError("cannot write " + path + ": " + reason);
+        }
+        written += size_t(n);
+    }
+    if (::fsync(fd) != 0 || ::fchmod(fd, 0644) != 0) {
+        const std::string reason = Reason();
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw FileError("cannot flush " + path + ": " + reason);
+    }
+    ::close(fd);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string reason = Reason();
+        ::unlink(temp.c_str());
+        throw FileError("cannot replace " + path + ": " + reason);
+    }
+    // Make the rename itself durable.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+std::optional<std::string> Files::ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+bool Files::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+void Files::CreateDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) throw FileError("cannot create folder " + path + ": " + ec.message());
+}
+
+void Files::Remove(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+}  // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+// File helpers. Every file the game writes goes through WriteAtomic: the bytes
+// go to a temporary file in the same folder, are flushed to disk and then
+// renamed over the old file, so a crash leaves the old file or the new one,
+// never a torn one.
+//
+// Threading: any thread; two writers of one path must be serialised by the caller.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Files {
+public:
+    // Writes the whole file atomically; creates missing parent folders. Throws
+    // FileError with the path and the system's reason on failure.
+    static void WriteAtomic(const std::string& path, std::string_view bytes);
+    // The whole file, or nothing when it does not exist or cannot be read.
+    static std::optional<std::string> ReadAll(const std::string& path);
+    static bool Exists(const std::string& path);
+    static void CreateDirectories(const std::string& path);
+    // Removes a file; a missing file is not an error.
+    static void Remove(const std::string& path);
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+// The real-time host of the programs: creates the runtime, loads the first
+// scene and runs frames against the wall clock at the target frame rate until
+// the application quits.
+//
+// Threading: Run blocks the calling thread, which becomes the main thread.
+
+#include <string>
+
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+struct HostConfig {
+    RuntimeConfig runtime;
+    std::string firstScene;
+    // Stop after this many seconds of real time (0: run until quit).
+    double maxSeconds = 0;
+};
+
+class RealtimeHost {
+public:
+    // Returns the process exit code: 0 after a normal quit.
+    static int Run(const HostConfig& config);
+};
+
+}  // namespace Engine

@@ -1,0 +1,107 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+
+#include "engine/Object.h"
+
+namespace Engine {
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+static void WriteToStderr(const LogEntry& entry) {
+    if (entry.contextName.empty()) {
+        std::fprintf(stderr, "[%s] %s\n", LogTypeName(entry.type), entry.message.c_str());
+    } else {
+        std::fprintf(stderr, "[%s] %s (%s)\n", LogTypeName(entry.type), entry.message.c_str(),
+                     entry.contextName.c_str());
+    }
+}
+
+Logger::Logger() : sink_(WriteToStderr) {}
+
+Logger& Logger::instance() {
+    static Logger logger;
+    return logger;
+}
+
+void Logger::Write(LogType type, std::string_view message, const Object* context) {
+    if (!logEnabled) return;
+    LogEntry entry;
+    entry.type = type;
+    entry.message = std::string(message);
+    entry.context = context;
+    if (IsAlive(context)) entry.contextName = context->name();
+    entry.thread = std::this_thread::get_id();
+    std::lock_guard lock(mutex_);
+    sink_(entry);
+}
+
+Logger::Sink Logger::SetSink(Sink sink) {
+    std::lock_guard lock(mutex_);
+    Sink previous = std::move(sink_);
+    sink_ = sink ? std::move(sink) : Sink(WriteToStderr);
+    return previous;
+}
+
+void Log(LogType type, std::string_view message, const Object* context) {
+    Logger::instance().Write(type, message, context);
+}
+
+namespace Testing {
+
+LogCapture::LogCapture(bool echo) : echo_(echo) {
+    previous_ = Logger::instance().SetSink([this](const LogEntry& entry) {
+        {
+            std::lock_guard lock(mutex_);
+            entries_.push_back(entry);
+        }
+        if (echo_) WriteToStderr(entry);
+    });
+}
+
+LogCapture::~LogCapture() { Logger::instance().SetSink(std::move(previous_)); }
+
+std::vector<LogEntry> LogCapture::entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+std::vector<LogEntry> LogCapture::entries(LogType type) const {
+    std::lock_guard lock(mutex_);
+    std::vector<LogEntry> out;
+    for (const auto& e : entries_)
+        if (e.type == type) out.push_back(e);
+    return out;
+}
+
+bool LogCapture::Contains(LogType type, std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& e : entries_)
+        if (e.type == type && e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+size_t LogCapture::Count(LogType type) const {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (const auto& e : entries_)
+        if (e.type == type) ++n;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+}  // namespace Testing
+}  // namespace Engine

@@ -1,0 +1,84 @@
+#pragma once
+// The engine's log sink. Every line has a level, its text and, optionally, the
+// scene object it concerns. Lines go to stderr by default; a test installs a
+// Testing::LogCapture to read what was logged.
+//
+// Threading: Write may be called from any thread; lines are delivered whole and
+// in the order the calls took the sink's lock.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+class Object;
+
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+const char* LogTypeName(LogType type);
+
+struct LogEntry {
+    LogType type = LogType::Log;
+    std::string message;
+    // The context object's name and identity at the time of the call; empty and
+    // null for lines without context. The pointer is for comparison only.
+    std::string contextName;
+    const Object* context = nullptr;
+    std::thread::id thread;
+};
+
+// The logger object game code can reach (the log front exposes it).
+class Logger {
+public:
+    using Sink = std::function<void(const LogEntry&)>;
+
+    static Logger& instance();
+
+    void Write(LogType type, std::string_view message, const Object* context = nullptr);
+
+    // Replaces where lines go; an empty sink restores the stderr sink. Returns the
+    // sink that was installed before.
+    Sink SetSink(Sink sink);
+
+    bool logEnabled = true;
+
+private:
+    Logger();
+    std::mutex mutex_;
+    Sink sink_;
+};
+
+// Writes a line to the engine log; the free-function short form of Logger::Write.
+void Log(LogType type, std::string_view message, const Object* context = nullptr);
+
+namespace Testing {
+
+// Records every line while it lives (and, unless told otherwise, keeps them off
+// stderr). Nested captures stack: the innermost one receives the lines.
+class LogCapture {
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogEntry> entries() const;
+    std::vector<LogEntry> entries(LogType type) const;
+    // Whether any line of that type contains the text.
+    bool Contains(LogType type, std::string_view text) const;
+    size_t Count(LogType type) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogEntry> entries_;
+    Logger::Sink previous_;
+    bool echo_;
+};
+
+}  // namespace Testing
+}  // namespace Engine

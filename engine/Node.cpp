@@ -1,0 +1,121 @@
+#include "engine/Node.h"
+
+#include "engine/Component.h"
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+Node* Node::Create(std::string name, Node* parent) {
+    Runtime& runtime = Runtime::Require();
+    std::unique_ptr<Node> node(new Node(std::move(name)));
+    if (parent) {
+        node->parent_ = parent;
+        parent->children_.push_back(std::move(node));
+        return parent->children_.back().get();
+    }
+    return runtime.AddRoot(std::move(node));
+}
+
+void Node::Destroy(Object* object) {
+    if (object) Runtime::Require().RequestDestroy(object);
+}
+
+static Node* FindActive(Node* node, const std::string& name) {
+    if (!node->activeSelf() || node->IsDestroyRequested()) return nullptr;
+    if (node->name() == name) return node;
+    for (size_t i = 0; i < node->childCount(); ++i)
+        if (Node* found = FindActive(node->GetChild(i), name)) return found;
+    return nullptr;
+}
+
+Node* Node::Find(const std::string& name) {
+    for (const auto& root : Runtime::Require().roots())
+        if (Node* found = FindActive(root.get(), name)) return found;
+    return nullptr;
+}
+
+Node::~Node() = default;
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return true;
+}
+
+void Node::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    Runtime::Require().RefreshActivation(this);
+}
+
+void Node::SetParent(Node* parent) {
+    if (parent == parent_) return;
+    for (Node* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    Runtime& runtime = Runtime::Require();
+    std::unique_ptr<Node> owned;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+            if (it->get() == this) {
+                owned = std::move(*it);
+                siblings.erase(it);
+                break;
+            }
+        }
+    } else {
+        owned = runtime.TakeRoot(this);
+    }
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(owned));
+    } else {
+        runtime.AddRoot(std::move(owned));
+    }
+    runtime.RefreshActivation(this);
+}
+
+Node* Node::root() {
+    Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+std::vector<Node*> Node::children() const {
+    std::vector<Node*> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_) out.push_back(c.get());
+    return out;
+}
+
+Node* Node::FindChild(const std::string& name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+bool Node::surviveSceneLoads() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n->surviveSceneLoads_;
+}
+
+void Node::SetSurviveSceneLoads(bool survive) { root()->surviveSceneLoads_ = survive; }
+
+std::vector<Component*> Node::components() const {
+    std::vector<Component*> out;
+    for (const auto& c : components_)
+        if (!c->IsDestroyRequested()) out.push_back(c.get());
+    return out;
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+    Runtime& runtime = Runtime::Require();
+    Component* raw = component.get();
+    raw->node_ = this;
+    components_.push_back(std::move(component));
+    runtime.Register(raw);
+    runtime.RefreshComponent(raw);
+}
+
+}  // namespace Engine

@@ -1,0 +1,121 @@
+#pragma once
+// Engine::Node: a scene node. It has a name, an active flag, a parent and
+// children, its components and a survive-scene-loads flag. Nodes are owned by
+// the running scene (roots) or by their parent; game code holds raw pointers for
+// the moment and Engine::Ref<Node> across frames.
+//
+// Destroy is deferred: the node (or component) is taken down at the end of the
+// frame, children with it: OnDisable, then OnDestroy, for every component of the
+// subtree. Until then it is still there but no longer updated.
+//
+// The survive-scene-loads flag belongs to a whole root tree: setting it on a
+// child marks the child's root.
+//
+// Threading: main thread only.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace Engine {
+
+class Component;
+class Runtime;
+
+class Node final : public Object {
+public:
+    // Creates a node at the root of the running scene, or under a parent.
+    static Node* Create(std::string name, Node* parent = nullptr);
+    // Requests destruction of a node or a component at the end of the frame.
+    static void Destroy(Object* object);
+    // The first active root node (or active descendant) with that name.
+    static Node* Find(const std::string& name);
+
+    ~Node() override;
+
+    const std::string& name() const override { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Node* parent() const { return parent_; }
+    void SetParent(Node* parent);
+    Node* root();
+    std::vector<Node*> children() const;
+    size_t childCount() const { return children_.size(); }
+    Node* GetChild(size_t index) const { return children_.at(index).get(); }
+    Node* FindChild(const std::string& name) const;
+
+    bool surviveSceneLoads() const;
+    void SetSurviveSceneLoads(bool survive = true);
+
+    // Adds a component; its Awake and OnEnable run at once when the node is active.
+    template <class T, class... A>
+    T* AddComponent(A&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren() const;
+
+    std::vector<Component*> components() const;
+
+private:
+    friend class Runtime;
+    explicit Node(std::string name) : name_(std::move(name)) {}
+    void Attach(std::unique_ptr<Component> component);
+
+    std::string name_;
+    bool active_ = true;
+    bool surviveSceneLoads_ = false;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace Engine
+
+#include "engine/Component.h"
+
+namespace Engine {
+
+template <class T, class... A>
+T* Node::AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "T must derive from Engine::Component");
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+}
+
+template <class T>
+T* Node::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Node::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Node::GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+        if (auto* t = child->template GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,109 @@
+#include "engine/Prefs.h"
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+// On disk each key maps to {"int": n}, {"float": x} or {"string": s}, so a
+// float that happens to be whole keeps its type across a restart.
+PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {}
+
+void PrefsStore::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    auto text = Files::ReadAll(path_);
+    if (!text) return;
+    try {
+        auto parsed = nlohmann::ordered_json::parse(*text);
+        if (parsed.is_object()) values_ = std::move(parsed);
+    } catch (const std::exception& e) {
+        Log(LogType::Error, "[Prefs] " + path_ + " is unreadable and was reset: " + e.what());
+    }
+}
+
+void PrefsStore::SetInt(const std::string& key, int32_t value) {
+    Load();
+    values_[key] = {{"int", value}};
+    dirty_ = true;
+}
+
+int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) {
+    Load();
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_object() || !it->contains("int") || !(*it)["int"].is_number_integer())
+        return defaultValue;
+    return (*it)["int"].get<int32_t>();
+}
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    Load();
+    values_[key] = {{"float", value}};
+    dirty_ = true;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
+    Load();
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_object() || !it->contains("float") || !(*it)["float"].is_number())
+        return defaultValue;
+    return (*it)["float"].get<float>();
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    Load();
+    values_[key] = {{"string", value}};
+    dirty_ = true;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
+    Load();
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_object() || !it->contains("string") || !(*it)["string"].is_string())
+        return defaultValue;
+    return (*it)["string"].get<std::string>();
+}
+
+bool PrefsStore::HasKey(const std::string& key) {
+    Load();
+    return values_.contains(key);
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    Load();
+    if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+    Load();
+    values_ = nlohmann::ordered_json::object();
+    dirty_ = true;
+}
+
+void PrefsStore::Save() {
+    if (!dirty_) return;
+    try {
+        Files::WriteAtomic(path_, values_.dump(1));
+        dirty_ = false;
+    } catch (const std::exception& e) {
+        Log(LogType::Error, std::string("[Prefs] could not save: ") + e.what());
+    }
+}
+
+void Prefs::SetInt(const std::string& key, int32_t value) { Runtime::Require().prefs().SetInt(key, value); }
+int32_t Prefs::GetInt(const std::string& key, int32_t d) { return Runtime::Require().prefs().GetInt(key, d); }
+void Prefs::SetFloat(const std::string& key, float value) { Runtime::Require().prefs().SetFloat(key, value); }
+float Prefs::GetFloat(const std::string& key, float d) { return Runtime::Require().prefs().GetFloat(key, d); }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Runtime::Require().prefs().SetString(key, value);
+}
+std::string Prefs::GetString(const std::string& key, const std::string& d) {
+    return Runtime::Require().prefs().GetString(key, d);
+}
+bool Prefs::HasKey(const std::string& key) { return Runtime::Require().prefs().HasKey(key); }
+void Prefs::DeleteKey(const std::string& key) { Runtime::Require().prefs().DeleteKey(key); }
+void Prefs::DeleteAll() { Runtime::Require().prefs().DeleteAll(); }
+void Prefs::Save() { Runtime::Require().prefs().Save(); }
+
+}  // namespace Engine

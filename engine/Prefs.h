@@ -1,0 +1,54 @@
+#pragma once
+// Engine::Prefs: per-device preferences, ints, floats and strings by key, kept
+// in "prefs.json" in the persistent-data folder. Changes live in memory until
+// Save (or the application's quit) writes the file atomically. A key holds one
+// type: reading it as another type gives the default.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+class PrefsStore {
+public:
+    explicit PrefsStore(std::string path);
+
+    void SetInt(const std::string& key, int32_t value);
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    void SetFloat(const std::string& key, float value);
+    float GetFloat(const std::string& key, float defaultValue = 0);
+    void SetString(const std::string& key, const std::string& value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    bool HasKey(const std::string& key);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Writes the file when anything changed; a failure is logged and kept dirty.
+    void Save();
+
+private:
+    void Load();
+    std::string path_;
+    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+    bool loaded_ = false;
+    bool dirty_ = false;
+};
+
+class Prefs {
+public:
+    static void SetInt(const std::string& key, int32_t value);
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+};
+
+}  // namespace Engine

@@ -1,0 +1,309 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Demangle.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/SceneManager.h"
+
+namespace Engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), mainThread_(std::this_thread::get_id()) {
+    if (current_) throw std::logic_error("Engine::Runtime: another runtime is already running");
+    current_ = this;
+}
+
+Runtime::~Runtime() {
+    QuitNow();
+    current_ = nullptr;
+}
+
+Runtime& Runtime::Require() {
+    if (!current_) throw std::logic_error("Engine::Runtime: no runtime is running (start a host or a FrameDriver)");
+    return *current_;
+}
+
+PrefsStore& Runtime::prefs() {
+    if (!prefs_) prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath + "/prefs.json");
+    return *prefs_;
+}
+
+template <class F>
+void Runtime::Call(Component* component, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in " + callback + ")", component);
+    } catch (...) {
+        Log(LogType::Exception, std::string("unknown exception (in ") + callback + ")", component);
+    }
+}
+
+void Runtime::Frame(double realDelta, double realNow) {
+    if (hasQuit_) return;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = realDelta;
+    time_.deltaTime = realDelta * time_.timeScale;
+    time_.unscaledTime += realDelta;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup = realNow;
+
+    hooks_.beforeUpdate.Invoke();
+    RunStarts();
+
+    inUpdatePhase_ = true;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+            Call(c, "Update", [c] { c->Update(); });
+    }
+    hooks_.afterUpdate.Invoke();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+    inUpdatePhase_ = false;
+
+    hooks_.endOfFrame.Invoke();
+    ProcessDestroys();
+    if (!pendingScene_.empty()) {
+        std::string scene = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(scene);
+    }
+    if (quitRequested_) QuitNow();
+}
+
+void Runtime::RunStarts() {
+    std::vector<Component*> waiting;
+    bool progressed = true;
+    while (progressed) {
+        progressed = false;
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (c->IsDestroyRequested() || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                waiting.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            progressed = true;
+            Call(c, "Start", [c] { c->Start(); });
+        }
+    }
+    pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+}
+
+Node* Runtime::AddRoot(std::unique_ptr<Node> node) {
+    roots_.push_back(std::move(node));
+    return roots_.back().get();
+}
+
+std::unique_ptr<Node> Runtime::TakeRoot(Node* node) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+        if (it->get() == node) {
+            auto owned = std::move(*it);
+            roots_.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Runtime::Register(Component* component) {
+    components_.push_back(component);
+    pendingStart_.push_back(component);
+}
+
+void Runtime::RefreshComponent(Component* c) {
+    if (!c->IsAlive() || !c->node_) return;
+    const bool nodeActive = c->node_->activeInHierarchy();
+    if (nodeActive && !c->awoken_ && !c->IsDestroyRequested()) {
+        c->awoken_ = true;
+        Call(c, "Awake", [c] { c->Awake(); });
+    }
+    const bool shouldBeEnabled = c->awoken_ && c->node_->activeInHierarchy() && c->enabled_ && !c->IsDestroyRequested();
+    if (shouldBeEnabled && !c->enableDelivered_) {
+        c->enableDelivered_ = true;
+        Call(c, "OnEnable", [c] { c->OnEnable(); });
+    } else if (!shouldBeEnabled && c->enableDelivered_) {
+        c->enableDelivered_ = false;
+        Call(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+}
+
+void Runtime::RefreshActivation(Node* node) {
+    for (size_t i = 0; i < node->components_.size(); ++i) RefreshComponent(node->components_[i].get());
+    for (size_t i = 0; i < node->children_.size(); ++i) RefreshActivation(node->children_[i].get());
+}
+
+void Runtime::MarkSubtree(Node* node) {
+    node->MarkDestroyRequested();
+    for (auto& c : node->components_) c->MarkDestroyRequested();
+    for (auto& child : node->children_) MarkSubtree(child.get());
+}
+
+void Runtime::RequestDestroy(Object* object) {
+    if (!IsAlive(object) || object->IsDestroyRequested()) return;
+    if (auto* node = dynamic_cast<Node*>(object)) {
+        MarkSubtree(node);
+    } else {
+        object->MarkDestroyRequested();
+    }
+    // Weak handles let the queue skip objects freed with an ancestor.
+    destroyRefs_.emplace_back(object);
+}
+
+void Runtime::ProcessDestroys() {
+    while (!destroyRefs_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyRefs_);
+        for (auto& ref : batch) {
+            Object* object = ref.Get();
+            if (object) DestroyNow(object);
+        }
+    }
+}
+
+void Runtime::TearDownComponent(Component* c) {
+    c->MarkDestroyRequested();
+    if (c->enableDelivered_) {
+        c->enableDelivered_ = false;
+        Call(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    if (c->awoken_) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+    c->MarkDead();
+}
+
+void Runtime::TearDownSubtree(Node* node) {
+    // Everything in the tree is disabled first, then destroyed, so OnDestroy
+    // never sees a sibling that is still enabled.
+    std::vector<Component*> all;
+    std::vector<Node*> nodes;
+    std::function<void(Node*)> collect = [&](Node* n) {
+        nodes.push_back(n);
+        n->MarkDestroyRequested();
+        for (auto& c : n->components_) {
+            c->MarkDestroyRequested();
+            all.push_back(c.get());
+        }
+        for (auto& child : n->children_) collect(child.get());
+    };
+    collect(node);
+    for (Component* c : all) {
+        if (c->enableDelivered_) {
+            c->enableDelivered_ = false;
+            Call(c, "OnDisable", [c] { c->OnDisable(); });
+        }
+    }
+    for (Component* c : all) {
+        if (c->awoken_) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+        c->MarkDead();
+    }
+    for (Node* n : nodes) n->MarkDead();
+}
+
+void Runtime::RemoveDeadComponents() {
+    auto dead = [](Component* c) { return !c->IsAlive(); };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+}
+
+void Runtime::DestroyNow(Object* object) {
+    if (auto* node = dynamic_cast<Node*>(object)) {
+        // Callbacks of the teardown may re-parent nodes; look the owner up after it.
+        TearDownSubtree(node);
+        RemoveDeadComponents();
+        std::unique_ptr<Node> owned;
+        if (Node* parent = node->parent_) {
+            auto& siblings = parent->children_;
+            for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+                if (it->get() == node) {
+                    owned = std::move(*it);
+                    siblings.erase(it);
+                    break;
+                }
+            }
+        } else {
+            owned = TakeRoot(node);
+        }
+        owned.reset();
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        Node* owner = c->node_;
+        TearDownComponent(c);
+        RemoveDeadComponents();
+        auto& list = owner->components_;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == c) {
+                list.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    auto builder = SceneManager::FindBuilder(name);
+    if (!builder) {
+        Log(LogType::Error, "Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        return;
+    }
+    for (auto& root : roots_)
+        if (!root->surviveSceneLoads_) RequestDestroy(root.get());
+    ProcessDestroys();
+    activeScene_ = name;
+    try {
+        builder();
+    } catch (const std::exception& e) {
+        Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (building scene " + name + ")");
+    }
+    hooks_.sceneLoaded.Invoke(name);
+    if (!firstSceneLoaded_) {
+        firstSceneLoaded_ = true;
+        Application::RunAfterFirstSceneLoadHooks();
+    }
+}
+
+void Runtime::QuitNow() {
+    if (hasQuit_) return;
+    hasQuit_ = true;
+    quitRequested_ = true;
+    hooks_.quitting.Invoke();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->IsAlive() && c->awoken_ && c->node_->activeInHierarchy())
+            Call(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    }
+    for (auto& root : roots_) RequestDestroy(root.get());
+    ProcessDestroys();
+    if (prefs_) prefs_->Save();
+}
+
+void Runtime::SetPaused(bool paused) {
+    paused_ = paused;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->IsAlive() && c->awoken_ && !c->IsDestroyRequested() && c->node_->activeInHierarchy())
+            Call(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    }
+}
+
+void Runtime::SetFocused(bool focused) {
+    focused_ = focused;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->IsAlive() && c->awoken_ && !c->IsDestroyRequested() && c->node_->activeInHierarchy())
+            Call(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#include "engine/testing/FrameDriver.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/Device.h"
+#include "engine/Files.h"
+
+namespace Engine::Testing {
+
+namespace fs = std::filesystem;
+
+std::string MakeTempFolder(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    return pattern;
+}
+
+FrameDriver::FrameDriver(FrameDriverOptions options) : options_(std::move(options)) {
+    if (options_.dataFolder.empty()) {
+        dataFolder_ = MakeTempFolder();
+        ownsFolder_ = true;
+    } else {
+        dataFolder_ = options_.dataFolder;
+        Files::CreateDirectories(dataFolder_);
+    }
+    Files::CreateDirectories(dataFolder_ + "/persistent");
+    Files::CreateDirectories(dataFolder_ + "/temp");
+    Files::CreateDirectories(dataFolder_ + "/resources");
+    ResetDevice();
+    clock_ = std::make_shared<ManualClock>(options_.startTime);
+    Clock::Set(clock_);
+    RuntimeConfig config;
+    config.persistentDataPath = dataFolder_ + "/persistent";
+    config.temporaryCachePath = dataFolder_ + "/temp";
+    config.resourcesPath = dataFolder_ + "/resources";
+    runtime_ = std::make_unique<Runtime>(config);
+}
+
+FrameDriver::~FrameDriver() {
+    runtime_.reset();
+    Clock::Set(nullptr);
+    if (ownsFolder_) {
+        std::error_code ec;
+        fs::remove_all(dataFolder_, ec);
+    }
+}
+
+void FrameDriver::LoadScene(const std::string& name) { runtime_->LoadSceneNow(name); }
+
+void FrameDriver::StepFrame(double seconds) {
+    clock_->Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+    realTime_ += seconds;
+    runtime_->Frame(seconds, realTime_);
+}
+
+void FrameDriver::Step(int frames) {
+    for (int i = 0; i < frames; ++i) StepFrame(options_.frameSeconds);
+}
+
+void FrameDriver::Advance(double seconds) {
+    const double end = realTime_ + seconds - 1e-9;
+    while (realTime_ < end && !runtime_->hasQuit()) StepFrame(options_.frameSeconds);
+}
+
+void FrameDriver::Quit() { runtime_->QuitNow(); }
+
+}  // namespace Engine::Testing
