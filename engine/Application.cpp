@@ -1,5 +1,6 @@
 #include "engine/Application.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace Engine {
 
 namespace {
 std::mutex hooksMutex;
+std::atomic<std::thread::id> engineThread{};
 std::vector<std::function<void()>>& Hooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
@@ -30,6 +32,10 @@ const std::string& Application::temporaryCachePath() { return Runtime::Require()
 const std::string& Application::resourcesPath() { return Runtime::Require().config().resourcesPath; }
 
 Event<>& Application::quitting() { return Runtime::Require().hooks().quitting; }
+
+std::thread::id Application::mainThread() { return engineThread.load(); }
+bool Application::onMainThread() { return engineThread.load() == std::this_thread::get_id(); }
+void SetMainThread(std::thread::id id) { engineThread.store(id); }
 
 void Application::AddAfterFirstSceneLoadHook(std::function<void()> hook) {
     std::lock_guard lock(hooksMutex);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/Event.h"
 
@@ -30,10 +31,18 @@ public:
     // Raised once when the application quits, before OnApplicationQuit.
     static Event<>& quitting();
 
+    // The thread the engine runs on, recorded when the engine starts (any thread
+    // may ask); a default id before any engine has started.
+    static std::thread::id mainThread();
+    static bool onMainThread();
+
     // A hook that every runtime runs once, right after its first scene has loaded.
     // Hooks are process-wide and run in registration order.
     static void AddAfterFirstSceneLoadHook(std::function<void()> hook);
     static void RunAfterFirstSceneLoadHooks();
 };
+
+// Records the engine's main thread; the runtime calls it when it starts.
+void SetMainThread(std::thread::id id);
 
 }  // namespace Engine

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 namespace Engine {
 
@@ -47,6 +48,12 @@ public:
     template <class T, class... A>
     T* AddComponent(A&&... args);
 
+    // Routines (see engine/Routine.h): the first step runs before StartRoutine
+    // returns; they end with this component's node.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
     // Lifecycle callbacks; see the order above.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -62,7 +69,9 @@ public:
 private:
     friend class Node;
     friend class Runtime;
+    friend class RoutineScheduler;
     Node* node_ = nullptr;
+    int routineCount_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

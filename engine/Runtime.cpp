@@ -5,19 +5,28 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/Async.h"
+#include "engine/Cancellation.h"
 #include "engine/Component.h"
 #include "engine/Demangle.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Routine.h"
 #include "engine/SceneManager.h"
 
 namespace Engine {
 
 Runtime* Runtime::current_ = nullptr;
 
-Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), mainThread_(std::this_thread::get_id()) {
+Runtime::Runtime(RuntimeConfig config)
+    : config_(std::move(config)),
+      routines_(std::make_unique<RoutineScheduler>()),
+      async_(std::make_unique<AsyncScheduler>()),
+      exitCancellation_(std::make_unique<CancellationTokenSource>()),
+      mainThread_(std::this_thread::get_id()) {
     if (current_) throw std::logic_error("Engine::Runtime: another runtime is already running");
     current_ = this;
+    SetMainThread(mainThread_);
 }
 
 Runtime::~Runtime() {
@@ -55,6 +64,7 @@ void Runtime::Frame(double realDelta, double realNow) {
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup = realNow;
 
+    async_->RunPosted();
     hooks_.beforeUpdate.Invoke();
     RunStarts();
 
@@ -64,6 +74,8 @@ void Runtime::Frame(double realDelta, double realNow) {
         if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
             Call(c, "Update", [c] { c->Update(); });
     }
+    routines_->Step();
+    async_->Step();
     hooks_.afterUpdate.Invoke();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -176,6 +188,7 @@ void Runtime::ProcessDestroys() {
 
 void Runtime::TearDownComponent(Component* c) {
     c->MarkDestroyRequested();
+    routines_->StopAll(c);
     if (c->enableDelivered_) {
         c->enableDelivered_ = false;
         Call(c, "OnDisable", [c] { c->OnDisable(); });
@@ -205,6 +218,7 @@ void Runtime::TearDownSubtree(Node* node) {
             Call(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
+    for (Component* c : all) routines_->StopAll(c);
     for (Component* c : all) {
         if (c->awoken_) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
         c->MarkDead();
@@ -278,6 +292,7 @@ void Runtime::QuitNow() {
     hasQuit_ = true;
     quitRequested_ = true;
     hooks_.quitting.Invoke();
+    exitCancellation_->Cancel();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->IsAlive() && c->awoken_ && c->node_->activeInHierarchy())
@@ -285,6 +300,9 @@ void Runtime::QuitNow() {
     }
     for (auto& root : roots_) RequestDestroy(root.get());
     ProcessDestroys();
+    // Nothing resumes after this: routines end, waiting tasks end by cancellation.
+    routines_->StopEverything();
+    async_->Shutdown();
     if (prefs_) prefs_->Save();
 }
 

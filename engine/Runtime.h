@@ -8,7 +8,8 @@
 // One frame, in order:
 //   1. Start for every component waiting for it (repeated until none waits);
 //   2. Update of every active, enabled component, in creation order;
-//   3. hooks().afterUpdate (the routine and task schedulers step here);
+//   3. routines (engine/Routine.h), then awaitable tasks (engine/Async.h), then
+//      hooks().afterUpdate;
 //   4. LateUpdate of every active, enabled component;
 //   5. hooks().endOfFrame, then deferred destroys, then a requested scene load,
 //      then a requested quit.
@@ -28,6 +29,9 @@
 namespace Engine {
 
 class PrefsStore;
+class RoutineScheduler;
+class AsyncScheduler;
+class CancellationTokenSource;
 
 struct RuntimeConfig {
     std::string persistentDataPath;
@@ -92,6 +96,10 @@ public:
     FrameHooks& hooks() { return hooks_; }
     const RuntimeConfig& config() const { return config_; }
     PrefsStore& prefs();
+    RoutineScheduler& routines() { return *routines_; }
+    AsyncScheduler& async() { return *async_; }
+    // Cancelled when the application quits.
+    CancellationTokenSource& exitCancellation() { return *exitCancellation_; }
     std::thread::id mainThread() const { return mainThread_; }
 
     // Scene-graph bookkeeping used by Node and Component.
@@ -133,6 +141,9 @@ private:
     bool inUpdatePhase_ = false;
     bool deadComponents_ = false;
     std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<AsyncScheduler> async_;
+    std::unique_ptr<CancellationTokenSource> exitCancellation_;
     std::thread::id mainThread_;
 };
 

@@ -1,0 +1,181 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Demangle.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace Engine {
+
+bool RoutineHandle::IsDone() const { return !state_ || state_->done; }
+
+bool Routine::MoveNext() {
+    if (!handle_ || handle_.done()) return false;
+    handle_.resume();
+    if (auto error = std::exchange(handle_.promise().error, nullptr)) std::rethrow_exception(error);
+    return !handle_.done();
+}
+
+const Wait& Routine::Current() const {
+    static const Wait none;
+    return handle_ ? handle_.promise().current : none;
+}
+
+// Frame times add up in binary fractions: thirty frames of 1/60 s may fall a hair
+// short of 0.5 s. A nanosecond of slack keeps such waits from slipping a frame.
+constexpr double kTimeEpsilon = 1e-9;
+
+static void LogStepFailure(const Component* owner, const char* what) {
+    Log(LogType::Exception, what, IsAlive(owner) ? owner : nullptr);
+}
+
+RoutineScheduler::Now RoutineScheduler::ReadNow() {
+    const TimeState& t = Runtime::Require().time();
+    return {t.frameCount, t.time, t.realtimeSinceStartup};
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    auto state = std::make_shared<RoutineState>();
+    state->id = ++lastId_;
+    if (!IsAlive(owner) || owner->IsDestroyRequested()) {
+        Log(LogType::Error, "Routine couldn't be started because its component is destroyed.");
+        state->done = true;
+        return RoutineHandle(state);
+    }
+    if (!owner->node()->activeInHierarchy()) {
+        Log(LogType::Error,
+            "Routine couldn't be started because the node '" + owner->name() + "' is inactive.", owner);
+        state->done = true;
+        return RoutineHandle(state);
+    }
+    state->routine = std::move(routine);
+    state->owner = owner;
+    owner->routineCount_++;
+    routines_.push_back(state);
+    Advance(*state);
+    return RoutineHandle(state);
+}
+
+void RoutineScheduler::End(RoutineState& state) {
+    if (state.done) return;
+    if (state.stepping) {
+        // Ending a routine from inside its own step: it stops at its next yield.
+        state.stopRequested = true;
+        return;
+    }
+    state.done = true;
+    state.wait = nullptr;
+    if (Component* owner = state.owner.Get()) owner->routineCount_--;
+    // Destroying the frames runs the destructors of the routine's locals.
+    state.nested.clear();
+    Routine finished = std::move(state.routine);
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    if (handle.state()) End(*handle.state());
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    if (!owner || owner->routineCount_ == 0) return;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState* s = routines_[i].get();
+        if (!s->done && s->owner.Get() == owner) End(*s);
+    }
+}
+
+void RoutineScheduler::StopEverything() {
+    // Ending a routine can start others (its locals' destructors run); repeat until none is left.
+    while (!routines_.empty()) {
+        auto all = std::move(routines_);
+        routines_.clear();
+        for (auto& s : all) {
+            s->stepping = false;
+            End(*s);
+        }
+    }
+}
+
+void RoutineScheduler::ArmWait(RoutineState& state, const Now& now) {
+    state.yieldFrame = now.frame;
+    if (const auto* s = std::get_if<WaitForSeconds>(state.wait)) state.resumeAt = now.time + s->seconds;
+    else if (const auto* r = std::get_if<WaitForSecondsRealtime>(state.wait)) state.resumeAt = now.realtime + r->seconds;
+}
+
+bool RoutineScheduler::WaitIsOver(RoutineState& state, const Now& now) {
+    if (now.frame <= state.yieldFrame) return false;
+    const Wait& wait = *state.wait;
+    switch (wait.index()) {
+        case 0: return true;
+        case 1: return now.time >= state.resumeAt - kTimeEpsilon;
+        case 2: return now.realtime >= state.resumeAt - kTimeEpsilon;
+        case 3: {
+            const auto& condition = std::get<WaitForCondition>(wait).condition;
+            return !condition || condition();
+        }
+        case 4: return std::get<RoutineHandle>(wait).IsDone();
+        case 6: {
+            const auto& op = std::get<std::shared_ptr<const AsyncOperation>>(wait);
+            return !op || op->isDone();
+        }
+        default: return true;
+    }
+}
+
+void RoutineScheduler::Advance(RoutineState& state) {
+    const Now now = ReadNow();
+    state.stepping = true;
+    for (;;) {
+        Routine* routine = state.nested.empty() ? &state.routine : state.nested.back().get();
+        bool more = false;
+        try {
+            more = routine->MoveNext();
+        } catch (const std::exception& e) {
+            LogStepFailure(state.owner.Get(), (DemangledName(typeid(e)) + ": " + e.what()).c_str());
+            break;
+        } catch (...) {
+            LogStepFailure(state.owner.Get(), "unknown exception in a routine");
+            break;
+        }
+        if (state.stopRequested) break;
+        if (!more) {
+            if (state.nested.empty()) break;
+            state.nested.pop_back();  // the parent resumes at once
+            continue;
+        }
+        const Wait& wait = routine->Current();
+        if (const auto* inner = std::get_if<std::shared_ptr<Routine>>(&wait)) {
+            state.nested.push_back(*inner);  // a nested routine takes its first step now
+            continue;
+        }
+        state.wait = &wait;
+        ArmWait(state, now);
+        state.stepping = false;
+        return;
+    }
+    state.stepping = false;
+    End(state);
+}
+
+void RoutineScheduler::Step() {
+    const Now now = ReadNow();
+    const size_t count = routines_.size();  // routines started during the pass wait for the next one
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState* s = routines_[i].get();
+        if (s->done) continue;
+        bool over = false;
+        try {
+            over = WaitIsOver(*s, now);
+        } catch (const std::exception& e) {
+            LogStepFailure(s->owner.Get(), (DemangledName(typeid(e)) + ": " + e.what()).c_str());
+            End(*s);
+            continue;
+        }
+        if (over) Advance(*s);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->done; }),
+                    routines_.end());
+}
+
+}  // namespace Engine
