@@ -298,9 +298,11 @@ void Runtime::QuitNow() {
         if (c->IsAlive() && c->awoken_ && c->node_->activeInHierarchy())
             Call(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     }
+    // Waiting tasks end by cancellation while the scene they may look at still
+    // stands; any wait begun from here on ends cancelled at once.
+    async_->Shutdown();
     for (auto& root : roots_) RequestDestroy(root.get());
     ProcessDestroys();
-    // Nothing resumes after this: routines end, waiting tasks end by cancellation.
     routines_->StopEverything();
     async_->Shutdown();
     if (prefs_) prefs_->Save();

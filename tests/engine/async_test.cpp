@@ -167,6 +167,23 @@ TEST(AsyncTest, ATaskBoundToApplicationExitIsCancelledWhenTheApplicationQuits) {
     EXPECT_TRUE(noTokenUnwound);
 }
 
+TEST(AsyncTest, TasksCancelledAtQuitStillSeeTheScene) {
+    FrameDriver driver;
+    Node* node = Node::Create("scene-node");
+    std::string seen;
+    auto body = [&]() -> Async<void> {
+        try {
+            co_await Delay(100, ApplicationExitToken());
+        } catch (const OperationCanceledException&) {
+            seen = node->name();
+        }
+    };
+    auto task = body();
+    driver.Quit();
+    EXPECT_EQ(seen, "scene-node");
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
 TEST(AsyncTest, WhenAllAndWhenAny) {
     FrameDriver driver;
     auto after = [](double seconds, int value) -> Async<int> {
