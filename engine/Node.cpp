@@ -53,19 +53,7 @@ void Node::SetParent(Node* parent) {
     for (Node* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     Runtime& runtime = Runtime::Require();
-    std::unique_ptr<Node> owned;
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-            if (it->get() == this) {
-                owned = std::move(*it);
-                siblings.erase(it);
-                break;
-            }
-        }
-    } else {
-        owned = runtime.TakeRoot(this);
-    }
+    std::unique_ptr<Node> owned = DetachFromOwner();
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(owned));
@@ -73,6 +61,19 @@ void Node::SetParent(Node* parent) {
         runtime.AddRoot(std::move(owned));
     }
     runtime.RefreshActivation(this);
+}
+
+std::unique_ptr<Node> Node::DetachFromOwner() {
+    if (!parent_) return Runtime::Require().TakeRoot(this);
+    auto& siblings = parent_->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == this) {
+            std::unique_ptr<Node> owned = std::move(*it);
+            siblings.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
 }
 
 Node* Node::root() {

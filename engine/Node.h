@@ -71,6 +71,8 @@ private:
     friend class Runtime;
     explicit Node(std::string name) : name_(std::move(name)) {}
     void Attach(std::unique_ptr<Component> component);
+    // Takes this node out of its parent's children (or the roots) and hands over ownership.
+    std::unique_ptr<Node> DetachFromOwner();
 
     std::string name_;
     bool active_ = true;

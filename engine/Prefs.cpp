@@ -1,5 +1,7 @@
 #include "engine/Prefs.h"
 
+#include <cstdint>
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -29,12 +31,19 @@ void PrefsStore::SetInt(const std::string& key, int32_t value) {
     dirty_ = true;
 }
 
-int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) {
+const nlohmann::ordered_json* PrefsStore::Find(const std::string& key, const char* type) {
     Load();
     auto it = values_.find(key);
-    if (it == values_.end() || !it->is_object() || !it->contains("int") || !(*it)["int"].is_number_integer())
-        return defaultValue;
-    return (*it)["int"].get<int32_t>();
+    if (it == values_.end() || !it->is_object()) return nullptr;
+    auto value = it->find(type);
+    return value == it->end() ? nullptr : &*value;
+}
+
+int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) {
+    const auto* value = Find(key, "int");
+    if (!value || !value->is_number_integer()) return defaultValue;
+    const int64_t wide = value->get<int64_t>();
+    return wide < INT32_MIN || wide > INT32_MAX ? defaultValue : int32_t(wide);
 }
 
 void PrefsStore::SetFloat(const std::string& key, float value) {
@@ -44,11 +53,8 @@ void PrefsStore::SetFloat(const std::string& key, float value) {
 }
 
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
-    Load();
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_object() || !it->contains("float") || !(*it)["float"].is_number())
-        return defaultValue;
-    return (*it)["float"].get<float>();
+    const auto* value = Find(key, "float");
+    return value && value->is_number() ? value->get<float>() : defaultValue;
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
@@ -58,11 +64,8 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
-    Load();
-    auto it = values_.find(key);
-    if (it == values_.end() || !it->is_object() || !it->contains("string") || !(*it)["string"].is_string())
-        return defaultValue;
-    return (*it)["string"].get<std::string>();
+    const auto* value = Find(key, "string");
+    return value && value->is_string() ? value->get<std::string>() : defaultValue;
 }
 
 bool PrefsStore::HasKey(const std::string& key) {

@@ -31,6 +31,7 @@ public:
 
 private:
     void Load();
+    const nlohmann::ordered_json* Find(const std::string& key, const char* type);
     std::string path_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool loaded_ = false;

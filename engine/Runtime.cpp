@@ -237,20 +237,7 @@ void Runtime::DestroyNow(Object* object) {
         // Callbacks of the teardown may re-parent nodes; look the owner up after it.
         TearDownSubtree(node);
         RemoveDeadComponents();
-        std::unique_ptr<Node> owned;
-        if (Node* parent = node->parent_) {
-            auto& siblings = parent->children_;
-            for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-                if (it->get() == node) {
-                    owned = std::move(*it);
-                    siblings.erase(it);
-                    break;
-                }
-            }
-        } else {
-            owned = TakeRoot(node);
-        }
-        owned.reset();
+        node->DetachFromOwner().reset();
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         Node* owner = c->node_;
         TearDownComponent(c);
@@ -308,22 +295,23 @@ void Runtime::QuitNow() {
     if (prefs_) prefs_->Save();
 }
 
-void Runtime::SetPaused(bool paused) {
-    paused_ = paused;
+template <class F>
+void Runtime::Broadcast(const char* callback, F&& f) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->IsAlive() && c->awoken_ && !c->IsDestroyRequested() && c->node_->activeInHierarchy())
-            Call(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            Call(c, callback, [&f, c] { f(c); });
     }
+}
+
+void Runtime::SetPaused(bool paused) {
+    paused_ = paused;
+    Broadcast("OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Runtime::SetFocused(bool focused) {
     focused_ = focused;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->IsAlive() && c->awoken_ && !c->IsDestroyRequested() && c->node_->activeInHierarchy())
-            Call(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
-    }
+    Broadcast("OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 }  // namespace Engine

@@ -122,6 +122,9 @@ private:
     void RemoveDeadComponents();
     template <class F>
     void Call(Component* component, const char* callback, F&& f);
+    // Calls f on every awake component whose node is active.
+    template <class F>
+    void Broadcast(const char* callback, F&& f);
 
     static Runtime* current_;
     RuntimeConfig config_;
