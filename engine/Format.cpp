@@ -254,6 +254,8 @@ std::string CustomText(Number n, std::string_view format) {
             ++decimal;
         } else if (c == '.' && !afterPoint) {
             afterPoint = true;
+            // Without integer placeholders the integer digits still come first.
+            if (integerPlaceholders == 0) writeIntegerDigit(integer.size());
             if (lastDecimal >= 0) out += '.';
         } else if (c == ',') {
             // group and scaling commas write nothing themselves
@@ -354,7 +356,11 @@ std::string FormatDouble(double value, bool single, std::string_view format) {
     if (format.size() >= 1 && (format[0] == 'R' || format[0] == 'r') && Precision(format) != -2)
         return single ? DoubleRoundTrip(double(float(value)), 7, 9) : DoubleRoundTrip(value, 15, 17);
     if (!format.empty() && IsHex(format)) throw BadSpecifier();
-    return FormatNumber(FromDouble(value, digits), format, digits, false, nullptr);
+    // "G" asks for its own number of digits; every other format starts from 15 (or 7).
+    int taken = digits;
+    if (format.size() > 1 && (format[0] == 'G' || format[0] == 'g') && Precision(format) > digits)
+        taken = std::min(Precision(format), single ? 9 : 17);
+    return FormatNumber(FromDouble(value, taken), format, digits, false, nullptr);
 }
 
 std::string FormatInteger(uint64_t magnitude, bool negative, std::string_view format) {
