@@ -2,9 +2,10 @@
 // How a record becomes JSON and back for the file stores (SerializedFile and
 // its kin) and the other serialised records of the core library.
 //
-// A record type T is a "JSON record" when to_json(Engine::Json&, const T&) and
-// from_json(const Engine::Json&, T&) are found for it (nlohmann's conventions,
-// on the ordered document type of engine/Json.h). MOORFIELD_JSON_RECORD writes
+// A record type T is a "JSON record" when nlohmann's conversions know it:
+// to_json(Engine::Json&, const T&) and from_json(const Engine::Json&, T&) found
+// by argument-dependent lookup (or a built-in type such as std::string), on the
+// ordered document type of engine/Json.h. MOORFIELD_JSON_RECORD writes
 // both for a list of data members: members are written in the listed order, and
 // reading leaves every member the text lacks (or holds as null) at the value it
 // had, so a record read into a fresh object keeps its defaults there; members
@@ -30,12 +31,6 @@ public:
     virtual ~ISerializationCallbackReceiver() = default;
     virtual void OnBeforeSerialize() = 0;
     virtual void OnAfterDeserialize() = 0;
-};
-
-template <class T>
-concept JsonRecordType = requires(Engine::Json& out, const Engine::Json& in, const T& record, T& target) {
-    to_json(out, record);
-    from_json(in, target);
 };
 
 template <class V>
@@ -64,9 +59,7 @@ void FinishRecordRead(T& record) {
 // The record's JSON value.
 template <class T>
 Engine::Json RecordToJson(const T& record) {
-    Engine::Json json;
-    to_json(json, record);
-    return json;
+    return Engine::Json(record);
 }
 
 // A new record read from a JSON value; a JSON null is no record.
@@ -74,7 +67,7 @@ template <class T>
 std::shared_ptr<T> RecordFromJson(const Engine::Json& json) {
     if (json.is_null()) return nullptr;
     auto record = std::make_shared<T>();
-    from_json(json, *record);
+    json.get_to(*record);
     return record;
 }
 
