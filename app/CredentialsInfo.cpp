@@ -16,7 +16,8 @@ std::shared_ptr<CredentialsInfo>& Kept() {
 
 CredentialsInfo* CredentialsInfo::instance() {
     std::shared_ptr<CredentialsInfo>& kept = Kept();
-    if (!kept && CurrentLoader()) kept = CurrentLoader()();
+    if (!kept && CurrentLoader())
+        kept = CurrentLoader()();
     return kept.get();
 }
 

@@ -12,8 +12,10 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 constexpr std::array<int8_t, 256> MakeReverse() {
     std::array<int8_t, 256> table{};
-    for (auto& v : table) v = -1;
-    for (int i = 0; i < 64; ++i) table[uint8_t(kAlphabet[i])] = int8_t(i);
+    for (auto& v : table)
+        v = -1;
+    for (int i = 0; i < 64; ++i)
+        table[uint8_t(kAlphabet[i])] = int8_t(i);
     return table;
 }
 constexpr std::array<int8_t, 256> kReverse = MakeReverse();
@@ -52,9 +54,11 @@ std::string Base64::Encode(std::span<const uint8_t> bytes) {
 }
 
 Bytes Base64::Decode(std::string_view text) {
-    if (text.size() % 4 != 0) Invalid("its length is not a multiple of four");
+    if (text.size() % 4 != 0)
+        Invalid("its length is not a multiple of four");
     size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = text[text.size() - 2] == '=' ? 2 : 1;
 
     Bytes out;
     out.reserve(text.size() / 4 * 3);
@@ -63,7 +67,8 @@ Bytes Base64::Decode(std::string_view text) {
     int bits = 0;
     for (size_t i = 0; i < dataChars; ++i) {
         const int8_t v = kReverse[uint8_t(text[i])];
-        if (v < 0) Invalid(text[i] == '=' ? "padding inside the text" : "a character outside the alphabet");
+        if (v < 0)
+            Invalid(text[i] == '=' ? "padding inside the text" : "a character outside the alphabet");
         buffer = buffer << 6 | uint32_t(v);
         bits += 6;
         if (bits >= 8) {
@@ -72,7 +77,8 @@ Bytes Base64::Decode(std::string_view text) {
             buffer &= (1u << bits) - 1;
         }
     }
-    if (buffer != 0) Invalid("non-zero bits after the last byte");
+    if (buffer != 0)
+        Invalid("non-zero bits after the last byte");
     return out;
 }
 

@@ -26,7 +26,8 @@ public:
 // Marks a record field as a column (an editor hint).
 class CSVField {
 public:
-    explicit CSVField(std::string header = "", bool expand = false) : _header(std::move(header)), _expand(expand) {}
+    explicit CSVField(std::string header = "", bool expand = false)
+        : _header(std::move(header)), _expand(expand) {}
     const std::string& Header() const { return _header; }
     bool Expand() const { return _expand; }
 
@@ -50,7 +51,8 @@ public:
 
     // The first registration of a type wins, for each direction separately.
     template <class T>
-    static void RegisterTypeForImportExport(CSVImportDelegate<T> importDelegate, CSVExportDelegate<T> exportDelegate) {
+    static void RegisterTypeForImportExport(CSVImportDelegate<T> importDelegate,
+                                            CSVExportDelegate<T> exportDelegate) {
         _registeredImportTypes().try_emplace(typeid(T), std::move(importDelegate));
         _registeredExportTypes().try_emplace(typeid(T), std::move(exportDelegate));
     }
@@ -59,12 +61,14 @@ public:
     template <class T>
     static CSVImportDelegate<T> GetImportDelegate() {
         const auto found = _registeredImportTypes().find(typeid(T));
-        return found == _registeredImportTypes().end() ? nullptr : std::any_cast<CSVImportDelegate<T>>(found->second);
+        return found == _registeredImportTypes().end() ? nullptr
+                                                       : std::any_cast<CSVImportDelegate<T>>(found->second);
     }
     template <class T>
     static CSVExportDelegate<T> GetExportDelegate() {
         const auto found = _registeredExportTypes().find(typeid(T));
-        return found == _registeredExportTypes().end() ? nullptr : std::any_cast<CSVExportDelegate<T>>(found->second);
+        return found == _registeredExportTypes().end() ? nullptr
+                                                       : std::any_cast<CSVExportDelegate<T>>(found->second);
     }
 
     // Editor-only: nothing happens in the game.

@@ -9,16 +9,19 @@
 namespace Moorfield::Core {
 
 CSVReader::CSVReader(const std::string& path) {
-    if (!Engine::Files::Exists(path)) throw FileNotFoundException("[CSVReader] Path not found: " + path);
+    if (!Engine::Files::Exists(path))
+        throw FileNotFoundException("[CSVReader] Path not found: " + path);
     if (std::filesystem::path(path).extension() != ".csv")
         throw InvalidOperationException("[CSVReader] Invalid file extension on path: " + path);
     const std::optional<std::string> bytes = Engine::Files::ReadAll(path);
-    if (!bytes) throw IOException("[CSVReader] Could not read: " + path);
+    if (!bytes)
+        throw IOException("[CSVReader] Could not read: " + path);
     _contents = TextEncoding::DecodeWithByteOrderMark(*bytes);
 }
 
 std::optional<CSVReader::Row> CSVReader::ReadNextRow() {
-    if (isEOF()) return std::nullopt;
+    if (isEOF())
+        return std::nullopt;
     _currRow.clear();
     bool inQuotes = false;
     const int32_t length = int32_t(_contents.size());
@@ -26,12 +29,14 @@ std::optional<CSVReader::Row> CSVReader::ReadNextRow() {
         const char c = _contents[size_t(_fileIndex++)];
         switch (c) {
             case '\n':
-                if (HandleTerminator(c, inQuotes)) return _currRow;
+                if (HandleTerminator(c, inQuotes))
+                    return _currRow;
                 break;
             case '\r':
                 break;
             case ',':
-                if (HandleTerminator(c, inQuotes)) return _currRow;
+                if (HandleTerminator(c, inQuotes))
+                    return _currRow;
                 break;
             case '"':
                 if (!inQuotes) {
@@ -39,7 +44,8 @@ std::optional<CSVReader::Row> CSVReader::ReadNextRow() {
                 } else if (_fileIndex >= length) {
                     // The closing quote is the file's last character.
                     inQuotes = false;
-                    if (HandleTerminator(c, false)) return _currRow;
+                    if (HandleTerminator(c, false))
+                        return _currRow;
                 } else if (_contents[size_t(_fileIndex)] == '"') {
                     _currCell += '"';
                     ++_fileIndex;
@@ -59,7 +65,8 @@ std::optional<CSVReader::Row> CSVReader::ReadNextRow() {
 void CSVReader::ReadRemainingRows(const std::function<void(const Row&)>& callback) {
     while (!isEOF()) {
         const std::optional<Row> row = ReadNextRow();
-        if (row) callback(*row);
+        if (row)
+            callback(*row);
     }
 }
 

@@ -6,7 +6,8 @@ namespace {
 
 std::vector<std::string> ReadAllLines(const std::string& path) {
     const std::optional<std::string> bytes = Engine::Files::ReadAll(path);
-    if (!bytes) throw Moorfield::Core::FileNotFoundException("Could not find file '" + path + "'.");
+    if (!bytes)
+        throw Moorfield::Core::FileNotFoundException("Could not find file '" + path + "'.");
     const std::string text = Moorfield::Core::TextEncoding::DecodeWithByteOrderMark(*bytes);
     // Line breaks are "\n", "\r" or "\r\n"; a break at the very end opens no line.
     std::vector<std::string> lines;
@@ -16,12 +17,14 @@ std::vector<std::string> ReadAllLines(const std::string& path) {
         if (c == '\r' || c == '\n') {
             lines.push_back(std::move(line));
             line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         } else {
             line += c;
         }
     }
-    if (!line.empty()) lines.push_back(std::move(line));
+    if (!line.empty())
+        lines.push_back(std::move(line));
     return lines;
 }
 
@@ -35,23 +38,29 @@ std::string_view TrimStart(std::string_view s) {
 std::vector<CSVRow> CSVUtility::LoadFromCSVFile(const std::string& path) {
     const std::vector<std::string> lines = ReadAllLines(path);
     std::vector<CSVRow> rows;
-    if (lines.empty()) return rows;
+    if (lines.empty())
+        return rows;
 
     std::vector<std::string> names;
     std::string_view header = lines[0];
     for (size_t start = 0;;) {
         const size_t comma = header.find(',', start);
-        names.push_back(UnescapeCSV(header.substr(start, comma == std::string_view::npos ? comma : comma - start)));
-        if (comma == std::string_view::npos) break;
+        names.push_back(
+            UnescapeCSV(header.substr(start, comma == std::string_view::npos ? comma : comma - start)));
+        if (comma == std::string_view::npos)
+            break;
         start = comma + 1;
     }
 
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> cells = SplitCSV(lines[i]);
-        if (cells.size() != names.size()) continue;
-        if (TrimStart(cells[0]).starts_with("#")) continue;
+        if (cells.size() != names.size())
+            continue;
+        if (TrimStart(cells[0]).starts_with("#"))
+            continue;
         CSVRow row(names.size());
-        for (size_t c = 0; c < names.size(); ++c) row.Add(names[c], UnescapeCSV(cells[c]));
+        for (size_t c = 0; c < names.size(); ++c)
+            row.Add(names[c], UnescapeCSV(cells[c]));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -76,12 +85,14 @@ std::vector<std::string> CSVUtility::SplitCSV(std::string_view text) {
 }
 
 std::string CSVUtility::UnescapeCSV(std::string_view text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         out += text[i];
-        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
+            ++i;
     }
     return out;
 }
@@ -89,7 +100,8 @@ std::string CSVUtility::UnescapeCSV(std::string_view text) {
 std::string CSVUtility::EscapeCSV(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '"') out += '"';
+        if (c == '"')
+            out += '"';
         out += c;
     }
     out += '"';

@@ -73,7 +73,8 @@ private:
         if constexpr (std::is_same_v<V, std::string>) {
             return value;
         } else if constexpr (requires { value.has_value(); }) {
-            if (!value.has_value()) return std::nullopt;
+            if (!value.has_value())
+                return std::nullopt;
             return CSVText(*value);
         } else {
             return Engine::FormatArg(value).ToString();
@@ -97,7 +98,8 @@ public:
         std::vector<T> records;
         for (const CSVRow& row : LoadFromCSVFile(path)) {
             T record;
-            if (record.InitFromCSVEntry(row)) records.push_back(std::move(record));
+            if (record.InitFromCSVEntry(row))
+                records.push_back(std::move(record));
         }
         return records;
     }
@@ -108,7 +110,8 @@ public:
     static void ExportToCSVFile(const std::string& fileName, const std::vector<T>& records) {
         static_assert(std::is_base_of_v<CSVExportableObject, T>);
         std::string text = GetGenericCSVHeader<T>() + "\n";
-        for (const T& record : records) text += record.GetCSVOutput() + "\n";
+        for (const T& record : records)
+            text += record.GetCSVOutput() + "\n";
         Engine::Files::WriteAtomic(fileName, text);
     }
 
@@ -128,9 +131,11 @@ public:
     template <class T>
     static void InitFromFieldDictionary(const CSVRow& row, T& record) {
         for (const CSVColumn<T>& column : Ordered<T>()) {
-            if (!column.isField) continue;
+            if (!column.isField)
+                continue;
             const std::string* text = row.TryGetValue(column.name);
-            if (!text) continue;
+            if (!text)
+                continue;
             if (!column.set)
                 throw Moorfield::Core::ArgumentException("The field " + column.name +
                                                          " cannot be set from text: it is not a string");
@@ -142,7 +147,8 @@ private:
     template <class T>
     static std::vector<CSVColumn<T>> Ordered() {
         std::vector<CSVColumn<T>> columns = T::CSVColumns();
-        std::stable_partition(columns.begin(), columns.end(), [](const CSVColumn<T>& c) { return c.isField; });
+        std::stable_partition(columns.begin(), columns.end(),
+                              [](const CSVColumn<T>& c) { return c.isField; });
         return columns;
     }
 
@@ -151,7 +157,8 @@ private:
         std::string line;
         bool first = true;
         for (const CSVColumn<T>& column : Ordered<T>()) {
-            if (!first) line += ',';
+            if (!first)
+                line += ',';
             line += cell(column);
             first = false;
         }

@@ -27,8 +27,8 @@ public:
     static Bytes Md5(std::span<const uint8_t> data);
     static Bytes HmacSha1(std::span<const uint8_t> key, std::span<const uint8_t> message);
     // PBKDF2 (RFC 2898) with HMAC-SHA1; `length` bytes of derived key.
-    static Bytes Pbkdf2HmacSha1(std::span<const uint8_t> password, std::span<const uint8_t> salt, int iterations,
-                                size_t length);
+    static Bytes Pbkdf2HmacSha1(std::span<const uint8_t> password, std::span<const uint8_t> salt,
+                                int iterations, size_t length);
     // Bytes from the operating system's cryptographic random source.
     static Bytes RandomBytes(size_t count);
 

@@ -54,7 +54,8 @@ public:
     using typename Base::Record;
 
     EncryptedSerializedFile(const std::string& directory, const std::string& baseName, std::string passphrase,
-                            std::string hashSecretKey, std::shared_ptr<ICustomParser<T>> customParser = nullptr)
+                            std::string hashSecretKey,
+                            std::shared_ptr<ICustomParser<T>> customParser = nullptr)
         : Base(directory, baseName),
           _passphrase(std::move(passphrase)),
           _hashSecretKey(std::move(hashSecretKey)),
@@ -90,11 +91,14 @@ protected:
     std::string DeserializeWithJsonMapper(const std::string& path) override { return Open(path); }
 
     Record BuildData(const std::string& text) override {
-        if (_customParser) return _customParser->Parse(text);
+        if (_customParser)
+            return _customParser->Parse(text);
         return RecordFromJson<T>(Engine::ParseJson(text));
     }
 
-    std::string Encrypt(const std::string& json) const { return Engine::WriteJson(RecordToJson(EncryptedJsonObject(json))); }
+    std::string Encrypt(const std::string& json) const {
+        return Engine::WriteJson(RecordToJson(EncryptedJsonObject(json)));
+    }
     std::string EncryptWithJsonMapper(const std::string& json) const { return Encrypt(json); }
 
     EncryptedJson EncryptedJsonObject(const std::string& json) const {
@@ -113,8 +117,10 @@ protected:
 private:
     std::string Open(const std::string& path) const {
         const std::optional<std::string> text = Engine::Files::ReadAll(path);
-        if (!text || text->empty()) throw IOException("File is null or empty in " + path);
-        const std::shared_ptr<EncryptedJson> envelope = RecordFromJson<EncryptedJson>(Engine::ParseJson(*text));
+        if (!text || text->empty())
+            throw IOException("File is null or empty in " + path);
+        const std::shared_ptr<EncryptedJson> envelope =
+            RecordFromJson<EncryptedJson>(Engine::ParseJson(*text));
         return Decrypt(envelope ? *envelope : EncryptedJson{});
     }
 

@@ -23,7 +23,9 @@ namespace Moorfield::Core {
 
 // Whether a value of this type can be null (a reference to an object).
 template <class T>
-constexpr bool IsNullable = std::is_pointer_v<T> || requires(const T& t) { t == nullptr; };
+constexpr bool IsNullable = std::is_pointer_v<T> || requires(const T& t) {
+    t == nullptr;
+};
 
 template <class K, class V>
 class EngineSerializableDictionary : public ISerializationCallbackReceiver {
@@ -36,7 +38,8 @@ public:
     std::optional<Dictionary> dictionary;
 
     void OnBeforeSerialize() override {
-        if (!dictionary) throw NullReferenceException(kNullReferenceMessage);
+        if (!dictionary)
+            throw NullReferenceException(kNullReferenceMessage);
         std::vector<K> k;
         std::vector<V> v;
         k.reserve(dictionary->Count());
@@ -60,7 +63,8 @@ public:
             if (!values || i >= values->size())
                 throw IndexOutOfRangeException("Index was outside the bounds of the array.");
             if constexpr (IsNullable<K>) {
-                if (k[i] == nullptr) throw ArgumentNullException("Value cannot be null. (Parameter 'key')");
+                if (k[i] == nullptr)
+                    throw ArgumentNullException("Value cannot be null. (Parameter 'key')");
             }
             dictionary->Set(k[i], (*values)[i]);
         }
@@ -84,7 +88,8 @@ public:
         json["values"] = *copy.values;
     }
     friend void from_json(const Engine::Json& json, EngineSerializableDictionary& d) {
-        if (!json.is_object()) throw Engine::JsonException("a dictionary is read from a JSON object");
+        if (!json.is_object())
+            throw Engine::JsonException("a dictionary is read from a JSON object");
         std::vector<K> k;
         std::vector<V> v;
         ReadRecordMember(json, "keys", k);

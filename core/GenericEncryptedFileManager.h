@@ -40,7 +40,8 @@ public:
     using Record = std::shared_ptr<T>;
     using Maker = std::function<Record()>;
 
-    GenericEncryptedFileManager(const std::string& folderName, const std::string& fileBaseName, Maker defaultConstructor,
+    GenericEncryptedFileManager(const std::string& folderName, const std::string& fileBaseName,
+                                Maker defaultConstructor,
                                 std::shared_ptr<ICustomParser<T>> customParser = nullptr)
         : _filename(fileBaseName),
           _tDefaultConstructor(std::move(defaultConstructor)),
@@ -48,12 +49,14 @@ public:
         try {
             const std::string passphrase = Services::PlayerID::PlayerID::GetPlayerID();
             const CredentialsInfo* credentials = CredentialsInfo::instance();
-            if (!credentials) throw NullReferenceException(kNullReferenceMessage);
+            if (!credentials)
+                throw NullReferenceException(kNullReferenceMessage);
             _encryptedSerializedFile = std::make_unique<EncryptedSerializedFile<T>>(
-                _directory, _filename, passphrase, credentials->encryptedFileSecretKey, std::move(customParser));
+                _directory, _filename, passphrase, credentials->encryptedFileSecretKey,
+                std::move(customParser));
         } catch (const std::exception& e) {
-            Debug::LogErrorFormat("There was an error instantiating EncryptedSerializedFile {0}:\n {1}", _filename,
-                                  DescribeException(e));
+            Debug::LogErrorFormat("There was an error instantiating EncryptedSerializedFile {0}:\n {1}",
+                                  _filename, DescribeException(e));
         }
     }
 
@@ -63,7 +66,8 @@ public:
     void SaveWithEngineJson(const T& record) {
         try {
             Store().Save(record, false);
-            if constexpr (!PlatformUtility::isProd) DebugCopy().Save(record, true);
+            if constexpr (!PlatformUtility::isProd)
+                DebugCopy().Save(record, true);
         } catch (const std::exception& e) {
             LogSaveError(e);
         }
@@ -72,7 +76,8 @@ public:
     void SaveWithJsonMapper(const T& record) {
         try {
             Store().SaveWithJsonMapper(record);
-            if constexpr (!PlatformUtility::isProd) DebugCopy().SaveWithJsonMapper(record);
+            if constexpr (!PlatformUtility::isProd)
+                DebugCopy().SaveWithJsonMapper(record);
         } catch (const std::exception& e) {
             LogSaveError(e);
         }
@@ -84,32 +89,39 @@ public:
 
     // Deletes the encrypted file; the plain copy stays.
     void DeleteEncryptedFile() {
-        if (_encryptedSerializedFile) _encryptedSerializedFile->Delete();
+        if (_encryptedSerializedFile)
+            _encryptedSerializedFile->Delete();
     }
 
     const std::string& directory() const { return _directory; }
 
 private:
     EncryptedSerializedFile<T>& Store() {
-        if (!_encryptedSerializedFile) throw NullReferenceException(kNullReferenceMessage);
+        if (!_encryptedSerializedFile)
+            throw NullReferenceException(kNullReferenceMessage);
         return *_encryptedSerializedFile;
     }
 
-    SerializedFile<T> DebugCopy() const { return SerializedFile<T>(_directory, _filename + DEBUG_FILE_SUFFIX); }
+    SerializedFile<T> DebugCopy() const {
+        return SerializedFile<T>(_directory, _filename + DEBUG_FILE_SUFFIX);
+    }
 
     Record LoadWith(bool withMapper) {
         try {
-            return withMapper ? Store().LoadWithJsonMapper(_tDefaultConstructor) : Store().Load(_tDefaultConstructor);
+            return withMapper ? Store().LoadWithJsonMapper(_tDefaultConstructor)
+                              : Store().Load(_tDefaultConstructor);
         } catch (const CryptographicException& e) {
             Debug::LogErrorFormat("There was an error loading {0}: \n {1}", _filename, DescribeException(e));
         } catch (const std::exception& e) {
-            Debug::LogErrorFormat("There was an error loading the file {0}: \n {1}", _filename, DescribeException(e));
+            Debug::LogErrorFormat("There was an error loading the file {0}: \n {1}", _filename,
+                                  DescribeException(e));
         }
         return _tDefaultConstructor ? _tDefaultConstructor() : nullptr;
     }
 
     void LogSaveError(const std::exception& e) const {
-        Debug::LogErrorFormat("There was an error saving the file {0}: \n {1}", _filename, DescribeException(e));
+        Debug::LogErrorFormat("There was an error saving the file {0}: \n {1}", _filename,
+                              DescribeException(e));
     }
 
     std::string _filename;

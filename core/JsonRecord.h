@@ -35,7 +35,8 @@ public:
 
 template <class V>
 void ReadRecordMember(const Engine::Json& json, const char* name, V& member) {
-    if (const Engine::Json* value = Engine::JsonMember(json, name)) value->get_to(member);
+    if (const Engine::Json* value = Engine::JsonMember(json, name))
+        value->get_to(member);
 }
 
 // The record as it is to be written: a copy that has run OnBeforeSerialize for
@@ -53,7 +54,8 @@ decltype(auto) PrepareRecordForWrite(const T& record) {
 
 template <class T>
 void FinishRecordRead(T& record) {
-    if constexpr (std::is_base_of_v<ISerializationCallbackReceiver, T>) record.OnAfterDeserialize();
+    if constexpr (std::is_base_of_v<ISerializationCallbackReceiver, T>)
+        record.OnAfterDeserialize();
 }
 
 // The record's JSON value.
@@ -65,7 +67,8 @@ Engine::Json RecordToJson(const T& record) {
 // A new record read from a JSON value; a JSON null is no record.
 template <class T>
 std::shared_ptr<T> RecordFromJson(const Engine::Json& json) {
-    if (json.is_null()) return nullptr;
+    if (json.is_null())
+        return nullptr;
     auto record = std::make_shared<T>();
     json.get_to(*record);
     return record;
@@ -79,16 +82,16 @@ std::shared_ptr<T> RecordFromJson(const Engine::Json& json) {
 
 // Declares to_json and from_json for Type over the listed members. Use at
 // namespace scope, in Type's namespace, after Type.
-#define MOORFIELD_JSON_RECORD(Type, ...)                                                                      \
-    inline void to_json(::Engine::Json& moorfield_json, const Type& moorfield_source) {                      \
-        const auto& moorfield_record = ::Moorfield::Core::PrepareRecordForWrite(moorfield_source);            \
-        moorfield_json = ::Engine::Json::object();                                                            \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MOORFIELD_JSON_RECORD_TO, __VA_ARGS__))                      \
-    }                                                                                                         \
-    inline void from_json(const ::Engine::Json& moorfield_json, Type& moorfield_record) {                    \
-        if (!moorfield_json.is_object())                                                                      \
-            throw ::Engine::JsonException("a " #Type " is read from a JSON object, not from a " +            \
-                                          std::string(::Engine::JsonKindName(moorfield_json)));              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MOORFIELD_JSON_RECORD_FROM, __VA_ARGS__))                    \
-        ::Moorfield::Core::FinishRecordRead(moorfield_record);                                                \
+#define MOORFIELD_JSON_RECORD(Type, ...)                                                           \
+    inline void to_json(::Engine::Json& moorfield_json, const Type& moorfield_source) {            \
+        const auto& moorfield_record = ::Moorfield::Core::PrepareRecordForWrite(moorfield_source); \
+        moorfield_json = ::Engine::Json::object();                                                 \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MOORFIELD_JSON_RECORD_TO, __VA_ARGS__))           \
+    }                                                                                              \
+    inline void from_json(const ::Engine::Json& moorfield_json, Type& moorfield_record) {          \
+        if (!moorfield_json.is_object())                                                           \
+            throw ::Engine::JsonException("a " #Type " is read from a JSON object, not from a " +  \
+                                          std::string(::Engine::JsonKindName(moorfield_json)));    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MOORFIELD_JSON_RECORD_FROM, __VA_ARGS__))         \
+        ::Moorfield::Core::FinishRecordRead(moorfield_record);                                     \
     }

@@ -42,14 +42,16 @@ public:
 
     // Adds a new pair; throws ArgumentException when the key is there already.
     void Add(const K& key, V value) {
-        if (ContainsKey(key)) throw ArgumentException("An item with the same key has already been added.");
+        if (ContainsKey(key))
+            throw ArgumentException("An item with the same key has already been added.");
         Set(key, std::move(value));
     }
 
     // Throws KeyNotFoundException when the key is not there.
     const V& at(const K& key) const {
         const auto found = index_.find(key);
-        if (found == index_.end()) throw KeyNotFoundException("The given key was not present in the dictionary.");
+        if (found == index_.end())
+            throw KeyNotFoundException("The given key was not present in the dictionary.");
         return pairs_[found->second].second;
     }
     V& at(const K& key) { return const_cast<V&>(std::as_const(*this).at(key)); }
@@ -61,12 +63,14 @@ public:
 
     bool Remove(const K& key) {
         const auto found = index_.find(key);
-        if (found == index_.end()) return false;
+        if (found == index_.end())
+            return false;
         const size_t position = found->second;
         index_.erase(found);
         pairs_.erase(pairs_.begin() + std::ptrdiff_t(position));
         for (auto& [k, i] : index_)
-            if (i > position) --i;
+            if (i > position)
+                --i;
         return true;
     }
 

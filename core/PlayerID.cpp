@@ -28,7 +28,8 @@ State& state() {
 // The device id, or this install's own random id where the platform has none.
 std::string DeviceOrInstallId() {
     const std::string deviceId = Engine::Device::facts().deviceUniqueIdentifier;
-    if (!deviceId.empty()) return deviceId;
+    if (!deviceId.empty())
+        return deviceId;
     std::string installId = Engine::Prefs::GetString(PlayerID::INSTALL_ID_PREF_KEY);
     if (installId.empty()) {
         installId = Crypto::ToHex(Crypto::RandomBytes(16));
@@ -45,11 +46,13 @@ std::string PlayerID::GetPlayerID() {
     State& s = state();
     {
         const std::lock_guard lock(s.mutex);
-        if (s.playerIDCache) return *s.playerIDCache;
+        if (s.playerIDCache)
+            return *s.playerIDCache;
     }
     const std::string id = GetMd5Hash(DeviceOrInstallId());
     const std::lock_guard lock(s.mutex);
-    if (!s.playerIDCache) s.playerIDCache = id;
+    if (!s.playerIDCache)
+        s.playerIDCache = id;
     return *s.playerIDCache;
 }
 
@@ -60,7 +63,8 @@ std::string PlayerID::GetMd5Hash(std::string_view input) {
 }
 
 void PlayerID::CacheAdvertisingID(const std::function<void(bool)>& isCached) {
-    if (!isCached) throw std::invalid_argument("isCached must be given");
+    if (!isCached)
+        throw std::invalid_argument("isCached must be given");
     State& s = state();
     if (s.advertisingIDCache) {
         isCached(true);
@@ -73,10 +77,13 @@ void PlayerID::CacheAdvertisingID(const std::function<void(bool)>& isCached) {
             state().advertisingIDCache = advertisingId;
             isCached(true);
         });
-    if (!accepted) isCached(false);
+    if (!accepted)
+        isCached(false);
 }
 
-std::optional<std::string> PlayerID::GetAdvertisingID() { return state().advertisingIDCache; }
+std::optional<std::string> PlayerID::GetAdvertisingID() {
+    return state().advertisingIDCache;
+}
 
 void PlayerID::SetAdvertisingIdRequest(AdvertisingIdRequest request) {
     state().advertisingIdRequest = std::move(request);

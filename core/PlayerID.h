@@ -27,8 +27,8 @@ public:
     static constexpr const char* INSTALL_ID_PREF_KEY = "player_install_id";
 
     // The platform's answer to an advertising id request.
-    using AdvertisingIdAnswer = std::function<void(const std::string& advertisingId, bool trackingEnabled,
-                                                   const std::string& error)>;
+    using AdvertisingIdAnswer =
+        std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
     // Asks the platform; false when the platform cannot answer (not supported).
     using AdvertisingIdRequest = std::function<bool(AdvertisingIdAnswer answer)>;
 

@@ -17,7 +17,8 @@ constexpr const char* kInvalidCast = "Specified cast is not valid.";
 
 // A float written as its shortest text, so 0.1f is stored as 0.1.
 Engine::Json FloatJson(float value) {
-    if (!std::isfinite(value)) return Engine::Json(double(value));
+    if (!std::isfinite(value))
+        return Engine::Json(double(value));
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return Engine::Json(std::stod(std::string(text, result.ptr)));
@@ -43,14 +44,17 @@ Engine::Json EntriesJson(const std::vector<E>& entries) {
 template <class E>
 void ReadEntries(const Engine::Json& file, const char* member, std::vector<E>& entries) {
     const Engine::Json* list = Engine::JsonMember(file, member);
-    if (!list) return;
-    if (!list->is_array()) throw Engine::JsonException(std::string(member) + " is not a list");
+    if (!list)
+        return;
+    if (!list->is_array())
+        throw Engine::JsonException(std::string(member) + " is not a list");
     std::vector<E> read;
     for (const Engine::Json& item : *list) {
         E entry;
         ReadRecordMember(item, "key", entry.key);
         if constexpr (std::is_same_v<E, ProjectPrefStringEntry>) {
-            if (const Engine::Json* v = Engine::JsonMember(item, "value")) entry.value = v->get<std::string>();
+            if (const Engine::Json* v = Engine::JsonMember(item, "value"))
+                entry.value = v->get<std::string>();
         } else {
             ReadRecordMember(item, "value", entry.value);
         }
@@ -68,7 +72,8 @@ void ProjectPrefTypedEntry<V>::SetValue(const ProjectPrefValue& v) {
         value = text ? *text : std::nullopt;
     } else {
         const V* typed = std::get_if<V>(&v);
-        if (!typed) throw InvalidCastException(kInvalidCast);
+        if (!typed)
+            throw InvalidCastException(kInvalidCast);
         value = *typed;
     }
 }
@@ -87,24 +92,30 @@ V AbstractProjectPrefs::Get(const std::string& key, const V& defaultValue) {
     }
     const ProjectPrefValue value = found->second->val();
     const V* typed = std::get_if<V>(&value);
-    if (!typed) throw InvalidCastException(kInvalidCast);
+    if (!typed)
+        throw InvalidCastException(kInvalidCast);
     return *typed;
 }
 
 void AbstractProjectPrefs::SetValue(const std::string& key, const ProjectPrefValue& value) {
     const auto found = _lookup.find(key);
     if (found != _lookup.end()) {
-        if (found->second->val() == value) return;
+        if (found->second->val() == value)
+            return;
         found->second->SetValue(value);
     } else {
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int32_t>) intData.emplace_back(key, value);
-                if constexpr (std::is_same_v<V, float>) floatData.emplace_back(key, value);
-                if constexpr (std::is_same_v<V, bool>) boolData.emplace_back(key, value);
+                if constexpr (std::is_same_v<V, int32_t>)
+                    intData.emplace_back(key, value);
+                if constexpr (std::is_same_v<V, float>)
+                    floatData.emplace_back(key, value);
+                if constexpr (std::is_same_v<V, bool>)
+                    boolData.emplace_back(key, value);
                 if constexpr (std::is_same_v<V, std::optional<std::string>>) {
-                    if (!v) throw NotImplementedException("A preference cannot store an absent string");
+                    if (!v)
+                        throw NotImplementedException("A preference cannot store an absent string");
                     stringData.emplace_back(key, value);
                 }
             },
@@ -120,7 +131,9 @@ void AbstractProjectPrefs::DeleteKey(const std::string& key) {
         DEBUG_LOG_WARNING_FORMAT("Could not delete key {0} since it does not exist in {1}.", key, filePath());
         return;
     }
-    const auto unlist = [&key](auto& list) { std::erase_if(list, [&key](const auto& e) { return e.key == key; }); };
+    const auto unlist = [&key](auto& list) {
+        std::erase_if(list, [&key](const auto& e) { return e.key == key; });
+    };
     unlist(intData);
     unlist(floatData);
     unlist(boolData);
@@ -141,7 +154,8 @@ void AbstractProjectPrefs::DeleteAll() {
 }
 
 void AbstractProjectPrefs::Save() {
-    if (!_isDirty) return;
+    if (!_isDirty)
+        return;
     const std::string path = filePath();
     if (_loadFailed) {
         Debug::LogError("[ProjectPrefs] Not saved: " + path + " could not be read, so it is left as it is");
@@ -155,7 +169,8 @@ void AbstractProjectPrefs::Save() {
         file["boolData"] = EntriesJson(boolData);
         file["stringData"] = EntriesJson(stringData);
         const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty()) Engine::Files::CreateDirectories(parent.string());
+        if (!parent.empty())
+            Engine::Files::CreateDirectories(parent.string());
         Engine::Files::WriteAtomic(path, Engine::WriteJson(file, Engine::JsonStyle::Indented));
         _isDirty = false;
     } catch (const std::exception& e) {
@@ -168,23 +183,27 @@ void AbstractProjectPrefs::Load() {
         const std::string path = filePath();
         if (Engine::Files::Exists(path)) {
             const std::optional<std::string> text = Engine::Files::ReadAll(path);
-            if (!text) throw IOException("Could not read " + path);
+            if (!text)
+                throw IOException("Could not read " + path);
             const Engine::Json file = Engine::ParseJson(*text);
-            if (!file.is_object()) throw Engine::JsonException(path + " does not hold a JSON object");
+            if (!file.is_object())
+                throw Engine::JsonException(path + " does not hold a JSON object");
             ReadRecordMember(file, "version", version);
             ReadEntries(file, "intData", intData);
             ReadEntries(file, "floatData", floatData);
             ReadEntries(file, "boolData", boolData);
             ReadEntries(file, "stringData", stringData);
             if (version > VERSION)
-                throw InvalidOperationException(Engine::FormatComposite(
-                    "{0} version {1} is higher than current supported version {2}", {path, version, VERSION}));
+                throw InvalidOperationException(
+                    Engine::FormatComposite("{0} version {1} is higher than current supported version {2}",
+                                            {path, version, VERSION}));
         }
         _lookup.clear();
         const auto add = [this](auto& list) {
             for (auto& e : list)
                 if (!_lookup.emplace(e.key, &e).second)
-                    throw ArgumentException("An item with the same key has already been added. Key: " + e.key);
+                    throw ArgumentException("An item with the same key has already been added. Key: " +
+                                            e.key);
         };
         add(intData);
         add(floatData);
@@ -199,10 +218,14 @@ void AbstractProjectPrefs::Load() {
 
 void AbstractProjectPrefs::RebuildLookup() {
     _lookup.clear();
-    for (auto& e : intData) _lookup.emplace(e.key, &e);
-    for (auto& e : floatData) _lookup.emplace(e.key, &e);
-    for (auto& e : boolData) _lookup.emplace(e.key, &e);
-    for (auto& e : stringData) _lookup.emplace(e.key, &e);
+    for (auto& e : intData)
+        _lookup.emplace(e.key, &e);
+    for (auto& e : floatData)
+        _lookup.emplace(e.key, &e);
+    for (auto& e : boolData)
+        _lookup.emplace(e.key, &e);
+    for (auto& e : stringData)
+        _lookup.emplace(e.key, &e);
 }
 
 std::string DefaultProjectPrefs::filePath() const {
@@ -241,28 +264,32 @@ IProjectPrefsImplementation* ProjectPrefs::implementation() {
 }
 
 void ProjectPrefs::SetInt(const std::string& key, int32_t value) {
-    if (auto* p = implementation()) p->SetInt(key, value);
+    if (auto* p = implementation())
+        p->SetInt(key, value);
 }
 int32_t ProjectPrefs::GetInt(const std::string& key, int32_t defaultValue) {
     auto* p = implementation();
     return p ? p->GetInt(key, defaultValue) : defaultValue;
 }
 void ProjectPrefs::SetFloat(const std::string& key, float value) {
-    if (auto* p = implementation()) p->SetFloat(key, value);
+    if (auto* p = implementation())
+        p->SetFloat(key, value);
 }
 float ProjectPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto* p = implementation();
     return p ? p->GetFloat(key, defaultValue) : defaultValue;
 }
 void ProjectPrefs::SetString(const std::string& key, const std::string& value) {
-    if (auto* p = implementation()) p->SetString(key, value);
+    if (auto* p = implementation())
+        p->SetString(key, value);
 }
 std::optional<std::string> ProjectPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto* p = implementation();
     return p ? p->GetString(key, defaultValue) : std::optional<std::string>(defaultValue);
 }
 void ProjectPrefs::SetBool(const std::string& key, bool value) {
-    if (auto* p = implementation()) p->SetBool(key, value);
+    if (auto* p = implementation())
+        p->SetBool(key, value);
 }
 bool ProjectPrefs::GetBool(const std::string& key, bool defaultValue) {
     auto* p = implementation();
@@ -273,10 +300,12 @@ bool ProjectPrefs::HasKey(const std::string& key) {
     return p && p->HasKey(key);
 }
 void ProjectPrefs::DeleteKey(const std::string& key) {
-    if (auto* p = implementation()) p->DeleteKey(key);
+    if (auto* p = implementation())
+        p->DeleteKey(key);
 }
 void ProjectPrefs::DeleteAll() {
-    if (auto* p = implementation()) p->DeleteAll();
+    if (auto* p = implementation())
+        p->DeleteAll();
 }
 
 }  // namespace Moorfield::Core

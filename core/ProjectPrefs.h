@@ -69,7 +69,9 @@ template <class V>
 class ProjectPrefTypedEntry : public ProjectPrefEntry {
 public:
     ProjectPrefTypedEntry() = default;
-    ProjectPrefTypedEntry(std::string key, const ProjectPrefValue& v) : ProjectPrefEntry(std::move(key)) { SetValue(v); }
+    ProjectPrefTypedEntry(std::string key, const ProjectPrefValue& v) : ProjectPrefEntry(std::move(key)) {
+        SetValue(v);
+    }
 
     V value{};
 
@@ -93,9 +95,13 @@ public:
     std::vector<ProjectPrefStringEntry> stringData;
 
     void SetInt(const std::string& key, int32_t value) override { SetValue(key, value); }
-    int32_t GetInt(const std::string& key, int32_t defaultValue) override { return Get<int32_t>(key, defaultValue); }
+    int32_t GetInt(const std::string& key, int32_t defaultValue) override {
+        return Get<int32_t>(key, defaultValue);
+    }
     void SetFloat(const std::string& key, float value) override { SetValue(key, value); }
-    float GetFloat(const std::string& key, float defaultValue) override { return Get<float>(key, defaultValue); }
+    float GetFloat(const std::string& key, float defaultValue) override {
+        return Get<float>(key, defaultValue);
+    }
     void SetString(const std::string& key, const std::string& value) override {
         SetValue(key, std::optional<std::string>(value));
     }

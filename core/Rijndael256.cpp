@@ -7,12 +7,15 @@ namespace Moorfield::Core {
 namespace {
 
 // Arithmetic in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
-constexpr uint8_t XTime(uint8_t a) { return uint8_t(a << 1 ^ (a & 0x80 ? 0x1b : 0)); }
+constexpr uint8_t XTime(uint8_t a) {
+    return uint8_t(a << 1 ^ (a & 0x80 ? 0x1b : 0));
+}
 
 constexpr uint8_t Multiply(uint8_t a, uint8_t b) {
     uint8_t product = 0;
     while (b) {
-        if (b & 1) product ^= a;
+        if (b & 1)
+            product ^= a;
         a = XTime(a);
         b >>= 1;
     }
@@ -20,18 +23,22 @@ constexpr uint8_t Multiply(uint8_t a, uint8_t b) {
 }
 
 constexpr uint8_t Inverse(uint8_t a) {
-    if (a == 0) return 0;
+    if (a == 0)
+        return 0;
     // a^254 = a^-1 in a field of 256 elements.
     uint8_t result = 1;
     uint8_t base = a;
     for (int e = 254; e > 0; e >>= 1) {
-        if (e & 1) result = Multiply(result, base);
+        if (e & 1)
+            result = Multiply(result, base);
         base = Multiply(base, base);
     }
     return result;
 }
 
-constexpr uint8_t RotateLeft(uint8_t v, int n) { return uint8_t(v << n | v >> (8 - n)); }
+constexpr uint8_t RotateLeft(uint8_t v, int n) {
+    return uint8_t(v << n | v >> (8 - n));
+}
 
 struct Boxes {
     std::array<uint8_t, 256> forward{};
@@ -44,7 +51,8 @@ constexpr Boxes MakeBoxes() {
     Boxes boxes;
     for (int i = 0; i < 256; ++i) {
         const uint8_t b = Inverse(uint8_t(i));
-        const uint8_t s = uint8_t(b ^ RotateLeft(b, 1) ^ RotateLeft(b, 2) ^ RotateLeft(b, 3) ^ RotateLeft(b, 4) ^ 0x63);
+        const uint8_t s =
+            uint8_t(b ^ RotateLeft(b, 1) ^ RotateLeft(b, 2) ^ RotateLeft(b, 3) ^ RotateLeft(b, 4) ^ 0x63);
         boxes.forward[i] = s;
         boxes.inverse[s] = uint8_t(i);
     }
@@ -52,7 +60,8 @@ constexpr Boxes MakeBoxes() {
 }
 
 constexpr Boxes kBoxes = MakeBoxes();
-static_assert(kBoxes.forward[0x00] == 0x63 && kBoxes.forward[0x53] == 0xed, "S-box differs from the published one");
+static_assert(kBoxes.forward[0x00] == 0x63 && kBoxes.forward[0x53] == 0xed,
+              "S-box differs from the published one");
 
 // Row r of the state moves left by these many columns for an 8-column block.
 constexpr int kShift[4] = {0, 1, 3, 4};
@@ -61,11 +70,13 @@ constexpr int kShift[4] = {0, 1, 3, 4};
 using State = std::array<uint8_t, 32>;
 
 void AddRoundKey(State& s, const Rijndael256::Block& k) {
-    for (size_t i = 0; i < s.size(); ++i) s[i] ^= k[i];
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] ^= k[i];
 }
 
 void SubBytes(State& s, const std::array<uint8_t, 256>& box) {
-    for (auto& b : s) b = box[b];
+    for (auto& b : s)
+        b = box[b];
 }
 
 void ShiftRows(State& s, bool inverse) {
@@ -101,8 +112,8 @@ void InvMixColumns(State& s) {
 
 void CheckSize(size_t size, size_t expected, const char* what) {
     if (size != expected)
-        throw CryptographicException(std::string(what) + " must be " + std::to_string(expected) + " bytes, not " +
-                                     std::to_string(size));
+        throw CryptographicException(std::string(what) + " must be " + std::to_string(expected) +
+                                     " bytes, not " + std::to_string(size));
 }
 
 }  // namespace
@@ -114,7 +125,8 @@ Rijndael256::Rijndael256(std::span<const uint8_t> key) {
     constexpr int kTotalWords = kColumns * (kRounds + 1);
     std::array<std::array<uint8_t, 4>, kTotalWords> w{};
     for (int i = 0; i < kKeyWords; ++i)
-        for (int j = 0; j < 4; ++j) w[i][j] = key[4 * i + j];
+        for (int j = 0; j < 4; ++j)
+            w[i][j] = key[4 * i + j];
     uint8_t rcon = 1;
     for (int i = kKeyWords; i < kTotalWords; ++i) {
         std::array<uint8_t, 4> t = w[i - 1];
@@ -123,13 +135,16 @@ Rijndael256::Rijndael256(std::span<const uint8_t> key) {
                  kBoxes.forward[t[0]]};
             rcon = XTime(rcon);
         } else if (i % kKeyWords == 4) {
-            for (auto& b : t) b = kBoxes.forward[b];
+            for (auto& b : t)
+                b = kBoxes.forward[b];
         }
-        for (int j = 0; j < 4; ++j) w[i][j] = uint8_t(w[i - kKeyWords][j] ^ t[j]);
+        for (int j = 0; j < 4; ++j)
+            w[i][j] = uint8_t(w[i - kKeyWords][j] ^ t[j]);
     }
     for (int round = 0; round <= kRounds; ++round)
         for (int c = 0; c < kColumns; ++c)
-            for (int j = 0; j < 4; ++j) roundKeys_[round][4 * c + j] = w[round * kColumns + c][j];
+            for (int j = 0; j < 4; ++j)
+                roundKeys_[round][4 * c + j] = w[round * kColumns + c][j];
 }
 
 void Rijndael256::EncryptBlock(const uint8_t* in, uint8_t* out) const {
@@ -173,7 +188,8 @@ Bytes Rijndael256::EncryptCbc(std::span<const uint8_t> iv, std::span<const uint8
     Block chain;
     std::memcpy(chain.data(), iv.data(), kBlockSize);
     for (size_t offset = 0; offset < data.size(); offset += kBlockSize) {
-        for (size_t i = 0; i < kBlockSize; ++i) data[offset + i] ^= chain[i];
+        for (size_t i = 0; i < kBlockSize; ++i)
+            data[offset + i] ^= chain[i];
         EncryptBlock(&data[offset], &data[offset]);
         std::memcpy(chain.data(), &data[offset], kBlockSize);
     }
@@ -188,13 +204,16 @@ Bytes Rijndael256::DecryptCbc(std::span<const uint8_t> iv, std::span<const uint8
     const uint8_t* previous = iv.data();
     for (size_t offset = 0; offset < cipher.size(); offset += kBlockSize) {
         DecryptBlock(&cipher[offset], &plain[offset]);
-        for (size_t i = 0; i < kBlockSize; ++i) plain[offset + i] ^= previous[i];
+        for (size_t i = 0; i < kBlockSize; ++i)
+            plain[offset + i] ^= previous[i];
         previous = &cipher[offset];
     }
     const uint8_t padding = plain.back();
     bool valid = padding >= 1 && padding <= kBlockSize;
-    for (size_t i = 0; valid && i < padding; ++i) valid = plain[plain.size() - 1 - i] == padding;
-    if (!valid) throw CryptographicException("Padding is invalid and cannot be removed.");
+    for (size_t i = 0; valid && i < padding; ++i)
+        valid = plain[plain.size() - 1 - i] == padding;
+    if (!valid)
+        throw CryptographicException("Padding is invalid and cannot be removed.");
     plain.erase(plain.end() - padding, plain.end());
     return plain;
 }

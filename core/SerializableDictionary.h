@@ -23,7 +23,8 @@ namespace Moorfield::Core {
 
 template <class TKey, class TValue>
 class [[deprecated(
-    "Use EngineSerializableDictionary: both store the same keys and values; moving to it only needs callers to use "
+    "Use EngineSerializableDictionary: both store the same keys and values; moving to it only needs callers "
+    "to use "
     "its dictionary member")]] SerializableDictionary {
 public:
     using Pair = std::pair<TKey, TValue>;
@@ -33,13 +34,17 @@ public:
 
     const TValue& Item(const TKey& key) const {
         const size_t i = IndexOf(key);
-        if (i == npos) throw KeyNotFoundException("Attempt to get a key " + KeyText(key) + " was attempted and not found");
+        if (i == npos)
+            throw KeyNotFoundException("Attempt to get a key " + KeyText(key) +
+                                       " was attempted and not found");
         return values[i];
     }
     // Replaces the value of a listed key; never adds one.
     void SetItem(const TKey& key, TValue value) {
         const size_t i = IndexOf(key);
-        if (i == npos) throw KeyNotFoundException("Attempt to set a key " + KeyText(key) + " was attempted and not found");
+        if (i == npos)
+            throw KeyNotFoundException("Attempt to set a key " + KeyText(key) +
+                                       " was attempted and not found");
         values[i] = std::move(value);
     }
 
@@ -54,30 +59,38 @@ public:
         return true;
     }
 
-    bool ContainsKey(const TKey& key) const { return IndexOf(key) != npos; }
+    bool ContainsKey(const TKey& key) const {
+        return IndexOf(key) != npos;
+    }
     bool ContainsValue(const TValue& value) const {
         for (const TValue& v : values)
-            if (v == value) return true;
+            if (v == value)
+                return true;
         return false;
     }
 
     void Add(const TKey& key, TValue value) {
-        if (ContainsKey(key)) throw ArgumentException("Attempted to add duplicate key: " + KeyText(key));
+        if (ContainsKey(key))
+            throw ArgumentException("Attempted to add duplicate key: " + KeyText(key));
         keys.push_back(key);
         values.push_back(std::move(value));
     }
-    void Add(const Pair& pair) { Add(pair.first, pair.second); }
+    void Add(const Pair& pair) {
+        Add(pair.first, pair.second);
+    }
 
     bool Remove(const TKey& key) {
         CheckKey(key);
         const size_t i = IndexOf(key);
-        if (i == npos) return false;
+        if (i == npos)
+            return false;
         values.erase(values.begin() + std::ptrdiff_t(i));
         keys.erase(keys.begin() + std::ptrdiff_t(i));
         return true;
     }
     bool Remove(const Pair& pair) {
-        if (!Contains(pair)) return false;
+        if (!Contains(pair))
+            return false;
         return Remove(pair.first);
     }
     bool Contains(const Pair& pair) const {
@@ -85,25 +98,39 @@ public:
         return i != npos && values[i] == pair.second;
     }
 
-    size_t Count() const { return keys.size(); }
-    std::vector<TKey>& Keys() { return keys; }
-    std::vector<TValue>& Values() { return values; }
+    size_t Count() const {
+        return keys.size();
+    }
+    std::vector<TKey>& Keys() {
+        return keys;
+    }
+    std::vector<TValue>& Values() {
+        return values;
+    }
     void Clear() {
         keys.clear();
         values.clear();
     }
-    bool IsReadOnly() const { return false; }
-    bool IsSynchronized() const { return false; }
+    bool IsReadOnly() const {
+        return false;
+    }
+    bool IsSynchronized() const {
+        return false;
+    }
 
     // Writes pair i at arrayIndex + i of an array that is already long enough.
-    void CopyTo(std::vector<Pair>* array, int arrayIndex) const {
-        if (!array) throw ArgumentNullException("array to copy to is null");
-        if (arrayIndex < 0) throw ArgumentOutOfRangeException("index is less than zero");
+    void CopyTo(std::vector<Pair> * array, int arrayIndex) const {
+        if (!array)
+            throw ArgumentNullException("array to copy to is null");
+        if (arrayIndex < 0)
+            throw ArgumentOutOfRangeException("index is less than zero");
         if (array->size() - size_t(arrayIndex) < Count() || size_t(arrayIndex) > array->size())
             throw ArgumentException(
-                "The number of elements in the source ICollection is greater than the available space from 'index' to "
+                "The number of elements in the source ICollection is greater than the available space from "
+                "'index' to "
                 "the end of the destination 'array'");
-        for (size_t i = 0; i < Count(); ++i) (*array)[size_t(arrayIndex) + i] = Pair(keys[i], values[i]);
+        for (size_t i = 0; i < Count(); ++i)
+            (*array)[size_t(arrayIndex) + i] = Pair(keys[i], values[i]);
     }
 
     // Walks the two lists side by side, as long as both have elements.
@@ -117,7 +144,8 @@ public:
 
         Enumerator() = default;
 
-        Enumerator(const SerializableDictionary* owner, size_t position) : owner_(owner), position_(position) {}
+        Enumerator(const SerializableDictionary* owner, size_t position)
+            : owner_(owner), position_(position) {}
         Pair operator*() const { return Pair(owner_->keys[position_], owner_->values[position_]); }
         Enumerator& operator++() {
             ++position_;
@@ -135,16 +163,21 @@ public:
         const SerializableDictionary* owner_ = nullptr;
         size_t position_ = 0;
     };
-    Enumerator begin() const { return Enumerator(this, 0); }
-    Enumerator end() const { return Enumerator(this, std::min(keys.size(), values.size())); }
+    Enumerator begin() const {
+        return Enumerator(this, 0);
+    }
+    Enumerator end() const {
+        return Enumerator(this, std::min(keys.size(), values.size()));
+    }
 
-    friend void to_json(Engine::Json& json, const SerializableDictionary& d) {
+    friend void to_json(Engine::Json & json, const SerializableDictionary& d) {
         json = Engine::Json::object();
         json["keys"] = d.keys;
         json["values"] = d.values;
     }
     friend void from_json(const Engine::Json& json, SerializableDictionary& d) {
-        if (!json.is_object()) throw Engine::JsonException("a dictionary is read from a JSON object");
+        if (!json.is_object())
+            throw Engine::JsonException("a dictionary is read from a JSON object");
         ReadRecordMember(json, "keys", d.keys);
         ReadRecordMember(json, "values", d.values);
     }
@@ -154,13 +187,15 @@ private:
 
     size_t IndexOf(const TKey& key) const {
         for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] == key) return i;
+            if (keys[i] == key)
+                return i;
         return npos;
     }
 
     static void CheckKey([[maybe_unused]] const TKey& key) {
         if constexpr (IsNullable<TKey>) {
-            if (key == nullptr) throw ArgumentNullException("key is null");
+            if (key == nullptr)
+                throw ArgumentNullException("key is null");
         }
     }
 

@@ -32,9 +32,11 @@ public:
 
     SerializedDirectory() = default;
     explicit SerializedDirectory(std::unique_ptr<IndexStore> indexStore)
-        : _serializableDirectoryFileUtility(std::move(indexStore)), _path(_serializableDirectoryFileUtility->Directory()) {}
+        : _serializableDirectoryFileUtility(std::move(indexStore)),
+          _path(_serializableDirectoryFileUtility->Directory()) {}
     explicit SerializedDirectory(const std::string& directory)
-        : _serializableDirectoryFileUtility(std::make_unique<IndexStore>(directory, BASENAME)), _path(directory) {}
+        : _serializableDirectoryFileUtility(std::make_unique<IndexStore>(directory, BASENAME)),
+          _path(directory) {}
     virtual ~SerializedDirectory() = default;
 
     // The directory object of that directory, from its index (created and
@@ -49,7 +51,8 @@ public:
     // False for the reserved name, a name already listed, or one that is not a
     // plain file name; otherwise writes the record, lists it and saves the index.
     bool AddFile(const std::string& baseName, const K& record) {
-        if (baseName == BASENAME || IsListed(baseName)) return false;
+        if (baseName == BASENAME || IsListed(baseName))
+            return false;
         if (!IsPlainName(baseName)) {
             Debug::LogError("[SerializedDirectory] Refused a file name outside the directory: " + baseName);
             return false;
@@ -73,7 +76,8 @@ public:
 
     // A store for a listed member (its record is not loaded); null when not listed.
     std::unique_ptr<T> GetSerializableFile(const std::string& baseName) {
-        if (!IsListed(baseName)) return nullptr;
+        if (!IsListed(baseName))
+            return nullptr;
         return std::make_unique<T>(_file().Directory(), baseName);
     }
 
@@ -81,7 +85,8 @@ public:
     std::vector<std::string> GetMissingFiles() const {
         std::vector<std::string> missing;
         for (const std::string& name : _directoryFiles)
-            if (!Engine::Files::Exists(PathUtility::CombinePaths(_path, name + SerializedFile<K>::JSON_FILE_EXTENSION)))
+            if (!Engine::Files::Exists(
+                    PathUtility::CombinePaths(_path, name + SerializedFile<K>::JSON_FILE_EXTENSION)))
                 missing.push_back(name);
         return missing;
     }
@@ -95,7 +100,8 @@ public:
         json["_path"] = d._path;
     }
     friend void from_json(const Engine::Json& json, SerializedDirectory& d) {
-        if (!json.is_object()) throw Engine::JsonException("a directory index is a JSON object");
+        if (!json.is_object())
+            throw Engine::JsonException("a directory index is a JSON object");
         ReadRecordMember(json, "_directoryFiles", d._directoryFiles);
         ReadRecordMember(json, "_path", d._path);
     }
@@ -105,7 +111,8 @@ protected:
     static std::shared_ptr<D> LoadInstance(const std::string& directory) {
         SerializedFile<D> index(directory, BASENAME);
         std::shared_ptr<D> loaded = index.Load([&directory] { return std::make_shared<D>(directory); });
-        if (loaded) loaded->KeepInside(directory);
+        if (loaded)
+            loaded->KeepInside(directory);
         return loaded;
     }
 
@@ -122,12 +129,14 @@ private:
     // from, and drops listed names it must not act on.
     void KeepInside(const std::string& directory) {
         if (_path != directory)
-            DEBUG_LOG_WARNING("[SerializedDirectory] The index names \"" + _path + "\"; keeping to \"" + directory + "\"");
+            DEBUG_LOG_WARNING("[SerializedDirectory] The index names \"" + _path + "\"; keeping to \"" +
+                              directory + "\"");
         _path = directory;
         _serializableDirectoryFileUtility.reset();
         std::vector<std::string> kept;
         for (const std::string& name : _directoryFiles)
-            if (name != BASENAME && IsPlainName(name) && std::find(kept.begin(), kept.end(), name) == kept.end())
+            if (name != BASENAME && IsPlainName(name) &&
+                std::find(kept.begin(), kept.end(), name) == kept.end())
                 kept.push_back(name);
         _directoryFiles = std::move(kept);
     }
@@ -139,7 +148,8 @@ private:
     }
 
     T& _fileUtility() {
-        if (!_serializableFileUtility) _serializableFileUtility = std::make_unique<T>();
+        if (!_serializableFileUtility)
+            _serializableFileUtility = std::make_unique<T>();
         return *_serializableFileUtility;
     }
 

@@ -45,7 +45,9 @@ public:
     // Points nowhere: one of the operations taking a directory and a base name
     // must come first.
     SerializedFile() = default;
-    SerializedFile(const std::string& directory, const std::string& baseName) { BuildPaths(directory, baseName); }
+    SerializedFile(const std::string& directory, const std::string& baseName) {
+        BuildPaths(directory, baseName);
+    }
     virtual ~SerializedFile() = default;
 
     const std::string& Path() const { return _path; }
@@ -53,7 +55,9 @@ public:
     const std::string& FileName() const { return _filename; }
 
     Record Load(const Maker& CustomCreate = nullptr) { return LoadProcedure(CustomCreate, false); }
-    Record LoadWithJsonMapper(const Maker& CustomCreate = nullptr) { return LoadProcedure(CustomCreate, true); }
+    Record LoadWithJsonMapper(const Maker& CustomCreate = nullptr) {
+        return LoadProcedure(CustomCreate, true);
+    }
     Record Load(const std::string& directory, const std::string& baseName, const Maker& CustomCreate) {
         BuildPaths(directory, baseName);
         return Load(CustomCreate);
@@ -99,14 +103,18 @@ protected:
 
     virtual std::string Deserialize(const std::string& path) {
         std::optional<std::string> text = Engine::Files::ReadAll(path);
-        if (!text) throw Engine::FileError("Could not read the file \"" + path + "\"");
+        if (!text)
+            throw Engine::FileError("Could not read the file \"" + path + "\"");
         return std::move(*text);
     }
-    virtual std::string DeserializeWithJsonMapper(const std::string& path) { return SerializedFile::Deserialize(path); }
+    virtual std::string DeserializeWithJsonMapper(const std::string& path) {
+        return SerializedFile::Deserialize(path);
+    }
     virtual Record BuildData(const std::string& text) { return RecordFromJson<T>(Engine::ParseJson(text)); }
 
     void ValidateDirectory() const {
-        if (!std::filesystem::is_directory(_directory)) Engine::Files::CreateDirectories(_directory);
+        if (!std::filesystem::is_directory(_directory))
+            Engine::Files::CreateDirectories(_directory);
     }
 
 private:
@@ -119,7 +127,8 @@ private:
     // Whether the file was there; a missing one is created holding "{}".
     bool ValidateFile() {
         ValidateDirectory();
-        if (Engine::Files::Exists(_path)) return true;
+        if (Engine::Files::Exists(_path))
+            return true;
         WriteData(std::string(JSON_DATA_EMPTY) + "\n");
         return false;
     }
@@ -133,7 +142,8 @@ private:
                 if (maker && !record) {
                     record = maker();
                     // The mapper form hands the default back without writing it.
-                    if (!withMapper && record) Save(*record, true);
+                    if (!withMapper && record)
+                        Save(*record, true);
                 }
                 return record;
             }

@@ -38,7 +38,9 @@ public:
     // What a read puts into the stored field.
     void SetTarget(Engine::Ref<Engine::Object> target) { _target = std::move(target); }
 
-    void OnBeforeSerialize() override { _target = Engine::Ref<Engine::Object>(dynamic_cast<Engine::Object*>(_interface)); }
+    void OnBeforeSerialize() override {
+        _target = Engine::Ref<Engine::Object>(dynamic_cast<Engine::Object*>(_interface));
+    }
     void OnAfterDeserialize() override { _interface = dynamic_cast<T*>(_target.Get()); }
 
 private:

@@ -30,7 +30,8 @@ std::string StringCipher::Encrypt(std::string_view plainText, std::string_view p
 
 std::string StringCipher::Encrypt(std::string_view plainText, std::string_view passPhrase,
                                   std::span<const uint8_t> salt, std::span<const uint8_t> iv) {
-    if (salt.size() != kBytes) throw CryptographicException("The salt must be 32 bytes");
+    if (salt.size() != kBytes)
+        throw CryptographicException("The salt must be 32 bytes");
     const Bytes cipher = MakeCipher(passPhrase, salt).EncryptCbc(iv, Crypto::AsBytes(plainText));
     Bytes all(salt.begin(), salt.end());
     all.insert(all.end(), iv.begin(), iv.end());
@@ -40,12 +41,15 @@ std::string StringCipher::Encrypt(std::string_view plainText, std::string_view p
 
 std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
     const Bytes all = Base64::Decode(cipherText);
-    if (all.size() < 2 * kBytes) throw CryptographicException("The cipher text is too short to hold its salt and iv");
+    if (all.size() < 2 * kBytes)
+        throw CryptographicException("The cipher text is too short to hold its salt and iv");
     const std::span<const uint8_t> bytes(all);
-    const Bytes plain = MakeCipher(passPhrase, bytes.subspan(0, kBytes)).DecryptCbc(bytes.subspan(kBytes, kBytes),
-                                                                                    bytes.subspan(2 * kBytes));
+    const Bytes plain = MakeCipher(passPhrase, bytes.subspan(0, kBytes))
+                            .DecryptCbc(bytes.subspan(kBytes, kBytes), bytes.subspan(2 * kBytes));
     return Moorfield::Core::TextEncoding::SanitizeUtf8(
         std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
 }
 
-Bytes StringCipher::Generate256BitsOfRandomEntropy() { return Crypto::RandomBytes(kBytes); }
+Bytes StringCipher::Generate256BitsOfRandomEntropy() {
+    return Crypto::RandomBytes(kBytes);
+}

@@ -14,7 +14,8 @@ namespace Moorfield::Core {
 class StringDirectory : public SerializedDirectory<StringFile, std::string> {
 public:
     StringDirectory() = default;
-    explicit StringDirectory(std::unique_ptr<IndexStore> indexStore) : SerializedDirectory(std::move(indexStore)) {}
+    explicit StringDirectory(std::unique_ptr<IndexStore> indexStore)
+        : SerializedDirectory(std::move(indexStore)) {}
     explicit StringDirectory(const std::string& directory) : SerializedDirectory(directory) {}
 
     static std::shared_ptr<StringDirectory> GetInstance(const std::string& directory) {

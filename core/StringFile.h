@@ -15,7 +15,8 @@ namespace Moorfield::Core {
 class StringFile : public SerializedFile<std::string> {
 public:
     StringFile() = default;
-    StringFile(const std::string& directory, const std::string& baseName) : SerializedFile(directory, baseName) {}
+    StringFile(const std::string& directory, const std::string& baseName)
+        : SerializedFile(directory, baseName) {}
 
     using SerializedFile::Save;
     void Save(const std::string& text, bool) override {

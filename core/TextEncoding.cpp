@@ -39,7 +39,8 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
         cp = cp << 6 | (uint8_t(s[j]) & 0x3F);
     }
     i = j;
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return kReplacement;
     return cp;
 }
 
@@ -62,7 +63,8 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
         }
         TextEncoding::AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
     }
-    if (i < bytes.size()) TextEncoding::AppendUtf8(out, kReplacement);
+    if (i < bytes.size())
+        TextEncoding::AppendUtf8(out, kReplacement);
     return out;
 }
 
@@ -77,11 +79,14 @@ std::string DecodeUtf32(std::string_view bytes, bool bigEndian) {
         }
         TextEncoding::AppendUtf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
     }
-    if (i < bytes.size()) TextEncoding::AppendUtf8(out, kReplacement);
+    if (i < bytes.size())
+        TextEncoding::AppendUtf8(out, kReplacement);
     return out;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
@@ -106,7 +111,8 @@ void TextEncoding::AppendUtf8(std::string& out, char32_t cp) {
 std::string TextEncoding::SanitizeUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) AppendUtf8(out, NextCodePoint(bytes, i));
+    for (size_t i = 0; i < bytes.size();)
+        AppendUtf8(out, NextCodePoint(bytes, i));
     return out;
 }
 
@@ -125,11 +131,16 @@ std::string TextEncoding::ToAscii(std::string_view utf8) {
 
 std::string TextEncoding::DecodeWithByteOrderMark(std::string_view bytes) {
     // UTF-32 LE must be tested before UTF-16 LE: its mark begins with the latter's.
-    if (StartsWith(bytes, std::string_view("\xFF\xFE\x00\x00", 4))) return DecodeUtf32(bytes.substr(4), false);
-    if (StartsWith(bytes, std::string_view("\x00\x00\xFE\xFF", 4))) return DecodeUtf32(bytes.substr(4), true);
-    if (StartsWith(bytes, "\xEF\xBB\xBF")) return std::string(bytes.substr(3));
-    if (StartsWith(bytes, "\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
-    if (StartsWith(bytes, "\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
+    if (StartsWith(bytes, std::string_view("\xFF\xFE\x00\x00", 4)))
+        return DecodeUtf32(bytes.substr(4), false);
+    if (StartsWith(bytes, std::string_view("\x00\x00\xFE\xFF", 4)))
+        return DecodeUtf32(bytes.substr(4), true);
+    if (StartsWith(bytes, "\xEF\xBB\xBF"))
+        return std::string(bytes.substr(3));
+    if (StartsWith(bytes, "\xFF\xFE"))
+        return DecodeUtf16(bytes.substr(2), false);
+    if (StartsWith(bytes, "\xFE\xFF"))
+        return DecodeUtf16(bytes.substr(2), true);
     return std::string(bytes);
 }
 

@@ -8,7 +8,9 @@
 using namespace Moorfield::Core;
 
 namespace {
-std::string Hex(const Bytes& b) { return Crypto::ToHex(b); }
+std::string Hex(const Bytes& b) {
+    return Crypto::ToHex(b);
+}
 }  // namespace
 
 TEST(CryptoTest, Md5MatchesThePublishedDigests) {
@@ -21,10 +23,12 @@ TEST(CryptoTest, HmacSha1MatchesTheRfc2202Cases) {
     EXPECT_EQ(Hex(Crypto::HmacSha1(Crypto::AsBytes("Jefe"), Crypto::AsBytes("what do ya want for nothing?"))),
               "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
     const Bytes key(20, 0x0b);
-    EXPECT_EQ(Hex(Crypto::HmacSha1(key, Crypto::AsBytes("Hi There"))), "b617318655057264e28bc0b6fb378c8ef146be00");
+    EXPECT_EQ(Hex(Crypto::HmacSha1(key, Crypto::AsBytes("Hi There"))),
+              "b617318655057264e28bc0b6fb378c8ef146be00");
     // A key longer than the block is hashed first.
     const Bytes longKey(80, 0xaa);
-    EXPECT_EQ(Hex(Crypto::HmacSha1(longKey, Crypto::AsBytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
+    EXPECT_EQ(Hex(Crypto::HmacSha1(
+                  longKey, Crypto::AsBytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
               "aa4ae5e15272d00e95705637ce8a3b55ed402112");
 }
 
@@ -43,8 +47,8 @@ TEST(CryptoTest, Pbkdf2HmacSha1MatchesTheRfc6070Cases) {
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1(Crypto::AsBytes(c.password), Crypto::AsBytes(c.salt), c.iterations,
-                                             c.length)),
+        EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1(Crypto::AsBytes(c.password), Crypto::AsBytes(c.salt),
+                                             c.iterations, c.length)),
                   c.key)
             << c.password << " " << c.iterations;
 }
@@ -64,8 +68,13 @@ TEST(CryptoTest, HexRoundTripsAndRejectsNonDigits) {
 
 TEST(Base64Test, EncodesAndDecodesTheRfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(Base64::Encode(Crypto::AsBytes(plain)), encoded);
@@ -74,7 +83,8 @@ TEST(Base64Test, EncodesAndDecodesTheRfc4648Vectors) {
     }
     const Bytes all = [] {
         Bytes b;
-        for (int i = 0; i < 256; ++i) b.push_back(uint8_t(i));
+        for (int i = 0; i < 256; ++i)
+            b.push_back(uint8_t(i));
         return b;
     }();
     EXPECT_EQ(Base64::Decode(Base64::Encode(all)), all);
@@ -96,15 +106,19 @@ TEST(Base64Test, RejectsEverythingButTheCanonicalForm) {
         "Zh==",      // non-zero unused bits
         "Zm9=",      // non-zero unused bits
     };
-    for (const char* text : bad) EXPECT_THROW(Base64::Decode(text), Engine::FormatException) << text;
+    for (const char* text : bad)
+        EXPECT_THROW(Base64::Decode(text), Engine::FormatException) << text;
 }
 
 TEST(TextEncodingTest, SanitizeReplacesIllFormedSequences) {
     EXPECT_EQ(TextEncoding::SanitizeUtf8("h\xC3\xA9llo"), "h\xC3\xA9llo");
-    EXPECT_EQ(TextEncoding::SanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(TextEncoding::SanitizeUtf8("a\xFF"
+                                         "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(TextEncoding::SanitizeUtf8("\xC3"), "\xEF\xBF\xBD");
-    EXPECT_EQ(TextEncoding::SanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD");          // overlong
-    EXPECT_EQ(TextEncoding::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD");      // surrogate
+    EXPECT_EQ(TextEncoding::SanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD");      // overlong
+    EXPECT_EQ(TextEncoding::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD");  // surrogate
 }
 
 TEST(TextEncodingTest, AsciiReplacesEachUtf16UnitOutsideAscii) {
@@ -114,8 +128,13 @@ TEST(TextEncodingTest, AsciiReplacesEachUtf16UnitOutsideAscii) {
 }
 
 TEST(TextEncodingTest, ByteOrderMarksPickTheEncoding) {
-    EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark("\xEF\xBB\xBF" "a,b"), "a,b");
-    EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark(std::string("\xFF\xFE" "a\0\xE9\0", 6)), "a\xC3\xA9");
+    EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark("\xEF\xBB\xBF"
+                                                    "a,b"),
+              "a,b");
+    EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark(std::string("\xFF\xFE"
+                                                                "a\0\xE9\0",
+                                                                6)),
+              "a\xC3\xA9");
     EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark(std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8)),
               "a\xF0\x9F\x98\x80");
     EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark(std::string("\xFF\xFE\0\0a\0\0\0", 8)), "a");

@@ -23,20 +23,23 @@ struct McryptCloser {
 Bytes McryptCbc(const Bytes& key, const Bytes& iv, Bytes data, bool encrypt) {
     std::unique_ptr<CRYPT_STREAM, McryptCloser> td(
         mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr));
-    if (td.get() == MCRYPT_FAILED) throw std::runtime_error("libmcrypt has no rijndael-256");
+    if (td.get() == MCRYPT_FAILED)
+        throw std::runtime_error("libmcrypt has no rijndael-256");
     Bytes k = key, v = iv;
     if (mcrypt_generic_init(td.get(), k.data(), int(k.size()), v.data()) < 0)
         throw std::runtime_error("mcrypt_generic_init failed");
     const int rc = encrypt ? mcrypt_generic(td.get(), data.data(), int(data.size()))
                            : mdecrypt_generic(td.get(), data.data(), int(data.size()));
     mcrypt_generic_deinit(td.get());
-    if (rc != 0) throw std::runtime_error("libmcrypt failed");
+    if (rc != 0)
+        throw std::runtime_error("libmcrypt failed");
     return data;
 }
 
 Bytes RandomBytes(std::mt19937& rng, size_t n) {
     Bytes b(n);
-    for (auto& x : b) x = uint8_t(rng());
+    for (auto& x : b)
+        x = uint8_t(rng());
     return b;
 }
 
@@ -65,7 +68,8 @@ TEST(Rijndael256Test, AgreesWithLibmcryptOnRandomKeysIvsAndTexts) {
 TEST(Rijndael256Test, SingleBlocksAgreeWithLibmcryptOnEdgeKeys) {
     const Bytes zero(32, 0x00), ones(32, 0xff);
     Bytes counting(32);
-    for (int i = 0; i < 32; ++i) counting[i] = uint8_t(i);
+    for (int i = 0; i < 32; ++i)
+        counting[i] = uint8_t(i);
     for (const Bytes& key : {zero, ones, counting}) {
         for (const Bytes& block : {zero, ones, counting}) {
             const Rijndael256 cipher(key);

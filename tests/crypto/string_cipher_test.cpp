@@ -23,7 +23,9 @@ nlohmann::json ReadVectors() {
     return nlohmann::json::parse(text.str());
 }
 
-size_t CipherBlocks(const std::string& cipherText) { return (Base64::Decode(cipherText).size() - 64) / 32; }
+size_t CipherBlocks(const std::string& cipherText) {
+    return (Base64::Decode(cipherText).size() - 64) / 32;
+}
 
 }  // namespace
 

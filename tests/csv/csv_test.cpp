@@ -38,10 +38,13 @@ TEST(CSVReaderTest, DialectCases) {
     } cases[] = {
         {"plain rows", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
         {"no final line feed", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
-        {"quoted comma and line feed stay in the cell", "\"x,y\",\"two\nlines\"\nz,w\n",
+        {"quoted comma and line feed stay in the cell",
+         "\"x,y\",\"two\nlines\"\nz,w\n",
          {{"x,y", "two\nlines"}, {"z", "w"}}},
         {"doubled quote inside quotes", "\"say \"\"hi\"\"\",b\n", {{"say \"hi\"", "b"}}},
-        {"carriage returns dropped, inside quotes too", "a,b\r\n\"c\r\nd\",e\r\n", {{"a", "b"}, {"c\nd", "e"}}},
+        {"carriage returns dropped, inside quotes too",
+         "a,b\r\n\"c\r\nd\",e\r\n",
+         {{"a", "b"}, {"c\nd", "e"}}},
         {"comma as the last character: no empty cell", "a,b,", {{"a", "b"}}},
         {"comma then line feed: an empty cell", "a,b,\n", {{"a", "b", ""}}},
         {"closing quote as the last character", "a,\"b\"", {{"a", "b"}}},
@@ -86,18 +89,18 @@ TEST(CSVUtilityTest, SplitUnescapeAndEscape) {
         const char* text;
         std::vector<std::string> cells;
     } splits[] = {
-        {"a,b,c", {"a", "b", "c"}},
-        {"\"a,b\",c", {"a,b", "c"}},
-        {"\"a\"\"b\"", {"ab"}},
-        {"", {""}},
+        {"a,b,c", {"a", "b", "c"}}, {"\"a,b\",c", {"a,b", "c"}}, {"\"a\"\"b\"", {"ab"}}, {"", {""}},
         {"a,", {"a", ""}},
     };
-    for (const auto& s : splits) EXPECT_EQ(CSVUtility::SplitCSV(s.text), s.cells) << s.text;
+    for (const auto& s : splits)
+        EXPECT_EQ(CSVUtility::SplitCSV(s.text), s.cells) << s.text;
 
     const std::pair<const char*, const char*> unescapes[] = {
-        {"\"quoted\"", "quoted"}, {"\"", "\""}, {"\"\"", ""}, {"a\"\"b", "a\"b"}, {"\"x\"\"y\"", "x\"y"}, {"plain", "plain"},
+        {"\"quoted\"", "quoted"}, {"\"", "\""},           {"\"\"", ""},
+        {"a\"\"b", "a\"b"},       {"\"x\"\"y\"", "x\"y"}, {"plain", "plain"},
     };
-    for (const auto& [in, out] : unescapes) EXPECT_EQ(CSVUtility::UnescapeCSV(in), out) << in;
+    for (const auto& [in, out] : unescapes)
+        EXPECT_EQ(CSVUtility::UnescapeCSV(in), out) << in;
 
     EXPECT_EQ(CSVUtility::EscapeCSV("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(CSVUtility::UnescapeCSV(CSVUtility::EscapeCSV("a\"b,c")), "a\"b,c");
@@ -124,7 +127,8 @@ TEST(CSVUtilityTest, LoadFromCSVFileReadsRowsAsDictionaries) {
     EXPECT_TRUE(CSVUtility::LoadFromCSVFile(WriteFile(tmp, "empty.csv", "")).empty());
     EXPECT_THROW(CSVUtility::LoadFromCSVFile(WriteFile(tmp, "dup.csv", "a,\"a\"\n1,2\n")),
                  Moorfield::Core::ArgumentException);
-    EXPECT_THROW(CSVUtility::LoadFromCSVFile(tmp.dir() + "absent.csv"), Moorfield::Core::FileNotFoundException);
+    EXPECT_THROW(CSVUtility::LoadFromCSVFile(tmp.dir() + "absent.csv"),
+                 Moorfield::Core::FileNotFoundException);
 }
 
 namespace {
@@ -152,7 +156,8 @@ struct CountRow {
     int32_t count = 0;
     std::optional<std::string> note;
     static std::vector<CSVColumn<CountRow>> CSVColumns() {
-        return {CSVColumn<CountRow>::Field("name", &CountRow::name), CSVColumn<CountRow>::Field("count", &CountRow::count),
+        return {CSVColumn<CountRow>::Field("name", &CountRow::name),
+                CSVColumn<CountRow>::Field("count", &CountRow::count),
                 CSVColumn<CountRow>::Field("note", &CountRow::note)};
     }
 };
@@ -190,7 +195,8 @@ TEST(CSVUtilityTest, AnExportedFileReadsBackEqual) {
     records[2].a = "finale", records[2].b = "3";
     const std::string path = tmp.dir() + "plot.csv";
     CSVUtility::ExportToCSVFile(path, records);
-    EXPECT_EQ(Engine::Files::ReadAll(path), "a,b,C\nintro,1,intro1\ncaf\xC3\xA9,,caf\xC3\xA9\nfinale,3,finale3\n");
+    EXPECT_EQ(Engine::Files::ReadAll(path),
+              "a,b,C\nintro,1,intro1\ncaf\xC3\xA9,,caf\xC3\xA9\nfinale,3,finale3\n");
 
     const std::vector<PlotPointRow> back = CSVUtility::ImportFromCSV<PlotPointRow>(path);
     ASSERT_EQ(back.size(), records.size());

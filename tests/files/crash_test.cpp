@@ -45,7 +45,8 @@ constexpr const char* kKey = "crash-test-key";
 
 [[noreturn]] void WriteForever(const std::string& dir, int64_t firstSeq) {
     Store store(dir, "generations", kPass, kKey);
-    for (int64_t seq = firstSeq;; ++seq) store.Save(MakeGeneration(seq), false);
+    for (int64_t seq = firstSeq;; ++seq)
+        store.Save(MakeGeneration(seq), false);
 }
 
 // Kills and reaps the writer however the test leaves the scope.
@@ -82,7 +83,8 @@ TEST(StoreCrashTest, AKilledWriterLeavesTheOldOrTheNewRecord) {
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(tmp.dir(), lastSeen + 1);
+        if (child == 0)
+            WriteForever(tmp.dir(), lastSeen + 1);
         Writer writer(child);
 
         // Let the writer get a random number of records ahead, then a random
@@ -98,7 +100,8 @@ TEST(StoreCrashTest, AKilledWriterLeavesTheOldOrTheNewRecord) {
             ASSERT_TRUE(IsWhole(*g)) << "kill " << kill;
             ASSERT_GE(g->seq, lastSeen);
             lastSeen = g->seq;
-            if (g->seq >= target) reached = ++reads > extraReads;
+            if (g->seq >= target)
+                reached = ++reads > extraReads;
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the writer ended on its own";
         }

@@ -38,7 +38,8 @@ TEST(EngineSerializableDictionaryTest, WritesPairsAsParallelArraysInOrder) {
     d.Set("alpha", "a");
     d.Set("mid", "m");
     const NameMap map(d);
-    EXPECT_EQ(Engine::WriteJson(RecordToJson(map)), R"({"keys":["zeta","alpha","mid"],"values":["z","a","m"]})");
+    EXPECT_EQ(Engine::WriteJson(RecordToJson(map)),
+              R"({"keys":["zeta","alpha","mid"],"values":["z","a","m"]})");
     EXPECT_EQ(Engine::WriteJson(RecordToJson(NameMap::New<NameMap>())), R"({"keys":[],"values":[]})");
 }
 

@@ -84,7 +84,8 @@ TEST_F(EncryptedFileManagerTest, TheMapperFormsCreateTheFolderAndRoundTrip) {
     Manager manager("Mapped", "settings", Maker);
     manager.SaveWithJsonMapper(Sample());
     EXPECT_EQ(*manager.LoadWithJsonMapper(), Sample());
-    EXPECT_EQ(Engine::Files::ReadAll(Engine::Application::persistentDataPath() + "/Mapped/settings-debug-decrypted.json"),
+    EXPECT_EQ(Engine::Files::ReadAll(Engine::Application::persistentDataPath() +
+                                     "/Mapped/settings-debug-decrypted.json"),
               Engine::WriteJson(Moorfield::Core::RecordToJson(Sample())));
 }
 
@@ -99,7 +100,8 @@ TEST_F(EncryptedFileManagerTest, WithoutCredentialsEveryOperationLogsAndFallsBac
     const FakeCredentials missing = FakeCredentials::Missing();
     LogCapture log;
     Manager manager("ChallengeSettings", "settings", Maker);
-    EXPECT_TRUE(log.Contains(LogType::Error, "There was an error instantiating EncryptedSerializedFile settings:\n "));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "There was an error instantiating EncryptedSerializedFile settings:\n "));
     EXPECT_TRUE(log.Contains(LogType::Error, "NullReferenceException"));
 
     EXPECT_EQ(*manager.LoadWithEngineJson(), *Maker());

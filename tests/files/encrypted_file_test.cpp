@@ -37,8 +37,12 @@ CacheRecord Sample() {
     return r;
 }
 
-std::string Read(const std::string& path) { return Engine::Files::ReadAll(path).value_or("<missing>"); }
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+std::string Read(const std::string& path) {
+    return Engine::Files::ReadAll(path).value_or("<missing>");
+}
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // Replaces one character of a member of the envelope by another one of the Base64 alphabet.
 std::string Flip(const std::string& fileText, const char* member) {
@@ -168,7 +172,9 @@ TEST(EncryptedSerializedFileTest, PlainSaveNeedsTheFolderButTheMapperSaveMakesIt
 namespace {
 class UpperCaseNameParser : public ICustomParser<CacheRecord> {
 public:
-    std::shared_ptr<CacheRecord> Parse(const std::string& json) override { return Parse(Engine::ParseJson(json)); }
+    std::shared_ptr<CacheRecord> Parse(const std::string& json) override {
+        return Parse(Engine::ParseJson(json));
+    }
     std::shared_ptr<CacheRecord> Parse(const Engine::Json& json) override {
         auto r = std::make_shared<CacheRecord>();
         r->name = "PARSED:" + json.value("name", std::string());

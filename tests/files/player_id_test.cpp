@@ -25,8 +25,9 @@ protected:
 };
 
 bool IsPlayerIdShaped(const std::string& id) {
-    return id.size() == 32 &&
-           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ TEST_F(PlayerIdTest, IsTheSaltedMd5OfTheDeviceIdReadOnce) {
     Engine::Device::facts().deviceUniqueIdentifier = "abc";
     const std::string id = PlayerID::GetPlayerID();
     EXPECT_TRUE(IsPlayerIdShaped(id)) << id;
-    EXPECT_EQ(id, Moorfield::Core::Crypto::ToHex(Moorfield::Core::Crypto::Md5(Moorfield::Core::Crypto::AsBytes("abc~qrtmzw"))));
+    EXPECT_EQ(id, Moorfield::Core::Crypto::ToHex(
+                      Moorfield::Core::Crypto::Md5(Moorfield::Core::Crypto::AsBytes("abc~qrtmzw"))));
     EXPECT_EQ(id, PlayerID::GetMd5Hash("abc"));
 
     Engine::Device::facts().deviceUniqueIdentifier = "something else";

@@ -19,7 +19,9 @@ using Testing::TempFolder;
 
 namespace {
 
-std::string Read(const std::string& path) { return Engine::Files::ReadAll(path).value_or("<missing>"); }
+std::string Read(const std::string& path) {
+    return Engine::Files::ReadAll(path).value_or("<missing>");
+}
 
 struct ModifiedTime {
     explicit ModifiedTime(const std::string& path) {
@@ -101,7 +103,8 @@ TEST(ProjectPrefsTest, DeletingAMissingKeyWarnsAndWritesNothing) {
     const ModifiedTime before(path);
     LogCapture log;
     prefs.DeleteKey("b");
-    EXPECT_TRUE(log.Contains(LogType::Warning, "Could not delete key b since it does not exist in " + path + "."));
+    EXPECT_TRUE(
+        log.Contains(LogType::Warning, "Could not delete key b since it does not exist in " + path + "."));
     EXPECT_EQ(ModifiedTime(path), before);
 
     prefs.DeleteKey("a");
@@ -131,7 +134,8 @@ TEST(ProjectPrefsTest, AFileOfANewerVersionIsRefusedAndNeverOverwritten) {
     std::ofstream(path) << newer;
     LogCapture log;
     ProjectPrefsAtPath prefs(path);
-    EXPECT_TRUE(log.Contains(LogType::Exception, path + " version 2 is higher than current supported version 1"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Exception, path + " version 2 is higher than current supported version 1"));
     prefs.SetInt("b", 2);
     EXPECT_EQ(Read(path), newer);
 }
@@ -139,7 +143,8 @@ TEST(ProjectPrefsTest, AFileOfANewerVersionIsRefusedAndNeverOverwritten) {
 TEST(ProjectPrefsTest, AKeyTwiceInTheFileFailsTheLoad) {
     TempFolder tmp;
     const std::string path = tmp.dir() + "prefs.json";
-    std::ofstream(path) << R"({"version": 1, "intData": [{"key": "a", "value": 1}], "stringData": [{"key": "a", "value": "x"}]})";
+    std::ofstream(path)
+        << R"({"version": 1, "intData": [{"key": "a", "value": 1}], "stringData": [{"key": "a", "value": "x"}]})";
     LogCapture log;
     ProjectPrefsAtPath prefs(path);
     EXPECT_TRUE(log.Contains(LogType::Exception, "same key"));
@@ -157,7 +162,8 @@ TEST(ProjectPrefsTest, TheStaticFrontForwardsToTheCurrentStore) {
     Engine::Testing::FrameDriver driver;
     ProjectPrefs::Load<Moorfield::Core::DefaultProjectPrefs>();
     ProjectPrefs::SetString("build", "dev");
-    EXPECT_EQ(Read(Engine::Application::resourcesPath() + "/projectprefs.json").find("\"build\"") != std::string::npos,
+    EXPECT_EQ(Read(Engine::Application::resourcesPath() + "/projectprefs.json").find("\"build\"") !=
+                  std::string::npos,
               true);
     ProjectPrefs::Initialize(nullptr);
 }

@@ -20,9 +20,15 @@ namespace {
 
 using RecordDirectory = SerializedDirectory<SerializedFile<CacheRecord>, CacheRecord>;
 
-std::string Read(const std::string& path) { return Engine::Files::ReadAll(path).value_or("<missing>"); }
-Engine::Json Index(const std::string& dir) { return Engine::ParseJson(Read(dir + "serialized_directory.json")); }
-std::vector<std::string> Names(const RecordDirectory& d) { return {d.begin(), d.end()}; }
+std::string Read(const std::string& path) {
+    return Engine::Files::ReadAll(path).value_or("<missing>");
+}
+Engine::Json Index(const std::string& dir) {
+    return Engine::ParseJson(Read(dir + "serialized_directory.json"));
+}
+std::vector<std::string> Names(const RecordDirectory& d) {
+    return {d.begin(), d.end()};
+}
 
 }  // namespace
 

@@ -26,7 +26,9 @@ std::shared_ptr<CacheRecord> Maker() {
     return r;
 }
 
-std::string Read(const std::string& path) { return Engine::Files::ReadAll(path).value_or("<missing>"); }
+std::string Read(const std::string& path) {
+    return Engine::Files::ReadAll(path).value_or("<missing>");
+}
 
 void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -34,7 +36,8 @@ void Write(const std::string& path, const std::string& text) {
 
 size_t EntriesIn(const std::string& folder) {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+        ++n;
     return n;
 }
 
@@ -51,7 +54,8 @@ TEST(SerializedFileTest, MissingFolderAndFileWithAMakerAreCreatedAndTheRecordWri
     const auto record = store.Load(Maker);
     ASSERT_TRUE(record);
     EXPECT_EQ(*record, *Maker());
-    EXPECT_EQ(Read(store.Path()), Engine::WriteJson(Moorfield::Core::RecordToJson(*Maker()), Engine::JsonStyle::Indented));
+    EXPECT_EQ(Read(store.Path()),
+              Engine::WriteJson(Moorfield::Core::RecordToJson(*Maker()), Engine::JsonStyle::Indented));
 
     Store mapped(tmp.dir() + "other/", "state");
     mapped.LoadWithJsonMapper(Maker);
@@ -172,4 +176,39 @@ TEST(SerializedFileTest, DeleteAndRepointing) {
     store.Delete(tmp.dir(), "second");
     EXPECT_FALSE(Engine::Files::Exists(tmp.dir() + "second.json"));
     EXPECT_TRUE(Engine::Files::Exists(tmp.dir() + "third.json"));
+}
+
+namespace {
+
+// A record that acts around its serialisation: the total is computed just
+// before writing, and the parts are checked just after reading.
+struct Totals : Moorfield::Core::ISerializationCallbackReceiver {
+    std::vector<int32_t> parts;
+    int32_t total = 0;
+    bool checked = false;
+    void OnBeforeSerialize() override {
+        total = 0;
+        for (const int32_t p : parts) total += p;
+    }
+    void OnAfterDeserialize() override {
+        int32_t sum = 0;
+        for (const int32_t p : parts) sum += p;
+        checked = sum == total;
+    }
+};
+MOORFIELD_JSON_RECORD(Totals, parts, total)
+
+}  // namespace
+
+TEST(SerializedFileTest, SerialisationCallbacksRunAroundWritesAndReads) {
+    TempFolder tmp;
+    SerializedFile<Totals> store(tmp.dir(), "totals");
+    Totals totals;
+    totals.parts = {2, 3, 5};
+    store.Save(totals, false);
+    EXPECT_EQ(totals.total, 0);  // the caller's record is left as it was
+    EXPECT_EQ(Read(store.Path()), R"({"parts":[2,3,5],"total":10})");
+    const auto back = store.Load();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->checked);
 }

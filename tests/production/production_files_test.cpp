@@ -31,6 +31,7 @@ TEST(ProductionFilesTest, NoReadableCopyIsWrittenBesideTheEncryptedFile) {
 
     const std::string folder = Engine::Application::persistentDataPath() + "/ChallengeSettings";
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 }

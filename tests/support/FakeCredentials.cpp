@@ -15,6 +15,8 @@ FakeCredentials FakeCredentials::Missing() {
     return FakeCredentials();
 }
 
-FakeCredentials::~FakeCredentials() { CredentialsInfo::SetLoader(nullptr); }
+FakeCredentials::~FakeCredentials() {
+    CredentialsInfo::SetLoader(nullptr);
+}
 
 }  // namespace Testing
