@@ -67,7 +67,8 @@ std::optional<std::string> JsonString(const Json* value);
 std::optional<bool> JsonBool(const Json* value);
 std::optional<int64_t> JsonNatural(const Json* value);
 std::optional<double> JsonReal(const Json* value);
-// A natural or a real, as a double: for stored amounts that may come back either way.
+// Any number as a double (a natural, a real, or a whole number too large for a
+// natural): for stored amounts that may come back either way.
 std::optional<double> JsonNumber(const Json* value);
 // The value when it is an object / an array, else null.
 const Json* JsonObject(const Json* value);

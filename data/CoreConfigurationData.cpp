@@ -1,0 +1,10 @@
+#include "data/CoreConfigurationData.h"
+
+#include "engine/DateTimeErrors.h"
+
+std::string CoreConfigurationData::GetDenomination(int32_t index, bool shortForm) const {
+    if (index < 0) throw Engine::ArgumentOutOfRangeException("Index was out of range. Must be non-negative and less than the size of the collection.");
+    if (size_t(index) >= denominations.size()) return "??";
+    const Denomination& entry = denominations[size_t(index)];
+    return (shortForm ? entry.shortText : entry.longText).GetLocalized();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The core configuration asset of the game data. So far it carries the
+// denominations: the names of the powers of 1000 that big numbers are shortened
+// by (entry 0 is units, 1 thousands, 2 millions, ...), each in a short and a
+// long localizable form.
+//
+// Threading: main thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/LocalizableString.h"
+
+struct Denomination {
+    Moorfield::Services::Localization::LocalizableString shortText;
+    Moorfield::Services::Localization::LocalizableString longText;
+};
+
+class CoreConfigurationData {
+public:
+    std::vector<Denomination> denominations;
+
+    // The localized short or long name of entry `index`; "??" at or past the end
+    // of the list. A negative index throws Engine::ArgumentOutOfRangeException.
+    std::string GetDenomination(int32_t index, bool shortForm) const;
+};

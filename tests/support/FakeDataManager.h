@@ -1,0 +1,27 @@
+#pragma once
+// A game-data repository for tests: installs itself while it lives, and holds a
+// core configuration whose denominations default to "", K/Thousand,
+// M/Million, B/Billion, T/Trillion.
+
+#include "data/CoreConfigurationData.h"
+#include "data/DataManager.h"
+
+namespace Testing {
+
+class FakeDataManager final : public DataManager {
+public:
+    FakeDataManager();
+    ~FakeDataManager() override;
+    FakeDataManager(const FakeDataManager&) = delete;
+    FakeDataManager& operator=(const FakeDataManager&) = delete;
+
+    const CoreConfigurationData* coreConfigurationData() const override { return hasConfiguration ? &configuration : nullptr; }
+
+    CoreConfigurationData configuration;
+    bool hasConfiguration = true;
+
+private:
+    DataManager* previous_;
+};
+
+}  // namespace Testing
