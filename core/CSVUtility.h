@@ -57,7 +57,7 @@ struct CSVColumn {
     template <class M>
     static CSVColumn Field(std::string name, M T::*member) {
         CSVColumn column{std::move(name), true, [member](const T& r) { return CSVText(r.*member); }, {}};
-        if constexpr (std::is_same_v<M, std::string>)
+        if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::optional<std::string>>)
             column.set = [member](T& r, const std::string& text) { r.*member = text; };
         return column;
     }

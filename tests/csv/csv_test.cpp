@@ -179,9 +179,11 @@ TEST(CSVUtilityTest, InitFromFieldDictionarySetsTextFieldsOnly) {
     CSVRow row;
     row.Add("name", "silver");
     CountRow c{"old", 3, std::string("keep")};
+    row.Add("note", "fresh");
     CSVUtility::InitFromFieldDictionary(row, c);
     EXPECT_EQ(c.name, "silver");
     EXPECT_EQ(c.count, 3);
+    EXPECT_EQ(c.note, "fresh");
 
     row.Add("count", "4");
     EXPECT_THROW(CSVUtility::InitFromFieldDictionary(row, c), Moorfield::Core::ArgumentException);
