@@ -1,59 +1,24 @@
 #pragma once
-// The standard error kinds that the core library's containers and stores raise,
-// named as the game's code names them. Each carries only its message.
+// The standard error kinds, as the core library names them: the engine's own.
 //
 // Threading: any thread.
 
-#include <stdexcept>
-#include <string>
+#include "engine/SystemExceptions.h"
 
 namespace Moorfield::Core {
 
-class ArgumentException : public std::invalid_argument {
-public:
-    using invalid_argument::invalid_argument;
-};
-class ArgumentNullException : public ArgumentException {
-public:
-    using ArgumentException::ArgumentException;
-};
-class ArgumentOutOfRangeException : public ArgumentException {
-public:
-    using ArgumentException::ArgumentException;
-};
-class KeyNotFoundException : public std::out_of_range {
-public:
-    using out_of_range::out_of_range;
-};
-class IndexOutOfRangeException : public std::out_of_range {
-public:
-    using out_of_range::out_of_range;
-};
-class InvalidOperationException : public std::logic_error {
-public:
-    using logic_error::logic_error;
-};
-class InvalidCastException : public std::logic_error {
-public:
-    using logic_error::logic_error;
-};
-class NotImplementedException : public std::logic_error {
-public:
-    using logic_error::logic_error;
-};
-class NullReferenceException : public std::logic_error {
-public:
-    using logic_error::logic_error;
-};
-class FileNotFoundException : public std::runtime_error {
-public:
-    using runtime_error::runtime_error;
-};
-class IOException : public std::runtime_error {
-public:
-    using runtime_error::runtime_error;
-};
-
-inline constexpr const char* kNullReferenceMessage = "Object reference not set to an instance of an object.";
+using Engine::ArgumentException;
+using Engine::ArgumentNullException;
+using Engine::ArgumentOutOfRangeException;
+using Engine::KeyNotFoundException;
+using Engine::IndexOutOfRangeException;
+using Engine::InvalidOperationException;
+using Engine::InvalidCastException;
+using Engine::NotImplementedException;
+using Engine::NullReferenceException;
+using Engine::OverflowException;
+using Engine::FileNotFoundException;
+using Engine::IOException;
+using Engine::kNullReferenceMessage;
 
 }  // namespace Moorfield::Core
