@@ -29,7 +29,8 @@ public:
     void Bind(T* implementation) {
         const auto [it, added] = _dependencies.try_emplace(std::type_index(typeid(T)), implementation);
         if (!added)
-            throw ArgumentException("An item with the same key has already been added. Key: " + TypeName<T>());
+            throw ArgumentException("An item with the same key has already been added. Key: " +
+                                    TypeName<T>());
     }
 
     // The object bound under T; throws KeyNotFoundException when T was never bound.
@@ -37,7 +38,8 @@ public:
     T* Resolve() const {
         const auto it = _dependencies.find(std::type_index(typeid(T)));
         if (it == _dependencies.end())
-            throw KeyNotFoundException("The given key '" + TypeName<T>() + "' was not present in the dictionary.");
+            throw KeyNotFoundException("The given key '" + TypeName<T>() +
+                                       "' was not present in the dictionary.");
         return std::any_cast<T*>(it->second);
     }
 

@@ -16,8 +16,12 @@ void AddChecked(Container& container, T* object, const Engine::Object* manager) 
 
 }  // namespace
 
-void GlobalUpdateManagerLinkedList::AddToUpdate(IUpdateable* updateable) { AddChecked(_objectsToUpdate, updateable, this); }
-void GlobalUpdateManagerLinkedList::RemoveFromUpdate(IUpdateable* updateable) { _objectsToUpdate.Remove(updateable); }
+void GlobalUpdateManagerLinkedList::AddToUpdate(IUpdateable* updateable) {
+    AddChecked(_objectsToUpdate, updateable, this);
+}
+void GlobalUpdateManagerLinkedList::RemoveFromUpdate(IUpdateable* updateable) {
+    _objectsToUpdate.Remove(updateable);
+}
 
 void GlobalUpdateManagerLinkedList::AddToFixedUpdate(IFixedUpdateable* updateable) {
     AddChecked(_objectsToFixedUpdate, updateable, this);
@@ -26,8 +30,12 @@ void GlobalUpdateManagerLinkedList::RemoveFromFixedUpdate(IFixedUpdateable* upda
     _objectsToFixedUpdate.Remove(updateable);
 }
 
-void GlobalUpdateManagerLinkedList::AddToLateUpdate(ILateUpdateable* updateable) { AddChecked(_objectsToUpdateLate, updateable, this); }
-void GlobalUpdateManagerLinkedList::RemoveFromLateUpdate(ILateUpdateable* updateable) { _objectsToUpdateLate.Remove(updateable); }
+void GlobalUpdateManagerLinkedList::AddToLateUpdate(ILateUpdateable* updateable) {
+    AddChecked(_objectsToUpdateLate, updateable, this);
+}
+void GlobalUpdateManagerLinkedList::RemoveFromLateUpdate(ILateUpdateable* updateable) {
+    _objectsToUpdateLate.Remove(updateable);
+}
 
 void GlobalUpdateManagerLinkedList::Update() {
     const float deltaTime = static_cast<float>(Engine::Time::deltaTime());

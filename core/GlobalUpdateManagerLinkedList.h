@@ -1,6 +1,7 @@
 #pragma once
 // Moorfield::Core::GlobalUpdateManagerLinkedList: a global update manager (see
-// core/IGlobalUpdateManager.h) whose registrations are doubly linked lists: a pass moves to the successor of each object after its call, so an object added during a pass is called in that same pass.
+// core/IGlobalUpdateManager.h) whose registrations are doubly linked lists: a pass moves to the successor of
+// each object after its call, so an object added during a pass is called in that same pass.
 //
 // Each pass reads the time steps once and calls the objects first registered
 // first. An object removed during a pass is not called after its removal; a

@@ -16,8 +16,12 @@ void AddChecked(Container& container, T* object, const Engine::Object* manager) 
 
 }  // namespace
 
-void GlobalUpdateManagerList::AddToUpdate(IUpdateable* updateable) { AddChecked(_objectsToUpdate, updateable, this); }
-void GlobalUpdateManagerList::RemoveFromUpdate(IUpdateable* updateable) { _objectsToUpdate.Remove(updateable); }
+void GlobalUpdateManagerList::AddToUpdate(IUpdateable* updateable) {
+    AddChecked(_objectsToUpdate, updateable, this);
+}
+void GlobalUpdateManagerList::RemoveFromUpdate(IUpdateable* updateable) {
+    _objectsToUpdate.Remove(updateable);
+}
 
 void GlobalUpdateManagerList::AddToFixedUpdate(IFixedUpdateable* updateable) {
     AddChecked(_objectsToFixedUpdate, updateable, this);
@@ -26,8 +30,12 @@ void GlobalUpdateManagerList::RemoveFromFixedUpdate(IFixedUpdateable* updateable
     _objectsToFixedUpdate.Remove(updateable);
 }
 
-void GlobalUpdateManagerList::AddToLateUpdate(ILateUpdateable* updateable) { AddChecked(_objectsToLateUpdate, updateable, this); }
-void GlobalUpdateManagerList::RemoveFromLateUpdate(ILateUpdateable* updateable) { _objectsToLateUpdate.Remove(updateable); }
+void GlobalUpdateManagerList::AddToLateUpdate(ILateUpdateable* updateable) {
+    AddChecked(_objectsToLateUpdate, updateable, this);
+}
+void GlobalUpdateManagerList::RemoveFromLateUpdate(ILateUpdateable* updateable) {
+    _objectsToLateUpdate.Remove(updateable);
+}
 
 void GlobalUpdateManagerList::Update() {
     const float deltaTime = static_cast<float>(Engine::Time::deltaTime());

@@ -1,6 +1,7 @@
 #pragma once
 // Moorfield::Core::GlobalUpdateManagerList: a global update manager (see
-// core/IGlobalUpdateManager.h) whose registrations are growable arrays: a pass covers the objects registered when it began; objects added during a pass are first called in the next one.
+// core/IGlobalUpdateManager.h) whose registrations are growable arrays: a pass covers the objects registered
+// when it began; objects added during a pass are first called in the next one.
 //
 // Each pass reads the time steps once and calls the objects first registered
 // first. An object removed during a pass is not called after its removal; a

@@ -27,14 +27,15 @@ public:
 
     // The registered instance; null (with an error logged) when none lives.
     static T* instance() {
-        if (!_instance) Core::Debug::LogErrorFormat("Instance of type {0} does not exist", TypeName());
+        if (!_instance)
+            Core::Debug::LogErrorFormat("Instance of type {0} does not exist", TypeName());
         return _instance.Get();
     }
 
     void Awake() override {
         if (_instance) {
-            Core::Debug::LogErrorFormat("Instance of type {0} already exist. This game object will be destroyed now.",
-                                        TypeName());
+            Core::Debug::LogErrorFormat(
+                "Instance of type {0} already exist. This game object will be destroyed now.", TypeName());
             Engine::Node::Destroy(node());
             return;
         }

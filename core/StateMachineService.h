@@ -12,7 +12,8 @@
 #include "core/StateMachines/StateMachineCore.h"
 
 template <class T>
-class StateMachineService : public Moorfield::Utilities::StateMachines::Detail::StateMachineCore<T, ServiceBase> {
+class StateMachineService
+    : public Moorfield::Utilities::StateMachines::Detail::StateMachineCore<T, ServiceBase> {
 public:
     ~StateMachineService() override = default;
 

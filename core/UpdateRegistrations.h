@@ -14,8 +14,8 @@
 // Threading: main thread only.
 
 #include <algorithm>
-#include <list>
 #include <exception>
+#include <list>
 #include <vector>
 
 #include "core/Debug.h"
@@ -38,14 +38,16 @@ class UpdateArray {
 public:
     // False when the object was already there.
     bool Add(T* object) {
-        if (std::find(items_.begin(), items_.end(), object) != items_.end()) return false;
+        if (std::find(items_.begin(), items_.end(), object) != items_.end())
+            return false;
         items_.push_back(object);
         return true;
     }
 
     void Remove(T* object) {
         const auto it = std::find(items_.begin(), items_.end(), object);
-        if (it == items_.end()) return;
+        if (it == items_.end())
+            return;
         if (passes_ > 0) {
             *it = nullptr;
             holes_ = true;
@@ -59,14 +61,17 @@ public:
         ++passes_;
         const size_t count = items_.size();
         for (size_t i = 0; i < count; ++i)
-            if (T* object = items_[i]) call(object);
+            if (T* object = items_[i])
+                call(object);
         if (--passes_ == 0 && holes_) {
             std::erase(items_, nullptr);
             holes_ = false;
         }
     }
 
-    size_t size() const { return items_.size() - static_cast<size_t>(std::count(items_.begin(), items_.end(), nullptr)); }
+    size_t size() const {
+        return items_.size() - static_cast<size_t>(std::count(items_.begin(), items_.end(), nullptr));
+    }
 
 private:
     std::vector<T*> items_;
@@ -78,14 +83,16 @@ template <class T>
 class UpdateLinkedList {
 public:
     bool Add(T* object) {
-        if (std::find(items_.begin(), items_.end(), object) != items_.end()) return false;
+        if (std::find(items_.begin(), items_.end(), object) != items_.end())
+            return false;
         items_.push_back(object);
         return true;
     }
 
     void Remove(T* object) {
         const auto it = std::find(items_.begin(), items_.end(), object);
-        if (it == items_.end()) return;
+        if (it == items_.end())
+            return;
         if (passes_ > 0) {
             *it = nullptr;
             holes_ = true;
@@ -98,14 +105,17 @@ public:
     void ForEach(F&& call) {
         ++passes_;
         for (auto it = items_.begin(); it != items_.end(); ++it)
-            if (T* object = *it) call(object);
+            if (T* object = *it)
+                call(object);
         if (--passes_ == 0 && holes_) {
             items_.remove(nullptr);
             holes_ = false;
         }
     }
 
-    size_t size() const { return items_.size() - static_cast<size_t>(std::count(items_.begin(), items_.end(), nullptr)); }
+    size_t size() const {
+        return items_.size() - static_cast<size_t>(std::count(items_.begin(), items_.end(), nullptr));
+    }
 
 private:
     std::list<T*> items_;

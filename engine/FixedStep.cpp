@@ -24,7 +24,8 @@ struct FixedStepClock {
     bool stepping = false;
 
     void HookInto(Runtime& current) {
-        if (runtime == &current) return;
+        if (runtime == &current)
+            return;
         runtime = &current;
         fixedDeltaTime = FixedStep::kDefaultFixedDeltaTime;
         accumulated = 0;
@@ -46,7 +47,8 @@ struct FixedStepClock {
         const size_t count = behaviours.size();
         for (size_t i = 0; i < count; ++i) {
             FixedUpdateBehaviour* behaviour = behaviours[i];
-            if (!behaviour || behaviour->IsDestroyRequested() || !behaviour->isActiveAndEnabled()) continue;
+            if (!behaviour || behaviour->IsDestroyRequested() || !behaviour->isActiveAndEnabled())
+                continue;
             Call(behaviour);
         }
         stepping = false;
@@ -57,7 +59,8 @@ struct FixedStepClock {
         try {
             behaviour->FixedUpdate();
         } catch (const std::exception& e) {
-            Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in FixedUpdate)", behaviour);
+            Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in FixedUpdate)",
+                behaviour);
         } catch (...) {
             Log(LogType::Exception, "unknown exception (in FixedUpdate)", behaviour);
         }
@@ -65,7 +68,8 @@ struct FixedStepClock {
 
     void Remove(FixedUpdateBehaviour* behaviour) {
         const auto it = std::find(behaviours.begin(), behaviours.end(), behaviour);
-        if (it == behaviours.end()) return;
+        if (it == behaviours.end())
+            return;
         if (stepping)
             *it = nullptr;
         else
@@ -84,14 +88,18 @@ FixedStepClock& Clock() {
 // value set or read before the first behaviour belongs to that runtime.
 FixedStepClock& CurrentClock() {
     FixedStepClock& clock = Clock();
-    if (Runtime* runtime = Runtime::current()) clock.HookInto(*runtime);
+    if (Runtime* runtime = Runtime::current())
+        clock.HookInto(*runtime);
     return clock;
 }
 
-double FixedStep::fixedDeltaTime() { return CurrentClock().fixedDeltaTime; }
+double FixedStep::fixedDeltaTime() {
+    return CurrentClock().fixedDeltaTime;
+}
 
 void FixedStep::SetFixedDeltaTime(double seconds) {
-    if (seconds > 0) CurrentClock().fixedDeltaTime = seconds;
+    if (seconds > 0)
+        CurrentClock().fixedDeltaTime = seconds;
 }
 
 FixedUpdateBehaviour::FixedUpdateBehaviour() {
@@ -100,6 +108,8 @@ FixedUpdateBehaviour::FixedUpdateBehaviour() {
     clock.behaviours.push_back(this);
 }
 
-FixedUpdateBehaviour::~FixedUpdateBehaviour() { Clock().Remove(this); }
+FixedUpdateBehaviour::~FixedUpdateBehaviour() {
+    Clock().Remove(this);
+}
 
 }  // namespace Engine

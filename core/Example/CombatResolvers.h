@@ -21,15 +21,19 @@ public:
 class CombatResolver : public ICombatResolver {
 public:
     CombatResult Resolve(const CharacterData& player, const CharacterData& enemy) const override {
-        if (player.Atq() > enemy.Atq()) return CombatResult::Player;
-        if (player.Atq() < enemy.Atq()) return CombatResult::Enemy;
+        if (player.Atq() > enemy.Atq())
+            return CombatResult::Player;
+        if (player.Atq() < enemy.Atq())
+            return CombatResult::Enemy;
         return CombatResult::Draw;
     }
 };
 
 class PlayerWinCombatResolver : public ICombatResolver {
 public:
-    CombatResult Resolve(const CharacterData&, const CharacterData&) const override { return CombatResult::Player; }
+    CombatResult Resolve(const CharacterData&, const CharacterData&) const override {
+        return CombatResult::Player;
+    }
 };
 
 }  // namespace Moorfield::Core::Example

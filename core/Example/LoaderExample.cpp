@@ -15,7 +15,8 @@ void LoaderExample::Start() {
     auto* provider = _container->Resolve<ICharacterDataProvider>();
     provider->Load([this](ICharacterDataProvider* loaded) {
         auto* resolver = _container->Resolve<ICombatResolver>();
-        if (_gameLogic) _gameLogic->Init(loaded, resolver);
+        if (_gameLogic)
+            _gameLogic->Init(loaded, resolver);
     });
 }
 

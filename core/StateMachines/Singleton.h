@@ -25,12 +25,14 @@ public:
     ~Singleton() override = default;
 
     static T* instance() {
-        if (!_instance && !_creating) _instance = Create();
+        if (!_instance && !_creating)
+            _instance = Create();
         return _instance.get();
     }
 
     void Reset() override {
-        if (_instance) _retired.push_back(std::move(_instance));
+        if (_instance)
+            _retired.push_back(std::move(_instance));
         _instance = Create();
     }
 

@@ -57,7 +57,8 @@ public:
     // Moves to `state`. The same state again does nothing unless isInitialState,
     // which announces leave, change and enter for it all the same.
     void SetState(TStates state, bool isInitialState = false) {
-        if (state == _currentState && !isInitialState) return;
+        if (state == _currentState && !isInitialState)
+            return;
         LeaveState(_currentState);
         ChangeState(_currentState, state);
         _currentState = state;
@@ -65,13 +66,16 @@ public:
     }
 
     virtual void EnterState(TStates state) {
-        if (!OnEnterState.empty()) OnEnterState.Invoke(state);
+        if (!OnEnterState.empty())
+            OnEnterState.Invoke(state);
     }
     virtual void LeaveState(TStates state) {
-        if (!OnLeaveState.empty()) OnLeaveState.Invoke(state);
+        if (!OnLeaveState.empty())
+            OnLeaveState.Invoke(state);
     }
     virtual void ChangeState(TStates oldState, TStates newState) {
-        if (!OnChangeState.empty()) OnChangeState.Invoke(oldState, newState);
+        if (!OnChangeState.empty())
+            OnChangeState.Invoke(oldState, newState);
     }
 
 protected:

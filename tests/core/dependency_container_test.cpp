@@ -70,7 +70,8 @@ struct SampleScene {
         provider->_playerData = &player;
         provider->_enemiesData = {&weak, &strong};
         if (customizable) {
-            root->AddComponent<Example::CustomizableContextExample>()->_playerAlwaysWinCombat = playerAlwaysWins;
+            root->AddComponent<Example::CustomizableContextExample>()->_playerAlwaysWinCombat =
+                playerAlwaysWins;
         } else {
             root->AddComponent<Example::ContextExample>()->_assetCharacterDataProvider = provider;
         }

@@ -26,7 +26,8 @@ struct Probe : IUpdateable, IFixedUpdateable, ILateUpdateable {
         journal.push_back(name + "U");
         lastDelta = deltaTime;
         lastUnscaled = unscaledDeltaTime;
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     void DoFixedUpdate(float fixedDeltaTime) override {
         journal.push_back(name + "F");
@@ -46,7 +47,8 @@ protected:
     GlobalUpdateManagerTest() : manager(Engine::Node::Create("Updates")->AddComponent<Manager>()) {}
 
     void RegisterForUpdate(std::initializer_list<Probe*> probes) {
-        for (Probe* probe : probes) manager->AddToUpdate(probe);
+        for (Probe* probe : probes)
+            manager->AddToUpdate(probe);
     }
     // One frame of 0.02 s: exactly one fixed step.
     std::vector<std::string> Frame() {
@@ -130,7 +132,8 @@ TYPED_TEST(GlobalUpdateManagerTest, NullRegistrationIsRefusedWithAnError) {
     EXPECT_TRUE(this->Frame().empty());
 }
 
-TEST(GlobalUpdateManagerPassTest, AnObjectAddedDuringAPassRunsInTheNextPassForTheListAndAtOnceForTheLinkedList) {
+TEST(GlobalUpdateManagerPassTest,
+     AnObjectAddedDuringAPassRunsInTheNextPassForTheListAndAtOnceForTheLinkedList) {
     FrameDriver driver;
     std::vector<std::string> journal;
     Probe a{"A", journal}, late{"N", journal};

@@ -56,10 +56,13 @@ TEST(SingletonTest, PlainSingletonIsMadeOnceOnFirstRead) {
 TEST(SingletonTest, PlainSingletonFirstReadFromManyThreadsMakesOne) {
     std::vector<std::thread> threads;
     std::vector<RacedSingleton*> seen(8);
-    for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = RacedSingleton::instance(); });
-    for (auto& thread : threads) thread.join();
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = RacedSingleton::instance(); });
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(RacedSingleton::constructions, 1);
-    for (RacedSingleton* instance : seen) EXPECT_EQ(instance, seen[0]);
+    for (RacedSingleton* instance : seen)
+        EXPECT_EQ(instance, seen[0]);
 }
 
 TEST(SingletonTest, ResetSwapsInAFreshInstanceAndTheOldOneStaysUsable) {
@@ -109,8 +112,9 @@ TEST(SingletonComponentTest, FirstWinsSurvivesSceneLoadsAndDuplicatesDestroyThem
     second->AddComponent<Jukebox>();
     const auto errors = log.entries(LogType::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].message,
-              "Instance of type singleton_test::Jukebox already exist. This game object will be destroyed now.");
+    EXPECT_EQ(
+        errors[0].message,
+        "Instance of type singleton_test::Jukebox already exist. This game object will be destroyed now.");
     const Engine::Ref<Engine::Node> secondRef(second);
     driver.Step();
     EXPECT_FALSE(secondRef);

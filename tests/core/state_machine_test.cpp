@@ -18,9 +18,12 @@ enum class Phase { Idle = 0, Running = 1, Done = 2 };
 
 const char* Name(Phase phase) {
     switch (phase) {
-        case Phase::Idle: return "Idle";
-        case Phase::Running: return "Running";
-        case Phase::Done: return "Done";
+        case Phase::Idle:
+            return "Idle";
+        case Phase::Running:
+            return "Running";
+        case Phase::Done:
+            return "Done";
     }
     return "?";
 }
@@ -33,7 +36,8 @@ void Listen(Machine& machine, std::vector<std::string>& journal) {
         journal.push_back(std::string("leave ") + Name(state) + " @" + Name(machine.currentState()));
     });
     machine.SubscribeOnChangeState([&](Phase from, Phase to) {
-        journal.push_back(std::string("change ") + Name(from) + ">" + Name(to) + " @" + Name(machine.currentState()));
+        journal.push_back(std::string("change ") + Name(from) + ">" + Name(to) + " @" +
+                          Name(machine.currentState()));
     });
     machine.SubscribeOnEnterState([&](Phase state) {
         journal.push_back(std::string("enter ") + Name(state) + " @" + Name(machine.currentState()));
@@ -42,7 +46,8 @@ void Listen(Machine& machine, std::vector<std::string>& journal) {
 
 const std::vector<std::string> kIdleToRunning = {"leave Idle @Idle", "change Idle>Running @Idle",
                                                  "enter Running @Running"};
-const std::vector<std::string> kInitialIdle = {"leave Idle @Idle", "change Idle>Idle @Idle", "enter Idle @Idle"};
+const std::vector<std::string> kInitialIdle = {"leave Idle @Idle", "change Idle>Idle @Idle",
+                                               "enter Idle @Idle"};
 
 // Overrides only EnterState, without calling the base.
 class QuietEntry : public StateMachines::StateMachine<Phase> {

@@ -69,7 +69,8 @@ TEST(SwitchStackTest, RedundantSwitchOff) {
         SCOPED_TRACE(testing::Message() << "allow " << test.allowRedundant << " held " << test.holdByA);
         SwitchStack stack(test.allowRedundant);
         SwitchRecorder recorder(stack);
-        if (test.holdByA) stack.SwitchOn(&a);
+        if (test.holdByA)
+            stack.SwitchOn(&a);
         stack.SwitchOff(&c);
         EXPECT_EQ(recorder.calls, test.expected);
         EXPECT_EQ(stack.On(), test.holdByA);

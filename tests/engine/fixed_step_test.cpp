@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Log.h"
 #include "engine/FixedStep.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
@@ -17,8 +17,10 @@ namespace {
 struct Stepper : Engine::FixedUpdateBehaviour {
     void FixedUpdate() override {
         ++steps;
-        if (journal) journal->push_back(id);
-        if (fail) throw std::runtime_error("wheel came off");
+        if (journal)
+            journal->push_back(id);
+        if (fail)
+            throw std::runtime_error("wheel came off");
     }
     int steps = 0;
     int id = 0;
@@ -26,7 +28,9 @@ struct Stepper : Engine::FixedUpdateBehaviour {
     std::vector<int>* journal = nullptr;
 };
 
-Stepper* MakeStepper(const char* name) { return Engine::Node::Create(name)->AddComponent<Stepper>(); }
+Stepper* MakeStepper(const char* name) {
+    return Engine::Node::Create(name)->AddComponent<Stepper>();
+}
 
 }  // namespace
 
@@ -45,11 +49,13 @@ TEST(FixedStepTest, RunsOneStepPerFixedIntervalOfScaledTime) {
         {10.0, 1, 1.0, 16},         // a stall hands over at most a third of a second
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(testing::Message() << test.frameSeconds << " s x " << test.frames << " at " << test.timeScale);
+        SCOPED_TRACE(testing::Message()
+                     << test.frameSeconds << " s x " << test.frames << " at " << test.timeScale);
         FrameDriver driver;
         Stepper* stepper = MakeStepper("Stepper");
         Engine::Time::SetTimeScale(test.timeScale);
-        for (int i = 0; i < test.frames; ++i) driver.StepFrame(test.frameSeconds);
+        for (int i = 0; i < test.frames; ++i)
+            driver.StepFrame(test.frameSeconds);
         EXPECT_EQ(stepper->steps, test.expectedSteps);
     }
 }
