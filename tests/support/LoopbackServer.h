@@ -32,16 +32,25 @@ public:
         // Called by a handler: blocks until the gate opens (or its safety limit passes).
         void Wait() {
             std::unique_lock lock(mutex_);
+            if (open_) return;
             ++held_;
+            ++heldHere_;
             ++waiting_;
             opened_.wait_for(lock, std::chrono::seconds(3), [this] { return open_; });
             --waiting_;
-            --held_;
+            if (!open_) {
+                --heldHere_;
+                --held_;
+            }
         }
+        // Counts the held replies as released at once, before their handlers wake,
+        // so a settle right after Open waits for those replies to arrive.
         void Open() {
             {
                 std::lock_guard lock(mutex_);
                 open_ = true;
+                held_ -= heldHere_;
+                heldHere_ = 0;
             }
             opened_.notify_all();
         }
@@ -56,6 +65,7 @@ public:
         std::condition_variable opened_;
         bool open_ = false;
         int waiting_ = 0;
+        int heldHere_ = 0;
     };
 
     LoopbackServer() {
