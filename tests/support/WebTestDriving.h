@@ -3,7 +3,8 @@
 // transfers move in real time; to keep the two from racing, each frame waits
 // until every transfer has finished or is held at a gate of the test's server.
 // Then a fast reply is always seen before a deadline passes, and a held one
-// always misses it.
+// always misses it. A held reply whose request is over still counts as held:
+// open its gate once the test is done with it.
 
 #include <chrono>
 #include <functional>
