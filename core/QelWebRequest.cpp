@@ -153,7 +153,10 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         WebRequestExtensions::SendWebRequest(*attempt);
 
         // Watch: a response that is complete counts even past its deadline, since the scan comes first.
-        while (!Scan(isPreviousPending)) {
+        for (;;) {
+            const bool currentDone = Scan(isPreviousPending);
+            if (!*alive || _disposed) co_return;
+            if (currentDone) break;
             const Engine::SystemTime deadline = _isPending ? _finalTimeout : _currRequestEndTime;
             if (Engine::Clock::UtcNow() >= deadline) {
                 _timedOut = true;
@@ -168,7 +171,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         if (WebRequestExtensions::AnyError(*_currRequest)) {
             if (onRetryRequestFired) {
                 onRetryRequestFired(*this);
-                if (!*alive || _aborted) co_return;
+                if (!*alive || _aborted || _disposed) co_return;
             }
             _currRequest->Dispose();
             for (auto& slot : _prevRequests)
@@ -182,7 +185,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
             // The late attempt keeps running in its slot; the scan may still pick it.
             if (onRetryRequestFired) {
                 onRetryRequestFired(*this);
-                if (!*alive || _aborted) co_return;
+                if (!*alive || _aborted || _disposed) co_return;
             }
             co_yield _waitBetweenRequests;
             if (_aborted) co_return;
@@ -190,6 +193,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         }
         if (isPreviousPending) {
             _isPending = isPreviousPending(*_currRequest);
+            if (!*alive || _disposed) co_return;
             if (_isPending) continue;
         } else {
             _isPending = false;
@@ -220,9 +224,16 @@ std::shared_ptr<Engine::WebRequest> QelWebRequest::BuildAttempt(const DownloadHa
 }
 
 bool QelWebRequest::Scan(const PendingTest& isPreviousPending) {
-    for (const auto& attempt : _prevRequests) {
+    // A copy: the pending test is the caller's code and may dispose the request.
+    const std::vector<std::shared_ptr<Engine::WebRequest>> attempts = _prevRequests;
+    for (const auto& attempt : attempts) {
         if (!attempt || !attempt->isDone() || attempt->isNetworkError() || attempt->isHttpError()) continue;
-        if (isPreviousPending && isPreviousPending(*attempt)) continue;
+        if (isPreviousPending) {
+            const std::shared_ptr<bool> alive = _alive;
+            const bool pending = isPreviousPending(*attempt);
+            if (!*alive || _disposed) return false;
+            if (pending) continue;
+        }
         if (attempt != _currRequest) {
             if (_currRequest) _currRequest->Abort();
             _currRequest = attempt;

@@ -392,6 +392,25 @@ TEST_F(QelWebRequestTest, CallbacksMayDestroyTheRequest) {
     EXPECT_EQ(completes, 1);
 }
 
+TEST_F(QelWebRequestTest, CallbacksMayDisposeOrDestroyTheRequestMidSend) {
+    ServeStatuses("/fail", {500});
+    ServeStatuses("/ok", {200});
+    QelWebRequest disposedInRetry({Url("/fail"), "GET", 2, 0.5f, 5});
+    auto destroyedInPendingTest = std::make_unique<QelWebRequest>(QelWebRequestParams{Url("/ok"), "GET", 2, 0.5f, 5});
+    int completes = 0;
+    disposedInRetry.Send([&](QelWebRequest&) { ++completes; }, [](QelWebRequest& r) { r.Dispose(); });
+    destroyedInPendingTest->Send([&](QelWebRequest&) { ++completes; }, nullptr,
+                                 [&](const Engine::WebRequest&) {
+                                     destroyedInPendingTest.reset();
+                                     return false;
+                                 });
+    ASSERT_TRUE(StepUntil([&] { return !destroyedInPendingTest && hits >= 2; }));
+    StepSettled(20);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(disposedInRetry.currentAttempt(), nullptr);
+    EXPECT_FALSE(disposedInRetry.isDone());
+}
+
 TEST_F(QelWebRequestTest, AGameResetStopsTheSendWithoutCallback) {
     ServeHeld("/held", 1);
     QelWebRequest request({Url("/held"), "GET", 1, 0.5f, 5});
