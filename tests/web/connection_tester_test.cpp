@@ -156,6 +156,21 @@ TEST_F(ConnectionTesterTest, StartUpStopsAtTheFirstSiteThatAnswers) {
     EXPECT_EQ(hits[2], 0);
 }
 
+TEST_F(ConnectionTesterTest, StartUpTestRunsOnceAndNotAtAllWhenAlreadyConnected) {
+    StartWatch(NetworkReachability::ReachableViaLocalAreaNetwork);
+    status[0] = 500;
+    Engine::CancellationTokenSource boot;
+    ConnectionTester::ConnectionTestOnBoot(boot.Token());
+    ConnectionTester::ConnectionTestOnBoot(boot.Token());
+    ASSERT_TRUE(StepUntil([] { return !ConnectionTester::isCheckingOnBoot(); }));
+    EXPECT_EQ(updates, (std::vector<bool>{false, true})) << "one start-up test, not two";
+
+    ConnectionTester::ConnectionTestOnBoot(boot.Token());
+    StepSettled(10);
+    EXPECT_FALSE(ConnectionTester::isCheckingOnBoot());
+    EXPECT_EQ(updates.size(), 2u) << "already connected: no probe";
+}
+
 TEST_F(ConnectionTesterTest, ASlowMobileConnectionCountsAsOnline) {
     StartWatch(NetworkReachability::ReachableViaCarrierDataNetwork);
     held[0] = true;
