@@ -11,6 +11,7 @@
 
 #include "engine/Application.h"
 #include "engine/Math.h"
+#include "engine/NetworkReachability.h"
 
 namespace Engine {
 
@@ -31,6 +32,8 @@ struct DeviceFacts {
     RuntimePlatform platform = RuntimePlatform::Android;
     bool isEditor = false;
     bool isBatchMode = false;
+
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 
 class Device {

@@ -1,0 +1,241 @@
+#include "engine/WebTransfer.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <strings.h>
+#include <thread>
+#include <unordered_map>
+
+namespace Engine {
+
+bool HeaderNameLess::operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+}
+
+struct WebTransferThread::Shared {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<WebTransfer>> toStart;
+    std::vector<std::shared_ptr<WebTransfer>> toCancel;
+    bool stopping = false;
+    CURLM* multi = nullptr;
+    // Transfer thread only.
+    std::unordered_map<WebTransfer*, std::shared_ptr<WebTransfer>> active;
+    std::thread thread;
+};
+
+namespace {
+
+std::string Trim(std::string text) {
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    return text;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<WebTransfer*>(user);
+    const size_t bytes = size * count;
+    transfer->downloadedBytes += bytes;
+    if (transfer->download && !transfer->download->ReceiveData(reinterpret_cast<const uint8_t*>(data), bytes))
+        return 0;  // fails the transfer with a write error
+    return bytes;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<WebTransfer*>(user);
+    const size_t bytes = size * count;
+    const std::string line = Trim(std::string(data, bytes));
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new response begins (after a redirect or an interim reply): forget the last one's headers.
+        transfer->statusLine = line;
+        transfer->receivedHeaders.clear();
+    } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
+        const std::string name = Trim(line.substr(0, colon));
+        const std::string value = Trim(line.substr(colon + 1));
+        transfer->receivedHeaders[name] = value;
+        if (transfer->download && strcasecmp(name.c_str(), "Content-Length") == 0) {
+            char* end = nullptr;
+            const unsigned long long length = std::strtoull(value.c_str(), &end, 10);
+            if (end && *end == '\0' && !value.empty()) transfer->download->ReceiveContentLength(length);
+        }
+    }
+    return bytes;
+}
+
+int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t /*downloaded*/, curl_off_t uploadTotal,
+               curl_off_t uploaded) {
+    auto* transfer = static_cast<WebTransfer*>(user);
+    if (downloadTotal > 0) transfer->downloadTotal = downloadTotal;
+    if (uploadTotal > 0) transfer->uploadTotal = uploadTotal;
+    transfer->uploadedBytes = static_cast<uint64_t>(uploaded);
+    return 0;
+}
+
+void ReleaseEasy(CURLM* multi, WebTransfer& transfer) {
+    auto* easy = static_cast<CURL*>(transfer.easy);
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(static_cast<curl_slist*>(transfer.headerList));
+    transfer.easy = nullptr;
+    transfer.headerList = nullptr;
+}
+
+}  // namespace
+
+WebTransferThread& WebTransferThread::Instance() {
+    static WebTransferThread instance;
+    return instance;
+}
+
+WebTransferThread::WebTransferThread() : shared_(std::make_unique<Shared>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    shared_->multi = curl_multi_init();
+    shared_->thread = std::thread([this] { Run(); });
+}
+
+WebTransferThread::~WebTransferThread() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+    }
+    curl_multi_wakeup(shared_->multi);
+    shared_->thread.join();
+    curl_multi_cleanup(shared_->multi);
+    curl_global_cleanup();
+}
+
+void WebTransferThread::Start(std::shared_ptr<WebTransfer> transfer) {
+    ++unfinished_;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->toStart.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(shared_->multi);
+}
+
+void WebTransferThread::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->toCancel.push_back(transfer);
+    }
+    curl_multi_wakeup(shared_->multi);
+}
+
+void WebTransferThread::Run() {
+    for (;;) {
+        std::vector<std::shared_ptr<WebTransfer>> starts;
+        std::vector<std::shared_ptr<WebTransfer>> cancels;
+        bool stopping = false;
+        {
+            std::lock_guard lock(shared_->mutex);
+            starts.swap(shared_->toStart);
+            cancels.swap(shared_->toCancel);
+            stopping = shared_->stopping;
+        }
+        for (const auto& transfer : starts) Begin(transfer);
+        for (const auto& transfer : cancels) Drop(transfer);
+        if (stopping) break;
+
+        int running = 0;
+        curl_multi_perform(shared_->multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(shared_->multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            WebTransfer* raw = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+            const CURLcode code = message->data.result;
+            const auto found = shared_->active.find(raw);
+            if (found == shared_->active.end()) continue;
+            const std::shared_ptr<WebTransfer> transfer = found->second;
+            shared_->active.erase(found);
+            Finish(*transfer, code);
+        }
+        curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [raw, transfer] : shared_->active) ReleaseEasy(shared_->multi, *transfer);
+    shared_->active.clear();
+}
+
+void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
+    CURL* easy = curl_easy_init();
+    WebTransfer& t = *transfer;
+    t.easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    // The device's own loopback never goes through a proxy.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+
+    static const char kEmpty[] = "";
+    const char* body = t.body.empty() ? kEmpty : reinterpret_cast<const char*>(t.body.data());
+    if (t.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (t.method == "GET" && !t.hasBody) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (t.hasBody || t.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body);
+        if (t.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    }
+
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : t.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    if (!t.useHttpContinue) headers = curl_slist_append(headers, "Expect:");
+    t.headerList = headers;
+    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t.redirectLimit > 0 ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.redirectLimit)));
+    if (t.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutSeconds) * 1000L);
+
+    shared_->active.emplace(&t, transfer);
+    curl_multi_add_handle(shared_->multi, easy);
+}
+
+void WebTransferThread::Finish(WebTransfer& transfer, int curlCode) {
+    long status = 0;
+    curl_easy_getinfo(static_cast<CURL*>(transfer.easy), CURLINFO_RESPONSE_CODE, &status);
+    WebTransferResult& result = transfer.result;
+    result.responseCode = status;
+    result.headers = std::move(transfer.receivedHeaders);
+    if (curlCode != CURLE_OK) {
+        result.networkError = true;
+        if (curlCode == CURLE_OPERATION_TIMEDOUT)
+            result.error = "Request timeout";
+        else if (transfer.errorBuffer[0] != '\0')
+            result.error = std::string(transfer.errorBuffer);
+        else
+            result.error = std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    } else {
+        if (status >= 400)
+            result.error = transfer.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : transfer.statusLine;
+        if (transfer.download) transfer.download->CompleteContent();
+    }
+    ReleaseEasy(shared_->multi, transfer);
+    transfer.download.reset();
+    --unfinished_;
+    transfer.finished.store(true);
+}
+
+void WebTransferThread::Drop(const std::shared_ptr<WebTransfer>& transfer) {
+    const auto found = shared_->active.find(transfer.get());
+    if (found == shared_->active.end()) return;  // already finished
+    ReleaseEasy(shared_->multi, *transfer);
+    transfer->download.reset();
+    shared_->active.erase(found);
+    --unfinished_;
+}
+
+}  // namespace Engine

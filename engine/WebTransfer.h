@@ -1,0 +1,93 @@
+#pragma once
+// The engine's transfer thread: one worker thread that runs every web transfer
+// of the process through libcurl's multi interface, so any number of requests
+// proceed side by side without a thread each. Engine::WebRequest is its only
+// client; game code never sees it.
+//
+// A WebTransfer is filled in on the main thread and handed over with Start; from
+// then on its settings are read only by the transfer thread, and the main thread
+// reads `finished` and, once it is set, the result. Cancel asks the thread to
+// drop a transfer; a dropped transfer is never marked finished.
+//
+// Threading: Start, Cancel and UnfinishedCount may be called from any thread.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/WebHandlers.h"
+
+namespace Engine {
+
+// Header names compare without regard to case.
+struct HeaderNameLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+using HeaderMap = std::map<std::string, std::string, HeaderNameLess>;
+
+struct WebTransferResult {
+    int64_t responseCode = 0;
+    HeaderMap headers;
+    std::optional<std::string> error;
+    bool networkError = false;
+};
+
+struct WebTransfer {
+    // Set before Start; read by the transfer thread afterwards.
+    std::string url;
+    std::string method;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<uint8_t> body;
+    bool hasBody = false;
+    int timeoutSeconds = 0;  // 0: none
+    int redirectLimit = 32;
+    bool useHttpContinue = true;
+    std::shared_ptr<DownloadHandler> download;
+
+    // Progress, written by the transfer thread while it runs.
+    std::atomic<uint64_t> downloadedBytes{0};
+    std::atomic<uint64_t> uploadedBytes{0};
+    std::atomic<int64_t> downloadTotal{-1};
+    std::atomic<int64_t> uploadTotal{-1};
+
+    // Set once by the transfer thread; the result may be read after `finished`.
+    std::atomic<bool> finished{false};
+    WebTransferResult result;
+
+    // The transfer thread's own bookkeeping.
+    void* easy = nullptr;
+    void* headerList = nullptr;
+    std::string statusLine;
+    HeaderMap receivedHeaders;
+    char errorBuffer[256] = {};
+};
+
+class WebTransferThread {
+public:
+    static WebTransferThread& Instance();
+    ~WebTransferThread();
+
+    void Start(std::shared_ptr<WebTransfer> transfer);
+    void Cancel(const std::shared_ptr<WebTransfer>& transfer);
+    // Transfers started and neither finished nor dropped yet.
+    size_t UnfinishedCount() const { return unfinished_.load(); }
+
+private:
+    WebTransferThread();
+    void Run();
+    void Begin(const std::shared_ptr<WebTransfer>& transfer);
+    void Finish(WebTransfer& transfer, int curlCode);
+    void Drop(const std::shared_ptr<WebTransfer>& transfer);
+
+    struct Shared;
+    std::unique_ptr<Shared> shared_;
+    std::atomic<size_t> unfinished_{0};
+};
+
+}  // namespace Engine
