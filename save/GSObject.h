@@ -205,7 +205,8 @@ public:
     }
 
     // A lazy sequence over the live list: value kinds are converted to T, other
-    // items are yielded when they are a T and skipped otherwise. Changing the
+    // items are yielded when they are a T and skipped otherwise; an absent item
+    // is yielded as absent where T can be absent and skipped otherwise. Changing the
     // list's length while walking it throws InvalidOperationException.
     template <class T>
     ListPropertySequence<T> GetEnumerableForListProperty(const std::string& key);
@@ -272,10 +273,7 @@ private:
 
     template <class T>
     static bool IsPresent(const T& value) {
-        if constexpr (std::is_same_v<T, PropertyValue>) return !value.IsAbsent();
-        else if constexpr (std::is_same_v<T, std::optional<std::string>>) return value.has_value();
-        else if constexpr (Detail::IsSharedPtr<T>::value) return value != nullptr;
-        else return true;
+        return IsPresentValue(value);
     }
 
     // The bag's list under the key; a missing key gets a new empty list (the
@@ -331,6 +329,16 @@ public:
                     current_ = ConvertProperty<T>(item);
                     return;
                 }
+                // An absent item stays in line for types that can be absent (the
+                // values of a persisted dictionary may be); other types skip it.
+                if (item.IsAbsent()) {
+                    if constexpr (std::is_same_v<T, std::optional<std::string>> || Detail::IsSharedPtr<T>::value ||
+                                  std::is_same_v<T, PropertyValue>) {
+                        current_ = T();
+                        return;
+                    }
+                    continue;
+                }
                 if (Matches(item)) return;
             }
         }
@@ -355,10 +363,8 @@ public:
                     }
                 }
             } else if constexpr (std::is_same_v<T, PropertyValue>) {
-                if (!item.IsAbsent()) {
-                    current_ = item;
-                    return true;
-                }
+                current_ = item;
+                return true;
             }
             return false;
         }

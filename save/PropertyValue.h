@@ -262,6 +262,17 @@ bool IsConvertibleValue(const T& value) {
     else return IsConvertibleKind<T>;
 }
 
+// Whether a value of T is there: false for null records and lists, an empty
+// optional string and an absent untyped value; always true for value types and
+// plain strings.
+template <class T>
+bool IsPresentValue(const T& value) {
+    if constexpr (std::is_same_v<T, PropertyValue>) return !value.IsAbsent();
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return value.has_value();
+    else if constexpr (Detail::IsSharedPtr<T>::value) return value != nullptr;
+    else return true;
+}
+
 // Clamps a number between two bounds (absent bounds: the extremes of the
 // value's kind); values that are not numbers come back unchanged. Throws
 // Core::ArgumentException when the minimum is above the maximum.
