@@ -166,13 +166,13 @@ PropertyValue ToPropertyValue(const T& value) {
 }
 
 // Converts a stored value to T by the rules of the bag (see the file comment).
+// The untyped PropertyValue takes every stored value as it is.
 // Plain std::string has no absent value: an absent value reads as "". Use
 // std::optional<std::string> where absent and empty differ.
 template <class T>
 T ConvertProperty(const PropertyValue& value) {
     using namespace Detail;
     if constexpr (std::is_same_v<T, PropertyValue>) {
-        if (value.IsRecord() || value.IsList()) ThrowInvalidCast(value, "an untyped value");
         return value;
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
         if (value.IsAbsent()) return T();

@@ -139,7 +139,9 @@ TEST(GSObjectProperty, RecordsReadAsTheirOwnTypeOrABase) {
     record.SetProperty(std::make_shared<TestRecord>(), "plain");
     EXPECT_THROW(record.GetProperty<std::shared_ptr<Testing::TestChildRecord>>("plain"), InvalidCastException);
     EXPECT_THROW(record.GetProperty<int32_t>("plain"), InvalidCastException);
-    EXPECT_THROW(record.GetProperty<PropertyValue>("plain"), InvalidCastException);
+    // Untyped reads take any value as it is, so a load can write over a record a constructor made.
+    EXPECT_TRUE(record.GetProperty<PropertyValue>("plain").IsRecord());
+    EXPECT_TRUE(record.SetProperty(PropertyValue(std::make_shared<TestRecord>()), "plain"));
 }
 
 TEST(GSObjectProperty, NanOverNanIsNoChange) {
