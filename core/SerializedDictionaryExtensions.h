@@ -6,7 +6,7 @@
 // Threading: one thread at a time, like the dictionary.
 
 #include <cstddef>
-#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "core/OrderedDictionary.h"
@@ -32,7 +32,8 @@ void writeDictionary(const OrderedDictionary<K, V, H>& dictionary, std::vector<K
 // the entries before it kept; a value array shorter than the keys throws
 // ArgumentOutOfRangeException at the first key without a value.
 template <class K, class V, class H>
-void readDictionary(OrderedDictionary<K, V, H>& dictionary, const std::vector<K>* keys, const std::vector<V>& values) {
+void readDictionary(OrderedDictionary<K, V, H>& dictionary, const std::type_identity_t<std::vector<K>>* keys,
+                    const std::vector<V>& values) {
     dictionary.Clear();
     if (keys == nullptr) return;
     for (size_t i = 0; i < keys->size(); ++i) {
