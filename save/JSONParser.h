@@ -58,6 +58,7 @@ public:
     JSONParser() = default;
 
     void SetSaveConverters(std::vector<SaveConverter> converters) { _saveConverters = std::move(converters); }
+    std::vector<SaveConverter>& saveConverters() { return _saveConverters; }
 
     // The record and everything reachable from it, as a JSON tree.
     Engine::Json RootSerialize(const GSObject& record) override;
