@@ -92,7 +92,7 @@ public:
     template <class T, class Make>
         requires std::is_invocable_r_v<T, Make&>
     T GetProperty(Make&& make, const std::string& key) {
-        if (const PropertyValue* stored = _data.TryGetValue(key)) {
+        if (const PropertyValue* stored = _data.TryGetValue(key); stored != nullptr && !stored->IsAbsent()) {
             T value = ConvertProperty<T>(*stored);
             if (IsPresent(value)) return value;
         }
@@ -125,7 +125,7 @@ public:
     template <class T, class TN = T, class Make>
         requires std::is_invocable_r_v<T, Make&>
     T GetProperty(Make&& make, const std::string& key, Bound<TN> minimum, Bound<TN> maximum) {
-        if (const PropertyValue* stored = _data.TryGetValue(key)) {
+        if (const PropertyValue* stored = _data.TryGetValue(key); stored != nullptr && !stored->IsAbsent()) {
             T value = ConvertProperty<T>(*stored);
             if (IsPresent(value)) {
                 if constexpr (IsConvertibleKind<T>) {
@@ -149,7 +149,9 @@ public:
     bool SetProperty(const T& value, const std::string& key) {
         PropertyValue stored = ToPropertyValue(value);
         if (const PropertyValue* old = _data.TryGetValue(key)) {
-            if (PropertyEquals(ConvertProperty<T>(*old), value)) {
+            // A plain string reads an absent value as "", yet "" over absent is a change.
+            const bool absentToPresent = old->IsAbsent() && !stored.IsAbsent();
+            if (!absentToPresent && PropertyEquals(ConvertProperty<T>(*old), value)) {
                 _data.Set(key, std::move(stored));
                 return false;
             }

@@ -128,6 +128,15 @@ TEST(GSObjectProperty, AbsentValues) {
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(store.isDirty);
     EXPECT_EQ(record.GetProperty<std::shared_ptr<TestRecord>>([&] { return nullptr; }, "child"), created);
+
+    // A plain string cannot be absent: it reads "", but writing "" over absent is a change.
+    Load(record, "name", PropertyValue());
+    EXPECT_EQ(record.GetProperty<std::string>(std::string("x"), "name"), "");
+    EXPECT_EQ(record.GetProperty<std::string>([] { return std::string("made"); }, "name"), "made");
+    Load(record, "name", PropertyValue());
+    store.dirtyMarks = 0;
+    EXPECT_TRUE(record.SetProperty(std::string(), "name"));
+    EXPECT_EQ(store.dirtyMarks, 1);
 }
 
 TEST(GSObjectProperty, RecordsReadAsTheirOwnTypeOrABase) {
