@@ -1,0 +1,95 @@
+#pragma once
+// The save-graph serializer: a graph of records to a tree of plain JSON values
+// and back. The form is tagged JSON, read by every peer that holds a save:
+// - a record's first occurrence is {"~type": qualified type name, "~guid": a
+//   fresh random identity, then its bag in bag order}; every later occurrence is
+//   {"~refGuid": identity}, so shared records and cycles survive;
+// - an enumeration value is {"~enum": type name, "~enumValue": member name},
+//   a date-time {"~dateTicks": ticks}, an absent value {"~null": true};
+// - other values are written as themselves; a list as an array.
+// Inside a list an enumeration value is written as its number and a date-time
+// as its text (they read back as a number and a text).
+//
+// Writing never fails. Reading throws to the caller (which turns it into a load
+// error of the category): a JSON null node, a record without "~guid", a
+// reference to an identity the document never registers, a converted key whose
+// value is not text, an enumeration type or member that cannot be resolved. An
+// unknown "~type" and an untagged object read as absent.
+//
+// Threading: one parser per read or write, used by one thread.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Json.h"
+#include "save/GSObject.h"
+#include "save/SaveConverter.h"
+
+namespace Moorfield::GenericStore {
+
+class IParser {
+public:
+    virtual ~IParser() = default;
+    virtual Engine::Json RootSerialize(const GSObject& record) = 0;
+    virtual GSObjectPtr RootDeserialize(const Engine::Json& document) = 0;
+};
+
+class JSONParser : public IParser {
+public:
+    // The result of reading one node: a value, a list of nodes, or a reference.
+    struct ReferenceOrValue {
+        PropertyValue value;
+        std::optional<std::vector<ReferenceOrValue>> list;
+        std::optional<std::string> referenceGuid;
+    };
+
+    // One deferred write of a property, applied once the whole document is read.
+    struct PropertyAssignment {
+        GSObjectPtr target;
+        std::string propertyOrField;
+        ReferenceOrValue value;
+
+        void Assign(const JSONParser& parser) const;
+    };
+
+    JSONParser() = default;
+
+    void SetSaveConverters(std::vector<SaveConverter> converters) { _saveConverters = std::move(converters); }
+    std::vector<SaveConverter>& saveConverters() { return _saveConverters; }
+
+    // The record and everything reachable from it, as a JSON tree.
+    Engine::Json RootSerialize(const GSObject& record) override;
+    // The record a document holds; null when its top node is not a record.
+    GSObjectPtr RootDeserialize(const Engine::Json& document) override;
+
+    // The reserved keys of the tagged form.
+    static constexpr const char* kType = "~type";
+    static constexpr const char* kGuid = "~guid";
+    static constexpr const char* kRefGuid = "~refGuid";
+    static constexpr const char* kNull = "~null";
+    static constexpr const char* kEnum = "~enum";
+    static constexpr const char* kEnumValue = "~enumValue";
+    static constexpr const char* kDateTicks = "~dateTicks";
+
+private:
+    Engine::Json SerializeGSObject(const GSObject& record);
+    Engine::Json Serialize(const GSObject::Bag& bag);
+    Engine::Json SerializeValue(const PropertyValue& value);
+    Engine::Json SerializeElement(const PropertyValue& element);
+    ReferenceOrValue Deserialize(const Engine::Json& node);
+    ReferenceOrValue DeserializeRecord(const Engine::Json& node);
+    PropertyValue Resolve(const ReferenceOrValue& node) const;
+
+    std::vector<PropertyAssignment> _propertiesToSet;
+    std::unordered_map<std::string, GSObjectPtr> _deserializingObjectReferences;
+    std::unordered_map<const GSObject*, std::string> _serializingObjectReferences;
+    std::vector<SaveConverter> _saveConverters;
+};
+
+// A new random identity: 36 lower-case hexadecimal characters with hyphens (8-4-4-4-12).
+std::string NewGuid();
+
+}  // namespace Moorfield::GenericStore

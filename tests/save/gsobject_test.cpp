@@ -1,0 +1,248 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/DateTimeErrors.h"
+#include "engine/Format.h"
+#include "save/GSObject.h"
+#include "support/FakeGSObjectStore.h"
+#include "support/TestGSObjects.h"
+
+using namespace Moorfield::GenericStore;
+using Moorfield::Core::ArgumentException;
+using Moorfield::Core::InvalidCastException;
+using Testing::FakeGSObjectStore;
+using Testing::TestMood;
+using Testing::TestRecord;
+
+namespace {
+
+// Puts a value into the bag the way a load does: without the typed accessors.
+void Load(GSObject& record, const std::string& key, PropertyValue value) { record.data().Set(key, std::move(value)); }
+
+}  // namespace
+
+TEST(GSObjectProperty, MissingKeyStoresTheDefaultAndMarksOnce) {
+    FakeGSObjectStore store;
+    GSObject record;
+    EXPECT_EQ(record.GetProperty<int32_t>(5, "coins"), 5);
+    EXPECT_EQ(store.dirtyMarks, 1);
+    EXPECT_TRUE(std::holds_alternative<int32_t>(record.data().at("coins")));
+    EXPECT_EQ(record.GetProperty<int32_t>(9, "coins"), 5);
+    EXPECT_EQ(store.dirtyMarks, 1);
+}
+
+TEST(GSObjectProperty, LoadedInt64SetAsInt32IsNoChangeButTakesTheNewKind) {
+    FakeGSObjectStore store;
+    GSObject record;
+    Load(record, "level", int64_t(7));
+    EXPECT_FALSE(record.SetProperty(int32_t(7), "level"));
+    EXPECT_FALSE(store.isDirty);
+    EXPECT_TRUE(std::holds_alternative<int32_t>(record.data().at("level")));
+    EXPECT_TRUE(record.SetProperty(int32_t(8), "level"));
+    EXPECT_TRUE(store.isDirty);
+}
+
+TEST(GSObjectProperty, NumberConversions) {
+    GSObject record;
+    Load(record, "big", int64_t(2147483648LL));
+    EXPECT_THROW(record.GetProperty<int32_t>("big"), Engine::OverflowException);
+    EXPECT_EQ(record.GetProperty<int64_t>("big"), 2147483648LL);
+
+    struct Case {
+        double stored;
+        int32_t expected;
+    };
+    for (const Case c : {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{2.6, 3}, Case{-0.4, 0}}) {
+        Load(record, "real", c.stored);
+        EXPECT_EQ(record.GetProperty<int32_t>("real"), c.expected) << c.stored;
+    }
+    Load(record, "real", std::nan(""));
+    EXPECT_THROW(record.GetProperty<int32_t>("real"), Engine::OverflowException);
+    Load(record, "negative", int64_t(-1));
+    EXPECT_THROW(record.GetProperty<uint32_t>("negative"), Engine::OverflowException);
+
+    Load(record, "flag", true);
+    EXPECT_EQ(record.GetProperty<int32_t>("flag"), 1);
+    EXPECT_DOUBLE_EQ(record.GetProperty<double>("flag"), 1.0);
+    Load(record, "whole", int64_t(3));
+    EXPECT_TRUE(record.GetProperty<bool>("whole"));
+    EXPECT_FLOAT_EQ(record.GetProperty<float>("whole"), 3.0f);
+}
+
+TEST(GSObjectProperty, TextConversions) {
+    GSObject record;
+    Load(record, "n", std::string("1,250.5"));
+    EXPECT_DOUBLE_EQ(record.GetProperty<double>("n"), 1250.5);
+    Load(record, "i", std::string(" 42 "));
+    EXPECT_EQ(record.GetProperty<int32_t>("i"), 42);
+    Load(record, "b", std::string("TRUE"));
+    EXPECT_TRUE(record.GetProperty<bool>("b"));
+    Load(record, "bad", std::string("many"));
+    EXPECT_THROW(record.GetProperty<int32_t>("bad"), Engine::FormatException);
+    EXPECT_THROW(record.GetProperty<bool>("bad"), Engine::FormatException);
+
+    Load(record, "d", 2.5);
+    EXPECT_EQ(record.GetProperty<std::string>("d"), "2.5");
+    Load(record, "t", true);
+    EXPECT_EQ(record.GetProperty<std::string>("t"), "True");
+    Load(record, "e", EnumValue{Moorfield::Core::TypeRegistry::Find<TestMood>(), 1});
+    EXPECT_EQ(record.GetProperty<std::string>("e"), "Busy");
+}
+
+TEST(GSObjectProperty, EnumerationsAndDatesConvertOnlyToThemselves) {
+    GSObject record;
+    record.SetProperty(TestMood::Sleepy, "mood");
+    EXPECT_EQ(record.GetProperty<TestMood>("mood"), TestMood::Sleepy);
+    EXPECT_EQ(record.GetProperty<int32_t>("mood"), 2);
+    Load(record, "number", int64_t(1));
+    EXPECT_THROW(record.GetProperty<TestMood>("number"), InvalidCastException);
+
+    const Engine::DateTime when(2026, 3, 1, 10, 30, 0);
+    record.SetProperty(when, "when");
+    EXPECT_EQ(record.GetProperty<Engine::DateTime>("when").Ticks(), when.Ticks());
+    EXPECT_THROW(record.GetProperty<int64_t>("when"), InvalidCastException);
+    EXPECT_THROW(record.GetProperty<Engine::DateTime>("number"), InvalidCastException);
+}
+
+TEST(GSObjectProperty, AbsentValues) {
+    FakeGSObjectStore store;
+    GSObject record;
+    Load(record, "child", PropertyValue());
+    // A stored absent value reads as absent, not as the default, and writes nothing.
+    auto fallback = std::make_shared<TestRecord>();
+    EXPECT_EQ(record.GetProperty<std::shared_ptr<TestRecord>>(fallback, "child"), nullptr);
+    EXPECT_EQ(record.GetProperty<std::optional<std::string>>(std::optional<std::string>("x"), "child"), std::nullopt);
+    EXPECT_THROW(record.GetProperty<int32_t>(1, "child"), InvalidCastException);
+    EXPECT_FALSE(store.isDirty);
+
+    int made = 0;
+    auto created = record.GetProperty<std::shared_ptr<TestRecord>>(
+        [&] {
+            ++made;
+            return std::make_shared<TestRecord>();
+        },
+        "child");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(store.isDirty);
+    EXPECT_EQ(record.GetProperty<std::shared_ptr<TestRecord>>([&] { return nullptr; }, "child"), created);
+
+    // A plain string cannot be absent: it reads "", but writing "" over absent is a change.
+    Load(record, "name", PropertyValue());
+    EXPECT_EQ(record.GetProperty<std::string>(std::string("x"), "name"), "");
+    EXPECT_EQ(record.GetProperty<std::string>([] { return std::string("made"); }, "name"), "made");
+    Load(record, "name", PropertyValue());
+    store.dirtyMarks = 0;
+    EXPECT_TRUE(record.SetProperty(std::string(), "name"));
+    EXPECT_EQ(store.dirtyMarks, 1);
+}
+
+TEST(GSObjectProperty, RecordsReadAsTheirOwnTypeOrABase) {
+    GSObject record;
+    auto child = std::make_shared<Testing::TestChildRecord>();
+    record.SetProperty(child, "child");
+    EXPECT_EQ(record.GetProperty<std::shared_ptr<TestRecord>>("child"), child);
+    EXPECT_EQ(record.GetProperty<std::shared_ptr<GSObject>>("child"), child);
+    record.SetProperty(std::make_shared<TestRecord>(), "plain");
+    EXPECT_THROW(record.GetProperty<std::shared_ptr<Testing::TestChildRecord>>("plain"), InvalidCastException);
+    EXPECT_THROW(record.GetProperty<int32_t>("plain"), InvalidCastException);
+    // Untyped reads take any value as it is, so a load can write over a record a constructor made.
+    EXPECT_TRUE(record.GetProperty<PropertyValue>("plain").IsRecord());
+    EXPECT_TRUE(record.SetProperty(PropertyValue(std::make_shared<TestRecord>()), "plain"));
+}
+
+TEST(GSObjectProperty, NanOverNanIsNoChange) {
+    FakeGSObjectStore store;
+    GSObject record;
+    record.SetProperty(std::nan(""), "x");
+    store.isDirty = false;
+    EXPECT_FALSE(record.SetProperty(std::nan(""), "x"));
+    EXPECT_FALSE(store.isDirty);
+}
+
+TEST(GSObjectProperty, FailedComparisonStoresNothing) {
+    FakeGSObjectStore store;
+    GSObject record;
+    Load(record, "text", std::string("abc"));
+    EXPECT_THROW(record.SetProperty(int32_t(1), "text"), Engine::FormatException);
+    EXPECT_EQ(std::get<std::string>(record.data().at("text")), "abc");
+    EXPECT_FALSE(store.isDirty);
+}
+
+TEST(GSObjectProperty, BoundedSetOfRecords) {
+    FakeGSObjectStore store;
+    GSObject record;
+    using Ptr = std::shared_ptr<TestRecord>;
+    EXPECT_TRUE((record.SetProperty<Ptr, int32_t>(std::make_shared<TestRecord>(), "r", std::nullopt, std::nullopt)));
+    EXPECT_EQ(store.dirtyMarks, 1);
+    auto other = std::make_shared<TestRecord>();
+    EXPECT_FALSE((record.SetProperty<Ptr, int32_t>(other, "r", std::nullopt, std::nullopt)));
+    EXPECT_EQ(store.dirtyMarks, 1);
+    EXPECT_EQ(record.GetProperty<Ptr>("r"), other);
+}
+
+TEST(GSObjectProperty, BoundedReadsAndWrites) {
+    FakeGSObjectStore store;
+    GSObject record;
+    EXPECT_TRUE((record.SetProperty<int32_t, int32_t>(15, "v", 0, 10)));
+    EXPECT_EQ(std::get<int32_t>(record.data().at("v")), 10);
+
+    Load(record, "w", int64_t(-3));
+    EXPECT_EQ((record.GetProperty<int32_t, int32_t>(0, "w", 0, 10)), 0);
+    EXPECT_EQ(std::get<int64_t>(record.data().at("w")), -3);  // the default-value read writes nothing back
+
+    store.dirtyMarks = 0;
+    EXPECT_EQ((record.GetProperty<int32_t, int32_t>([] { return 1; }, "w", 0, 10)), 0);
+    EXPECT_EQ(std::get<int32_t>(record.data().at("w")), 0);  // the constructor read writes the clamp back
+    EXPECT_EQ(store.dirtyMarks, 1);
+
+    // A missing key stores the default unclamped.
+    EXPECT_EQ((record.GetProperty<int32_t, int32_t>(50, "x", 0, 10)), 50);
+    EXPECT_EQ(std::get<int32_t>(record.data().at("x")), 50);
+    EXPECT_THROW((record.SetProperty<int32_t, int32_t>(5, "y", 10, 1)), ArgumentException);
+    EXPECT_FALSE(record.data().ContainsKey("y"));
+}
+
+TEST(GSObjectClamp, Table) {
+    const PropertyValue none;
+    struct Case {
+        PropertyValue value, minimum, maximum, expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {int32_t(15), int32_t(0), int32_t(10), int32_t(10)},
+        {int32_t(-3), int32_t(0), int32_t(10), int32_t(0)},
+        {int32_t(4), none, none, int32_t(4)},
+        {std::string("abc"), int32_t(10), int32_t(1), std::string("abc")},
+        {inf, none, none, std::numeric_limits<double>::max()},
+        {-inf, none, none, std::numeric_limits<double>::lowest()},
+        {inf, int32_t(0), int32_t(10), 10.0},  // the bound is taken in the value's kind
+        {uint8_t(200), int32_t(0), int32_t(100), uint8_t(100)},
+        {2.5f, none, 1.0, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(SameValue(ClampNumericValue(c.value, c.minimum, c.maximum), c.expected)) << KindName(c.value);
+    EXPECT_THROW(ClampNumericValue(int32_t(1), int32_t(10), int32_t(1)), ArgumentException);
+    EXPECT_THROW(ClampNumericValue(uint8_t(1), int32_t(0), int32_t(300)), Engine::OverflowException);
+    EXPECT_TRUE(std::isnan(std::get<double>(ClampNumericValue(std::nan(""), 0.0, 1.0))));
+}
+
+TEST(GSObjectGraph, WalkVisitsEachRecordOnceAndClearsTheMarks) {
+    auto a = std::make_shared<TestRecord>("a");
+    auto b = std::make_shared<TestRecord>("b");
+    auto c = std::make_shared<TestRecord>("c");
+    a->SetProperty(b, "b");
+    a->SetListProperty<std::shared_ptr<TestRecord>>("list", {c, b});
+    c->SetProperty(a, "a");
+
+    for (int walk = 0; walk < 2; ++walk) {
+        const std::vector<GSObject*> all = a->GetAllGSObjects();
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_EQ(all[0], a.get());
+        EXPECT_EQ(all[1], b.get());
+        EXPECT_EQ(all[2], c.get());
+    }
+    c->data().Clear();  // break the cycle so the records go away
+}
