@@ -340,12 +340,21 @@ std::string HexText(uint64_t bits, std::string_view format) {
 
 bool IsHex(std::string_view format) { return (format[0] == 'X' || format[0] == 'x') && Precision(format) != -2; }
 
-std::string DoubleRoundTrip(double value, int shortDigits, int longDigits) {
+std::string DoubleRoundTrip(double value, int shortDigits, int longDigits, bool single) {
     const Number shortForm = FromDouble(value, shortDigits);
     const std::string text = GeneralText(shortForm, shortDigits, 'E');
-    double back = 0;
-    std::from_chars(text.data(), text.data() + text.size(), back);
-    if (back == value) return text;
+    // A float's text round-trips when it reads back as the same float, not the same double.
+    bool same = false;
+    if (single) {
+        float back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        same = back == float(value);
+    } else {
+        double back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        same = back == value;
+    }
+    if (same) return text;
     return GeneralText(FromDouble(value, longDigits), longDigits, 'E');
 }
 
@@ -354,7 +363,7 @@ std::string FormatDouble(double value, bool single, std::string_view format) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     const int digits = single ? 7 : 15;
     if (format.size() >= 1 && (format[0] == 'R' || format[0] == 'r') && Precision(format) != -2)
-        return single ? DoubleRoundTrip(double(float(value)), 7, 9) : DoubleRoundTrip(value, 15, 17);
+        return single ? DoubleRoundTrip(double(float(value)), 7, 9, true) : DoubleRoundTrip(value, 15, 17, false);
     if (!format.empty() && IsHex(format)) throw BadSpecifier();
     // "G" asks for its own number of digits; every other format starts from 15 (or 7).
     int taken = digits;
