@@ -1,11 +1,34 @@
 #pragma once
-// The player's root record. So far only its shared enumerations are here; the
-// record itself comes with the player-state subsystem.
+// The player's root record (a persisted record inside the "user" category) and
+// the enumerations the game shares. So far it holds what the save store reads;
+// the rest comes with the player-state subsystem.
+//
+// Threading: main thread (the store's load thread may fill a fresh record).
 
 #include <cstdint>
+#include <memory>
 
-class UserData {
+#include "engine/DateTime.h"
+#include "save/GSObject.h"
+
+class UserData : public Moorfield::GenericStore::GSObject {
+    MOORFIELD_GSOBJECT(UserData)
 public:
     // The content mode: the permanent game or the time-limited event.
     enum class Content : int32_t { None = -1, Permanent = 0, TimeLimitedEvent = 1, Both = 2 };
+
+    UserData();
+
+    // The loaded player's record (the game controller's user's userData); null
+    // when there is no game controller or user.
+    static std::shared_ptr<UserData> current();
+
+    // The premium currency balance.
+    double zoltCoins() { return GetProperty<double>(0.0, "zoltCoins"); }
+    void SetZoltCoins(double value) { SetProperty(value, "zoltCoins"); }
+
+    void SetLastPermanentProgressActiveTime(Engine::DateTime time) {
+        SetProperty(time, "lastPermanentProgressActiveTime");
+    }
+    void SetLastEventProgressActiveTime(Engine::DateTime time) { SetProperty(time, "lastEventProgressActiveTime"); }
 };

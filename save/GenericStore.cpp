@@ -1,0 +1,161 @@
+#include "save/GenericStore.h"
+
+#include <stdexcept>
+
+#include "core/Debug.h"
+#include "core/ThreadUtility.h"
+#include "engine/Prefs.h"
+#include "player/User.h"
+#include "player/UserProgressData.h"
+
+namespace Moorfield::GenericStore {
+
+GenericStore& GenericStore::instance() {
+    static GenericStore* store = new GenericStore();  // lives for the process
+    return *store;
+}
+
+GenericStore::GenericStore() { _previousStore = IGSObjectStore::Install(this); }
+
+GenericStore::~GenericStore() {
+    if (&IGSObjectStore::Current() == this) IGSObjectStore::Install(_previousStore);
+}
+
+void GenericStore::Initialize(const std::vector<Action>* transformDataActions) {
+    {
+        std::lock_guard lock(_lock);
+        _transformDataActions = transformDataActions ? *transformDataActions : std::vector<Action>();
+    }
+    _isInitialized = true;
+}
+
+void GenericStore::Reset() {
+    {
+        std::lock_guard lock(_lock);
+        _transformDataActions.clear();
+        _remoteServices.clear();
+        _localServices.clear();
+        _data.reset();
+    }
+    _currentSeasonLocalData = -1;
+    _isInitialized = false;
+    _isDirty = false;
+}
+
+void GenericStore::AddStoreService(std::shared_ptr<IStoreService> service) {
+    if (!service) throw std::invalid_argument("AddStoreService: the service is null.");
+    std::lock_guard lock(_lock);
+    (service->isRemote() ? _remoteServices : _localServices).push_back(std::move(service));
+}
+
+std::vector<std::shared_ptr<IStoreService>> GenericStore::LocalServices() const {
+    std::lock_guard lock(_lock);
+    return _localServices;
+}
+
+std::vector<std::shared_ptr<IStoreService>> GenericStore::RemoteServices() const {
+    std::lock_guard lock(_lock);
+    return _remoteServices;
+}
+
+GSObjectPtr GenericStore::data() const {
+    std::lock_guard lock(_lock);
+    return _data;
+}
+
+GSObjectPtr GenericStore::root() const {
+    GSObjectPtr current = data();
+    if (!current) throw Core::InvalidOperationException("The save store holds no data: no load has completed.");
+    return current;
+}
+
+void GenericStore::SetRoot(GSObjectPtr root) {
+    std::lock_guard lock(_lock);
+    _data = std::move(root);
+}
+
+namespace {
+
+template <class R>
+GSObjectPtr GetCategoryRecord(const GSObjectPtr& source, const std::string& key) {
+    try {
+        return source->GetProperty<std::shared_ptr<R>>(key);
+    } catch (const Core::InvalidCastException&) {
+        // Another record type under the key: a fresh record, not stored.
+        return std::make_shared<R>();
+    }
+}
+
+}  // namespace
+
+GSObjectPtr GenericStore::Get(const GSObjectPtr& dataSource, Category category) {
+    if (!dataSource) return nullptr;
+    const auto node = RootNodeName(category);
+    if (!node) return nullptr;
+    if (category == Category::User) return GetCategoryRecord<User>(dataSource, *node);
+    return GetCategoryRecord<UserProgressData>(dataSource, *node);
+}
+
+int32_t GenericStore::dataVersion() const {
+    return ThreadUtility::RunOnMainThread([] { return Engine::Prefs::GetInt(KEY_DATA_VERSION, 0); });
+}
+
+void GenericStore::SetDataVersion(int32_t version) {
+    ThreadUtility::RunOnMainThread([version] {
+        Engine::Prefs::SetInt(KEY_DATA_VERSION, version);
+        Engine::Prefs::Save();
+    });
+}
+
+Engine::DateTime GenericStore::LastModifiedTime(Category category) const {
+    const GSObjectPtr record = Get(data(), category);
+    if (!record) return Engine::DateTime::MinValue();
+    const PropertyValue* stored = record->data().TryGetValue(LAST_MODIFIED_KEY);
+    if (stored == nullptr) return Engine::DateTime::MinValue();
+    try {
+        // Through the text, as the stored time has always come back: whole seconds.
+        return Engine::DateTime::Parse(ConvertProperty<std::string>(*stored));
+    } catch (const std::exception& e) {
+        Core::Debug::LogErrorFormat("[GenericStore] LastModifiedTime of {0}: {1}", CategoryName(category), e.what());
+        return Engine::DateTime::MinValue();
+    }
+}
+
+void GenericStore::AddInitializationCallback(const Core::Type& type, CreationFunction create) {
+    std::lock_guard lock(_lock);
+    if (!_initializationCallbacks.emplace(&type, std::move(create)).second)
+        throw std::invalid_argument("An initialization callback is already registered for " + type.FullName() + ".");
+}
+
+void GenericStore::RemoveInitializationCallback(const Core::Type& type) {
+    std::lock_guard lock(_lock);
+    _initializationCallbacks.erase(&type);
+}
+
+GSObjectPtr GenericStore::InstantiateType(const Core::Type& type) {
+    CreationFunction create;
+    {
+        std::lock_guard lock(_lock);
+        if (const auto found = _initializationCallbacks.find(&type); found != _initializationCallbacks.end())
+            create = found->second;
+    }
+    if (create) return create();
+    return GSObjectTypes::Create(type);
+}
+
+bool GenericStore::TransformData() {
+    const int32_t version = dataVersion();
+    std::vector<Action> steps;
+    {
+        std::lock_guard lock(_lock);
+        steps = _transformDataActions;
+    }
+    const auto count = int32_t(steps.size());
+    if (version >= count) return false;
+    for (int32_t i = std::max(version, 0); i < count; ++i)
+        if (steps[size_t(i)]) steps[size_t(i)]();
+    SetDataVersion(count);
+    return true;
+}
+
+}  // namespace Moorfield::GenericStore

@@ -1,0 +1,250 @@
+#pragma once
+// GenericStore: the save store. One process-wide object owns the root record of
+// the persisted graph ("user", "progress", "event"), the store services that
+// read and write it (signed local files, the backend's cloud save), the single
+// dirty flag, and the registry through which a load creates records. It also
+// keeps the device-bound identity values (preferences) and the session key
+// (session file).
+//
+// A load runs on a thread of its own: every service call, every AfterLoad hook,
+// the save-selection dialog and the completion run on the main thread through
+// ThreadUtility's blocking RunOnMainThread while the load thread waits. A save
+// stamps and serialises the graph on the caller's (main) thread, lowers the
+// dirty flag, and hands the text to the services on a new thread per save; the
+// completion comes back on the main thread. Overlapping saves never leave an
+// older text in a file after a newer one: a write of a category that a newer
+// save has already written is skipped.
+//
+// Threading: the operations are for the main thread unless noted; the dirty
+// flag, blockRemoteDataSave and currentSeasonLocalData may be touched from any
+// thread; the identity properties may be used from any thread (their
+// preference access is moved to the main thread) except that a worker must not
+// use them while the main thread waits for it.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/SerializedFile.h"
+#include "engine/DateTime.h"
+#include "save/GSObject.h"
+#include "save/GSObjectStoreLink.h"
+#include "save/IStoreService.h"
+#include "save/SessionInfo.h"
+#include "save/StoreTypes.h"
+
+class User;
+
+namespace Moorfield::GenericStore {
+
+class GenericStore : public IGSObjectStore {
+public:
+    enum class UserBanInfo : int32_t { UnBanned = 0, Banned = 1 };
+
+    using LoadCompletion = std::function<void(LoadMethod, GSErrorOpt)>;
+    using SaveCompletion = std::function<void(GSErrorOpt)>;
+    using CreationFunction = std::function<GSObjectPtr()>;
+    using Action = std::function<void()>;
+    // Whether the game is online; the connectivity tester by default.
+    using ConnectivityCheck = std::function<bool()>;
+
+    static constexpr const char* USER_ENTRY_NODE_NAME = "user";
+    static constexpr const char* PERMANENT_PROGRESSION_ENTRY_NODE_NAME = "progress";
+    static constexpr const char* EVENT_PROGRESSION_ENTRY_NODE_NAME = "event";
+    static constexpr StoreServiceType _defaultServiceType = StoreServiceType::Both;
+
+    static constexpr const char* KEY_DATA_VERSION = "data_version";
+    static constexpr const char* KEY_LOAD_USING_GAME_SERVICES_ID = "load_using_game_service_id";
+    static constexpr const char* KEY_GAME_SERVICES_ID = "game_services_id";
+    static constexpr const char* KEY_LAST_SAVED_TIME = "last_saved_time";
+    static constexpr const char* KEY_UID = "uid";
+    static constexpr const char* KEY_PREVIOUS_UID = "previous_uid";
+    static constexpr const char* KEY_USER_BANNED = "user_banned";
+    static constexpr const char* SESSION_INFO_FILENAME = "session";
+    static constexpr const char* PREVIOUS_UID_TELVAR_MARK = "!";
+
+    static constexpr const char* NOT_INITIALIZED_MESSAGE = "Generic Store has not been initialized";
+    static constexpr const char* BACKEND_OVERRIDE_KEY = "backendDataOverride";
+    static constexpr const char* BACKEND_OVERRIDE_VALUE = "required";
+    static constexpr const char* LAST_MODIFIED_KEY = "lastModified";
+
+    // The process-wide store, made on first use.
+    static GenericStore& instance();
+
+    // A store of its own (tests make one each); it installs itself as the
+    // records' store and puts the one before back when destroyed.
+    GenericStore();
+    ~GenericStore() override;
+    GenericStore(const GenericStore&) = delete;
+    GenericStore& operator=(const GenericStore&) = delete;
+
+    // --- core -----------------------------------------------------------------------
+
+    void Initialize(const std::vector<Action>* transformDataActions = nullptr);
+    bool IsInitialized() const { return _isInitialized; }
+    void Reset();
+    void AddStoreService(std::shared_ptr<IStoreService> service);
+
+    static std::optional<std::string> GetRootNodeNameByCategory(Category category) { return RootNodeName(category); }
+    // The category's record inside the given root; a wrong stored type gives a
+    // new record that is not stored.
+    static GSObjectPtr Get(const GSObjectPtr& dataSource, Category category);
+
+    template <class T>
+    T Get(const std::string& key) {
+        return root()->GetProperty<T>(key);
+    }
+    template <class T>
+    T Get(const T& defaultValue, const std::string& key) {
+        return root()->GetProperty<T>(defaultValue, key);
+    }
+    template <class T, class Make>
+        requires std::is_invocable_r_v<T, Make&>
+    T Get(Make&& make, const std::string& key) {
+        return root()->GetProperty<T>(std::forward<Make>(make), key);
+    }
+    template <class T>
+    void Set(const std::string& key, const T& value) {
+        GSObjectPtr data = root();
+        if (!_isDirty && !SameValue(data->GetProperty<T>(key), value)) _isDirty = true;
+        data->SetProperty(value, key);
+    }
+
+    void SetDirty(const GSObject* record) override {
+        if (record != nullptr) _isDirty = true;
+    }
+    bool isDirty() const { return _isDirty; }
+
+    GSObjectPtr data() const;
+    int32_t currentSeasonLocalData() const { return _currentSeasonLocalData; }
+    void SetCurrentSeasonLocalData(int32_t season) { _currentSeasonLocalData = season; }
+    bool blockRemoteDataSave() const { return _blockRemoteDataSave; }
+    void SetBlockRemoteDataSave(bool block) { _blockRemoteDataSave = block; }
+
+    int32_t dataVersion() const;
+    void SetDataVersion(int32_t version);
+    Engine::DateTime LastModifiedTime(Category category) const;
+
+    // Throws std::invalid_argument for a type that is already registered.
+    void AddInitializationCallback(const Core::Type& type, CreationFunction create);
+    void RemoveInitializationCallback(const Core::Type& type);
+    GSObjectPtr InstantiateType(const Core::Type& type) override;
+    template <class T>
+    GSObjectPtr InstantiateType() {
+        return InstantiateType(T::StaticType());
+    }
+    bool TransformData();
+
+    // How the load asks whether the game is online (tests set their own).
+    void SetConnectivityCheck(ConnectivityCheck check) { _connectivityCheck = std::move(check); }
+
+    // --- load -----------------------------------------------------------------------
+
+    void LoadAsync(LoadCompletion completion, StoreServiceType type = _defaultServiceType);
+    // Must not run on the main thread while a service completes later on it.
+    void LoadSync(LoadCompletion completion, StoreServiceType type = _defaultServiceType);
+    void Load(LoadCompletion completion, StoreServiceType type);
+
+    static void OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot, const GSObjectPtr& currentRoot);
+    static GSObjectPtr CompareData(const GSObjectPtr& first, const GSObjectPtr& second);
+    static bool DataContainsOverrideKey(const GSObjectPtr& record);
+    static void RemoveBackendOverrideKeys(const GSObjectPtr& root);
+    static int32_t GetSeason(const GSObjectPtr& root);
+    static std::string GetSeasonLabel(const GSObjectPtr& root);
+    static std::string GetLastSaveLabel(const GSObjectPtr& root);
+    static std::string GetLastSaveLabel(Engine::DateTime time);
+    static int32_t GetZoltCoins(const GSObjectPtr& root);
+    static int32_t GetLiquor(const GSObjectPtr& root);
+    static GSSelectionType SelectDataSourceBasedOnErrors(GSSelectionType selection, const GSErrorOpt& localError,
+                                                         const GSErrorOpt& remoteError);
+
+    std::shared_ptr<User> GetLocalUserData();
+    bool AreLocalFilesAvailable();
+    void ClearLocalStoreFiles();
+
+    // --- save -----------------------------------------------------------------------
+
+    void SaveAsync(SaveCompletion completion = nullptr, StoreServiceType type = _defaultServiceType);
+    void SaveSync(StoreServiceType type = _defaultServiceType);
+    void Save(SaveCompletion completion, StoreServiceType type, bool synchronous);
+    void PrepareSave();
+
+    // --- identity, device preferences and session file ----------------------------
+
+    std::string uid();
+    void SetUid(const std::string& value);
+    std::string previousUID();
+    void SetPreviousUID(const std::string& value);
+    // Throws what the string cipher throws for an id that does not decrypt.
+    std::string gameServicesID();
+    // Keeps the first id: a write over a stored id changes nothing.
+    void SetGameServicesID(const std::string& value);
+    // Read directly: the caller must be on the main thread.
+    bool loadDataUsingGameServiceID() const;
+    void SetLoadDataUsingGameServiceID(bool value);
+    std::string localDataLastSavedTime();
+    void SetLocalDataLastSavedTime(const std::string& value);
+    UserBanInfo userbanned();
+    void SetUserbanned(UserBanInfo value);
+    std::shared_ptr<SessionInfo> sessionInfo();
+    std::string sessionKey();
+    void SetSessionKey(const std::string& key);
+    bool sessionKeyWasBlank() const { return _sessionKeyWasBlank; }
+
+private:
+    struct LoadState;
+
+    template <class A, class B>
+    static bool SameValue(const A& a, const B& b) {
+        if constexpr (requires { a.get() == b.get(); }) return a.get() == b.get();
+        else return a == b;
+    }
+
+    GSObjectPtr root() const;
+    void SetRoot(GSObjectPtr root);
+    void RunLoadPhase(LoadState& state, bool remote);
+    void SelectData(LoadState& state);
+    void ShowSelectionDialog(LoadState& state);
+    void ThreadSafeSave(StoreServiceType type, const std::string& text, const SaveCompletion& completion,
+                        uint64_t sequence);
+    GSErrorOpt SaveLocal(const std::string& text, uint64_t sequence);
+    GSErrorOpt SaveRemote(const std::string& text, uint64_t sequence);
+    std::vector<std::shared_ptr<IStoreService>> LocalServices() const;
+    std::vector<std::shared_ptr<IStoreService>> RemoteServices() const;
+    std::string ReadPref(const char* key);
+    void WritePref(const char* key, const std::string& value);
+
+    static GenericStore* _instance;
+
+    mutable std::mutex _lock;  // the service lists, the root and the registry
+    std::vector<Action> _transformDataActions;
+    std::vector<std::shared_ptr<IStoreService>> _remoteServices;
+    std::vector<std::shared_ptr<IStoreService>> _localServices;
+    std::unique_ptr<Core::SerializedFile<SessionInfo>> _serializedSessionInfoFile;
+    std::shared_ptr<SessionInfo> _sessionInfo;
+    bool _sessionKeyWasBlank = false;
+    std::atomic<bool> _isInitialized{false};
+    std::atomic<bool> _isDirty{false};
+    GSObjectPtr _data;
+    std::unordered_map<const Core::Type*, CreationFunction> _initializationCallbacks;
+    std::atomic<bool> _blockRemoteDataSave{false};
+    std::atomic<int32_t> _currentSeasonLocalData{-1};
+
+    ConnectivityCheck _connectivityCheck;
+    IGSObjectStore* _previousStore = nullptr;
+
+    // Ordering of overlapping saves: the newest save written per service and category.
+    std::atomic<uint64_t> _nextSaveSequence{1};
+    std::mutex _localWriteLock;
+    std::mutex _remoteWriteLock;
+    std::map<std::pair<const IStoreService*, Category>, uint64_t> _writtenSequence;
+};
+
+}  // namespace Moorfield::GenericStore

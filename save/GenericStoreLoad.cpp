@@ -1,0 +1,395 @@
+// The store's load: every service's copy read on the main thread while the load
+// thread waits, the choice between the local and the remote copy, the
+// after-load hooks and the completion; and the other reads and the deletion of
+// the local files.
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "app/Preloader.h"
+#include "core/ConnectionTester.h"
+#include "core/Debug.h"
+#include "core/ThreadUtility.h"
+#include "engine/Files.h"
+#include "player/User.h"
+#include "player/UserProgressData.h"
+#include "save/GenericStore.h"
+#include "save/LocalStoreService.h"
+
+namespace Moorfield::GenericStore {
+
+struct GenericStore::LoadState {
+    GSObjectPtr localData;
+    GSObjectPtr remoteData;
+    GSErrorOpt localLoadingError;
+    GSErrorOpt remoteLoadingError;
+    GSErrorOpt reportedError;
+    GSSelectionType selectionType = GSSelectionType::UNKNOWN;
+    LoadMethod loadMethod = LoadMethod::GAME_SERVICE;
+    GSObjectPtr selectedData = std::make_shared<GSObject>();
+    GSObjectPtr dataTaken;
+    LoadCompletion completion;
+};
+
+namespace {
+
+int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return int32_t(std::trunc(value));
+}
+
+// The record under the key read with the default absent; absent too when the
+// key holds another kind of record.
+template <class R>
+std::shared_ptr<R> RecordOrAbsent(const GSObjectPtr& root, const std::string& key) {
+    if (!root) return nullptr;
+    try {
+        return root->GetProperty<std::shared_ptr<R>>(std::shared_ptr<R>(), key);
+    } catch (const Core::InvalidCastException&) {
+        return nullptr;
+    }
+}
+
+Engine::DateTime StoredTime(const PropertyValue& value) {
+    return Engine::DateTime::Parse(ConvertProperty<std::string>(value));
+}
+
+// Runs a service call on the main thread and waits for its completion. A call
+// that throws completes with the error instead, so the load never waits for ever.
+void CallAndWait(const std::function<void(std::function<void()> done)>& call,
+                 const std::function<void(const std::exception&)>& failed) {
+    auto finished = std::make_shared<ManualResetEvent>();
+    try {
+        ThreadUtility::RunOnMainThread([&] { call([finished] { finished->Set(); }); });
+    } catch (const std::exception& e) {
+        Core::Debug::LogException(e);
+        if (!finished->IsSet()) {
+            failed(e);
+            finished->Set();
+        }
+    }
+    finished->Wait();
+}
+
+}  // namespace
+
+void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
+    if (!_isInitialized) {
+        Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
+        if (completion) completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
+        return;
+    }
+    std::thread([this, completion = std::move(completion), type] { Load(completion, type); }).detach();
+}
+
+void GenericStore::LoadSync(LoadCompletion completion, StoreServiceType type) {
+    if (!_isInitialized) {
+        Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
+        if (completion) completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
+        return;
+    }
+    Load(std::move(completion), type);
+}
+
+void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
+    LoadState state;
+    state.completion = std::move(completion);
+    try {
+        if (HasLocalBit(type)) RunLoadPhase(state, false);
+        if (state.localData) _currentSeasonLocalData = GetSeason(state.localData);
+
+        _blockRemoteDataSave = false;
+        const bool connected = ThreadUtility::RunOnMainThread([this] {
+            return _connectivityCheck ? _connectivityCheck() : Core::ConnectionTester::isConnected();
+        });
+        if (!connected) _blockRemoteDataSave = true;
+        else if (HasRemoteBit(type)) RunLoadPhase(state, true);
+
+        if (state.selectionType == GSSelectionType::UNDECIDED &&
+            ThreadUtility::RunOnMainThread([this] { return _sessionKeyWasBlank; }))
+            state.selectionType = GSSelectionType::LOCAL;
+
+        SelectData(state);
+        if (state.selectedData) RemoveBackendOverrideKeys(state.selectedData);
+        SetRoot(state.selectedData);
+
+        if (state.selectedData) {
+            ThreadUtility::RunOnMainThread([&state] {
+                for (GSObject* record : state.selectedData->GetAllGSObjects()) record->AfterLoad();
+            });
+        } else if (!state.reportedError) {
+            state.reportedError = GSError(GSErrorType::LoadFailed, "Could not load or select data.");
+        }
+    } catch (const std::exception& e) {
+        Core::Debug::LogErrorFormat("[GenericStore] Load failed: {0}", e.what());
+        if (!state.reportedError) state.reportedError = GSError(GSErrorType::LoadFailed, e.what());
+    }
+    if (state.completion) {
+        ThreadUtility::RunOnMainThread([&state] { state.completion(state.loadMethod, state.reportedError); });
+    }
+}
+
+void GenericStore::RunLoadPhase(LoadState& state, bool remote) {
+    for (const auto& service : remote ? RemoteServices() : LocalServices()) {
+        auto delivered = std::make_shared<std::atomic<bool>>(false);
+        const auto onLocal = [this, &state](GSObjectPtr root, GSErrorOpt error) {
+            state.localLoadingError = error;
+            if (error && error->type == GSErrorType::SaveTampered) {
+                state.reportedError = error;
+                ClearLocalStoreFiles();
+            } else {
+                state.localData = std::move(root);
+                if (!state.reportedError) state.reportedError = error;
+            }
+        };
+        const auto onRemote = [this, &state](GSSelectionType selection, LoadMethod method, GSObjectPtr root,
+                                             GSErrorOpt error) {
+            state.remoteData = std::move(root);
+            state.selectionType = selection;
+            state.remoteLoadingError = error;
+            if (error) {
+                _blockRemoteDataSave = true;
+                if (error->type == GSErrorType::UserBanned) SetUserbanned(UserBanInfo::Banned);
+            }
+            state.loadMethod = method;
+            if (!state.reportedError) state.reportedError = error;
+        };
+        CallAndWait(
+            [&](std::function<void()> done) {
+                service->Load([=](GSSelectionType selection, LoadMethod method, GSObjectPtr root, GSErrorOpt error) {
+                    if (delivered->exchange(true)) return;  // a service completes once
+                    try {
+                        if (remote) onRemote(selection, method, std::move(root), std::move(error));
+                        else onLocal(std::move(root), std::move(error));
+                    } catch (const std::exception& e) {
+                        Core::Debug::LogException(e);
+                    }
+                    done();
+                });
+            },
+            [&](const std::exception& e) {
+                if (delivered->exchange(true)) return;
+                GSError error(GSErrorType::LoadFailed, e.what());
+                if (remote) onRemote(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr, error);
+                else onLocal(nullptr, error);
+            });
+    }
+}
+
+void GenericStore::SelectData(LoadState& state) {
+    const bool localFailed = state.localLoadingError.has_value();
+    const bool remoteFailed = state.remoteLoadingError.has_value();
+    bool localRule = false;
+    if (!localFailed && !remoteFailed) {
+        if (state.selectionType == GSSelectionType::UNDECIDED) {
+            if (state.localData && state.remoteData) {
+                ShowSelectionDialog(state);
+                return;
+            }
+            if (state.remoteData) state.dataTaken = state.remoteData;
+            else if (state.localData) state.dataTaken = state.localData;
+            else {
+                Core::Debug::LogError("GenericStore.Load: backend sent 'undecided', but no data is available.");
+                state.selectedData = nullptr;
+                return;
+            }
+        } else if (state.selectionType == GSSelectionType::REMOTE) {
+            state.dataTaken = state.remoteData;
+        } else {
+            localRule = true;
+        }
+    } else if (localFailed && !remoteFailed) {
+        state.selectionType = GSSelectionType::REMOTE;
+        state.dataTaken = state.remoteData;
+    } else {
+        state.selectionType = localFailed ? GSSelectionType::UNKNOWN : GSSelectionType::LOCAL;
+        localRule = true;
+    }
+    if (localRule) {
+        if (_blockRemoteDataSave && userbanned() == UserBanInfo::Banned)
+            state.reportedError = GSError(GSErrorType::UserBanned, "user_banned");
+        state.dataTaken = state.localData;
+    }
+    OnDataLoadedFromStorageHandler(state.dataTaken, state.selectedData);
+}
+
+void GenericStore::ShowSelectionDialog(LoadState& state) {
+    const std::string remoteSeason = GetSeasonLabel(state.remoteData);
+    const std::string remoteLastSave = GetLastSaveLabel(state.remoteData);
+    const int32_t remoteZoltCoins = GetZoltCoins(state.remoteData);
+    const int32_t remoteLiquor = GetLiquor(state.remoteData);
+    const std::string localSeason = GetSeasonLabel(state.localData);
+    const std::string localLastSave = GetLastSaveLabel(state.localData);
+    const int32_t localZoltCoins = GetZoltCoins(state.localData);
+    const int32_t localLiquor = GetLiquor(state.localData);
+
+    auto chosen = std::make_shared<ManualResetEvent>();
+    auto picked = std::make_shared<std::atomic<bool>>(false);
+    ThreadUtility::RunOnMainThread([&] {
+        Preloader* preloader = Preloader::_instance();
+        if (preloader == nullptr) {
+            // Nobody can ask the player: keep the device's copy, the cloud copy stays as it is.
+            Core::Debug::LogError("GenericStore.Load: no preloader to show the save selection; the local data is kept.");
+            OnDataLoadedFromStorageHandler(state.localData, state.selectedData);
+            chosen->Set();
+            return;
+        }
+        preloader->ShowSaveSelectionDialog(
+            remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor, localSeason, localLastSave, localZoltCoins,
+            localLiquor, [&state, chosen, picked](GSSelectionType choice) {
+                if (picked->exchange(true)) return;  // the first pick decides
+                OnDataLoadedFromStorageHandler(choice == GSSelectionType::LOCAL ? state.localData : state.remoteData,
+                                               state.selectedData);
+                chosen->Set();
+            });
+    });
+    chosen->Wait();
+}
+
+void GenericStore::OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot, const GSObjectPtr& currentRoot) {
+    if (!newRoot || !currentRoot) return;
+    for (Category category : kAllCategories) {
+        GSObjectPtr record = Get(newRoot, category);
+        if (!record) continue;
+        const std::string node = *RootNodeName(category);
+        if (!currentRoot->data().ContainsKey(node)) {
+            if (const PropertyValue* marker = newRoot->data().TryGetValue(BACKEND_OVERRIDE_KEY))
+                record->data().Set(BACKEND_OVERRIDE_KEY, *marker);
+            currentRoot->data().Set(node, PropertyValue(record));
+        } else if (GSObjectPtr winner = CompareData(record, Get(currentRoot, category))) {
+            currentRoot->data().Set(node, PropertyValue(winner));
+        }
+    }
+}
+
+GSObjectPtr GenericStore::CompareData(const GSObjectPtr& first, const GSObjectPtr& second) {
+    if (DataContainsOverrideKey(first)) {
+        first->data().Remove(BACKEND_OVERRIDE_KEY);
+        return first;
+    }
+    if (DataContainsOverrideKey(second)) {
+        second->data().Remove(BACKEND_OVERRIDE_KEY);
+        return second;
+    }
+    if (first && first->data().ContainsKey(LAST_MODIFIED_KEY)) {
+        if (!second || !second->data().ContainsKey(LAST_MODIFIED_KEY)) return first;
+        const Engine::DateTime firstTime = StoredTime(*first->data().TryGetValue(LAST_MODIFIED_KEY));
+        const Engine::DateTime secondTime = StoredTime(*second->data().TryGetValue(LAST_MODIFIED_KEY));
+        return firstTime > secondTime ? first : second;
+    }
+    return second;
+}
+
+bool GenericStore::DataContainsOverrideKey(const GSObjectPtr& record) {
+    if (!record) return false;
+    const PropertyValue* marker = record->data().TryGetValue(BACKEND_OVERRIDE_KEY);
+    if (marker == nullptr) return false;
+    const auto* text = std::get_if<std::string>(marker);
+    return text != nullptr && *text == BACKEND_OVERRIDE_VALUE;
+}
+
+void GenericStore::RemoveBackendOverrideKeys(const GSObjectPtr& root) {
+    if (!root) return;
+    for (const auto& [key, value] : root->data()) {
+        if (value.IsRecord())
+            if (const GSObjectPtr& record = std::get<GSObjectPtr>(value)) record->data().Remove(BACKEND_OVERRIDE_KEY);
+    }
+}
+
+int32_t GenericStore::GetSeason(const GSObjectPtr& root) {
+    auto progress = std::dynamic_pointer_cast<UserProgressData>(Get(root, Category::PermanentProgression));
+    return progress ? progress->seasonIndex() : -1;
+}
+
+std::string GenericStore::GetSeasonLabel(const GSObjectPtr& root) {
+    auto progress = RecordOrAbsent<UserProgressData>(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    if (!progress) return "";
+    return "Season " + std::to_string(int64_t(progress->seasonIndex()) + 1);
+}
+
+std::string GenericStore::GetLastSaveLabel(const GSObjectPtr& root) {
+    const GSObjectPtr user = Get(root, Category::User);
+    if (!user) return "";
+    const PropertyValue* stored = user->data().TryGetValue(LAST_MODIFIED_KEY);
+    if (stored == nullptr) return "";
+    const Engine::DateTime utc = Engine::DateTime::SpecifyKind(StoredTime(*stored), Engine::DateTimeKind::Utc);
+    return GetLastSaveLabel(utc.ToLocalTime());
+}
+
+std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) { return time.ToString("g"); }
+
+int32_t GenericStore::GetZoltCoins(const GSObjectPtr& root) {
+    auto user = RecordOrAbsent<User>(root, USER_ENTRY_NODE_NAME);
+    if (!user) return -1;
+    const PropertyValue* userData = user->data().TryGetValue("userData");
+    if (userData == nullptr || userData->IsAbsent()) return -1;
+    return TruncateToInt32(user->userData()->zoltCoins());
+}
+
+int32_t GenericStore::GetLiquor(const GSObjectPtr& root) {
+    auto progress = RecordOrAbsent<UserProgressData>(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    if (!progress) return -1;
+    return TruncateToInt32(progress->liquors());
+}
+
+GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection, const GSErrorOpt& localError,
+                                                            const GSErrorOpt& remoteError) {
+    if (localError && !remoteError) return GSSelectionType::REMOTE;
+    if (!localError && remoteError) return GSSelectionType::LOCAL;
+    if (localError && remoteError) return GSSelectionType::UNKNOWN;
+    return selection;
+}
+
+std::shared_ptr<User> GenericStore::GetLocalUserData() {
+    if (!_isInitialized || !AreLocalFilesAvailable()) return nullptr;
+    for (const auto& service : LocalServices()) {
+        std::shared_ptr<User> found;
+        service->Load([this, &found](GSSelectionType, LoadMethod, GSObjectPtr root, GSErrorOpt error) {
+            if (error && error->type == GSErrorType::SaveTampered) {
+                ClearLocalStoreFiles();
+                return;
+            }
+            if (!root) return;
+            try {
+                found = root->GetProperty<std::shared_ptr<User>>([] { return std::make_shared<User>(); },
+                                                                 USER_ENTRY_NODE_NAME);
+            } catch (const std::exception& e) {
+                Core::Debug::LogException(e);
+            }
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+bool GenericStore::AreLocalFilesAvailable() {
+    const auto services = LocalServices();
+    if (services.empty()) return false;
+    auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    if (!local) return false;
+    return ThreadUtility::RunOnMainThread([&local] {
+        for (Category category : kAllCategories)
+            if (local->isLocalFileAvailable(category)) return true;
+        return false;
+    });
+}
+
+void GenericStore::ClearLocalStoreFiles() {
+    const auto services = LocalServices();
+    if (services.empty()) return;
+    auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    if (!local) return;
+    ThreadUtility::RunOnMainThread([&local] {
+        for (Category category : kAllCategories) {
+            const auto path = local->GetLocalFileFullPath(category);
+            if (path && !path->empty() && Engine::Files::Exists(*path)) Engine::Files::Remove(*path);
+        }
+    });
+    SetSessionKey("");
+    SetLocalDataLastSavedTime("");
+}
+
+}  // namespace Moorfield::GenericStore

@@ -1,0 +1,87 @@
+#pragma once
+// The local store service: one JSON file per save category in the persistent
+// data folder, {root node name: the category's tagged subtree, "signature": ...}.
+// The signature is Base64 of HMAC-SHA1, under the file-signing key, over the
+// subtree's leaves ("key=value", identity tags left out) sorted and joined with
+// "|", so a file edited by hand is refused (SaveTampered) while reordering or
+// reformatting it is not.
+//
+// The file-signing key is configuration (the build's credentials), handed over
+// by the app shell with SetFileSigningKey before the first load; without one
+// every load and save of a category fails with its error.
+//
+// Every failure ends in a GSError given to the completion; each call invokes its
+// completion exactly once, before returning. Messages go to the engine log
+// directly, in every build.
+//
+// Threading: Load on the thread that calls it (the main thread in the game);
+// Save on the store's save thread. The path table is filled before the service
+// is registered and not changed afterwards.
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "save/IStoreService.h"
+#include "save/SaveConverter.h"
+
+namespace Moorfield::GenericStore {
+
+class LocalStoreService : public IStoreService {
+public:
+    // The result of reading the files.
+    struct LoadGSObjectData {
+        LoadGSObjectData(Moorfield::GenericStore::GSSelectionType selectionType,
+                         Moorfield::GenericStore::LoadMethod loadMethod, GSObjectPtr record,
+                         GSErrorOpt error)
+            : GSSelectionType(selectionType), LoadMethod(loadMethod), GSObject(std::move(record)),
+              GSError(std::move(error)) {}
+
+        Moorfield::GenericStore::GSSelectionType GSSelectionType;
+        Moorfield::GenericStore::LoadMethod LoadMethod;
+        GSObjectPtr GSObject;
+        GSErrorOpt GSError;
+    };
+
+    LocalStoreService() = default;
+
+    // The default file of a category ("localUserDataStore.json", ...); empty for none.
+    static std::string DefaultFileName(Category category);
+
+    void SetSaveConverters(std::vector<SaveConverter> converters) { _saveConverters = std::move(converters); }
+    // An absent or empty file name takes the category's default file, an absent
+    // or empty folder the application's persistent data folder.
+    void ActivateCategory(Category category, const std::optional<std::string>& fileName = std::nullopt,
+                          const std::optional<std::string>& dataFolder = std::nullopt);
+
+    bool isRemote() const override { return false; }
+    bool isLocalFileAvailable(Category category) const;
+    std::optional<std::string> GetLocalFileFullPath(Category category) const;
+
+    void Load(LoadCompletion completion) override;
+    void Save(Category category, const std::string& data, SaveCompletion completion) override;
+
+    // The signature of a subtree.
+    static std::string GenerateUserHash(const Engine::Json& node);
+    // Appends the node's leaves ("key=value", or the value alone without a key).
+    static void StringifyJsonValues(const std::optional<std::string>& key, const Engine::Json& node,
+                                    std::vector<std::string>& list);
+    // Base64 of HMAC-SHA1 of the text's ASCII bytes (other characters as "?").
+    static std::string ComputeHash(const std::string& text);
+
+    // The file-signing key (63 ASCII letters and digits in the shipped build).
+    static void SetFileSigningKey(std::string key);
+
+private:
+    Engine::Json LoadJSON() const;
+    LoadGSObjectData LoadGSObject(const Engine::Json& document) const;
+    GSErrorOpt SaveCategory(Category category, const std::string& data) const;
+
+    std::map<Category, std::string> _fullPathByCategory;
+    std::vector<SaveConverter> _saveConverters;
+};
+
+}  // namespace Moorfield::GenericStore
