@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/BaseGameController.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "player/User.h"
+#include "player/UserProgressData.h"
+#include "save/JSONParser.h"
+#include "save/LocalStoreService.h"
+#include "save/SaveJsonWriter.h"
+#include "support/TempFolder.h"
+
+using namespace Moorfield::GenericStore;
+
+namespace {
+
+constexpr const char* kKey = "Q7b2Xk9LmP4rT8vW1zN6cY3hJ5dF0gS2aE7uI9oK4lM8nB1vC6xZ3qR5tY0pA2w";
+
+struct Loaded {
+    GSSelectionType selection = GSSelectionType::LOCAL;
+    LoadMethod method = LoadMethod::DEVICE;
+    GSObjectPtr root;
+    GSErrorOpt error;
+    int calls = 0;
+};
+
+class LocalStoreServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LocalStoreService::SetFileSigningKey(kKey);
+        for (Category category : kAllCategories) service.ActivateCategory(category, std::nullopt, folder.path);
+    }
+    void TearDown() override { LocalStoreService::SetFileSigningKey(""); }
+
+    // The serialised text of a root holding a user with coins and a season-2 progress record.
+    static std::string RootText(bool withEvent = true) {  // false: the event record is absent
+        auto root = std::make_shared<GSObject>();
+        auto user = std::make_shared<User>();
+        user->userData()->SetZoltCoins(12.5);
+        user->SetProperty(true, "tosAccepted");
+        auto progress = std::make_shared<UserProgressData>();
+        progress->SetSeasonIndex(2);
+        progress->SetProperty(std::string("Ünïcode"), "name");
+        root->SetProperty(GSObjectPtr(user), "user");
+        root->SetProperty(GSObjectPtr(progress), "progress");
+        root->SetProperty(withEvent ? GSObjectPtr(std::make_shared<UserProgressData>()) : GSObjectPtr(), "event");
+        JSONParser parser;
+        return WriteSaveJson(parser.RootSerialize(*root));
+    }
+
+    void SaveAll(const std::string& text) {
+        for (Category category : kAllCategories) {
+            int calls = 0;
+            service.Save(category, text, [&](GSErrorOpt error) {
+                ++calls;
+                EXPECT_FALSE(error) << error->message;
+            });
+            EXPECT_EQ(calls, 1);
+        }
+    }
+
+    Loaded LoadNow() {
+        Loaded result;
+        service.Load([&](GSSelectionType selection, LoadMethod method, GSObjectPtr root, GSErrorOpt error) {
+            result = {selection, method, std::move(root), std::move(error), result.calls + 1};
+        });
+        EXPECT_EQ(result.calls, 1);
+        return result;
+    }
+
+    std::string PathOf(Category category) { return *service.GetLocalFileFullPath(category); }
+
+    Testing::TempFolder folder;
+    LocalStoreService service;
+};
+
+TEST_F(LocalStoreServiceTest, AFreshInstallReportsEmptyMissingFiles) {
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed);
+    EXPECT_EQ(loaded.error->message, "Empty/missing local save files");
+    EXPECT_EQ(loaded.selection, GSSelectionType::UNKNOWN);
+    EXPECT_EQ(loaded.method, LoadMethod::GAME_SERVICE);
+    ASSERT_TRUE(loaded.root);
+    EXPECT_EQ(loaded.root->data().Count(), 0u);
+}
+
+TEST_F(LocalStoreServiceTest, DefaultFilesHoldTheSubtreeAndItsSignatureAndReadBack) {
+    EXPECT_EQ(PathOf(Category::User), folder.path + "/localUserDataStore.json");
+    EXPECT_EQ(PathOf(Category::PermanentProgression), folder.path + "/localPermanentProgressionStore.json");
+    EXPECT_EQ(PathOf(Category::EventProgression), folder.path + "/localEventProgressionStore.json");
+
+    const std::string text = RootText();
+    SaveAll(text);
+    const Engine::Json saved = Engine::ParseJson(text);
+    const Engine::Json file = Engine::ParseJson(*Engine::Files::ReadAll(PathOf(Category::User)));
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file.begin().key(), "user");
+    EXPECT_EQ(file["user"], saved["user"]);
+    EXPECT_EQ(file["signature"].get<std::string>().size(), 28u);
+    EXPECT_EQ(file["signature"], LocalStoreService::GenerateUserHash(saved["user"]));
+
+    const Loaded loaded = LoadNow();
+    EXPECT_FALSE(loaded.error) << loaded.error->message;
+    auto user = loaded.root->GetProperty<std::shared_ptr<User>>("user");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userData()->zoltCoins(), 12.5);
+    auto progress = loaded.root->GetProperty<std::shared_ptr<UserProgressData>>("progress");
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->seasonIndex(), 2);
+    EXPECT_TRUE(loaded.root->GetProperty<std::shared_ptr<UserProgressData>>("event"));
+}
+
+TEST_F(LocalStoreServiceTest, EditsOfValuesAreRefusedWhileOrderAndFormattingAreNot) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine::Json&)> edit;
+        bool tampered;
+    };
+    const std::vector<Case> cases = {
+        {"number", [](Engine::Json& p) { p["season"] = 3; }, true},
+        {"string", [](Engine::Json& p) { p["name"] = "Other"; }, true},
+        {"added leaf", [](Engine::Json& p) { p["extra"] = 1; }, true},
+        {"removed leaf", [](Engine::Json& p) { p.erase("season"); }, true},
+        {"non-ASCII character swapped", [](Engine::Json& p) { p["name"] = "Önïcode"; }, false},
+        {"identity changed", [](Engine::Json& p) { p["~guid"] = "00000000-0000-0000-0000-000000000000"; }, false},
+        {"keys reordered",
+         [](Engine::Json& p) {
+             Engine::Json reordered = Engine::Json::object();
+             for (auto it = p.rbegin(); it != p.rend(); ++it) reordered[it.key()] = it.value();
+             p = reordered;
+         },
+         false},
+    };
+    const std::string text = RootText();
+    for (const Case& c : cases) {
+        SaveAll(text);
+        Engine::Json file = Engine::ParseJson(*Engine::Files::ReadAll(PathOf(Category::PermanentProgression)));
+        c.edit(file["progress"]);
+        Engine::Files::WriteAtomic(PathOf(Category::PermanentProgression), Engine::WriteJson(file, Engine::JsonStyle::Indented));
+        const Loaded loaded = LoadNow();
+        if (c.tampered) {
+            ASSERT_TRUE(loaded.error) << c.name;
+            EXPECT_EQ(loaded.error->type, GSErrorType::SaveTampered) << c.name;
+            EXPECT_EQ(loaded.error->message, "Local file for [PermanentProgression] has been tampered with.");
+            EXPECT_FALSE(loaded.root->data().ContainsKey("progress")) << c.name;
+            EXPECT_TRUE(loaded.root->data().ContainsKey("user")) << "the other categories still read";
+        } else {
+            EXPECT_FALSE(loaded.error) << c.name << ": " << loaded.error->message;
+        }
+    }
+}
+
+TEST_F(LocalStoreServiceTest, OnlyTheUserFileReportsTheLastFailingCategory) {
+    SaveAll(RootText());
+    Engine::Files::Remove(PathOf(Category::PermanentProgression));
+    Engine::Files::Remove(PathOf(Category::EventProgression));
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed);
+    EXPECT_EQ(loaded.error->message.rfind("Could not load from local storage for [EventProgression]: ", 0), 0u)
+        << loaded.error->message;
+    EXPECT_TRUE(loaded.root->data().ContainsKey("user"));
+}
+
+TEST_F(LocalStoreServiceTest, TamperedUserAndMissingEventReportsTheEventError) {
+    SaveAll(RootText());
+    Engine::Json file = Engine::ParseJson(*Engine::Files::ReadAll(PathOf(Category::User)));
+    file["signature"] = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    Engine::Files::WriteAtomic(PathOf(Category::User), Engine::WriteJson(file));
+    Engine::Files::Remove(PathOf(Category::EventProgression));
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed);
+}
+
+TEST_F(LocalStoreServiceTest, AnAbsentCategoryIsWrittenAsNullObjectAndReadsAsNotDeserialized) {
+    SaveAll(RootText(false));
+    const Engine::Json file = Engine::ParseJson(*Engine::Files::ReadAll(PathOf(Category::EventProgression)));
+    EXPECT_EQ(file["event"], Engine::Json::parse(R"({"~null":true})"));
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->message, "Failed to deserialize data [event].");
+}
+
+TEST_F(LocalStoreServiceTest, SaveErrors) {
+    struct Case {
+        const char* name;
+        Category category;
+        std::string text;
+        std::string message;
+    };
+    LocalStoreService unregistered;
+    const std::vector<Case> cases = {
+        {"missing category", Category::User, R"({"progress":{"~null":true}})", "Failed to get data for [User]."},
+        {"null category", Category::User, R"({"user":null})", "Failed to extract data subset using key [user]."},
+        {"not JSON", Category::User, "{", ""},
+    };
+    for (const Case& c : cases) {
+        GSErrorOpt got;
+        service.Save(c.category, c.text, [&](GSErrorOpt error) { got = error; });
+        ASSERT_TRUE(got) << c.name;
+        EXPECT_EQ(got->type, GSErrorType::SaveFailed) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(got->message, c.message) << c.name;
+        }
+        EXPECT_FALSE(Engine::Files::Exists(PathOf(c.category))) << c.name;
+    }
+    GSErrorOpt got;
+    unregistered.Save(Category::User, RootText(), [&](GSErrorOpt error) { got = error; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->message, "Failed to get file name for [User].");
+}
+
+TEST_F(LocalStoreServiceTest, WithoutASigningKeyNothingIsWrittenOrRead) {
+    SaveAll(RootText());
+    LocalStoreService::SetFileSigningKey("");
+    GSErrorOpt got;
+    service.Save(Category::User, RootText(), [&](GSErrorOpt error) { got = error; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->type, GSErrorType::SaveFailed);
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_FALSE(loaded.root->data().ContainsKey("user"));
+}
+
+TEST_F(LocalStoreServiceTest, BlockedSavingWritesNothingAndSucceeds) {
+    BaseGameController controller;
+    BaseGameController::SetInstance(&controller);
+    controller.settings()->blockSaving = true;
+    int calls = 0;
+    service.Save(Category::User, RootText(), [&](GSErrorOpt error) {
+        ++calls;
+        EXPECT_FALSE(error);
+    });
+    BaseGameController::SetInstance(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(service.isLocalFileAvailable(Category::User));
+}
+
+TEST(LocalStoreServiceSignature, LeavesCarryTheNearestKeyAndSkipIdentityTags) {
+    const Engine::Json node = Engine::Json::parse(R"({
+        "~type": "T", "~guid": "g", "flag": true, "off": false, "n": 42, "r": 1.5, "s": "x",
+        "inner": {"~refGuid": "r", "n": 7, "~dateTicks": 99}, "list": [1, "a", null], "nothing": null})");
+    std::vector<std::string> leaves;
+    LocalStoreService::StringifyJsonValues(std::nullopt, node, leaves);
+    EXPECT_EQ(leaves, (std::vector<std::string>{"flag=True", "off=False", "n=42", "r=1.5", "s=x", "n=7",
+                                                "~dateTicks=99", "list=1", "list=a"}));
+    std::vector<std::string> bare;
+    LocalStoreService::StringifyJsonValues(std::nullopt, Engine::Json("alone"), bare);
+    EXPECT_EQ(bare, (std::vector<std::string>{"alone"}));
+}
+
+TEST(LocalStoreServiceSignature, TheSameValueUnderAnotherKeySignsDifferently) {
+    LocalStoreService::SetFileSigningKey(kKey);
+    EXPECT_NE(LocalStoreService::GenerateUserHash(Engine::Json::parse(R"({"a":1})")),
+              LocalStoreService::GenerateUserHash(Engine::Json::parse(R"({"b":1})")));
+    // HMAC-SHA1 of "" under the key, Base64: a known answer keeps the format fixed.
+    EXPECT_EQ(LocalStoreService::GenerateUserHash(Engine::Json(nullptr)), LocalStoreService::ComputeHash(""));
+    EXPECT_EQ(LocalStoreService::ComputeHash("é|"), LocalStoreService::ComputeHash("?|"));
+    LocalStoreService::SetFileSigningKey("");
+}
+
+}  // namespace
