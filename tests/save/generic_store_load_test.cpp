@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "app/Preloader.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Prefs.h"
+#include "save/JSONParser.h"
+#include "save/LocalStoreService.h"
+#include "save/SaveJsonWriter.h"
+#include "support/FakePreloader.h"
+#include "support/GenericStoreTesting.h"
+
+using namespace Moorfield::GenericStore;
+using Testing::GenericStoreTest;
+
+namespace {
+
+int32_t SeasonOfStore(GenericStore& store) {
+    auto progress = std::dynamic_pointer_cast<UserProgressData>(GenericStore::Get(store.data(), Category::PermanentProgression));
+    return progress ? progress->seasonIndex() : -100;
+}
+
+TEST_F(GenericStoreTest, BeforeInitializeTheLoadFailsAtOnce) {
+    bool called = false;
+    store.LoadAsync([&](LoadMethod method, GSErrorOpt error) {
+        called = true;
+        EXPECT_EQ(method, LoadMethod::GAME_SERVICE);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->type, GSErrorType::LoadFailed);
+        EXPECT_EQ(error->message, "Generic Store has not been initialized");
+    });
+    EXPECT_TRUE(called);
+}
+
+TEST_F(GenericStoreTest, OfflineTakesTheLocalCopyAndBlocksRemoteSaving) {
+    online = false;
+    local->root = MakeRoot(3, 0, 0);
+    remote->root = MakeRoot(9, 0, 0);
+    Register();
+    const LoadResult result = LoadAndWait();
+    EXPECT_FALSE(result.error);
+    EXPECT_TRUE(result.onMainThread);
+    EXPECT_TRUE(store.blockRemoteDataSave());
+    EXPECT_EQ(remote->loads, 0);
+    EXPECT_EQ(SeasonOfStore(store), 3);
+    EXPECT_EQ(store.currentSeasonLocalData(), 3);
+    EXPECT_TRUE(store.isDirty()) << "reading the records raises the flag";
+}
+
+TEST_F(GenericStoreTest, OfflineFirstStartReportsTheLocalErrorWithAnEmptyRoot) {
+    online = false;
+    local->root = std::make_shared<GSObject>();
+    local->loadError = GSError(GSErrorType::LoadFailed, "Empty/missing local save files");
+    Register();
+    const LoadResult result = LoadAndWait();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->message, "Empty/missing local save files");
+    ASSERT_TRUE(store.data());
+    EXPECT_EQ(store.data()->data().Count(), 0u);
+}
+
+TEST_F(GenericStoreTest, TheBackendsChoiceDecidesWhenBothLoaded) {
+    struct Case {
+        GSSelectionType selection;
+        int32_t season;
+    };
+    for (const Case& c : {Case{GSSelectionType::REMOTE, 9}, Case{GSSelectionType::LOCAL, 3},
+                          Case{GSSelectionType::UNKNOWN, 3}}) {
+        local->root = MakeRoot(3, 0, 0);
+        remote->root = MakeRoot(9, 0, 0);
+        remote->selection = c.selection;
+        remote->method = LoadMethod::DEVICE;
+        store.Reset();
+        Register();
+        const LoadResult result = LoadAndWait();
+        EXPECT_FALSE(result.error);
+        EXPECT_EQ(result.method, LoadMethod::DEVICE);
+        EXPECT_EQ(SeasonOfStore(store), c.season) << int(c.selection);
+        EXPECT_FALSE(store.blockRemoteDataSave());
+    }
+}
+
+TEST_F(GenericStoreTest, UndecidedAsksThePlayerAndWaitsForThePick) {
+    Testing::FakePreloader preloader;
+    local->root = MakeRoot(0, 7.9, 12.7);
+    remote->root = MakeRoot(4, 0, 100);
+    Store::Get(remote->root, Category::User)->data().Set("lastModified", PropertyValue(Engine::DateTime(2026, 1, 2, 3, 4, 5)));
+    remote->selection = GSSelectionType::UNDECIDED;
+    Register();
+    bool done = false;
+    store.LoadAsync([&](LoadMethod, GSErrorOpt error) {
+        done = true;
+        EXPECT_FALSE(error);
+    });
+    ASSERT_TRUE(StepUntil([&] { return preloader.shown == 1; }));
+    driver.Step(5);
+    EXPECT_FALSE(done) << "the completion waits for the choice";
+    EXPECT_EQ(preloader.local->season, "Season 1");
+    EXPECT_EQ(preloader.local->zoltCoins, 12);
+    EXPECT_EQ(preloader.local->liquor, 7);
+    EXPECT_EQ(preloader.local->lastSave, "");
+    EXPECT_EQ(preloader.remote->season, "Season 5");
+    EXPECT_EQ(preloader.remote->zoltCoins, 100);
+    EXPECT_EQ(preloader.remote->lastSave,
+              Engine::DateTime(2026, 1, 2, 3, 4, 5, Engine::DateTimeKind::Utc).ToLocalTime().ToString("g"));
+    preloader.pick(GSSelectionType::LOCAL);
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(SeasonOfStore(store), 0);
+}
+
+TEST_F(GenericStoreTest, UndecidedAfterABlankSessionKeyMeansLocal) {
+    Testing::FakePreloader preloader;
+    EXPECT_EQ(store.sessionKey(), "");
+    local->root = MakeRoot(2, 0, 0);
+    remote->root = MakeRoot(6, 0, 0);
+    remote->selection = GSSelectionType::UNDECIDED;
+    Register();
+    EXPECT_FALSE(LoadAndWait().error);
+    EXPECT_EQ(preloader.shown, 0);
+    EXPECT_EQ(SeasonOfStore(store), 2);
+}
+
+TEST_F(GenericStoreTest, UndecidedWithNoDataLeavesNoRoot) {
+    remote->selection = GSSelectionType::UNDECIDED;
+    Register();
+    const LoadResult result = LoadAndWait();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->message, "Could not load or select data.");
+    EXPECT_EQ(store.data(), nullptr);
+}
+
+TEST_F(GenericStoreTest, ABanIsRememberedAndReportedWithTheLocalCopy) {
+    local->root = MakeRoot(1, 0, 0);
+    remote->loadError = GSError(GSErrorType::UserBanned, "banned by the backend");
+    Register();
+    const LoadResult result = LoadAndWait();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->type, GSErrorType::UserBanned);
+    EXPECT_EQ(result.error->message, "user_banned");
+    EXPECT_EQ(store.userbanned(), Store::UserBanInfo::Banned);
+    EXPECT_TRUE(store.blockRemoteDataSave());
+    EXPECT_EQ(SeasonOfStore(store), 1);
+
+    // Offline later: still banned.
+    online = false;
+    store.Reset();
+    Register();
+    const LoadResult later = LoadAndWait();
+    ASSERT_TRUE(later.error);
+    EXPECT_EQ(later.error->type, GSErrorType::UserBanned);
+}
+
+TEST_F(GenericStoreTest, TheBackendOverrideMarkerIsGoneAfterTheLoad) {
+    remote->root = MakeRoot(5, 0, 0);
+    remote->root->data().Set("backendDataOverride", PropertyValue(std::string("required")));
+    Store::Get(remote->root, Category::User)->data().Set("backendDataOverride", PropertyValue(std::string("required")));
+    remote->selection = GSSelectionType::REMOTE;
+    Register();
+    EXPECT_FALSE(LoadAndWait().error);
+    for (const auto& [key, value] : store.data()->data()) {
+        ASSERT_TRUE(value.IsRecord()) << key;
+        EXPECT_FALSE(std::get<GSObjectPtr>(value)->data().ContainsKey("backendDataOverride")) << key;
+    }
+}
+
+TEST_F(GenericStoreTest, CompareDataPrefersTheMarkerThenTheLaterSave) {
+    auto older = std::make_shared<UserProgressData>();
+    auto newer = std::make_shared<UserProgressData>();
+    older->data().Set("lastModified", PropertyValue(Engine::DateTime(2026, 1, 1)));
+    newer->data().Set("lastModified", PropertyValue(Engine::DateTime(2026, 1, 2)));
+    EXPECT_EQ(Store::CompareData(newer, older), newer);
+    EXPECT_EQ(Store::CompareData(older, newer), newer);
+    EXPECT_EQ(Store::CompareData(older, nullptr), older);
+    older->data().Set("backendDataOverride", PropertyValue(std::string("required")));
+    EXPECT_EQ(Store::CompareData(newer, older), older);
+    EXPECT_FALSE(older->data().ContainsKey("backendDataOverride"));
+}
+
+TEST_F(GenericStoreTest, LabelsOfACopyWithoutProgress) {
+    auto root = std::make_shared<GSObject>();
+    EXPECT_EQ(Store::GetSeasonLabel(root), "");
+    EXPECT_EQ(Store::GetLiquor(root), -1);
+    EXPECT_EQ(Store::GetZoltCoins(root), -1);
+    EXPECT_EQ(Store::GetSeason(root), -1);
+    EXPECT_EQ(Store::GetSeasonLabel(MakeRoot(0, 0, 0)), "Season 1");
+}
+
+// With the real local files: a tampered file deletes them all and the remote copy wins.
+TEST_F(GenericStoreTest, TamperedLocalFilesAreDeletedAndTheRemoteCopyTaken) {
+    LocalStoreService::SetFileSigningKey("k3y0fTh1sT3stF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789");
+    auto files = std::make_shared<LocalStoreService>();
+    for (Category category : kAllCategories) files->ActivateCategory(category);
+    JSONParser parser;
+    GSObjectPtr saved = MakeRoot(2, 0, 0);
+    saved->SetProperty(GSObjectPtr(std::make_shared<UserProgressData>()), "event");
+    const std::string text = WriteSaveJson(parser.RootSerialize(*saved));
+    for (Category category : kAllCategories)
+        files->Save(category, text, [](GSErrorOpt error) { EXPECT_FALSE(error); });
+    const std::string progressPath = *files->GetLocalFileFullPath(Category::PermanentProgression);
+    Engine::Json file = Engine::ParseJson(*Engine::Files::ReadAll(progressPath));
+    file["progress"]["season"] = 8;
+    Engine::Files::WriteAtomic(progressPath, Engine::WriteJson(file));
+    store.SetSessionKey("s");
+    store.SetLocalDataLastSavedTime("1");
+
+    remote->root = MakeRoot(9, 0, 0);
+    store.AddStoreService(files);
+    store.AddStoreService(remote);
+    store.Initialize();
+    EXPECT_TRUE(store.AreLocalFilesAvailable());
+    const LoadResult result = LoadAndWait();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->type, GSErrorType::SaveTampered);
+    EXPECT_EQ(SeasonOfStore(store), 9);
+    EXPECT_FALSE(store.AreLocalFilesAvailable());
+    EXPECT_EQ(store.sessionKey(), "");
+    EXPECT_EQ(store.localDataLastSavedTime(), "");
+    LocalStoreService::SetFileSigningKey("");
+}
+
+TEST_F(GenericStoreTest, GetLocalUserDataReadsTheUserFile) {
+    LocalStoreService::SetFileSigningKey("k3y0fTh1sT3stF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789");
+    auto files = std::make_shared<LocalStoreService>();
+    for (Category category : kAllCategories) files->ActivateCategory(category);
+    store.AddStoreService(files);
+    store.Initialize();
+    EXPECT_EQ(store.GetLocalUserData(), nullptr) << "no files";
+    JSONParser parser;
+    files->Save(Category::User, WriteSaveJson(parser.RootSerialize(*MakeRoot(0, 0, 42))), [](GSErrorOpt) {});
+    auto user = store.GetLocalUserData();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userData()->zoltCoins(), 42);
+    LocalStoreService::SetFileSigningKey("");
+}
+
+}  // namespace
