@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "app/BaseGameController.h"
+#include "app/UnixTimerService.h"
+#include "engine/Json.h"
+#include "support/FakeUserDataService.h"
+#include "support/GenericStoreTesting.h"
+
+using namespace Moorfield::GenericStore;
+using Testing::GenericStoreTest;
+
+namespace {
+
+class GenericStoreSaveTest : public GenericStoreTest {
+protected:
+    GenericStoreSaveTest() {
+        auto root = MakeRoot(1, 2, 3);
+        root->SetProperty(GSObjectPtr(std::make_shared<UserProgressData>()), "event");
+        local->root = root;
+        Register();
+        EXPECT_FALSE(LoadAndWait().error);
+        controller.user = store.Get<std::shared_ptr<User>>("user");
+        BaseGameController::SetInstance(&controller);
+    }
+    ~GenericStoreSaveTest() override { BaseGameController::SetInstance(nullptr); }
+
+    std::vector<Category> Categories(Testing::FakeStoreService& service) {
+        std::vector<Category> found;
+        for (const auto& call : service.Saves()) found.push_back(call.category);
+        return found;
+    }
+
+    BaseGameController controller;
+    Testing::FakeUserDataService userDataService;
+};
+
+TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMainThread) {
+    ASSERT_TRUE(store.isDirty());
+    const Engine::DateTime now = UnixTimerService::SafeNow(true);
+    auto started = StartSave(StoreServiceType::Both);
+    EXPECT_FALSE(store.isDirty()) << "the flag falls once the text is made";
+    ASSERT_TRUE(StepUntil([&] { return started->done; }));
+    EXPECT_FALSE(started->error);
+    EXPECT_TRUE(started->onMainThread);
+    EXPECT_EQ(Categories(*local), (std::vector<Category>{Category::User, Category::PermanentProgression,
+                                                        Category::EventProgression}));
+    ASSERT_EQ(Categories(*remote), (std::vector<Category>{Category::User}));
+    EXPECT_NE(remote->Saves()[0].thread, testThread);
+    EXPECT_EQ(local->Saves()[0].text, remote->Saves()[0].text) << "one text for every service";
+
+    for (Category category : kAllCategories) {
+        const PropertyValue* stamp = Store::Get(store.data(), category)->data().TryGetValue("lastModified");
+        ASSERT_NE(stamp, nullptr);
+        EXPECT_EQ(std::get<Engine::DateTime>(*stamp), now);
+    }
+    EXPECT_EQ(controller.user->userData()->GetProperty<Engine::DateTime>("lastPermanentProgressActiveTime"), now);
+    const Engine::Json text = Engine::ParseJson(local->Saves()[0].text);
+    EXPECT_TRUE(text["user"]["lastModified"].contains("~dateTicks"));
+    EXPECT_FALSE(store.localDataLastSavedTime().empty());
+}
+
+TEST_F(GenericStoreSaveTest, ACleanOrBlockedStoreReportsSuccessAtOnceAndWritesNothing) {
+    SaveAndWait();
+    const size_t before = local->Saves().size();
+    bool called = false;
+    store.SaveAsync([&](GSErrorOpt error) {
+        called = true;
+        EXPECT_FALSE(error);
+    });
+    EXPECT_TRUE(called) << "at once";
+    controller.settings()->blockSaving = true;
+    store.SetDirty(store.data().get());
+    called = false;
+    store.SaveAsync([&](GSErrorOpt error) {
+        called = true;
+        EXPECT_FALSE(error);
+    });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(store.isDirty()) << "a blocked save keeps the change for later";
+    EXPECT_EQ(local->Saves().size(), before);
+}
+
+TEST_F(GenericStoreSaveTest, ABlockedRemoteSaveStillStampsAndLowersTheFlag) {
+    store.SetBlockRemoteDataSave(true);
+    const SaveResult result = SaveAndWait(StoreServiceType::Remote);
+    EXPECT_FALSE(result.error);
+    EXPECT_FALSE(store.isDirty());
+    EXPECT_TRUE(remote->Saves().empty());
+    EXPECT_TRUE(local->Saves().empty());
+    EXPECT_TRUE(Store::Get(store.data(), Category::User)->data().ContainsKey("lastModified"));
+}
+
+TEST_F(GenericStoreSaveTest, ALocalFailureGoesOnWithTheNextCategoryAndKeepsTheOldSaveTime) {
+    store.SetLocalDataLastSavedTime("old");
+    local->saveResult = [](Category category) -> GSErrorOpt {
+        if (category == Category::PermanentProgression) return GSError(GSErrorType::SaveFailed, "disk full");
+        return std::nullopt;
+    };
+    remote->saveResult = [](Category) -> GSErrorOpt { return GSError(GSErrorType::SaveFailed, "remote down"); };
+    const SaveResult result = SaveAndWait();
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->message, "disk full") << "the local error hides the remote one";
+    EXPECT_EQ(Categories(*local).size(), 3u);
+    EXPECT_EQ(store.localDataLastSavedTime(), "old");
+    EXPECT_FALSE(store.isDirty()) << "a failed save does not raise the flag again";
+}
+
+TEST_F(GenericStoreSaveTest, AChangeDuringTheWritesIsSavedNext) {
+    auto started = StartSave(StoreServiceType::Local);
+    controller.user->userData()->SetZoltCoins(99);
+    EXPECT_TRUE(store.isDirty());
+    ASSERT_TRUE(StepUntil([&] { return started->done; }));
+    SaveAndWait(StoreServiceType::Local);
+    const Engine::Json last = Engine::ParseJson(local->Saves().back().text);
+    EXPECT_NE(last.dump().find("99"), std::string::npos);
+}
+
+TEST_F(GenericStoreSaveTest, SaveSyncWritesOnTheCallingThread) {
+    store.SaveSync(StoreServiceType::Local);
+    ASSERT_EQ(local->Saves().size(), 3u);
+    for (const auto& call : local->Saves()) EXPECT_EQ(call.thread, testThread);
+    EXPECT_TRUE(remote->Saves().empty());
+}
+
+TEST_F(GenericStoreTest, SavingBeforeInitializeOrBeforeALoadFailsCleanly) {
+    GSErrorOpt got;
+    store.SaveAsync([&](GSErrorOpt error) { got = error; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->type, GSErrorType::SaveFailed);
+    EXPECT_EQ(got->message, "Generic Store has not been initialized");
+
+    Register();
+    const auto record = std::make_shared<User>();
+    store.SetDirty(record.get());
+    got.reset();
+    store.SaveAsync([&](GSErrorOpt error) { got = error; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->type, GSErrorType::SaveFailed);
+}
+
+}  // namespace
