@@ -244,7 +244,8 @@ private:
     std::atomic<uint64_t> _nextSaveSequence{1};
     std::mutex _localWriteLock;
     std::mutex _remoteWriteLock;
-    std::map<std::pair<const IStoreService*, Category>, uint64_t> _writtenSequence;
+    std::map<std::pair<const IStoreService*, Category>, uint64_t> _writtenLocalSequence;  // under _localWriteLock
+    std::map<const IStoreService*, uint64_t> _writtenRemoteSequence;                      // under _remoteWriteLock
 };
 
 }  // namespace Moorfield::GenericStore

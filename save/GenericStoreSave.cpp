@@ -138,7 +138,7 @@ GSErrorOpt GenericStore::SaveLocal(const std::string& text, uint64_t sequence) {
     for (const auto& service : LocalServices()) {
         for (Category category : kAllCategories) {
             std::lock_guard lock(_localWriteLock);
-            uint64_t& written = _writtenSequence[{service.get(), category}];
+            uint64_t& written = _writtenLocalSequence[{service.get(), category}];
             if (written > sequence) continue;  // a newer save already wrote this file
             GSErrorOpt error = SaveAndWait(*service, category, text);
             written = sequence;
@@ -158,7 +158,7 @@ GSErrorOpt GenericStore::SaveRemote(const std::string& text, uint64_t sequence) 
     GSErrorOpt kept;
     for (const auto& service : RemoteServices()) {
         std::lock_guard lock(_remoteWriteLock);
-        uint64_t& written = _writtenSequence[{service.get(), Category::User}];
+        uint64_t& written = _writtenRemoteSequence[service.get()];
         if (written > sequence) continue;  // a newer save already sent its text
         GSErrorOpt error = SaveAndWait(*service, Category::User, text);
         written = sequence;
