@@ -11,6 +11,23 @@ using Testing::GenericStoreTest;
 
 namespace {
 
+class HookRecord : public GSObject {
+    MOORFIELD_GSOBJECT(HookRecord)
+public:
+    HookRecord();
+    void AfterLoad() override { ++afterLoads; }
+    void BeforeSave() override { ++beforeSaves; }
+    int afterLoads = 0;
+    int beforeSaves = 0;
+};
+
+}  // namespace
+
+MOORFIELD_GSOBJECT_TYPE(HookRecord, Moorfield::GenericStore::GSObject, "Testing.SaveHookRecord");
+HookRecord::HookRecord() = default;
+
+namespace {
+
 class GenericStoreSaveTest : public GenericStoreTest {
 protected:
     GenericStoreSaveTest() {
@@ -120,6 +137,18 @@ TEST_F(GenericStoreSaveTest, SaveSyncWritesOnTheCallingThread) {
     ASSERT_EQ(local->Saves().size(), 3u);
     for (const auto& call : local->Saves()) EXPECT_EQ(call.thread, testThread);
     EXPECT_TRUE(remote->Saves().empty());
+}
+
+TEST_F(GenericStoreTest, EveryRecordHearsAfterLoadOnceAndBeforeSaveOncePerSave) {
+    auto hook = std::make_shared<HookRecord>();
+    local->root = MakeRoot(0, 0, 0);
+    Store::Get(local->root, Category::User)->SetProperty(GSObjectPtr(hook), "hook");
+    Register();
+    LoadAndWait();
+    EXPECT_EQ(hook->afterLoads, 1);
+    EXPECT_EQ(hook->beforeSaves, 0);
+    SaveAndWait(StoreServiceType::Local);
+    EXPECT_EQ(hook->beforeSaves, 1);
 }
 
 TEST_F(GenericStoreTest, SavingBeforeInitializeOrBeforeALoadFailsCleanly) {
