@@ -1,8 +1,8 @@
 #pragma once
 // Engine::Camera: an orthographic camera looking along +z from its node's
-// position. It shows orthographicSize world units above and below its centre;
-// screen points are in pixels from the bottom-left of a pixelWidth x pixelHeight
-// screen, z being the distance in front of the camera. The camera's own rotation
+// position. It shows orthographicSize world units above and below its centre
+// and fills the device's screen (Engine::Device); screen points are in pixels
+// from the bottom-left, z being the distance in front of the camera. The camera's own rotation
 // is not applied until the renderer needs it.
 //
 // Threading: main thread only.
@@ -15,8 +15,9 @@ namespace Engine {
 class Camera : public Component {
 public:
     float orthographicSize = 5;
-    int pixelWidth = 1080;
-    int pixelHeight = 1920;
+
+    int pixelWidth() const;
+    int pixelHeight() const;
 
     Vector3 WorldToScreenPoint(const Vector3& world) const;
 };

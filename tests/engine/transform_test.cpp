@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "engine/Device.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Node.h"
 #include "engine/Quaternion.h"
@@ -109,8 +110,8 @@ TEST(CameraTest, WorldPointsMapToPixelsFromTheBottomLeft) {
     FrameDriver driver;
     auto* camera = Node::Create("Camera")->AddComponent<Camera>();
     camera->orthographicSize = 5;
-    camera->pixelWidth = 200;
-    camera->pixelHeight = 100;
+    Device::facts().screenWidth = 200;
+    Device::facts().screenHeight = 100;
     GetTransform(camera->node())->localPosition = {1, 1, -10};
     ExpectNear(camera->WorldToScreenPoint({1, 1, 0}), {100, 50, 10});
     ExpectNear(camera->WorldToScreenPoint({6, 6, 0}), {150, 100, 10});
