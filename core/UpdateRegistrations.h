@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <list>
+#include <type_traits>
 #include <vector>
 
 #include "core/Debug.h"
@@ -33,8 +34,10 @@ void CallLogged(F&& call, const Engine::Object* context) {
     }
 }
 
-template <class T>
-class UpdateArray {
+// Holds each object once in a sequence (std::vector or std::list) and survives
+// changes during a pass; the sequence decides what a pass sees of additions.
+template <class T, class Sequence>
+class UpdateRegistrations {
 public:
     // False when the object was already there.
     bool Add(T* object) {
@@ -59,10 +62,18 @@ public:
     template <class F>
     void ForEach(F&& call) {
         ++passes_;
-        const size_t count = items_.size();
-        for (size_t i = 0; i < count; ++i)
-            if (T* object = items_[i])
-                call(object);
+        if constexpr (std::is_same_v<Sequence, std::vector<T*>>) {
+            // Indexed up to the size at the start: appends may reallocate.
+            const size_t count = items_.size();
+            for (size_t i = 0; i < count; ++i)
+                if (T* object = items_[i])
+                    call(object);
+        } else {
+            // List iterators stay valid, and an append is reached in this pass.
+            for (auto it = items_.begin(); it != items_.end(); ++it)
+                if (T* object = *it)
+                    call(object);
+        }
         if (--passes_ == 0 && holes_) {
             std::erase(items_, nullptr);
             holes_ = false;
@@ -74,53 +85,14 @@ public:
     }
 
 private:
-    std::vector<T*> items_;
+    Sequence items_;
     int passes_ = 0;
     bool holes_ = false;
 };
 
 template <class T>
-class UpdateLinkedList {
-public:
-    bool Add(T* object) {
-        if (std::find(items_.begin(), items_.end(), object) != items_.end())
-            return false;
-        items_.push_back(object);
-        return true;
-    }
-
-    void Remove(T* object) {
-        const auto it = std::find(items_.begin(), items_.end(), object);
-        if (it == items_.end())
-            return;
-        if (passes_ > 0) {
-            *it = nullptr;
-            holes_ = true;
-        } else {
-            items_.erase(it);
-        }
-    }
-
-    template <class F>
-    void ForEach(F&& call) {
-        ++passes_;
-        for (auto it = items_.begin(); it != items_.end(); ++it)
-            if (T* object = *it)
-                call(object);
-        if (--passes_ == 0 && holes_) {
-            items_.remove(nullptr);
-            holes_ = false;
-        }
-    }
-
-    size_t size() const {
-        return items_.size() - static_cast<size_t>(std::count(items_.begin(), items_.end(), nullptr));
-    }
-
-private:
-    std::list<T*> items_;
-    int passes_ = 0;
-    bool holes_ = false;
-};
+using UpdateArray = UpdateRegistrations<T, std::vector<T*>>;
+template <class T>
+using UpdateLinkedList = UpdateRegistrations<T, std::list<T*>>;
 
 }  // namespace Moorfield::Core::Detail
