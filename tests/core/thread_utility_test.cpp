@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
+#include "support/FrameStepping.h"
 
 using Engine::Testing::FrameDriver;
 
@@ -23,15 +24,9 @@ protected:
     void SetUp() override {
         Engine::SceneManager::Register("empty", [] {});
     }
-    // Steps frames until the predicate holds; a bounded number, so a fault fails instead of hanging.
     template <class P>
-    bool StepUntil(P predicate, int maxFrames = 100000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (predicate()) return true;
-            driver.Step();
-            std::this_thread::yield();
-        }
-        return predicate();
+    bool StepUntil(P predicate) {
+        return ::Testing::StepUntil(driver, predicate);
     }
     FrameDriver driver;
     std::mutex mutex;

@@ -13,6 +13,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
+#include "support/FrameStepping.h"
 #include "player/User.h"
 #include "player/UserProgressData.h"
 #include "save/GenericStore.h"
@@ -50,13 +51,8 @@ protected:
     }
 
     template <class P>
-    bool StepUntil(P predicate, int maxFrames = 100000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (predicate()) return true;
-            driver.Step();
-            std::this_thread::yield();
-        }
-        return predicate();
+    bool StepUntil(P predicate) {
+        return ::Testing::StepUntil(driver, predicate);
     }
 
     struct LoadResult {

@@ -23,6 +23,13 @@ inline void SettleTransfers(const LoopbackServer& server) {
         std::this_thread::yield();
 }
 
+// Frames of 1/8 s: deadlines and pauses land on frame boundaries exactly.
+inline Engine::Testing::FrameDriverOptions EighthSecondFrames() {
+    Engine::Testing::FrameDriverOptions options;
+    options.frameSeconds = 0.125;
+    return options;
+}
+
 // Steps frames until `done` holds (checked before each frame), at most maxFrames.
 inline bool StepUntil(Engine::Testing::FrameDriver& driver, const LoopbackServer& server,
                       const std::function<bool()>& done, int maxFrames = 3000) {

@@ -22,12 +22,6 @@ using Testing::LoopbackServer;
 
 namespace {
 
-FrameDriverOptions EighthSecondFrames() {
-    FrameDriverOptions options;
-    options.frameSeconds = 0.125;
-    return options;
-}
-
 // Three probe sites on one loopback server; each answers with its own status, or
 // holds its replies at a gate.
 class ConnectionTesterTest : public ::testing::Test {
@@ -63,7 +57,7 @@ protected:
     }
 
     LoopbackServer server;
-    FrameDriver driver{EighthSecondFrames()};
+    FrameDriver driver{Testing::EighthSecondFrames()};
     std::array<std::atomic<int>, 3> status{};
     std::array<std::atomic<int>, 3> hits{};
     std::array<std::atomic<bool>, 3> held{};

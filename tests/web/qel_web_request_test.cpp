@@ -26,13 +26,6 @@ using Testing::LoopbackServer;
 
 namespace {
 
-// Frames of 1/8 s: deadlines and pauses land on frame boundaries exactly.
-FrameDriverOptions EighthSecondFrames() {
-    FrameDriverOptions options;
-    options.frameSeconds = 0.125;
-    return options;
-}
-
 std::shared_ptr<Engine::DownloadHandler> Buffer() { return std::make_shared<Engine::DownloadHandlerBuffer>(); }
 
 struct Calls {
@@ -77,7 +70,7 @@ protected:
     void StepSettled(int frames) { Testing::StepSettled(driver, server, frames); }
 
     LoopbackServer server;
-    FrameDriver driver{EighthSecondFrames()};
+    FrameDriver driver{Testing::EighthSecondFrames()};
     std::atomic<int> hits{0};
     std::vector<std::shared_ptr<LoopbackServer::Gate>> gates;
 };
