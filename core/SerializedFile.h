@@ -51,6 +51,8 @@ public:
     virtual ~SerializedFile() = default;
 
     const std::string& Path() const { return _path; }
+    // A private file (a session key, say) is written readable by its owner only.
+    void SetPrivate(bool isPrivate) { _private = isPrivate; }
     const std::string& Directory() const { return _directory; }
     const std::string& FileName() const { return _filename; }
 
@@ -98,7 +100,7 @@ protected:
         std::error_code ec;
         if (!parent.empty() && !std::filesystem::is_directory(parent, ec))
             throw Engine::FileError("Could not find a part of the path \"" + _path + "\"");
-        Engine::Files::WriteAtomic(_path, text);
+        Engine::Files::WriteAtomic(_path, text, _private);
     }
 
     virtual std::string Deserialize(const std::string& path) {
@@ -164,6 +166,7 @@ private:
     std::string _directory;
     std::string _filename;
     std::string _path;
+    bool _private = false;
 };
 
 }  // namespace Moorfield::Core

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +18,10 @@ namespace fs = std::filesystem;
 
 static std::string Reason() { return std::strerror(errno); }
 
-void Files::WriteAtomic(const std::string& path, std::string_view bytes) {
+// Tests' injected write failure: the byte count after which writes fail, or -1.
+static std::atomic<long long> injectedFailureAfter{-1};
+
+void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool isPrivate) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;
@@ -27,6 +32,14 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes) {
     if (fd < 0) throw FileError("cannot create a temporary file for " + path + ": " + Reason());
 
     size_t written = 0;
+    const long long failAfter = injectedFailureAfter.load();
+    if (failAfter >= 0) {
+        const size_t part = std::min(bytes.size(), size_t(failAfter));
+        [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), part);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw FileError("cannot write " + path + ": No space left on device");
+    }
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
@@ -38,7 +51,7 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes) {
         }
         written += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::fchmod(fd, 0644) != 0) {
+    if (::fsync(fd) != 0 || ::fchmod(fd, isPrivate ? 0600 : 0644) != 0) {
         const std::string reason = Reason();
         ::close(fd);
         ::unlink(temp.c_str());
@@ -84,3 +97,28 @@ void Files::Remove(const std::string& path) {
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+void Files::RemoveStaleTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file())
+            fs::remove(it->path(), ec);
+    }
+}
+
+}  // namespace Engine
+
+#include "engine/testing/FileFaults.h"
+
+namespace Engine::Testing {
+
+FailWrites::FailWrites(size_t bytesWritten) { injectedFailureAfter = static_cast<long long>(bytesWritten); }
+FailWrites::~FailWrites() { injectedFailureAfter = -1; }
+
+}  // namespace Engine::Testing

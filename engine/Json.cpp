@@ -4,7 +4,38 @@
 
 namespace Engine {
 
-Json ParseJson(std::string_view text) {
+namespace {
+
+// The deepest nesting of objects and arrays in the text, counted outside
+// strings; stops counting once past the limit. Exact for valid JSON, and text
+// that is not JSON is refused by the parser anyway.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > deepest && (deepest = depth) > kMaxJsonDepth) return deepest;
+                break;
+            case ']':
+            case '}': --depth; break;
+            default: break;
+        }
+    }
+    return deepest;
+}
+
+Json Parse(std::string_view text) {
+    if (NestingDepth(text) > kMaxJsonDepth)
+        throw JsonException("JSON text nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
@@ -12,10 +43,14 @@ Json ParseJson(std::string_view text) {
     }
 }
 
+}  // namespace
+
+Json ParseJson(std::string_view text) { return Parse(text); }
+
 std::optional<Json> TryParseJson(std::string_view text, std::string* error) {
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
+        return Parse(text);
+    } catch (const JsonException& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }

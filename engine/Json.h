@@ -38,10 +38,15 @@ public:
 
 enum class JsonStyle { Compact, Indented };
 
+// The deepest nesting of objects and arrays the game reads or writes. Deeper
+// documents are refused, so no walk over a document recurses further than this.
+inline constexpr int kMaxJsonDepth = 512;
+
 // --- text ------------------------------------------------------------------
 
 // Parses one JSON document; throws JsonException (with the position) for text
-// that is not JSON, including trailing content after the value.
+// that is not JSON, including trailing content after the value, and for a
+// document nested deeper than kMaxJsonDepth.
 Json ParseJson(std::string_view text);
 // As ParseJson, but gives nullopt instead of throwing; the reason goes to *error.
 std::optional<Json> TryParseJson(std::string_view text, std::string* error = nullptr);

@@ -8,15 +8,19 @@
 //
 // Every SetProperty that changes something, the first write of a key included
 // (so the first read of a missing key too), raises the save store's dirty flag.
-// The list operations (collections kept as list properties) never raise it.
+// So does every list operation that changes a stored list.
 //
 // Records are held by std::shared_ptr; a property or list item that is a record
-// is a shared reference, and the graph may hold cycles. A cycle keeps its
-// records alive until one of them lets go (the save graph of the game has none).
+// is a shared reference, and the graph may hold cycles. A cycle would keep its
+// records alive for ever, so whoever drops a whole graph breaks its cycles
+// (BreakCycles): a loaded graph does so when its last outside holder lets go,
+// the store on Reset.
 //
-// Nothing here catches errors: conversion errors (Core::InvalidCastException,
+// Reads do not catch errors: conversion errors (Core::InvalidCastException,
 // Engine::OverflowException, Engine::FormatException) and the argument errors
-// reach the caller, and a failed call leaves the bag as it was.
+// reach the caller, and a failed call leaves the bag as it was. A write over a
+// stored value that no longer converts to the written type replaces it (and
+// logs), so such a key never becomes unwritable.
 //
 // Threading: not locked. The main thread owns the records; the store's load
 // thread may fill fresh records before it hands them over.
@@ -33,6 +37,7 @@
 
 #include "core/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
+#include "engine/Format.h"
 #include "save/GSObjectStoreLink.h"
 #include "save/GSObjectTypes.h"
 #include "save/PropertyValue.h"
@@ -42,7 +47,7 @@ namespace Moorfield::GenericStore {
 template <class T>
 class ListPropertySequence;
 
-class GSObject {
+class GSObject : public std::enable_shared_from_this<GSObject> {
 public:
     using Bag = Core::OrderedDictionary<std::string, PropertyValue>;
     using ItemSet = std::unordered_set<PropertyValue, PropertyValueHash, PropertyValueEqual>;
@@ -151,7 +156,7 @@ public:
         if (const PropertyValue* old = _data.TryGetValue(key)) {
             // A plain string reads an absent value as "", yet "" over absent is a change.
             const bool absentToPresent = old->IsAbsent() && !stored.IsAbsent();
-            if (!absentToPresent && PropertyEquals(ConvertProperty<T>(*old), value)) {
+            if (!absentToPresent && StoredEquals<T>(*old, value, key)) {
                 _data.Set(key, std::move(stored));
                 return false;
             }
@@ -163,30 +168,52 @@ public:
     bool SetProperty(const char* value, const std::string& key) { return SetProperty(std::string(value), key); }
 
     // Bounded write: a number is clamped first. A record, list or absent value is
-    // stored as is and reports a change (and marks the store) only for a new key.
+    // stored as is; it is a change (and marks the store) unless the very same
+    // record or list, or absent over absent, is under the key already.
     template <class T, class TN = T>
     bool SetProperty(const T& value, const std::string& key, Bound<TN> minimum, Bound<TN> maximum) {
         if (IsConvertibleValue(value)) return SetProperty<T>(ClampNumericValue<T, TN>(value, minimum, maximum), key);
-        const bool isNew = !_data.ContainsKey(key);
-        if (isNew) IGSObjectStore::Current().SetDirty(this);
-        _data.Set(key, ToPropertyValue(value));
-        return isNew;
+        PropertyValue stored = ToPropertyValue(value);
+        const PropertyValue* old = _data.TryGetValue(key);
+        const bool changed = old == nullptr || !SameValue(*old, stored);
+        if (changed) IGSObjectStore::Current().SetDirty(this);
+        _data.Set(key, std::move(stored));
+        return changed;
     }
 
     // --- the graph -------------------------------------------------------------
 
     // Every record reachable from this one through property values and list
     // items (lists inside lists are not followed), each once, depth first with
-    // this record first. Not for two overlapping walks at once.
+    // this record first. Not for two overlapping walks at once. The walk keeps
+    // its own stack, so a graph of any depth is walked.
     std::vector<GSObject*> GetAllGSObjects();
+
+    // Frees the cycles of a graph that is being dropped: every record reachable
+    // from `start` that nothing outside the graph holds (no holder but the
+    // graph's own properties, lists and membership indexes, and `heldByCaller`
+    // holders of `start` itself) has its bag and indexes emptied, so the
+    // records free each other. Records held from outside, and everything they
+    // reach, are left as they are. Main thread (or the only thread that holds
+    // the graph).
+    static void BreakCycles(GSObject* start, long heldByCaller);
+    // The same for several graphs at once, each start with its caller's holds.
+    static void BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts);
+    // Looks again at the records that BreakCycles kept because something held
+    // them: those nobody holds any more now are freed with their cycles. The
+    // store runs it on Reset and after every save; it also runs at exit.
+    static void CollectHeldBack();
 
     // --- list properties ---------------------------------------------------------
 
+    // Every list operation that changes a stored list marks the store dirty;
+    // making an empty list for a missing key does not.
     template <class T>
     void AddItemToListProperty(const T& item, const std::string& key) {
         PropertyValue stored = ToPropertyValue(item);
         ListCreated(key).push_back(stored);
         if (ItemSet* index = GetHashSetForProperty(key, false)) index->insert(std::move(stored));
+        MarkDirty();
     }
 
     // Removes the first equal item; throws KeyNotFoundException for a missing key.
@@ -242,6 +269,21 @@ public:
     ItemSet* GetHashSetForProperty(const std::string& key, bool create);
 
 protected:
+    // Every item of the key's list as T, position for position: an item that is
+    // not a T reads as T's zero value instead of leaving the line, so two lists
+    // kept side by side stay aligned.
+    template <class T>
+    std::vector<T> GetListPropertyInLine(const std::string& key) {
+        const PropertyListPtr list = ListPtrCreated(key);
+        std::vector<T> items;
+        items.reserve(list->size());
+        for (const PropertyValue& item : *list) {
+            std::optional<T> value = ListItemAs<T>(item);
+            items.push_back(value ? std::move(*value) : T());
+        }
+        return items;
+    }
+
     template <class T, class TN>
     static T ClampNumericValue(const T& value, Bound<TN> minimum, Bound<TN> maximum) {
         const PropertyValue clamped = GenericStore::ClampNumericValue(
@@ -266,7 +308,9 @@ protected:
         }
         auto stored = std::make_shared<PropertyList>();
         for (const T& item : list) stored->push_back(ToPropertyValue(item));
-        SetListProperty(std::move(stored), key);
+        const bool changed = stored->size() != ListCreated(key).size();
+        StoreList(std::move(stored), key);
+        if (changed) MarkDirty();
     }
 
 private:
@@ -278,6 +322,25 @@ private:
         return IsPresentValue(value);
     }
 
+    // Whether the stored value, read as T, equals the value. A stored value that
+    // no longer converts to T counts as different, so the write replaces it.
+    template <class T>
+    bool StoredEquals(const PropertyValue& stored, const T& value, const std::string& key) const {
+        try {
+            return PropertyEquals(ConvertProperty<T>(stored), value);
+        } catch (const Core::InvalidCastException& e) {
+            LogReplacedValue(key, stored, e);
+        } catch (const Engine::OverflowException& e) {
+            LogReplacedValue(key, stored, e);
+        } catch (const Engine::FormatException& e) {
+            LogReplacedValue(key, stored, e);
+        }
+        return false;
+    }
+    void LogReplacedValue(const std::string& key, const PropertyValue& stored, const std::exception& error) const;
+    void MarkDirty();
+    void StoreList(PropertyListPtr list, const std::string& key);
+
     // The bag's list under the key; a missing key gets a new empty list (the
     // store is not marked). A value that is not a list throws InvalidCastException.
     PropertyList& ListCreated(const std::string& key);
@@ -286,12 +349,44 @@ private:
     bool RemoveItem(const PropertyValue& item, const std::string& key);
     void RebuildIndex(const std::string& key);
     [[noreturn]] static void ThrowIndexOutOfRange();
-    void Visit(std::vector<GSObject*>& found);
 
     Bag _data;
     std::unordered_map<std::string, ItemSet> _listPropertyLookup;
     bool _evaluatedForSearch = false;
 };
+
+// How one list item reads as T, the rule of every typed list read: value kinds
+// convert (a failed conversion throws); a real that is not finite is kept in a
+// list as its text (JSON has no number for it), so for a real T the texts
+// "NaN", "Infinity" and "-Infinity" read as those values; an absent item stays
+// in line for types that can be absent; any other item is taken when it is a T.
+// Nullopt: the item is not a T and is skipped.
+template <class T>
+std::optional<T> ListItemAs(const PropertyValue& item) {
+    if (item.IsValueKind()) return ConvertProperty<T>(item);
+    if (item.IsAbsent()) {
+        if constexpr (std::is_same_v<T, std::optional<std::string>> || Detail::IsSharedPtr<T>::value ||
+                      std::is_same_v<T, PropertyValue>)
+            return std::optional<T>(std::in_place);
+        return std::nullopt;
+    }
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
+        if (const auto* text = std::get_if<std::string>(&item)) return std::optional<T>(std::in_place, *text);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (const auto* text = std::get_if<std::string>(&item))
+            if (const std::optional<double> real = Detail::NonFiniteFromText(*text)) return T(*real);
+    } else if constexpr (std::is_same_v<T, PropertyListPtr>) {
+        if (item.IsList()) return std::get<PropertyListPtr>(item);
+    } else if constexpr (Detail::IsSharedPtr<T>::value) {
+        if (item.IsRecord())
+            if (auto record =
+                    std::dynamic_pointer_cast<typename Detail::IsSharedPtr<T>::Element>(std::get<GSObjectPtr>(item)))
+                return record;
+    } else if constexpr (std::is_same_v<T, PropertyValue>) {
+        return item;
+    }
+    return std::nullopt;
+}
 
 // The lazy sequence of GetEnumerableForListProperty. Each begin() starts a new,
 // independent walk of the key's list as it is then.
@@ -326,49 +421,11 @@ public:
                     return;
                 }
                 position_ = next_++;
-                const PropertyValue& item = (*list_)[position_];
-                if (item.IsValueKind()) {
-                    current_ = ConvertProperty<T>(item);
+                if (std::optional<T> item = ListItemAs<T>((*list_)[position_])) {
+                    current_ = std::move(*item);
                     return;
                 }
-                // An absent item stays in line for types that can be absent (the
-                // values of a persisted dictionary may be); other types skip it.
-                if (item.IsAbsent()) {
-                    if constexpr (std::is_same_v<T, std::optional<std::string>> || Detail::IsSharedPtr<T>::value ||
-                                  std::is_same_v<T, PropertyValue>) {
-                        current_ = T();
-                        return;
-                    }
-                    continue;
-                }
-                if (Matches(item)) return;
             }
-        }
-
-        bool Matches(const PropertyValue& item) {
-            if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
-                if (const auto* text = std::get_if<std::string>(&item)) {
-                    current_ = T(*text);
-                    return true;
-                }
-            } else if constexpr (std::is_same_v<T, PropertyListPtr>) {
-                if (item.IsList()) {
-                    current_ = std::get<PropertyListPtr>(item);
-                    return true;
-                }
-            } else if constexpr (Detail::IsSharedPtr<T>::value) {
-                if (item.IsRecord()) {
-                    if (auto record = std::dynamic_pointer_cast<typename Detail::IsSharedPtr<T>::Element>(
-                            std::get<GSObjectPtr>(item))) {
-                        current_ = std::move(record);
-                        return true;
-                    }
-                }
-            } else if constexpr (std::is_same_v<T, PropertyValue>) {
-                current_ = item;
-                return true;
-            }
-            return false;
         }
 
         PropertyListPtr list_;

@@ -4,8 +4,7 @@
 // position i of the other), so a save stores it like any other record. Lookups
 // scan the keys: meant for a handful of entries.
 //
-// No operation marks the save store dirty; a change is written by the next save
-// that something else sets off.
+// Every change marks the save store dirty (through the list operations).
 //
 // A dictionary type must be registered before a save that holds one is read: put
 // MOORFIELD_GSOBJECT_DICTIONARY_TYPE(K, V) in the .cpp of the record that keeps it.
@@ -65,16 +64,25 @@ public:
     // KeyNotFoundException for a key not held.
     virtual TValue Item(const TKey& key) {
         const size_t i = IndexOf(RequireKey(key));
-        return ValueAt(GetListProperty<TValue>(VALUES), i);
+        return ValueAt(Values(), i);
     }
     // Replaces the value of a key held; a key not held is not added (KeyNotFoundException).
     virtual void SetItem(const TKey& key, const TValue& value) {
         const size_t i = IndexOf(RequireKey(key));
-        SetListPropertyItem<TValue>(VALUES, int32_t(i), value);
+        // Replaced in place, whatever the other values hold, so no value moves.
+        std::vector<Moorfield::GenericStore::PropertyValue> values =
+            GetListProperty<Moorfield::GenericStore::PropertyValue>(VALUES);
+        if (i >= values.size())
+            throw Moorfield::Core::ArgumentOutOfRangeException(
+                "Index was out of range. Must be non-negative and less than the size of the collection.");
+        values[i] = Moorfield::GenericStore::ToPropertyValue(value);
+        SetListProperty<Moorfield::GenericStore::PropertyValue>(VALUES, values);
     }
 
-    virtual std::vector<TKey> Keys() { return GetListProperty<TKey>(KEYS); }
-    virtual std::vector<TValue> Values() { return GetListProperty<TValue>(VALUES); }
+    // Position i of the keys belongs to position i of the values, so both are
+    // read in line: a stored item that does not read as the type keeps its place.
+    virtual std::vector<TKey> Keys() { return GetListPropertyInLine<TKey>(KEYS); }
+    virtual std::vector<TValue> Values() { return GetListPropertyInLine<TValue>(VALUES); }
     virtual bool ContainsKey(const TKey& key) { return Find(key) != npos; }
 
     // Throws ArgumentNullException for an absent key, ArgumentException for a key held already.
@@ -102,7 +110,7 @@ public:
         if (!Moorfield::GenericStore::IsPresentValue(key)) return false;
         const size_t i = Find(key);
         if (i == npos) return false;
-        value = ValueAt(GetListProperty<TValue>(VALUES), i);
+        value = ValueAt(Values(), i);
         return true;
     }
 

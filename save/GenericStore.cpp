@@ -18,6 +18,8 @@ GenericStore& GenericStore::instance() {
 GenericStore::GenericStore() { _previousStore = IGSObjectStore::Install(this); }
 
 GenericStore::~GenericStore() {
+    // Releases the writers that wait on a service, so they can be joined.
+    generation()->Cancel();
     if (&IGSObjectStore::Current() == this) IGSObjectStore::Install(_previousStore);
 }
 
@@ -30,16 +32,39 @@ void GenericStore::Initialize(const std::vector<Action>* transformDataActions) {
 }
 
 void GenericStore::Reset() {
+    GSObjectPtr dropped;
     {
         std::lock_guard lock(_lock);
+        // Every load and save thread of the ending generation is released and
+        // ends without touching the store.
+        _generation->Cancel();
+        _generation = std::make_shared<StoreGeneration>();
         _transformDataActions.clear();
         _remoteServices.clear();
         _localServices.clear();
-        _data.reset();
+        dropped = std::move(_data);
     }
     _currentSeasonLocalData = -1;
     _isInitialized = false;
-    _isDirty = false;
+    _isLocalDirty = false;
+    _isRemoteDirty = false;
+    // Records that came to hold each other are freed with the root; what game
+    // code still holds stays.
+    GSObject::BreakCycles(dropped.get(), 1);
+    dropped.reset();
+    GSObject::CollectHeldBack();
+}
+
+std::shared_ptr<StoreGeneration> GenericStore::generation() const {
+    std::lock_guard lock(_lock);
+    return _generation;
+}
+
+bool GenericStore::SetRootIfCurrent(const StoreGeneration& generation, GSObjectPtr root) {
+    std::lock_guard lock(_lock);
+    if (generation.cancelled()) return false;
+    _data = std::move(root);
+    return true;
 }
 
 void GenericStore::AddStoreService(std::shared_ptr<IStoreService> service) {
@@ -69,10 +94,7 @@ GSObjectPtr GenericStore::root() const {
     return current;
 }
 
-void GenericStore::SetRoot(GSObjectPtr root) {
-    std::lock_guard lock(_lock);
-    _data = std::move(root);
-}
+
 
 namespace {
 

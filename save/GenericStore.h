@@ -9,11 +9,18 @@
 // A load runs on a thread of its own: every service call, every AfterLoad hook,
 // the save-selection dialog and the completion run on the main thread through
 // ThreadUtility's blocking RunOnMainThread while the load thread waits. A save
-// stamps and serialises the graph on the caller's (main) thread, lowers the
-// dirty flag, and hands the text to the services on a new thread per save; the
-// completion comes back on the main thread. Overlapping saves never leave an
-// older text in a file after a newer one: a write of a category that a newer
-// save has already written is skipped.
+// stamps and serialises the graph on the caller's (main) thread and hands the
+// text to one local writer and one remote sender, each running its writes one
+// at a time in request order (so an older text never lands after a newer one);
+// the completion comes back on the main thread.
+//
+// The dirty flag is kept per destination: a change raises both; a save lowers
+// the flag of each destination it writes and raises it again when that write
+// fails; a destination it skips (remote saving blocked) keeps its flag.
+//
+// Reset ends the store's current generation: every load or save thread that
+// waits on a service or the dialog is released and ends without touching the
+// store and without calling its completion.
 //
 // Threading: the operations are for the main thread unless noted; the dirty
 // flag, blockRemoteDataSave and currentSeasonLocalData may be touched from any
@@ -38,6 +45,7 @@
 #include "save/GSObjectStoreLink.h"
 #include "save/IStoreService.h"
 #include "save/SessionInfo.h"
+#include "save/StoreWork.h"
 #include "save/StoreTypes.h"
 
 class User;
@@ -113,14 +121,17 @@ public:
     template <class T>
     void Set(const std::string& key, const T& value) {
         GSObjectPtr data = root();
-        if (!_isDirty && !SameValue(data->GetProperty<T>(key), value)) _isDirty = true;
+        if (!isDirty() && !SameValue(data->GetProperty<T>(key), value)) MarkDirty();
         data->SetProperty(value, key);
     }
 
     void SetDirty(const GSObject* record) override {
-        if (record != nullptr) _isDirty = true;
+        if (record != nullptr) MarkDirty();
     }
-    bool isDirty() const { return _isDirty; }
+    // Whether some destination has changes it has not written.
+    bool isDirty() const { return _isLocalDirty || _isRemoteDirty; }
+    bool isLocalDirty() const { return _isLocalDirty; }
+    bool isRemoteDirty() const { return _isRemoteDirty; }
 
     GSObjectPtr data() const;
     int32_t currentSeasonLocalData() const { return _currentSeasonLocalData; }
@@ -172,6 +183,9 @@ public:
     // --- save -----------------------------------------------------------------------
 
     void SaveAsync(SaveCompletion completion = nullptr, StoreServiceType type = _defaultServiceType);
+    // Returns once this save's writes are done (and those queued before it).
+    // With the remote bit it must not run on the main thread while the remote
+    // service completes on the main thread.
     void SaveSync(StoreServiceType type = _defaultServiceType);
     void Save(SaveCompletion completion, StoreServiceType type, bool synchronous);
     void PrepareSave();
@@ -182,7 +196,7 @@ public:
     void SetUid(const std::string& value);
     std::string previousUID();
     void SetPreviousUID(const std::string& value);
-    // Throws what the string cipher throws for an id that does not decrypt.
+    // An id that does not decrypt (stored under another pass phrase) is logged and reads as empty.
     std::string gameServicesID();
     // Keeps the first id: a write over a stored id changes nothing.
     void SetGameServicesID(const std::string& value);
@@ -200,6 +214,7 @@ public:
 
 private:
     struct LoadState;
+    struct SaveJob;
 
     template <class A, class B>
     static bool SameValue(const A& a, const B& b) {
@@ -207,15 +222,21 @@ private:
         else return a == b;
     }
 
+    void MarkDirty() {
+        _isLocalDirty = true;
+        _isRemoteDirty = true;
+    }
     GSObjectPtr root() const;
-    void SetRoot(GSObjectPtr root);
-    void RunLoadPhase(LoadState& state, bool remote);
-    void SelectData(LoadState& state);
-    void ShowSelectionDialog(LoadState& state);
-    void ThreadSafeSave(StoreServiceType type, const std::string& text, const SaveCompletion& completion,
-                        uint64_t sequence);
-    GSErrorOpt SaveLocal(const std::string& text, uint64_t sequence);
-    GSErrorOpt SaveRemote(const std::string& text, uint64_t sequence);
+    std::shared_ptr<StoreGeneration> generation() const;
+    // Sets the root unless the load's generation has ended; false then.
+    bool SetRootIfCurrent(const StoreGeneration& generation, GSObjectPtr root);
+    bool RunLoadPhase(LoadState& state, bool remote);
+    bool SelectData(LoadState& state);
+    bool ShowSelectionDialog(LoadState& state);
+    void RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote);
+    void FinishSaveJob(const std::shared_ptr<SaveJob>& job);
+    GSErrorOpt SaveLocal(SaveJob& job);
+    GSErrorOpt SaveRemote(SaveJob& job);
     std::vector<std::shared_ptr<IStoreService>> LocalServices() const;
     std::vector<std::shared_ptr<IStoreService>> RemoteServices() const;
     std::string ReadPref(const char* key);
@@ -231,7 +252,8 @@ private:
     std::shared_ptr<SessionInfo> _sessionInfo;
     bool _sessionKeyWasBlank = false;
     std::atomic<bool> _isInitialized{false};
-    std::atomic<bool> _isDirty{false};
+    std::atomic<bool> _isLocalDirty{false};
+    std::atomic<bool> _isRemoteDirty{false};
     GSObjectPtr _data;
     std::unordered_map<const Core::Type*, CreationFunction> _initializationCallbacks;
     std::atomic<bool> _blockRemoteDataSave{false};
@@ -240,12 +262,11 @@ private:
     ConnectivityCheck _connectivityCheck;
     IGSObjectStore* _previousStore = nullptr;
 
-    // Ordering of overlapping saves: the newest save written per service and category.
-    std::atomic<uint64_t> _nextSaveSequence{1};
-    std::mutex _localWriteLock;
-    std::mutex _remoteWriteLock;
-    std::map<std::pair<const IStoreService*, Category>, uint64_t> _writtenLocalSequence;  // under _localWriteLock
-    std::map<const IStoreService*, uint64_t> _writtenRemoteSequence;                      // under _remoteWriteLock
+    std::shared_ptr<StoreGeneration> _generation = std::make_shared<StoreGeneration>();  // under _lock
+
+    // Declared last: destroyed first, so their threads end while the store stands.
+    SerialWorker _localWriter;
+    SerialWorker _remoteSender;
 };
 
 }  // namespace Moorfield::GenericStore

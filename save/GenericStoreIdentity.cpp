@@ -3,6 +3,7 @@
 // direct read of loadDataUsingGameServiceID goes through the dispatcher (inline
 // on the main thread, blocking elsewhere), and every write is flushed at once.
 
+#include "core/Debug.h"
 #include "core/PlayerID.h"
 #include "core/StringCipher.h"
 #include "core/ThreadUtility.h"
@@ -39,11 +40,18 @@ void GenericStore::SetLocalDataLastSavedTime(const std::string& value) { WritePr
 std::string GenericStore::gameServicesID() {
     const std::string stored = ReadPref(KEY_GAME_SERVICES_ID);
     if (stored.empty()) return "";
-    return StringCipher::Decrypt(stored, PlayerId());
+    try {
+        return StringCipher::Decrypt(stored, PlayerId());
+    } catch (const std::exception& e) {
+        // Made under another pass phrase (another install's id): unreadable for
+        // good, so it reads as no id and the next write stores a new one.
+        Core::Debug::LogErrorFormat("[GenericStore] The stored game-services id does not decrypt: {0}", e.what());
+        return "";
+    }
 }
 
 void GenericStore::SetGameServicesID(const std::string& value) {
-    if (!gameServicesID().empty()) return;  // the first id stays
+    if (!gameServicesID().empty()) return;  // the first readable id stays
     ThreadUtility::RunOnMainThread([&value] {
         Engine::Prefs::SetString(KEY_GAME_SERVICES_ID,
                                  StringCipher::Encrypt(value, Services::PlayerID::PlayerID::GetPlayerID()));
@@ -75,9 +83,12 @@ void GenericStore::SetUserbanned(UserBanInfo value) {
 
 std::shared_ptr<SessionInfo> GenericStore::sessionInfo() {
     return ThreadUtility::RunOnMainThread([this] {
-        if (!_serializedSessionInfoFile)
+        if (!_serializedSessionInfoFile) {
             _serializedSessionInfoFile = std::make_unique<Core::SerializedFile<SessionInfo>>(
                 Engine::Application::persistentDataPath() + "/", SESSION_INFO_FILENAME);
+            // The backend session key: for this user's eyes only.
+            _serializedSessionInfoFile->SetPrivate(true);
+        }
         if (!_sessionInfo)
             _sessionInfo = _serializedSessionInfoFile->Load([] { return std::make_shared<SessionInfo>(); });
         return _sessionInfo;

@@ -20,6 +20,7 @@
 namespace Moorfield::GenericStore {
 
 struct GenericStore::LoadState {
+    std::shared_ptr<StoreGeneration> generation;
     GSObjectPtr localData;
     GSObjectPtr remoteData;
     GSErrorOpt localLoadingError;
@@ -57,21 +58,39 @@ Engine::DateTime StoredTime(const PropertyValue& value) {
     return Engine::DateTime::Parse(ConvertProperty<std::string>(value));
 }
 
-// Runs a service call on the main thread and waits for its completion. A call
-// that throws completes with the error instead, so the load never waits for ever.
-void CallAndWait(const std::function<void(std::function<void()> done)>& call,
-                 const std::function<void(const std::exception&)>& failed) {
-    auto finished = std::make_shared<ManualResetEvent>();
+// What one service's load delivered; filled by its completion, under the
+// generation's lock, from whatever thread the completion comes.
+struct DeliveredLoad {
+    bool done = false;
+    GSSelectionType selection = GSSelectionType::UNKNOWN;
+    LoadMethod method = LoadMethod::GAME_SERVICE;
+    GSObjectPtr root;
+    GSErrorOpt error;
+};
+
+// Calls the service's Load on the main thread and waits until it has completed
+// (a call that throws completes with its error). False when the store was
+// reset meanwhile: the caller then ends without touching the store.
+bool LoadAndWait(IStoreService& service, const std::shared_ptr<StoreGeneration>& generation, DeliveredLoad& out) {
+    auto delivered = std::make_shared<DeliveredLoad>();
+    const auto complete = [generation, delivered](GSSelectionType selection, LoadMethod method, GSObjectPtr root,
+                                                  GSErrorOpt error) {
+        generation->Signal([&] {
+            if (delivered->done) return;  // a service completes once
+            *delivered = {true, selection, method, std::move(root), std::move(error)};
+        });
+    };
     try {
-        ThreadUtility::RunOnMainThread([&] { call([finished] { finished->Set(); }); });
+        ThreadUtility::RunOnMainThread([&] {
+            if (!generation->cancelled()) service.Load(complete);
+        });
     } catch (const std::exception& e) {
         Core::Debug::LogException(e);
-        if (!finished->IsSet()) {
-            failed(e);
-            finished->Set();
-        }
+        complete(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr, GSError(GSErrorType::LoadFailed, e.what()));
     }
-    finished->Wait();
+    if (!generation->Wait([&] { return delivered->done; })) return false;
+    generation->Signal([&] { out = std::move(*delivered); });
+    return !generation->cancelled();
 }
 
 }  // namespace
@@ -95,118 +114,109 @@ void GenericStore::LoadSync(LoadCompletion completion, StoreServiceType type) {
 }
 
 void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
-    LoadState state;
-    state.completion = std::move(completion);
+    auto state = std::make_shared<LoadState>();
+    state->generation = generation();
+    state->completion = std::move(completion);
+    const StoreGeneration& current = *state->generation;
     try {
-        if (HasLocalBit(type)) RunLoadPhase(state, false);
-        if (state.localData) _currentSeasonLocalData = GetSeason(state.localData);
+        if (HasLocalBit(type) && !RunLoadPhase(*state, false)) return;
+        if (state->localData) _currentSeasonLocalData = GetSeason(state->localData);
 
         _blockRemoteDataSave = false;
         const bool connected = ThreadUtility::RunOnMainThread([this] {
             return _connectivityCheck ? _connectivityCheck() : Core::ConnectionTester::isConnected();
         });
+        if (current.cancelled()) return;
         if (!connected) _blockRemoteDataSave = true;
-        else if (HasRemoteBit(type)) RunLoadPhase(state, true);
+        else if (HasRemoteBit(type) && !RunLoadPhase(*state, true)) return;
 
-        if (state.selectionType == GSSelectionType::UNDECIDED &&
+        if (state->selectionType == GSSelectionType::UNDECIDED &&
             ThreadUtility::RunOnMainThread([this] { return _sessionKeyWasBlank; }))
-            state.selectionType = GSSelectionType::LOCAL;
+            state->selectionType = GSSelectionType::LOCAL;
 
-        SelectData(state);
-        if (state.selectedData) RemoveBackendOverrideKeys(state.selectedData);
-        SetRoot(state.selectedData);
+        if (!SelectData(*state)) return;
+        if (state->selectedData) RemoveBackendOverrideKeys(state->selectedData);
+        if (!SetRootIfCurrent(current, state->selectedData)) return;
 
-        if (state.selectedData) {
+        if (state->selectedData) {
             ThreadUtility::RunOnMainThread([&state] {
-                for (GSObject* record : state.selectedData->GetAllGSObjects()) record->AfterLoad();
+                if (state->generation->cancelled()) return;
+                for (GSObject* record : state->selectedData->GetAllGSObjects()) record->AfterLoad();
             });
-        } else if (!state.reportedError) {
-            state.reportedError = GSError(GSErrorType::LoadFailed, "Could not load or select data.");
+        } else if (!state->reportedError) {
+            state->reportedError = GSError(GSErrorType::LoadFailed, "Could not load or select data.");
         }
     } catch (const std::exception& e) {
         Core::Debug::LogErrorFormat("[GenericStore] Load failed: {0}", e.what());
-        if (!state.reportedError) state.reportedError = GSError(GSErrorType::LoadFailed, e.what());
+        if (!state->reportedError) state->reportedError = GSError(GSErrorType::LoadFailed, e.what());
     }
-    if (state.completion) {
-        ThreadUtility::RunOnMainThread([&state] { state.completion(state.loadMethod, state.reportedError); });
+    if (state->completion && !current.cancelled()) {
+        ThreadUtility::RunOnMainThread([&state] {
+            if (!state->generation->cancelled()) state->completion(state->loadMethod, state->reportedError);
+        });
     }
 }
 
-void GenericStore::RunLoadPhase(LoadState& state, bool remote) {
+bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
     for (const auto& service : remote ? RemoteServices() : LocalServices()) {
-        auto delivered = std::make_shared<std::atomic<bool>>(false);
-        const auto onLocal = [this, &state](GSObjectPtr root, GSErrorOpt error) {
-            state.localLoadingError = error;
-            if (error && error->type == GSErrorType::SaveTampered) {
-                state.reportedError = error;
+        DeliveredLoad delivered;
+        if (!LoadAndWait(*service, state.generation, delivered)) return false;
+        if (remote) {
+            state.remoteData = std::move(delivered.root);
+            state.selectionType = delivered.selection;
+            state.remoteLoadingError = delivered.error;
+            if (delivered.error) {
+                _blockRemoteDataSave = true;
+                if (delivered.error->type == GSErrorType::UserBanned) SetUserbanned(UserBanInfo::Banned);
+            }
+            state.loadMethod = delivered.method;
+            if (!state.reportedError) state.reportedError = delivered.error;
+        } else {
+            state.localLoadingError = delivered.error;
+            if (delivered.error && delivered.error->type == GSErrorType::SaveTampered) {
+                state.reportedError = delivered.error;
                 ClearLocalStoreFiles();
             } else {
-                state.localData = std::move(root);
-                if (!state.reportedError) state.reportedError = error;
+                state.localData = std::move(delivered.root);
+                if (!state.reportedError) state.reportedError = delivered.error;
             }
-        };
-        const auto onRemote = [this, &state](GSSelectionType selection, LoadMethod method, GSObjectPtr root,
-                                             GSErrorOpt error) {
-            state.remoteData = std::move(root);
-            state.selectionType = selection;
-            state.remoteLoadingError = error;
-            if (error) {
-                _blockRemoteDataSave = true;
-                if (error->type == GSErrorType::UserBanned) SetUserbanned(UserBanInfo::Banned);
-            }
-            state.loadMethod = method;
-            if (!state.reportedError) state.reportedError = error;
-        };
-        CallAndWait(
-            [&](std::function<void()> done) {
-                service->Load([=](GSSelectionType selection, LoadMethod method, GSObjectPtr root, GSErrorOpt error) {
-                    if (delivered->exchange(true)) return;  // a service completes once
-                    try {
-                        if (remote) onRemote(selection, method, std::move(root), std::move(error));
-                        else onLocal(std::move(root), std::move(error));
-                    } catch (const std::exception& e) {
-                        Core::Debug::LogException(e);
-                    }
-                    done();
-                });
-            },
-            [&](const std::exception& e) {
-                if (delivered->exchange(true)) return;
-                GSError error(GSErrorType::LoadFailed, e.what());
-                if (remote) onRemote(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr, error);
-                else onLocal(nullptr, error);
-            });
+        }
+        if (state.generation->cancelled()) return false;
     }
+    return true;
 }
 
-void GenericStore::SelectData(LoadState& state) {
+bool GenericStore::SelectData(LoadState& state) {
     const bool localFailed = state.localLoadingError.has_value();
     const bool remoteFailed = state.remoteLoadingError.has_value();
     bool localRule = false;
+    bool remoteTaken = false;
     if (!localFailed && !remoteFailed) {
         if (state.selectionType == GSSelectionType::UNDECIDED) {
-            if (state.localData && state.remoteData) {
-                ShowSelectionDialog(state);
-                return;
-            }
+            if (state.localData && state.remoteData) return ShowSelectionDialog(state);
             if (state.remoteData) state.dataTaken = state.remoteData;
             else if (state.localData) state.dataTaken = state.localData;
             else {
                 Core::Debug::LogError("GenericStore.Load: backend sent 'undecided', but no data is available.");
                 state.selectedData = nullptr;
-                return;
+                return true;
             }
         } else if (state.selectionType == GSSelectionType::REMOTE) {
-            state.dataTaken = state.remoteData;
+            remoteTaken = true;
         } else {
             localRule = true;
         }
     } else if (localFailed && !remoteFailed) {
         state.selectionType = GSSelectionType::REMOTE;
-        state.dataTaken = state.remoteData;
+        remoteTaken = true;
     } else {
         state.selectionType = localFailed ? GSSelectionType::UNKNOWN : GSSelectionType::LOCAL;
         localRule = true;
+    }
+    if (remoteTaken) {
+        // Without a remote copy (offline, say) the categories that did load
+        // locally are kept: an empty root would be saved over the player's files.
+        state.dataTaken = state.remoteData ? state.remoteData : state.localData;
     }
     if (localRule) {
         if (_blockRemoteDataSave && userbanned() == UserBanInfo::Banned)
@@ -214,9 +224,10 @@ void GenericStore::SelectData(LoadState& state) {
         state.dataTaken = state.localData;
     }
     OnDataLoadedFromStorageHandler(state.dataTaken, state.selectedData);
+    return !state.generation->cancelled();
 }
 
-void GenericStore::ShowSelectionDialog(LoadState& state) {
+bool GenericStore::ShowSelectionDialog(LoadState& state) {
     const std::string remoteSeason = GetSeasonLabel(state.remoteData);
     const std::string remoteLastSave = GetLastSaveLabel(state.remoteData);
     const int32_t remoteZoltCoins = GetZoltCoins(state.remoteData);
@@ -226,27 +237,32 @@ void GenericStore::ShowSelectionDialog(LoadState& state) {
     const int32_t localZoltCoins = GetZoltCoins(state.localData);
     const int32_t localLiquor = GetLiquor(state.localData);
 
-    auto chosen = std::make_shared<ManualResetEvent>();
-    auto picked = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<StoreGeneration> generation = state.generation;
+    auto choice = std::make_shared<std::optional<GSSelectionType>>();
     ThreadUtility::RunOnMainThread([&] {
+        if (generation->cancelled()) return;
         Preloader* preloader = Preloader::_instance();
         if (preloader == nullptr) {
             // Nobody can ask the player: keep the device's copy, the cloud copy stays as it is.
             Core::Debug::LogError("GenericStore.Load: no preloader to show the save selection; the local data is kept.");
-            OnDataLoadedFromStorageHandler(state.localData, state.selectedData);
-            chosen->Set();
+            generation->Signal([&] { *choice = GSSelectionType::LOCAL; });
             return;
         }
-        preloader->ShowSaveSelectionDialog(
-            remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor, localSeason, localLastSave, localZoltCoins,
-            localLiquor, [&state, chosen, picked](GSSelectionType choice) {
-                if (picked->exchange(true)) return;  // the first pick decides
-                OnDataLoadedFromStorageHandler(choice == GSSelectionType::LOCAL ? state.localData : state.remoteData,
-                                               state.selectedData);
-                chosen->Set();
-            });
+        preloader->ShowSaveSelectionDialog(remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor, localSeason,
+                                           localLastSave, localZoltCoins, localLiquor,
+                                           [generation, choice](GSSelectionType picked) {
+                                               generation->Signal([&] {
+                                                   if (!choice->has_value()) *choice = picked;  // the first pick decides
+                                               });
+                                           });
     });
-    chosen->Wait();
+    if (!generation->Wait([&] { return choice->has_value(); })) return false;
+    std::optional<GSSelectionType> picked;
+    generation->Signal([&] { picked = *choice; });
+    if (!picked) return false;
+    OnDataLoadedFromStorageHandler(*picked == GSSelectionType::LOCAL ? state.localData : state.remoteData,
+                                   state.selectedData);
+    return !generation->cancelled();
 }
 
 void GenericStore::OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot, const GSObjectPtr& currentRoot) {

@@ -1,6 +1,6 @@
 // The store's save: stamp, prepare and serialise the graph on the caller's
-// thread, then hand the one text to the local services (a file per category)
-// and the remote services, on a new thread unless the save is synchronous.
+// thread, then hand the one text to the local writer (a file per category) and
+// the remote sender, each of which writes one save at a time in request order.
 
 #include <thread>
 
@@ -12,9 +12,23 @@
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
-#include "save/SaveJsonWriter.h"
 
 namespace Moorfield::GenericStore {
+
+// One save request: its text, where it goes, and what its writes gave.
+struct GenericStore::SaveJob {
+    std::shared_ptr<StoreGeneration> generation;
+    std::shared_ptr<const std::string> text;
+    SaveCompletion completion;
+    bool local = false;
+    bool remote = false;
+    bool synchronous = false;
+    // Under the generation's lock:
+    int pending = 0;
+    GSErrorOpt localError;
+    GSErrorOpt remoteError;
+    std::optional<int64_t> localSavedTicks;
+};
 
 namespace {
 
@@ -24,26 +38,32 @@ bool SavingBlocked() {
 }
 
 // Calls the service's Save and waits for its completion; the first error
-// delivered is kept. A call that throws counts as a failed save.
-GSErrorOpt SaveAndWait(IStoreService& service, Category category, const std::string& text) {
-    auto finished = std::make_shared<ManualResetEvent>();
-    auto delivered = std::make_shared<std::atomic<bool>>(false);
-    auto result = std::make_shared<GSErrorOpt>();
-    try {
-        service.Save(category, text, [finished, delivered, result](GSErrorOpt error) {
-            if (delivered->exchange(true)) return;  // a service completes once
-            *result = std::move(error);
-            finished->Set();
+// delivered is kept. A call that throws counts as a failed save. Nullopt in
+// the outer optional: the store was reset meanwhile and the caller ends.
+std::optional<GSErrorOpt> SaveAndWait(IStoreService& service, Category category, const std::string& text,
+                                      const std::shared_ptr<StoreGeneration>& generation) {
+    struct Delivered {
+        bool done = false;
+        GSErrorOpt error;
+    };
+    auto delivered = std::make_shared<Delivered>();
+    const auto complete = [generation, delivered](GSErrorOpt error) {
+        generation->Signal([&] {
+            if (delivered->done) return;  // a service completes once
+            delivered->done = true;
+            delivered->error = std::move(error);
         });
+    };
+    try {
+        service.Save(category, text, complete);
     } catch (const std::exception& e) {
         Core::Debug::LogException(e);
-        if (!delivered->exchange(true)) {
-            *result = GSError(GSErrorType::SaveFailed, e.what());
-            finished->Set();
-        }
+        complete(GSError(GSErrorType::SaveFailed, e.what()));
     }
-    finished->Wait();
-    return *result;
+    if (!generation->Wait([&] { return delivered->done; })) return std::nullopt;
+    GSErrorOpt error;
+    generation->Signal([&] { error = delivered->error; });
+    return error;
 }
 
 }  // namespace
@@ -66,7 +86,9 @@ void GenericStore::SaveSync(StoreServiceType type) {
 }
 
 void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool synchronous) {
-    if (!_isDirty || SavingBlocked()) {
+    const bool local = HasLocalBit(type) && _isLocalDirty;
+    const bool remote = HasRemoteBit(type) && _isRemoteDirty && !_blockRemoteDataSave;
+    if (SavingBlocked() || (!local && !remote)) {
         if (completion) completion(std::nullopt);
         return;
     }
@@ -78,7 +100,12 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
         return;
     }
 
-    std::string text;
+    auto job = std::make_shared<SaveJob>();
+    job->generation = generation();
+    job->completion = std::move(completion);
+    job->local = local;
+    job->remote = remote;
+    job->synchronous = synchronous;
     try {
         const Engine::DateTime now = UnixTimerService::SafeNow(true);
         for (Category category : kAllCategories)
@@ -92,24 +119,29 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
             }
         }
         PrepareSave();
-        JSONParser parser;
-        text = WriteSaveJson(parser.RootSerialize(*current));
+        job->text = std::make_shared<const std::string>(JSONParser().RootSerializeToText(*current));
     } catch (const std::exception& e) {
-        // Nothing was handed over: the flag stays up so the next save tries again.
+        // Nothing was handed over: the flags stay up so the next save tries again.
         Core::Debug::LogErrorFormat("[GenericStore] Save failed to serialise the data: {0}", e.what());
-        if (completion) completion(GSError(GSErrorType::SaveFailed, e.what()));
+        if (job->completion) job->completion(GSError(GSErrorType::SaveFailed, e.what()));
         return;
     }
-    _isDirty = false;
+    // The text holds every change so far; a later change raises the flags again.
+    if (local) _isLocalDirty = false;
+    if (remote) _isRemoteDirty = false;
 
-    const uint64_t sequence = _nextSaveSequence++;
-    if (synchronous) {
-        ThreadSafeSave(type, text, completion, sequence);
-        return;
-    }
-    std::thread([this, type, text = std::move(text), completion = std::move(completion), sequence] {
-        ThreadSafeSave(type, text, completion, sequence);
-    }).detach();
+    // A good moment to free what dropped graphs left behind: the main thread
+    // has just walked the whole graph anyway.
+    GSObject::CollectHeldBack();
+
+    job->pending = (local ? 1 : 0) + (remote ? 1 : 0);
+    if (local) _localWriter.Post([this, job] { RunSaveJob(job, false); });
+    if (remote) _remoteSender.Post([this, job] { RunSaveJob(job, true); });
+    if (!synchronous) return;
+
+    // Waits for this save's own writes (and so for those queued before them).
+    if (!job->generation->Wait([&] { return job->pending == 0; })) return;
+    FinishSaveJob(job);
 }
 
 void GenericStore::PrepareSave() {
@@ -118,51 +150,62 @@ void GenericStore::PrepareSave() {
     for (GSObject* record : current->GetAllGSObjects()) record->BeforeSave();
 }
 
-void GenericStore::ThreadSafeSave(StoreServiceType type, const std::string& text, const SaveCompletion& completion,
-                                  uint64_t sequence) {
-    GSErrorOpt localError;
-    GSErrorOpt remoteError;
-    if (HasLocalBit(type)) localError = SaveLocal(text, sequence);
-    if (HasRemoteBit(type) && !_blockRemoteDataSave) remoteError = SaveRemote(text, sequence);
-    if (!completion) return;
-    const GSErrorOpt error = localError ? localError : remoteError;
+void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) {
+    if (job->generation->cancelled()) return;  // the store was reset after the request
+    const GSErrorOpt error = remote ? SaveRemote(*job) : SaveLocal(*job);
+    if (job->generation->cancelled()) return;
+    // A failed write leaves its change to be written by the next save.
+    if (error) (remote ? _isRemoteDirty : _isLocalDirty) = true;
+    bool last = false;
+    job->generation->Signal([&] {
+        (remote ? job->remoteError : job->localError) = error;
+        last = --job->pending == 0;
+    });
+    if (!last || job->synchronous) return;  // a synchronous save finishes on its caller's thread
+    // Handed to the main thread without waiting, so the writers never wait for
+    // a main thread that may itself be waiting for them.
+    ThreadUtility::QueueOnMainThread([this, job] {
+        if (!job->generation->cancelled()) FinishSaveJob(job);
+    });
+}
+
+void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
+    GSErrorOpt error;
+    std::optional<int64_t> savedTicks;
+    job->generation->Signal([&] {
+        error = job->localError ? job->localError : job->remoteError;
+        savedTicks = job->localSavedTicks;
+    });
     try {
-        ThreadUtility::RunOnMainThread([&completion, &error] { completion(error); });
+        if (savedTicks) SetLocalDataLastSavedTime(std::to_string(*savedTicks));
     } catch (const std::exception& e) {
         Core::Debug::LogException(e);
     }
+    if (job->completion) job->completion(error);
 }
 
-GSErrorOpt GenericStore::SaveLocal(const std::string& text, uint64_t sequence) {
+GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
     GSErrorOpt kept;
     for (const auto& service : LocalServices()) {
         for (Category category : kAllCategories) {
-            std::lock_guard lock(_localWriteLock);
-            uint64_t& written = _writtenLocalSequence[{service.get(), category}];
-            if (written > sequence) continue;  // a newer save already wrote this file
-            GSErrorOpt error = SaveAndWait(*service, category, text);
-            written = sequence;
-            if (error && !kept) kept = std::move(error);
+            const std::optional<GSErrorOpt> error = SaveAndWait(*service, category, *job.text, job.generation);
+            if (!error) return std::nullopt;
+            if (*error && !kept) kept = **error;
         }
     }
-    if (kept) return kept;
-    try {
-        SetLocalDataLastSavedTime(std::to_string(Engine::DateTime::UtcNow().Ticks()));
-    } catch (const std::exception& e) {
-        Core::Debug::LogException(e);
+    if (!kept) {
+        const int64_t ticks = Engine::DateTime::UtcNow().Ticks();
+        job.generation->Signal([&] { job.localSavedTicks = ticks; });
     }
-    return std::nullopt;
+    return kept;
 }
 
-GSErrorOpt GenericStore::SaveRemote(const std::string& text, uint64_t sequence) {
+GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
     GSErrorOpt kept;
     for (const auto& service : RemoteServices()) {
-        std::lock_guard lock(_remoteWriteLock);
-        uint64_t& written = _writtenRemoteSequence[service.get()];
-        if (written > sequence) continue;  // a newer save already sent its text
-        GSErrorOpt error = SaveAndWait(*service, Category::User, text);
-        written = sequence;
-        if (error && !kept) kept = std::move(error);
+        const std::optional<GSErrorOpt> error = SaveAndWait(*service, Category::User, *job.text, job.generation);
+        if (!error) return std::nullopt;
+        if (*error && !kept) kept = **error;
     }
     return kept;
 }

@@ -1,13 +1,16 @@
 #include "save/JSONParser.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "core/Crypto.h"
 #include "core/TextEncoding.h"
 #include "core/TypeReference.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "save/SaveJsonWriter.h"
 
 namespace Moorfield::GenericStore {
 
@@ -15,27 +18,7 @@ namespace {
 
 using Engine::Json;
 
-Json NullTag() {
-    Json tag = Json::object();
-    tag[JSONParser::kNull] = true;
-    return tag;
-}
-
-// A real as the tree holds it. JSON has no NaN or infinities, so those are
-// written as their text ("NaN", "Infinity", "-Infinity"), which a typed read of
-// a number parses back. A float becomes the double its shortest text names, so
-// the text shows the float's own digits (0.1f is written 0.1, not 0.100000001).
-Json RealNode(double value) {
-    if (!std::isfinite(value)) return Engine::FormatArg(value).ToString("R");
-    return value;
-}
-
-Json SingleNode(float value) {
-    if (!std::isfinite(value)) return Engine::FormatArg(value).ToString("R");
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;  // the shortest text that reads back
-    return Engine::ParseDouble(std::string_view(text, size_t(end - text)));
-}
+constexpr const char* kTooDeep = "The save graph is nested deeper than the save format allows";
 
 std::string CharText(char16_t c) {
     std::string text;
@@ -43,19 +26,20 @@ std::string CharText(char16_t c) {
     return text;
 }
 
-// Scalars written as themselves; nullopt for every other kind.
-std::optional<Json> ScalarNode(const PropertyValue& value) {
-    return std::visit(
-        [](const auto& v) -> std::optional<Json> {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::string>) return Json(v);
-            else if constexpr (std::is_same_v<V, char16_t>) return Json(CharText(v));
-            else if constexpr (std::is_same_v<V, float>) return SingleNode(v);
-            else if constexpr (std::is_same_v<V, double>) return RealNode(v);
-            else if constexpr (std::is_integral_v<V>) return Json(v);
-            else return std::nullopt;
-        },
-        value.variant());
+// A real as the save holds it. JSON has no NaN or infinities, so those are
+// written as their text ("NaN", "Infinity", "-Infinity"), which the typed reads
+// of a number (and of a list of reals) parse back.
+std::optional<std::string> NonFiniteText(double value) {
+    if (std::isfinite(value)) return std::nullopt;
+    return Engine::FormatArg(value).ToString("R");
+}
+
+// A float becomes the double its shortest text names, so the text shows the
+// float's own digits (0.1f is written 0.1, not 0.100000001).
+double SingleAsDouble(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return Engine::ParseDouble(std::string_view(text, size_t(end - text)));
 }
 
 std::string EnumMemberText(const EnumValue& value) {
@@ -64,6 +48,281 @@ std::string EnumMemberText(const EnumValue& value) {
     const auto name = value.type->EnumName(value.value);
     return name ? *name : std::to_string(value.value);
 }
+
+// Builds the plain JSON tree of a save.
+class TreeSink {
+public:
+    void BeginObject() { Open(Json::object()); }
+    void BeginArray() { Open(Json::array()); }
+    void End() {
+        if (stack_.size() > 1) stack_.pop_back();
+    }
+    void Key(std::string_view key) { key_ = key; }
+    void String(std::string_view text) { Put(Json(std::string(text))); }
+    void Bool(bool value) { Put(Json(value)); }
+    void Int(int64_t value) { Put(Json(value)); }
+    void UInt(uint64_t value) { Put(Json(value)); }
+    void Real(double value) { Put(Json(value)); }
+
+    Json Take() { return std::move(root_); }
+
+private:
+    void Put(Json value) { Insert(std::move(value)); }
+    Json* Insert(Json value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& top = *stack_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        Json& slot = top[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+    void Open(Json container) { stack_.push_back(Insert(std::move(container))); }
+
+    Json root_;
+    std::vector<Json*> stack_;
+    std::string key_;
+};
+
+// Writes a save's text straight from the graph, byte for byte what the text
+// writer makes of the tree (WriteSaveJson).
+class TextSink {
+public:
+    explicit TextSink(std::string& out) : out_(out) {}
+
+    void BeginObject() { Open('{'); }
+    void BeginArray() { Open('['); }
+    void End() {
+        out_ += closers_.back();
+        closers_.pop_back();
+        first_.pop_back();
+    }
+    void Key(std::string_view key) {
+        Separate();
+        AppendSaveJsonString(out_, key);
+        out_ += ':';
+        afterKey_ = true;
+    }
+    void String(std::string_view text) {
+        Separate();
+        AppendSaveJsonString(out_, text);
+    }
+    void Bool(bool value) {
+        Separate();
+        out_ += value ? "true" : "false";
+    }
+    void Int(int64_t value) {
+        Separate();
+        char text[24];
+        out_.append(text, size_t(std::to_chars(text, text + sizeof text, value).ptr - text));
+    }
+    void UInt(uint64_t value) {
+        Separate();
+        char text[24];
+        out_.append(text, size_t(std::to_chars(text, text + sizeof text, value).ptr - text));
+    }
+    void Real(double value) {
+        Separate();
+        AppendSaveJsonReal(out_, value);
+    }
+
+private:
+    void Open(char opener) {
+        Separate();
+        out_ += opener;
+        closers_.push_back(opener == '{' ? '}' : ']');
+        first_.push_back(true);
+    }
+    // The comma before every member or element but the first of its container.
+    void Separate() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (first_.empty()) return;
+        if (first_.back()) first_.back() = false;
+        else out_ += ',';
+    }
+
+    std::string& out_;
+    std::vector<bool> first_;
+    std::vector<char> closers_;
+    bool afterKey_ = false;
+};
+
+// Fresh identities for one write. They only need to be unique within one
+// document, so one seed from the system's random source serves the whole write.
+class IdentitySource {
+public:
+    IdentitySource() {
+        const Core::Bytes seed = Core::Crypto::RandomBytes(16);
+        std::memcpy(state_, seed.data(), sizeof state_);
+        state_[0] |= 1;
+    }
+
+    std::string Next() {
+        uint8_t bytes[16];
+        const uint64_t hi = Step(), lo = Step();
+        std::memcpy(bytes, &hi, 8);
+        std::memcpy(bytes + 8, &lo, 8);
+        bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);  // version 4
+        bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string text(36, '-');
+        size_t at = 0;
+        for (size_t i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+            text[at++] = digits[bytes[i] >> 4];
+            text[at++] = digits[bytes[i] & 0x0F];
+        }
+        return text;
+    }
+
+private:
+    // xoroshiro128+
+    uint64_t Step() {
+        const uint64_t s0 = state_[0];
+        uint64_t s1 = state_[1];
+        const uint64_t result = s0 + s1;
+        s1 ^= s0;
+        state_[0] = std::rotl(s0, 24) ^ s1 ^ (s1 << 16);
+        state_[1] = std::rotl(s1, 37);
+        return result;
+    }
+    uint64_t state_[2];
+};
+
+// One write of a graph into a sink, in the tagged form. Every object and array
+// opened counts one level; a graph deeper than the reader accepts is refused.
+template <class Sink>
+class GraphWriter {
+public:
+    GraphWriter(Sink& sink, std::unordered_map<const GSObject*, std::string>& written)
+        : sink_(sink), written_(written) {}
+
+    void Record(const GSObject& record) {
+        if (const auto found = written_.find(&record); found != written_.end()) {
+            Open(false);
+            sink_.Key(JSONParser::kRefGuid);
+            sink_.String(found->second);
+            Close();
+            return;
+        }
+        // Registered before the bag is written, so every way back to this record
+        // becomes a reference.
+        const std::string& identity = written_.emplace(&record, ids_.Next()).first->second;
+        const GSObject::Bag& bag = record.data();
+        Open(false);
+        // A bag entry named like a tag takes the tag's place.
+        sink_.Key(JSONParser::kType);
+        if (const PropertyValue* own = bag.TryGetValue(JSONParser::kType)) Value(*own);
+        else sink_.String(TypeName(record.GetType()));
+        sink_.Key(JSONParser::kGuid);
+        if (const PropertyValue* own = bag.TryGetValue(JSONParser::kGuid)) Value(*own);
+        else sink_.String(identity);
+        for (const auto& [key, value] : bag) {
+            if (key == JSONParser::kType || key == JSONParser::kGuid) continue;
+            sink_.Key(key);
+            Value(value);
+        }
+        Close();
+    }
+
+private:
+    void Open(bool array) {
+        if (++depth_ > Engine::kMaxJsonDepth) throw SaveGraphTooDeepException(kTooDeep);
+        if (array) sink_.BeginArray();
+        else sink_.BeginObject();
+    }
+    void Close() {
+        --depth_;
+        sink_.End();
+    }
+
+    const std::string& TypeName(const Core::Type& type) {
+        auto found = typeNames_.find(&type);
+        if (found == typeNames_.end()) found = typeNames_.emplace(&type, type.AssemblyQualifiedName()).first;
+        return found->second;
+    }
+
+    void NullTag() {
+        Open(false);
+        sink_.Key(JSONParser::kNull);
+        sink_.Bool(true);
+        Close();
+    }
+
+    // Numbers, booleans, characters and strings as themselves; false for every other kind.
+    bool Scalar(const PropertyValue& value) {
+        return std::visit(
+            [this](const auto& v) -> bool {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, bool>) sink_.Bool(v);
+                else if constexpr (std::is_same_v<V, std::string>) sink_.String(v);
+                else if constexpr (std::is_same_v<V, char16_t>) sink_.String(CharText(v));
+                else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>) {
+                    if (const auto text = NonFiniteText(double(v))) sink_.String(*text);
+                    else if constexpr (std::is_same_v<V, float>) sink_.Real(SingleAsDouble(v));
+                    else sink_.Real(v);
+                } else if constexpr (std::is_same_v<V, uint64_t>) sink_.UInt(v);
+                else if constexpr (std::is_integral_v<V>) sink_.Int(int64_t(v));
+                else return false;
+                return true;
+            },
+            value.variant());
+    }
+
+    void Value(const PropertyValue& value) {
+        if (const auto* list = std::get_if<PropertyListPtr>(&value)) {
+            Open(true);
+            if (*list)
+                for (const PropertyValue& element : **list) Element(element);
+            Close();
+            return;
+        }
+        if (value.IsAbsent()) return NullTag();
+        if (const auto* record = std::get_if<GSObjectPtr>(&value)) return Record(**record);
+        if (const auto* enumValue = std::get_if<EnumValue>(&value)) {
+            Open(false);
+            sink_.Key(JSONParser::kEnum);
+            sink_.String(TypeName(*enumValue->type));
+            sink_.Key(JSONParser::kEnumValue);
+            sink_.String(EnumMemberText(*enumValue));
+            Close();
+            return;
+        }
+        if (const auto* date = std::get_if<Engine::DateTime>(&value)) {
+            Open(false);
+            sink_.Key(JSONParser::kDateTicks);
+            sink_.Int(date->Ticks());
+            Close();
+            return;
+        }
+        Scalar(value);
+    }
+
+    void Element(const PropertyValue& element) {
+        if (const auto* record = std::get_if<GSObjectPtr>(&element)) return Record(**record);
+        if (const auto* enumValue = std::get_if<EnumValue>(&element)) return sink_.Int(enumValue->value);
+        if (const auto* date = std::get_if<Engine::DateTime>(&element)) return sink_.String(date->ToString());
+        if (element.IsAbsent()) return NullTag();
+        if (Scalar(element)) return;
+        // A list inside a list has no fields of its own to write.
+        Open(false);
+        Close();
+    }
+
+    Sink& sink_;
+    std::unordered_map<const GSObject*, std::string>& written_;
+    std::unordered_map<const Core::Type*, std::string> typeNames_;
+    IdentitySource ids_;
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -80,80 +339,79 @@ std::string NewGuid() {
 
 Json JSONParser::RootSerialize(const GSObject& record) {
     _serializingObjectReferences.clear();
-    return SerializeGSObject(record);
+    TreeSink sink;
+    GraphWriter<TreeSink>(sink, _serializingObjectReferences).Record(record);
+    return sink.Take();
 }
 
-Json JSONParser::SerializeGSObject(const GSObject& record) {
-    if (const auto found = _serializingObjectReferences.find(&record); found != _serializingObjectReferences.end()) {
-        Json reference = Json::object();
-        reference[kRefGuid] = found->second;
-        return reference;
-    }
-    const std::string guid = NewGuid();
-    Json node = Json::object();
-    node[kType] = record.GetType().AssemblyQualifiedName();
-    node[kGuid] = guid;
-    // Registered before the bag is written, so every way back to this record
-    // becomes a reference.
-    _serializingObjectReferences.emplace(&record, guid);
-    Json bag = Serialize(record.data());
-    for (auto& [key, value] : bag.items()) node[key] = std::move(value);
-    return node;
-}
-
-Json JSONParser::Serialize(const GSObject::Bag& bag) {
-    Json node = Json::object();
-    for (const auto& [key, value] : bag) node[key] = SerializeValue(value);
-    return node;
-}
-
-Json JSONParser::SerializeValue(const PropertyValue& value) {
-    if (const auto* list = std::get_if<PropertyListPtr>(&value)) {
-        Json array = Json::array();
-        for (const PropertyValue& element : **list) array.push_back(SerializeElement(element));
-        return array;
-    }
-    if (value.IsAbsent()) return NullTag();
-    if (const auto* record = std::get_if<GSObjectPtr>(&value)) return SerializeGSObject(**record);
-    if (const auto* enumValue = std::get_if<EnumValue>(&value)) {
-        Json tag = Json::object();
-        tag[kEnum] = enumValue->type->AssemblyQualifiedName();
-        tag[kEnumValue] = EnumMemberText(*enumValue);
-        return tag;
-    }
-    if (const auto* date = std::get_if<Engine::DateTime>(&value)) {
-        Json tag = Json::object();
-        tag[kDateTicks] = date->Ticks();
-        return tag;
-    }
-    return *ScalarNode(value);
-}
-
-Json JSONParser::SerializeElement(const PropertyValue& element) {
-    if (const auto* record = std::get_if<GSObjectPtr>(&element)) return SerializeGSObject(**record);
-    if (const auto* enumValue = std::get_if<EnumValue>(&element)) return enumValue->value;
-    if (const auto* date = std::get_if<Engine::DateTime>(&element)) return date->ToString();
-    if (element.IsAbsent()) return NullTag();
-    if (auto scalar = ScalarNode(element)) return std::move(*scalar);
-    // A list inside a list has no fields of its own to write.
-    return Json::object();
+std::string JSONParser::RootSerializeToText(const GSObject& record) {
+    _serializingObjectReferences.clear();
+    std::string text;
+    TextSink sink(text);
+    GraphWriter<TextSink>(sink, _serializingObjectReferences).Record(record);
+    return text;
 }
 
 // --- reading -------------------------------------------------------------------
 
+namespace {
+
+// Owns a read graph for whoever holds the record RootDeserialize returned: the
+// handles share this owner, and when the last one goes the graph's cycles are
+// broken, so records that hold each other are freed too.
+struct LoadedGraph {
+    explicit LoadedGraph(GSObjectPtr root) : root(std::move(root)) {}
+    ~LoadedGraph() {
+        try {
+            GSObject::BreakCycles(root.get(), 1);
+        } catch (const std::exception& e) {
+            Engine::Log(Engine::LogType::Error, std::string("Could not free a dropped save graph: ") + e.what());
+        }
+    }
+    GSObjectPtr root;
+};
+
+}  // namespace
+
 GSObjectPtr JSONParser::RootDeserialize(const Json& document) {
     _propertiesToSet.clear();
     _deserializingObjectReferences.clear();
-    const ReferenceOrValue root = Deserialize(document);
-    for (const PropertyAssignment& assignment : _propertiesToSet) assignment.Assign(*this);
-    _propertiesToSet.clear();
-    if (root.list || root.referenceGuid) return nullptr;
-    const auto* record = std::get_if<GSObjectPtr>(&root.value);
-    return record ? *record : nullptr;
+    // Drops this read's bookkeeping; after a failed read also empties every
+    // record it filled, so records that came to hold each other are freed.
+    const auto forget = [this](bool failed) {
+        if (failed) {
+            for (PropertyAssignment& assignment : _propertiesToSet) {
+                GSObject::Bag dropped;
+                std::swap(dropped, assignment.target->data());
+            }
+        }
+        _propertiesToSet.clear();
+        _deserializingObjectReferences.clear();
+    };
+    ReferenceOrValue root;
+    try {
+        root = Deserialize(document, 1);
+        for (const PropertyAssignment& assignment : _propertiesToSet) assignment.Assign(*this);
+    } catch (...) {
+        forget(true);
+        throw;
+    }
+    const auto* record = root.list || root.referenceGuid ? nullptr : std::get_if<GSObjectPtr>(&root.value);
+    if (record == nullptr || !*record) {
+        forget(true);
+        return nullptr;
+    }
+    auto graph = std::make_shared<LoadedGraph>(*record);
+    root = ReferenceOrValue();
+    forget(false);
+    return GSObjectPtr(graph, graph->root.get());
 }
 
-JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node) {
+JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node, int depth) {
     ReferenceOrValue result;
+    if ((node.is_object() || node.is_array()) && depth > Engine::kMaxJsonDepth)
+        throw Engine::JsonException("A saved document nested deeper than " + std::to_string(Engine::kMaxJsonDepth) +
+                                    " levels");
     switch (node.type()) {
         case Json::value_t::null:
             throw Engine::JsonException("A JSON null where a saved value was expected");
@@ -166,7 +424,7 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node) {
             }
             if (const auto isNull = node.find(kNull); isNull != node.end() && isNull->is_boolean() && isNull->get<bool>())
                 return result;
-            if (node.contains(kType)) return DeserializeRecord(node);
+            if (node.contains(kType)) return DeserializeRecord(node, depth);
             if (const auto reference = node.find(kRefGuid); reference != node.end()) {
                 if (!reference->is_string()) throw Engine::JsonException(std::string(kRefGuid) + " holds no identity");
                 result.referenceGuid = reference->get<std::string>();
@@ -195,7 +453,7 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node) {
         case Json::value_t::array: {
             result.list.emplace();
             result.list->reserve(node.size());
-            for (const Json& element : node) result.list->push_back(Deserialize(element));
+            for (const Json& element : node) result.list->push_back(Deserialize(element, depth + 1));
             return result;
         }
         case Json::value_t::boolean: result.value = node.get<bool>(); return result;
@@ -211,7 +469,7 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node) {
     }
 }
 
-JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(const Json& node) {
+JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(const Json& node, int depth) {
     ReferenceOrValue result;
     const Json& typeName = node.at(kType);
     const Core::Type* type = typeName.is_string() ? Core::TypeRegistry::GetType(typeName.get<std::string>()) : nullptr;
@@ -231,7 +489,7 @@ JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(const Json& node) {
 
     for (const auto& [key, child] : node.items()) {
         if (key == kType || key == kRefGuid || key == kGuid) continue;
-        PropertyAssignment assignment{record, key, Deserialize(child)};
+        PropertyAssignment assignment{record, key, Deserialize(child, depth + 1)};
         for (const SaveConverter& converter : _saveConverters) {
             if (!converter.UsesKey(key)) continue;
             const auto* text = std::get_if<std::string>(&assignment.value.value);

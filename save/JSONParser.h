@@ -10,16 +10,25 @@
 // Inside a list an enumeration value is written as its number and a date-time
 // as its text (they read back as a number and a text).
 //
-// Writing never fails. Reading throws to the caller (which turns it into a load
-// error of the category): a JSON null node, a record without "~guid", a
-// reference to an identity the document never registers, a converted key whose
-// value is not text, an enumeration type or member that cannot be resolved. An
-// unknown "~type" and an untagged object read as absent.
+// Non-finite reals are written as the texts "NaN", "Infinity" and "-Infinity"
+// (JSON has no number for them); the typed reads parse them back.
+//
+// Writing refuses a graph whose text would be nested deeper than the readers
+// accept (Engine::kMaxJsonDepth): SaveGraphTooDeepException. Reading throws to
+// the caller (which turns it into a load error of the category): a JSON null
+// node, a record without "~guid", a reference to an identity the document never
+// registers, a converted key whose value is not text, an enumeration type or
+// member that cannot be resolved, a document nested too deeply. An unknown
+// "~type" (or one naming no record class) and an untagged object read as absent.
+//
+// A read graph may hold cycles; the record RootDeserialize returns frees them
+// when its last holder lets go (GSObject::BreakCycles).
 //
 // Threading: one parser per read or write, used by one thread.
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +38,12 @@
 #include "save/SaveConverter.h"
 
 namespace Moorfield::GenericStore {
+
+// A graph whose save text would be nested deeper than the format allows.
+class SaveGraphTooDeepException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class IParser {
 public:
@@ -62,6 +77,9 @@ public:
 
     // The record and everything reachable from it, as a JSON tree.
     Engine::Json RootSerialize(const GSObject& record) override;
+    // The same as save text: the bytes WriteSaveJson makes of RootSerialize,
+    // written straight from the graph.
+    std::string RootSerializeToText(const GSObject& record);
     // The record a document holds; null when its top node is not a record.
     GSObjectPtr RootDeserialize(const Engine::Json& document) override;
 
@@ -75,12 +93,8 @@ public:
     static constexpr const char* kDateTicks = "~dateTicks";
 
 private:
-    Engine::Json SerializeGSObject(const GSObject& record);
-    Engine::Json Serialize(const GSObject::Bag& bag);
-    Engine::Json SerializeValue(const PropertyValue& value);
-    Engine::Json SerializeElement(const PropertyValue& element);
-    ReferenceOrValue Deserialize(const Engine::Json& node);
-    ReferenceOrValue DeserializeRecord(const Engine::Json& node);
+    ReferenceOrValue Deserialize(const Engine::Json& node, int depth);
+    ReferenceOrValue DeserializeRecord(const Engine::Json& node, int depth);
     PropertyValue Resolve(const ReferenceOrValue& node) const;
 
     std::vector<PropertyAssignment> _propertiesToSet;

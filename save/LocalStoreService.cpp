@@ -1,6 +1,8 @@
 #include "save/LocalStoreService.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <typeinfo>
 
@@ -28,24 +30,22 @@ void LogWarning(const std::string& message) { Engine::Log(Engine::LogType::Warni
 std::string FullText(const std::exception& e) { return Engine::DemangledName(typeid(e)) + ": " + e.what(); }
 
 // The en-US culture-aware order, as far as the signed leaves need it: letters
-// compare without case first, then lower case before upper case, then by code
-// unit, so the order is total and the same on every device and thread.
-bool CultureLess(const std::string& a, const std::string& b) {
-    const auto fold = [](unsigned char c) { return c < 0x80 ? char(std::tolower(c)) : char(c); };
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const char fa = fold(static_cast<unsigned char>(a[i]));
-        const char fb = fold(static_cast<unsigned char>(b[i]));
-        if (fa != fb) return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+// compare without case first, then, between texts that differ only in case,
+// lower case comes before upper case at the first difference. The order is
+// total and the same on every device and thread. Each leaf is compared by its
+// folded form (ASCII letters in lower case), made once.
+struct LeafOrder {
+    const std::string* original;
+    const std::string* folded;
+    bool operator()(const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) const {
+        const std::string_view fa(folded->data() + a.first, a.second), fb(folded->data() + b.first, b.second);
+        if (const int c = fa.compare(fb); c != 0) return c < 0;
+        // Same letters: the texts differ only in case, and the one with the
+        // lower-case letter at the first difference comes first.
+        const std::string_view oa(original->data() + a.first, a.second), ob(original->data() + b.first, b.second);
+        return oa > ob;
     }
-    if (a.size() != b.size()) return a.size() < b.size();
-    for (size_t i = 0; i < n; ++i) {
-        const bool la = std::islower(static_cast<unsigned char>(a[i])) != 0;
-        const bool lb = std::islower(static_cast<unsigned char>(b[i])) != 0;
-        if (la != lb) return la;
-    }
-    return a < b;
-}
+};
 
 // UTF-8 text as ASCII bytes: every character outside ASCII becomes "?" (two
 // for a character beyond the basic plane, which is two UTF-16 units), every
@@ -75,9 +75,6 @@ std::string ToAscii(const std::string& text) {
     return out;
 }
 
-std::string Leaf(const std::optional<std::string>& key, const std::string& value) {
-    return key ? *key + "=" + value : value;
-}
 
 }  // namespace
 
@@ -100,7 +97,14 @@ void LocalStoreService::ActivateCategory(Category category, const std::optional<
     const std::string name = fileName && !fileName->empty() ? *fileName : DefaultFileName(category);
     const std::string folder =
         dataFolder && !dataFolder->empty() ? *dataFolder : Engine::Application::persistentDataPath();
-    _fullPathByCategory[category] = (std::filesystem::path(folder) / name).string();
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    _fullPathByCategory[category] = path;
+    // A write cut short by the app being killed leaves its temporary file.
+    try {
+        Engine::Files::RemoveStaleTemporaries(path);
+    } catch (const std::exception& e) {
+        LogWarning(std::string("LocalStoreService: could not remove stale temporary files: ") + e.what());
+    }
 }
 
 bool LocalStoreService::isLocalFileAvailable(Category category) const {
@@ -116,34 +120,80 @@ std::optional<std::string> LocalStoreService::GetLocalFileFullPath(Category cate
 
 // --- signature ---------------------------------------------------------------------
 
-void LocalStoreService::StringifyJsonValues(const std::optional<std::string>& key, const Engine::Json& node,
-                                            std::vector<std::string>& list) {
-    if (node.is_object()) {
-        for (const auto& [entryKey, value] : node.items()) {
-            if (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid || entryKey == JSONParser::kRefGuid)
-                continue;
-            StringifyJsonValues(entryKey, value, list);
+namespace {
+
+// Walks a subtree's leaves: emit(key or null, value text) for every string,
+// number and boolean; the identity tags are left out with everything under them.
+template <class Emit>
+void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, Emit& emit) {
+    if (depth > Engine::kMaxJsonDepth)
+        throw Engine::JsonException("A signed document nested deeper than " + std::to_string(Engine::kMaxJsonDepth) +
+                                    " levels");
+    char number[32];
+    switch (node.type()) {
+        case Engine::Json::value_t::object:
+            for (const auto& [entryKey, value] : node.items()) {
+                if (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid || entryKey == JSONParser::kRefGuid)
+                    continue;
+                CollectLeaves(&entryKey, value, depth + 1, emit);
+            }
+            return;
+        case Engine::Json::value_t::array:
+            for (const auto& element : node) CollectLeaves(key, element, depth + 1, emit);
+            return;
+        case Engine::Json::value_t::string: emit(key, std::string_view(node.get_ref<const std::string&>())); return;
+        case Engine::Json::value_t::number_integer: {
+            const auto end = std::to_chars(number, number + sizeof number, node.get<int64_t>()).ptr;
+            emit(key, std::string_view(number, size_t(end - number)));
+            return;
         }
-    } else if (node.is_array()) {
-        for (const auto& element : node) StringifyJsonValues(key, element, list);
-    } else if (node.is_string()) {
-        list.push_back(Leaf(key, node.get<std::string>()));
-    } else if (node.is_number_integer()) {
-        list.push_back(Leaf(key, node.is_number_unsigned() ? std::to_string(node.get<uint64_t>())
-                                                           : std::to_string(node.get<int64_t>())));
-    } else if (node.is_number_float()) {
-        list.push_back(Leaf(key, Engine::FormatArg(node.get<double>()).ToString()));
-    } else if (node.is_boolean()) {
-        list.push_back(Leaf(key, node.get<bool>() ? "True" : "False"));
+        case Engine::Json::value_t::number_unsigned: {
+            const auto end = std::to_chars(number, number + sizeof number, node.get<uint64_t>()).ptr;
+            emit(key, std::string_view(number, size_t(end - number)));
+            return;
+        }
+        case Engine::Json::value_t::number_float: emit(key, Engine::FormatArg(node.get<double>()).ToString()); return;
+        case Engine::Json::value_t::boolean: emit(key, std::string_view(node.get<bool>() ? "True" : "False")); return;
+        default: return;
     }
 }
 
+}  // namespace
+
+void LocalStoreService::StringifyJsonValues(const std::optional<std::string>& key, const Engine::Json& node,
+                                            std::vector<std::string>& list) {
+    auto emit = [&list](const std::string* leafKey, std::string_view value) {
+        list.push_back(leafKey ? *leafKey + "=" + std::string(value) : std::string(value));
+    };
+    CollectLeaves(key ? &*key : nullptr, node, 1, emit);
+}
+
 std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
-    std::vector<std::string> leaves;
-    StringifyJsonValues(std::nullopt, node, leaves);
-    std::sort(leaves.begin(), leaves.end(), CultureLess);
+    // Every leaf goes into one buffer, sorted by position, so a large save signs
+    // without a string per leaf.
+    std::string leaves;
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    auto emit = [&](const std::string* key, std::string_view value) {
+        const size_t start = leaves.size();
+        if (key) {
+            leaves += *key;
+            leaves += '=';
+        }
+        leaves += value;
+        spans.emplace_back(uint32_t(start), uint32_t(leaves.size() - start));
+    };
+    CollectLeaves(nullptr, node, 1, emit);
+    if (leaves.size() > UINT32_MAX) throw Engine::JsonException("A signed document too large to sign");
+    std::string folded = leaves;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    std::sort(spans.begin(), spans.end(), LeafOrder{&leaves, &folded});
     std::string text;
-    for (const std::string& leaf : leaves) text += leaf + "|";
+    text.reserve(leaves.size() + spans.size());
+    for (const auto& [start, length] : spans) {
+        text.append(leaves, start, length);
+        text += '|';
+    }
     return ComputeHash(text);
 }
 

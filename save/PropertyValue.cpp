@@ -199,6 +199,13 @@ std::string TextOf(const PropertyValue& value) {
         value.variant());
 }
 
+std::optional<double> NonFiniteFromText(std::string_view text) {
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
 const Core::Type& EnumTypeOf(const std::type_info& cppType) {
     const Core::Type* type = Core::TypeRegistry::Find(std::type_index(cppType));
     if (type == nullptr || !type->IsEnum())

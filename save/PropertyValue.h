@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <variant>
@@ -133,6 +134,9 @@ char16_t ParseCharText(const std::string& text);
 Engine::DateTime ParseDateText(const std::string& text);
 // The value's text in the culture "en-US", as .NET's ToString writes it.
 std::string TextOf(const PropertyValue& value);
+// NaN, +infinity or -infinity for exactly "NaN", "Infinity" or "-Infinity";
+// nullopt for any other text.
+std::optional<double> NonFiniteFromText(std::string_view text);
 
 const Core::Type& EnumTypeOf(const std::type_info& cppType);
 

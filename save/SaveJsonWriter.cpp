@@ -8,11 +8,18 @@ namespace Moorfield::GenericStore {
 
 namespace {
 
-void AppendText(std::string& out, const std::string& text) {
-    out += Engine::Json(text).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+// Plain printable ASCII needs no escaping: the common case of keys, names and
+// identities, written without a detour through the JSON library.
+bool NeedsEscaping(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') return true;
+    }
+    return false;
 }
 
-void Append(std::string& out, const Engine::Json& node) {
+void Append(std::string& out, const Engine::Json& node, int depth) {
+    if (depth > Engine::kMaxJsonDepth) throw Engine::JsonException("The save tree is nested too deeply to write");
     switch (node.type()) {
         case Engine::Json::value_t::object: {
             out += '{';
@@ -20,9 +27,9 @@ void Append(std::string& out, const Engine::Json& node) {
             for (const auto& [key, value] : node.items()) {
                 if (!first) out += ',';
                 first = false;
-                AppendText(out, key);
+                AppendSaveJsonString(out, key);
                 out += ':';
-                Append(out, value);
+                Append(out, value, depth + 1);
             }
             out += '}';
             return;
@@ -33,32 +40,42 @@ void Append(std::string& out, const Engine::Json& node) {
             for (const Engine::Json& element : node) {
                 if (!first) out += ',';
                 first = false;
-                Append(out, element);
+                Append(out, element, depth + 1);
             }
             out += ']';
             return;
         }
-        case Engine::Json::value_t::number_float: {
-            const double value = node.get<double>();
-            if (!std::isfinite(value)) {  // JSON has no text for these
-                out += "null";
-                return;
-            }
-            std::string text = Engine::FormatArg(value).ToString("R");
-            if (text.find('.') == std::string::npos && text.find('E') == std::string::npos) text += ".0";
-            out += text;
-            return;
-        }
-        case Engine::Json::value_t::string: AppendText(out, node.get<std::string>()); return;
+        case Engine::Json::value_t::number_float: AppendSaveJsonReal(out, node.get<double>()); return;
+        case Engine::Json::value_t::string: AppendSaveJsonString(out, node.get_ref<const std::string&>()); return;
         default: out += node.dump(); return;
     }
 }
 
 }  // namespace
 
+void AppendSaveJsonString(std::string& out, std::string_view text) {
+    if (!NeedsEscaping(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += Engine::Json(std::string(text)).dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+}
+
+void AppendSaveJsonReal(std::string& out, double value) {
+    if (!std::isfinite(value)) {  // JSON has no text for these
+        out += "null";
+        return;
+    }
+    const size_t start = out.size();
+    out += Engine::FormatArg(value).ToString("R");
+    if (out.find_first_of(".E", start) == std::string::npos) out += ".0";
+}
+
 std::string WriteSaveJson(const Engine::Json& tree) {
     std::string out;
-    Append(out, tree);
+    Append(out, tree, 1);
     return out;
 }
 

@@ -97,14 +97,28 @@ TEST_F(GenericStoreSaveTest, ACleanOrBlockedStoreReportsSuccessAtOnceAndWritesNo
     EXPECT_EQ(local->Saves().size(), before);
 }
 
-TEST_F(GenericStoreSaveTest, ABlockedRemoteSaveStillStampsAndLowersTheFlag) {
+// A remote save skipped while remote saving is blocked must not swallow the
+// change: the local files still get it from the next local save.
+TEST_F(GenericStoreSaveTest, ASkippedRemoteSaveKeepsTheChangeForTheLocalFiles) {
+    SaveAndWait();
+    controller.user->userData()->SetZoltCoins(77);
     store.SetBlockRemoteDataSave(true);
-    const SaveResult result = SaveAndWait(StoreServiceType::Remote);
-    EXPECT_FALSE(result.error);
-    EXPECT_FALSE(store.isDirty());
-    EXPECT_TRUE(remote->Saves().empty());
-    EXPECT_TRUE(local->Saves().empty());
-    EXPECT_TRUE(Store::Get(store.data(), Category::User)->data().ContainsKey("lastModified"));
+    const size_t remoteBefore = remote->Saves().size(), localBefore = local->Saves().size();
+    bool called = false;
+    store.SaveAsync([&](GSErrorOpt error) {
+        called = true;
+        EXPECT_FALSE(error);
+    }, StoreServiceType::Remote);
+    EXPECT_TRUE(called) << "nothing to write: at once";
+    EXPECT_EQ(remote->Saves().size(), remoteBefore);
+    EXPECT_TRUE(store.isLocalDirty());
+    EXPECT_TRUE(store.isRemoteDirty());
+
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    ASSERT_EQ(local->Saves().size(), localBefore + 3);
+    EXPECT_NE(local->Saves().back().text.find("77"), std::string::npos);
+    EXPECT_FALSE(store.isLocalDirty());
+    EXPECT_TRUE(store.isRemoteDirty()) << "the cloud copy still lacks the change";
 }
 
 TEST_F(GenericStoreSaveTest, ALocalFailureGoesOnWithTheNextCategoryAndKeepsTheOldSaveTime) {
@@ -119,7 +133,15 @@ TEST_F(GenericStoreSaveTest, ALocalFailureGoesOnWithTheNextCategoryAndKeepsTheOl
     EXPECT_EQ(result.error->message, "disk full") << "the local error hides the remote one";
     EXPECT_EQ(Categories(*local).size(), 3u);
     EXPECT_EQ(store.localDataLastSavedTime(), "old");
-    EXPECT_FALSE(store.isDirty()) << "a failed save does not raise the flag again";
+    EXPECT_TRUE(store.isLocalDirty()) << "a failed write leaves the change to the next save";
+    EXPECT_TRUE(store.isRemoteDirty());
+
+    local->saveResult = nullptr;
+    remote->saveResult = nullptr;
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    EXPECT_EQ(Categories(*local).size(), 6u) << "written again without a new change";
+    EXPECT_NE(store.localDataLastSavedTime(), "old");
+    EXPECT_FALSE(store.isLocalDirty());
 }
 
 TEST_F(GenericStoreSaveTest, AChangeDuringTheWritesIsSavedNext) {
@@ -132,11 +154,29 @@ TEST_F(GenericStoreSaveTest, AChangeDuringTheWritesIsSavedNext) {
     EXPECT_NE(last.dump().find("99"), std::string::npos);
 }
 
-TEST_F(GenericStoreSaveTest, SaveSyncWritesOnTheCallingThread) {
+TEST_F(GenericStoreSaveTest, SaveSyncReturnsOnceItsLocalWritesAreDone) {
     store.SaveSync(StoreServiceType::Local);
     ASSERT_EQ(local->Saves().size(), 3u);
-    for (const auto& call : local->Saves()) EXPECT_EQ(call.thread, testThread);
+    for (const auto& call : local->Saves()) EXPECT_EQ(call.thread, local->Saves()[0].thread) << "one writer";
     EXPECT_TRUE(remote->Saves().empty());
+    EXPECT_FALSE(store.isLocalDirty());
+    EXPECT_FALSE(store.localDataLastSavedTime().empty());
+}
+
+// A remote send that waits for its answer holds up neither the local writes nor
+// a synchronous local save.
+TEST_F(GenericStoreSaveTest, ASlowRemoteHoldsUpNoLocalSave) {
+    remote->holdSaves = true;
+    auto both = StartSave(StoreServiceType::Both);
+    ASSERT_TRUE(StepUntil([&] { return remote->HeldSaves() == 1; }));
+    controller.user->userData()->SetZoltCoins(5);
+    store.SaveSync(StoreServiceType::Local);
+    EXPECT_EQ(local->Saves().size(), 6u);
+    EXPECT_FALSE(both->done);
+    std::thread([this] { remote->ReleaseSaves(); }).join();
+    ASSERT_TRUE(StepUntil([&] { return both->done; }));
+    EXPECT_FALSE(both->error);
+    EXPECT_TRUE(both->onMainThread);
 }
 
 TEST_F(GenericStoreTest, EveryRecordHearsAfterLoadOnceAndBeforeSaveOncePerSave) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "save/GSObjectDictionary.h"
@@ -20,7 +21,7 @@ TEST(GSObjectDictionary, AddKeepsKeysAndValuesAligned) {
     EXPECT_EQ(credits.GetEnumerator(), (std::vector<Credits::Pair>{{"a", 1.0}, {"b", 2.0}}));
     EXPECT_EQ(credits.GetListProperty<std::string>("keys"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(credits.GetListProperty<double>("values"), (std::vector<double>{1, 2}));
-    EXPECT_FALSE(store.isDirty);
+    EXPECT_TRUE(store.isDirty) << "a claimed credit must reach the next save";
 
     EXPECT_THROW(credits.Add("a", 3), ArgumentException);
     EXPECT_EQ(credits.Count(), 2);
@@ -89,4 +90,20 @@ TEST(GSObjectDictionary, LoadedKeysCompareAsTheKeyType) {
     byNumber.SetListProperty(std::make_shared<PropertyList>(PropertyList{std::string("four")}), "values");
     EXPECT_EQ(byNumber.Item(4), "four");
     EXPECT_NE(byNumber.GetType().FullName().find("GSObjectDictionary`2[[System.Int32, mscorlib"), std::string::npos);
+}
+
+// Keys and values are read position by position: a value that does not read as
+// the value type keeps its place instead of moving the next value onto its key.
+TEST(GSObjectDictionary, ValuesStayOnTheirKeys) {
+    Credits credits;
+    credits.SetListProperty<std::string>("keys", {"a", "b", "c"});
+    auto values = std::make_shared<PropertyList>(PropertyList{std::string("NaN"), std::string("lots"), 2.0});
+    credits.SetListProperty(values, "values");
+    EXPECT_TRUE(std::isnan(credits.Item("a")));
+    EXPECT_EQ(credits.Item("b"), 0.0);
+    EXPECT_EQ(credits.Item("c"), 2.0);
+    credits.SetItem("b", 5);
+    EXPECT_EQ(credits.Item("c"), 2.0);
+    EXPECT_EQ(credits.Item("b"), 5.0);
+    EXPECT_EQ(credits.GetEnumerator().size(), 3u);
 }

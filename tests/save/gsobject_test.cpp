@@ -5,6 +5,7 @@
 
 #include "engine/DateTimeErrors.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "save/GSObject.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
@@ -162,12 +163,36 @@ TEST(GSObjectProperty, NanOverNanIsNoChange) {
     EXPECT_FALSE(store.isDirty);
 }
 
-TEST(GSObjectProperty, FailedComparisonStoresNothing) {
+// A stored value that no longer converts to the written type must not make its
+// key unwritable: the write replaces it, logs once and marks the store.
+TEST(GSObjectProperty, AWriteReplacesAStoredValueThatNoLongerConverts) {
+    struct Case {
+        const char* name;
+        PropertyValue stored;
+    };
+    const Case cases[] = {
+        {"text that is no number", std::string("lots")},
+        {"a number out of range", int64_t(5000000000)},
+        {"a record", GSObjectPtr(std::make_shared<GSObject>())},
+    };
+    for (const Case& c : cases) {
+        FakeGSObjectStore store;
+        GSObject record;
+        Load(record, "coins", c.stored);
+        Engine::Testing::LogCapture log;
+        EXPECT_TRUE(record.SetProperty(int32_t(77), "coins")) << c.name;
+        EXPECT_EQ(record.GetProperty<int32_t>("coins"), 77) << c.name;
+        EXPECT_TRUE(store.isDirty) << c.name;
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 1u) << c.name;
+    }
+}
+
+TEST(GSObjectProperty, InvalidBoundsStillStoreNothing) {
     FakeGSObjectStore store;
     GSObject record;
-    Load(record, "text", std::string("abc"));
-    EXPECT_THROW(record.SetProperty(int32_t(1), "text"), Engine::FormatException);
-    EXPECT_EQ(std::get<std::string>(record.data().at("text")), "abc");
+    Load(record, "v", int32_t(3));
+    EXPECT_THROW((record.SetProperty<int32_t, int32_t>(5, "v", 10, 1)), ArgumentException);
+    EXPECT_EQ(std::get<int32_t>(record.data().at("v")), 3);
     EXPECT_FALSE(store.isDirty);
 }
 
@@ -177,10 +202,18 @@ TEST(GSObjectProperty, BoundedSetOfRecords) {
     using Ptr = std::shared_ptr<TestRecord>;
     EXPECT_TRUE((record.SetProperty<Ptr, int32_t>(std::make_shared<TestRecord>(), "r", std::nullopt, std::nullopt)));
     EXPECT_EQ(store.dirtyMarks, 1);
+    // Another record under the key is a change; the same one again is not.
     auto other = std::make_shared<TestRecord>();
-    EXPECT_FALSE((record.SetProperty<Ptr, int32_t>(other, "r", std::nullopt, std::nullopt)));
-    EXPECT_EQ(store.dirtyMarks, 1);
+    EXPECT_TRUE((record.SetProperty<Ptr, int32_t>(other, "r", std::nullopt, std::nullopt)));
+    EXPECT_EQ(store.dirtyMarks, 2);
     EXPECT_EQ(record.GetProperty<Ptr>("r"), other);
+    EXPECT_FALSE((record.SetProperty<Ptr, int32_t>(other, "r", std::nullopt, std::nullopt)));
+    EXPECT_EQ(store.dirtyMarks, 2);
+    // Absent over present is a change too.
+    EXPECT_TRUE((record.SetProperty<Ptr, int32_t>(nullptr, "r", std::nullopt, std::nullopt)));
+    EXPECT_EQ(store.dirtyMarks, 3);
+    EXPECT_FALSE((record.SetProperty<Ptr, int32_t>(nullptr, "r", std::nullopt, std::nullopt)));
+    EXPECT_EQ(store.dirtyMarks, 3);
 }
 
 TEST(GSObjectProperty, BoundedReadsAndWrites) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/DateTimeErrors.h"
 #include "save/GSObject.h"
 #include "support/FakeGSObjectStore.h"
@@ -23,15 +25,51 @@ public:
 
 }  // namespace
 
-TEST(ListProperty, AddOnAMissingKeyCreatesTheListAndLeavesTheStoreClean) {
+TEST(ListProperty, AddOnAMissingKeyCreatesTheListAndMarksTheStore) {
     FakeGSObjectStore store;
     GSObject record;
     record.AddItemToListProperty(std::string("a"), "names");
+    EXPECT_TRUE(store.isDirty) << "a new owned item must reach the next save";
     EXPECT_EQ(record.GetListProperty<std::string>("names"), std::vector<std::string>{"a"});
     EXPECT_TRUE(record.ListPropertyContains(std::string("a"), "names"));
+}
+
+TEST(ListProperty, QueriesOnAMissingKeyLeaveTheStoreClean) {
+    FakeGSObjectStore store;
+    GSObject record;
     EXPECT_FALSE(record.ListPropertyContains(std::string("b"), "other"));
     EXPECT_TRUE(record.data().ContainsKey("other"));  // the query stored an empty list
+    EXPECT_TRUE(record.GetListProperty<int32_t>("more").empty());
+    record.ClearListProperty("other");
     EXPECT_FALSE(store.isDirty);
+}
+
+// Every operation that changes a stored list marks the store once; one that
+// changes nothing leaves it clean.
+TEST(ListProperty, ChangesMarkTheStore) {
+    struct Case {
+        const char* name;
+        std::function<void(GSObject&)> change;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"add", [](GSObject& r) { r.AddItemToListProperty(std::string("z"), "l"); }, true},
+        {"remove a held item", [](GSObject& r) { r.RemoveItemFromListProperty(std::string("x"), "l"); }, true},
+        {"remove an item not held", [](GSObject& r) { r.RemoveItemFromListProperty(std::string("q"), "l"); }, false},
+        {"remove at an index", [](GSObject& r) { r.RemoveItemAtIndexFromListProperty(0, "l"); }, true},
+        {"clear", [](GSObject& r) { r.ClearListProperty("l"); }, true},
+        {"set a typed list", [](GSObject& r) { r.SetListProperty<std::string>("l", {"n"}); }, true},
+        {"set a list", [](GSObject& r) { r.SetListProperty(std::make_shared<PropertyList>(), "l"); }, true},
+        {"set an item", [](GSObject& r) { r.SetListPropertyItem<std::string>("l", 1, "w"); }, true},
+        {"contains", [](GSObject& r) { r.ListPropertyContains(std::string("x"), "l"); }, false},
+    };
+    for (const Case& c : cases) {
+        GSObject record;
+        record.SetListProperty<std::string>("l", {"x", "y", "x"});
+        FakeGSObjectStore store;
+        c.change(record);
+        EXPECT_EQ(store.dirtyMarks, c.marks ? 1 : 0) << c.name;
+    }
 }
 
 TEST(ListProperty, IndexFollowsRemovalByValue) {
@@ -156,9 +194,13 @@ TEST(ListProperty, RemoveDuplicatesKeepsTheFirstAndReportsFromTheBack) {
     using Ptr = std::shared_ptr<TestRecord>;
     holder.SetListProperty<Ptr>("records", {a1, b, a2, a3});
     std::vector<Ptr> removed;
-    holder.RemoveDuplicatesFrom<Ptr>(
-        "records", [](const Ptr& x, const Ptr& y) { return x->id() == y->id(); },
-        [&](const Ptr& item) { removed.push_back(item); });
+    const auto sameId = [](const Ptr& x, const Ptr& y) { return x->id() == y->id(); };
+    FakeGSObjectStore store;
+    holder.RemoveDuplicatesFrom<Ptr>("records", sameId, [&](const Ptr& item) { removed.push_back(item); });
     EXPECT_EQ(holder.GetListProperty<Ptr>("records"), (std::vector<Ptr>{a1, b}));
     EXPECT_EQ(removed, (std::vector<Ptr>{a3, a2}));
+    EXPECT_EQ(store.dirtyMarks, 1);
+    // Nothing left to remove: the store stays clean.
+    holder.RemoveDuplicatesFrom<Ptr>("records", sameId, nullptr);
+    EXPECT_EQ(store.dirtyMarks, 1);
 }
