@@ -358,7 +358,8 @@ private:
 // How one list item reads as T, the rule of every typed list read: value kinds
 // convert (a failed conversion throws); a real that is not finite is kept in a
 // list as its text (JSON has no number for it), so for a real T the texts
-// "NaN", "Infinity" and "-Infinity" read as those values; an absent item stays
+// "NaN", "Infinity" and "-Infinity" read as those values (and a decimal T reads
+// a decimal's text, which is how a save keeps one); an absent item stays
 // in line for types that can be absent; any other item is taken when it is a T.
 // Nullopt: the item is not a T and is skipped.
 template <class T>
@@ -375,6 +376,15 @@ std::optional<T> ListItemAs(const PropertyValue& item) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (const auto* text = std::get_if<std::string>(&item))
             if (const std::optional<double> real = Detail::NonFiniteFromText(*text)) return T(*real);
+    } else if constexpr (std::is_same_v<T, Decimal>) {
+        // A save keeps decimals as their digits.
+        if (const auto* text = std::get_if<std::string>(&item)) {
+            try {
+                return Decimal::Parse(*text);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        }
     } else if constexpr (std::is_same_v<T, PropertyListPtr>) {
         if (item.IsList()) return std::get<PropertyListPtr>(item);
     } else if constexpr (Detail::IsSharedPtr<T>::value) {

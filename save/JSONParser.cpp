@@ -271,6 +271,8 @@ private:
                     else sink_.Real(v);
                 } else if constexpr (std::is_same_v<V, uint64_t>) sink_.UInt(v);
                 else if constexpr (std::is_integral_v<V>) sink_.Int(int64_t(v));
+                // Its exact digits, as text: a JSON number would come back a double.
+                else if constexpr (std::is_same_v<V, Decimal>) sink_.String(v.ToString());
                 else return false;
                 return true;
             },

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "core/TextEncoding.h"
@@ -50,9 +51,11 @@ size_t PropertyValueHash::operator()(const PropertyValue& value) const {
 }
 
 const char* KindName(const PropertyValue& value) {
-    static const char* const names[] = {"absent", "Boolean", "Char",    "SByte",  "Byte",     "Int16",
-                                        "UInt16", "Int32",   "UInt32",  "Int64",  "UInt64",   "Single",
-                                        "Double", "String",  "DateTime", "enumeration", "record", "list"};
+    static const char* const names[] = {"absent", "Boolean", "Char",    "SByte",   "Byte",     "Int16",
+                                        "UInt16", "Int32",   "UInt32",  "Int64",   "UInt64",   "Single",
+                                        "Double", "Decimal", "String",  "DateTime", "enumeration", "record",
+                                        "list"};
+    static_assert(std::size(names) == std::variant_size_v<PropertyVariant>);
     return names[value.index()];
 }
 
@@ -187,6 +190,8 @@ std::string TextOf(const PropertyValue& value) {
                 return Engine::FormatArg(v).ToString();
             } else if constexpr (std::is_same_v<V, std::string>) {
                 return v;
+            } else if constexpr (std::is_same_v<V, Decimal>) {
+                return v.ToString();
             } else if constexpr (std::is_same_v<V, Engine::DateTime>) {
                 return v.ToString();
             } else if constexpr (std::is_same_v<V, EnumValue>) {
@@ -195,6 +200,24 @@ std::string TextOf(const PropertyValue& value) {
             } else {
                 return {};
             }
+        },
+        value.variant());
+}
+
+Decimal DecimalOf(const PropertyValue& value) {
+    return std::visit(
+        [&](const auto& v) -> Decimal {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, Decimal>) return v;
+            else if constexpr (std::is_same_v<V, bool>) return Decimal::FromInt64(v ? 1 : 0);
+            else if constexpr (std::is_same_v<V, float>) return Decimal::FromSingle(v);
+            else if constexpr (std::is_same_v<V, double>) return Decimal::FromDouble(v);
+            else if constexpr (std::is_same_v<V, char16_t>) ThrowInvalidCast(value, "a decimal");
+            else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) return Decimal::FromInt64(v);
+            else if constexpr (std::is_integral_v<V>) return Decimal::FromUInt64(v);
+            else if constexpr (std::is_same_v<V, EnumValue>) return Decimal::FromInt64(v.value);
+            else if constexpr (std::is_same_v<V, std::string>) return Decimal::Parse(v);
+            else ThrowInvalidCast(value, "a decimal");
         },
         value.variant());
 }
@@ -244,7 +267,12 @@ PropertyValue ClampNumericValue(const PropertyValue& value, const PropertyValue&
     return std::visit(
         [&](const auto& v) -> PropertyValue {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool> && !std::is_same_v<V, char16_t>)
+            if constexpr (std::is_same_v<V, Decimal>) {
+                const Decimal lo = minimum.IsAbsent() ? Decimal::MinValue() : Detail::DecimalOf(minimum);
+                const Decimal hi = maximum.IsAbsent() ? Decimal::MaxValue() : Detail::DecimalOf(maximum);
+                if (lo > hi) throw Core::ArgumentException("minimum must not be greater than maximum");
+                return PropertyValue(v < lo ? lo : v > hi ? hi : v);
+            } else if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool> && !std::is_same_v<V, char16_t>)
                 return ClampAs<V>(v, minimum, maximum);
             else
                 return value;

@@ -30,6 +30,7 @@
 #include "core/SystemExceptions.h"
 #include "core/TypeRegistry.h"
 #include "engine/DateTime.h"
+#include "save/Decimal.h"
 
 namespace Moorfield::GenericStore {
 
@@ -48,8 +49,8 @@ struct EnumValue {
 };
 
 using PropertyVariant = std::variant<std::monostate, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t,
-                                     uint32_t, int64_t, uint64_t, float, double, std::string, Engine::DateTime,
-                                     EnumValue, GSObjectPtr, PropertyListPtr>;
+                                     uint32_t, int64_t, uint64_t, float, double, Decimal, std::string,
+                                     Engine::DateTime, EnumValue, GSObjectPtr, PropertyListPtr>;
 
 struct PropertyValue : PropertyVariant {
     using PropertyVariant::PropertyVariant;
@@ -107,7 +108,8 @@ constexpr bool IsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && 
 
 // Requested types that are never absent: a read of an absent value fails.
 template <class T>
-constexpr bool IsValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Engine::DateTime>;
+constexpr bool IsValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Engine::DateTime> ||
+                             std::is_same_v<T, Decimal>;
 
 [[noreturn]] void ThrowInvalidCast(const PropertyValue& from, const char* to);
 [[noreturn]] void ThrowOverflow(const char* to);
@@ -140,6 +142,35 @@ std::optional<double> NonFiniteFromText(std::string_view text);
 
 const Core::Type& EnumTypeOf(const std::type_info& cppType);
 
+// A stored value as a decimal: numbers by value (reals to 15 significant
+// digits, 7 for singles), booleans as 1 or 0, enumeration values by number,
+// text parsed; out of the decimal range an overflow error.
+Decimal DecimalOf(const PropertyValue& value);
+
+// A decimal as a C++ number: integers rounded to the nearest, ties to even
+// (out of range: overflow error), reals to the nearest, booleans true when not 0.
+template <class T>
+T FromDecimal(const Decimal& d) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return !d.IsZero();
+    } else if constexpr (std::is_same_v<T, char16_t>) {
+        ThrowInvalidCast(PropertyValue(d), "a character");
+    } else if constexpr (std::is_same_v<T, float>) {
+        return d.ToSingle();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return T(d.ToDouble());
+    } else if constexpr (std::is_signed_v<T>) {
+        const int64_t whole = d.ToInt64();
+        if (whole < int64_t(std::numeric_limits<T>::min()) || whole > int64_t(std::numeric_limits<T>::max()))
+            ThrowOverflow(typeid(T).name());
+        return T(whole);
+    } else {
+        const uint64_t whole = d.ToUInt64();
+        if (whole > uint64_t(std::numeric_limits<T>::max())) ThrowOverflow(typeid(T).name());
+        return T(whole);
+    }
+}
+
 }  // namespace Detail
 
 // The stored form of a C++ value: integers by their width, an enumeration as an
@@ -150,7 +181,7 @@ PropertyValue ToPropertyValue(const T& value) {
         return value;
     } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, char16_t> || std::is_same_v<T, float> ||
                          std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
-                         std::is_same_v<T, Engine::DateTime>) {
+                         std::is_same_v<T, Engine::DateTime> || std::is_same_v<T, Decimal>) {
         return PropertyValue(value);
     } else if constexpr (Detail::IsInteger<T>) {
         return PropertyValue(static_cast<Detail::StoredInteger<T>>(value));
@@ -197,6 +228,8 @@ T ConvertProperty(const PropertyValue& value) {
         if (const auto* date = std::get_if<Engine::DateTime>(&value)) return *date;
         if (const auto* text = std::get_if<std::string>(&value)) return ParseDateText(*text);
         ThrowInvalidCast(value, "a date-time");
+    } else if constexpr (std::is_same_v<T, Decimal>) {
+        return DecimalOf(value);
     } else if constexpr (std::is_enum_v<T>) {
         const auto* stored = std::get_if<EnumValue>(&value);
         if (stored == nullptr || stored->type != &EnumTypeOf(typeid(T))) ThrowInvalidCast(value, "an enumeration");
@@ -209,6 +242,7 @@ T ConvertProperty(const PropertyValue& value) {
             else if constexpr (std::is_signed_v<T>) return ConvertProperty<T>(PropertyValue(ParseIntegerText(*text)));
             else return ConvertProperty<T>(PropertyValue(ParseUnsignedText(*text)));
         }
+        if (const auto* decimal = std::get_if<Decimal>(&value)) return FromDecimal<T>(*decimal);
         const std::optional<Numeric> n = NumericOf(value);
         if (!n) ThrowInvalidCast(value, "a number");
         if constexpr (std::is_same_v<T, bool>) {
@@ -253,7 +287,8 @@ bool PropertyEquals(const T& a, const T& b) {
 }
 
 template <class T>
-constexpr bool IsConvertibleKind = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+constexpr bool IsConvertibleKind = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Decimal> ||
+                                   std::is_same_v<T, std::string> ||
                                    std::is_same_v<T, std::optional<std::string>> ||
                                    std::is_same_v<T, Engine::DateTime> || std::is_same_v<T, PropertyValue>;
 

@@ -279,3 +279,35 @@ TEST(GSObjectGraph, WalkVisitsEachRecordOnceAndClearsTheMarks) {
     }
     c->data().Clear();  // break the cycle so the records go away
 }
+
+TEST(GSObjectProperty, DecimalsConvertAndClampByTheTable) {
+    FakeGSObjectStore store;
+    GSObject record;
+    const Decimal twoAndHalf = Decimal::Parse("2.5");
+    Load(record, "d", twoAndHalf);
+    EXPECT_EQ(record.GetProperty<int32_t>("d"), 2) << "ties to even";
+    Load(record, "d", Decimal::Parse("3.5"));
+    EXPECT_EQ(record.GetProperty<int64_t>("d"), 4);
+    EXPECT_DOUBLE_EQ(record.GetProperty<double>("d"), 3.5);
+    EXPECT_TRUE(record.GetProperty<bool>("d"));
+    EXPECT_EQ(record.GetProperty<std::string>("d"), "3.5");
+    Load(record, "d", Decimal::MaxValue());
+    EXPECT_THROW(record.GetProperty<int64_t>("d"), Engine::OverflowException);
+
+    Load(record, "n", int64_t(7));
+    EXPECT_EQ(record.GetProperty<Decimal>("n"), Decimal::FromInt64(7));
+    Load(record, "n", 0.1);
+    EXPECT_EQ(record.GetProperty<Decimal>("n").ToString(), "0.1");
+    Load(record, "n", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_THROW(record.GetProperty<Decimal>("n"), Engine::OverflowException);
+    Load(record, "n", std::string("12.50"));
+    EXPECT_EQ(record.GetProperty<Decimal>("n").ToString(), "12.50");
+    EXPECT_TRUE(record.GetProperty<Decimal>("missing").IsZero()) << "a missing key reads as the zero decimal";
+
+    // Unbounded clamps change nothing; bounds clamp in the decimal's own kind.
+    EXPECT_EQ(std::get<Decimal>(ClampNumericValue(Decimal::MaxValue(), {}, {})), Decimal::MaxValue());
+    EXPECT_EQ(std::get<Decimal>(ClampNumericValue(Decimal::Parse("15.5"), int32_t(0), int32_t(10))),
+              Decimal::FromInt64(10));
+    EXPECT_THROW(ClampNumericValue(Decimal::FromInt64(1), int32_t(10), int32_t(1)), ArgumentException);
+    EXPECT_FALSE(record.SetProperty(Decimal::Parse("12.5"), "n")) << "12.50 and 12.5 are one value";
+}

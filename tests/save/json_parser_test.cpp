@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "engine/Log.h"
 #include "save/GSObjectDictionary.h"
 #include "save/JSONParser.h"
@@ -170,6 +172,66 @@ TEST(JSONParser, NonFiniteRealsStayReadable) {
     EXPECT_EQ(read->GetProperty<double>("up"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(read->GetProperty<float>("down"), -std::numeric_limits<float>::infinity());
     EXPECT_TRUE(std::isnan(read->GetProperty<double>("nan")));
+}
+
+// The save pipeline writes text straight from the graph; it must be the very
+// text the tree writer makes.
+TEST(JSONParser, TheGraphTextIsTheTreeText) {
+    TestRecord root;
+    auto child = std::make_shared<TestRecord>("c\u00e9\"q\n");
+    root.SetProperty(GSObjectPtr(child), "child");
+    root.SetProperty(GSObjectPtr(child), "again");
+    root.SetProperty(int8_t(-5), "small");
+    root.SetProperty(uint64_t(18446744073709551615ull), "big");
+    root.SetProperty(0.1f, "single");
+    root.SetProperty(1e21, "huge");
+    root.SetProperty(5.0, "whole");
+    root.SetProperty(std::nan(""), "nan");
+    root.SetProperty(char16_t(u'\u00e9'), "letter");
+    root.SetProperty(Engine::DateTime(638000000000000000), "when");
+    root.SetProperty(TestMood::Busy, "mood");
+    root.SetProperty(Decimal::Parse("1.50"), "price");
+    root.SetProperty(std::string("\xff broken"), "bytes");
+    root.SetProperty(GSObjectPtr(), "none");
+    root.SetListProperty<PropertyValue>("mixed", {PropertyValue(int32_t(1)), ToPropertyValue(TestMood::Busy),
+                                                  PropertyValue(Engine::DateTime(5)), PropertyValue(),
+                                                  PropertyValue(GSObjectPtr(child)),
+                                                  PropertyValue(std::make_shared<PropertyList>())});
+    root.data().Set("~guid", PropertyValue(std::string("own")));
+    JSONParser parser;
+    const std::string fromGraph = parser.RootSerializeToText(root);
+    const Engine::Json tree = parser.RootSerialize(root);
+    // Identities are fresh per write: compare with them blanked out.
+    const auto blank = [](std::string text) {
+        const auto isIdentity = [&](size_t at) {
+            for (size_t i = 0; i < 36; ++i) {
+                const char c = text[at + i];
+                const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+                if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+            }
+            return true;
+        };
+        for (size_t at = 0; at + 36 <= text.size(); ++at)
+            if (isIdentity(at)) text.replace(at, 36, std::string(36, 'x'));
+        return text;
+    };
+    EXPECT_EQ(blank(fromGraph), blank(WriteSaveJson(tree)));
+    EXPECT_NO_THROW(Engine::ParseJson(fromGraph));
+}
+
+TEST(JSONParser, DecimalsKeepTheirExactDigits) {
+    TestRecord root;
+    const Decimal price = Decimal::Parse("79228162514264337593543950.335");
+    root.SetProperty(price, "price");
+    root.SetListProperty<Decimal>("prices", {Decimal::Parse("0.10"), Decimal::FromInt64(-3)});
+    const std::string text = Write(root);
+    EXPECT_NE(text.find("\"price\":\"79228162514264337593543950.335\""), std::string::npos) << text;
+    const auto read = Read(text);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetProperty<Decimal>("price").ToString(), "79228162514264337593543950.335");
+    const std::vector<Decimal> prices = read->GetListProperty<Decimal>("prices");
+    ASSERT_EQ(prices.size(), 2u);
+    EXPECT_EQ(prices[0].ToString(), "0.10");
 }
 
 TEST(JSONParser, EnumerationsByName) {
