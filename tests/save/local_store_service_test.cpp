@@ -265,3 +265,22 @@ TEST(LocalStoreServiceSignature, TheSameValueUnderAnotherKeySignsDifferently) {
 }
 
 }  // namespace
+
+// A file made by hand and signed outside the game: a change of the leaf text,
+// its order, the HMAC or the Base64 fails here.
+TEST(LocalStoreServiceSignature, MatchesAKnownAnswer) {
+    const std::string path = std::string(MOORFIELD_FIXTURES_DIR) + "/save/known-signature.json";
+    const std::optional<std::string> text = Engine::Files::ReadAll(path);
+    ASSERT_TRUE(text) << path;
+    const Engine::Json file = Engine::ParseJson(*text);
+    LocalStoreService::SetFileSigningKey("Kn0wnAnsw3rT3stK3yF0rTh3S1gn4tur3OfS4v3F1l3sAbcdefghijklmnopq12");
+    EXPECT_EQ(LocalStoreService::GenerateUserHash(file.at("progress")), file.at("signature").get<std::string>());
+    std::vector<std::string> leaves;
+    LocalStoreService::StringifyJsonValues(std::nullopt, file.at("progress"), leaves);
+    EXPECT_EQ(leaves.size(), 9u);
+    EXPECT_EQ(LocalStoreService::ComputeHash("coins=77|flag=True|list=a|list=A|list=b|name=Bob|ratio=0.5|Zeta=\xc3\xa9|"
+                                             "~dateTicks=638000000000000000|"),
+              "mEsDRZp5A2ivJPu0gEQoDDz/8ZU=")
+        << "a character outside ASCII is signed as '?'";
+    LocalStoreService::SetFileSigningKey("");
+}
