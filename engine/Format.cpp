@@ -32,13 +32,15 @@ Number FromDouble(double value, int precision) {
     Number n;
     n.negative = std::signbit(value);
     if (value == 0) return n;
+    // The digits printf's "%.*e" gives, without its locale and its cost.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
-    const std::string text = buf;
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                       precision - 1);
+    const std::string_view text(buf, size_t(written.ptr - buf));
     const size_t e = text.find('e');
     for (size_t i = 0; i < e; ++i)
         if (text[i] != '.') n.digits += text[i];
-    n.scale = std::atoi(text.c_str() + e + 1) + 1;
+    n.scale = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
     TrimTrailingZeros(n);
     return n;
 }

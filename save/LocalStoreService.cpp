@@ -32,20 +32,88 @@ std::string FullText(const std::exception& e) { return Engine::DemangledName(typ
 // The en-US culture-aware order, as far as the signed leaves need it: letters
 // compare without case first, then, between texts that differ only in case,
 // lower case comes before upper case at the first difference. The order is
-// total and the same on every device and thread. Each leaf is compared by its
-// folded form (ASCII letters in lower case), made once.
+// total and the same on every device and thread.
+//
+// Each leaf is sorted by its folded form (ASCII letters in lower case); its
+// first 16 folded bytes are kept with it as two big-endian words (zero padded,
+// which sorts like the end of the text), so most comparisons need no look at
+// the text itself.
+struct Leaf {
+    uint64_t head0;
+    uint64_t head1;
+    uint32_t start;
+    uint32_t length;
+};
+
+uint64_t BigEndianWord(const char* bytes, size_t available) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < 8; ++i)
+        word = word << 8 | (i < available ? static_cast<unsigned char>(bytes[i]) : 0u);
+    return word;
+}
+
 struct LeafOrder {
     const std::string* original;
     const std::string* folded;
-    bool operator()(const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) const {
-        const std::string_view fa(folded->data() + a.first, a.second), fb(folded->data() + b.first, b.second);
+    bool operator()(const Leaf& a, const Leaf& b) const {
+        if (a.head0 != b.head0) return a.head0 < b.head0;
+        if (a.head1 != b.head1) return a.head1 < b.head1;
+        const std::string_view fa(folded->data() + a.start, a.length), fb(folded->data() + b.start, b.length);
         if (const int c = fa.compare(fb); c != 0) return c < 0;
         // Same letters: the texts differ only in case, and the one with the
         // lower-case letter at the first difference comes first.
-        const std::string_view oa(original->data() + a.first, a.second), ob(original->data() + b.first, b.second);
-        return oa > ob;
+        return std::string_view(original->data() + a.start, a.length) >
+               std::string_view(original->data() + b.start, b.length);
     }
 };
+
+// The byte of a leaf's folded head at a position 0..15.
+unsigned HeadByte(const Leaf& leaf, int position) {
+    const uint64_t word = position < 8 ? leaf.head0 : leaf.head1;
+    return unsigned(word >> (56 - 8 * (position % 8))) & 0xFFu;
+}
+
+// A radix sort over the 16 head bytes, most significant first, on a stack of
+// its own; small buckets, and leaves whose heads are all equal, go to the full
+// comparison.
+void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order) {
+    struct Bucket {
+        size_t begin, end;
+        int position;
+    };
+    std::vector<Leaf> scratch(leaves.size());
+    std::vector<Bucket> pending{{0, leaves.size(), 0}};
+    while (!pending.empty()) {
+        Bucket bucket = pending.back();
+        pending.pop_back();
+        if (bucket.end - bucket.begin < 48 || bucket.position == 16) {
+            std::sort(leaves.begin() + std::ptrdiff_t(bucket.begin), leaves.begin() + std::ptrdiff_t(bucket.end), order);
+            continue;
+        }
+        size_t counts[256] = {};
+        for (size_t i = bucket.begin; i < bucket.end; ++i) ++counts[HeadByte(leaves[i], bucket.position)];
+        if (counts[HeadByte(leaves[bucket.begin], bucket.position)] == bucket.end - bucket.begin) {
+            // One shared byte: nothing moves, look at the next one.
+            pending.push_back({bucket.begin, bucket.end, bucket.position + 1});
+            continue;
+        }
+        size_t offsets[256];
+        size_t at = bucket.begin;
+        for (int b = 0; b < 256; ++b) {
+            offsets[b] = at;
+            at += counts[b];
+        }
+        for (size_t i = bucket.begin; i < bucket.end; ++i)
+            scratch[offsets[HeadByte(leaves[i], bucket.position)]++] = leaves[i];
+        std::copy(scratch.begin() + std::ptrdiff_t(bucket.begin), scratch.begin() + std::ptrdiff_t(bucket.end),
+                  leaves.begin() + std::ptrdiff_t(bucket.begin));
+        at = bucket.begin;
+        for (int b = 0; b < 256; ++b) {
+            if (counts[b] > 1) pending.push_back({at, at + counts[b], bucket.position + 1});
+            at += counts[b];
+        }
+    }
+}
 
 // UTF-8 text as ASCII bytes: every character outside ASCII becomes "?" (two
 // for a character beyond the basic plane, which is two UTF-16 units), every
@@ -172,7 +240,7 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
     // Every leaf goes into one buffer, sorted by position, so a large save signs
     // without a string per leaf.
     std::string leaves;
-    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    std::vector<Leaf> spans;
     auto emit = [&](const std::string* key, std::string_view value) {
         const size_t start = leaves.size();
         if (key) {
@@ -180,32 +248,41 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
             leaves += '=';
         }
         leaves += value;
-        spans.emplace_back(uint32_t(start), uint32_t(leaves.size() - start));
+        spans.push_back({0, 0, uint32_t(start), uint32_t(leaves.size() - start)});
     };
     CollectLeaves(nullptr, node, 1, emit);
     if (leaves.size() > UINT32_MAX) throw Engine::JsonException("A signed document too large to sign");
     std::string folded = leaves;
-    for (char& c : folded)
+    bool ascii = true;
+    for (char& c : folded) {
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    std::sort(spans.begin(), spans.end(), LeafOrder{&leaves, &folded});
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+    }
+    for (Leaf& leaf : spans) {
+        const char* text = folded.data() + leaf.start;
+        leaf.head0 = BigEndianWord(text, leaf.length);
+        leaf.head1 = leaf.length > 8 ? BigEndianWord(text + 8, leaf.length - 8) : 0;
+    }
+    SortLeaves(spans, LeafOrder{&leaves, &folded});
     std::string text;
     text.reserve(leaves.size() + spans.size());
-    for (const auto& [start, length] : spans) {
-        text.append(leaves, start, length);
+    for (const Leaf& leaf : spans) {
+        text.append(leaves, leaf.start, leaf.length);
         text += '|';
     }
-    return ComputeHash(text);
+    return ascii ? ComputeHashOfAscii(text) : ComputeHash(text);
 }
 
-std::string LocalStoreService::ComputeHash(const std::string& text) {
+std::string LocalStoreService::ComputeHash(const std::string& text) { return ComputeHashOfAscii(ToAscii(text)); }
+
+std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
     std::string key;
     {
         std::lock_guard lock(keyLock);
         key = fileSigningKey;
     }
     if (key.empty()) throw Core::CryptographicException("The file-signing key is not set.");
-    const std::string bytes = ToAscii(text);
-    return Core::Base64::Encode(Core::Crypto::HmacSha1(Core::Crypto::AsBytes(key), Core::Crypto::AsBytes(bytes)));
+    return Core::Base64::Encode(Core::Crypto::HmacSha1(Core::Crypto::AsBytes(key), Core::Crypto::AsBytes(text)));
 }
 
 // --- load --------------------------------------------------------------------------

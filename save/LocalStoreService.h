@@ -76,6 +76,8 @@ public:
     static void SetFileSigningKey(std::string key);
 
 private:
+    // ComputeHash of a text known to be ASCII already.
+    static std::string ComputeHashOfAscii(const std::string& text);
     Engine::Json LoadJSON() const;
     LoadGSObjectData LoadGSObject(const Engine::Json& document) const;
     GSErrorOpt SaveCategory(Category category, const std::string& data) const;

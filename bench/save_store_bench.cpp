@@ -1,0 +1,130 @@
+// The save store against plain JSON on the same document: a graph of 5,000
+// records of mixed properties under the three categories (about 3 MB of text).
+//
+//   save       graph to text            vs  a plain ordered_json dump of the same document
+//   load       text to graph            vs  a plain ordered_json parse of the same text
+//   signature  all three categories     vs  the plain dump
+//
+// Each side is timed in the same run (best of several rounds) and the ratios
+// printed; on a shared machine only a ratio from one run means anything.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include "engine/Json.h"
+#include "player/User.h"
+#include "player/UserProgressData.h"
+#include "save/JSONParser.h"
+#include "save/LocalStoreService.h"
+
+namespace {
+
+using namespace Moorfield::GenericStore;
+
+class BenchState : public GSObject {
+    MOORFIELD_GSOBJECT(BenchState)
+public:
+    BenchState();
+};
+
+MOORFIELD_GSOBJECT_TYPE(BenchState, GSObject, "Bench.BenchState");
+BenchState::BenchState() = default;
+
+std::shared_ptr<BenchState> MakeState(int i) {
+    auto state = std::make_shared<BenchState>();
+    state->SetProperty("business_" + std::to_string(i), "id");
+    state->SetProperty(int32_t(i % 500), "level");
+    state->SetProperty(i * 1234.5678, "cash");
+    state->SetProperty(i * 0.25f, "speed");
+    state->SetProperty(i % 2 == 0, "automated");
+    state->SetProperty(Engine::DateTime(638000000000000000 + i), "lastCollect");
+    for (int k = 0; k < 6; ++k) state->SetProperty(int64_t(i) * (k + 1) * 1000003, "counter" + std::to_string(k));
+    state->SetProperty(std::string(i % 7 == 0 ? "Caf\xc3\xa9 \"R\xc3\xbc" "ckkehr\"" : "plain name"), "title");
+    state->SetListProperty<int32_t>("upgrades", std::vector<int32_t>(12, i % 97));
+    state->SetListProperty<std::string>("cards", {"card_a", "card_b", "card_" + std::to_string(i % 31)});
+    return state;
+}
+
+GSObjectPtr MakeGraph() {
+    auto root = std::make_shared<GSObject>();
+    const std::pair<const char*, int> categories[] = {{"user", 1000}, {"progress", 3000}, {"event", 1000}};
+    int next = 0;
+    for (const auto& [node, count] : categories) {
+        GSObjectPtr record =
+            std::string(node) == "user" ? GSObjectPtr(std::make_shared<User>()) : GSObjectPtr(std::make_shared<UserProgressData>());
+        std::vector<std::shared_ptr<BenchState>> states;
+        for (int i = 0; i < count; ++i) states.push_back(MakeState(next++));
+        // A record shared under two keys becomes a reference.
+        record->SetProperty(GSObjectPtr(states.front()), "first");
+        record->SetListProperty(node + std::string("States"), states);
+        root->SetProperty(record, node);
+    }
+    return root;
+}
+
+// The best of several rounds, in milliseconds.
+double Best(const std::function<void()>& work, int rounds = 9) {
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+}  // namespace
+
+// With an argument ("save", "load" or "signature") only that side runs, in a
+// loop, for a profiler.
+int main(int argc, char** argv) {
+    LocalStoreService::SetFileSigningKey("B3nchK3yF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789AbCd");
+    const GSObjectPtr graph = MakeGraph();
+    const std::string text = JSONParser().RootSerializeToText(*graph);
+    const Engine::Json document = Engine::Json::parse(text);
+
+    if (argc > 1) {
+        const std::string only = argv[1];
+        for (int round = 0; round < 30; ++round) {
+            if (only == "save") benchmark::DoNotOptimize(JSONParser().RootSerializeToText(*graph));
+            if (only == "load") benchmark::DoNotOptimize(JSONParser().RootDeserialize(Engine::ParseJson(text)).get());
+            if (only == "signature")
+                for (const char* node : {"user", "progress", "event"})
+                    benchmark::DoNotOptimize(LocalStoreService::GenerateUserHash(document.at(node)));
+        }
+        return 0;
+    }
+
+    // The sides take turns, round after round, so a busy machine slows both alike.
+    const std::vector<std::function<void()>> work = {
+        [&] { benchmark::DoNotOptimize(document.dump()); },
+        [&] { benchmark::DoNotOptimize(Engine::Json::parse(text)); },
+        [&] { benchmark::DoNotOptimize(JSONParser().RootSerializeToText(*graph)); },
+        [&] {
+            GSObjectPtr read = JSONParser().RootDeserialize(Engine::ParseJson(text));
+            benchmark::DoNotOptimize(read.get());
+        },
+        [&] {
+            for (const char* node : {"user", "progress", "event"})
+                benchmark::DoNotOptimize(LocalStoreService::GenerateUserHash(document.at(node)));
+        },
+    };
+    std::vector<double> best(work.size(), 1e300);
+    for (int round = 0; round < 15; ++round)
+        for (size_t i = 0; i < work.size(); ++i) best[i] = std::min(best[i], Best(work[i], 1));
+    const double plainDump = best[0], plainParse = best[1], save = best[2], load = best[3], signature = best[4];
+
+    std::printf("save graph: 5000 records, %.2f MB of text\n", double(text.size()) / 1e6);
+    std::printf("%-34s %9.2f ms\n", "plain ordered_json dump", plainDump);
+    std::printf("%-34s %9.2f ms\n", "plain ordered_json parse", plainParse);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 2x)\n", "save: graph to text", save, save / plainDump);
+    std::printf("%-34s %9.2f ms   %.2fx the plain parse  (target 1.5x)\n", "load: text to graph", load, load / plainParse);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 1x)\n", "signature of the three categories", signature,
+                signature / plainDump);
+    return 0;
+}
