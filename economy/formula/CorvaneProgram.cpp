@@ -1,0 +1,399 @@
+#include "economy/formula/CorvaneProgram.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "economy/formula/CorvaneEquation.h"
+#include "engine/SystemExceptions.h"
+
+namespace Moorfield::Frameworks::Corvane {
+
+using namespace SyntaxTree;
+using Op = CorvaneProgram::Op;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The three forms of a two-operand operator, in the order S, K, V.
+Op Form(Op stackForm, int form) { return static_cast<Op>(static_cast<int>(stackForm) + form); }
+
+Op StackForm(ArithmeticOperator op) {
+    switch (op) {
+        case ArithmeticOperator::Add: return Op::AddS;
+        case ArithmeticOperator::Subtract: return Op::SubtractS;
+        case ArithmeticOperator::Multiply: return Op::MultiplyS;
+        case ArithmeticOperator::Divide: return Op::DivideS;
+        case ArithmeticOperator::Power: return Op::PowerS;
+    }
+    return Op::NaN2;
+}
+
+Op StackForm(ComparisonOperator op) {
+    switch (op) {
+        case ComparisonOperator::LessThan: return Op::LessS;
+        case ComparisonOperator::LessThanOrEqual: return Op::LessEqualS;
+        case ComparisonOperator::Equal: return Op::EqualS;
+        case ComparisonOperator::NotEqual: return Op::NotEqualS;
+        case ComparisonOperator::GreaterThanOrEqual: return Op::GreaterEqualS;
+        case ComparisonOperator::GreaterThan: return Op::GreaterS;
+    }
+    return Op::NaN2;
+}
+
+bool IsKnown(BooleanOperator op) { return op == BooleanOperator::And || op == BooleanOperator::Or; }
+
+}  // namespace
+
+// Walks the tree post-order with its own stack and emits the code.
+class ProgramBuilder {
+public:
+    ProgramBuilder(CorvaneEquation& equation, CorvaneProgram& program) : equation_(equation), program_(program) {}
+
+    void Build(const Expression& root) {
+        frames_.push_back({&root});
+        while (!frames_.empty()) Step();
+        Emit(Op::Return);
+        program_.maxDepth_ = MaxDepth();
+    }
+
+private:
+    struct Frame {
+        const Expression* node;
+        size_t stage = 0;
+        size_t start = 0;  // where the node's code begins
+        size_t jump = 0;   // the pending AndJump or OrJump
+        bool leftDropped = false;
+    };
+    // What a finished node left: where its code begins and, when it folded to
+    // a constant, the value.
+    struct Result {
+        size_t start;
+        bool constant;
+        double value;
+    };
+
+    using Instruction = CorvaneProgram::Instruction;
+    std::vector<Instruction>& code() { return program_.code_; }
+
+    void Emit(Op op, uint32_t a = 0, double k = 0) { code().push_back({op, a, k}); }
+    void EmitConstant(size_t start, double value) {
+        code().resize(start);
+        Emit(Op::Const, 0, value);
+        Finish({start, true, value});
+    }
+    void Finish(Result result) {
+        results_.push_back(result);
+        frames_.pop_back();
+    }
+    Result PopResult() {
+        const Result r = results_.back();
+        results_.pop_back();
+        return r;
+    }
+    void Visit(const Expression* node) { frames_.push_back({node, 0, code().size()}); }
+
+    uint32_t VariableSlot(const std::string& name) {
+        auto [it, added] = variableSlots_.try_emplace(name, static_cast<uint32_t>(program_.variables_.size()));
+        if (added) program_.variables_.push_back({&equation_.Entry(name), 0, nullptr, name});
+        return it->second;
+    }
+    uint32_t FunctionSlot(const std::string& name) {
+        auto [it, added] = functionSlots_.try_emplace(name, static_cast<uint32_t>(program_.functions_.size()));
+        if (added) program_.functions_.push_back({name, nullptr});
+        return it->second;
+    }
+
+    // A right operand that is one constant or one name is taken into the
+    // operator instead of going through the stack.
+    void EmitBinary(Op stackForm, const Result& right) {
+        Instruction& last = code().back();
+        if (right.start == code().size() - 1 && last.op == Op::Const) {
+            last.op = Form(stackForm, 1);
+        } else if (right.start == code().size() - 1 && last.op == Op::Variable) {
+            last.op = Form(stackForm, 2);
+        } else {
+            Emit(stackForm);
+        }
+    }
+
+    void Step() {
+        Frame& frame = frames_.back();
+        const Expression* node = frame.node;
+        switch (node->kind()) {
+            case NodeKind::Constant:
+                return EmitConstant(frame.start, static_cast<const Constant*>(node)->value());
+            case NodeKind::VariableReference:
+                Emit(Op::Variable, VariableSlot(static_cast<const VariableReference*>(node)->identifier()));
+                return Finish({frame.start, false, 0});
+            case NodeKind::ObjectReference: {
+                const auto* reference = static_cast<const ObjectReference*>(node);
+                program_.objects_.push_back({&equation_.Entry(reference->objectIdentifier()),
+                                             reference->objectIdentifier(), reference->variableIdentifier()});
+                Emit(Op::Object, static_cast<uint32_t>(program_.objects_.size() - 1));
+                return Finish({frame.start, false, 0});
+            }
+            case NodeKind::Negative:
+            case NodeKind::Negate: {
+                const bool negative = node->kind() == NodeKind::Negative;
+                if (frame.stage++ == 0) {
+                    return Visit(negative ? static_cast<const Negative*>(node)->exp()
+                                          : static_cast<const Negate*>(node)->exp());
+                }
+                const Result operand = PopResult();
+                if (operand.constant) {
+                    return EmitConstant(frame.start, negative ? -operand.value : (operand.value == 0.0 ? 1.0 : 0.0));
+                }
+                Emit(negative ? Op::Negative : Op::Negate);
+                return Finish({frame.start, false, 0});
+            }
+            case NodeKind::ArithmeticExpression:
+            case NodeKind::ComparisonExpression: return StepBinary(frame);
+            case NodeKind::BooleanExpression: return StepBoolean(frame);
+            case NodeKind::FunctionCall: return StepCall(frame);
+        }
+    }
+
+    void StepBinary(Frame& frame) {
+        const bool arithmetic = frame.node->kind() == NodeKind::ArithmeticExpression;
+        const auto* a = static_cast<const ArithmeticExpression*>(frame.node);
+        const auto* c = static_cast<const ComparisonExpression*>(frame.node);
+        switch (frame.stage++) {
+            case 0: return Visit(arithmetic ? a->left() : c->left());
+            case 1: return Visit(arithmetic ? a->right() : c->right());
+            default: break;
+        }
+        const Result right = PopResult();
+        const Result left = PopResult();
+        if (left.constant && right.constant) {
+            return EmitConstant(frame.start, arithmetic ? Apply(a->op(), left.value, right.value)
+                                                        : Apply(c->op(), left.value, right.value));
+        }
+        const Op stackForm = arithmetic ? StackForm(a->op()) : StackForm(c->op());
+        if (stackForm == Op::NaN2) {
+            Emit(Op::NaN2);
+        } else {
+            EmitBinary(stackForm, right);
+        }
+        Finish({frame.start, false, 0});
+    }
+
+    void StepBoolean(Frame& frame) {
+        const auto* node = static_cast<const BooleanExpression*>(frame.node);
+        const bool isAnd = node->op() == BooleanOperator::And;
+        // An unknown operator evaluates neither side.
+        if (!IsKnown(node->op())) return EmitConstant(frame.start, kNaN);
+        if (frame.stage == 0) {
+            frame.stage = 1;
+            return Visit(node->left());
+        }
+        if (frame.stage == 1) {
+            frame.stage = 2;
+            const Result left = PopResult();
+            if (left.constant) {
+                const bool decides = isAnd ? left.value == 0.0 : left.value != 0.0;
+                if (decides) return EmitConstant(frame.start, isAnd ? 0.0 : 1.0);
+                // Known not to decide: only the right side matters.
+                code().resize(frame.start);
+                frame.leftDropped = true;
+            } else {
+                frame.jump = code().size();
+                Emit(isAnd ? Op::AndJump : Op::OrJump);
+            }
+            return Visit(node->right());
+        }
+        const Result right = PopResult();
+        if (frame.leftDropped && right.constant) return EmitConstant(frame.start, right.value != 0.0 ? 1.0 : 0.0);
+        Emit(Op::ToBool);
+        if (!frame.leftDropped) code()[frame.jump].a = static_cast<uint32_t>(code().size());
+        Finish({frame.start, false, 0});
+    }
+
+    void StepCall(Frame& frame) {
+        const auto* node = static_cast<const FunctionCall*>(frame.node);
+        const size_t count = node->parameters().size();
+        if (frame.stage == 0) Emit(Op::CheckFunction, FunctionSlot(node->identifier()));
+        if (frame.stage < count) return Visit(node->parameters()[frame.stage++]);
+        results_.resize(results_.size() - count);
+        program_.calls_.push_back({FunctionSlot(node->identifier()), static_cast<uint32_t>(count)});
+        Emit(Op::Call, static_cast<uint32_t>(program_.calls_.size() - 1));
+        Finish({frame.start, false, 0});
+    }
+
+    size_t MaxDepth() const {
+        size_t depth = 0;
+        size_t deepest = 0;
+        for (const Instruction& instruction : program_.code_) {
+            switch (instruction.op) {
+                case Op::Const:
+                case Op::Variable:
+                case Op::Object: ++depth; break;
+                case Op::AddS:
+                case Op::SubtractS:
+                case Op::MultiplyS:
+                case Op::DivideS:
+                case Op::PowerS:
+                case Op::LessS:
+                case Op::LessEqualS:
+                case Op::EqualS:
+                case Op::NotEqualS:
+                case Op::GreaterEqualS:
+                case Op::GreaterS:
+                case Op::NaN2:
+                case Op::AndJump:
+                case Op::OrJump: --depth; break;
+                case Op::Call: depth = depth - program_.calls_[instruction.a].argumentCount + 1; break;
+                default: break;
+            }
+            if (depth > deepest) deepest = depth;
+        }
+        return deepest;
+    }
+
+    CorvaneEquation& equation_;
+    CorvaneProgram& program_;
+    std::vector<Frame> frames_;
+    std::vector<Result> results_;
+    std::unordered_map<std::string, uint32_t> variableSlots_;
+    std::unordered_map<std::string, uint32_t> functionSlots_;
+};
+
+std::shared_ptr<CorvaneProgram> CorvaneProgram::Compile(CorvaneEquation& equation, const Expression& root) {
+    auto program = std::make_shared<CorvaneProgram>();
+    ProgramBuilder(equation, *program).Build(root);
+    return program;
+}
+
+bool CorvaneProgram::isConstant() const { return code_.size() == 2 && code_[0].op == Op::Const; }
+
+inline double CorvaneProgram::ReadVariable(CorvaneEquation& equation, VariableSlot& slot) {
+    if (slot.generation == slot.entry->generation) return *slot.address;
+    return ReadVariableSlow(equation, slot);
+}
+
+double CorvaneProgram::ReadVariableSlow(CorvaneEquation& equation, VariableSlot& slot) {
+    ICorvaneEquationContext* context = slot.entry->context;
+    if (!context) throw UndefinedVariableException(&equation, slot.name);
+    if (const double* address = context->VariableAddress(slot.name)) {
+        slot.address = address;
+        slot.generation = slot.entry->generation;
+        return *address;
+    }
+    try {
+        return context->Resolve(slot.name);
+    } catch (const Engine::KeyNotFoundException&) {
+        throw UndefinedVariableException(&equation, slot.name);
+    }
+}
+
+double CorvaneProgram::ReadObject(CorvaneEquation& equation, const ObjectSlot& slot) {
+    ICorvaneEquationContext* context = slot.entry->context;
+    if (!context) throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
+    try {
+        return context->Resolve(slot.objectIdentifier, slot.variableIdentifier);
+    } catch (const Engine::KeyNotFoundException&) {
+        throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
+    }
+}
+
+double CorvaneProgram::Run(CorvaneEquation& equation) {
+    constexpr size_t kInlineDepth = 32;
+    double inlineStack[kInlineDepth];
+    std::unique_ptr<double[]> heapStack;
+    double* top = inlineStack;  // the next free place
+    if (maxDepth_ > kInlineDepth) {
+        heapStack = std::make_unique<double[]>(maxDepth_);
+        top = heapStack.get();
+    }
+    const Instruction* const code = code_.data();
+    const Instruction* ip = code;
+
+#define CORVANE_BINARY(NAME, EXPRESSION)                    \
+    case Op::NAME##S: {                                     \
+        --top;                                              \
+        const double l = top[-1], r = top[0];               \
+        top[-1] = (EXPRESSION);                             \
+        break;                                              \
+    }                                                       \
+    case Op::NAME##K: {                                     \
+        const double l = top[-1], r = ip->k;                \
+        top[-1] = (EXPRESSION);                             \
+        break;                                              \
+    }                                                       \
+    case Op::NAME##V: {                                     \
+        const double l = top[-1];                           \
+        const double r = ReadVariable(equation, variables_[ip->a]); \
+        top[-1] = (EXPRESSION);                             \
+        break;                                              \
+    }
+
+    for (;; ++ip) {
+        switch (ip->op) {
+            case Op::Const: *top++ = ip->k; break;
+            case Op::Variable: {
+                const double value = ReadVariable(equation, variables_[ip->a]);
+                *top++ = value;
+                break;
+            }
+            case Op::Object: {
+                const double value = ReadObject(equation, objects_[ip->a]);
+                *top++ = value;
+                break;
+            }
+            case Op::Negative: top[-1] = -top[-1]; break;
+            case Op::Negate: top[-1] = top[-1] == 0.0 ? 1.0 : 0.0; break;
+            CORVANE_BINARY(Add, l + r)
+            CORVANE_BINARY(Subtract, l - r)
+            CORVANE_BINARY(Multiply, l * r)
+            CORVANE_BINARY(Divide, l / r)
+            CORVANE_BINARY(Power, Power(l, r))
+            CORVANE_BINARY(Less, l < r ? 1.0 : 0.0)
+            CORVANE_BINARY(LessEqual, l <= r ? 1.0 : 0.0)
+            CORVANE_BINARY(Equal, l == r ? 1.0 : 0.0)
+            CORVANE_BINARY(NotEqual, l != r ? 1.0 : 0.0)
+            CORVANE_BINARY(GreaterEqual, l >= r ? 1.0 : 0.0)
+            CORVANE_BINARY(Greater, l > r ? 1.0 : 0.0)
+            case Op::NaN2:
+                --top;
+                top[-1] = kNaN;
+                break;
+            case Op::AndJump:
+                if (top[-1] == 0.0) {
+                    top[-1] = 0.0;
+                    ip = code + ip->a - 1;
+                } else {
+                    --top;
+                }
+                break;
+            case Op::OrJump:
+                if (top[-1] != 0.0) {
+                    top[-1] = 1.0;
+                    ip = code + ip->a - 1;
+                } else {
+                    --top;
+                }
+                break;
+            case Op::ToBool: top[-1] = top[-1] != 0.0 ? 1.0 : 0.0; break;
+            case Op::CheckFunction: {
+                FunctionSlot& slot = functions_[ip->a];
+                // Found once, kept: the equation never drops a function, and a
+                // replacement is assigned into the same place.
+                if (!slot.function) slot.function = &equation.GetFunction(slot.name);
+                break;
+            }
+            case Op::Call: {
+                const CallSite& site = calls_[ip->a];
+                top -= site.argumentCount;
+                const double value =
+                    functions_[site.function].function->Invoke(std::span<const double>(top, site.argumentCount));
+                *top++ = value;
+                break;
+            }
+            case Op::Return: return top[-1];
+        }
+    }
+#undef CORVANE_BINARY
+}
+
+}  // namespace Moorfield::Frameworks::Corvane
