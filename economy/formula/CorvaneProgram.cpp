@@ -157,8 +157,8 @@ private:
 
     void StepBinary(Frame& frame) {
         const bool arithmetic = frame.node->kind() == NodeKind::ArithmeticExpression;
-        const auto* a = static_cast<const ArithmeticExpression*>(frame.node);
-        const auto* c = static_cast<const ComparisonExpression*>(frame.node);
+        const auto* a = arithmetic ? static_cast<const ArithmeticExpression*>(frame.node) : nullptr;
+        const auto* c = arithmetic ? nullptr : static_cast<const ComparisonExpression*>(frame.node);
         switch (frame.stage++) {
             case 0: return Visit(arithmetic ? a->left() : c->left());
             case 1: return Visit(arithmetic ? a->right() : c->right());
