@@ -53,6 +53,7 @@ void CorvaneEquation::Recompile() {
     if (!compiler.parser.Parse()) return;
     auto tree = std::move(compiler.parser.tree);
     compiler.parser.equation = nullptr;
+    if (runs_ > 0 && program_) retired_.push_back(std::move(program_));
     program_ = CorvaneProgram::Compile(*this, *tree->root);
     _compiledEquation = std::move(tree);
     _compiledEquationSource = _currentEquationSource;
@@ -60,9 +61,17 @@ void CorvaneEquation::Recompile() {
 }
 
 double CorvaneEquation::Run() {
-    if (!program_) throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
-    // Held for the run: a context may recompile this equation while it runs.
-    const std::shared_ptr<CorvaneProgram> program = program_;
+    CorvaneProgram* program = program_.get();
+    if (!program) throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
+    // A context may recompile this equation while it runs: the programs it
+    // replaces are kept until the outermost run is over.
+    struct RunScope {
+        CorvaneEquation& equation;
+        explicit RunScope(CorvaneEquation& e) : equation(e) { ++equation.runs_; }
+        ~RunScope() {
+            if (--equation.runs_ == 0 && !equation.retired_.empty()) equation.retired_.clear();
+        }
+    } scope(*this);
     return program->Run(*this);
 }
 

@@ -116,6 +116,8 @@ private:
     std::string _compiledEquationSource;
     std::shared_ptr<const SyntaxTree::ExpressionTree> _compiledEquation;
     std::shared_ptr<CorvaneProgram> program_;
+    std::vector<std::shared_ptr<CorvaneProgram>> retired_;
+    int32_t runs_ = 0;  // evaluations under way on this equation
     bool upToDate_ = false;
 
     std::unordered_map<std::string, CorvaneLookupEntry> _variableContextLookup;

@@ -7,12 +7,7 @@
 
 namespace Moorfield::Frameworks::Corvane {
 
-double CorvaneFunction::Invoke(std::span<const double> values) const {
-    if (static_cast<int64_t>(values.size()) != parameterCount_) throw TargetParameterCountException();
-    if (unary_) return unary_(values[0]);
-    if (binary_) return binary_(values[0], values[1]);
-    return general_(values);
-}
+void CorvaneFunction::ThrowParameterCount() { throw TargetParameterCountException(); }
 
 namespace CommonFunctions {
 

@@ -25,9 +25,16 @@ public:
     int32_t parameterCount() const { return parameterCount_; }
     // TargetParameterCountException when the number of values differs from the
     // parameter count.
-    double Invoke(std::span<const double> values) const;
+    double Invoke(std::span<const double> values) const {
+        if (static_cast<int64_t>(values.size()) != parameterCount_) ThrowParameterCount();
+        if (unary_) return unary_(values[0]);
+        if (binary_) return binary_(values[0], values[1]);
+        return general_(values);
+    }
 
 private:
+    [[noreturn]] static void ThrowParameterCount();
+
     int32_t parameterCount_;
     Unary unary_ = nullptr;
     Binary binary_ = nullptr;

@@ -299,101 +299,114 @@ double CorvaneProgram::ReadObject(CorvaneEquation& equation, const ObjectSlot& s
 
 double CorvaneProgram::Run(CorvaneEquation& equation) {
     constexpr size_t kInlineDepth = 32;
-    double inlineStack[kInlineDepth];
-    std::unique_ptr<double[]> heapStack;
-    double* top = inlineStack;  // the next free place
     if (maxDepth_ > kInlineDepth) {
-        heapStack = std::make_unique<double[]>(maxDepth_);
-        top = heapStack.get();
+        std::vector<double> stack(maxDepth_);
+        return Execute(equation, stack.data());
     }
+    double stack[kInlineDepth];
+    return Execute(equation, stack);
+}
+
+// Threaded dispatch: each instruction jumps straight to the next one's code.
+double CorvaneProgram::Execute(CorvaneEquation& equation, double* top) {
+#define CORVANE_PROGRAM_OP_LABEL(name) &&op_##name,
+    static const void* const kLabels[] = {CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_LABEL)};
+#undef CORVANE_PROGRAM_OP_LABEL
     const Instruction* const code = code_.data();
     const Instruction* ip = code;
-
-#define CORVANE_BINARY(NAME, EXPRESSION)                    \
-    case Op::NAME##S: {                                     \
-        --top;                                              \
-        const double l = top[-1], r = top[0];               \
-        top[-1] = (EXPRESSION);                             \
-        break;                                              \
-    }                                                       \
-    case Op::NAME##K: {                                     \
-        const double l = top[-1], r = ip->k;                \
-        top[-1] = (EXPRESSION);                             \
-        break;                                              \
-    }                                                       \
-    case Op::NAME##V: {                                     \
-        const double l = top[-1];                           \
+#define NEXT() goto* kLabels[static_cast<uint8_t>((++ip)->op)]
+#define CORVANE_BINARY(NAME, EXPRESSION)                            \
+    op_##NAME##S : {                                                \
+        --top;                                                      \
+        const double l = top[-1], r = top[0];                       \
+        top[-1] = (EXPRESSION);                                     \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##K : {                                                \
+        const double l = top[-1], r = ip->k;                        \
+        top[-1] = (EXPRESSION);                                     \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##V : {                                                \
+        const double l = top[-1];                                   \
         const double r = ReadVariable(equation, variables_[ip->a]); \
-        top[-1] = (EXPRESSION);                             \
-        break;                                              \
+        top[-1] = (EXPRESSION);                                     \
+        NEXT();                                                     \
     }
 
-    for (;; ++ip) {
-        switch (ip->op) {
-            case Op::Const: *top++ = ip->k; break;
-            case Op::Variable: {
-                const double value = ReadVariable(equation, variables_[ip->a]);
-                *top++ = value;
-                break;
-            }
-            case Op::Object: {
-                const double value = ReadObject(equation, objects_[ip->a]);
-                *top++ = value;
-                break;
-            }
-            case Op::Negative: top[-1] = -top[-1]; break;
-            case Op::Negate: top[-1] = top[-1] == 0.0 ? 1.0 : 0.0; break;
-            CORVANE_BINARY(Add, l + r)
-            CORVANE_BINARY(Subtract, l - r)
-            CORVANE_BINARY(Multiply, l * r)
-            CORVANE_BINARY(Divide, l / r)
-            CORVANE_BINARY(Power, Power(l, r))
-            CORVANE_BINARY(Less, l < r ? 1.0 : 0.0)
-            CORVANE_BINARY(LessEqual, l <= r ? 1.0 : 0.0)
-            CORVANE_BINARY(Equal, l == r ? 1.0 : 0.0)
-            CORVANE_BINARY(NotEqual, l != r ? 1.0 : 0.0)
-            CORVANE_BINARY(GreaterEqual, l >= r ? 1.0 : 0.0)
-            CORVANE_BINARY(Greater, l > r ? 1.0 : 0.0)
-            case Op::NaN2:
-                --top;
-                top[-1] = kNaN;
-                break;
-            case Op::AndJump:
-                if (top[-1] == 0.0) {
-                    top[-1] = 0.0;
-                    ip = code + ip->a - 1;
-                } else {
-                    --top;
-                }
-                break;
-            case Op::OrJump:
-                if (top[-1] != 0.0) {
-                    top[-1] = 1.0;
-                    ip = code + ip->a - 1;
-                } else {
-                    --top;
-                }
-                break;
-            case Op::ToBool: top[-1] = top[-1] != 0.0 ? 1.0 : 0.0; break;
-            case Op::CheckFunction: {
-                FunctionSlot& slot = functions_[ip->a];
-                // Found once, kept: the equation never drops a function, and a
-                // replacement is assigned into the same place.
-                if (!slot.function) slot.function = &equation.GetFunction(slot.name);
-                break;
-            }
-            case Op::Call: {
-                const CallSite& site = calls_[ip->a];
-                top -= site.argumentCount;
-                const double value =
-                    functions_[site.function].function->Invoke(std::span<const double>(top, site.argumentCount));
-                *top++ = value;
-                break;
-            }
-            case Op::Return: return top[-1];
-        }
+    goto* kLabels[static_cast<uint8_t>(ip->op)];
+op_Const:
+    *top++ = ip->k;
+    NEXT();
+op_Variable : {
+    const double value = ReadVariable(equation, variables_[ip->a]);
+    *top++ = value;
+    NEXT();
+}
+op_Object : {
+    const double value = ReadObject(equation, objects_[ip->a]);
+    *top++ = value;
+    NEXT();
+}
+op_Negative:
+    top[-1] = -top[-1];
+    NEXT();
+op_Negate:
+    top[-1] = top[-1] == 0.0 ? 1.0 : 0.0;
+    NEXT();
+    CORVANE_BINARY(Add, l + r)
+    CORVANE_BINARY(Subtract, l - r)
+    CORVANE_BINARY(Multiply, l * r)
+    CORVANE_BINARY(Divide, l / r)
+    CORVANE_BINARY(Power, Power(l, r))
+    CORVANE_BINARY(Less, l < r ? 1.0 : 0.0)
+    CORVANE_BINARY(LessEqual, l <= r ? 1.0 : 0.0)
+    CORVANE_BINARY(Equal, l == r ? 1.0 : 0.0)
+    CORVANE_BINARY(NotEqual, l != r ? 1.0 : 0.0)
+    CORVANE_BINARY(GreaterEqual, l >= r ? 1.0 : 0.0)
+    CORVANE_BINARY(Greater, l > r ? 1.0 : 0.0)
+op_NaN2:
+    --top;
+    top[-1] = kNaN;
+    NEXT();
+op_AndJump:
+    if (top[-1] == 0.0) {
+        top[-1] = 0.0;
+        ip = code + ip->a;
+        goto* kLabels[static_cast<uint8_t>(ip->op)];
     }
+    --top;
+    NEXT();
+op_OrJump:
+    if (top[-1] != 0.0) {
+        top[-1] = 1.0;
+        ip = code + ip->a;
+        goto* kLabels[static_cast<uint8_t>(ip->op)];
+    }
+    --top;
+    NEXT();
+op_ToBool:
+    top[-1] = top[-1] != 0.0 ? 1.0 : 0.0;
+    NEXT();
+op_CheckFunction : {
+    FunctionSlot& slot = functions_[ip->a];
+    // Found once, kept: the equation never drops a function, and a
+    // replacement is assigned into the same place.
+    if (!slot.function) slot.function = &equation.GetFunction(slot.name);
+    NEXT();
+}
+op_Call : {
+    const CallSite& site = calls_[ip->a];
+    top -= site.argumentCount;
+    const double value =
+        functions_[site.function].function->Invoke(std::span<const double>(top, site.argumentCount));
+    *top++ = value;
+    NEXT();
+}
+op_Return:
+    return top[-1];
 #undef CORVANE_BINARY
+#undef NEXT
 }
 
 }  // namespace Moorfield::Frameworks::Corvane

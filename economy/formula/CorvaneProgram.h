@@ -54,27 +54,24 @@ public:
     size_t size() const { return code_.size(); }
     bool isConstant() const;
 
-    enum class Op : uint8_t {
-        Const,  // push k
-        Variable,  // push variable slot a
-        Object,  // push object slot a
-        Negative,
-        Negate,
-        // Two operands: ...S takes both from the stack, ...K the right one from k,
-        // ...V reads the right one from variable slot a.
-        AddS, AddK, AddV, SubtractS, SubtractK, SubtractV, MultiplyS, MultiplyK, MultiplyV,
-        DivideS, DivideK, DivideV, PowerS, PowerK, PowerV,
-        LessS, LessK, LessV, LessEqualS, LessEqualK, LessEqualV, EqualS, EqualK, EqualV,
-        NotEqualS, NotEqualK, NotEqualV, GreaterEqualS, GreaterEqualK, GreaterEqualV,
-        GreaterS, GreaterK, GreaterV,
-        NaN2,  // both operands evaluated, operator unknown: NaN
-        AndJump,  // top is 0: make it 0 and jump to a; else drop it
-        OrJump,  // top is not 0: make it 1 and jump to a; else drop it
-        ToBool,  // top becomes 1 when not 0, else 0
-        CheckFunction,  // function slot a must name a registered function
-        Call,  // call site a
-        Return,
-    };
+    // Const pushes k; Variable and Object push slot a. Two-operand operators come
+    // in three forms: ...S takes both operands from the stack, ...K its right
+    // one from k, ...V from variable slot a. NaN2 drops two operands of an
+    // unknown operator for NaN. AndJump: top is 0, make it 0 and jump to a, else
+    // drop it; OrJump: top is not 0, make it 1 and jump to a, else drop it;
+    // ToBool: top becomes 1 when not 0, else 0. CheckFunction: function slot a
+    // must name a registered function. Call: call site a.
+#define CORVANE_PROGRAM_OPS(X)                                                                             \
+    X(Const) X(Variable) X(Object) X(Negative) X(Negate)                                                  \
+    X(AddS) X(AddK) X(AddV) X(SubtractS) X(SubtractK) X(SubtractV) X(MultiplyS) X(MultiplyK) X(MultiplyV) \
+    X(DivideS) X(DivideK) X(DivideV) X(PowerS) X(PowerK) X(PowerV)                                        \
+    X(LessS) X(LessK) X(LessV) X(LessEqualS) X(LessEqualK) X(LessEqualV) X(EqualS) X(EqualK) X(EqualV)    \
+    X(NotEqualS) X(NotEqualK) X(NotEqualV) X(GreaterEqualS) X(GreaterEqualK) X(GreaterEqualV)             \
+    X(GreaterS) X(GreaterK) X(GreaterV) X(NaN2) X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call)  \
+    X(Return)
+#define CORVANE_PROGRAM_OP_ENUM(name) name,
+    enum class Op : uint8_t { CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_ENUM) };
+#undef CORVANE_PROGRAM_OP_ENUM
     struct Instruction {
         Op op;
         uint32_t a = 0;
@@ -104,6 +101,7 @@ private:
         uint32_t argumentCount = 0;
     };
 
+    double Execute(CorvaneEquation& equation, double* stack);
     double ReadVariable(CorvaneEquation& equation, VariableSlot& slot);
     double ReadVariableSlow(CorvaneEquation& equation, VariableSlot& slot);
     double ReadObject(CorvaneEquation& equation, const ObjectSlot& slot);
