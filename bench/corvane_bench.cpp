@@ -87,23 +87,33 @@ struct MuParserFixture {
     mu::Parser parser;
 };
 
-void BM_Corvane(benchmark::State& state) {
-    CorvaneFixture fixture(kFormulas[state.range(0)]);
+void BM_Corvane(benchmark::State& state, int formula) {
+    CorvaneFixture fixture(kFormulas[formula]);
     for (auto _ : state) benchmark::DoNotOptimize(fixture.equation->Evaluate());
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(kFormulas[state.range(0)].name);
 }
 
-void BM_MuParser(benchmark::State& state) {
-    MuParserFixture fixture(kFormulas[state.range(0)]);
+void BM_MuParser(benchmark::State& state, int formula) {
+    MuParserFixture fixture(kFormulas[formula]);
     for (auto _ : state) benchmark::DoNotOptimize(fixture.parser.Eval());
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(kFormulas[state.range(0)].name);
 }
 
 constexpr int kFormulaCount = static_cast<int>(sizeof kFormulas / sizeof kFormulas[0]);
-BENCHMARK(BM_Corvane)->DenseRange(0, kFormulaCount - 1);
-BENCHMARK(BM_MuParser)->DenseRange(0, kFormulaCount - 1);
+
+// Each formula's two runs follow each other, repeated, and the medians are
+// compared: on a shared machine the load changes over a run.
+void RegisterRaces() {
+    for (int i = 0; i < kFormulaCount; ++i) {
+        const std::string name = kFormulas[i].name;
+        benchmark::RegisterBenchmark(("BM_Corvane/" + name).c_str(), BM_Corvane, i)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("BM_MuParser/" + name).c_str(), BM_MuParser, i)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
+}
 
 // A per-call context of one working value, as the economy passes a level.
 void BM_CorvaneWithCallContext(benchmark::State& state) {
@@ -146,7 +156,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end()) rates[run.benchmark_name()] = found->second.value;
+            if (found == run.counters.end()) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            rates[run.run_name.function_name] = found->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -173,13 +185,14 @@ bool SameResults() {
 
 int main(int argc, char** argv) {
     if (!SameResults()) return 1;
+    RegisterRaces();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-16s %16s %16s %8s\n", "formula", "ours/s", "muparser/s", "ratio");
     double worst = 1e300;
     for (int i = 0; i < kFormulaCount; ++i) {
-        const std::string suffix = "/" + std::to_string(i);
+        const std::string suffix = std::string("/") + kFormulas[i].name;
         const auto ours = reporter.rates.find("BM_Corvane" + suffix);
         const auto theirs = reporter.rates.find("BM_MuParser" + suffix);
         if (ours == reporter.rates.end() || theirs == reporter.rates.end()) continue;

@@ -63,6 +63,7 @@ void CorvaneEquation::Recompile() {
 double CorvaneEquation::Run() {
     CorvaneProgram* program = program_.get();
     if (!program) throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
+    if (runs_ == 0) program->DropFoundFunctionChecks();
     // A context may recompile this equation while it runs: the programs it
     // replaces are kept until the outermost run is over.
     struct RunScope {

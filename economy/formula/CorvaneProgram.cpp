@@ -16,8 +16,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The three forms of a two-operand operator, in the order S, K, V.
-Op Form(Op stackForm, int form) { return static_cast<Op>(static_cast<int>(stackForm) + form); }
+Op WithForm(Op stackForm, CorvaneProgram::Form form) { return static_cast<Op>(static_cast<int>(stackForm) + form); }
 
 Op StackForm(ArithmeticOperator op) {
     switch (op) {
@@ -77,7 +76,7 @@ private:
     using Instruction = CorvaneProgram::Instruction;
     std::vector<Instruction>& code() { return program_.code_; }
 
-    void Emit(Op op, uint32_t a = 0, double k = 0) { code().push_back({op, a, k}); }
+    void Emit(Op op, uint32_t a = 0, double k = 0, uint32_t b = 0) { code().push_back({op, a, b, k}); }
     void EmitConstant(size_t start, double value) {
         code().resize(start);
         Emit(Op::Const, 0, value);
@@ -105,17 +104,46 @@ private:
         return it->second;
     }
 
-    // A right operand that is one constant or one name is taken into the
-    // operator instead of going through the stack.
-    void EmitBinary(Op stackForm, const Result& right) {
-        Instruction& last = code().back();
-        if (right.start == code().size() - 1 && last.op == Op::Const) {
-            last.op = Form(stackForm, 1);
-        } else if (right.start == code().size() - 1 && last.op == Op::Variable) {
-            last.op = Form(stackForm, 2);
-        } else {
-            Emit(stackForm);
+    // Operands that are one constant or one name are taken into the operator
+    // instead of going through the stack.
+    void EmitBinary(Op stackForm, const Result& left, const Result& right) {
+        using F = CorvaneProgram::Form;
+        auto& c = code();
+        const size_t n = c.size();
+        const bool rightSingle = right.start == n - 1;
+        const bool leftSingle = left.start + 1 == right.start;
+        const Instruction r = c[n - 1];
+        const Instruction l = c[right.start - (leftSingle ? 1 : 0)];
+        if (rightSingle && r.op == Op::Const) {
+            if (leftSingle && l.op == Op::Variable) {
+                c.resize(n - 2);
+                return Emit(WithForm(stackForm, F::VK), l.a, r.k);
+            }
+            c[n - 1].op = WithForm(stackForm, F::K);
+            return;
         }
+        if (rightSingle && r.op == Op::Variable) {
+            if (leftSingle && l.op == Op::Variable) {
+                c.resize(n - 2);
+                return Emit(WithForm(stackForm, F::VV), l.a, 0, r.a);
+            }
+            if (leftSingle && l.op == Op::Const) {
+                c.resize(n - 2);
+                return Emit(WithForm(stackForm, F::KV), r.a, l.k);
+            }
+            c[n - 1].op = WithForm(stackForm, F::V);
+            return;
+        }
+        if (left.constant) {
+            // The constant leaves the code ahead of the right operand, whose
+            // code (and its jumps) move back by one.
+            c.erase(c.begin() + static_cast<std::ptrdiff_t>(left.start));
+            for (size_t i = left.start; i < c.size(); ++i) {
+                if ((c[i].op == Op::AndJump || c[i].op == Op::OrJump) && c[i].a > left.start) --c[i].a;
+            }
+            return Emit(WithForm(stackForm, F::RK), 0, l.k);
+        }
+        Emit(stackForm);
     }
 
     void Step() {
@@ -174,7 +202,7 @@ private:
         if (stackForm == Op::NaN2) {
             Emit(Op::NaN2);
         } else {
-            EmitBinary(stackForm, right);
+            EmitBinary(stackForm, left, right);
         }
         Finish({frame.start, false, 0});
     }
@@ -213,7 +241,10 @@ private:
     void StepCall(Frame& frame) {
         const auto* node = static_cast<const FunctionCall*>(frame.node);
         const size_t count = node->parameters().size();
-        if (frame.stage == 0) Emit(Op::CheckFunction, FunctionSlot(node->identifier()));
+        if (frame.stage == 0) {
+            Emit(Op::CheckFunction, FunctionSlot(node->identifier()));
+            ++program_.functionChecks_;
+        }
         if (frame.stage < count) return Visit(node->parameters()[frame.stage++]);
         results_.resize(results_.size() - count);
         program_.calls_.push_back({FunctionSlot(node->identifier()), static_cast<uint32_t>(count)});
@@ -222,29 +253,28 @@ private:
     }
 
     size_t MaxDepth() const {
+        using F = CorvaneProgram::Form;
+        const auto firstBinary = static_cast<int>(Op::AddS);
+        const auto lastBinary = static_cast<int>(Op::GreaterKV);
         size_t depth = 0;
         size_t deepest = 0;
         for (const Instruction& instruction : program_.code_) {
-            switch (instruction.op) {
-                case Op::Const:
-                case Op::Variable:
-                case Op::Object: ++depth; break;
-                case Op::AddS:
-                case Op::SubtractS:
-                case Op::MultiplyS:
-                case Op::DivideS:
-                case Op::PowerS:
-                case Op::LessS:
-                case Op::LessEqualS:
-                case Op::EqualS:
-                case Op::NotEqualS:
-                case Op::GreaterEqualS:
-                case Op::GreaterS:
-                case Op::NaN2:
-                case Op::AndJump:
-                case Op::OrJump: --depth; break;
-                case Op::Call: depth = depth - program_.calls_[instruction.a].argumentCount + 1; break;
-                default: break;
+            const int op = static_cast<int>(instruction.op);
+            if (op >= firstBinary && op <= lastBinary) {
+                const int form = (op - firstBinary) % 7;
+                if (form == F::S) --depth;
+                if (form == F::VK || form == F::VV || form == F::KV) ++depth;
+            } else {
+                switch (instruction.op) {
+                    case Op::Const:
+                    case Op::Variable:
+                    case Op::Object: ++depth; break;
+                    case Op::NaN2:
+                    case Op::AndJump:
+                    case Op::OrJump: --depth; break;
+                    case Op::Call: depth = depth - program_.calls_[instruction.a].argumentCount + 1; break;
+                    default: break;
+                }
             }
             if (depth > deepest) deepest = depth;
         }
@@ -265,46 +295,70 @@ std::shared_ptr<CorvaneProgram> CorvaneProgram::Compile(CorvaneEquation& equatio
     return program;
 }
 
-bool CorvaneProgram::isConstant() const { return code_.size() == 2 && code_[0].op == Op::Const; }
-
-inline double CorvaneProgram::ReadVariable(CorvaneEquation& equation, VariableSlot& slot) {
-    if (slot.generation == slot.entry->generation) return *slot.address;
-    return ReadVariableSlow(equation, slot);
+void CorvaneProgram::DropFunctionChecksIfFound() {
+    for (const FunctionSlot& slot : functions_) {
+        if (!slot.function) return;
+    }
+    std::vector<uint32_t> moved(code_.size() + 1);
+    std::vector<Instruction> kept;
+    kept.reserve(code_.size() - functionChecks_);
+    for (size_t i = 0; i < code_.size(); ++i) {
+        moved[i] = static_cast<uint32_t>(kept.size());
+        if (code_[i].op != Op::CheckFunction) kept.push_back(code_[i]);
+    }
+    moved[code_.size()] = static_cast<uint32_t>(kept.size());
+    for (Instruction& instruction : kept) {
+        if (instruction.op == Op::AndJump || instruction.op == Op::OrJump) instruction.a = moved[instruction.a];
+    }
+    code_ = std::move(kept);
+    functionChecks_ = 0;
 }
 
-double CorvaneProgram::ReadVariableSlow(CorvaneEquation& equation, VariableSlot& slot) {
+bool CorvaneProgram::isConstant() const { return code_.size() == 2 && code_[0].op == Op::Const; }
+
+void CorvaneProgram::Revalidate(CorvaneEquation& equation) {
+    for (VariableSlot& slot : variables_) {
+        if (slot.generation == slot.entry->generation) continue;
+        slot.generation = slot.entry->generation;
+        ICorvaneEquationContext* context = slot.entry->context;
+        slot.address = context ? context->VariableAddress(slot.name) : nullptr;
+    }
+    validated_ = equation.generations_;
+}
+
+inline void CorvaneProgram::AfterCallOut(CorvaneEquation& equation) {
+    if (equation.generations_ != validated_) Revalidate(equation);
+}
+
+double CorvaneProgram::ReadVariableSlow(CorvaneEquation& equation, const VariableSlot& slot) {
     ICorvaneEquationContext* context = slot.entry->context;
     if (!context) throw UndefinedVariableException(&equation, slot.name);
-    if (const double* address = context->VariableAddress(slot.name)) {
-        slot.address = address;
-        slot.generation = slot.entry->generation;
-        return *address;
-    }
+    double value;
     try {
-        return context->Resolve(slot.name);
+        value = context->Resolve(slot.name);
     } catch (const Engine::KeyNotFoundException&) {
         throw UndefinedVariableException(&equation, slot.name);
     }
+    AfterCallOut(equation);
+    return value;
 }
 
 double CorvaneProgram::ReadObject(CorvaneEquation& equation, const ObjectSlot& slot) {
     ICorvaneEquationContext* context = slot.entry->context;
     if (!context) throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
+    double value;
     try {
-        return context->Resolve(slot.objectIdentifier, slot.variableIdentifier);
+        value = context->Resolve(slot.objectIdentifier, slot.variableIdentifier);
     } catch (const Engine::KeyNotFoundException&) {
         throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
     }
+    AfterCallOut(equation);
+    return value;
 }
 
-double CorvaneProgram::Run(CorvaneEquation& equation) {
-    constexpr size_t kInlineDepth = 32;
-    if (maxDepth_ > kInlineDepth) {
-        std::vector<double> stack(maxDepth_);
-        return Execute(equation, stack.data());
-    }
-    double stack[kInlineDepth];
-    return Execute(equation, stack);
+double CorvaneProgram::RunOnHeapStack(CorvaneEquation& equation) {
+    std::vector<double> stack(maxDepth_);
+    return Execute(equation, stack.data());
 }
 
 // Threaded dispatch: each instruction jumps straight to the next one's code.
@@ -315,25 +369,49 @@ double CorvaneProgram::Execute(CorvaneEquation& equation, double* top) {
     const Instruction* const code = code_.data();
     const Instruction* ip = code;
 #define NEXT() goto* kLabels[static_cast<uint8_t>((++ip)->op)]
-#define CORVANE_BINARY(NAME, EXPRESSION)                            \
-    op_##NAME##S : {                                                \
-        --top;                                                      \
-        const double l = top[-1], r = top[0];                       \
-        top[-1] = (EXPRESSION);                                     \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##K : {                                                \
-        const double l = top[-1], r = ip->k;                        \
-        top[-1] = (EXPRESSION);                                     \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##V : {                                                \
-        const double l = top[-1];                                   \
-        const double r = ReadVariable(equation, variables_[ip->a]); \
-        top[-1] = (EXPRESSION);                                     \
-        NEXT();                                                     \
+#define CORVANE_BINARY(NAME, EXPRESSION)                                \
+    op_##NAME##S : {                                                    \
+        --top;                                                          \
+        const double l = top[-1], r = top[0];                           \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##K : {                                                    \
+        const double l = top[-1], r = ip->k;                            \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##V : {                                                    \
+        const double l = top[-1];                                       \
+        const double r = ReadVariable(equation, variables_[ip->a]);     \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##RK : {                                                   \
+        const double l = ip->k, r = top[-1];                            \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##VK : {                                                   \
+        const double l = ReadVariable(equation, variables_[ip->a]);     \
+        const double r = ip->k;                                         \
+        *top++ = (EXPRESSION);                                          \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##VV : {                                                   \
+        const double l = ReadVariable(equation, variables_[ip->a]);     \
+        const double r = ReadVariable(equation, variables_[ip->b]);     \
+        *top++ = (EXPRESSION);                                          \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##KV : {                                                   \
+        const double l = ip->k;                                         \
+        const double r = ReadVariable(equation, variables_[ip->a]);     \
+        *top++ = (EXPRESSION);                                          \
+        NEXT();                                                         \
     }
 
+    if (equation.generations_ != validated_) Revalidate(equation);
     goto* kLabels[static_cast<uint8_t>(ip->op)];
 op_Const:
     *top++ = ip->k;
@@ -401,6 +479,7 @@ op_Call : {
     const double value =
         functions_[site.function].function->Invoke(std::span<const double>(top, site.argumentCount));
     *top++ = value;
+    AfterCallOut(equation);
     NEXT();
 }
 op_Return:

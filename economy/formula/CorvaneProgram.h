@@ -47,43 +47,59 @@ public:
     // look-up). Iterative: any depth.
     static std::shared_ptr<CorvaneProgram> Compile(CorvaneEquation& equation, const SyntaxTree::Expression& root);
 
-    double Run(CorvaneEquation& equation);
+    double Run(CorvaneEquation& equation) {
+        if (maxDepth_ > kInlineDepth) return RunOnHeapStack(equation);
+        double stack[kInlineDepth];
+        return Execute(equation, stack);
+    }
+    // Once every function the program calls has been found, the checks that
+    // find them are dropped from the code: an equation never loses a function,
+    // so they can no longer fail. Must not be called while the program runs.
+    void DropFoundFunctionChecks() {
+        if (functionChecks_ != 0) DropFunctionChecksIfFound();
+    }
 
     // For tests and tools: the number of instructions, and whether the whole
     // formula folded to one constant.
     size_t size() const { return code_.size(); }
     bool isConstant() const;
 
-    // Const pushes k; Variable and Object push slot a. Two-operand operators come
-    // in three forms: ...S takes both operands from the stack, ...K its right
-    // one from k, ...V from variable slot a. NaN2 drops two operands of an
-    // unknown operator for NaN. AndJump: top is 0, make it 0 and jump to a, else
-    // drop it; OrJump: top is not 0, make it 1 and jump to a, else drop it;
-    // ToBool: top becomes 1 when not 0, else 0. CheckFunction: function slot a
-    // must name a registered function. Call: call site a.
-#define CORVANE_PROGRAM_OPS(X)                                                                             \
-    X(Const) X(Variable) X(Object) X(Negative) X(Negate)                                                  \
-    X(AddS) X(AddK) X(AddV) X(SubtractS) X(SubtractK) X(SubtractV) X(MultiplyS) X(MultiplyK) X(MultiplyV) \
-    X(DivideS) X(DivideK) X(DivideV) X(PowerS) X(PowerK) X(PowerV)                                        \
-    X(LessS) X(LessK) X(LessV) X(LessEqualS) X(LessEqualK) X(LessEqualV) X(EqualS) X(EqualK) X(EqualV)    \
-    X(NotEqualS) X(NotEqualK) X(NotEqualV) X(GreaterEqualS) X(GreaterEqualK) X(GreaterEqualV)             \
-    X(GreaterS) X(GreaterK) X(GreaterV) X(NaN2) X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call)  \
-    X(Return)
+    // Const pushes k; Variable and Object push slot a. A two-operand operator
+    // comes in seven forms, by where its operands are: S both on the stack; K
+    // the right one in k; V the right one in variable slot a; RK the left one in
+    // k (taken out of the way of the right operand's code: a constant has no
+    // effects to keep in order); VK variable a and k; VV variables a then b; KV
+    // k and variable a. The three last push their result. NaN2 drops the two
+    // operands of an unknown operator for NaN. AndJump: top is 0, make it 0 and
+    // jump to a, else drop it; OrJump: top is not 0, make it 1 and jump to a,
+    // else drop it; ToBool: top becomes 1 when not 0, else 0. CheckFunction:
+    // function slot a must name a registered function. Call: call site a.
+#define CORVANE_PROGRAM_FORMS(X, NAME) X(NAME##S) X(NAME##K) X(NAME##V) X(NAME##RK) X(NAME##VK) X(NAME##VV) X(NAME##KV)
+#define CORVANE_PROGRAM_OPS(X)                                                                               \
+    X(Const) X(Variable) X(Object) X(Negative) X(Negate) CORVANE_PROGRAM_FORMS(X, Add)                      \
+    CORVANE_PROGRAM_FORMS(X, Subtract) CORVANE_PROGRAM_FORMS(X, Multiply) CORVANE_PROGRAM_FORMS(X, Divide)  \
+    CORVANE_PROGRAM_FORMS(X, Power) CORVANE_PROGRAM_FORMS(X, Less) CORVANE_PROGRAM_FORMS(X, LessEqual)      \
+    CORVANE_PROGRAM_FORMS(X, Equal) CORVANE_PROGRAM_FORMS(X, NotEqual) CORVANE_PROGRAM_FORMS(X, GreaterEqual) \
+    CORVANE_PROGRAM_FORMS(X, Greater) X(NaN2) X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call) X(Return)
 #define CORVANE_PROGRAM_OP_ENUM(name) name,
     enum class Op : uint8_t { CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_ENUM) };
 #undef CORVANE_PROGRAM_OP_ENUM
+    enum Form : uint8_t { S = 0, K = 1, V = 2, RK = 3, VK = 4, VV = 5, KV = 6 };
     struct Instruction {
         Op op;
         uint32_t a = 0;
+        uint32_t b = 0;
         double k = 0;
     };
 
 private:
     friend class ProgramBuilder;
 
+    // `address` is where the value lives while the entry keeps `generation`;
+    // null when the context must be asked by name, or there is none.
     struct VariableSlot {
         CorvaneLookupEntry* entry = nullptr;
-        uint64_t generation = 0;  // the entry's generation when `address` was taken
+        uint64_t generation = 0;
         const double* address = nullptr;
         std::string name;
     };
@@ -101,9 +117,20 @@ private:
         uint32_t argumentCount = 0;
     };
 
+    static constexpr size_t kInlineDepth = 32;
+    double RunOnHeapStack(CorvaneEquation& equation);
     double Execute(CorvaneEquation& equation, double* stack);
-    double ReadVariable(CorvaneEquation& equation, VariableSlot& slot);
-    double ReadVariableSlow(CorvaneEquation& equation, VariableSlot& slot);
+    void DropFunctionChecksIfFound();
+    // Brings the slots whose entries changed up to date. Runs before a run when
+    // the equation's look-up changed since the last check, and after every call
+    // out of the program (a context or a function may change registrations).
+    void Revalidate(CorvaneEquation& equation);
+    void AfterCallOut(CorvaneEquation& equation);
+    double ReadVariable(CorvaneEquation& equation, const VariableSlot& slot) {
+        const double* address = slot.address;
+        return address ? *address : ReadVariableSlow(equation, slot);
+    }
+    double ReadVariableSlow(CorvaneEquation& equation, const VariableSlot& slot);
     double ReadObject(CorvaneEquation& equation, const ObjectSlot& slot);
 
     std::vector<Instruction> code_;
@@ -112,6 +139,8 @@ private:
     std::vector<FunctionSlot> functions_;
     std::vector<CallSite> calls_;
     size_t maxDepth_ = 0;
+    size_t functionChecks_ = 0;  // CheckFunction instructions still in the code
+    uint64_t validated_ = 0;  // the equation's look-up generation the slots were checked at
 };
 
 }  // namespace Moorfield::Frameworks::Corvane

@@ -13,7 +13,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 double Power(double base, double exponent) {
-    if (std::isnan(base) || std::isnan(exponent)) return kNaN;
+    if (base != base || exponent != exponent) return kNaN;
     return std::pow(base, exponent);
 }
 
