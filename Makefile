@@ -1,11 +1,12 @@
 # make test   install what is missing, build the tests (sanitizers, warnings as errors), run them
 # make bench  build the benchmarks optimised and run them
+# make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    the game itself (arrives with the app shell)
 
 export CCACHE_BASEDIR := $(CURDIR)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test bench run clean
+.PHONY: deps test bench fuzz run clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +20,11 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	@scripts/run-benchmarks build/release/bench
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@scripts/run-fuzzers build/fuzz/fuzz fuzz/corpus
 
 run:
 	@echo "The game itself is not runnable yet: it arrives with the app shell."

@@ -1,0 +1,130 @@
+#pragma once
+// A Corvane formula: its text, the tree and program compiled from it, and what
+// answers its names and calls while it is evaluated.
+//
+// Names are answered by registered contexts; the context registered last wins,
+// and a duplicate is logged. Evaluate registers the contexts it is given for
+// the length of the call, after the global ones, and keeps a stack of them, so
+// that a context that evaluates this same equation again sees only its own
+// call's contexts and the outer ones come back afterwards. Unregistering drops
+// a name's entry whoever holds it, so a global name that a call's context also
+// declared is gone after that call until its context registers again.
+//
+// Evaluation runs the compiled program (CorvaneProgram.h): constant operators
+// are folded and each name's context is found through a slot that sees any
+// change of the registrations. The results are those of the tree, bit for bit.
+//
+// Errors: an unknown name raises UndefinedVariableException or
+// UndefinedObjectException; an unregistered function Engine::KeyNotFoundException
+// (before its arguments are evaluated); a wrong number of arguments
+// TargetParameterCountException; evaluating with no tree ever compiled
+// Engine::NullReferenceException. Nothing is caught here.
+//
+// Threading: main thread only. Compiling uses one scanner and parser for the
+// whole program and is not re-entrant; evaluation may nest.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "economy/formula/CorvaneExceptions.h"
+#include "economy/formula/CorvaneFunction.h"
+#include "economy/formula/CorvaneProgram.h"
+#include "economy/formula/ICorvaneEquationContext.h"
+#include "economy/formula/SyntaxTree.h"
+
+namespace Moorfield::Frameworks::Corvane {
+
+class CorvaneEquation {
+public:
+    // A new equation over the text; nothing is compiled yet.
+    static std::shared_ptr<CorvaneEquation> Create(std::string formula);
+
+    CorvaneEquation();
+    ~CorvaneEquation();
+    CorvaneEquation(const CorvaneEquation&) = delete;
+    CorvaneEquation& operator=(const CorvaneEquation&) = delete;
+
+    const std::string& currentEquationSource() const { return _currentEquationSource; }
+    // Does not compile; the next evaluation does when the text differs from the
+    // compiled one.
+    void SetCurrentEquationSource(std::string text);
+    const std::string& compiledEquationSource() const { return _compiledEquationSource; }
+    // The tree's top node, null until a text has compiled.
+    const SyntaxTree::Expression* compiledEquation() const;
+    // The compiled program, null until a text has compiled.
+    const CorvaneProgram* compiledProgram() const { return program_.get(); }
+
+    // A tree exists and was built from the current text.
+    bool isCompiled() const { return upToDate_; }
+    // Compiles the current text. A text that does not parse leaves the earlier
+    // tree, if any, in place (and isCompiled false).
+    void Recompile();
+
+    double Evaluate(std::span<ICorvaneEquationContext* const> contexts);
+    double Evaluate(std::initializer_list<ICorvaneEquationContext*> contexts);
+    double Evaluate() { return Evaluate(std::span<ICorvaneEquationContext* const>()); }
+    // True when the value is not 0 (NaN included).
+    bool EvaluateAsCondition();
+
+    // floor, ceil, min, max, log.
+    void RegisterCommonFunctions();
+    // Replaces any function of that name.
+    void RegisterFunction(const std::string& name, CorvaneFunction function);
+    // Engine::KeyNotFoundException for a name with no function.
+    const CorvaneFunction& GetFunction(const std::string& name) const;
+
+    // The context must outlive its registration.
+    void AddGlobalVariableContext(ICorvaneEquationContext* context);
+    void RemoveGlobalVariableContext(ICorvaneEquationContext* context);
+    // For a context's identifier-added and identifier-removed events. Adding a
+    // name that has a context raises Engine::ArgumentException.
+    void handleContextOnAddVariable(ICorvaneEquationContext* context, const std::string& identifier);
+    void handleContextOnRemoveVariable(ICorvaneEquationContext* context, const std::string& identifier);
+
+    double GetValue(const std::string& variableIdentifier);
+    double GetValue(const std::string& objectIdentifier, const std::string& variableIdentifier);
+
+    // The names of the tree's variable (object) references: the top node's
+    // descendants, then the top node itself; duplicates kept. Need a compiled
+    // tree (Engine::NullReferenceException without one).
+    std::vector<std::string> variableReferences() const;
+    std::vector<std::string> objectReferences() const;
+
+    // The contexts registered now, in order, and the one answering a name (null
+    // when none does).
+    const std::vector<ICorvaneEquationContext*>& variableContexts() const { return _variableContexts; }
+    ICorvaneEquationContext* ContextFor(const std::string& identifier) const;
+
+private:
+    friend class CorvaneProgram;
+    friend class ProgramBuilder;
+
+    // The entry of a name, made empty when new. Entries are never removed, so
+    // program slots may keep pointers to them.
+    CorvaneLookupEntry& Entry(const std::string& identifier);
+    void SetContext(CorvaneLookupEntry& entry, ICorvaneEquationContext* context);
+    void Register(ICorvaneEquationContext* context, std::span<const std::string> identifiers, const char* kind);
+    void PopEvaluation(std::span<ICorvaneEquationContext* const> contexts);
+    double Run();
+
+    std::string _currentEquationSource;
+    std::string _compiledEquationSource;
+    std::shared_ptr<const SyntaxTree::ExpressionTree> _compiledEquation;
+    std::shared_ptr<CorvaneProgram> program_;
+    std::vector<std::shared_ptr<CorvaneProgram>> retired_;
+    int32_t runs_ = 0;  // evaluations under way on this equation
+    bool upToDate_ = false;
+
+    std::unordered_map<std::string, CorvaneLookupEntry> _variableContextLookup;
+    std::vector<ICorvaneEquationContext*> _variableContexts;
+    std::unordered_map<std::string, CorvaneFunction> _functions;
+    std::vector<std::span<ICorvaneEquationContext* const>> _evaluationContextStack;
+    uint64_t generations_ = 0;
+};
+
+}  // namespace Moorfield::Frameworks::Corvane

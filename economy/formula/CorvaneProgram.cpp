@@ -1,0 +1,491 @@
+#include "economy/formula/CorvaneProgram.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "economy/formula/CorvaneEquation.h"
+#include "engine/SystemExceptions.h"
+
+namespace Moorfield::Frameworks::Corvane {
+
+using namespace SyntaxTree;
+using Op = CorvaneProgram::Op;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Op WithForm(Op stackForm, CorvaneProgram::Form form) { return static_cast<Op>(static_cast<int>(stackForm) + form); }
+
+Op StackForm(ArithmeticOperator op) {
+    switch (op) {
+        case ArithmeticOperator::Add: return Op::AddS;
+        case ArithmeticOperator::Subtract: return Op::SubtractS;
+        case ArithmeticOperator::Multiply: return Op::MultiplyS;
+        case ArithmeticOperator::Divide: return Op::DivideS;
+        case ArithmeticOperator::Power: return Op::PowerS;
+    }
+    return Op::NaN2;
+}
+
+Op StackForm(ComparisonOperator op) {
+    switch (op) {
+        case ComparisonOperator::LessThan: return Op::LessS;
+        case ComparisonOperator::LessThanOrEqual: return Op::LessEqualS;
+        case ComparisonOperator::Equal: return Op::EqualS;
+        case ComparisonOperator::NotEqual: return Op::NotEqualS;
+        case ComparisonOperator::GreaterThanOrEqual: return Op::GreaterEqualS;
+        case ComparisonOperator::GreaterThan: return Op::GreaterS;
+    }
+    return Op::NaN2;
+}
+
+bool IsKnown(BooleanOperator op) { return op == BooleanOperator::And || op == BooleanOperator::Or; }
+
+}  // namespace
+
+// Walks the tree post-order with its own stack and emits the code.
+class ProgramBuilder {
+public:
+    ProgramBuilder(CorvaneEquation& equation, CorvaneProgram& program) : equation_(equation), program_(program) {}
+
+    void Build(const Expression& root) {
+        frames_.push_back({&root});
+        while (!frames_.empty()) Step();
+        Emit(Op::Return);
+        program_.maxDepth_ = MaxDepth();
+    }
+
+private:
+    struct Frame {
+        const Expression* node;
+        size_t stage = 0;
+        size_t start = 0;  // where the node's code begins
+        size_t jump = 0;   // the pending AndJump or OrJump
+        bool leftDropped = false;
+    };
+    // What a finished node left: where its code begins and, when it folded to
+    // a constant, the value.
+    struct Result {
+        size_t start;
+        bool constant;
+        double value;
+    };
+
+    using Instruction = CorvaneProgram::Instruction;
+    std::vector<Instruction>& code() { return program_.code_; }
+
+    void Emit(Op op, uint32_t a = 0, double k = 0, uint32_t b = 0) { code().push_back({op, a, b, k}); }
+    void EmitConstant(size_t start, double value) {
+        code().resize(start);
+        Emit(Op::Const, 0, value);
+        Finish({start, true, value});
+    }
+    void Finish(Result result) {
+        results_.push_back(result);
+        frames_.pop_back();
+    }
+    Result PopResult() {
+        const Result r = results_.back();
+        results_.pop_back();
+        return r;
+    }
+    void Visit(const Expression* node) { frames_.push_back({node, 0, code().size()}); }
+
+    uint32_t VariableSlot(const std::string& name) {
+        auto [it, added] = variableSlots_.try_emplace(name, static_cast<uint32_t>(program_.variables_.size()));
+        if (added) program_.variables_.push_back({&equation_.Entry(name), 0, nullptr, name});
+        return it->second;
+    }
+    uint32_t FunctionSlot(const std::string& name) {
+        auto [it, added] = functionSlots_.try_emplace(name, static_cast<uint32_t>(program_.functions_.size()));
+        if (added) program_.functions_.push_back({name, nullptr});
+        return it->second;
+    }
+
+    // Operands that are one constant or one name are taken into the operator
+    // instead of going through the stack.
+    void EmitBinary(Op stackForm, const Result& left, const Result& right) {
+        using F = CorvaneProgram::Form;
+        auto& c = code();
+        const size_t n = c.size();
+        const bool rightSingle = right.start == n - 1;
+        const bool leftSingle = left.start + 1 == right.start;
+        const Instruction r = c[n - 1];
+        const Instruction l = c[right.start - (leftSingle ? 1 : 0)];
+        if (rightSingle && r.op == Op::Const) {
+            if (leftSingle && l.op == Op::Variable) {
+                c.resize(n - 2);
+                return Emit(WithForm(stackForm, F::VK), l.a, r.k);
+            }
+            c[n - 1].op = WithForm(stackForm, F::K);
+            return;
+        }
+        if (rightSingle && r.op == Op::Variable) {
+            if (leftSingle && l.op == Op::Variable) {
+                c.resize(n - 2);
+                return Emit(WithForm(stackForm, F::VV), l.a, 0, r.a);
+            }
+            if (leftSingle && l.op == Op::Const) {
+                c.resize(n - 2);
+                return Emit(WithForm(stackForm, F::KV), r.a, l.k);
+            }
+            c[n - 1].op = WithForm(stackForm, F::V);
+            return;
+        }
+        if (left.constant) {
+            // The constant leaves the code ahead of the right operand, whose
+            // code (and its jumps) move back by one.
+            c.erase(c.begin() + static_cast<std::ptrdiff_t>(left.start));
+            for (size_t i = left.start; i < c.size(); ++i) {
+                if ((c[i].op == Op::AndJump || c[i].op == Op::OrJump) && c[i].a > left.start) --c[i].a;
+            }
+            return Emit(WithForm(stackForm, F::RK), 0, l.k);
+        }
+        Emit(stackForm);
+    }
+
+    void Step() {
+        Frame& frame = frames_.back();
+        const Expression* node = frame.node;
+        switch (node->kind()) {
+            case NodeKind::Constant:
+                return EmitConstant(frame.start, static_cast<const Constant*>(node)->value());
+            case NodeKind::VariableReference:
+                Emit(Op::Variable, VariableSlot(static_cast<const VariableReference*>(node)->identifier()));
+                return Finish({frame.start, false, 0});
+            case NodeKind::ObjectReference: {
+                const auto* reference = static_cast<const ObjectReference*>(node);
+                program_.objects_.push_back({&equation_.Entry(reference->objectIdentifier()),
+                                             reference->objectIdentifier(), reference->variableIdentifier()});
+                Emit(Op::Object, static_cast<uint32_t>(program_.objects_.size() - 1));
+                return Finish({frame.start, false, 0});
+            }
+            case NodeKind::Negative:
+            case NodeKind::Negate: {
+                const bool negative = node->kind() == NodeKind::Negative;
+                if (frame.stage++ == 0) {
+                    return Visit(negative ? static_cast<const Negative*>(node)->exp()
+                                          : static_cast<const Negate*>(node)->exp());
+                }
+                const Result operand = PopResult();
+                if (operand.constant) {
+                    return EmitConstant(frame.start, negative ? -operand.value : (operand.value == 0.0 ? 1.0 : 0.0));
+                }
+                Emit(negative ? Op::Negative : Op::Negate);
+                return Finish({frame.start, false, 0});
+            }
+            case NodeKind::ArithmeticExpression:
+            case NodeKind::ComparisonExpression: return StepBinary(frame);
+            case NodeKind::BooleanExpression: return StepBoolean(frame);
+            case NodeKind::FunctionCall: return StepCall(frame);
+        }
+    }
+
+    void StepBinary(Frame& frame) {
+        const bool arithmetic = frame.node->kind() == NodeKind::ArithmeticExpression;
+        const auto* a = arithmetic ? static_cast<const ArithmeticExpression*>(frame.node) : nullptr;
+        const auto* c = arithmetic ? nullptr : static_cast<const ComparisonExpression*>(frame.node);
+        switch (frame.stage++) {
+            case 0: return Visit(arithmetic ? a->left() : c->left());
+            case 1: return Visit(arithmetic ? a->right() : c->right());
+            default: break;
+        }
+        const Result right = PopResult();
+        const Result left = PopResult();
+        if (left.constant && right.constant) {
+            return EmitConstant(frame.start, arithmetic ? Apply(a->op(), left.value, right.value)
+                                                        : Apply(c->op(), left.value, right.value));
+        }
+        const Op stackForm = arithmetic ? StackForm(a->op()) : StackForm(c->op());
+        if (stackForm == Op::NaN2) {
+            Emit(Op::NaN2);
+        } else {
+            EmitBinary(stackForm, left, right);
+        }
+        Finish({frame.start, false, 0});
+    }
+
+    void StepBoolean(Frame& frame) {
+        const auto* node = static_cast<const BooleanExpression*>(frame.node);
+        const bool isAnd = node->op() == BooleanOperator::And;
+        // An unknown operator evaluates neither side.
+        if (!IsKnown(node->op())) return EmitConstant(frame.start, kNaN);
+        if (frame.stage == 0) {
+            frame.stage = 1;
+            return Visit(node->left());
+        }
+        if (frame.stage == 1) {
+            frame.stage = 2;
+            const Result left = PopResult();
+            if (left.constant) {
+                const bool decides = isAnd ? left.value == 0.0 : left.value != 0.0;
+                if (decides) return EmitConstant(frame.start, isAnd ? 0.0 : 1.0);
+                // Known not to decide: only the right side matters.
+                code().resize(frame.start);
+                frame.leftDropped = true;
+            } else {
+                frame.jump = code().size();
+                Emit(isAnd ? Op::AndJump : Op::OrJump);
+            }
+            return Visit(node->right());
+        }
+        const Result right = PopResult();
+        if (frame.leftDropped && right.constant) return EmitConstant(frame.start, right.value != 0.0 ? 1.0 : 0.0);
+        Emit(Op::ToBool);
+        if (!frame.leftDropped) code()[frame.jump].a = static_cast<uint32_t>(code().size());
+        Finish({frame.start, false, 0});
+    }
+
+    void StepCall(Frame& frame) {
+        const auto* node = static_cast<const FunctionCall*>(frame.node);
+        const size_t count = node->parameters().size();
+        if (frame.stage == 0) {
+            Emit(Op::CheckFunction, FunctionSlot(node->identifier()));
+            ++program_.functionChecks_;
+        }
+        if (frame.stage < count) return Visit(node->parameters()[frame.stage++]);
+        results_.resize(results_.size() - count);
+        program_.calls_.push_back({FunctionSlot(node->identifier()), static_cast<uint32_t>(count)});
+        Emit(Op::Call, static_cast<uint32_t>(program_.calls_.size() - 1));
+        Finish({frame.start, false, 0});
+    }
+
+    size_t MaxDepth() const {
+        using F = CorvaneProgram::Form;
+        const auto firstBinary = static_cast<int>(Op::AddS);
+        const auto lastBinary = static_cast<int>(Op::GreaterKV);
+        size_t depth = 0;
+        size_t deepest = 0;
+        for (const Instruction& instruction : program_.code_) {
+            const int op = static_cast<int>(instruction.op);
+            if (op >= firstBinary && op <= lastBinary) {
+                const int form = (op - firstBinary) % 7;
+                if (form == F::S) --depth;
+                if (form == F::VK || form == F::VV || form == F::KV) ++depth;
+            } else {
+                switch (instruction.op) {
+                    case Op::Const:
+                    case Op::Variable:
+                    case Op::Object: ++depth; break;
+                    case Op::NaN2:
+                    case Op::AndJump:
+                    case Op::OrJump: --depth; break;
+                    case Op::Call: depth = depth - program_.calls_[instruction.a].argumentCount + 1; break;
+                    default: break;
+                }
+            }
+            if (depth > deepest) deepest = depth;
+        }
+        return deepest;
+    }
+
+    CorvaneEquation& equation_;
+    CorvaneProgram& program_;
+    std::vector<Frame> frames_;
+    std::vector<Result> results_;
+    std::unordered_map<std::string, uint32_t> variableSlots_;
+    std::unordered_map<std::string, uint32_t> functionSlots_;
+};
+
+std::shared_ptr<CorvaneProgram> CorvaneProgram::Compile(CorvaneEquation& equation, const Expression& root) {
+    auto program = std::make_shared<CorvaneProgram>();
+    ProgramBuilder(equation, *program).Build(root);
+    return program;
+}
+
+void CorvaneProgram::DropFunctionChecksIfFound() {
+    for (const FunctionSlot& slot : functions_) {
+        if (!slot.function) return;
+    }
+    std::vector<uint32_t> moved(code_.size() + 1);
+    std::vector<Instruction> kept;
+    kept.reserve(code_.size() - functionChecks_);
+    for (size_t i = 0; i < code_.size(); ++i) {
+        moved[i] = static_cast<uint32_t>(kept.size());
+        if (code_[i].op != Op::CheckFunction) kept.push_back(code_[i]);
+    }
+    moved[code_.size()] = static_cast<uint32_t>(kept.size());
+    for (Instruction& instruction : kept) {
+        if (instruction.op == Op::AndJump || instruction.op == Op::OrJump) instruction.a = moved[instruction.a];
+    }
+    code_ = std::move(kept);
+    functionChecks_ = 0;
+}
+
+bool CorvaneProgram::isConstant() const { return code_.size() == 2 && code_[0].op == Op::Const; }
+
+void CorvaneProgram::Revalidate(CorvaneEquation& equation) {
+    for (VariableSlot& slot : variables_) {
+        if (slot.generation == slot.entry->generation) continue;
+        slot.generation = slot.entry->generation;
+        ICorvaneEquationContext* context = slot.entry->context;
+        slot.address = context ? context->VariableAddress(slot.name) : nullptr;
+    }
+    validated_ = equation.generations_;
+}
+
+inline void CorvaneProgram::AfterCallOut(CorvaneEquation& equation) {
+    if (equation.generations_ != validated_) Revalidate(equation);
+}
+
+double CorvaneProgram::ReadVariableSlow(CorvaneEquation& equation, const VariableSlot& slot) {
+    ICorvaneEquationContext* context = slot.entry->context;
+    if (!context) throw UndefinedVariableException(&equation, slot.name);
+    double value;
+    try {
+        value = context->Resolve(slot.name);
+    } catch (const Engine::KeyNotFoundException&) {
+        throw UndefinedVariableException(&equation, slot.name);
+    }
+    AfterCallOut(equation);
+    return value;
+}
+
+double CorvaneProgram::ReadObject(CorvaneEquation& equation, const ObjectSlot& slot) {
+    ICorvaneEquationContext* context = slot.entry->context;
+    if (!context) throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
+    double value;
+    try {
+        value = context->Resolve(slot.objectIdentifier, slot.variableIdentifier);
+    } catch (const Engine::KeyNotFoundException&) {
+        throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
+    }
+    AfterCallOut(equation);
+    return value;
+}
+
+double CorvaneProgram::RunOnHeapStack(CorvaneEquation& equation) {
+    std::vector<double> stack(maxDepth_);
+    return Execute(equation, stack.data());
+}
+
+// Threaded dispatch: each instruction jumps straight to the next one's code.
+double CorvaneProgram::Execute(CorvaneEquation& equation, double* top) {
+#define CORVANE_PROGRAM_OP_LABEL(name) &&op_##name,
+    static const void* const kLabels[] = {CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_LABEL)};
+#undef CORVANE_PROGRAM_OP_LABEL
+    const Instruction* const code = code_.data();
+    const Instruction* ip = code;
+#define NEXT() goto* kLabels[static_cast<uint8_t>((++ip)->op)]
+#define CORVANE_BINARY(NAME, EXPRESSION)                                \
+    op_##NAME##S : {                                                    \
+        --top;                                                          \
+        const double l = top[-1], r = top[0];                           \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##K : {                                                    \
+        const double l = top[-1], r = ip->k;                            \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##V : {                                                    \
+        const double l = top[-1];                                       \
+        const double r = ReadVariable(equation, variables_[ip->a]);     \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##RK : {                                                   \
+        const double l = ip->k, r = top[-1];                            \
+        top[-1] = (EXPRESSION);                                         \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##VK : {                                                   \
+        const double l = ReadVariable(equation, variables_[ip->a]);     \
+        const double r = ip->k;                                         \
+        *top++ = (EXPRESSION);                                          \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##VV : {                                                   \
+        const double l = ReadVariable(equation, variables_[ip->a]);     \
+        const double r = ReadVariable(equation, variables_[ip->b]);     \
+        *top++ = (EXPRESSION);                                          \
+        NEXT();                                                         \
+    }                                                                   \
+    op_##NAME##KV : {                                                   \
+        const double l = ip->k;                                         \
+        const double r = ReadVariable(equation, variables_[ip->a]);     \
+        *top++ = (EXPRESSION);                                          \
+        NEXT();                                                         \
+    }
+
+    if (equation.generations_ != validated_) Revalidate(equation);
+    goto* kLabels[static_cast<uint8_t>(ip->op)];
+op_Const:
+    *top++ = ip->k;
+    NEXT();
+op_Variable : {
+    const double value = ReadVariable(equation, variables_[ip->a]);
+    *top++ = value;
+    NEXT();
+}
+op_Object : {
+    const double value = ReadObject(equation, objects_[ip->a]);
+    *top++ = value;
+    NEXT();
+}
+op_Negative:
+    top[-1] = -top[-1];
+    NEXT();
+op_Negate:
+    top[-1] = top[-1] == 0.0 ? 1.0 : 0.0;
+    NEXT();
+    CORVANE_BINARY(Add, l + r)
+    CORVANE_BINARY(Subtract, l - r)
+    CORVANE_BINARY(Multiply, l * r)
+    CORVANE_BINARY(Divide, l / r)
+    CORVANE_BINARY(Power, Power(l, r))
+    CORVANE_BINARY(Less, l < r ? 1.0 : 0.0)
+    CORVANE_BINARY(LessEqual, l <= r ? 1.0 : 0.0)
+    CORVANE_BINARY(Equal, l == r ? 1.0 : 0.0)
+    CORVANE_BINARY(NotEqual, l != r ? 1.0 : 0.0)
+    CORVANE_BINARY(GreaterEqual, l >= r ? 1.0 : 0.0)
+    CORVANE_BINARY(Greater, l > r ? 1.0 : 0.0)
+op_NaN2:
+    --top;
+    top[-1] = kNaN;
+    NEXT();
+op_AndJump:
+    if (top[-1] == 0.0) {
+        top[-1] = 0.0;
+        ip = code + ip->a;
+        goto* kLabels[static_cast<uint8_t>(ip->op)];
+    }
+    --top;
+    NEXT();
+op_OrJump:
+    if (top[-1] != 0.0) {
+        top[-1] = 1.0;
+        ip = code + ip->a;
+        goto* kLabels[static_cast<uint8_t>(ip->op)];
+    }
+    --top;
+    NEXT();
+op_ToBool:
+    top[-1] = top[-1] != 0.0 ? 1.0 : 0.0;
+    NEXT();
+op_CheckFunction : {
+    FunctionSlot& slot = functions_[ip->a];
+    // Found once, kept: the equation never drops a function, and a
+    // replacement is assigned into the same place.
+    if (!slot.function) slot.function = &equation.GetFunction(slot.name);
+    NEXT();
+}
+op_Call : {
+    const CallSite& site = calls_[ip->a];
+    top -= site.argumentCount;
+    const double value =
+        functions_[site.function].function->Invoke(std::span<const double>(top, site.argumentCount));
+    *top++ = value;
+    AfterCallOut(equation);
+    NEXT();
+}
+op_Return:
+    return top[-1];
+#undef CORVANE_BINARY
+#undef NEXT
+}
+
+}  // namespace Moorfield::Frameworks::Corvane
