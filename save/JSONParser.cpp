@@ -373,43 +373,58 @@ struct LoadedGraph {
     GSObjectPtr root;
 };
 
+// A string node's text: moved out of a document the reader owns, copied otherwise.
+std::string TakeText(Json& node) { return std::move(node.get_ref<std::string&>()); }
+std::string TakeText(const Json& node) { return node.get<std::string>(); }
+
 }  // namespace
 
-GSObjectPtr JSONParser::RootDeserialize(const Json& document) {
+GSObjectPtr JSONParser::RootDeserialize(const Json& document) { return Read(document); }
+GSObjectPtr JSONParser::RootDeserialize(Json&& document) { return Read(document); }
+
+template <class Document>
+GSObjectPtr JSONParser::Read(Document& document) {
     _propertiesToSet.clear();
     _deserializingObjectReferences.clear();
+    _readRecords.clear();
     // Drops this read's bookkeeping; after a failed read also empties every
     // record it filled, so records that came to hold each other are freed.
     const auto forget = [this](bool failed) {
         if (failed) {
-            for (PropertyAssignment& assignment : _propertiesToSet) {
+            for (const GSObjectPtr& record : _readRecords) {
                 GSObject::Bag dropped;
-                std::swap(dropped, assignment.target->data());
+                std::swap(dropped, record->data());
             }
         }
         _propertiesToSet.clear();
         _deserializingObjectReferences.clear();
+        _readRecords.clear();
     };
     ReferenceOrValue root;
     try {
         root = Deserialize(document, 1);
+        // References are filled in once the whole document is read, so one may
+        // come before the record it names.
         for (const PropertyAssignment& assignment : _propertiesToSet) assignment.Assign(*this);
     } catch (...) {
         forget(true);
         throw;
     }
-    const auto* record = root.list || root.referenceGuid ? nullptr : std::get_if<GSObjectPtr>(&root.value);
+    const auto* record = root.referenceGuid ? nullptr : std::get_if<GSObjectPtr>(&root.value);
     if (record == nullptr || !*record) {
         forget(true);
         return nullptr;
     }
+    // Reading writes the records' bags: one mark of the store for the read.
+    if (!_readRecords.empty()) IGSObjectStore::Current().SetDirty(record->get());
     auto graph = std::make_shared<LoadedGraph>(*record);
     root = ReferenceOrValue();
     forget(false);
     return GSObjectPtr(graph, graph->root.get());
 }
 
-JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node, int depth) {
+template <class Node>
+JSONParser::ReferenceOrValue JSONParser::Deserialize(Node& node, int depth) {
     ReferenceOrValue result;
     if ((node.is_object() || node.is_array()) && depth > Engine::kMaxJsonDepth)
         throw Engine::JsonException("A saved document nested deeper than " + std::to_string(Engine::kMaxJsonDepth) +
@@ -421,26 +436,28 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node, int depth
             if (const auto ticks = node.find(kDateTicks); ticks != node.end()) {
                 if (!ticks->is_number_integer())
                     throw Engine::JsonException(std::string(kDateTicks) + " holds no tick count");
-                result.value = Engine::DateTime(ticks->get<int64_t>());
+                result.value = Engine::DateTime(ticks->template get<int64_t>());
                 return result;
             }
-            if (const auto isNull = node.find(kNull); isNull != node.end() && isNull->is_boolean() && isNull->get<bool>())
+            if (const auto isNull = node.find(kNull);
+                isNull != node.end() && isNull->is_boolean() && isNull->template get<bool>())
                 return result;
             if (node.contains(kType)) return DeserializeRecord(node, depth);
             if (const auto reference = node.find(kRefGuid); reference != node.end()) {
                 if (!reference->is_string()) throw Engine::JsonException(std::string(kRefGuid) + " holds no identity");
-                result.referenceGuid = reference->get<std::string>();
+                result.referenceGuid = reference->template get<std::string>();
                 return result;
             }
             const auto enumName = node.find(kEnum);
             const auto memberName = node.find(kEnumValue);
             if (enumName != node.end() && memberName != node.end()) {
-                const Core::Type* type = enumName->is_string() ? Core::TypeRegistry::GetType(enumName->get<std::string>()) : nullptr;
+                const Core::Type* type =
+                    enumName->is_string() ? Core::TypeRegistry::GetType(enumName->template get<std::string>()) : nullptr;
                 if (type == nullptr || !type->IsEnum())
                     throw Core::TypeLoadException("Could not load the enumeration type " + enumName->dump());
                 if (!memberName->is_string())
                     throw Core::ArgumentException("Requested value " + memberName->dump() + " was not found.");
-                const std::string member = memberName->get<std::string>();
+                const std::string member = memberName->template get<std::string>();
                 std::optional<int64_t> number = type->EnumValue(member);
                 if (!number) {
                     int64_t parsed = 0;
@@ -453,79 +470,83 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(const Json& node, int depth
             return result;  // untagged: absent
         }
         case Json::value_t::array: {
-            result.list.emplace();
-            result.list->reserve(node.size());
-            for (const Json& element : node) result.list->push_back(Deserialize(element, depth + 1));
+            auto list = std::make_shared<PropertyList>();
+            list->reserve(node.size());
+            for (auto& element : node) {
+                ReferenceOrValue item = Deserialize(element, depth + 1);
+                if (item.referenceGuid) {
+                    // Filled in once the document is read.
+                    _propertiesToSet.push_back({nullptr, {}, std::move(item), list, list->size()});
+                    list->emplace_back();
+                } else {
+                    list->push_back(std::move(item.value));
+                }
+            }
+            result.value = std::move(list);
             return result;
         }
-        case Json::value_t::boolean: result.value = node.get<bool>(); return result;
-        case Json::value_t::number_integer: result.value = node.get<int64_t>(); return result;
+        case Json::value_t::boolean: result.value = node.template get<bool>(); return result;
+        case Json::value_t::number_integer: result.value = node.template get<int64_t>(); return result;
         // Beyond the signed range: kept whole rather than rounded to a double.
         case Json::value_t::number_unsigned:
-            if (node.get<uint64_t>() <= uint64_t(INT64_MAX)) result.value = node.get<int64_t>();
-            else result.value = node.get<uint64_t>();
+            if (node.template get<uint64_t>() <= uint64_t(INT64_MAX)) result.value = node.template get<int64_t>();
+            else result.value = node.template get<uint64_t>();
             return result;
-        case Json::value_t::number_float: result.value = node.get<double>(); return result;
-        case Json::value_t::string: result.value = node.get<std::string>(); return result;
+        case Json::value_t::number_float: result.value = node.template get<double>(); return result;
+        case Json::value_t::string: result.value = TakeText(node); return result;
         default: return result;
     }
 }
 
-JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(const Json& node, int depth) {
+template <class Node>
+JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(Node& node, int depth) {
     ReferenceOrValue result;
-    const Json& typeName = node.at(kType);
-    const Core::Type* type = typeName.is_string() ? Core::TypeRegistry::GetType(typeName.get<std::string>()) : nullptr;
+    const auto& typeName = node.at(kType);
+    const Core::Type* type =
+        typeName.is_string() ? Core::TypeRegistry::GetType(typeName.template get_ref<const std::string&>()) : nullptr;
     if (type == nullptr || !GSObjectTypes::IsRecordType(*type)) return result;
     GSObjectPtr record = IGSObjectStore::Current().InstantiateType(*type);
     if (!record) return result;
+    _readRecords.push_back(record);
 
     const auto guidNode = node.find(kGuid);
     if (guidNode == node.end() || !guidNode->is_string())
         throw Engine::JsonException("A saved record without " + std::string(kGuid) + ": " + typeName.dump());
-    const std::string guid = guidNode->get<std::string>();
-    if (_deserializingObjectReferences.count(guid))
+    const std::string& guid = guidNode->template get_ref<const std::string&>();
+    if (!_deserializingObjectReferences.emplace(guid, record).second)
         Engine::Log(Engine::LogType::Warning,
                     "Discarded duplicate key " + guid + " for object " + record->GetType().FullName());
-    else
-        _deserializingObjectReferences.emplace(guid, record);
 
-    for (const auto& [key, child] : node.items()) {
+    GSObject::Bag& bag = record->data();
+    for (auto& [key, child] : node.items()) {
         if (key == kType || key == kRefGuid || key == kGuid) continue;
-        PropertyAssignment assignment{record, key, Deserialize(child, depth + 1)};
+        ReferenceOrValue read = Deserialize(child, depth + 1);
         for (const SaveConverter& converter : _saveConverters) {
             if (!converter.UsesKey(key)) continue;
-            const auto* text = std::get_if<std::string>(&assignment.value.value);
-            if (text == nullptr || assignment.value.list || assignment.value.referenceGuid)
+            const auto* text = std::get_if<std::string>(&read.value);
+            if (text == nullptr || read.referenceGuid)
                 throw Core::InvalidCastException("The saved value under \"" + key + "\" is not a name");
-            assignment.value.value = converter.GetName(*text);
+            read.value = converter.GetName(*text);
             break;
         }
-        _propertiesToSet.push_back(std::move(assignment));
+        if (read.referenceGuid) {
+            // Holds the key's place in the bag until the reference is filled in.
+            bag.Set(key, PropertyValue());
+            _propertiesToSet.push_back({record, key, std::move(read), nullptr, 0});
+        } else {
+            bag.Set(key, std::move(read.value));
+        }
     }
     result.value = std::move(record);
     return result;
 }
 
-PropertyValue JSONParser::Resolve(const ReferenceOrValue& node) const {
-    if (node.referenceGuid) {
-        const auto found = _deserializingObjectReferences.find(*node.referenceGuid);
-        if (found == _deserializingObjectReferences.end())
-            throw Core::KeyNotFoundException("The saved reference " + *node.referenceGuid + " names no record");
-        return found->second;
-    }
-    if (node.list) {
-        auto list = std::make_shared<PropertyList>();
-        list->reserve(node.list->size());
-        for (const ReferenceOrValue& element : *node.list) list->push_back(Resolve(element));
-        return list;
-    }
-    return node.value;
-}
-
 void JSONParser::PropertyAssignment::Assign(const JSONParser& parser) const {
-    PropertyValue resolved = parser.Resolve(value);
-    if (value.list) target->SetListProperty(std::get<PropertyListPtr>(resolved), propertyOrField);
-    else target->SetProperty(resolved, propertyOrField);
+    const auto found = parser._deserializingObjectReferences.find(*value.referenceGuid);
+    if (found == parser._deserializingObjectReferences.end())
+        throw Core::KeyNotFoundException("The saved reference " + *value.referenceGuid + " names no record");
+    if (list) (*list)[listIndex] = found->second;
+    else target->data().Set(propertyOrField, found->second);
 }
 
 }  // namespace Moorfield::GenericStore

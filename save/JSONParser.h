@@ -54,18 +54,20 @@ public:
 
 class JSONParser : public IParser {
 public:
-    // The result of reading one node: a value, a list of nodes, or a reference.
+    // The result of reading one node: a value (a list included) or a reference.
     struct ReferenceOrValue {
         PropertyValue value;
-        std::optional<std::vector<ReferenceOrValue>> list;
         std::optional<std::string> referenceGuid;
     };
 
-    // One deferred write of a property, applied once the whole document is read.
+    // A reference whose record is filled in once the whole document is read:
+    // into the target's property, or into a position of a list.
     struct PropertyAssignment {
         GSObjectPtr target;
         std::string propertyOrField;
         ReferenceOrValue value;
+        PropertyListPtr list;
+        size_t listIndex = 0;
 
         void Assign(const JSONParser& parser) const;
     };
@@ -82,6 +84,8 @@ public:
     std::string RootSerializeToText(const GSObject& record);
     // The record a document holds; null when its top node is not a record.
     GSObjectPtr RootDeserialize(const Engine::Json& document) override;
+    // The same for a document the parser may take its texts from.
+    GSObjectPtr RootDeserialize(Engine::Json&& document);
 
     // The reserved keys of the tagged form.
     static constexpr const char* kType = "~type";
@@ -93,11 +97,15 @@ public:
     static constexpr const char* kDateTicks = "~dateTicks";
 
 private:
-    ReferenceOrValue Deserialize(const Engine::Json& node, int depth);
-    ReferenceOrValue DeserializeRecord(const Engine::Json& node, int depth);
-    PropertyValue Resolve(const ReferenceOrValue& node) const;
+    template <class Document>
+    GSObjectPtr Read(Document& document);
+    template <class Node>
+    ReferenceOrValue Deserialize(Node& node, int depth);
+    template <class Node>
+    ReferenceOrValue DeserializeRecord(Node& node, int depth);
 
     std::vector<PropertyAssignment> _propertiesToSet;
+    std::vector<GSObjectPtr> _readRecords;  // every record the current read made
     std::unordered_map<std::string, GSObjectPtr> _deserializingObjectReferences;
     std::unordered_map<const GSObject*, std::string> _serializingObjectReferences;
     std::vector<SaveConverter> _saveConverters;

@@ -288,7 +288,7 @@ std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
 // --- load --------------------------------------------------------------------------
 
 void LocalStoreService::Load(LoadCompletion completion) {
-    const Engine::Json document = LoadJSON();
+    Engine::Json document = LoadJSON();
     LoadGSObjectData result = LoadGSObject(document);
     if (completion) completion(result.GSSelectionType, result.LoadMethod, result.GSObject, result.GSError);
 }
@@ -319,7 +319,8 @@ Engine::Json LocalStoreService::LoadJSON() const {
     return combined;
 }
 
-LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(const Engine::Json& document) const {
+// The document is the reader's own: each category's texts move into its records.
+LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json& document) const {
     auto root = std::make_shared<Moorfield::GenericStore::GSObject>();
     GSErrorOpt error;
     if (document.empty()) {
@@ -330,8 +331,8 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(const Engine
         const std::string name = CategoryName(category);
         const std::string node = *RootNodeName(category);
         try {
-            const Engine::Json& file = document.at(node);
-            const Engine::Json& entry = file.at(node);
+            Engine::Json& file = document.at(node);
+            Engine::Json& entry = file.at(node);
             const std::string& signature = file.at("signature").get_ref<const std::string&>();
             if (GenerateUserHash(entry) != signature) {
                 LogError("LocalStoreService.Load: loaded data for [" + name +
@@ -347,7 +348,7 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(const Engine
             }
             JSONParser parser;
             parser.SetSaveConverters(_saveConverters);
-            GSObjectPtr record = parser.RootDeserialize(entry);
+            GSObjectPtr record = parser.RootDeserialize(std::move(entry));
             if (!record) {
                 LogError("LocalStoreService.Load: could not deserialize data [" + node + "].");
                 error = GSError(GSErrorType::LoadFailed, "Failed to deserialize data [" + node + "].");

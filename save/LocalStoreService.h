@@ -79,7 +79,7 @@ private:
     // ComputeHash of a text known to be ASCII already.
     static std::string ComputeHashOfAscii(const std::string& text);
     Engine::Json LoadJSON() const;
-    LoadGSObjectData LoadGSObject(const Engine::Json& document) const;
+    LoadGSObjectData LoadGSObject(Engine::Json& document) const;
     GSErrorOpt SaveCategory(Category category, const std::string& data) const;
 
     std::map<Category, std::string> _fullPathByCategory;
