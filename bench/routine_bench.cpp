@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Async.h"
 #include "engine/Component.h"
 #include "engine/SceneManager.h"

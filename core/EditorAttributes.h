@@ -10,7 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/FullTypeName.h"
+#include "core/types/FullTypeName.h"
 
 // An editor button that calls a function of a class.
 struct ButtonAttribute {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalizableString.h"
+#include "core/text/LocalizableString.h"
 
 struct Denomination {
     Moorfield::Services::Localization::LocalizableString shortText;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/Reward.h"
+#include "core/rewards/Reward.h"
 #include "rewards/CrateItemDataBase.h"
 
 class CrateItemGenerator {

@@ -31,7 +31,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/OrderedDictionary.h"
+#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
 #include "save/GSObjectStoreLink.h"
 #include "save/GSObjectTypes.h"

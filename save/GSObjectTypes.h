@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 
 namespace Moorfield::GenericStore {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/Debug.h"
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Prefs.h"
 #include "player/User.h"
 #include "player/UserProgressData.h"

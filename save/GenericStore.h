@@ -32,7 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/SerializedFile.h"
+#include "core/files/SerializedFile.h"
 #include "engine/DateTime.h"
 #include "save/GSObject.h"
 #include "save/GSObjectStoreLink.h"

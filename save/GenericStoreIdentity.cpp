@@ -3,9 +3,9 @@
 // direct read of loadDataUsingGameServiceID goes through the dispatcher (inline
 // on the main thread, blocking elsewhere), and every write is flushed at once.
 
-#include "core/PlayerID.h"
-#include "core/StringCipher.h"
-#include "core/ThreadUtility.h"
+#include "core/files/PlayerID.h"
+#include "core/crypto/StringCipher.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "save/GenericStore.h"

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/Preloader.h"
-#include "core/ConnectionTester.h"
+#include "core/web/ConnectionTester.h"
 #include "core/Debug.h"
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Files.h"
 #include "player/User.h"
 #include "player/UserProgressData.h"

@@ -7,7 +7,7 @@
 #include "app/BaseGameController.h"
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "player/UserData.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/Crypto.h"
-#include "core/TextEncoding.h"
-#include "core/TypeReference.h"
+#include "core/crypto/Crypto.h"
+#include "core/crypto/TextEncoding.h"
+#include "core/types/TypeReference.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 

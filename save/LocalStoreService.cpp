@@ -5,8 +5,8 @@
 #include <typeinfo>
 
 #include "app/BaseGameController.h"
-#include "core/Base64.h"
-#include "core/Crypto.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/Crypto.h"
 #include "engine/Application.h"
 #include "engine/Demangle.h"
 #include "engine/Files.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/TextEncoding.h"
+#include "core/crypto/TextEncoding.h"
 #include "engine/DateTimeErrors.h"
 #include "engine/Format.h"
 

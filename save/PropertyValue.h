@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "core/SystemExceptions.h"
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 #include "engine/DateTime.h"
 
 namespace Moorfield::GenericStore {

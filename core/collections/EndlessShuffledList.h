@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ListExtensions.h"
+#include "core/collections/ListExtensions.h"
 #include "engine/Random.h"
 
 template <class T>

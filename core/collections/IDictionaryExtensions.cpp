@@ -1,4 +1,4 @@
-#include "core/IDictionaryExtensions.h"
+#include "core/collections/IDictionaryExtensions.h"
 
 #include <cctype>
 #include <charconv>

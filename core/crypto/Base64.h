@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Crypto.h"
+#include "core/crypto/Crypto.h"
 
 namespace Moorfield::Core {
 

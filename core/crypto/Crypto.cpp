@@ -1,4 +1,4 @@
-#include "core/Crypto.h"
+#include "core/crypto/Crypto.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "core/Rijndael256.h"
+#include "core/crypto/Rijndael256.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/Crypto.h"
+#include "core/crypto/Crypto.h"
 
 namespace Moorfield::Core {
 

@@ -1,8 +1,8 @@
-#include "core/StringCipher.h"
+#include "core/crypto/StringCipher.h"
 
-#include "core/Base64.h"
-#include "core/Rijndael256.h"
-#include "core/TextEncoding.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/Rijndael256.h"
+#include "core/crypto/TextEncoding.h"
 
 using Moorfield::Core::Base64;
 using Moorfield::Core::Bytes;

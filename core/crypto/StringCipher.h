@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Crypto.h"
+#include "core/crypto/Crypto.h"
 
 class StringCipher {
 public:

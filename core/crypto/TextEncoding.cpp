@@ -1,4 +1,4 @@
-#include "core/TextEncoding.h"
+#include "core/crypto/TextEncoding.h"
 
 #include <cstdint>
 #include <functional>

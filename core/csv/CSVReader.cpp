@@ -1,9 +1,9 @@
-#include "core/CSVReader.h"
+#include "core/csv/CSVReader.h"
 
 #include <filesystem>
 
 #include "core/SystemExceptions.h"
-#include "core/TextEncoding.h"
+#include "core/crypto/TextEncoding.h"
 #include "engine/Files.h"
 
 namespace Moorfield::Core {

@@ -1,6 +1,6 @@
-#include "core/CSVUtility.h"
+#include "core/csv/CSVUtility.h"
 
-#include "core/TextEncoding.h"
+#include "core/crypto/TextEncoding.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/OrderedDictionary.h"
+#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
 #include "engine/Files.h"
 #include "engine/Format.h"

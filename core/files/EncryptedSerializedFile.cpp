@@ -1,7 +1,7 @@
-#include "core/EncryptedSerializedFile.h"
+#include "core/files/EncryptedSerializedFile.h"
 
-#include "core/Base64.h"
-#include "core/TextEncoding.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/TextEncoding.h"
 
 namespace Moorfield::Core {
 

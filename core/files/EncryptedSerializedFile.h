@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/Crypto.h"
-#include "core/JsonRecord.h"
-#include "core/SerializedFile.h"
-#include "core/StringCipher.h"
+#include "core/crypto/Crypto.h"
+#include "core/json/JsonRecord.h"
+#include "core/files/SerializedFile.h"
+#include "core/crypto/StringCipher.h"
 #include "core/SystemExceptions.h"
 #include "engine/Json.h"
 

@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/JsonRecord.h"
-#include "core/OrderedDictionary.h"
+#include "core/json/JsonRecord.h"
+#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
 
 namespace Moorfield::Core {

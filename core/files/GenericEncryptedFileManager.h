@@ -14,13 +14,13 @@
 #include <string>
 
 #include "app/CredentialsInfo.h"
-#include "core/Crypto.h"
+#include "core/crypto/Crypto.h"
 #include "core/Debug.h"
-#include "core/EncryptedSerializedFile.h"
-#include "core/PathUtility.h"
+#include "core/files/EncryptedSerializedFile.h"
+#include "core/files/PathUtility.h"
 #include "core/PlatformUtility.h"
-#include "core/PlayerID.h"
-#include "core/SerializedFile.h"
+#include "core/files/PlayerID.h"
+#include "core/files/SerializedFile.h"
 #include "core/SystemExceptions.h"
 #include "engine/Application.h"
 #include "engine/Demangle.h"

@@ -1,4 +1,4 @@
-#include "core/PathUtility.h"
+#include "core/files/PathUtility.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "core/PlayerID.h"
+#include "core/files/PlayerID.h"
 
 #include <mutex>
 #include <stdexcept>
 
-#include "core/Crypto.h"
+#include "core/crypto/Crypto.h"
 #include "engine/Device.h"
 #include "engine/Prefs.h"
 

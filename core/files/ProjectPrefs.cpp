@@ -1,10 +1,10 @@
-#include "core/ProjectPrefs.h"
+#include "core/files/ProjectPrefs.h"
 
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 
-#include "core/JsonRecord.h"
+#include "core/json/JsonRecord.h"
 #include "core/SystemExceptions.h"
 #include "engine/Application.h"
 #include "engine/Files.h"

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/EngineSerializableDictionary.h"
-#include "core/JsonRecord.h"
+#include "core/files/EngineSerializableDictionary.h"
+#include "core/json/JsonRecord.h"
 #include "core/SystemExceptions.h"
 #include "engine/Format.h"
 

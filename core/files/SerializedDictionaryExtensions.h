@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/OrderedDictionary.h"
+#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
 
 namespace Moorfield::Core::SerializedDictionaryExtensions {

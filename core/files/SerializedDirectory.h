@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/Debug.h"
-#include "core/JsonRecord.h"
-#include "core/PathUtility.h"
-#include "core/SerializedFile.h"
+#include "core/json/JsonRecord.h"
+#include "core/files/PathUtility.h"
+#include "core/files/SerializedFile.h"
 #include "engine/Files.h"
 
 namespace Moorfield::Core {

@@ -13,7 +13,7 @@
 // the old record or the new one. Saves do not create a missing folder: they log
 // the error and write nothing. The file's text is parsed exactly as it is read.
 //
-// T is a JSON record (core/JsonRecord.h). Both serialiser forms write the
+// T is a JSON record (core/json/JsonRecord.h). Both serialiser forms write the
 // record's JSON form: the engine form indented when asked, the mapper form
 // compact. Records are handed out as shared pointers; null is "no record".
 //
@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "core/Debug.h"
-#include "core/JsonRecord.h"
+#include "core/json/JsonRecord.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 

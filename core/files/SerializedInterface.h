@@ -12,7 +12,7 @@
 
 #include <typeinfo>
 
-#include "core/JsonRecord.h"
+#include "core/json/JsonRecord.h"
 #include "engine/Object.h"
 
 namespace Moorfield::Core {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/SerializedDirectory.h"
-#include "core/StringFile.h"
+#include "core/files/SerializedDirectory.h"
+#include "core/files/StringFile.h"
 
 namespace Moorfield::Core {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/SerializedFile.h"
+#include "core/files/SerializedFile.h"
 
 namespace Moorfield::Core {
 

@@ -1,4 +1,4 @@
-#include "core/LayoutRectExtensions.h"
+#include "core/geometry/LayoutRectExtensions.h"
 
 #include "engine/Device.h"
 #include "engine/Transform.h"

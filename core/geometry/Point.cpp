@@ -1,4 +1,4 @@
-#include "core/Point.h"
+#include "core/geometry/Point.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core/RectGeometryExtensions.h"
+#include "core/geometry/RectGeometryExtensions.h"
 
 #include <algorithm>
 #include <string>

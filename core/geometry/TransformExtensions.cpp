@@ -1,4 +1,4 @@
-#include "core/TransformExtensions.h"
+#include "core/geometry/TransformExtensions.h"
 
 #include <string>
 

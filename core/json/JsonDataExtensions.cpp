@@ -1,4 +1,4 @@
-#include "core/JsonDataExtensions.h"
+#include "core/json/JsonDataExtensions.h"
 
 namespace Moorfield::Json {
 

@@ -1,4 +1,4 @@
-#include "core/JsonUtilities.h"
+#include "core/json/JsonUtilities.h"
 
 #include "core/Debug.h"
 

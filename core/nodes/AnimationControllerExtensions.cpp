@@ -1,4 +1,4 @@
-#include "core/AnimationControllerExtensions.h"
+#include "core/nodes/AnimationControllerExtensions.h"
 
 namespace Moorfield::Core {
 

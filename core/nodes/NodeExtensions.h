@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/Debug.h"
-#include "core/FullTypeName.h"
+#include "core/types/FullTypeName.h"
 #include "core/SystemExceptions.h"
 #include "engine/Node.h"
 

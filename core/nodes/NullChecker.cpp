@@ -1,4 +1,4 @@
-#include "core/NullChecker.h"
+#include "core/nodes/NullChecker.h"
 
 #include "core/Debug.h"
 #include "core/SystemExceptions.h"

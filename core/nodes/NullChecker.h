@@ -16,7 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/FullTypeName.h"
+#include "core/types/FullTypeName.h"
 #include "engine/Object.h"
 
 namespace Utilities::Extensions {

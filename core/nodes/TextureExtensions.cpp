@@ -1,4 +1,4 @@
-#include "core/TextureExtensions.h"
+#include "core/nodes/TextureExtensions.h"
 
 #include <vector>
 

@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/ArrayExtensions.h"
+#include "core/collections/ArrayExtensions.h"
 #include "core/Debug.h"
-#include "core/WeightedDropItem.h"
+#include "core/rewards/WeightedDropItem.h"
 #include "engine/DateTimeErrors.h"
 #include "engine/Random.h"
 

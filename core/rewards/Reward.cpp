@@ -1,4 +1,4 @@
-#include "core/Reward.h"
+#include "core/rewards/Reward.h"
 
 #include <functional>
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/RewardTypes.h"
+#include "core/rewards/RewardTypes.h"
 #include "engine/Json.h"
 #include "player/UserData.h"
 

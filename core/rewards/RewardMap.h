@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Reward.h"
+#include "core/rewards/Reward.h"
 
 namespace Features::Crates {
 

@@ -1,4 +1,4 @@
-#include "core/RewardParserUtility.h"
+#include "core/rewards/RewardParserUtility.h"
 
 #include <cctype>
 

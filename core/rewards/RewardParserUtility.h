@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Reward.h"
-#include "core/RewardMap.h"
+#include "core/rewards/Reward.h"
+#include "core/rewards/RewardMap.h"
 #include "player/UserData.h"
 #include "rewards/CrateContent.h"
 #include "store/ItemResponseData.h"

@@ -1,4 +1,4 @@
-#include "core/RewardTypes.h"
+#include "core/rewards/RewardTypes.h"
 
 #include <array>
 #include <utility>

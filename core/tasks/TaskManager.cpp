@@ -1,4 +1,4 @@
-#include "core/TaskManager.h"
+#include "core/tasks/TaskManager.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 
 #include <stdexcept>
 
 #include "core/Debug.h"
-#include "core/TaskManager.h"
+#include "core/tasks/TaskManager.h"
 #include "engine/Application.h"
 
 std::mutex ThreadUtility::queueLock;

@@ -1,4 +1,4 @@
-#include "core/CharacterSubstitutes.h"
+#include "core/text/CharacterSubstitutes.h"
 
 #include <functional>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "core/FormattingUtilities.h"
+#include "core/text/FormattingUtilities.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/LocalizableString.h"
+#include "core/text/LocalizableString.h"
 
 namespace Moorfield::Services::Localization {
 

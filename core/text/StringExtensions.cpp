@@ -1,4 +1,4 @@
-#include "core/StringExtensions.h"
+#include "core/text/StringExtensions.h"
 
 #include <clocale>
 #include <cwctype>

@@ -1,4 +1,4 @@
-#include "core/DateTimeExtensions.h"
+#include "core/time/DateTimeExtensions.h"
 
 namespace Moorfield::Core {
 

@@ -1,4 +1,4 @@
-#include "core/SerializableDateTime.h"
+#include "core/time/SerializableDateTime.h"
 
 namespace Moorfield::Core {
 

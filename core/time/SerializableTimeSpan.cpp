@@ -1,4 +1,4 @@
-#include "core/SerializableTimeSpan.h"
+#include "core/time/SerializableTimeSpan.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/EngineTween.h"
+#include "core/tween/EngineTween.h"
 
 #include "core/Debug.h"
 #include "engine/Image.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/TweenObjects.h"
+#include "core/tween/TweenObjects.h"
 #include "engine/Component.h"
 
 namespace Moorfield::Core {

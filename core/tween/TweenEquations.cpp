@@ -1,4 +1,4 @@
-#include "core/TweenEquations.h"
+#include "core/tween/TweenEquations.h"
 
 #include <cmath>
 #include <string>

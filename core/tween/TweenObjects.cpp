@@ -1,4 +1,4 @@
-#include "core/TweenObjects.h"
+#include "core/tween/TweenObjects.h"
 
 #include "engine/Format.h"
 #include "engine/Time.h"

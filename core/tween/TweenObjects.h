@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/TweenEquations.h"
+#include "core/tween/TweenEquations.h"
 #include "engine/Math.h"
 
 namespace Moorfield::Core {

@@ -1,8 +1,8 @@
-#include "core/FullTypeName.h"
+#include "core/types/FullTypeName.h"
 
 #include <typeindex>
 
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 #include "engine/Demangle.h"
 
 namespace Moorfield::Core {

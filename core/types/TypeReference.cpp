@@ -1,4 +1,4 @@
-#include "core/TypeReference.h"
+#include "core/types/TypeReference.h"
 
 #include <algorithm>
 

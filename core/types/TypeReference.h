@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 
 namespace Moorfield::Core {
 

@@ -1,4 +1,4 @@
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 
 #include <memory>
 #include <mutex>

@@ -5,7 +5,7 @@
 //
 // Threading: any.
 
-#include "core/IGlobalUpdateManager.h"
+#include "core/updates/IGlobalUpdateManager.h"
 
 namespace Moorfield::Core {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The body shared by the two global update managers (see core/IGlobalUpdateManager.h):
-// they differ only in their registrations (core/UpdateRegistrations.h).
+// The body shared by the two global update managers (see core/updates/IGlobalUpdateManager.h):
+// they differ only in their registrations (core/updates/UpdateRegistrations.h).
 //
 // Each pass reads the time steps once and calls the objects first registered
 // first. An object removed during a pass is not called after its removal; a
@@ -10,8 +10,8 @@
 // Threading: main thread only.
 
 #include "core/Debug.h"
-#include "core/IGlobalUpdateManager.h"
-#include "core/UpdateRegistrations.h"
+#include "core/updates/IGlobalUpdateManager.h"
+#include "core/updates/UpdateRegistrations.h"
 #include "engine/FixedStep.h"
 #include "engine/Time.h"
 

@@ -1,4 +1,4 @@
-#include "core/GlobalUpdateManagerPerformanceTest.h"
+#include "core/updates/GlobalUpdateManagerPerformanceTest.h"
 
 #include "core/Debug.h"
 #include "engine/Node.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/IGlobalUpdateManager.h"
+#include "core/updates/IGlobalUpdateManager.h"
 #include "engine/Component.h"
 #include "engine/FixedStep.h"
 #include "engine/Math.h"

@@ -1,4 +1,4 @@
-#include "core/GlobalUpdateManagerProbes.h"
+#include "core/updates/GlobalUpdateManagerProbes.h"
 
 #include "core/Debug.h"
 

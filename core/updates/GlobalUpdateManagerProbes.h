@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "core/IGlobalUpdateManager.h"
+#include "core/updates/IGlobalUpdateManager.h"
 #include "engine/FixedStep.h"
 
 namespace Moorfield::Core {

@@ -11,7 +11,7 @@
 //
 // Threading: main thread only.
 
-#include "core/Updateables.h"
+#include "core/updates/Updateables.h"
 
 namespace Moorfield::Core {
 

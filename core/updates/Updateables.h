@@ -1,5 +1,5 @@
 #pragma once
-// The callbacks a global update manager passes on (core/IGlobalUpdateManager.h).
+// The callbacks a global update manager passes on (core/updates/IGlobalUpdateManager.h).
 // Times are in seconds: the frame's scaled and unscaled step, or the fixed step.
 //
 // Threading: called on the main thread.

@@ -1,11 +1,11 @@
-#include "core/ConnectionTester.h"
+#include "core/web/ConnectionTester.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "core/Debug.h"
-#include "core/QelWebRequest.h"
-#include "core/WebRequestExtensions.h"
+#include "core/web/QelWebRequest.h"
+#include "core/web/WebRequestExtensions.h"
 #include "engine/Device.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"

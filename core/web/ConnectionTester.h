@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TaskManager.h"
+#include "core/tasks/TaskManager.h"
 #include "engine/Async.h"
 #include "engine/Cancellation.h"
 #include "engine/ConcurrentEvent.h"

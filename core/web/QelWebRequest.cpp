@@ -1,10 +1,10 @@
-#include "core/QelWebRequest.h"
+#include "core/web/QelWebRequest.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/SystemExceptions.h"
-#include "core/WebRequestExtensions.h"
+#include "core/web/WebRequestExtensions.h"
 
 namespace Moorfield::Core {
 

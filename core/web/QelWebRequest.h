@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "core/OrderedDictionary.h"
-#include "core/QelWebRequestParams.h"
-#include "core/TaskManager.h"
+#include "core/collections/OrderedDictionary.h"
+#include "core/web/QelWebRequestParams.h"
+#include "core/tasks/TaskManager.h"
 #include "engine/Clock.h"
 #include "engine/Routine.h"
 #include "engine/WebForm.h"

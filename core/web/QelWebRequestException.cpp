@@ -1,6 +1,6 @@
-#include "core/QelWebRequestException.h"
+#include "core/web/QelWebRequestException.h"
 
-#include "core/QelWebRequest.h"
+#include "core/web/QelWebRequest.h"
 
 namespace Moorfield::Core {
 

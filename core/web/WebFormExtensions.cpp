@@ -1,4 +1,4 @@
-#include "core/WebFormExtensions.h"
+#include "core/web/WebFormExtensions.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
-#include "core/WebRequestExtensions.h"
+#include "core/web/WebRequestExtensions.h"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "core/TaskManager.h"
+#include "core/tasks/TaskManager.h"
 
 using Moorfield::Core::WebRequestStatus;
 

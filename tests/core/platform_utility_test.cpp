@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/PathUtility.h"
+#include "core/files/PathUtility.h"
 #include "core/PlatformUtility.h"
 #include "core/SharedTypes.h"
 #include "engine/Device.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "../support/FakeCredentials.h"
-#include "../support/TestRecords.h"
-#include "core/GenericEncryptedFileManager.h"
-#include "core/PlayerID.h"
+#include "support/FakeCredentials.h"
+#include "support/TestRecords.h"
+#include "core/files/GenericEncryptedFileManager.h"
+#include "core/files/PlayerID.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/testing/FrameDriver.h"

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"

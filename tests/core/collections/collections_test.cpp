@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "core/ArrayExtensions.h"
-#include "core/BaseSortComparer.h"
-#include "core/EndlessShuffledList.h"
-#include "core/ListExtensions.h"
+#include "core/collections/ArrayExtensions.h"
+#include "core/collections/BaseSortComparer.h"
+#include "core/collections/EndlessShuffledList.h"
+#include "core/collections/ListExtensions.h"
 
 using Ints = std::vector<int32_t>;
 

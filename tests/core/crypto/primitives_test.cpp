@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Base64.h"
-#include "core/Crypto.h"
-#include "core/TextEncoding.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/Crypto.h"
+#include "core/crypto/TextEncoding.h"
 #include "engine/Format.h"
 
 using namespace Moorfield::Core;

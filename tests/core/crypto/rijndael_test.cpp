@@ -6,8 +6,8 @@
 #include <memory>
 #include <random>
 
-#include "core/Crypto.h"
-#include "core/Rijndael256.h"
+#include "core/crypto/Crypto.h"
+#include "core/crypto/Rijndael256.h"
 
 using Moorfield::Core::Bytes;
 using Moorfield::Core::CryptographicException;

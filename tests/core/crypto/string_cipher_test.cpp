@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "core/Base64.h"
-#include "core/Crypto.h"
-#include "core/StringCipher.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/Crypto.h"
+#include "core/crypto/StringCipher.h"
 #include "engine/Format.h"
 
 using Moorfield::Core::Base64;

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "../support/TempFolder.h"
-#include "core/CSVImportExport.h"
-#include "core/CSVReader.h"
-#include "core/CSVUtility.h"
+#include "support/TempFolder.h"
+#include "core/csv/CSVImportExport.h"
+#include "core/csv/CSVReader.h"
+#include "core/csv/CSVUtility.h"
 #include "engine/Files.h"
 
 using Moorfield::Core::CSVReader;

@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "../support/TempFolder.h"
-#include "core/EncryptedSerializedFile.h"
+#include "support/TempFolder.h"
+#include "core/files/EncryptedSerializedFile.h"
 #include "engine/Log.h"
 
 using Engine::LogType;

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "../support/TempFolder.h"
-#include "core/EngineSerializableDictionary.h"
-#include "core/SerializedFile.h"
-#include "core/SerializedInterface.h"
+#include "support/TempFolder.h"
+#include "core/files/EngineSerializableDictionary.h"
+#include "core/files/SerializedFile.h"
+#include "core/files/SerializedInterface.h"
 #include "engine/Json.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include "core/SerializableDictionary.h"
+#include "core/files/SerializableDictionary.h"
 
 using Moorfield::Core::EngineSerializableDictionary;
 using Moorfield::Core::RecordFromJson;

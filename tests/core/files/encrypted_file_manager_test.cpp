@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../support/FakeCredentials.h"
-#include "../support/TestRecords.h"
-#include "core/GenericEncryptedFileManager.h"
-#include "core/PlayerID.h"
-#include "core/StringCipher.h"
+#include "support/FakeCredentials.h"
+#include "support/TestRecords.h"
+#include "core/files/GenericEncryptedFileManager.h"
+#include "core/files/PlayerID.h"
+#include "core/crypto/StringCipher.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/testing/FrameDriver.h"

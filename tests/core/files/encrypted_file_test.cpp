@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "../support/TempFolder.h"
-#include "../support/TestRecords.h"
-#include "core/Base64.h"
-#include "core/EncryptedSerializedFile.h"
-#include "core/StringCipher.h"
+#include "support/TempFolder.h"
+#include "support/TestRecords.h"
+#include "core/crypto/Base64.h"
+#include "core/files/EncryptedSerializedFile.h"
+#include "core/crypto/StringCipher.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "../support/TempFolder.h"
-#include "core/Crypto.h"
-#include "core/PlayerID.h"
+#include "support/TempFolder.h"
+#include "core/crypto/Crypto.h"
+#include "core/files/PlayerID.h"
 #include "engine/Device.h"
 #include "engine/Prefs.h"
 #include "engine/testing/FrameDriver.h"

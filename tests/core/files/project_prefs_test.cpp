@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "../support/TempFolder.h"
-#include "core/ProjectPrefs.h"
+#include "support/TempFolder.h"
+#include "core/files/ProjectPrefs.h"
 #include "core/SystemExceptions.h"
 #include "engine/Application.h"
 #include "engine/Files.h"

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "../support/TempFolder.h"
-#include "../support/TestRecords.h"
-#include "core/SerializedDirectory.h"
-#include "core/StringDirectory.h"
+#include "support/TempFolder.h"
+#include "support/TestRecords.h"
+#include "core/files/SerializedDirectory.h"
+#include "core/files/StringDirectory.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../support/TempFolder.h"
-#include "../support/TestRecords.h"
-#include "core/SerializedFile.h"
+#include "support/TempFolder.h"
+#include "support/TestRecords.h"
+#include "core/files/SerializedFile.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 

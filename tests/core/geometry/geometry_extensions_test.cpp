@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/AnimationControllerExtensions.h"
-#include "core/LayoutRectExtensions.h"
-#include "core/RectGeometryExtensions.h"
+#include "core/nodes/AnimationControllerExtensions.h"
+#include "core/geometry/LayoutRectExtensions.h"
+#include "core/geometry/RectGeometryExtensions.h"
 #include "core/SystemExceptions.h"
-#include "core/TextureExtensions.h"
-#include "core/TransformExtensions.h"
-#include "core/VectorExtensions.h"
+#include "core/nodes/TextureExtensions.h"
+#include "core/geometry/TransformExtensions.h"
+#include "core/geometry/VectorExtensions.h"
 #include "engine/Device.h"
 #include "engine/Node.h"
 #include "engine/Transform.h"

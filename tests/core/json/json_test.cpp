@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/JsonDataExtensions.h"
-#include "core/JsonUtilities.h"
+#include "core/json/JsonDataExtensions.h"
+#include "core/json/JsonUtilities.h"
 
 using Engine::Json;
 using Moorfield::Json::JsonDataExtensions;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ComponentExtensions.h"
+#include "core/nodes/ComponentExtensions.h"
 #include "core/EditorAttributes.h"
-#include "core/IDictionaryExtensions.h"
-#include "core/NodeExtensions.h"
-#include "core/NullChecker.h"
+#include "core/collections/IDictionaryExtensions.h"
+#include "core/nodes/NodeExtensions.h"
+#include "core/nodes/NullChecker.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

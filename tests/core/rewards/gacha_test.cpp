@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GachaUtilities.h"
+#include "core/rewards/GachaUtilities.h"
 #include "engine/DebugTools.h"
 #include "engine/Log.h"
 

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "core/RewardParserUtility.h"
+#include "core/rewards/RewardParserUtility.h"
 #include "engine/DateTimeErrors.h"
 #include "engine/DebugTools.h"
 #include "engine/Format.h"

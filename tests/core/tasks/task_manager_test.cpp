@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/TaskManager.h"
+#include "core/tasks/TaskManager.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/TaskManager.h"
-#include "core/ThreadUtility.h"
+#include "core/tasks/TaskManager.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"

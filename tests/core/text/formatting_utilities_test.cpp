@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/FormattingUtilities.h"
+#include "core/text/FormattingUtilities.h"
 #include "support/FakeDataManager.h"
 
 using Engine::TimeSpan;

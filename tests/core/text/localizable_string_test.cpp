@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/LocalizableString.h"
+#include "core/text/LocalizableString.h"
 
 using Moorfield::Services::Localization::LocalizableString;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/CharacterSubstitutes.h"
-#include "core/MathUtility.h"
-#include "core/Point.h"
-#include "core/StringExtensions.h"
+#include "core/text/CharacterSubstitutes.h"
+#include "core/geometry/MathUtility.h"
+#include "core/geometry/Point.h"
+#include "core/text/StringExtensions.h"
 #include "engine/DateTime.h"
 
 using Moorfield::Core::CharacterSubstitute;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/DateTimeExtensions.h"
-#include "core/SerializableDateTime.h"
-#include "core/SerializableTimeSpan.h"
-#include "core/TimeUtils.h"
+#include "core/time/DateTimeExtensions.h"
+#include "core/time/SerializableDateTime.h"
+#include "core/time/SerializableTimeSpan.h"
+#include "core/time/TimeUtils.h"
 #include "engine/Clock.h"
 
 using Engine::DateTime;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/EngineTween.h"
+#include "core/tween/EngineTween.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/TweenEquations.h"
+#include "core/tween/TweenEquations.h"
 #include "engine/SystemExceptions.h"
 
 using Moorfield::Core::Ease;

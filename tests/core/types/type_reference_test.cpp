@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Pair.h"
-#include "core/SerializedDictionaryExtensions.h"
-#include "core/TypeReference.h"
+#include "core/collections/Pair.h"
+#include "core/files/SerializedDictionaryExtensions.h"
+#include "core/types/TypeReference.h"
 #include "engine/Log.h"
 
 using namespace Moorfield::Core;

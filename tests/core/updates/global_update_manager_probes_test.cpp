@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/GlobalUpdateManagerList.h"
-#include "core/GlobalUpdateManagerPerformanceTest.h"
-#include "core/GlobalUpdateManagerProbes.h"
+#include "core/updates/GlobalUpdateManagerList.h"
+#include "core/updates/GlobalUpdateManagerPerformanceTest.h"
+#include "core/updates/GlobalUpdateManagerProbes.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 

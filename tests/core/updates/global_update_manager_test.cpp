@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DummyGlobalUpdateManager.h"
-#include "core/GlobalUpdateManagerLinkedList.h"
-#include "core/GlobalUpdateManagerList.h"
+#include "core/updates/DummyGlobalUpdateManager.h"
+#include "core/updates/GlobalUpdateManagerLinkedList.h"
+#include "core/updates/GlobalUpdateManagerList.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Time.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ConnectionTester.h"
-#include "core/TaskManager.h"
+#include "core/web/ConnectionTester.h"
+#include "core/tasks/TaskManager.h"
 #include "engine/Cancellation.h"
 #include "engine/Device.h"
 #include "engine/Prefs.h"

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/QelWebRequest.h"
-#include "core/QelWebRequestException.h"
-#include "core/TaskManager.h"
+#include "core/web/QelWebRequest.h"
+#include "core/web/QelWebRequestException.h"
+#include "core/tasks/TaskManager.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Time.h"

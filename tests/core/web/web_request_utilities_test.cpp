@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/WebFormExtensions.h"
-#include "core/WebRequestExtensions.h"
+#include "core/web/WebFormExtensions.h"
+#include "core/web/WebRequestExtensions.h"
 #include "engine/testing/FrameDriver.h"
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
