@@ -31,7 +31,7 @@ const std::string& Application::persistentDataPath() { return Runtime::Require()
 const std::string& Application::temporaryCachePath() { return Runtime::Require().config().temporaryCachePath; }
 const std::string& Application::resourcesPath() { return Runtime::Require().config().resourcesPath; }
 
-Event<>& Application::quitting() { return Runtime::Require().hooks().quitting; }
+Subscribable<>& Application::quitting() { return Runtime::Require().quitting(); }
 
 std::thread::id Application::mainThread() { return engineThread.load(); }
 bool Application::onMainThread() { return engineThread.load() == std::this_thread::get_id(); }

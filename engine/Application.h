@@ -29,7 +29,7 @@ public:
     static const std::string& resourcesPath();
 
     // Raised once when the application quits, before OnApplicationQuit.
-    static Event<>& quitting();
+    static Subscribable<>& quitting();
 
     // The thread the engine runs on, recorded when the engine starts (any thread
     // may ask); a default id before any engine has started.

@@ -117,27 +117,27 @@ std::deque<Posted> TakePosted() {
 
 }  // namespace
 
-AsyncScheduler::~AsyncScheduler() { Shutdown(); }
+Detail::AsyncScheduler::~AsyncScheduler() { Shutdown(); }
 
-bool AsyncScheduler::Add(std::shared_ptr<AsyncWaiter> waiter) {
+bool Detail::AsyncScheduler::Add(std::shared_ptr<Detail::AsyncWaiter> waiter) {
     if (shuttingDown_) return false;
     waiters_.push_back(std::move(waiter));
     return true;
 }
 
-void AsyncScheduler::Step() {
+void Detail::AsyncScheduler::Step() {
     const TimeState& t = Runtime::Require().time();
     const size_t count = waiters_.size();  // waits begun during the pass start with the next one
     for (size_t i = 0; i < count; ++i) {
-        AsyncWaiter* w = waiters_[i].get();
+        Detail::AsyncWaiter* w = waiters_[i].get();
         if (w->resumed) continue;
         bool ready = w->cancelled.load();
         if (!ready && t.frameCount > w->yieldFrame) {
             switch (w->kind) {
-                case AsyncWaiter::Kind::NextFrame: ready = true; break;
-                case AsyncWaiter::Kind::Seconds: ready = t.time >= w->resumeAt - 1e-9; break;
-                case AsyncWaiter::Kind::UnscaledSeconds: ready = t.unscaledTime >= w->resumeAt - 1e-9; break;
-                case AsyncWaiter::Kind::Condition:
+                case Detail::AsyncWaiter::Kind::NextFrame: ready = true; break;
+                case Detail::AsyncWaiter::Kind::Seconds: ready = t.time >= w->resumeAt - 1e-9; break;
+                case Detail::AsyncWaiter::Kind::UnscaledSeconds: ready = t.unscaledTime >= w->resumeAt - 1e-9; break;
+                case Detail::AsyncWaiter::Kind::Condition:
                     try {
                         ready = !w->condition || w->condition();
                     } catch (...) {
@@ -155,11 +155,11 @@ void AsyncScheduler::Step() {
                    waiters_.end());
 }
 
-void AsyncScheduler::RunPosted() {
+void Detail::AsyncScheduler::RunPosted() {
     for (auto& posted : TakePosted()) posted.handle.resume();
 }
 
-void AsyncScheduler::Shutdown() {
+void Detail::AsyncScheduler::Shutdown() {
     shuttingDown_ = true;
     // A task that catches the cancellation and waits again is cancelled again at
     // once; a bounded number of rounds keeps a stubborn one from hanging the exit.
@@ -184,16 +184,16 @@ void AsyncScheduler::Shutdown() {
 
 // ---- waits -----------------------------------------------------------------
 
-FrameWait::FrameWait(AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition,
+FrameWait::FrameWait(Detail::AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition,
                      CancellationToken token)
-    : waiter_(std::make_shared<AsyncWaiter>()), seconds_(seconds), token_(std::move(token)) {
+    : waiter_(std::make_shared<Detail::AsyncWaiter>()), seconds_(seconds), token_(std::move(token)) {
     waiter_->kind = kind;
     waiter_->condition = std::move(condition);
 }
 
 bool FrameWait::await_ready() {
     if (token_.IsCancellationRequested()) return false;
-    if (waiter_->kind != AsyncWaiter::Kind::Condition || !waiter_->condition) return false;
+    if (waiter_->kind != Detail::AsyncWaiter::Kind::Condition || !waiter_->condition) return false;
     Runtime* runtime = Runtime::current();
     if (!runtime || runtime->async().shuttingDown()) return false;
     return waiter_->condition();
@@ -208,13 +208,13 @@ bool FrameWait::await_suspend(std::coroutine_handle<> handle) {
     const TimeState& t = runtime->time();
     waiter_->handle = handle;
     waiter_->yieldFrame = t.frameCount;
-    if (waiter_->kind == AsyncWaiter::Kind::Seconds) waiter_->resumeAt = t.time + seconds_;
-    if (waiter_->kind == AsyncWaiter::Kind::UnscaledSeconds) waiter_->resumeAt = t.unscaledTime + seconds_;
+    if (waiter_->kind == Detail::AsyncWaiter::Kind::Seconds) waiter_->resumeAt = t.time + seconds_;
+    if (waiter_->kind == Detail::AsyncWaiter::Kind::UnscaledSeconds) waiter_->resumeAt = t.unscaledTime + seconds_;
     if (!runtime->async().Add(waiter_)) {
         waiter_->cancelled = true;
         return false;
     }
-    std::weak_ptr<AsyncWaiter> weak = waiter_;
+    std::weak_ptr<Detail::AsyncWaiter> weak = waiter_;
     registration_ = token_.Register([weak] {
         if (auto w = weak.lock()) w->cancelled = true;
     });
@@ -228,16 +228,16 @@ void FrameWait::await_resume() {
 }
 
 FrameWait NextFrame(CancellationToken token) {
-    return FrameWait(AsyncWaiter::Kind::NextFrame, 0, nullptr, std::move(token));
+    return FrameWait(Detail::AsyncWaiter::Kind::NextFrame, 0, nullptr, std::move(token));
 }
 
 FrameWait Delay(double seconds, CancellationToken token, bool ignoreTimeScale) {
-    return FrameWait(ignoreTimeScale ? AsyncWaiter::Kind::UnscaledSeconds : AsyncWaiter::Kind::Seconds, seconds,
+    return FrameWait(ignoreTimeScale ? Detail::AsyncWaiter::Kind::UnscaledSeconds : Detail::AsyncWaiter::Kind::Seconds, seconds,
                      nullptr, std::move(token));
 }
 
 FrameWait WaitUntil(std::function<bool()> condition, CancellationToken token) {
-    return FrameWait(AsyncWaiter::Kind::Condition, 0, std::move(condition), std::move(token));
+    return FrameWait(Detail::AsyncWaiter::Kind::Condition, 0, std::move(condition), std::move(token));
 }
 
 bool MainThreadSwitch::await_ready() const { return Application::onMainThread(); }

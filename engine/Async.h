@@ -174,6 +174,8 @@ Async<T> FromCanceled(CancellationToken token = {}) {
 
 // ---- waits ---------------------------------------------------------------
 
+namespace Detail {
+
 // One task waiting in the frame loop.
 struct AsyncWaiter {
     enum class Kind { NextFrame, Seconds, UnscaledSeconds, Condition };
@@ -206,15 +208,17 @@ private:
     bool shuttingDown_ = false;
 };
 
+}  // namespace Detail
+
 class FrameWait {
 public:
-    FrameWait(AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition, CancellationToken token);
+    FrameWait(Detail::AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition, CancellationToken token);
     bool await_ready();
     bool await_suspend(std::coroutine_handle<> handle);
     void await_resume();
 
 private:
-    std::shared_ptr<AsyncWaiter> waiter_;
+    std::shared_ptr<Detail::AsyncWaiter> waiter_;
     double seconds_;
     CancellationToken token_;
     CancellationRegistration registration_;

@@ -23,6 +23,8 @@ const Wait& Routine::Current() const {
     return handle_ ? handle_.promise().current : none;
 }
 
+namespace Detail {
+
 // Frame times add up in binary fractions: thirty frames of 1/60 s may fall a hair
 // short of 0.5 s. A nanosecond of slack keeps such waits from slipping a frame.
 constexpr double kTimeEpsilon = 1e-9;
@@ -178,4 +180,5 @@ void RoutineScheduler::Step() {
                     routines_.end());
 }
 
+}  // namespace Detail
 }  // namespace Engine

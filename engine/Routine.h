@@ -40,7 +40,10 @@ namespace Engine {
 
 class Component;
 class Routine;
+namespace Detail {
 struct RoutineState;
+class RoutineScheduler;
+}  // namespace Detail
 
 struct WaitForNextFrame {};
 struct WaitForSeconds {
@@ -64,16 +67,17 @@ public:
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
 
     // True once the routine has ended for any reason (or the handle is empty).
     bool IsDone() const;
     explicit operator bool() const { return state_ != nullptr; }
     bool operator==(const RoutineHandle& other) const { return state_ == other.state_; }
-    const std::shared_ptr<RoutineState>& state() const { return state_; }
 
 private:
-    std::shared_ptr<RoutineState> state_;
+    friend class Detail::RoutineScheduler;
+    explicit RoutineHandle(std::shared_ptr<Detail::RoutineState> state) : state_(std::move(state)) {}
+    const std::shared_ptr<Detail::RoutineState>& state() const { return state_; }
+    std::shared_ptr<Detail::RoutineState> state_;
 };
 
 class Routine {
@@ -139,7 +143,9 @@ private:
 
 using Wait = Routine::Wait;
 
-// Internal bookkeeping of one started routine, shared with its handles.
+namespace Detail {
+
+// Bookkeeping of one started routine, shared with its handles.
 struct RoutineState {
     uint64_t id = 0;
     Routine routine;
@@ -155,8 +161,8 @@ struct RoutineState {
     bool stepping = false;
 };
 
-// Runs the routines of one runtime. Owned by the runtime; components reach it
-// through StartRoutine / StopRoutine / StopAllRoutines.
+// Runs the routines of one runtime. Owned by the runtime; game code reaches it
+// only through Component's StartRoutine / StopRoutine / StopAllRoutines.
 class RoutineScheduler {
 public:
     RoutineHandle Start(Component* owner, Routine routine);
@@ -187,4 +193,5 @@ private:
     bool stepping_ = false;
 };
 
+}  // namespace Detail
 }  // namespace Engine

@@ -20,8 +20,8 @@ Runtime* Runtime::current_ = nullptr;
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
-      routines_(std::make_unique<RoutineScheduler>()),
-      async_(std::make_unique<AsyncScheduler>()),
+      routines_(std::make_unique<Detail::RoutineScheduler>()),
+      async_(std::make_unique<Detail::AsyncScheduler>()),
       exitCancellation_(std::make_unique<CancellationTokenSource>()),
       mainThread_(std::this_thread::get_id()) {
     if (current_) throw std::logic_error("Engine::Runtime: another runtime is already running");
@@ -55,6 +55,21 @@ void Runtime::Call(Component* component, const char* callback, F&& f) {
     }
 }
 
+const char* FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::PostedWork: return "PostedWork";
+        case FramePhase::FixedStep: return "FixedStep";
+        case FramePhase::WebCompletion: return "WebCompletion";
+        case FramePhase::Update: return "Update";
+        case FramePhase::RoutinesAndTasks: return "RoutinesAndTasks";
+        case FramePhase::LateUpdate: return "LateUpdate";
+        case FramePhase::EndOfFrame: return "EndOfFrame";
+        case FramePhase::Destroys: return "Destroys";
+        case FramePhase::SceneLoad: return "SceneLoad";
+    }
+    return "?";
+}
+
 void Runtime::Frame(double realDelta, double realNow) {
     if (hasQuit_) return;
     time_.frameCount++;
@@ -64,34 +79,45 @@ void Runtime::Frame(double realDelta, double realNow) {
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup = realNow;
 
-    async_->RunPosted();
-    hooks_.beforeUpdate.Invoke();
-    RunStarts();
-
-    inUpdatePhase_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
-            Call(c, "Update", [c] { c->Update(); });
-    }
-    routines_->Step();
-    async_->Step();
-    hooks_.afterUpdate.Invoke();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
-            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-    inUpdatePhase_ = false;
-
-    hooks_.endOfFrame.Invoke();
-    ProcessDestroys();
-    if (!pendingScene_.empty()) {
-        std::string scene = std::move(pendingScene_);
-        pendingScene_.clear();
-        LoadSceneNow(scene);
-    }
+    for (size_t phase = 0; phase < kFramePhaseCount; ++phase) RunPhase(FramePhase(phase));
     if (quitRequested_) QuitNow();
+}
+
+void Runtime::RunPhase(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::PostedWork: async_->RunPosted(); break;
+        case FramePhase::FixedStep:
+        case FramePhase::WebCompletion:
+        case FramePhase::EndOfFrame: break;  // hooks only
+        case FramePhase::Update:
+            RunStarts();
+            for (size_t i = 0; i < components_.size(); ++i) {
+                Component* c = components_[i];
+                if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+                    Call(c, "Update", [c] { c->Update(); });
+            }
+            break;
+        case FramePhase::RoutinesAndTasks:
+            routines_->Step();
+            async_->Step();
+            break;
+        case FramePhase::LateUpdate:
+            for (size_t i = 0; i < components_.size(); ++i) {
+                Component* c = components_[i];
+                if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+                    Call(c, "LateUpdate", [c] { c->LateUpdate(); });
+            }
+            break;
+        case FramePhase::Destroys: ProcessDestroys(); break;
+        case FramePhase::SceneLoad:
+            if (!pendingScene_.empty()) {
+                std::string scene = std::move(pendingScene_);
+                pendingScene_.clear();
+                LoadSceneNow(scene);
+            }
+            break;
+    }
+    phaseHooks_[size_t(phase)].Invoke();
 }
 
 void Runtime::RunStarts() {
@@ -267,7 +293,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
     } catch (const std::exception& e) {
         Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (building scene " + name + ")");
     }
-    hooks_.sceneLoaded.Invoke(name);
+    sceneLoaded_.Invoke(name);
     if (!firstSceneLoaded_) {
         firstSceneLoaded_ = true;
         Application::RunAfterFirstSceneLoadHooks();
@@ -278,7 +304,7 @@ void Runtime::QuitNow() {
     if (hasQuit_) return;
     hasQuit_ = true;
     quitRequested_ = true;
-    hooks_.quitting.Invoke();
+    quitting_.Invoke();
     exitCancellation_->Cancel();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

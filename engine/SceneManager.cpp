@@ -42,6 +42,6 @@ void SceneManager::LoadScene(const std::string& name) {
 
 const std::string& SceneManager::activeSceneName() { return Runtime::Require().activeSceneName(); }
 
-Event<const std::string&>& SceneManager::sceneLoaded() { return Runtime::Require().hooks().sceneLoaded; }
+Subscribable<const std::string&>& SceneManager::sceneLoaded() { return Runtime::Require().sceneLoaded(); }
 
 }  // namespace Engine

@@ -21,10 +21,10 @@ public:
     void Track(const std::shared_ptr<WebRequest>& request) { inFlight_.push_back(request); }
 
     void Awake() override {
-        subscription_ = Runtime::Require().hooks().beforeUpdate.Subscribe([this] { Publish(); });
+        subscription_ = Runtime::Require().OnPhase(FramePhase::WebCompletion).Subscribe([this] { Publish(); });
     }
     void OnDestroy() override {
-        if (Runtime* runtime = Runtime::current()) runtime->hooks().beforeUpdate.Unsubscribe(subscription_);
+        subscription_.Reset();
         for (const auto& weak : inFlight_)
             if (const auto request = weak.lock()) request->Dispose();
         inFlight_.clear();
@@ -43,7 +43,7 @@ private:
     }
 
     std::vector<std::weak_ptr<WebRequest>> inFlight_;
-    EventHandle subscription_;
+    Subscription subscription_;
 };
 
 Ref<WebRequestPump>& CurrentPump() {

@@ -119,6 +119,6 @@ Task::Task(Engine::Routine routine, bool autoStart) : _task(TaskManager::CreateT
     if (autoStart) Start();
 }
 
-Task::~Task() { _task->Finished.Unsubscribe(_subscription); }
+Task::~Task() = default;
 
 }  // namespace Moorfield::Core

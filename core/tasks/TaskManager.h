@@ -104,7 +104,7 @@ public:
 
 private:
     std::shared_ptr<TaskManager::TaskState> _task;
-    Engine::EventHandle _subscription;
+    Engine::Subscription _subscription;
 };
 
 }  // namespace Moorfield::Core

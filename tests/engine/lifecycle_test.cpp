@@ -163,7 +163,7 @@ TEST_F(Journal, SurvivingNodesOutliveASceneLoad) {
     SceneManager::Register("second", [] { Node::Create("second-scenery"); });
     FrameDriver driver;
     std::vector<std::string> loaded;
-    SceneManager::sceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
+    const auto subscription = SceneManager::sceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
     driver.LoadScene("first");
     Ref<Node> keeper(Node::Find("keeper"));
     Ref<Node> scenery(Node::Find("scenery"));

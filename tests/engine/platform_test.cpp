@@ -71,7 +71,7 @@ TEST(ApplicationTest, FoldersComeFromTheHostAndQuitIsDeferred) {
     Engine::Testing::FrameDriver driver;
     EXPECT_EQ(Application::persistentDataPath(), driver.dataFolder() + "/persistent");
     int quitting = 0;
-    Application::quitting().Subscribe([&] { ++quitting; });
+    const auto subscription = Application::quitting().Subscribe([&] { ++quitting; });
     Application::Quit();
     EXPECT_TRUE(Application::isPlaying());
     driver.Step();

@@ -33,8 +33,9 @@ Routine Forever(int& steps) {
 
 struct FinishedLog {
     std::vector<std::pair<int64_t, bool>> calls;  // (frame, manual)
+    std::vector<Engine::Subscription> subscriptions;
     void Attach(TaskManager::TaskState& state) {
-        state.Finished.Subscribe([this](bool manual) { calls.emplace_back(Engine::Time::frameCount(), manual); });
+        subscriptions.push_back(state.Finished.Subscribe([this](bool manual) { calls.emplace_back(Engine::Time::frameCount(), manual); }));
     }
 };
 
@@ -213,7 +214,7 @@ TEST_F(TaskManagerTest, TaskWrapsADefaultGroupTaskState) {
     int steps = 0;
     Task manual(Yields(1, steps), false);
     std::optional<bool> finishedManual;
-    manual.Finished.Subscribe([&](bool m) { finishedManual = m; });
+    const auto subscription = manual.Finished.Subscribe([&](bool m) { finishedManual = m; });
     driver.Step();
     EXPECT_FALSE(manual.Running());
     EXPECT_EQ(steps, 0);

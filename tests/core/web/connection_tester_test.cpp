@@ -41,7 +41,7 @@ protected:
         subscription = ConnectionTester::OnConnectionStatusUpdate.Subscribe([this](bool c) { updates.push_back(c); });
     }
     void TearDown() override {
-        ConnectionTester::OnConnectionStatusUpdate.Unsubscribe(subscription);
+        subscription.Reset();
         watch.Cancel();
         ConnectionTester::ResetState();
     }
@@ -63,7 +63,7 @@ protected:
     std::array<std::atomic<bool>, 3> held{};
     std::array<std::shared_ptr<LoopbackServer::Gate>, 3> gates;
     std::vector<bool> updates;
-    Engine::EventHandle subscription;
+    Engine::Subscription subscription;
     Engine::CancellationTokenSource watch;
 };
 
