@@ -1,7 +1,7 @@
 #include "engine/Async.h"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Demangle.h"
@@ -103,14 +103,14 @@ struct Posted {
 // Tasks switching to the main thread wait here; process-wide, since a worker
 // cannot safely reach the running runtime.
 std::mutex postedMutex;
-std::deque<Posted>& PostedQueue() {
-    static std::deque<Posted> queue;
+std::vector<Posted>& PostedQueue() {
+    static std::vector<Posted> queue;
     return queue;
 }
 
-std::deque<Posted> TakePosted() {
+std::vector<Posted> TakePosted() {
     std::lock_guard lock(postedMutex);
-    std::deque<Posted> taken;
+    std::vector<Posted> taken;
     taken.swap(PostedQueue());
     return taken;
 }
