@@ -45,4 +45,11 @@ public:
 // Records the engine's main thread; the runtime calls it when it starts.
 void SetMainThread(std::thread::id id);
 
+namespace Detail {
+// In DEV builds (MOORFIELD_ENGINE_CHECKS), stops the program with a message when
+// a main-thread-only call (named by `call`) comes from another thread while a
+// runtime runs; elsewhere it does nothing.
+void RequireMainThread(const char* call);
+}  // namespace Detail
+
 }  // namespace Engine

@@ -91,7 +91,7 @@ public:
 
 CancellationToken GetCancellationTokenOnDestroy(Node* node) {
     CancellationTokenSource cancelled;
-    if (!IsAlive(node) || node->IsDestroyRequested()) {
+    if (!node || node->IsDestroyRequested()) {
         cancelled.Cancel();
         return cancelled.Token();
     }
@@ -101,7 +101,7 @@ CancellationToken GetCancellationTokenOnDestroy(Node* node) {
 }
 
 CancellationToken GetCancellationTokenOnDestroy(Component* component) {
-    return GetCancellationTokenOnDestroy(IsAlive(component) ? component->node() : nullptr);
+    return GetCancellationTokenOnDestroy(component ? component->node() : nullptr);
 }
 
 CancellationToken ApplicationExitToken() { return Runtime::Require().exitCancellation().Token(); }

@@ -33,13 +33,13 @@ Logger& Logger::instance() {
     return logger;
 }
 
-void Logger::Write(LogType type, std::string_view message, const Object* context) {
+void Logger::Write(LogType type, std::string_view message, const LogContext& context) {
     if (!logEnabled) return;
     LogEntry entry;
     entry.type = type;
     entry.message = std::string(message);
-    entry.context = context;
-    if (IsAlive(context)) entry.contextName = context->name();
+    entry.context = context.object();
+    entry.contextName = context.name();
     entry.thread = std::this_thread::get_id();
     std::lock_guard lock(mutex_);
     sink_(entry);
@@ -52,7 +52,7 @@ Logger::Sink Logger::SetSink(Sink sink) {
     return previous;
 }
 
-void Log(LogType type, std::string_view message, const Object* context) {
+void Log(LogType type, std::string_view message, const LogContext& context) {
     Logger::instance().Write(type, message, context);
 }
 

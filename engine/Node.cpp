@@ -1,11 +1,13 @@
 #include "engine/Node.h"
 
+#include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Runtime.h"
 
 namespace Engine {
 
 Node* Node::Create(std::string name, Node* parent) {
+    Detail::RequireMainThread("Node::Create");
     Runtime& runtime = Runtime::Require();
     std::unique_ptr<Node> node(new Node(std::move(name)));
     if (parent) {
@@ -17,6 +19,7 @@ Node* Node::Create(std::string name, Node* parent) {
 }
 
 void Node::Destroy(Object* object) {
+    Detail::RequireMainThread("Node::Destroy");
     if (object) Runtime::Require().RequestDestroy(object);
 }
 
@@ -43,12 +46,14 @@ bool Node::activeInHierarchy() const {
 }
 
 void Node::SetActive(bool active) {
+    Detail::RequireMainThread("Node::SetActive");
     if (active_ == active) return;
     active_ = active;
     Runtime::Require().RefreshActivation(this);
 }
 
 void Node::SetParent(Node* parent) {
+    Detail::RequireMainThread("Node::SetParent");
     if (parent == parent_) return;
     for (Node* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
@@ -111,6 +116,7 @@ std::vector<Component*> Node::components() const {
 }
 
 void Node::Attach(std::unique_ptr<Component> component) {
+    Detail::RequireMainThread("Node::AddComponent");
     Runtime& runtime = Runtime::Require();
     Component* raw = component.get();
     raw->node_ = this;

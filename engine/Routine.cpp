@@ -29,9 +29,7 @@ namespace Detail {
 // short of 0.5 s. A nanosecond of slack keeps such waits from slipping a frame.
 constexpr double kTimeEpsilon = 1e-9;
 
-static void LogStepFailure(const Component* owner, const char* what) {
-    Log(LogType::Exception, what, IsAlive(owner) ? owner : nullptr);
-}
+static void LogStepFailure(const Ref<Component>& owner, const char* what) { Log(LogType::Exception, what, owner); }
 
 RoutineScheduler::Now RoutineScheduler::ReadNow() {
     const TimeState& t = Runtime::Require().time();
@@ -41,7 +39,7 @@ RoutineScheduler::Now RoutineScheduler::ReadNow() {
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto state = std::make_shared<RoutineState>();
     state->id = ++lastId_;
-    if (!IsAlive(owner) || owner->IsDestroyRequested()) {
+    if (!owner || owner->IsDestroyRequested()) {
         Log(LogType::Error, "Routine couldn't be started because its component is destroyed.");
         state->done = true;
         return RoutineHandle(state);
@@ -134,10 +132,10 @@ void RoutineScheduler::Advance(RoutineState& state) {
         try {
             more = routine->MoveNext();
         } catch (const std::exception& e) {
-            LogStepFailure(state.owner.Get(), (DemangledName(typeid(e)) + ": " + e.what()).c_str());
+            LogStepFailure(state.owner, (DemangledName(typeid(e)) + ": " + e.what()).c_str());
             break;
         } catch (...) {
-            LogStepFailure(state.owner.Get(), "unknown exception in a routine");
+            LogStepFailure(state.owner, "unknown exception in a routine");
             break;
         }
         if (state.stopRequested) break;
@@ -170,7 +168,7 @@ void RoutineScheduler::Step() {
         try {
             over = WaitIsOver(*s, now);
         } catch (const std::exception& e) {
-            LogStepFailure(s->owner.Get(), (DemangledName(typeid(e)) + ": " + e.what()).c_str());
+            LogStepFailure(s->owner, (DemangledName(typeid(e)) + ": " + e.what()).c_str());
             End(*s);
             continue;
         }

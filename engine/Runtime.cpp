@@ -191,7 +191,7 @@ void Runtime::MarkSubtree(Node* node) {
 }
 
 void Runtime::RequestDestroy(Object* object) {
-    if (!IsAlive(object) || object->IsDestroyRequested()) return;
+    if (!object || object->IsDestroyRequested()) return;
     if (auto* node = dynamic_cast<Node*>(object)) {
         MarkSubtree(node);
     } else {

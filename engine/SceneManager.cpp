@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
@@ -33,6 +34,7 @@ SceneManager::Builder SceneManager::FindBuilder(const std::string& name) {
 }
 
 void SceneManager::LoadScene(const std::string& name) {
+    Detail::RequireMainThread("SceneManager::LoadScene");
     if (!IsRegistered(name)) {
         Log(LogType::Error, "Scene '" + name + "' couldn't be loaded because it has not been registered.");
         return;

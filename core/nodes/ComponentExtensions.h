@@ -25,7 +25,7 @@ public:
     // source or the target is missing.
     template <FieldCopyable T>
     static T* CopyTo(const T* source, Engine::Node* target, bool alwaysAdd) {
-        if (!Engine::IsAlive(source) || !Engine::IsAlive(target)) return nullptr;
+        if (!source || !target) return nullptr;
         T* destination = alwaysAdd ? nullptr : target->GetComponent<T>();
         if (!destination) destination = target->AddComponent<T>();
         if (destination != source) destination->CopyFieldsFrom(*source);

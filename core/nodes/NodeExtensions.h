@@ -28,7 +28,7 @@ public:
     // as an exception. A missing node is the caller's error (ArgumentNullException).
     template <class T>
     static void GetComponent(const Engine::Node* node, T*& component, std::string_view logName) {
-        if (!Engine::IsAlive(node)) throw Moorfield::Core::ArgumentNullException("node");
+        if (!node) throw Moorfield::Core::ArgumentNullException("node");
         component = node->GetComponent<T>();
         if (component) return;
         Moorfield::Core::Debug::LogException(MissingComponentException(

@@ -6,7 +6,7 @@
 namespace Utilities::Extensions::NullCheckerDetail {
 
 std::string OwnerText(const Engine::Object* owner) {
-    if (!Engine::IsAlive(owner)) return "null";
+    if (!owner) return "null";
     return owner->name() + " (" + Moorfield::Core::FullTypeName(typeid(*owner)) + ")";
 }
 

@@ -53,7 +53,7 @@ QelWebRequest::QelWebRequest(const QelWebRequestParams& params,
 }
 
 QelWebRequest::~QelWebRequest() {
-    *_alive = false;
+    _lifetime.End();
     if (IsSending()) _task->Stop();
     DisposeAttempts();
 }
@@ -132,7 +132,7 @@ Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryR
 Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetryRequestFired,
                                            PendingTest isPreviousPending, DownloadHandlerFactory createDownloadHandler,
                                            UploadHandlerFactory createUploadHandler) {
-    const std::shared_ptr<bool> alive = _alive;
+    const Engine::LifetimeWatch alive = _lifetime.Watch();
     _onComplete = std::move(onComplete);
     _isDone = false;
     _isPending = false;
@@ -155,7 +155,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         // Watch: a response that is complete counts even past its deadline, since the scan comes first.
         for (;;) {
             const bool currentDone = Scan(isPreviousPending);
-            if (!*alive || _disposed) co_return;
+            if (!alive || _disposed) co_return;
             if (currentDone) break;
             const Engine::SystemTime deadline = _isPending ? _finalTimeout : _currRequestEndTime;
             if (Engine::Clock::UtcNow() >= deadline) {
@@ -171,7 +171,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         if (WebRequestExtensions::AnyError(*_currRequest)) {
             if (onRetryRequestFired) {
                 onRetryRequestFired(*this);
-                if (!*alive || _aborted || _disposed) co_return;
+                if (!alive || _aborted || _disposed) co_return;
             }
             _currRequest->Dispose();
             for (auto& slot : _prevRequests)
@@ -185,7 +185,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
             // The late attempt keeps running in its slot; the scan may still pick it.
             if (onRetryRequestFired) {
                 onRetryRequestFired(*this);
-                if (!*alive || _aborted || _disposed) co_return;
+                if (!alive || _aborted || _disposed) co_return;
             }
             co_yield _waitBetweenRequests;
             if (_aborted) co_return;
@@ -193,7 +193,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         }
         if (isPreviousPending) {
             _isPending = isPreviousPending(*_currRequest);
-            if (!*alive || _disposed) co_return;
+            if (!alive || _disposed) co_return;
             if (_isPending) continue;
         } else {
             _isPending = false;
@@ -229,9 +229,9 @@ bool QelWebRequest::Scan(const PendingTest& isPreviousPending) {
     for (const auto& attempt : attempts) {
         if (!attempt || !attempt->isDone() || attempt->isNetworkError() || attempt->isHttpError()) continue;
         if (isPreviousPending) {
-            const std::shared_ptr<bool> alive = _alive;
+            const Engine::LifetimeWatch alive = _lifetime.Watch();
             const bool pending = isPreviousPending(*attempt);
-            if (!*alive || _disposed) return false;
+            if (!alive || _disposed) return false;
             if (pending) continue;
         }
         if (attempt != _currRequest) {
@@ -254,7 +254,7 @@ void QelWebRequest::DisposeAttempts() {
 
 bool QelWebRequest::Abort() {
     if (_isDone) return false;
-    const std::shared_ptr<bool> alive = _alive;
+    const Engine::LifetimeWatch alive = _lifetime.Watch();
     _numAttempts = 0;
     _aborted = true;
     _timedOut = false;
@@ -263,7 +263,7 @@ bool QelWebRequest::Abort() {
     if (_onComplete) {
         const Callback callback = _onComplete;
         callback(*this);
-        if (!*alive) return true;
+        if (!alive) return true;
     }
     DisposeAttempts();
     return true;

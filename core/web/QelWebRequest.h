@@ -35,6 +35,7 @@
 #include "core/collections/OrderedDictionary.h"
 #include "core/web/QelWebRequestParams.h"
 #include "core/tasks/TaskManager.h"
+#include "engine/Lifetime.h"
 #include "engine/Clock.h"
 #include "engine/Routine.h"
 #include "engine/WebForm.h"
@@ -172,7 +173,7 @@ private:
 
     bool _disposed = false;
     // Lets code that called out to a callback tell whether the request still exists.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 };
 
 }  // namespace Moorfield::Core
