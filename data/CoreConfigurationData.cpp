@@ -1,6 +1,12 @@
 #include "data/CoreConfigurationData.h"
 
+#include "data/Denomination.h"
 #include "engine/DateTimeErrors.h"
+
+CoreConfigurationData::CoreConfigurationData() = default;
+CoreConfigurationData::~CoreConfigurationData() = default;
+CoreConfigurationData::CoreConfigurationData(const CoreConfigurationData&) = default;
+CoreConfigurationData& CoreConfigurationData::operator=(const CoreConfigurationData&) = default;
 
 std::string CoreConfigurationData::GetDenomination(int32_t index, bool shortForm) const {
     if (index < 0) throw Engine::ArgumentOutOfRangeException("Index was out of range. Must be non-negative and less than the size of the collection.");

@@ -5,8 +5,7 @@
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "engine/Prefs.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/StoreRecords.h"
 
 namespace Moorfield::GenericStore {
 
@@ -74,26 +73,11 @@ void GenericStore::SetRoot(GSObjectPtr root) {
     _data = std::move(root);
 }
 
-namespace {
-
-template <class R>
-GSObjectPtr GetCategoryRecord(const GSObjectPtr& source, const std::string& key) {
-    try {
-        return source->GetProperty<std::shared_ptr<R>>(key);
-    } catch (const Core::InvalidCastException&) {
-        // Another record type under the key: a fresh record, not stored.
-        return std::make_shared<R>();
-    }
-}
-
-}  // namespace
-
 GSObjectPtr GenericStore::Get(const GSObjectPtr& dataSource, Category category) {
     if (!dataSource) return nullptr;
     const auto node = RootNodeName(category);
     if (!node) return nullptr;
-    if (category == Category::User) return GetCategoryRecord<User>(dataSource, *node);
-    return GetCategoryRecord<UserProgressData>(dataSource, *node);
+    return PlayerStoreRecords::CategoryRecord(dataSource, *node, category == Category::User);
 }
 
 int32_t GenericStore::dataVersion() const {

@@ -12,8 +12,7 @@
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "engine/Files.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 
@@ -39,18 +38,6 @@ int32_t TruncateToInt32(double value) {
     if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (value <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return int32_t(std::trunc(value));
-}
-
-// The record under the key read with the default absent; absent too when the
-// key holds another kind of record.
-template <class R>
-std::shared_ptr<R> RecordOrAbsent(const GSObjectPtr& root, const std::string& key) {
-    if (!root) return nullptr;
-    try {
-        return root->GetProperty<std::shared_ptr<R>>(std::shared_ptr<R>(), key);
-    } catch (const Core::InvalidCastException&) {
-        return nullptr;
-    }
 }
 
 Engine::DateTime StoredTime(const PropertyValue& value) {
@@ -300,14 +287,13 @@ void GenericStore::RemoveBackendOverrideKeys(const GSObjectPtr& root) {
 }
 
 int32_t GenericStore::GetSeason(const GSObjectPtr& root) {
-    auto progress = std::dynamic_pointer_cast<UserProgressData>(Get(root, Category::PermanentProgression));
-    return progress ? progress->seasonIndex() : -1;
+    return PlayerStoreRecords::SeasonIndex(Get(root, Category::PermanentProgression)).value_or(-1);
 }
 
 std::string GenericStore::GetSeasonLabel(const GSObjectPtr& root) {
-    auto progress = RecordOrAbsent<UserProgressData>(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    const GSObjectPtr progress = PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
     if (!progress) return "";
-    return "Season " + std::to_string(int64_t(progress->seasonIndex()) + 1);
+    return "Season " + std::to_string(int64_t(*PlayerStoreRecords::SeasonIndex(progress)) + 1);
 }
 
 std::string GenericStore::GetLastSaveLabel(const GSObjectPtr& root) {
@@ -322,17 +308,17 @@ std::string GenericStore::GetLastSaveLabel(const GSObjectPtr& root) {
 std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) { return time.ToString("g"); }
 
 int32_t GenericStore::GetZoltCoins(const GSObjectPtr& root) {
-    auto user = RecordOrAbsent<User>(root, USER_ENTRY_NODE_NAME);
+    const auto user = PlayerStoreRecords::UserOrAbsent(root, USER_ENTRY_NODE_NAME);
     if (!user) return -1;
-    const PropertyValue* userData = user->data().TryGetValue("userData");
-    if (userData == nullptr || userData->IsAbsent()) return -1;
-    return TruncateToInt32(user->userData()->zoltCoins());
+    const std::optional<double> zoltCoins = PlayerStoreRecords::ZoltCoins(user);
+    if (!zoltCoins) return -1;
+    return TruncateToInt32(*zoltCoins);
 }
 
 int32_t GenericStore::GetLiquor(const GSObjectPtr& root) {
-    auto progress = RecordOrAbsent<UserProgressData>(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    const GSObjectPtr progress = PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
     if (!progress) return -1;
-    return TruncateToInt32(progress->liquors());
+    return TruncateToInt32(PlayerStoreRecords::Liquors(progress));
 }
 
 GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection, const GSErrorOpt& localError,
@@ -354,8 +340,7 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
             }
             if (!root) return;
             try {
-                found = root->GetProperty<std::shared_ptr<User>>([] { return std::make_shared<User>(); },
-                                                                 USER_ENTRY_NODE_NAME);
+                found = PlayerStoreRecords::ReadUser(root, USER_ENTRY_NODE_NAME);
             } catch (const std::exception& e) {
                 Core::Debug::LogException(e);
             }

@@ -8,8 +8,7 @@
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
-#include "player/UserData.h"
-#include "player/UserDataService.h"
+#include "player/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
 #include "save/SaveJsonWriter.h"
@@ -83,14 +82,7 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
         const Engine::DateTime now = UnixTimerService::SafeNow(true);
         for (Category category : kAllCategories)
             if (GSObjectPtr record = Get(current, category)) record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));
-        if (UserDataService* service = UserDataService::instance()) {
-            if (std::shared_ptr<UserData> user = UserData::current()) {
-                if (service->contentMode() == UserData::Content::Permanent)
-                    user->SetLastPermanentProgressActiveTime(now);
-                else if (service->contentMode() == UserData::Content::TimeLimitedEvent)
-                    user->SetLastEventProgressActiveTime(now);
-            }
-        }
+        PlayerStoreRecords::StampActiveTime(now);
         PrepareSave();
         JSONParser parser;
         text = WriteSaveJson(parser.RootSerialize(*current));

@@ -31,7 +31,7 @@ std::optional<std::string> ReadText(const Engine::Json& json, const char* name) 
 
 }  // namespace
 
-Reward::Reward(RewardType rewardType, CardType cardType, UserData::Content contentMode, std::optional<std::string> dataId,
+Reward::Reward(RewardType rewardType, CardType cardType, UserDataContent contentMode, std::optional<std::string> dataId,
                std::optional<std::string> displayName, double count)
     : _rewardType(rewardType),
       _cardType(cardType),
@@ -62,7 +62,7 @@ std::string Reward::ToString() const {
     const auto type = RewardTypeName(_rewardType);
     return Engine::Format("{0} {1} x{2} ({3})", type ? std::string(*type) : std::to_string(int32_t(_rewardType)),
                           _dataId.value_or("-"), _count,
-                          _contentMode == UserData::Content::Permanent ? "Permanent" : "TimeLimitedEvent");
+                          _contentMode == UserDataContent::Permanent ? "Permanent" : "TimeLimitedEvent");
 }
 
 Engine::Json Reward::ToJson() const {
@@ -84,7 +84,7 @@ Reward Reward::FromJson(const Engine::Json& json) {
         count = *value;
     }
     return Reward(RewardType(ReadInteger(json, "_rewardType", -1)), CardType(ReadInteger(json, "_cardType", -1)),
-                  UserData::Content(ReadInteger(json, "_contentMode", 0)), ReadText(json, "_dataId"),
+                  UserDataContent(ReadInteger(json, "_contentMode", 0)), ReadText(json, "_dataId"),
                   ReadText(json, "_displayName"), count);
 }
 

@@ -14,19 +14,19 @@
 
 #include "core/rewards/RewardTypes.h"
 #include "engine/Json.h"
-#include "player/UserData.h"
+#include "player/UserDataContent.h"
 
 namespace Features::Crates {
 
 class Reward {
 public:
     Reward() = default;
-    Reward(RewardType rewardType, CardType cardType, UserData::Content contentMode, std::optional<std::string> dataId,
+    Reward(RewardType rewardType, CardType cardType, UserDataContent contentMode, std::optional<std::string> dataId,
            std::optional<std::string> displayName, double count);
 
     RewardType rewardType() const { return _rewardType; }
     CardType cardType() const { return _cardType; }
-    UserData::Content contentMode() const { return _contentMode; }
+    UserDataContent contentMode() const { return _contentMode; }
     const std::optional<std::string>& dataId() const { return _dataId; }
     const std::optional<std::string>& displayName() const { return _displayName; }
     double count() const { return _count; }
@@ -49,7 +49,7 @@ public:
 private:
     RewardType _rewardType = RewardType::None;
     CardType _cardType = CardType::None;
-    UserData::Content _contentMode = UserData::Content::Permanent;
+    UserDataContent _contentMode = UserDataContent::Permanent;
     std::optional<std::string> _dataId;
     std::optional<std::string> _displayName;
     double _count = 0;

@@ -92,14 +92,14 @@ CardType RewardParserUtility::ParseCardType(const std::optional<std::string>& te
     return ParseEnum<CardType>(text, "CardType", CardTypeFromName);
 }
 
-UserData::Content RewardParserUtility::ParseContentMode(const std::optional<std::string>& gameType) {
-    return gameType && *gameType == "main" ? UserData::Content::Permanent : UserData::Content::TimeLimitedEvent;
+UserDataContent RewardParserUtility::ParseContentMode(const std::optional<std::string>& gameType) {
+    return gameType && *gameType == "main" ? UserDataContent::Permanent : UserDataContent::TimeLimitedEvent;
 }
 
 Reward RewardParserUtility::ParseReward(const ItemResponseData& item) {
     const RewardType rewardType = ParseRewardType(item.rewardType);
     const CardType cardType = ParseCardType(item.cardType);
-    const UserData::Content contentMode = ParseContentMode(item.gameType);
+    const UserDataContent contentMode = ParseContentMode(item.gameType);
     return Reward(rewardType, cardType, contentMode, item.dataId, item.displayName, item.count);
 }
 
@@ -122,14 +122,14 @@ RewardMap RewardParserUtility::ParseFallbackData(const ItemResponseMap& items, i
 }
 
 std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrateData(const std::vector<ItemResponseData>& items,
-                                                                                     UserData::Content contentMode,
+                                                                                     UserDataContent contentMode,
                                                                                      const RewardMap* fallbackRewards,
                                                                                      int32_t mainItemCount) {
     return ParseCrateData(ParseRewardList(items), contentMode, fallbackRewards, mainItemCount);
 }
 
 std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrateData(const std::vector<Reward>& rewards,
-                                                                                     UserData::Content contentMode,
+                                                                                     UserDataContent contentMode,
                                                                                      const RewardMap* fallbackRewards,
                                                                                      int32_t mainItemCount) {
     RequireCount(mainItemCount);
@@ -158,7 +158,7 @@ RewardParserUtility::CrateItems RewardParserUtility::ParseCrateData(const Reward
     RequireCount(mainItemCount);
     const UserDataService* service = UserDataService::instance();
     if (!service) throw std::logic_error("[RewardParser] The player-state service is not running");
-    const UserData::Content contentMode = service->contentMode();
+    const UserDataContent contentMode = service->contentMode();
     const std::unique_ptr<CrateItemGenerator> generator = CrateItemGenerator::Create();
     std::vector<WeightedCrateContents> rows;
     for (const auto& entry : rewards.entries()) {

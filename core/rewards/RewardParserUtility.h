@@ -17,7 +17,7 @@
 
 #include "core/rewards/Reward.h"
 #include "core/rewards/RewardMap.h"
-#include "player/UserData.h"
+#include "player/UserDataContent.h"
 #include "rewards/CrateContent.h"
 #include "store/ItemResponseData.h"
 
@@ -31,7 +31,7 @@ public:
     static RewardType ParseRewardType(const std::optional<std::string>& text);
     static CardType ParseCardType(const std::optional<std::string>& text);
     // Exactly "main" is the permanent game; anything else the event.
-    static UserData::Content ParseContentMode(const std::optional<std::string>& gameType);
+    static UserDataContent ParseContentMode(const std::optional<std::string>& gameType);
 
     static Features::Crates::Reward ParseReward(const ItemResponseData& item);
     static std::vector<Features::Crates::Reward> ParseRewardList(const std::vector<ItemResponseData>& items);
@@ -49,11 +49,11 @@ public:
     // or no crate item kind for its type, and ArgumentOutOfRangeException for a
     // negative count.
     static std::shared_ptr<Features::Crates::ICrateContent> ParseCrateData(const std::vector<ItemResponseData>& items,
-                                                                           UserData::Content contentMode,
+                                                                           UserDataContent contentMode,
                                                                            const Features::Crates::RewardMap* fallbackRewards,
                                                                            int32_t mainItemCount = 0);
     static std::shared_ptr<Features::Crates::ICrateContent> ParseCrateData(const std::vector<Features::Crates::Reward>& rewards,
-                                                                           UserData::Content contentMode,
+                                                                           UserDataContent contentMode,
                                                                            const Features::Crates::RewardMap* fallbackRewards,
                                                                            int32_t mainItemCount = 0);
     // The values of the map, in order, checked against the player's current

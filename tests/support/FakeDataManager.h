@@ -4,6 +4,7 @@
 // M/Million, B/Billion, T/Trillion.
 
 #include "data/CoreConfigurationData.h"
+#include "data/Denomination.h"
 #include "data/DataManager.h"
 
 namespace Testing {

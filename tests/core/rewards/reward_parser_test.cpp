@@ -15,7 +15,7 @@ using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Features::Crates::Reward;
 using Features::Crates::RewardMap;
-using Content = UserData::Content;
+using Content = UserDataContent;
 
 namespace {
 
