@@ -31,16 +31,9 @@ using TE = TweenEquations;
 const std::array<TE::EaseDelegate, TE::kCurveCount>& TweenEquations::methods() {
     static const std::array<EaseDelegate, kCurveCount> table = {
         EaseNone,
-        EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseOutInQuad,
-        EaseInCubic, EaseOutCubic, EaseInOutCubic, EaseOutInCubic,
-        EaseInQuart, EaseOutQuart, EaseInOutQuart, EaseOutInQuart,
-        EaseInQuint, EaseOutQuint, EaseInOutQuint, EaseOutInQuint,
-        EaseInSine, EaseOutSine, EaseInOutSine, EaseOutInSine,
-        EaseInExpo, EaseOutExpo, EaseInOutExpo, EaseOutInExpo,
-        EaseInCirc, EaseOutCirc, EaseInOutCirc, EaseOutInCirc,
-        EaseInElastic, EaseOutElastic, EaseInOutElastic, EaseOutInElastic,
-        EaseInBack, EaseOutBack, EaseInOutBack, EaseOutInBack,
-        EaseInBounce, EaseOutBounce, EaseInOutBounce, EaseOutInBounce,
+#define MOORFIELD_EASE_FORMS(Family) EaseIn##Family, EaseOut##Family, EaseInOut##Family, EaseOutIn##Family,
+        MOORFIELD_EASE_FAMILIES(MOORFIELD_EASE_FORMS)
+#undef MOORFIELD_EASE_FORMS
     };
     return table;
 }

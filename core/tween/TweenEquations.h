@@ -18,26 +18,25 @@
 
 namespace Moorfield::Core {
 
-// Linear, then the families Quad, Cubic, Quart, Quint, Sine, Expo, Circ,
-// Elastic, Back, Bounce, each in the forms EaseIn, EaseOut, EaseInOut, EaseOutIn.
+// The curve families in the order of Ease, written once: the enumeration and
+// the table of curves (TweenEquations::methods) are both made from this list,
+// so they cannot drift apart.
+#define MOORFIELD_EASE_FAMILIES(X) \
+    X(Quad) X(Cubic) X(Quart) X(Quint) X(Sine) X(Expo) X(Circ) X(Elastic) X(Back) X(Bounce)
+
+// Linear, then each family in the forms EaseIn, EaseOut, EaseInOut, EaseOutIn.
 enum class Ease : int32_t {
     Linear = 0,
-    EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseOutInQuad,
-    EaseInCubic, EaseOutCubic, EaseInOutCubic, EaseOutInCubic,
-    EaseInQuart, EaseOutQuart, EaseInOutQuart, EaseOutInQuart,
-    EaseInQuint, EaseOutQuint, EaseInOutQuint, EaseOutInQuint,
-    EaseInSine, EaseOutSine, EaseInOutSine, EaseOutInSine,
-    EaseInExpo, EaseOutExpo, EaseInOutExpo, EaseOutInExpo,
-    EaseInCirc, EaseOutCirc, EaseInOutCirc, EaseOutInCirc,
-    EaseInElastic, EaseOutElastic, EaseInOutElastic, EaseOutInElastic,
-    EaseInBack, EaseOutBack, EaseInOutBack, EaseOutInBack,
-    EaseInBounce, EaseOutBounce, EaseInOutBounce, EaseOutInBounce,
+#define MOORFIELD_EASE_FORMS(Family) EaseIn##Family, EaseOut##Family, EaseInOut##Family, EaseOutIn##Family,
+    MOORFIELD_EASE_FAMILIES(MOORFIELD_EASE_FORMS)
+#undef MOORFIELD_EASE_FORMS
 };
 
 class TweenEquations {
 public:
     using EaseDelegate = float (*)(float t, float b, float c, float d);
     static constexpr int kCurveCount = 41;
+    static_assert(static_cast<int>(Ease::EaseOutInBounce) + 1 == kCurveCount);
 
     // Indexed by the Ease value; index 0 is EaseNone.
     static const std::array<EaseDelegate, kCurveCount>& methods();

@@ -140,9 +140,21 @@ Engine::Routine ConnectionTester::PollConnection() {
 
 // ---- the asynchronous loops --------------------------------------------------------
 
-// After a failed pass the loops wait a frame, so a fault that repeats cannot spin
-// the main thread; false when the wait was cancelled.
-static Engine::Async<bool> NextFrameOrCancelled(Engine::CancellationToken token) {
+// One pass of a connectivity loop: the pass coroutine's answer (false: the loop
+// ends), or false once cancelled. A pass that fails is logged and followed by a
+// frame's wait, so a fault that repeats cannot spin the main thread.
+using LoopPass = Engine::Async<bool> (*)(Engine::CancellationToken);
+
+static Engine::Async<bool> RunLoopPass(LoopPass pass, Engine::CancellationToken token) {
+    try {
+        auto step = pass(token);
+        const bool more = co_await step;
+        co_return more;
+    } catch (const Engine::OperationCanceledException&) {
+        co_return false;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("[ConnectionTester] ") + e.what());
+    }
     try {
         auto nextFrame = Engine::NextFrame(token);
         co_await nextFrame;
@@ -159,25 +171,18 @@ void ConnectionTester::CheckForReachabilityChange(Engine::CancellationToken toke
 }
 
 Engine::Async<void> ConnectionTester::ReachabilityLoop(Engine::CancellationToken token) {
+    const LoopPass pass = [](Engine::CancellationToken token) -> Engine::Async<bool> {
+        // Awaiters are named: GCC 12 mishandles temporaries in a co_await expression.
+        auto toMainThread = Engine::SwitchToMainThread();
+        co_await toMainThread;
+        _lastReachability = Engine::Device::facts().internetReachability;
+        auto pause = Engine::Delay(5.0, token);
+        co_await pause;
+        co_return true;
+    };
     while (!token.IsCancellationRequested()) {
-        bool failed = false;
-        try {
-            // Awaiters are named: GCC 12 mishandles temporaries in a co_await expression.
-            auto toMainThread = Engine::SwitchToMainThread();
-            co_await toMainThread;
-            _lastReachability = Engine::Device::facts().internetReachability;
-            auto pause = Engine::Delay(5.0, token);
-            co_await pause;
-        } catch (const Engine::OperationCanceledException&) {
-            break;
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("[ConnectionTester] ") + e.what());
-            failed = true;
-        }
-        if (failed) {
-            auto wait = NextFrameOrCancelled(token);
-            if (!co_await wait) break;
-        }
+        auto step = RunLoopPass(pass, token);
+        if (!co_await step) break;
     }
     _isCheckingReachability = false;
 }
@@ -189,35 +194,27 @@ void ConnectionTester::ConnectionTestOnBoot(Engine::CancellationToken token) {
 }
 
 Engine::Async<void> ConnectionTester::BootLoop(Engine::CancellationToken token) {
+    const LoopPass pass = [](Engine::CancellationToken token) -> Engine::Async<bool> {
+        if (_isConnected) co_return false;
+        const double started = Engine::Time::realtimeSinceStartup();
+        const auto probe = std::make_shared<Task>(RunConnectionCheck(PollDelegate));
+        auto probeEnded = Engine::WaitUntil([probe] { return !probe->Running(); }, token);
+        co_await probeEnded;
+        // A slow mobile connection counts as online.
+        if (!isConnected() && Engine::Time::realtimeSinceStartup() - started >= 3.0 &&
+            _lastReachability == Engine::NetworkReachability::ReachableViaCarrierDataNetwork) {
+            _isConnected = true;
+            co_return false;
+        }
+        if (isConnected()) co_return false;
+        auto pause = Engine::Delay(0.1, token);
+        co_await pause;
+        // Back at the first site: every site has been tried.
+        co_return _endpointIndex != 0;
+    };
     for (;;) {
-        bool failed = false;
-        try {
-            if (_isConnected) break;
-            const double started = Engine::Time::realtimeSinceStartup();
-            const auto probe = std::make_shared<Task>(RunConnectionCheck(PollDelegate));
-            auto probeEnded = Engine::WaitUntil([probe] { return !probe->Running(); }, token);
-            co_await probeEnded;
-            // A slow mobile connection counts as online.
-            if (!isConnected() && Engine::Time::realtimeSinceStartup() - started >= 3.0 &&
-                _lastReachability == Engine::NetworkReachability::ReachableViaCarrierDataNetwork) {
-                _isConnected = true;
-                break;
-            }
-            if (isConnected()) break;
-            auto pause = Engine::Delay(0.1, token);
-            co_await pause;
-            // Back at the first site: every site has been tried.
-            if (_endpointIndex == 0) break;
-        } catch (const Engine::OperationCanceledException&) {
-            break;
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("[ConnectionTester] ") + e.what());
-            failed = true;
-        }
-        if (failed) {
-            auto wait = NextFrameOrCancelled(token);
-            if (!co_await wait) break;
-        }
+        auto step = RunLoopPass(pass, token);
+        if (!co_await step) break;
     }
     _isCheckingOnBoot = false;
 }

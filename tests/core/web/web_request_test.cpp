@@ -27,6 +27,15 @@ protected:
     bool Complete(const std::shared_ptr<WebRequest>& request) {
         return StepUntil(driver, server, [&] { return request->isDone(); });
     }
+    // A route whose reply ("late") waits until the test opens the gate.
+    std::shared_ptr<LoopbackServer::Gate> HoldRoute(const std::string& path) {
+        auto gate = server.NewGate();
+        server.server().Get(path, [gate](const httplib::Request&, httplib::Response& res) {
+            gate->Wait();
+            res.set_content("late", "text/plain");
+        });
+        return gate;
+    }
 
     LoopbackServer server;
     FrameDriver driver;
@@ -169,11 +178,7 @@ TEST_F(WebRequestTest, HeadReadsHeadersWithoutABody) {
 }
 
 TEST_F(WebRequestTest, AbortEndsAHeldRequestAtOnce) {
-    auto gate = server.NewGate();
-    server.server().Get("/held", [&](const httplib::Request&, httplib::Response& res) {
-        gate->Wait();
-        res.set_content("late", "text/plain");
-    });
+    const auto gate = HoldRoute("/held");
     auto request = WebRequest::Get(server.Url("/held"));
     request->SendWebRequest();
     Testing::StepSettled(driver, server, 3);
@@ -240,11 +245,7 @@ TEST_F(WebRequestTest, SettingsAreFixedOnceSent) {
 }
 
 TEST_F(WebRequestTest, QuitCancelsRequestsInFlight) {
-    auto gate = server.NewGate();
-    server.server().Get("/held", [&](const httplib::Request&, httplib::Response& res) {
-        gate->Wait();
-        res.set_content("late", "text/plain");
-    });
+    const auto gate = HoldRoute("/held");
     auto request = WebRequest::Get(server.Url("/held"));
     request->SendWebRequest();
     Testing::StepSettled(driver, server, 2);
