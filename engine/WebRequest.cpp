@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-namespace {
+namespace Detail {
 
 // Publishes finished transfers at the start of every frame. One per runtime, on a
 // hidden node that survives scene loads; its destruction (the quit) cancels what
@@ -61,7 +61,7 @@ WebRequestPump& WebRequestPump::Ensure() {
     return *pump.Get();
 }
 
-}  // namespace
+}  // namespace Detail
 
 bool WebRequestAsyncOperation::isDone() const { return request_->isDone(); }
 
@@ -165,7 +165,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     transfer->download = download_;
     transfer_ = transfer;
 
-    WebRequestPump::Ensure().Track(self);
+    Detail::WebRequestPump::Ensure().Track(self);
     WebTransferThread::Instance().Start(std::move(transfer));
     return std::make_shared<WebRequestAsyncOperation>(std::move(self));
 }

@@ -39,6 +39,9 @@
 namespace Engine {
 
 class WebRequest;
+namespace Detail {
+class WebRequestPump;
+}  // namespace Detail
 
 // The operation of a sent request: done when the request is. Routines yield it.
 class WebRequestAsyncOperation final : public AsyncOperation {
@@ -117,10 +120,10 @@ public:
     const HeaderMap& GetResponseHeaders() const { return responseHeaders_; }
     std::optional<std::string> GetResponseHeader(const std::string& name) const;
 
+private:
+    friend class Detail::WebRequestPump;
     // The pump publishes a finished transfer; true when it did.
     bool PublishIfFinished();
-
-private:
     void RequireUnsent(const char* what) const;
     void CancelTransfer();
 
