@@ -7,6 +7,5 @@ DeviceFacts& Device::facts() {
     return facts;
 }
 
-void Testing::ResetDevice() { Device::facts() = DeviceFacts{}; }
 
 }  // namespace Engine

@@ -227,6 +227,5 @@ std::optional<std::string> WebRequest::GetResponseHeader(const std::string& name
     return found->second;
 }
 
-size_t Testing::UnfinishedWebTransfers() { return WebTransferThread::Instance().UnfinishedCount(); }
 
 }  // namespace Engine

@@ -141,11 +141,5 @@ private:
     HeaderMap responseHeaders_;
 };
 
-namespace Testing {
-// Transfers of the process that the transfer thread has started and not yet
-// finished or dropped. Tests wait on it (together with what their loopback
-// server holds back) before stepping the next frame.
-size_t UnfinishedWebTransfers();
-}  // namespace Testing
 
 }  // namespace Engine

@@ -8,6 +8,8 @@
 
 #include "engine/Device.h"
 #include "engine/Files.h"
+#include "engine/testing/DeviceReset.h"
+#include "engine/testing/ManualClock.h"
 
 namespace Engine::Testing {
 

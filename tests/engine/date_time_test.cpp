@@ -10,6 +10,7 @@
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/TimeSpan.h"
+#include "engine/testing/ManualClock.h"
 
 using Engine::ArgumentOutOfRangeException;
 using Engine::DateTime;

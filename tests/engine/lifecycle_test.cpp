@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Engine;
 using Engine::Testing::FrameDriver;

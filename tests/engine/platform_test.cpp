@@ -11,6 +11,8 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/DeviceReset.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Engine;
 

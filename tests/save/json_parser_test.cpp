@@ -10,6 +10,7 @@
 #include "save/SaveJsonWriter.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Moorfield::GenericStore;
 using Engine::Json;

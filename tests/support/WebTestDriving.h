@@ -13,6 +13,7 @@
 #include "engine/WebRequest.h"
 #include "engine/testing/FrameDriver.h"
 #include "support/LoopbackServer.h"
+#include "engine/testing/WebTransfers.h"
 
 namespace Testing {
 

@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 #include "core/files/EncryptedSerializedFile.h"
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -9,6 +9,7 @@
 #include "core/crypto/StringCipher.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

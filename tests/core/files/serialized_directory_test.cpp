@@ -8,6 +8,7 @@
 #include "core/files/StringDirectory.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::Testing::LogCapture;
 using Moorfield::Core::SerializedDirectory;

@@ -8,6 +8,7 @@
 #include "core/files/SerializedFile.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Node;

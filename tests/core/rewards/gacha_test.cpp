@@ -5,6 +5,7 @@
 #include "core/rewards/GachaUtilities.h"
 #include "engine/DebugTools.h"
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -10,6 +10,7 @@
 #include "support/FakeCrateItemGenerator.h"
 #include "support/FakeEconomyEquation.h"
 #include "support/FakeUserDataService.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
 #include "support/FrameStepping.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::Testing::FrameDriver;
 

@@ -5,6 +5,7 @@
 #include "core/time/SerializableTimeSpan.h"
 #include "core/time/TimeUtils.h"
 #include "engine/Clock.h"
+#include "engine/testing/ManualClock.h"
 
 using Engine::DateTime;
 using Engine::DateTimeKind;

@@ -4,6 +4,7 @@
 #include "core/files/SerializedDictionaryExtensions.h"
 #include "core/types/TypeReference.h"
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Moorfield::Core;
 

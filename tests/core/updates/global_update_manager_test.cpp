@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;

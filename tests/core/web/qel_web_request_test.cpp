@@ -18,6 +18,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/WebTransfers.h"
 
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;

@@ -11,6 +11,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
+#include "engine/testing/WebTransfers.h"
 
 using Engine::WebForm;
 using Engine::WebRequest;
