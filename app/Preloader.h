@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-
 // The save store's choice of copy (save/StoreTypes.h); declared here so this
 // interface needs nothing of the store.
 namespace Moorfield::GenericStore {

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/crypto/Crypto.h"
-#include "core/files/EncryptedSerializedFile.h"
 #include "core/crypto/Rijndael256.h"
 #include "core/crypto/StringCipher.h"
+#include "core/files/EncryptedSerializedFile.h"
 #include "engine/testing/FrameDriver.h"
 
 namespace {

@@ -71,11 +71,14 @@ public:
     static void LogAssertion(const LogMessage& message, const Engine::LogContext& context);
     template <class... A>
     static void LogAssertionFormat(std::string_view format, const A&... args) {
-        if constexpr (kDebugLogs) WriteFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
+        if constexpr (kDebugLogs)
+            WriteFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void LogAssertionFormat(const Engine::LogContext& context, std::string_view format, const A&... args) {
-        if constexpr (kDebugLogs) WriteFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
+    static void LogAssertionFormat(const Engine::LogContext& context, std::string_view format,
+                                   const A&... args) {
+        if constexpr (kDebugLogs)
+            WriteFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
     }
 
     static bool developerConsoleVisible();
@@ -101,7 +104,8 @@ public:
         DebugFormat(Engine::LogType::Warning, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void LogWarningFormat(const Engine::LogContext& context, std::string_view format, const A&... args) {
+    static void LogWarningFormat(const Engine::LogContext& context, std::string_view format,
+                                 const A&... args) {
         DebugFormat(Engine::LogType::Warning, context, format, {Engine::FormatArg(args)...});
     }
     static void Assert(bool condition);
@@ -110,11 +114,14 @@ public:
     static void Assert(bool condition, const LogMessage& message, const Engine::LogContext& context);
     template <class... A>
     static void AssertFormat(bool condition, std::string_view format, const A&... args) {
-        if (!condition) DebugFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
+        if (!condition)
+            DebugFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void AssertFormat(bool condition, const Engine::LogContext& context, std::string_view format, const A&... args) {
-        if (!condition) DebugFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
+    static void AssertFormat(bool condition, const Engine::LogContext& context, std::string_view format,
+                             const A&... args) {
+        if (!condition)
+            DebugFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
     }
     static void Break();
     static void DebugBreak();
@@ -122,11 +129,14 @@ public:
     static void DrawLine(Engine::Vector3 start, Engine::Vector3 end);
     static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color);
     static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color, float duration);
-    static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color, float duration, bool depthTest);
+    static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color, float duration,
+                         bool depthTest);
     static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction);
     static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color);
-    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color, float duration);
-    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color, float duration, bool depthTest);
+    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color,
+                        float duration);
+    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color, float duration,
+                        bool depthTest);
 
 private:
     static void WriteFormat(Engine::LogType type, const Engine::LogContext& context, std::string_view format,
@@ -142,11 +152,11 @@ private:
 #define MOORFIELD_DEBUG_CALL(op, ...) ::Moorfield::Core::Debug::op(__VA_ARGS__)
 #else
 // The call is type-checked but discarded: no code, no evaluated arguments.
-#define MOORFIELD_DEBUG_CALL(op, ...)                           \
-    do {                                                        \
-        if constexpr (false) {                                  \
-            ::Moorfield::Core::Debug::op(__VA_ARGS__);          \
-        }                                                       \
+#define MOORFIELD_DEBUG_CALL(op, ...)                  \
+    do {                                               \
+        if constexpr (false) {                         \
+            ::Moorfield::Core::Debug::op(__VA_ARGS__); \
+        }                                              \
     } while (0)
 #endif
 

@@ -14,7 +14,16 @@
 
 namespace Engine {
 
-enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, LinuxEditor, WindowsEditor, OSXEditor };
+enum class RuntimePlatform {
+    Android,
+    IPhonePlayer,
+    LinuxPlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    LinuxEditor,
+    WindowsEditor,
+    OSXEditor
+};
 
 class Application {
 public:

@@ -14,7 +14,8 @@ const std::string& Component::name() const {
 
 void Component::SetEnabled(bool enabled) {
     Detail::RequireMainThread("Component::SetEnabled");
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     Runtime::Require().RefreshComponent(this);
 }
@@ -26,7 +27,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 
 void Component::StopRoutine(const RoutineHandle& handle) {
     Detail::RequireMainThread("Component::StopRoutine");
-    if (!handle) throw std::invalid_argument("StopRoutine: the routine handle is empty");
+    if (!handle)
+        throw std::invalid_argument("StopRoutine: the routine handle is empty");
     Runtime::Require().routines().Stop(handle);
 }
 
@@ -35,6 +37,8 @@ void Component::StopAllRoutines() {
     Runtime::Require().routines().StopAll(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
 
 }  // namespace Engine

@@ -42,7 +42,8 @@ public:
             snapshot = core_->entries;
         }
         for (const auto& entry : snapshot)
-            if (entry->live) entry->handler(args...);
+            if (entry->live)
+                entry->handler(args...);
     }
 
     bool empty() const {

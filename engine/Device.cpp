@@ -7,5 +7,4 @@ DeviceFacts& Device::facts() {
     return facts;
 }
 
-
 }  // namespace Engine

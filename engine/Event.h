@@ -72,8 +72,10 @@ public:
 
     // Unsubscribes now (nothing when the event is gone).
     void Reset() {
-        if (id_ == 0) return;
-        if (const auto event = event_.lock()) event->Remove(id_);
+        if (id_ == 0)
+            return;
+        if (const auto event = event_.lock())
+            event->Remove(id_);
         event_.reset();
         id_ = 0;
     }
@@ -148,7 +150,8 @@ protected:
         // Removed entries go once no call is walking the list (a running handler
         // may be the one removed).
         void Compact() {
-            if (depth > 0 || !holes) return;
+            if (depth > 0 || !holes)
+                return;
             std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->live; });
             holes = false;
         }
@@ -166,7 +169,8 @@ public:
 
     void Clear() {
         for (auto& entry : this->core_->entries)
-            if (entry->live) this->core_->Kill(*entry);
+            if (entry->live)
+                this->core_->Kill(*entry);
     }
 
     // Runs every handler subscribed when the call began, in order, skipping those
@@ -185,7 +189,8 @@ public:
         } leave{*core};
         for (size_t i = 0; i < count; ++i) {
             auto& entry = *core->entries[i];
-            if (entry.live) entry.handler(args...);
+            if (entry.live)
+                entry.handler(args...);
         }
     }
     void operator()(Args... args) const { Invoke(args...); }

@@ -14,7 +14,9 @@ namespace Engine {
 
 namespace fs = std::filesystem;
 
-static std::string Reason() { return std::strerror(errno); }
+static std::string Reason() {
+    return std::strerror(errno);
+}
 
 void Files::WriteAtomic(const std::string& path, std::string_view bytes) {
     const fs::path target(path);
@@ -24,13 +26,15 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes) {
 
     std::string temp = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
-    if (fd < 0) throw FileError("cannot create a temporary file for " + path + ": " + Reason());
+    if (fd < 0)
+        throw FileError("cannot create a temporary file for " + path + ": " + Reason());
 
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const std::string reason = Reason();
             ::close(fd);
             ::unlink(temp.c_str());
@@ -60,10 +64,12 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes) {
 
 std::optional<std::string> Files::ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream out;
     out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return out.str();
 }
 
@@ -75,7 +81,8 @@ bool Files::Exists(const std::string& path) {
 void Files::CreateDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec) throw FileError("cannot create folder " + path + ": " + ec.message());
+    if (ec)
+        throw FileError("cannot create folder " + path + ": " + ec.message());
 }
 
 void Files::Remove(const std::string& path) {

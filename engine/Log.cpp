@@ -8,11 +8,16 @@ namespace Engine {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -34,7 +39,8 @@ Logger& Logger::instance() {
 }
 
 void Logger::Write(LogType type, std::string_view message, const LogContext& context) {
-    if (!logEnabled) return;
+    if (!logEnabled)
+        return;
     LogEntry entry;
     entry.type = type;
     entry.message = std::string(message);

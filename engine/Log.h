@@ -30,7 +30,8 @@ public:
     LogContext() = default;
     LogContext(std::nullptr_t) {}
     LogContext(const Object* object) : object_(object) {
-        if (object) name_ = object->name();
+        if (object)
+            name_ = object->name();
     }
     template <class T>
     LogContext(const Ref<T>& ref) : LogContext(static_cast<const Object*>(ref.Get())) {}

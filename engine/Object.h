@@ -60,7 +60,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object)
-        : object_(object), alive_(object ? static_cast<const Object*>(object)->lifetime_.Watch() : LifetimeWatch()) {}
+        : object_(object),
+          alive_(object ? static_cast<const Object*>(object)->lifetime_.Watch() : LifetimeWatch()) {}
     template <class U>
     Ref(const Ref<U>& other) : object_(other.Get()), alive_(other.Get() ? other.alive_ : LifetimeWatch()) {}
 
@@ -77,7 +78,8 @@ private:
     friend class Ref;
     T* Checked() const {
 #if MOORFIELD_ENGINE_CHECKS
-        if (object_ && !alive_) Detail::DeadRefDereferenced(typeid(T));
+        if (object_ && !alive_)
+            Detail::DeadRefDereferenced(typeid(T));
 #endif
         return Get();
     }

@@ -83,14 +83,16 @@ private:
 class Routine {
 public:
     // A nested routine is held by pointer so that Wait can hold a Routine.
-    using Wait = std::variant<WaitForNextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForCondition, RoutineHandle,
-                              std::shared_ptr<Routine>, std::shared_ptr<const AsyncOperation>>;
+    using Wait = std::variant<WaitForNextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForCondition,
+                              RoutineHandle, std::shared_ptr<Routine>, std::shared_ptr<const AsyncOperation>>;
 
     struct promise_type {
         Wait current;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -104,7 +106,8 @@ public:
         std::suspend_always yield_value(W&& wait) {
             if constexpr (std::is_same_v<std::decay_t<W>, Routine>) {
                 current = std::make_shared<Routine>(std::forward<W>(wait));
-            } else if constexpr (std::is_convertible_v<std::decay_t<W>, std::shared_ptr<const AsyncOperation>> &&
+            } else if constexpr (std::is_convertible_v<std::decay_t<W>,
+                                                       std::shared_ptr<const AsyncOperation>> &&
                                  !std::is_same_v<std::decay_t<W>, std::shared_ptr<Routine>>) {
                 current = std::shared_ptr<const AsyncOperation>(std::forward<W>(wait));
             } else {
@@ -135,7 +138,8 @@ public:
 private:
     explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
     void Reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     std::coroutine_handle<promise_type> handle_;

@@ -42,8 +42,12 @@ void SceneManager::LoadScene(const std::string& name) {
     Runtime::Require().RequestSceneLoad(name);
 }
 
-const std::string& SceneManager::activeSceneName() { return Runtime::Require().activeSceneName(); }
+const std::string& SceneManager::activeSceneName() {
+    return Runtime::Require().activeSceneName();
+}
 
-Subscribable<const std::string&>& SceneManager::sceneLoaded() { return Runtime::Require().sceneLoaded(); }
+Subscribable<const std::string&>& SceneManager::sceneLoaded() {
+    return Runtime::Require().sceneLoaded();
+}
 
 }  // namespace Engine

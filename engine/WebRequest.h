@@ -141,5 +141,4 @@ private:
     HeaderMap responseHeaders_;
 };
 
-
 }  // namespace Engine

@@ -22,7 +22,8 @@ RecordPtr ReadOrFresh(const RecordPtr& source, const std::string& key) {
 
 template <class R>
 std::shared_ptr<R> RecordOrAbsent(const RecordPtr& root, const std::string& key) {
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     try {
         return root->GetProperty<std::shared_ptr<R>>(std::shared_ptr<R>(), key);
     } catch (const Moorfield::Core::InvalidCastException&) {
@@ -50,15 +51,19 @@ std::shared_ptr<User> ReadUser(const RecordPtr& root, const std::string& key) {
 
 std::optional<int32_t> SeasonIndex(const RecordPtr& progress) {
     auto record = std::dynamic_pointer_cast<UserProgressData>(progress);
-    if (!record) return std::nullopt;
+    if (!record)
+        return std::nullopt;
     return record->seasonIndex();
 }
 
-double Liquors(const RecordPtr& progress) { return std::dynamic_pointer_cast<UserProgressData>(progress)->liquors(); }
+double Liquors(const RecordPtr& progress) {
+    return std::dynamic_pointer_cast<UserProgressData>(progress)->liquors();
+}
 
 std::optional<double> ZoltCoins(const std::shared_ptr<User>& user) {
     const auto* userData = user->data().TryGetValue("userData");
-    if (userData == nullptr || userData->IsAbsent()) return std::nullopt;
+    if (userData == nullptr || userData->IsAbsent())
+        return std::nullopt;
     return user->userData()->zoltCoins();
 }
 

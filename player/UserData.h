@@ -31,5 +31,7 @@ public:
     void SetLastPermanentProgressActiveTime(Engine::DateTime time) {
         SetProperty(time, "lastPermanentProgressActiveTime");
     }
-    void SetLastEventProgressActiveTime(Engine::DateTime time) { SetProperty(time, "lastEventProgressActiveTime"); }
+    void SetLastEventProgressActiveTime(Engine::DateTime time) {
+        SetProperty(time, "lastEventProgressActiveTime");
+    }
 };

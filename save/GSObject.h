@@ -31,8 +31,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
+#include "core/collections/OrderedDictionary.h"
 #include "save/GSObjectStoreLink.h"
 #include "save/GSObjectTypes.h"
 #include "save/PropertyValue.h"
@@ -82,7 +82,8 @@ public:
     // holding an absent value reads as absent (null, nullopt, ""), not as the default.
     template <class T>
     T GetProperty(const T& defaultValue, const std::string& key) {
-        if (const PropertyValue* stored = _data.TryGetValue(key)) return ConvertProperty<T>(*stored);
+        if (const PropertyValue* stored = _data.TryGetValue(key))
+            return ConvertProperty<T>(*stored);
         SetProperty<T>(defaultValue, key);
         return defaultValue;
     }
@@ -90,11 +91,11 @@ public:
     // The stored value as T; when the key is missing or holds an absent value,
     // `make` is called once and its result stored and returned.
     template <class T, class Make>
-        requires std::is_invocable_r_v<T, Make&>
-    T GetProperty(Make&& make, const std::string& key) {
+    requires std::is_invocable_r_v<T, Make&> T GetProperty(Make&& make, const std::string& key) {
         if (const PropertyValue* stored = _data.TryGetValue(key); stored != nullptr && !stored->IsAbsent()) {
             T value = ConvertProperty<T>(*stored);
-            if (IsPresent(value)) return value;
+            if (IsPresent(value))
+                return value;
         }
         T made = make();
         SetProperty<T>(made, key);
@@ -113,7 +114,8 @@ public:
         }
         T value = ConvertProperty<T>(*stored);
         if constexpr (IsConvertibleKind<T>) {
-            if (!IsPresent(value)) return value;
+            if (!IsPresent(value))
+                return value;
             return ClampNumericValue<T, TN>(value, minimum, maximum);
         } else {
             return value;
@@ -123,8 +125,8 @@ public:
     // Bounded read with a constructor: a present number is clamped and the
     // clamped value written back (a change only when it differs).
     template <class T, class TN = T, class Make>
-        requires std::is_invocable_r_v<T, Make&>
-    T GetProperty(Make&& make, const std::string& key, Bound<TN> minimum, Bound<TN> maximum) {
+    requires std::is_invocable_r_v<T, Make&> T GetProperty(Make&& make, const std::string& key,
+                                                           Bound<TN> minimum, Bound<TN> maximum) {
         if (const PropertyValue* stored = _data.TryGetValue(key); stored != nullptr && !stored->IsAbsent()) {
             T value = ConvertProperty<T>(*stored);
             if (IsPresent(value)) {
@@ -160,15 +162,19 @@ public:
         _data.Set(key, std::move(stored));
         return true;
     }
-    bool SetProperty(const char* value, const std::string& key) { return SetProperty(std::string(value), key); }
+    bool SetProperty(const char* value, const std::string& key) {
+        return SetProperty(std::string(value), key);
+    }
 
     // Bounded write: a number is clamped first. A record, list or absent value is
     // stored as is and reports a change (and marks the store) only for a new key.
     template <class T, class TN = T>
     bool SetProperty(const T& value, const std::string& key, Bound<TN> minimum, Bound<TN> maximum) {
-        if (IsConvertibleValue(value)) return SetProperty<T>(ClampNumericValue<T, TN>(value, minimum, maximum), key);
+        if (IsConvertibleValue(value))
+            return SetProperty<T>(ClampNumericValue<T, TN>(value, minimum, maximum), key);
         const bool isNew = !_data.ContainsKey(key);
-        if (isNew) IGSObjectStore::Current().SetDirty(this);
+        if (isNew)
+            IGSObjectStore::Current().SetDirty(this);
         _data.Set(key, ToPropertyValue(value));
         return isNew;
     }
@@ -186,7 +192,8 @@ public:
     void AddItemToListProperty(const T& item, const std::string& key) {
         PropertyValue stored = ToPropertyValue(item);
         ListCreated(key).push_back(stored);
-        if (ItemSet* index = GetHashSetForProperty(key, false)) index->insert(std::move(stored));
+        if (ItemSet* index = GetHashSetForProperty(key, false))
+            index->insert(std::move(stored));
     }
 
     // Removes the first equal item; throws KeyNotFoundException for a missing key.
@@ -222,7 +229,8 @@ public:
     void SetListProperty(const std::string& key, const std::vector<T>& list) {
         auto stored = std::make_shared<PropertyList>();
         stored->reserve(list.size());
-        for (const T& item : list) stored->push_back(ToPropertyValue(item));
+        for (const T& item : list)
+            stored->push_back(ToPropertyValue(item));
         SetListProperty(std::move(stored), key);
     }
     // Stores this very list under the key.
@@ -233,7 +241,8 @@ public:
     template <class T>
     void SetListPropertyItem(const std::string& key, int32_t index, const T& value) {
         std::vector<T> list = GetListProperty<T>(key);
-        if (index < 0 || size_t(index) >= list.size()) ThrowIndexOutOfRange();
+        if (index < 0 || size_t(index) >= list.size())
+            ThrowIndexOutOfRange();
         list[size_t(index)] = value;
         SetListProperty<T>(key, list);
     }
@@ -254,18 +263,22 @@ protected:
     // an earlier and a later item); `invalid` (may be empty) sees each removed
     // item, from the back of the list towards the front.
     template <class T>
-    void RemoveDuplicatesFrom(const std::string& key, const std::function<bool(const T&, const T&)>& isDuplicate,
+    void RemoveDuplicatesFrom(const std::string& key,
+                              const std::function<bool(const T&, const T&)>& isDuplicate,
                               const std::function<void(const T&)>& invalid) {
         std::vector<T> list = GetListProperty<T>(key);
         for (size_t i = 0; i < list.size(); ++i) {
             for (size_t j = list.size() - 1; j > i; --j) {
-                if (!isDuplicate(list[i], list[j])) continue;
-                if (invalid) invalid(list[j]);
+                if (!isDuplicate(list[i], list[j]))
+                    continue;
+                if (invalid)
+                    invalid(list[j]);
                 list.erase(list.begin() + std::ptrdiff_t(j));
             }
         }
         auto stored = std::make_shared<PropertyList>();
-        for (const T& item : list) stored->push_back(ToPropertyValue(item));
+        for (const T& item : list)
+            stored->push_back(ToPropertyValue(item));
         SetListProperty(std::move(stored), key);
     }
 
@@ -309,7 +322,9 @@ public:
             Advance();
             return *this;
         }
-        bool operator==(const iterator& other) const { return list_ == other.list_ && position_ == other.position_; }
+        bool operator==(const iterator& other) const {
+            return list_ == other.list_ && position_ == other.position_;
+        }
 
     private:
         friend class ListPropertySequence;
@@ -319,7 +334,8 @@ public:
         void Advance() {
             while (list_) {
                 if (list_->size() != size_)
-                    throw Core::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+                    throw Core::InvalidOperationException(
+                        "Collection was modified; enumeration operation may not execute.");
                 if (next_ >= size_) {
                     list_.reset();
                     position_ = 0;
@@ -334,14 +350,15 @@ public:
                 // An absent item stays in line for types that can be absent (the
                 // values of a persisted dictionary may be); other types skip it.
                 if (item.IsAbsent()) {
-                    if constexpr (std::is_same_v<T, std::optional<std::string>> || Detail::IsSharedPtr<T>::value ||
-                                  std::is_same_v<T, PropertyValue>) {
+                    if constexpr (std::is_same_v<T, std::optional<std::string>> ||
+                                  Detail::IsSharedPtr<T>::value || std::is_same_v<T, PropertyValue>) {
                         current_ = T();
                         return;
                     }
                     continue;
                 }
-                if (Matches(item)) return;
+                if (Matches(item))
+                    return;
             }
         }
 
@@ -397,7 +414,8 @@ ListPropertySequence<T> GSObject::GetEnumerableForListProperty(const std::string
 template <class T>
 std::vector<T> GSObject::GetListProperty(const std::string& key) {
     std::vector<T> list;
-    for (const T& item : GetEnumerableForListProperty<T>(key)) list.push_back(item);
+    for (const T& item : GetEnumerableForListProperty<T>(key))
+        list.push_back(item);
     return list;
 }
 

@@ -14,10 +14,13 @@ GenericStore& GenericStore::instance() {
     return *store;
 }
 
-GenericStore::GenericStore() { _previousStore = IGSObjectStore::Install(this); }
+GenericStore::GenericStore() {
+    _previousStore = IGSObjectStore::Install(this);
+}
 
 GenericStore::~GenericStore() {
-    if (&IGSObjectStore::Current() == this) IGSObjectStore::Install(_previousStore);
+    if (&IGSObjectStore::Current() == this)
+        IGSObjectStore::Install(_previousStore);
 }
 
 void GenericStore::Initialize(const std::vector<Action>* transformDataActions) {
@@ -42,7 +45,8 @@ void GenericStore::Reset() {
 }
 
 void GenericStore::AddStoreService(std::shared_ptr<IStoreService> service) {
-    if (!service) throw std::invalid_argument("AddStoreService: the service is null.");
+    if (!service)
+        throw std::invalid_argument("AddStoreService: the service is null.");
     std::lock_guard lock(_lock);
     (service->isRemote() ? _remoteServices : _localServices).push_back(std::move(service));
 }
@@ -64,7 +68,8 @@ GSObjectPtr GenericStore::data() const {
 
 GSObjectPtr GenericStore::root() const {
     GSObjectPtr current = data();
-    if (!current) throw Core::InvalidOperationException("The save store holds no data: no load has completed.");
+    if (!current)
+        throw Core::InvalidOperationException("The save store holds no data: no load has completed.");
     return current;
 }
 
@@ -74,9 +79,11 @@ void GenericStore::SetRoot(GSObjectPtr root) {
 }
 
 GSObjectPtr GenericStore::Get(const GSObjectPtr& dataSource, Category category) {
-    if (!dataSource) return nullptr;
+    if (!dataSource)
+        return nullptr;
     const auto node = RootNodeName(category);
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     return PlayerStoreRecords::CategoryRecord(dataSource, *node, category == Category::User);
 }
 
@@ -93,14 +100,17 @@ void GenericStore::SetDataVersion(int32_t version) {
 
 Engine::DateTime GenericStore::LastModifiedTime(Category category) const {
     const GSObjectPtr record = Get(data(), category);
-    if (!record) return Engine::DateTime::MinValue();
+    if (!record)
+        return Engine::DateTime::MinValue();
     const PropertyValue* stored = record->data().TryGetValue(LAST_MODIFIED_KEY);
-    if (stored == nullptr) return Engine::DateTime::MinValue();
+    if (stored == nullptr)
+        return Engine::DateTime::MinValue();
     try {
         // Through the text, as the stored time has always come back: whole seconds.
         return Engine::DateTime::Parse(ConvertProperty<std::string>(*stored));
     } catch (const std::exception& e) {
-        Core::Debug::LogErrorFormat("[GenericStore] LastModifiedTime of {0}: {1}", CategoryName(category), e.what());
+        Core::Debug::LogErrorFormat("[GenericStore] LastModifiedTime of {0}: {1}", CategoryName(category),
+                                    e.what());
         return Engine::DateTime::MinValue();
     }
 }
@@ -108,7 +118,8 @@ Engine::DateTime GenericStore::LastModifiedTime(Category category) const {
 void GenericStore::AddInitializationCallback(const Core::Type& type, CreationFunction create) {
     std::lock_guard lock(_lock);
     if (!_initializationCallbacks.emplace(&type, std::move(create)).second)
-        throw std::invalid_argument("An initialization callback is already registered for " + type.FullName() + ".");
+        throw std::invalid_argument("An initialization callback is already registered for " +
+                                    type.FullName() + ".");
 }
 
 void GenericStore::RemoveInitializationCallback(const Core::Type& type) {
@@ -123,7 +134,8 @@ GSObjectPtr GenericStore::InstantiateType(const Core::Type& type) {
         if (const auto found = _initializationCallbacks.find(&type); found != _initializationCallbacks.end())
             create = found->second;
     }
-    if (create) return create();
+    if (create)
+        return create();
     return GSObjectTypes::Create(type);
 }
 
@@ -135,9 +147,11 @@ bool GenericStore::TransformData() {
         steps = _transformDataActions;
     }
     const auto count = int32_t(steps.size());
-    if (version >= count) return false;
+    if (version >= count)
+        return false;
     for (int32_t i = std::max(version, 0); i < count; ++i)
-        if (steps[size_t(i)]) steps[size_t(i)]();
+        if (steps[size_t(i)])
+            steps[size_t(i)]();
     SetDataVersion(count);
     return true;
 }

@@ -92,7 +92,9 @@ public:
     void Reset();
     void AddStoreService(std::shared_ptr<IStoreService> service);
 
-    static std::optional<std::string> GetRootNodeNameByCategory(Category category) { return RootNodeName(category); }
+    static std::optional<std::string> GetRootNodeNameByCategory(Category category) {
+        return RootNodeName(category);
+    }
     // The category's record inside the given root; a wrong stored type gives a
     // new record that is not stored.
     static GSObjectPtr Get(const GSObjectPtr& dataSource, Category category);
@@ -106,19 +108,20 @@ public:
         return root()->GetProperty<T>(defaultValue, key);
     }
     template <class T, class Make>
-        requires std::is_invocable_r_v<T, Make&>
-    T Get(Make&& make, const std::string& key) {
+    requires std::is_invocable_r_v<T, Make&> T Get(Make&& make, const std::string& key) {
         return root()->GetProperty<T>(std::forward<Make>(make), key);
     }
     template <class T>
     void Set(const std::string& key, const T& value) {
         GSObjectPtr data = root();
-        if (!_isDirty && !SameValue(data->GetProperty<T>(key), value)) _isDirty = true;
+        if (!_isDirty && !SameValue(data->GetProperty<T>(key), value))
+            _isDirty = true;
         data->SetProperty(value, key);
     }
 
     void SetDirty(const GSObject* record) override {
-        if (record != nullptr) _isDirty = true;
+        if (record != nullptr)
+            _isDirty = true;
     }
     bool isDirty() const { return _isDirty; }
 
@@ -162,7 +165,8 @@ public:
     static std::string GetLastSaveLabel(Engine::DateTime time);
     static int32_t GetZoltCoins(const GSObjectPtr& root);
     static int32_t GetLiquor(const GSObjectPtr& root);
-    static GSSelectionType SelectDataSourceBasedOnErrors(GSSelectionType selection, const GSErrorOpt& localError,
+    static GSSelectionType SelectDataSourceBasedOnErrors(GSSelectionType selection,
+                                                         const GSErrorOpt& localError,
                                                          const GSErrorOpt& remoteError);
 
     std::shared_ptr<User> GetLocalUserData();
@@ -203,8 +207,10 @@ private:
 
     template <class A, class B>
     static bool SameValue(const A& a, const B& b) {
-        if constexpr (requires { a.get() == b.get(); }) return a.get() == b.get();
-        else return a == b;
+        if constexpr (requires { a.get() == b.get(); })
+            return a.get() == b.get();
+        else
+            return a == b;
     }
 
     GSObjectPtr root() const;
@@ -244,8 +250,9 @@ private:
     std::atomic<uint64_t> _nextSaveSequence{1};
     std::mutex _localWriteLock;
     std::mutex _remoteWriteLock;
-    std::map<std::pair<const IStoreService*, Category>, uint64_t> _writtenLocalSequence;  // under _localWriteLock
-    std::map<const IStoreService*, uint64_t> _writtenRemoteSequence;                      // under _remoteWriteLock
+    std::map<std::pair<const IStoreService*, Category>, uint64_t>
+        _writtenLocalSequence;                                        // under _localWriteLock
+    std::map<const IStoreService*, uint64_t> _writtenRemoteSequence;  // under _remoteWriteLock
 };
 
 }  // namespace Moorfield::GenericStore

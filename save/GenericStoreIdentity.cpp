@@ -3,8 +3,8 @@
 // direct read of loadDataUsingGameServiceID goes through the dispatcher (inline
 // on the main thread, blocking elsewhere), and every write is flushed at once.
 
-#include "core/files/PlayerID.h"
 #include "core/crypto/StringCipher.h"
+#include "core/files/PlayerID.h"
 #include "core/tasks/ThreadUtility.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
@@ -29,21 +29,35 @@ void GenericStore::WritePref(const char* key, const std::string& value) {
     });
 }
 
-std::string GenericStore::uid() { return ReadPref(KEY_UID); }
-void GenericStore::SetUid(const std::string& value) { WritePref(KEY_UID, value); }
-std::string GenericStore::previousUID() { return ReadPref(KEY_PREVIOUS_UID); }
-void GenericStore::SetPreviousUID(const std::string& value) { WritePref(KEY_PREVIOUS_UID, value); }
-std::string GenericStore::localDataLastSavedTime() { return ReadPref(KEY_LAST_SAVED_TIME); }
-void GenericStore::SetLocalDataLastSavedTime(const std::string& value) { WritePref(KEY_LAST_SAVED_TIME, value); }
+std::string GenericStore::uid() {
+    return ReadPref(KEY_UID);
+}
+void GenericStore::SetUid(const std::string& value) {
+    WritePref(KEY_UID, value);
+}
+std::string GenericStore::previousUID() {
+    return ReadPref(KEY_PREVIOUS_UID);
+}
+void GenericStore::SetPreviousUID(const std::string& value) {
+    WritePref(KEY_PREVIOUS_UID, value);
+}
+std::string GenericStore::localDataLastSavedTime() {
+    return ReadPref(KEY_LAST_SAVED_TIME);
+}
+void GenericStore::SetLocalDataLastSavedTime(const std::string& value) {
+    WritePref(KEY_LAST_SAVED_TIME, value);
+}
 
 std::string GenericStore::gameServicesID() {
     const std::string stored = ReadPref(KEY_GAME_SERVICES_ID);
-    if (stored.empty()) return "";
+    if (stored.empty())
+        return "";
     return StringCipher::Decrypt(stored, PlayerId());
 }
 
 void GenericStore::SetGameServicesID(const std::string& value) {
-    if (!gameServicesID().empty()) return;  // the first id stays
+    if (!gameServicesID().empty())
+        return;  // the first id stays
     ThreadUtility::RunOnMainThread([&value] {
         Engine::Prefs::SetString(KEY_GAME_SERVICES_ID,
                                  StringCipher::Encrypt(value, Services::PlayerID::PlayerID::GetPlayerID()));
@@ -63,7 +77,8 @@ void GenericStore::SetLoadDataUsingGameServiceID(bool value) {
 }
 
 GenericStore::UserBanInfo GenericStore::userbanned() {
-    return UserBanInfo(ThreadUtility::RunOnMainThread([] { return Engine::Prefs::GetInt(KEY_USER_BANNED, 0); }));
+    return UserBanInfo(
+        ThreadUtility::RunOnMainThread([] { return Engine::Prefs::GetInt(KEY_USER_BANNED, 0); }));
 }
 
 void GenericStore::SetUserbanned(UserBanInfo value) {
@@ -87,7 +102,8 @@ std::shared_ptr<SessionInfo> GenericStore::sessionInfo() {
 std::string GenericStore::sessionKey() {
     std::shared_ptr<SessionInfo> info = sessionInfo();
     return ThreadUtility::RunOnMainThread([this, info] {
-        if (!_sessionKeyWasBlank && info->key.empty()) _sessionKeyWasBlank = true;
+        if (!_sessionKeyWasBlank && info->key.empty())
+            _sessionKeyWasBlank = true;
         return info->key;
     });
 }

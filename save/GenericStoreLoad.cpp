@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/Preloader.h"
-#include "core/web/ConnectionTester.h"
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
+#include "core/web/ConnectionTester.h"
 #include "engine/Files.h"
 #include "player/StoreRecords.h"
 #include "save/GenericStore.h"
@@ -34,9 +34,12 @@ struct GenericStore::LoadState {
 namespace {
 
 int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (value <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return int32_t(std::trunc(value));
 }
 
@@ -66,7 +69,8 @@ void CallAndWait(const std::function<void(std::function<void()> done)>& call,
 void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion) completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion)
+            completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
     std::thread([this, completion = std::move(completion), type] { Load(completion, type); }).detach();
@@ -75,7 +79,8 @@ void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
 void GenericStore::LoadSync(LoadCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion) completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion)
+            completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
     Load(std::move(completion), type);
@@ -85,34 +90,41 @@ void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
     LoadState state;
     state.completion = std::move(completion);
     try {
-        if (HasLocalBit(type)) RunLoadPhase(state, false);
-        if (state.localData) _currentSeasonLocalData = GetSeason(state.localData);
+        if (HasLocalBit(type))
+            RunLoadPhase(state, false);
+        if (state.localData)
+            _currentSeasonLocalData = GetSeason(state.localData);
 
         _blockRemoteDataSave = false;
         const bool connected = ThreadUtility::RunOnMainThread([this] {
             return _connectivityCheck ? _connectivityCheck() : Core::ConnectionTester::isConnected();
         });
-        if (!connected) _blockRemoteDataSave = true;
-        else if (HasRemoteBit(type)) RunLoadPhase(state, true);
+        if (!connected)
+            _blockRemoteDataSave = true;
+        else if (HasRemoteBit(type))
+            RunLoadPhase(state, true);
 
         if (state.selectionType == GSSelectionType::UNDECIDED &&
             ThreadUtility::RunOnMainThread([this] { return _sessionKeyWasBlank; }))
             state.selectionType = GSSelectionType::LOCAL;
 
         SelectData(state);
-        if (state.selectedData) RemoveBackendOverrideKeys(state.selectedData);
+        if (state.selectedData)
+            RemoveBackendOverrideKeys(state.selectedData);
         SetRoot(state.selectedData);
 
         if (state.selectedData) {
             ThreadUtility::RunOnMainThread([&state] {
-                for (GSObject* record : state.selectedData->GetAllGSObjects()) record->AfterLoad();
+                for (GSObject* record : state.selectedData->GetAllGSObjects())
+                    record->AfterLoad();
             });
         } else if (!state.reportedError) {
             state.reportedError = GSError(GSErrorType::LoadFailed, "Could not load or select data.");
         }
     } catch (const std::exception& e) {
         Core::Debug::LogErrorFormat("[GenericStore] Load failed: {0}", e.what());
-        if (!state.reportedError) state.reportedError = GSError(GSErrorType::LoadFailed, e.what());
+        if (!state.reportedError)
+            state.reportedError = GSError(GSErrorType::LoadFailed, e.what());
     }
     if (state.completion) {
         ThreadUtility::RunOnMainThread([&state] { state.completion(state.loadMethod, state.reportedError); });
@@ -129,7 +141,8 @@ void GenericStore::RunLoadPhase(LoadState& state, bool remote) {
                 ClearLocalStoreFiles();
             } else {
                 state.localData = std::move(root);
-                if (!state.reportedError) state.reportedError = error;
+                if (!state.reportedError)
+                    state.reportedError = error;
             }
         };
         const auto onRemote = [this, &state](GSSelectionType selection, LoadMethod method, GSObjectPtr root,
@@ -139,29 +152,38 @@ void GenericStore::RunLoadPhase(LoadState& state, bool remote) {
             state.remoteLoadingError = error;
             if (error) {
                 _blockRemoteDataSave = true;
-                if (error->type == GSErrorType::UserBanned) SetUserbanned(UserBanInfo::Banned);
+                if (error->type == GSErrorType::UserBanned)
+                    SetUserbanned(UserBanInfo::Banned);
             }
             state.loadMethod = method;
-            if (!state.reportedError) state.reportedError = error;
+            if (!state.reportedError)
+                state.reportedError = error;
         };
         CallAndWait(
             [&](std::function<void()> done) {
-                service->Load([=](GSSelectionType selection, LoadMethod method, GSObjectPtr root, GSErrorOpt error) {
-                    if (delivered->exchange(true)) return;  // a service completes once
-                    try {
-                        if (remote) onRemote(selection, method, std::move(root), std::move(error));
-                        else onLocal(std::move(root), std::move(error));
-                    } catch (const std::exception& e) {
-                        Core::Debug::LogException(e);
-                    }
-                    done();
-                });
+                service->Load(
+                    [=](GSSelectionType selection, LoadMethod method, GSObjectPtr root, GSErrorOpt error) {
+                        if (delivered->exchange(true))
+                            return;  // a service completes once
+                        try {
+                            if (remote)
+                                onRemote(selection, method, std::move(root), std::move(error));
+                            else
+                                onLocal(std::move(root), std::move(error));
+                        } catch (const std::exception& e) {
+                            Core::Debug::LogException(e);
+                        }
+                        done();
+                    });
             },
             [&](const std::exception& e) {
-                if (delivered->exchange(true)) return;
+                if (delivered->exchange(true))
+                    return;
                 GSError error(GSErrorType::LoadFailed, e.what());
-                if (remote) onRemote(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr, error);
-                else onLocal(nullptr, error);
+                if (remote)
+                    onRemote(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr, error);
+                else
+                    onLocal(nullptr, error);
             });
     }
 }
@@ -176,10 +198,13 @@ void GenericStore::SelectData(LoadState& state) {
                 ShowSelectionDialog(state);
                 return;
             }
-            if (state.remoteData) state.dataTaken = state.remoteData;
-            else if (state.localData) state.dataTaken = state.localData;
+            if (state.remoteData)
+                state.dataTaken = state.remoteData;
+            else if (state.localData)
+                state.dataTaken = state.localData;
             else {
-                Core::Debug::LogError("GenericStore.Load: backend sent 'undecided', but no data is available.");
+                Core::Debug::LogError(
+                    "GenericStore.Load: backend sent 'undecided', but no data is available.");
                 state.selectedData = nullptr;
                 return;
             }
@@ -219,28 +244,34 @@ void GenericStore::ShowSelectionDialog(LoadState& state) {
         Preloader* preloader = Preloader::_instance();
         if (preloader == nullptr) {
             // Nobody can ask the player: keep the device's copy, the cloud copy stays as it is.
-            Core::Debug::LogError("GenericStore.Load: no preloader to show the save selection; the local data is kept.");
+            Core::Debug::LogError(
+                "GenericStore.Load: no preloader to show the save selection; the local data is kept.");
             OnDataLoadedFromStorageHandler(state.localData, state.selectedData);
             chosen->Set();
             return;
         }
         preloader->ShowSaveSelectionDialog(
-            remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor, localSeason, localLastSave, localZoltCoins,
-            localLiquor, [&state, chosen, picked](GSSelectionType choice) {
-                if (picked->exchange(true)) return;  // the first pick decides
-                OnDataLoadedFromStorageHandler(choice == GSSelectionType::LOCAL ? state.localData : state.remoteData,
-                                               state.selectedData);
+            remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor, localSeason, localLastSave,
+            localZoltCoins, localLiquor, [&state, chosen, picked](GSSelectionType choice) {
+                if (picked->exchange(true))
+                    return;  // the first pick decides
+                OnDataLoadedFromStorageHandler(
+                    choice == GSSelectionType::LOCAL ? state.localData : state.remoteData,
+                    state.selectedData);
                 chosen->Set();
             });
     });
     chosen->Wait();
 }
 
-void GenericStore::OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot, const GSObjectPtr& currentRoot) {
-    if (!newRoot || !currentRoot) return;
+void GenericStore::OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot,
+                                                  const GSObjectPtr& currentRoot) {
+    if (!newRoot || !currentRoot)
+        return;
     for (Category category : kAllCategories) {
         GSObjectPtr record = Get(newRoot, category);
-        if (!record) continue;
+        if (!record)
+            continue;
         const std::string node = *RootNodeName(category);
         if (!currentRoot->data().ContainsKey(node)) {
             if (const PropertyValue* marker = newRoot->data().TryGetValue(BACKEND_OVERRIDE_KEY))
@@ -262,7 +293,8 @@ GSObjectPtr GenericStore::CompareData(const GSObjectPtr& first, const GSObjectPt
         return second;
     }
     if (first && first->data().ContainsKey(LAST_MODIFIED_KEY)) {
-        if (!second || !second->data().ContainsKey(LAST_MODIFIED_KEY)) return first;
+        if (!second || !second->data().ContainsKey(LAST_MODIFIED_KEY))
+            return first;
         const Engine::DateTime firstTime = StoredTime(*first->data().TryGetValue(LAST_MODIFIED_KEY));
         const Engine::DateTime secondTime = StoredTime(*second->data().TryGetValue(LAST_MODIFIED_KEY));
         return firstTime > secondTime ? first : second;
@@ -271,18 +303,22 @@ GSObjectPtr GenericStore::CompareData(const GSObjectPtr& first, const GSObjectPt
 }
 
 bool GenericStore::DataContainsOverrideKey(const GSObjectPtr& record) {
-    if (!record) return false;
+    if (!record)
+        return false;
     const PropertyValue* marker = record->data().TryGetValue(BACKEND_OVERRIDE_KEY);
-    if (marker == nullptr) return false;
+    if (marker == nullptr)
+        return false;
     const auto* text = std::get_if<std::string>(marker);
     return text != nullptr && *text == BACKEND_OVERRIDE_VALUE;
 }
 
 void GenericStore::RemoveBackendOverrideKeys(const GSObjectPtr& root) {
-    if (!root) return;
+    if (!root)
+        return;
     for (const auto& [key, value] : root->data()) {
         if (value.IsRecord())
-            if (const GSObjectPtr& record = std::get<GSObjectPtr>(value)) record->data().Remove(BACKEND_OVERRIDE_KEY);
+            if (const GSObjectPtr& record = std::get<GSObjectPtr>(value))
+                record->data().Remove(BACKEND_OVERRIDE_KEY);
     }
 }
 
@@ -291,46 +327,62 @@ int32_t GenericStore::GetSeason(const GSObjectPtr& root) {
 }
 
 std::string GenericStore::GetSeasonLabel(const GSObjectPtr& root) {
-    const GSObjectPtr progress = PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
-    if (!progress) return "";
+    const GSObjectPtr progress =
+        PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    if (!progress)
+        return "";
     return "Season " + std::to_string(int64_t(*PlayerStoreRecords::SeasonIndex(progress)) + 1);
 }
 
 std::string GenericStore::GetLastSaveLabel(const GSObjectPtr& root) {
     const GSObjectPtr user = Get(root, Category::User);
-    if (!user) return "";
+    if (!user)
+        return "";
     const PropertyValue* stored = user->data().TryGetValue(LAST_MODIFIED_KEY);
-    if (stored == nullptr) return "";
-    const Engine::DateTime utc = Engine::DateTime::SpecifyKind(StoredTime(*stored), Engine::DateTimeKind::Utc);
+    if (stored == nullptr)
+        return "";
+    const Engine::DateTime utc =
+        Engine::DateTime::SpecifyKind(StoredTime(*stored), Engine::DateTimeKind::Utc);
     return GetLastSaveLabel(utc.ToLocalTime());
 }
 
-std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) { return time.ToString("g"); }
+std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) {
+    return time.ToString("g");
+}
 
 int32_t GenericStore::GetZoltCoins(const GSObjectPtr& root) {
     const auto user = PlayerStoreRecords::UserOrAbsent(root, USER_ENTRY_NODE_NAME);
-    if (!user) return -1;
+    if (!user)
+        return -1;
     const std::optional<double> zoltCoins = PlayerStoreRecords::ZoltCoins(user);
-    if (!zoltCoins) return -1;
+    if (!zoltCoins)
+        return -1;
     return TruncateToInt32(*zoltCoins);
 }
 
 int32_t GenericStore::GetLiquor(const GSObjectPtr& root) {
-    const GSObjectPtr progress = PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
-    if (!progress) return -1;
+    const GSObjectPtr progress =
+        PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    if (!progress)
+        return -1;
     return TruncateToInt32(PlayerStoreRecords::Liquors(progress));
 }
 
-GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection, const GSErrorOpt& localError,
+GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection,
+                                                            const GSErrorOpt& localError,
                                                             const GSErrorOpt& remoteError) {
-    if (localError && !remoteError) return GSSelectionType::REMOTE;
-    if (!localError && remoteError) return GSSelectionType::LOCAL;
-    if (localError && remoteError) return GSSelectionType::UNKNOWN;
+    if (localError && !remoteError)
+        return GSSelectionType::REMOTE;
+    if (!localError && remoteError)
+        return GSSelectionType::LOCAL;
+    if (localError && remoteError)
+        return GSSelectionType::UNKNOWN;
     return selection;
 }
 
 std::shared_ptr<User> GenericStore::GetLocalUserData() {
-    if (!_isInitialized || !AreLocalFilesAvailable()) return nullptr;
+    if (!_isInitialized || !AreLocalFilesAvailable())
+        return nullptr;
     for (const auto& service : LocalServices()) {
         std::shared_ptr<User> found;
         service->Load([this, &found](GSSelectionType, LoadMethod, GSObjectPtr root, GSErrorOpt error) {
@@ -338,39 +390,47 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
                 ClearLocalStoreFiles();
                 return;
             }
-            if (!root) return;
+            if (!root)
+                return;
             try {
                 found = PlayerStoreRecords::ReadUser(root, USER_ENTRY_NODE_NAME);
             } catch (const std::exception& e) {
                 Core::Debug::LogException(e);
             }
         });
-        if (found) return found;
+        if (found)
+            return found;
     }
     return nullptr;
 }
 
 bool GenericStore::AreLocalFilesAvailable() {
     const auto services = LocalServices();
-    if (services.empty()) return false;
+    if (services.empty())
+        return false;
     auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
-    if (!local) return false;
+    if (!local)
+        return false;
     return ThreadUtility::RunOnMainThread([&local] {
         for (Category category : kAllCategories)
-            if (local->isLocalFileAvailable(category)) return true;
+            if (local->isLocalFileAvailable(category))
+                return true;
         return false;
     });
 }
 
 void GenericStore::ClearLocalStoreFiles() {
     const auto services = LocalServices();
-    if (services.empty()) return;
+    if (services.empty())
+        return;
     auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
-    if (!local) return;
+    if (!local)
+        return;
     ThreadUtility::RunOnMainThread([&local] {
         for (Category category : kAllCategories) {
             const auto path = local->GetLocalFileFullPath(category);
-            if (path && !path->empty() && Engine::Files::Exists(*path)) Engine::Files::Remove(*path);
+            if (path && !path->empty() && Engine::Files::Exists(*path))
+                Engine::Files::Remove(*path);
         }
     });
     SetSessionKey("");

@@ -30,7 +30,8 @@ GSErrorOpt SaveAndWait(IStoreService& service, Category category, const std::str
     auto result = std::make_shared<GSErrorOpt>();
     try {
         service.Save(category, text, [finished, delivered, result](GSErrorOpt error) {
-            if (delivered->exchange(true)) return;  // a service completes once
+            if (delivered->exchange(true))
+                return;  // a service completes once
             *result = std::move(error);
             finished->Set();
         });
@@ -50,7 +51,8 @@ GSErrorOpt SaveAndWait(IStoreService& service, Category category, const std::str
 void GenericStore::SaveAsync(SaveCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion) completion(GSError(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion)
+            completion(GSError(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
     Save(std::move(completion), type, false);
@@ -66,14 +68,16 @@ void GenericStore::SaveSync(StoreServiceType type) {
 
 void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool synchronous) {
     if (!_isDirty || SavingBlocked()) {
-        if (completion) completion(std::nullopt);
+        if (completion)
+            completion(std::nullopt);
         return;
     }
     const GSObjectPtr current = data();
     if (!current) {
         const char* message = "Generic Store has no loaded data to save";
         Core::Debug::LogError(message);
-        if (completion) completion(GSError(GSErrorType::SaveFailed, message));
+        if (completion)
+            completion(GSError(GSErrorType::SaveFailed, message));
         return;
     }
 
@@ -81,7 +85,8 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     try {
         const Engine::DateTime now = UnixTimerService::SafeNow(true);
         for (Category category : kAllCategories)
-            if (GSObjectPtr record = Get(current, category)) record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));
+            if (GSObjectPtr record = Get(current, category))
+                record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));
         PlayerStoreRecords::StampActiveTime(now);
         PrepareSave();
         JSONParser parser;
@@ -89,7 +94,8 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     } catch (const std::exception& e) {
         // Nothing was handed over: the flag stays up so the next save tries again.
         Core::Debug::LogErrorFormat("[GenericStore] Save failed to serialise the data: {0}", e.what());
-        if (completion) completion(GSError(GSErrorType::SaveFailed, e.what()));
+        if (completion)
+            completion(GSError(GSErrorType::SaveFailed, e.what()));
         return;
     }
     _isDirty = false;
@@ -106,17 +112,22 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
 
 void GenericStore::PrepareSave() {
     const GSObjectPtr current = data();
-    if (!current) return;
-    for (GSObject* record : current->GetAllGSObjects()) record->BeforeSave();
+    if (!current)
+        return;
+    for (GSObject* record : current->GetAllGSObjects())
+        record->BeforeSave();
 }
 
-void GenericStore::ThreadSafeSave(StoreServiceType type, const std::string& text, const SaveCompletion& completion,
-                                  uint64_t sequence) {
+void GenericStore::ThreadSafeSave(StoreServiceType type, const std::string& text,
+                                  const SaveCompletion& completion, uint64_t sequence) {
     GSErrorOpt localError;
     GSErrorOpt remoteError;
-    if (HasLocalBit(type)) localError = SaveLocal(text, sequence);
-    if (HasRemoteBit(type) && !_blockRemoteDataSave) remoteError = SaveRemote(text, sequence);
-    if (!completion) return;
+    if (HasLocalBit(type))
+        localError = SaveLocal(text, sequence);
+    if (HasRemoteBit(type) && !_blockRemoteDataSave)
+        remoteError = SaveRemote(text, sequence);
+    if (!completion)
+        return;
     const GSErrorOpt error = localError ? localError : remoteError;
     try {
         ThreadUtility::RunOnMainThread([&completion, &error] { completion(error); });
@@ -131,13 +142,16 @@ GSErrorOpt GenericStore::SaveLocal(const std::string& text, uint64_t sequence) {
         for (Category category : kAllCategories) {
             std::lock_guard lock(_localWriteLock);
             uint64_t& written = _writtenLocalSequence[{service.get(), category}];
-            if (written > sequence) continue;  // a newer save already wrote this file
+            if (written > sequence)
+                continue;  // a newer save already wrote this file
             GSErrorOpt error = SaveAndWait(*service, category, text);
             written = sequence;
-            if (error && !kept) kept = std::move(error);
+            if (error && !kept)
+                kept = std::move(error);
         }
     }
-    if (kept) return kept;
+    if (kept)
+        return kept;
     try {
         SetLocalDataLastSavedTime(std::to_string(Engine::DateTime::UtcNow().Ticks()));
     } catch (const std::exception& e) {
@@ -151,10 +165,12 @@ GSErrorOpt GenericStore::SaveRemote(const std::string& text, uint64_t sequence) 
     for (const auto& service : RemoteServices()) {
         std::lock_guard lock(_remoteWriteLock);
         uint64_t& written = _writtenRemoteSequence[service.get()];
-        if (written > sequence) continue;  // a newer save already sent its text
+        if (written > sequence)
+            continue;  // a newer save already sent its text
         GSErrorOpt error = SaveAndWait(*service, Category::User, text);
         written = sequence;
-        if (error && !kept) kept = std::move(error);
+        if (error && !kept)
+            kept = std::move(error);
     }
     return kept;
 }

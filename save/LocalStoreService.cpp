@@ -22,10 +22,16 @@ namespace {
 std::mutex keyLock;
 std::string fileSigningKey;
 
-void LogError(const std::string& message) { Engine::Log(Engine::LogType::Error, message); }
-void LogWarning(const std::string& message) { Engine::Log(Engine::LogType::Warning, message); }
+void LogError(const std::string& message) {
+    Engine::Log(Engine::LogType::Error, message);
+}
+void LogWarning(const std::string& message) {
+    Engine::Log(Engine::LogType::Warning, message);
+}
 
-std::string FullText(const std::exception& e) { return Engine::DemangledName(typeid(e)) + ": " + e.what(); }
+std::string FullText(const std::exception& e) {
+    return Engine::DemangledName(typeid(e)) + ": " + e.what();
+}
 
 // The en-US culture-aware order, as far as the signed leaves need it: letters
 // compare without case first, then lower case before upper case, then by code
@@ -36,13 +42,16 @@ bool CultureLess(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < n; ++i) {
         const char fa = fold(static_cast<unsigned char>(a[i]));
         const char fb = fold(static_cast<unsigned char>(b[i]));
-        if (fa != fb) return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+        if (fa != fb)
+            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
     }
-    if (a.size() != b.size()) return a.size() < b.size();
+    if (a.size() != b.size())
+        return a.size() < b.size();
     for (size_t i = 0; i < n; ++i) {
         const bool la = std::islower(static_cast<unsigned char>(a[i])) != 0;
         const bool lb = std::islower(static_cast<unsigned char>(b[i])) != 0;
-        if (la != lb) return la;
+        if (la != lb)
+            return la;
     }
     return a < b;
 }
@@ -83,9 +92,12 @@ std::string Leaf(const std::optional<std::string>& key, const std::string& value
 
 std::string LocalStoreService::DefaultFileName(Category category) {
     switch (category) {
-        case Category::User: return "localUserDataStore.json";
-        case Category::PermanentProgression: return "localPermanentProgressionStore.json";
-        case Category::EventProgression: return "localEventProgressionStore.json";
+        case Category::User:
+            return "localUserDataStore.json";
+        case Category::PermanentProgression:
+            return "localPermanentProgressionStore.json";
+        case Category::EventProgression:
+            return "localEventProgressionStore.json";
     }
     return "";
 }
@@ -110,7 +122,8 @@ bool LocalStoreService::isLocalFileAvailable(Category category) const {
 
 std::optional<std::string> LocalStoreService::GetLocalFileFullPath(Category category) const {
     const auto found = _fullPathByCategory.find(category);
-    if (found == _fullPathByCategory.end()) return std::nullopt;
+    if (found == _fullPathByCategory.end())
+        return std::nullopt;
     return found->second;
 }
 
@@ -120,12 +133,14 @@ void LocalStoreService::StringifyJsonValues(const std::optional<std::string>& ke
                                             std::vector<std::string>& list) {
     if (node.is_object()) {
         for (const auto& [entryKey, value] : node.items()) {
-            if (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid || entryKey == JSONParser::kRefGuid)
+            if (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid ||
+                entryKey == JSONParser::kRefGuid)
                 continue;
             StringifyJsonValues(entryKey, value, list);
         }
     } else if (node.is_array()) {
-        for (const auto& element : node) StringifyJsonValues(key, element, list);
+        for (const auto& element : node)
+            StringifyJsonValues(key, element, list);
     } else if (node.is_string()) {
         list.push_back(Leaf(key, node.get<std::string>()));
     } else if (node.is_number_integer()) {
@@ -143,7 +158,8 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
     StringifyJsonValues(std::nullopt, node, leaves);
     std::sort(leaves.begin(), leaves.end(), CultureLess);
     std::string text;
-    for (const std::string& leaf : leaves) text += leaf + "|";
+    for (const std::string& leaf : leaves)
+        text += leaf + "|";
     return ComputeHash(text);
 }
 
@@ -153,9 +169,11 @@ std::string LocalStoreService::ComputeHash(const std::string& text) {
         std::lock_guard lock(keyLock);
         key = fileSigningKey;
     }
-    if (key.empty()) throw Core::CryptographicException("The file-signing key is not set.");
+    if (key.empty())
+        throw Core::CryptographicException("The file-signing key is not set.");
     const std::string bytes = ToAscii(text);
-    return Core::Base64::Encode(Core::Crypto::HmacSha1(Core::Crypto::AsBytes(key), Core::Crypto::AsBytes(bytes)));
+    return Core::Base64::Encode(
+        Core::Crypto::HmacSha1(Core::Crypto::AsBytes(key), Core::Crypto::AsBytes(bytes)));
 }
 
 // --- load --------------------------------------------------------------------------
@@ -163,7 +181,8 @@ std::string LocalStoreService::ComputeHash(const std::string& text) {
 void LocalStoreService::Load(LoadCompletion completion) {
     const Engine::Json document = LoadJSON();
     LoadGSObjectData result = LoadGSObject(document);
-    if (completion) completion(result.GSSelectionType, result.LoadMethod, result.GSObject, result.GSError);
+    if (completion)
+        completion(result.GSSelectionType, result.LoadMethod, result.GSObject, result.GSError);
 }
 
 Engine::Json LocalStoreService::LoadJSON() const {
@@ -182,7 +201,8 @@ Engine::Json LocalStoreService::LoadJSON() const {
                 continue;
             }
             std::optional<std::string> text = Engine::Files::ReadAll(*path);
-            if (!text) throw Engine::FileError("Could not read the file \"" + *path + "\"");
+            if (!text)
+                throw Engine::FileError("Could not read the file \"" + *path + "\"");
             combined[*RootNodeName(category)] = Engine::ParseJson(*text);
         } catch (const std::exception& e) {
             LogError("LocalStoreService.Load: could not load from local storage for type " +
@@ -209,13 +229,15 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(const Engine
             if (GenerateUserHash(entry) != signature) {
                 LogError("LocalStoreService.Load: loaded data for [" + name +
                          "] does not match the expected hashed signature.");
-                error = GSError(GSErrorType::SaveTampered, "Local file for [" + name + "] has been tampered with.");
+                error = GSError(GSErrorType::SaveTampered,
+                                "Local file for [" + name + "] has been tampered with.");
                 continue;
             }
             if (entry.is_null()) {
-                LogError("LocalStoreService.Load: could not extract data subset [" + node + "] from loaded local data.");
-                error = GSError(GSErrorType::LoadFailed,
-                                "Failed to extract data subset [" + node + "] from local file for [" + name + "].");
+                LogError("LocalStoreService.Load: could not extract data subset [" + node +
+                         "] from loaded local data.");
+                error = GSError(GSErrorType::LoadFailed, "Failed to extract data subset [" + node +
+                                                             "] from local file for [" + name + "].");
                 continue;
             }
             JSONParser parser;
@@ -229,7 +251,8 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(const Engine
             record->Clean();
             root->data().Set(node, PropertyValue(record));
         } catch (const std::exception& e) {
-            LogError("LocalStoreService.Load: could not load from local storage for [" + name + "]:\n" + FullText(e));
+            LogError("LocalStoreService.Load: could not load from local storage for [" + name + "]:\n" +
+                     FullText(e));
             error = GSError(GSErrorType::LoadFailed,
                             "Could not load from local storage for [" + name + "]: " + e.what());
         }
@@ -241,12 +264,14 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(const Engine
 
 void LocalStoreService::Save(Category category, const std::string& data, SaveCompletion completion) {
     GSErrorOpt error = SaveCategory(category, data);
-    if (completion) completion(error);
+    if (completion)
+        completion(error);
 }
 
 GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string& data) const {
     if (BaseGameController* controller = BaseGameController::instance()) {
-        if (controller->settings() != nullptr && controller->settings()->blockSaving) return std::nullopt;
+        if (controller->settings() != nullptr && controller->settings()->blockSaving)
+            return std::nullopt;
     }
     const std::string name = CategoryName(category);
     const auto path = GetLocalFileFullPath(category);
@@ -265,7 +290,8 @@ GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string&
         }
         if (entry->is_null()) {
             LogError("LocalStoreService.Save: can not extract data subset using key[" + *node + "]. Abort.");
-            return GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "].");
+            return GSError(GSErrorType::SaveFailed,
+                           "Failed to extract data subset using key [" + *node + "].");
         }
         Engine::Json file = Engine::Json::object();
         file[*node] = *entry;

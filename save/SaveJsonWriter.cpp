@@ -18,7 +18,8 @@ void Append(std::string& out, const Engine::Json& node) {
             out += '{';
             bool first = true;
             for (const auto& [key, value] : node.items()) {
-                if (!first) out += ',';
+                if (!first)
+                    out += ',';
                 first = false;
                 AppendText(out, key);
                 out += ':';
@@ -31,7 +32,8 @@ void Append(std::string& out, const Engine::Json& node) {
             out += '[';
             bool first = true;
             for (const Engine::Json& element : node) {
-                if (!first) out += ',';
+                if (!first)
+                    out += ',';
                 first = false;
                 Append(out, element);
             }
@@ -45,12 +47,17 @@ void Append(std::string& out, const Engine::Json& node) {
                 return;
             }
             std::string text = Engine::FormatArg(value).ToString("R");
-            if (text.find('.') == std::string::npos && text.find('E') == std::string::npos) text += ".0";
+            if (text.find('.') == std::string::npos && text.find('E') == std::string::npos)
+                text += ".0";
             out += text;
             return;
         }
-        case Engine::Json::value_t::string: AppendText(out, node.get<std::string>()); return;
-        default: out += node.dump(); return;
+        case Engine::Json::value_t::string:
+            AppendText(out, node.get<std::string>());
+            return;
+        default:
+            out += node.dump();
+            return;
     }
 }
 

@@ -21,8 +21,10 @@
 template <class T>
 class PermutationSequence {
 public:
-    PermutationSequence(std::vector<T> pool, int32_t r) : pool_(std::make_shared<const std::vector<T>>(std::move(pool))), r_(r) {
-        if (r < 0) throw Engine::ArgumentOutOfRangeException("The number of draws must be 0 or more.");
+    PermutationSequence(std::vector<T> pool, int32_t r)
+        : pool_(std::make_shared<const std::vector<T>>(std::move(pool))), r_(r) {
+        if (r < 0)
+            throw Engine::ArgumentOutOfRangeException("The number of draws must be 0 or more.");
     }
 
     class iterator {
@@ -34,14 +36,17 @@ public:
         using iterator_category = std::input_iterator_tag;
 
         iterator() = default;
-        iterator(std::shared_ptr<const std::vector<T>> pool, int32_t r) : pool_(std::move(pool)), r_(size_t(r)), done_(false) {
+        iterator(std::shared_ptr<const std::vector<T>> pool, int32_t r)
+            : pool_(std::move(pool)), r_(size_t(r)), done_(false) {
             const size_t n = pool_->size();
             if (n < r_) {
                 done_ = true;
                 return;
             }
-            for (size_t i = 0; i < n; ++i) indices_.push_back(i);
-            for (size_t i = 0; i < r_; ++i) cycles_.push_back(n - i);
+            for (size_t i = 0; i < n; ++i)
+                indices_.push_back(i);
+            for (size_t i = 0; i < r_; ++i)
+                cycles_.push_back(n - i);
             Fill();
         }
 
@@ -52,12 +57,15 @@ public:
             return *this;
         }
         void operator++(int) { Advance(); }
-        bool operator==(const iterator& other) const { return done_ == other.done_ && (done_ || this == &other); }
+        bool operator==(const iterator& other) const {
+            return done_ == other.done_ && (done_ || this == &other);
+        }
 
     private:
         void Fill() {
             current_.clear();
-            for (size_t i = 0; i < r_; ++i) current_.push_back((*pool_)[indices_[i]]);
+            for (size_t i = 0; i < r_; ++i)
+                current_.push_back((*pool_)[indices_[i]]);
         }
         void Advance() {
             const size_t n = pool_->size();
@@ -101,12 +109,15 @@ public:
     // From start towards stop (excluded) in steps of step; the step must point
     // from start to stop (std::invalid_argument otherwise, unless they are equal).
     static std::vector<int32_t> Range(int32_t start, int32_t stop, int32_t step) {
-        if (start == stop) return {};
-        if (step == 0 || (stop > start) != (step > 0)) throw std::invalid_argument("'step' must point from 'start' towards 'stop'.");
+        if (start == stop)
+            return {};
+        if (step == 0 || (stop > start) != (step > 0))
+            throw std::invalid_argument("'step' must point from 'start' towards 'stop'.");
         const double size = std::ceil(std::fabs(double(start) - double(stop)) / std::fabs(double(step)));
         std::vector<int32_t> values;
         values.reserve(size_t(size));
-        for (int64_t v = start; start < stop ? v < stop : v > stop; v += step) values.push_back(int32_t(v));
+        for (int64_t v = start; start < stop ? v < stop : v > stop; v += step)
+            values.push_back(int32_t(v));
         return values;
     }
     static std::vector<int32_t> Range(int32_t length) { return Range(0, length, 1); }
@@ -121,7 +132,8 @@ public:
     // Elements [start, end); throws ArgumentOutOfRangeException outside the array.
     template <class T>
     static std::vector<T> Slice(const std::vector<T>& target, int32_t start, int32_t end) {
-        if (start < 0 || end < start || size_t(end) > target.size()) throw Engine::ArgumentOutOfRangeException("Index was outside the bounds of the array.");
+        if (start < 0 || end < start || size_t(end) > target.size())
+            throw Engine::ArgumentOutOfRangeException("Index was outside the bounds of the array.");
         return std::vector<T>(target.begin() + start, target.begin() + end);
     }
     template <class T>
@@ -132,14 +144,17 @@ public:
     // The first sliceEnd elements of target, then other; sliceEnd must lie in
     // 0 .. length - 1.
     template <class T>
-    static std::vector<T> SliceAndConcat(const std::vector<T>& target, int32_t sliceEnd, const std::vector<T>& other) {
-        if (sliceEnd < 0 || size_t(sliceEnd) >= target.size()) throw Engine::ArgumentOutOfRangeException("'sliceEnd' is out of range.");
+    static std::vector<T> SliceAndConcat(const std::vector<T>& target, int32_t sliceEnd,
+                                         const std::vector<T>& other) {
+        if (sliceEnd < 0 || size_t(sliceEnd) >= target.size())
+            throw Engine::ArgumentOutOfRangeException("'sliceEnd' is out of range.");
         return Concat(Slice(target, 0, sliceEnd), other);
     }
 
     template <class T>
     static void Swap(std::vector<T>& target, int32_t sourceIndex, int32_t destinationIndex) {
-        if (sourceIndex < 0 || destinationIndex < 0 || size_t(sourceIndex) >= target.size() || size_t(destinationIndex) >= target.size())
+        if (sourceIndex < 0 || destinationIndex < 0 || size_t(sourceIndex) >= target.size() ||
+            size_t(destinationIndex) >= target.size())
             throw Engine::ArgumentOutOfRangeException("Index was outside the bounds of the array.");
         std::swap(target[size_t(sourceIndex)], target[size_t(destinationIndex)]);
     }
@@ -149,7 +164,8 @@ public:
         std::vector<T> out;
         out.reserve(indices.size());
         for (const int32_t index : indices) {
-            if (index < 0 || size_t(index) >= array.size()) throw Engine::ArgumentOutOfRangeException("Index was outside the bounds of the array.");
+            if (index < 0 || size_t(index) >= array.size())
+                throw Engine::ArgumentOutOfRangeException("Index was outside the bounds of the array.");
             out.push_back(array[size_t(index)]);
         }
         return out;

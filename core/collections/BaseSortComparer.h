@@ -12,9 +12,12 @@ public:
     virtual ~BaseSortComparer() = default;
 
     virtual int32_t Compare(const T* x, const T* y) const {
-        if (!x && !y) return 0;
-        if (!x) return -1;
-        if (!y) return 1;
+        if (!x && !y)
+            return 0;
+        if (!x)
+            return -1;
+        if (!y)
+            return 1;
         return AreNonNullCompare(*x, *y);
     }
 

@@ -22,7 +22,8 @@ public:
     public:
         // Throws std::invalid_argument for fewer than 2 items.
         explicit Enumerator(const std::vector<T>& source) : source_(source) {
-            if (source_.size() < 2) throw std::invalid_argument("Source needs to have more than 1 item to be worth shuffling");
+            if (source_.size() < 2)
+                throw std::invalid_argument("Source needs to have more than 1 item to be worth shuffling");
             buffer_ = source_;
             Moorfield::Core::ListExtensions::Shuffle(buffer_);
         }
@@ -48,7 +49,8 @@ public:
         // Positions are drawn from 1 to count - 2, so the last position keeps the
         // source's last item and ends every later cycle.
         void ShuffleBufferPreservingFirst(int times = 0) {
-            if (times <= 0) times = int(source_.size());
+            if (times <= 0)
+                times = int(source_.size());
             const int32_t count = int32_t(buffer_.size());
             for (int i = 0; i < times; ++i) {
                 const int32_t a = Engine::Random::Range(1, count - 1);
@@ -57,8 +59,10 @@ public:
             }
             size_t last = 0;
             for (size_t i = 0; i < buffer_.size(); ++i)
-                if (buffer_[i] == buffer_.front()) last = i;
-            if (last == 1) std::swap(buffer_[1], buffer_[size_t(Engine::Random::Range(2, count - 1))]);
+                if (buffer_[i] == buffer_.front())
+                    last = i;
+            if (last == 1)
+                std::swap(buffer_[1], buffer_[size_t(Engine::Random::Range(2, count - 1))]);
         }
 
     private:
@@ -71,12 +75,15 @@ public:
     // The next item, forever. The first call makes the shared enumerator (and
     // throws as its constructor does).
     const T& Next() {
-        if (!enumerator) enumerator = std::make_shared<Enumerator>(source);
+        if (!enumerator)
+            enumerator = std::make_shared<Enumerator>(source);
         enumerator->MoveNext();
         return enumerator->Current();
     }
     // The shared enumerator once Next has made it, else a new one that is not kept.
-    std::shared_ptr<Enumerator> GetEnumerator() const { return enumerator ? enumerator : std::make_shared<Enumerator>(source); }
+    std::shared_ptr<Enumerator> GetEnumerator() const {
+        return enumerator ? enumerator : std::make_shared<Enumerator>(source);
+    }
 
     const std::vector<T> source;
     std::shared_ptr<Enumerator> enumerator;

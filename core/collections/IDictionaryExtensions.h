@@ -44,9 +44,11 @@ public:
     template <class T>
     static T GetIfAvailable(const Engine::Json& dictionary, std::string_view key, T defaultValue) {
         const Engine::Json* value = Member(dictionary, key);
-        if (!value || value->is_null()) return defaultValue;
+        if (!value || value->is_null())
+            return defaultValue;
         std::string failure;
-        if (std::optional<T> converted = Convert<T>(*value, failure)) return *converted;
+        if (std::optional<T> converted = Convert<T>(*value, failure))
+            return *converted;
         Debug::LogError("Exception while converting for key : " + std::string(key) + " - " + failure);
         return defaultValue;
     }
@@ -68,10 +70,11 @@ public:
 
     // The same over a map whose keys are text; the map's own order decides "first".
     template <class Map, class V>
-        requires std::is_convertible_v<typename Map::key_type, std::string>
+    requires std::is_convertible_v<typename Map::key_type, std::string>
     static std::optional<std::string> GetKey(const Map& dictionary, const V& value) {
         for (const auto& [k, v] : dictionary)
-            if (v == value) return std::string(k);
+            if (v == value)
+                return std::string(k);
         return std::nullopt;
     }
 
@@ -103,11 +106,13 @@ std::optional<T> IDictionaryExtensions::Convert(const Engine::Json& value, std::
         return ToText(value, failure);
     } else if constexpr (std::is_floating_point_v<T>) {
         const auto d = ToDouble(value, failure);
-        if (!d) return std::nullopt;
+        if (!d)
+            return std::nullopt;
         return static_cast<T>(*d);
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
         const auto i = ToInt64(value, failure);
-        if (!i) return std::nullopt;
+        if (!i)
+            return std::nullopt;
         if (*i < std::numeric_limits<T>::min() || *i > std::numeric_limits<T>::max()) {
             failure = "Value was either too large or too small.";
             return std::nullopt;
@@ -115,7 +120,8 @@ std::optional<T> IDictionaryExtensions::Convert(const Engine::Json& value, std::
         return static_cast<T>(*i);
     } else if constexpr (std::is_integral_v<T>) {
         const auto u = ToUInt64(value, failure);
-        if (!u) return std::nullopt;
+        if (!u)
+            return std::nullopt;
         if (*u > std::numeric_limits<T>::max()) {
             failure = "Value was either too large or too small.";
             return std::nullopt;

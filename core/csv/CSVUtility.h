@@ -20,8 +20,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
+#include "core/collections/OrderedDictionary.h"
 #include "engine/Files.h"
 #include "engine/Format.h"
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/crypto/Crypto.h"
-#include "core/json/JsonRecord.h"
-#include "core/files/SerializedFile.h"
-#include "core/crypto/StringCipher.h"
 #include "core/SystemExceptions.h"
+#include "core/crypto/Crypto.h"
+#include "core/crypto/StringCipher.h"
+#include "core/files/SerializedFile.h"
+#include "core/json/JsonRecord.h"
 #include "engine/Json.h"
 
 namespace Moorfield::Core {

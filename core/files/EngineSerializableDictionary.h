@@ -15,9 +15,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/json/JsonRecord.h"
-#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
+#include "core/collections/OrderedDictionary.h"
+#include "core/json/JsonRecord.h"
 
 namespace Moorfield::Core {
 

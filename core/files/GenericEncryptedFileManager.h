@@ -14,14 +14,14 @@
 #include <string>
 
 #include "app/CredentialsInfo.h"
-#include "core/crypto/Crypto.h"
 #include "core/Debug.h"
+#include "core/PlatformUtility.h"
+#include "core/SystemExceptions.h"
+#include "core/crypto/Crypto.h"
 #include "core/files/EncryptedSerializedFile.h"
 #include "core/files/PathUtility.h"
-#include "core/PlatformUtility.h"
 #include "core/files/PlayerID.h"
 #include "core/files/SerializedFile.h"
-#include "core/SystemExceptions.h"
 #include "engine/Application.h"
 #include "engine/Demangle.h"
 #include "engine/Files.h"

@@ -19,7 +19,8 @@ bool PathUtility::DoesDirectoryExist(const std::string& path) {
 std::string PathUtility::ConvertBackSlashesToForwardSlashes(const std::string& path) {
     std::string out = path;
     for (char& c : out)
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     return out;
 }
 
@@ -30,8 +31,10 @@ std::string PathUtility::GetFullPath(const std::string& path) {
 }
 
 std::string PathUtility::CombinePaths(const std::string& first, const std::string& second) {
-    if (second.empty()) return ConvertBackSlashesToForwardSlashes(first);
-    if (first.empty() || second.front() == '/') return ConvertBackSlashesToForwardSlashes(second);
+    if (second.empty())
+        return ConvertBackSlashesToForwardSlashes(first);
+    if (first.empty() || second.front() == '/')
+        return ConvertBackSlashesToForwardSlashes(second);
     const char last = first.back();
     const std::string joined = (last == '/' || last == '\\') ? first + second : first + "/" + second;
     return ConvertBackSlashesToForwardSlashes(joined);
@@ -50,14 +53,17 @@ std::string PathUtility::GetFileNameWithoutExtension(const std::string& path) {
 
 std::string PathUtility::GetDirectoryName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return "";
-    if (slash == 0) return path.size() == 1 ? "" : "/";
+    if (slash == std::string::npos)
+        return "";
+    if (slash == 0)
+        return path.size() == 1 ? "" : "/";
     return path.substr(0, slash);
 }
 
 std::string PathUtility::GetParentDirectoryName(const std::string& path) {
     std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
     return GetFileName(GetDirectoryName(ConvertBackSlashesToForwardSlashes(trimmed)));
 }
 
@@ -71,9 +77,12 @@ std::string PathUtility::GetDirectoryPath(SpecialFolder folder) {
     switch (folder) {
         case SpecialFolder::MyDocuments:
         case SpecialFolder::Personal:
-        case SpecialFolder::UserProfile: return ConvertBackSlashesToForwardSlashes(home);
-        case SpecialFolder::Desktop: return CombinePaths(home, "Desktop");
-        case SpecialFolder::ApplicationData: return ConvertBackSlashesToForwardSlashes(Env("XDG_CONFIG_HOME", home + "/.config"));
+        case SpecialFolder::UserProfile:
+            return ConvertBackSlashesToForwardSlashes(home);
+        case SpecialFolder::Desktop:
+            return CombinePaths(home, "Desktop");
+        case SpecialFolder::ApplicationData:
+            return ConvertBackSlashesToForwardSlashes(Env("XDG_CONFIG_HOME", home + "/.config"));
         case SpecialFolder::LocalApplicationData:
             return ConvertBackSlashesToForwardSlashes(Env("XDG_DATA_HOME", home + "/.local/share"));
     }
@@ -85,7 +94,8 @@ std::vector<std::string> PathUtility::GetFilesInDirectory(const std::string& fol
     std::vector<std::string> out;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+        if (!it->is_regular_file(ec))
+            continue;
         const std::string extension = it->path().extension().string();
         for (const auto& wanted : extensions) {
             if (extension == wanted) {
@@ -97,15 +107,18 @@ std::vector<std::string> PathUtility::GetFilesInDirectory(const std::string& fol
     return out;
 }
 
-std::string PathUtility::ToFilenameSafe(const std::string& value, bool spacesAllowed, const std::string& replacement) {
+std::string PathUtility::ToFilenameSafe(const std::string& value, bool spacesAllowed,
+                                        const std::string& replacement) {
     std::string out;
     for (size_t i = 0; i < value.size();) {
         const unsigned char c = static_cast<unsigned char>(value[i]);
         if (c < 0x80) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                            c == '_' || (spacesAllowed && c == ' ');
-            if (ok) out += char(c);
-            else out += replacement;
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '_' || (spacesAllowed && c == ' ');
+            if (ok)
+                out += char(c);
+            else
+                out += replacement;
             ++i;
             continue;
         }
@@ -113,7 +126,8 @@ std::string PathUtility::ToFilenameSafe(const std::string& value, bool spacesAll
         size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         length = std::min(length, value.size() - i);
         out += replacement;
-        if (length == 4) out += replacement;
+        if (length == 4)
+            out += replacement;
         i += length;
     }
     return out;

@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
-enum class SpecialFolder { MyDocuments, Personal, UserProfile, Desktop, ApplicationData, LocalApplicationData };
+enum class SpecialFolder {
+    MyDocuments,
+    Personal,
+    UserProfile,
+    Desktop,
+    ApplicationData,
+    LocalApplicationData
+};
 
 class PathUtility {
 public:
@@ -31,5 +38,6 @@ public:
                                                         const std::vector<std::string>& extensions);
     // Replaces every character that is not an ASCII letter, digit, '-' or '_'
     // (or a space, when allowed) with `replacement`, once per UTF-16 unit.
-    static std::string ToFilenameSafe(const std::string& value, bool spacesAllowed, const std::string& replacement);
+    static std::string ToFilenameSafe(const std::string& value, bool spacesAllowed,
+                                      const std::string& replacement);
 };

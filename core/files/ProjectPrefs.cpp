@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/json/JsonRecord.h"
 #include "core/SystemExceptions.h"
+#include "core/json/JsonRecord.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 

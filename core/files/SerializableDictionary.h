@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/SystemExceptions.h"
 #include "core/files/EngineSerializableDictionary.h"
 #include "core/json/JsonRecord.h"
-#include "core/SystemExceptions.h"
 #include "engine/Format.h"
 
 namespace Moorfield::Core {

@@ -9,14 +9,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/collections/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
+#include "core/collections/OrderedDictionary.h"
 
 namespace Moorfield::Core::SerializedDictionaryExtensions {
 
 // Index i of both arrays belongs together, in the dictionary's order.
 template <class K, class V, class H>
-void writeDictionary(const OrderedDictionary<K, V, H>& dictionary, std::vector<K>& keys, std::vector<V>& values) {
+void writeDictionary(const OrderedDictionary<K, V, H>& dictionary, std::vector<K>& keys,
+                     std::vector<V>& values) {
     keys.clear();
     values.clear();
     keys.reserve(dictionary.Count());
@@ -35,10 +36,12 @@ template <class K, class V, class H>
 void readDictionary(OrderedDictionary<K, V, H>& dictionary, const std::type_identity_t<std::vector<K>>* keys,
                     const std::vector<V>& values) {
     dictionary.Clear();
-    if (keys == nullptr) return;
+    if (keys == nullptr)
+        return;
     for (size_t i = 0; i < keys->size(); ++i) {
         if (i >= values.size())
-            throw ArgumentOutOfRangeException("Index was out of range. Must be non-negative and less than the size of the collection.");
+            throw ArgumentOutOfRangeException(
+                "Index was out of range. Must be non-negative and less than the size of the collection.");
         dictionary.Add((*keys)[i], values[i]);
     }
 }

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "core/Debug.h"
-#include "core/json/JsonRecord.h"
 #include "core/files/PathUtility.h"
 #include "core/files/SerializedFile.h"
+#include "core/json/JsonRecord.h"
 #include "engine/Files.h"
 
 namespace Moorfield::Core {

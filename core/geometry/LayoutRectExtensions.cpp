@@ -12,7 +12,8 @@ Engine::Rect LayoutRectExtensions::GetWorldRect(const Engine::RectTransform& rec
     return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
 }
 
-Engine::Rect LayoutRectExtensions::GetScreenRect(const Engine::RectTransform& rect, const Engine::Camera& camera) {
+Engine::Rect LayoutRectExtensions::GetScreenRect(const Engine::RectTransform& rect,
+                                                 const Engine::Camera& camera) {
     const auto corners = rect.GetWorldCorners();
     const Engine::Vector3 p2 = camera.WorldToScreenPoint(corners[1]);
     const Engine::Vector3 p4 = camera.WorldToScreenPoint(corners[3]);
@@ -36,7 +37,8 @@ Engine::Matrix4x4 LayoutRectExtensions::GetLayoutRectFitMatrix(const Engine::Rec
     const Engine::Matrix4x4 toLocal = source.transform()->worldToLocalMatrix();
     const Engine::Vector2 sc = s.center();
     const Engine::Vector2 tc = t.center();
-    Engine::Vector3 translation = toLocal.MultiplyPoint({tc.x, tc.y, 0}) - toLocal.MultiplyPoint({sc.x, sc.y, 0});
+    Engine::Vector3 translation =
+        toLocal.MultiplyPoint({tc.x, tc.y, 0}) - toLocal.MultiplyPoint({sc.x, sc.y, 0});
     translation.z = 0;
     return Engine::Matrix4x4::TRS(translation, Engine::Quaternion::identity(), {sx, sy, 1});
 }

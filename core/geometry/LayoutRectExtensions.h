@@ -25,7 +25,8 @@ public:
     // rectangle onto the target. With maintainAspectRatio both axes use one
     // factor: the width factor when the source is relatively wider, else the height's.
     static Engine::Matrix4x4 GetLayoutRectFitMatrix(const Engine::RectTransform& source,
-                                                    const Engine::RectTransform& target, bool maintainAspectRatio);
+                                                    const Engine::RectTransform& target,
+                                                    bool maintainAspectRatio);
 };
 
 }  // namespace Moorfield::Core

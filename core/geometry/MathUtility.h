@@ -16,9 +16,13 @@ public:
     MathUtility() = default;
 
     template <class T>
-    static const T& Min(const T& a, const T& b) { return Compare(a, b) < 0 ? a : b; }
+    static const T& Min(const T& a, const T& b) {
+        return Compare(a, b) < 0 ? a : b;
+    }
     template <class T>
-    static const T& Max(const T& a, const T& b) { return Compare(a, b) > 0 ? a : b; }
+    static const T& Max(const T& a, const T& b) {
+        return Compare(a, b) > 0 ? a : b;
+    }
 
     // Throw std::invalid_argument for an empty array.
     template <class T>
@@ -26,7 +30,8 @@ public:
         RequireElements(args.size());
         size_t best = 0;
         for (size_t i = 1; i < args.size(); ++i)
-            if (Compare(args[i], args[best]) < 0) best = i;
+            if (Compare(args[i], args[best]) < 0)
+                best = i;
         return args[best];
     }
     template <class T>
@@ -34,7 +39,8 @@ public:
         RequireElements(args.size());
         size_t best = 0;
         for (size_t i = 1; i < args.size(); ++i)
-            if (Compare(args[i], args[best]) > 0) best = i;
+            if (Compare(args[i], args[best]) > 0)
+                best = i;
         return args[best];
     }
 
@@ -43,9 +49,12 @@ public:
     static const T& Clamp(const T& value, const T& min, const T& max) {
         const T* low = &min;
         const T* high = &max;
-        if (Compare(*low, *high) > 0) std::swap(low, high);
-        if (Compare(value, *low) < 0) return *low;
-        if (Compare(value, *high) > 0) return *high;
+        if (Compare(*low, *high) > 0)
+            std::swap(low, high);
+        if (Compare(value, *low) < 0)
+            return *low;
+        if (Compare(value, *high) > 0)
+            return *high;
         return value;
     }
 
@@ -59,6 +68,7 @@ private:
         }
     }
     static void RequireElements(size_t count) {
-        if (count == 0) throw std::invalid_argument("'args' cannot cannot have a length of 0");
+        if (count == 0)
+            throw std::invalid_argument("'args' cannot cannot have a length of 0");
     }
 };

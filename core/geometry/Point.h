@@ -46,9 +46,15 @@ struct Point {
     bool operator<=(int32_t v) const { return x <= v && y <= v; }
     bool operator>(int32_t v) const { return x > v && y > v; }
     bool operator>=(int32_t v) const { return x >= v && y >= v; }
-    Point operator+(const Point& o) const { return {int32_t(uint32_t(x) + uint32_t(o.x)), int32_t(uint32_t(y) + uint32_t(o.y))}; }
-    Point operator-(const Point& o) const { return {int32_t(uint32_t(x) - uint32_t(o.x)), int32_t(uint32_t(y) - uint32_t(o.y))}; }
-    Point operator*(const Point& o) const { return {int32_t(uint32_t(x) * uint32_t(o.x)), int32_t(uint32_t(y) * uint32_t(o.y))}; }
+    Point operator+(const Point& o) const {
+        return {int32_t(uint32_t(x) + uint32_t(o.x)), int32_t(uint32_t(y) + uint32_t(o.y))};
+    }
+    Point operator-(const Point& o) const {
+        return {int32_t(uint32_t(x) - uint32_t(o.x)), int32_t(uint32_t(y) - uint32_t(o.y))};
+    }
+    Point operator*(const Point& o) const {
+        return {int32_t(uint32_t(x) * uint32_t(o.x)), int32_t(uint32_t(y) * uint32_t(o.y))};
+    }
     Point operator+(int32_t v) const { return *this + Point(v, v); }
     Point operator-(int32_t v) const { return *this - Point(v, v); }
     Point operator*(int32_t v) const { return *this * Point(v, v); }

@@ -32,7 +32,8 @@ public:
     // immediate-mode GUI groups, so the two coincide and the rectangle comes back as it is.
     static Engine::Rect ToScreenSpace(const Engine::Rect& rect);
     // Where a point lies in the rectangle, 0..1 across each axis (clamped on request).
-    static Engine::Vector2 NormalizeWithin(const Engine::Vector2& point, const Engine::Rect& rect, bool clamp);
+    static Engine::Vector2 NormalizeWithin(const Engine::Vector2& point, const Engine::Rect& rect,
+                                           bool clamp);
     static float GetAspectRatio(const Engine::Rect& rect);
     // The smallest rectangle that holds both.
     static Engine::Rect Combine(const Engine::Rect& a, const Engine::Rect& b);

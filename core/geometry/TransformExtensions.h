@@ -21,8 +21,8 @@ public:
     static Engine::Quaternion GetRotation(const Engine::Matrix4x4& matrix);
     // The lengths of the first three columns.
     static Engine::Vector3 GetScale(const Engine::Matrix4x4& matrix);
-    static void Decompose(const Engine::Matrix4x4& matrix, Engine::Vector3& position, Engine::Quaternion& rotation,
-                          Engine::Vector3& scale);
+    static void Decompose(const Engine::Matrix4x4& matrix, Engine::Vector3& position,
+                          Engine::Quaternion& rotation, Engine::Vector3& scale);
 
     // The matrix of the transform's local position, rotation and scale.
     static Engine::Matrix4x4 GetMatrix(const Engine::Transform& transform);

@@ -4,16 +4,22 @@ namespace Moorfield::Json {
 
 namespace {
 
-const Engine::Json* Member(const Engine::Json* value, std::string_view key) { return Engine::JsonMember(value, key); }
+const Engine::Json* Member(const Engine::Json* value, std::string_view key) {
+    return Engine::JsonMember(value, key);
+}
 
 }  // namespace
 
-const Engine::Json& JsonDataExtensions::GetNestedObject(const Value& value, const std::vector<std::string>& names) {
+const Engine::Json& JsonDataExtensions::GetNestedObject(const Value& value,
+                                                        const std::vector<std::string>& names) {
     const Value* step = &value;
     for (const std::string& name : names) {
-        if (!step->is_object()) throw Engine::JsonException("Instance of JsonData is not a dictionary (looking up \"" + name + "\")");
+        if (!step->is_object())
+            throw Engine::JsonException("Instance of JsonData is not a dictionary (looking up \"" + name +
+                                        "\")");
         const auto found = step->find(name);
-        if (found == step->end()) throw Engine::JsonException("The given key '" + name + "' was not present in the dictionary.");
+        if (found == step->end())
+            throw Engine::JsonException("The given key '" + name + "' was not present in the dictionary.");
         step = &*found;
     }
     return *step;
@@ -45,7 +51,8 @@ bool JsonDataExtensions::TryGetReal(const Value* value, double& out) {
 bool JsonDataExtensions::TryGetArray(const Value* value, std::optional<Array>& out) {
     out.reset();
     const Value* array = Engine::JsonArray(value);
-    if (!array) return false;
+    if (!array)
+        return false;
     out.emplace(array->begin(), array->end());
     return true;
 }
@@ -53,12 +60,14 @@ bool JsonDataExtensions::TryGetArray(const Value* value, std::optional<Array>& o
 bool JsonDataExtensions::TryGetObject(const Value* value, std::optional<Object>& out) {
     out.reset();
     const Value* object = Engine::JsonObject(value);
-    if (!object) return false;
+    if (!object)
+        return false;
     out.emplace(object->get_ref<const Object&>());
     return true;
 }
 
-bool JsonDataExtensions::TryGetString(const Value* value, std::optional<std::string>& out, std::string_view key) {
+bool JsonDataExtensions::TryGetString(const Value* value, std::optional<std::string>& out,
+                                      std::string_view key) {
     return TryGetString(Member(value, key), out);
 }
 

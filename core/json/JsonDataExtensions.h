@@ -48,18 +48,36 @@ public:
     static bool TryGetObject(const Value* value, std::optional<Object>& out, std::string_view key);
 
     // The same reads on a value held by reference (a JSON null is absent).
-    static bool TryGetString(const Value& value, std::optional<std::string>& out) { return TryGetString(&value, out); }
+    static bool TryGetString(const Value& value, std::optional<std::string>& out) {
+        return TryGetString(&value, out);
+    }
     static bool TryGetBool(const Value& value, bool& out) { return TryGetBool(&value, out); }
     static bool TryGetNatural(const Value& value, int64_t& out) { return TryGetNatural(&value, out); }
     static bool TryGetReal(const Value& value, double& out) { return TryGetReal(&value, out); }
-    static bool TryGetArray(const Value& value, std::optional<Array>& out) { return TryGetArray(&value, out); }
-    static bool TryGetObject(const Value& value, std::optional<Object>& out) { return TryGetObject(&value, out); }
-    static bool TryGetString(const Value& value, std::optional<std::string>& out, std::string_view key) { return TryGetString(&value, out, key); }
-    static bool TryGetBool(const Value& value, bool& out, std::string_view key) { return TryGetBool(&value, out, key); }
-    static bool TryGetNatural(const Value& value, int64_t& out, std::string_view key) { return TryGetNatural(&value, out, key); }
-    static bool TryGetReal(const Value& value, double& out, std::string_view key) { return TryGetReal(&value, out, key); }
-    static bool TryGetArray(const Value& value, std::optional<Array>& out, std::string_view key) { return TryGetArray(&value, out, key); }
-    static bool TryGetObject(const Value& value, std::optional<Object>& out, std::string_view key) { return TryGetObject(&value, out, key); }
+    static bool TryGetArray(const Value& value, std::optional<Array>& out) {
+        return TryGetArray(&value, out);
+    }
+    static bool TryGetObject(const Value& value, std::optional<Object>& out) {
+        return TryGetObject(&value, out);
+    }
+    static bool TryGetString(const Value& value, std::optional<std::string>& out, std::string_view key) {
+        return TryGetString(&value, out, key);
+    }
+    static bool TryGetBool(const Value& value, bool& out, std::string_view key) {
+        return TryGetBool(&value, out, key);
+    }
+    static bool TryGetNatural(const Value& value, int64_t& out, std::string_view key) {
+        return TryGetNatural(&value, out, key);
+    }
+    static bool TryGetReal(const Value& value, double& out, std::string_view key) {
+        return TryGetReal(&value, out, key);
+    }
+    static bool TryGetArray(const Value& value, std::optional<Array>& out, std::string_view key) {
+        return TryGetArray(&value, out, key);
+    }
+    static bool TryGetObject(const Value& value, std::optional<Object>& out, std::string_view key) {
+        return TryGetObject(&value, out, key);
+    }
 };
 
 }  // namespace Moorfield::Json

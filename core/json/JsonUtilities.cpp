@@ -8,8 +8,8 @@ namespace {
 
 void RequireObject(const Engine::Json& value, const char* which) {
     if (!value.is_object())
-        throw Engine::JsonException(std::string("JSON difference needs an object, the ") + which + " value is " +
-                                    std::string(Engine::JsonKindName(value)));
+        throw Engine::JsonException(std::string("JSON difference needs an object, the ") + which +
+                                    " value is " + std::string(Engine::JsonKindName(value)));
 }
 
 }  // namespace
@@ -22,7 +22,8 @@ std::string JsonUtilities::JsonDiffMinimal(std::string_view oldJson, std::string
     return Engine::WriteJson(GetNewOrModifiedKeys(oldValue, newValue));
 }
 
-Engine::Json JsonUtilities::GetNewOrModifiedKeys(const Engine::Json& oldObject, const Engine::Json& newObject) {
+Engine::Json JsonUtilities::GetNewOrModifiedKeys(const Engine::Json& oldObject,
+                                                 const Engine::Json& newObject) {
     RequireObject(oldObject, "old");
     RequireObject(newObject, "new");
     static const Engine::Json kEmptyObject = Engine::Json::object();
@@ -30,7 +31,8 @@ Engine::Json JsonUtilities::GetNewOrModifiedKeys(const Engine::Json& oldObject, 
     for (const auto& [name, newValue] : newObject.items()) {
         const auto oldFound = oldObject.find(name);
         const bool oldHas = oldFound != oldObject.end();
-        if (oldHas && Engine::WriteJson(*oldFound) == Engine::WriteJson(newValue)) continue;
+        if (oldHas && Engine::WriteJson(*oldFound) == Engine::WriteJson(newValue))
+            continue;
         if (newValue.is_object()) {
             const Engine::Json& oldValue = oldHas && oldFound->is_object() ? *oldFound : kEmptyObject;
             result[name] = GetNewOrModifiedKeys(oldValue, newValue);

@@ -16,7 +16,9 @@
 namespace Moorfield::Core {
 
 template <class T>
-concept FieldCopyable = requires(T& destination, const T& source) { destination.CopyFieldsFrom(source); };
+concept FieldCopyable = requires(T& destination, const T& source) {
+    destination.CopyFieldsFrom(source);
+};
 
 class ComponentExtensions {
 public:
@@ -25,10 +27,13 @@ public:
     // source or the target is missing.
     template <FieldCopyable T>
     static T* CopyTo(const T* source, Engine::Node* target, bool alwaysAdd) {
-        if (!source || !target) return nullptr;
+        if (!source || !target)
+            return nullptr;
         T* destination = alwaysAdd ? nullptr : target->GetComponent<T>();
-        if (!destination) destination = target->AddComponent<T>();
-        if (destination != source) destination->CopyFieldsFrom(*source);
+        if (!destination)
+            destination = target->AddComponent<T>();
+        if (destination != source)
+            destination->CopyFieldsFrom(*source);
         return destination;
     }
 };

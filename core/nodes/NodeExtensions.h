@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/Debug.h"
-#include "core/types/FullTypeName.h"
 #include "core/SystemExceptions.h"
+#include "core/types/FullTypeName.h"
 #include "engine/Node.h"
 
 namespace Utilities::Extensions {
@@ -28,12 +28,14 @@ public:
     // as an exception. A missing node is the caller's error (ArgumentNullException).
     template <class T>
     static void GetComponent(const Engine::Node* node, T*& component, std::string_view logName) {
-        if (!node) throw Moorfield::Core::ArgumentNullException("node");
+        if (!node)
+            throw Moorfield::Core::ArgumentNullException("node");
         component = node->GetComponent<T>();
-        if (component) return;
+        if (component)
+            return;
         Moorfield::Core::Debug::LogException(MissingComponentException(
-            std::string(logName) + " component: [" + Moorfield::Core::FullTypeName<T>() + "] couldn't been found on " +
-            node->name() + " node. Please, assign the component on it."));
+            std::string(logName) + " component: [" + Moorfield::Core::FullTypeName<T>() +
+            "] couldn't been found on " + node->name() + " node. Please, assign the component on it."));
     }
 };
 

@@ -6,7 +6,8 @@
 namespace Utilities::Extensions::NullCheckerDetail {
 
 std::string OwnerText(const Engine::Object* owner) {
-    if (!owner) return "null";
+    if (!owner)
+        return "null";
     return owner->name() + " (" + Moorfield::Core::FullTypeName(typeid(*owner)) + ")";
 }
 

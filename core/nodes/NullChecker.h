@@ -68,10 +68,11 @@ public:
     static void CheckForNull(const Engine::Object* owner, const T& value) {
         using N = NullCheckerDetail::Nullable<std::decay_t<T>>;
         if constexpr (N::value) {
-            if (!N::IsNull(value)) return;
+            if (!N::IsNull(value))
+                return;
             NullCheckerDetail::Report(Moorfield::Core::FullTypeName<typename N::Referenced>() +
-                                      " is null. Please assign parameter to " + NullCheckerDetail::OwnerText(owner) +
-                                      ".");
+                                      " is null. Please assign parameter to " +
+                                      NullCheckerDetail::OwnerText(owner) + ".");
         }
     }
 
@@ -79,19 +80,23 @@ public:
     static void CheckForNull(const Engine::Object* owner, const T& value, std::string_view objectName) {
         using N = NullCheckerDetail::Nullable<std::decay_t<T>>;
         if constexpr (N::value) {
-            if (!N::IsNull(value)) return;
+            if (!N::IsNull(value))
+                return;
             NullCheckerDetail::Report(Moorfield::Core::FullTypeName<typename N::Referenced>() +
-                                      " is null. Please assign parameter to " + NullCheckerDetail::OwnerText(owner) +
+                                      " is null. Please assign parameter to " +
+                                      NullCheckerDetail::OwnerText(owner) +
                                       ". Object name: " + std::string(objectName) + ".");
         }
     }
 
     // Whether the component is missing; a missing one is logged.
     template <class T>
-    static bool IsComponentNull(const Engine::Object* /*owner*/, const T& value, std::string_view objectName) {
+    static bool IsComponentNull(const Engine::Object* /*owner*/, const T& value,
+                                std::string_view objectName) {
         using N = NullCheckerDetail::Nullable<std::decay_t<T>>;
         if constexpr (N::value) {
-            if (!N::IsNull(value)) return false;
+            if (!N::IsNull(value))
+                return false;
             NullCheckerDetail::Report(Moorfield::Core::FullTypeName<typename N::Referenced>() +
                                       " component is not found on " + std::string(objectName) + " object");
             return true;

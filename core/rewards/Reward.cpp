@@ -8,14 +8,17 @@ namespace Features::Crates {
 
 namespace {
 
-void Mix(size_t& seed, size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+void Mix(size_t& seed, size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 
 size_t HashText(const std::optional<std::string>& text) {
     return text ? std::hash<std::string>()(*text) : size_t(0x5bd1e995);  // absent hashes apart from ""
 }
 
 int32_t ReadInteger(const Engine::Json& json, const char* name, int32_t fallback) {
-    if (!Engine::JsonMember(json, name)) return fallback;
+    if (!Engine::JsonMember(json, name))
+        return fallback;
     const auto value = Engine::JsonNatural(json, name);
     if (!value || *value < INT32_MIN || *value > INT32_MAX)
         throw Engine::JsonException(std::string("Reward: \"") + name + "\" must be a 32-bit whole number");
@@ -23,16 +26,18 @@ int32_t ReadInteger(const Engine::Json& json, const char* name, int32_t fallback
 }
 
 std::optional<std::string> ReadText(const Engine::Json& json, const char* name) {
-    if (!Engine::JsonMember(json, name)) return std::nullopt;
+    if (!Engine::JsonMember(json, name))
+        return std::nullopt;
     const auto value = Engine::JsonString(json, name);
-    if (!value) throw Engine::JsonException(std::string("Reward: \"") + name + "\" must be a string");
+    if (!value)
+        throw Engine::JsonException(std::string("Reward: \"") + name + "\" must be a string");
     return value;
 }
 
 }  // namespace
 
-Reward::Reward(RewardType rewardType, CardType cardType, UserDataContent contentMode, std::optional<std::string> dataId,
-               std::optional<std::string> displayName, double count)
+Reward::Reward(RewardType rewardType, CardType cardType, UserDataContent contentMode,
+               std::optional<std::string> dataId, std::optional<std::string> displayName, double count)
     : _rewardType(rewardType),
       _cardType(cardType),
       _contentMode(contentMode),
@@ -42,8 +47,9 @@ Reward::Reward(RewardType rewardType, CardType cardType, UserDataContent content
 
 bool Reward::operator==(const Reward& other) const {
     // Exact equality on purpose: rewards key maps, and no tolerance is wanted.
-    return _rewardType == other._rewardType && _cardType == other._cardType && _contentMode == other._contentMode &&
-           _dataId == other._dataId && _displayName == other._displayName && _count == other._count;
+    return _rewardType == other._rewardType && _cardType == other._cardType &&
+           _contentMode == other._contentMode && _dataId == other._dataId &&
+           _displayName == other._displayName && _count == other._count;
 }
 
 size_t Reward::GetHashCode() const {
@@ -60,7 +66,8 @@ size_t Reward::GetHashCode() const {
 
 std::string Reward::ToString() const {
     const auto type = RewardTypeName(_rewardType);
-    return Engine::Format("{0} {1} x{2} ({3})", type ? std::string(*type) : std::to_string(int32_t(_rewardType)),
+    return Engine::Format("{0} {1} x{2} ({3})",
+                          type ? std::string(*type) : std::to_string(int32_t(_rewardType)),
                           _dataId.value_or("-"), _count,
                           _contentMode == UserDataContent::Permanent ? "Permanent" : "TimeLimitedEvent");
 }
@@ -80,10 +87,12 @@ Reward Reward::FromJson(const Engine::Json& json) {
     double count = 0;
     if (Engine::JsonMember(json, "_count")) {
         const auto value = Engine::JsonNumber(json, "_count");
-        if (!value) throw Engine::JsonException("Reward: \"_count\" must be a number");
+        if (!value)
+            throw Engine::JsonException("Reward: \"_count\" must be a number");
         count = *value;
     }
-    return Reward(RewardType(ReadInteger(json, "_rewardType", -1)), CardType(ReadInteger(json, "_cardType", -1)),
+    return Reward(RewardType(ReadInteger(json, "_rewardType", -1)),
+                  CardType(ReadInteger(json, "_cardType", -1)),
                   UserDataContent(ReadInteger(json, "_contentMode", 0)), ReadText(json, "_dataId"),
                   ReadText(json, "_displayName"), count);
 }

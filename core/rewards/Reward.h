@@ -21,8 +21,8 @@ namespace Features::Crates {
 class Reward {
 public:
     Reward() = default;
-    Reward(RewardType rewardType, CardType cardType, UserDataContent contentMode, std::optional<std::string> dataId,
-           std::optional<std::string> displayName, double count);
+    Reward(RewardType rewardType, CardType cardType, UserDataContent contentMode,
+           std::optional<std::string> dataId, std::optional<std::string> displayName, double count);
 
     RewardType rewardType() const { return _rewardType; }
     CardType cardType() const { return _cardType; }

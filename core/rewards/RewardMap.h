@@ -19,7 +19,9 @@ public:
 
     // Throws std::invalid_argument when an equal key is already there.
     void Add(const Reward& key, const Reward& value) {
-        if (index_.count(key)) throw std::invalid_argument("An item with the same key has already been added. Key: " + key.ToString());
+        if (index_.count(key))
+            throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                        key.ToString());
         index_.emplace(key, entries_.size());
         entries_.emplace_back(key, value);
     }

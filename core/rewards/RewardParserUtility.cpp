@@ -18,17 +18,22 @@ namespace {
 
 std::string_view Trim(std::string_view text) {
     const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 bool IsDecimalInteger(std::string_view text) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     size_t i = (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (i == text.size()) return false;
+    if (i == text.size())
+        return false;
     for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
+        if (text[i] < '0' || text[i] > '9')
+            return false;
     return true;
 }
 
@@ -37,7 +42,8 @@ bool IsDecimalInteger(std::string_view text) {
 // its value. On failure logs "Error parsing <typeName>: <input> \n <reason>".
 template <class E, class FromName>
 E ParseEnum(const std::optional<std::string>& text, const char* typeName, FromName fromName) {
-    if (!text || text->empty()) return E(-1);
+    if (!text || text->empty())
+        return E(-1);
     std::string name = *text;
     name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
     const std::string_view trimmed = Trim(name);
@@ -55,30 +61,35 @@ E ParseEnum(const std::optional<std::string>& text, const char* typeName, FromNa
     } else {
         reason = "Requested value '" + std::string(trimmed) + "' was not found.";
     }
-    Engine::Log(Engine::LogType::Error, Engine::Format("Error parsing {0}: {1} \n {2}", typeName, *text, reason));
+    Engine::Log(Engine::LogType::Error,
+                Engine::Format("Error parsing {0}: {1} \n {2}", typeName, *text, reason));
     return E(-1);
 }
 
 void RequireCount(int32_t mainItemCount) {
-    if (mainItemCount < 0) throw Engine::ArgumentOutOfRangeException("mainItemCount must be 0 or positive");
+    if (mainItemCount < 0)
+        throw Engine::ArgumentOutOfRangeException("mainItemCount must be 0 or positive");
 }
 
 std::shared_ptr<CrateItemDataBase> ItemFor(CrateItemGenerator& generator, const Reward& reward) {
     std::shared_ptr<CrateItemDataBase> item = generator.GenerateItem(reward);
-    if (!item) throw std::runtime_error("[RewardParser] No crate item for the reward " + reward.ToString());
+    if (!item)
+        throw std::runtime_error("[RewardParser] No crate item for the reward " + reward.ToString());
     return item;
 }
 
 template <class T>
 std::vector<T> Cut(std::vector<T> rows, int32_t mainItemCount) {
-    if (mainItemCount != 0 && size_t(mainItemCount) < rows.size()) rows.erase(rows.begin() + mainItemCount, rows.end());
+    if (mainItemCount != 0 && size_t(mainItemCount) < rows.size())
+        rows.erase(rows.begin() + mainItemCount, rows.end());
     return rows;
 }
 
 std::vector<std::shared_ptr<CrateItemDataBase>> ItemsOf(const std::vector<WeightedCrateContents>& rows) {
     std::vector<std::shared_ptr<CrateItemDataBase>> items;
     items.reserve(rows.size());
-    for (const WeightedCrateContents& row : rows) items.push_back(row.item);
+    for (const WeightedCrateContents& row : rows)
+        items.push_back(row.item);
     return items;
 }
 
@@ -106,13 +117,15 @@ Reward RewardParserUtility::ParseReward(const ItemResponseData& item) {
 std::vector<Reward> RewardParserUtility::ParseRewardList(const std::vector<ItemResponseData>& items) {
     std::vector<Reward> rewards;
     rewards.reserve(items.size());
-    for (const ItemResponseData& item : items) rewards.push_back(ParseReward(item));
+    for (const ItemResponseData& item : items)
+        rewards.push_back(ParseReward(item));
     return rewards;
 }
 
 RewardMap RewardParserUtility::ParseRewardList(const ItemResponseMap& items) {
     RewardMap rewards;
-    for (const auto& [key, value] : items) rewards.Add(ParseReward(key), ParseReward(value));
+    for (const auto& [key, value] : items)
+        rewards.Add(ParseReward(key), ParseReward(value));
     return rewards;
 }
 
@@ -121,17 +134,15 @@ RewardMap RewardParserUtility::ParseFallbackData(const ItemResponseMap& items, i
     return ParseRewardList(items);
 }
 
-std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrateData(const std::vector<ItemResponseData>& items,
-                                                                                     UserDataContent contentMode,
-                                                                                     const RewardMap* fallbackRewards,
-                                                                                     int32_t mainItemCount) {
+std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrateData(
+    const std::vector<ItemResponseData>& items, UserDataContent contentMode, const RewardMap* fallbackRewards,
+    int32_t mainItemCount) {
     return ParseCrateData(ParseRewardList(items), contentMode, fallbackRewards, mainItemCount);
 }
 
-std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrateData(const std::vector<Reward>& rewards,
-                                                                                     UserDataContent contentMode,
-                                                                                     const RewardMap* fallbackRewards,
-                                                                                     int32_t mainItemCount) {
+std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrateData(
+    const std::vector<Reward>& rewards, UserDataContent contentMode, const RewardMap* fallbackRewards,
+    int32_t mainItemCount) {
     RequireCount(mainItemCount);
     const std::unique_ptr<CrateItemGenerator> generator = CrateItemGenerator::Create();
     std::vector<WeightedCrateContents> rows;
@@ -143,8 +154,9 @@ std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrate
                 // Without a fallback for it the unlock is left out; only a map
                 // that has entries but none for this reward is worth a log line.
                 if (fallbackRewards && !fallbackRewards->empty())
-                    Moorfield::Core::Debug::LogErrorFormat("[RewardParser] No fallback reward for {0}; it is left out of the crate",
-                                                           reward.ToString());
+                    Moorfield::Core::Debug::LogErrorFormat(
+                        "[RewardParser] No fallback reward for {0}; it is left out of the crate",
+                        reward.ToString());
                 continue;
             }
             item = ItemFor(*generator, *fallback);
@@ -154,16 +166,19 @@ std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrate
     return std::make_shared<Features::Crates::CrateContent>(ItemsOf(Cut(std::move(rows), mainItemCount)));
 }
 
-RewardParserUtility::CrateItems RewardParserUtility::ParseCrateData(const RewardMap& rewards, int32_t mainItemCount) {
+RewardParserUtility::CrateItems RewardParserUtility::ParseCrateData(const RewardMap& rewards,
+                                                                    int32_t mainItemCount) {
     RequireCount(mainItemCount);
     const UserDataService* service = UserDataService::instance();
-    if (!service) throw std::logic_error("[RewardParser] The player-state service is not running");
+    if (!service)
+        throw std::logic_error("[RewardParser] The player-state service is not running");
     const UserDataContent contentMode = service->contentMode();
     const std::unique_ptr<CrateItemGenerator> generator = CrateItemGenerator::Create();
     std::vector<WeightedCrateContents> rows;
     for (const auto& entry : rewards.entries()) {
         std::shared_ptr<CrateItemDataBase> item = ItemFor(*generator, entry.second);
-        if (!item->CanReward(contentMode) && item->IsUnlock()) continue;
+        if (!item->CanReward(contentMode) && item->IsUnlock())
+            continue;
         rows.emplace_back(EconomyEquation::Create("Weight", "1"), std::move(item));
     }
     return ItemsOf(Cut(std::move(rows), mainItemCount));

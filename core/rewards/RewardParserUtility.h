@@ -39,7 +39,8 @@ public:
     // to equal rewards.
     static Features::Crates::RewardMap ParseRewardList(const ItemResponseMap& items);
     // The map form of ParseRewardList; the count is not used.
-    static Features::Crates::RewardMap ParseFallbackData(const ItemResponseMap& items, int32_t mainItemCount = 0);
+    static Features::Crates::RewardMap ParseFallbackData(const ItemResponseMap& items,
+                                                         int32_t mainItemCount = 0);
 
     // One crate item per reward, in order, each with the weight "Weight" = "1".
     // An unlock that cannot be granted in `contentMode` is replaced by the
@@ -48,14 +49,12 @@ public:
     // are kept (0 keeps all). Throws when the generator has no item for a reward
     // or no crate item kind for its type, and ArgumentOutOfRangeException for a
     // negative count.
-    static std::shared_ptr<Features::Crates::ICrateContent> ParseCrateData(const std::vector<ItemResponseData>& items,
-                                                                           UserDataContent contentMode,
-                                                                           const Features::Crates::RewardMap* fallbackRewards,
-                                                                           int32_t mainItemCount = 0);
-    static std::shared_ptr<Features::Crates::ICrateContent> ParseCrateData(const std::vector<Features::Crates::Reward>& rewards,
-                                                                           UserDataContent contentMode,
-                                                                           const Features::Crates::RewardMap* fallbackRewards,
-                                                                           int32_t mainItemCount = 0);
+    static std::shared_ptr<Features::Crates::ICrateContent> ParseCrateData(
+        const std::vector<ItemResponseData>& items, UserDataContent contentMode,
+        const Features::Crates::RewardMap* fallbackRewards, int32_t mainItemCount = 0);
+    static std::shared_ptr<Features::Crates::ICrateContent> ParseCrateData(
+        const std::vector<Features::Crates::Reward>& rewards, UserDataContent contentMode,
+        const Features::Crates::RewardMap* fallbackRewards, int32_t mainItemCount = 0);
     // The values of the map, in order, checked against the player's current
     // content mode, with no fallback; the bare items.
     static CrateItems ParseCrateData(const Features::Crates::RewardMap& rewards, int32_t mainItemCount = 0);

@@ -32,20 +32,30 @@ constexpr std::array<std::pair<CardType, std::string_view>, 5> kCardTypes = {{
 template <class E, size_t N>
 std::optional<std::string_view> NameOf(const std::array<std::pair<E, std::string_view>, N>& table, E value) {
     for (const auto& [member, name] : table)
-        if (member == value) return name;
+        if (member == value)
+            return name;
     return std::nullopt;
 }
 
 template <class E, size_t N>
 std::optional<E> ValueOf(const std::array<std::pair<E, std::string_view>, N>& table, std::string_view text) {
     for (const auto& [member, name] : table)
-        if (name == text) return member;
+        if (name == text)
+            return member;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string_view> RewardTypeName(RewardType value) { return NameOf(kRewardTypes, value); }
-std::optional<std::string_view> CardTypeName(CardType value) { return NameOf(kCardTypes, value); }
-std::optional<RewardType> RewardTypeFromName(std::string_view name) { return ValueOf(kRewardTypes, name); }
-std::optional<CardType> CardTypeFromName(std::string_view name) { return ValueOf(kCardTypes, name); }
+std::optional<std::string_view> RewardTypeName(RewardType value) {
+    return NameOf(kRewardTypes, value);
+}
+std::optional<std::string_view> CardTypeName(CardType value) {
+    return NameOf(kCardTypes, value);
+}
+std::optional<RewardType> RewardTypeFromName(std::string_view name) {
+    return ValueOf(kRewardTypes, name);
+}
+std::optional<CardType> CardTypeFromName(std::string_view name) {
+    return ValueOf(kCardTypes, name);
+}

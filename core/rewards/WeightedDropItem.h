@@ -31,8 +31,10 @@ public:
     // Throws Engine::JsonException for members of the wrong kind.
     void ReadJson(const Engine::Json& json) {
         try {
-            if (const Engine::Json* weight = Engine::JsonMember(json, "_weight")) _weight = weight->get<float>();
-            if (const Engine::Json* item = Engine::JsonMember(json, "_item")) _item = item->get<TItem>();
+            if (const Engine::Json* weight = Engine::JsonMember(json, "_weight"))
+                _weight = weight->get<float>();
+            if (const Engine::Json* item = Engine::JsonMember(json, "_item"))
+                _item = item->get<TItem>();
         } catch (const Engine::Json::exception& e) {
             throw Engine::JsonException(e.what());
         }
@@ -51,7 +53,8 @@ public:
 
 class StringWeightedDropOdd : public WeightedDropItem<std::string> {
 public:
-    StringWeightedDropOdd(float weight, std::string item) : WeightedDropItem<std::string>(weight, std::move(item)) {}
+    StringWeightedDropOdd(float weight, std::string item)
+        : WeightedDropItem<std::string>(weight, std::move(item)) {}
 };
 
 template <class TItem, class TWeightedItem>
@@ -66,7 +69,9 @@ public:
     float weight() const { return _weightedDropItem.weight(); }
     const TItem& item() const { return _weightedDropItem.item(); }
 
-    Engine::Json ToJson() const { return Engine::Json{{"_chance", _chance}, {"weightedDropItem", _weightedDropItem.ToJson()}}; }
+    Engine::Json ToJson() const {
+        return Engine::Json{{"_chance", _chance}, {"weightedDropItem", _weightedDropItem.ToJson()}};
+    }
 
 private:
     float _chance;

@@ -10,12 +10,16 @@ namespace Moorfield::Core {
 Engine::Ref<TaskGroup> TaskManager::_defaultGroup;
 std::vector<std::pair<std::string, Engine::Ref<TaskGroup>>> TaskManager::_createdGroups;
 
-static bool Exists(const Engine::Ref<TaskGroup>& group) { return group && !group->IsDestroyRequested(); }
+static bool Exists(const Engine::Ref<TaskGroup>& group) {
+    return group && !group->IsDestroyRequested();
+}
 
 TaskManager::TaskState::TaskState(Engine::Routine routine, TaskGroup* owner)
     : _routine(std::move(routine)), _owner(owner) {}
 
-bool TaskManager::TaskState::DoesOwnerExist() const { return Exists(_owner); }
+bool TaskManager::TaskState::DoesOwnerExist() const {
+    return Exists(_owner);
+}
 
 Engine::Routine TaskManager::TaskState::CallWrapper(std::shared_ptr<TaskState> self) {
     // Runs when the wrapper's frame goes away without finishing: ended from outside.
@@ -23,7 +27,8 @@ Engine::Routine TaskManager::TaskState::CallWrapper(std::shared_ptr<TaskState> s
         TaskState* state;
         bool finished = false;
         ~EndedFromOutside() {
-            if (!finished) state->_running = false;
+            if (!finished)
+                state->_running = false;
         }
     } guard{self.get()};
 
@@ -37,7 +42,8 @@ Engine::Routine TaskManager::TaskState::CallWrapper(std::shared_ptr<TaskState> s
         }
     }
     guard.finished = true;
-    if (!self->Finished.empty()) self->Finished.Invoke(self->_stopped);
+    if (!self->Finished.empty())
+        self->Finished.Invoke(self->_stopped);
 }
 
 Engine::RoutineHandle TaskManager::TaskState::Start() {
@@ -52,7 +58,8 @@ Engine::RoutineHandle TaskManager::TaskState::Start() {
     _runningRoutine = owner->StartRoutine(CallWrapper(shared_from_this()));
     _starting = false;
     // The routine stopped its own task during its first step, before the handle existed.
-    if (_stopDuringStart && _owner) _owner->StopRoutine(_runningRoutine);
+    if (_stopDuringStart && _owner)
+        _owner->StopRoutine(_runningRoutine);
     return _runningRoutine;
 }
 
@@ -60,15 +67,18 @@ void TaskManager::TaskState::Stop() {
     if (_starting && !_runningRoutine) {
         _stopDuringStart = true;
     } else {
-        if (!_runningRoutine) throw std::logic_error("TaskState::Stop: the task was never started");
-        if (TaskGroup* owner = _owner.Get()) owner->StopRoutine(_runningRoutine);
+        if (!_runningRoutine)
+            throw std::logic_error("TaskState::Stop: the task was never started");
+        if (TaskGroup* owner = _owner.Get())
+            owner->StopRoutine(_runningRoutine);
     }
     _running = false;
     _stopped = true;
 }
 
 void TaskManager::EnsureDefaultGroup() {
-    if (Exists(_defaultGroup)) return;
+    if (Exists(_defaultGroup))
+        return;
     Engine::Node* node = Engine::Node::Create("TaskManager");
     auto* group = node->AddComponent<TaskManager>();
     group->ID = "DEFAULT_GROUP";
@@ -78,7 +88,8 @@ void TaskManager::EnsureDefaultGroup() {
 
 TaskGroup* TaskManager::FindCreatedGroup(const std::string& groupID) {
     for (auto& [name, group] : _createdGroups)
-        if (name == groupID) return group.Get();
+        if (name == groupID)
+            return group.Get();
     return nullptr;
 }
 
@@ -87,7 +98,8 @@ std::shared_ptr<TaskManager::TaskState> TaskManager::CreateTask(Engine::Routine 
     return std::make_shared<TaskState>(std::move(routine), _defaultGroup.Get());
 }
 
-std::shared_ptr<TaskManager::TaskState> TaskManager::CreateTask(Engine::Routine routine, const std::string& groupID) {
+std::shared_ptr<TaskManager::TaskState> TaskManager::CreateTask(Engine::Routine routine,
+                                                                const std::string& groupID) {
     EnsureDefaultGroup();
     TaskGroup* group = FindCreatedGroup(groupID);
     if (!group) {
@@ -101,14 +113,17 @@ std::shared_ptr<TaskManager::TaskState> TaskManager::CreateTask(Engine::Routine 
 }
 
 void TaskManager::StopAllTasksInGroup(const std::string& groupID) {
-    if (TaskGroup* group = FindCreatedGroup(groupID)) group->StopAllRoutines();
+    if (TaskGroup* group = FindCreatedGroup(groupID))
+        group->StopAllRoutines();
 }
 
 void TaskManager::Reset() {
-    if (!Exists(_defaultGroup)) return;
+    if (!Exists(_defaultGroup))
+        return;
     _defaultGroup->StopAllRoutines();
     for (auto& [name, group] : _createdGroups)
-        if (TaskGroup* g = group.Get()) g->StopAllRoutines();
+        if (TaskGroup* g = group.Get())
+            g->StopAllRoutines();
     Engine::Node::Destroy(_defaultGroup->node());
     _defaultGroup = nullptr;
     _createdGroups.clear();
@@ -116,7 +131,8 @@ void TaskManager::Reset() {
 
 Task::Task(Engine::Routine routine, bool autoStart) : _task(TaskManager::CreateTask(std::move(routine))) {
     _subscription = _task->Finished.Subscribe([this](bool manual) { Finished.Invoke(manual); });
-    if (autoStart) Start();
+    if (autoStart)
+        Start();
 }
 
 Task::~Task() = default;

@@ -25,7 +25,9 @@ std::thread::id ThreadUtility::mainThread() {
     return recorded != std::thread::id() ? recorded : Engine::Application::mainThread();
 }
 
-void ThreadUtility::SetMainThread(std::thread::id id) { _mainThread.store(id); }
+void ThreadUtility::SetMainThread(std::thread::id id) {
+    _mainThread.store(id);
+}
 
 bool ThreadUtility::onMainThread() {
     const std::thread::id main = mainThread();
@@ -55,18 +57,21 @@ void ThreadUtility::ActionExecution::Run() {
 }
 
 void ThreadUtility::RunOnMainThread(const Action& action) {
-    if (!action) throw std::invalid_argument("ThreadUtility::RunOnMainThread: the action is empty");
+    if (!action)
+        throw std::invalid_argument("ThreadUtility::RunOnMainThread: the action is empty");
     if (onMainThread()) {
         action();
         return;
     }
     auto execution = ActionExecution::Run(action);
     execution->completeHandle().Wait();
-    if (execution->failure()) std::rethrow_exception(execution->failure());
+    if (execution->failure())
+        std::rethrow_exception(execution->failure());
 }
 
 void ThreadUtility::QueueOnMainThread(Action action) {
-    if (!action) throw std::invalid_argument("ThreadUtility::QueueOnMainThread: the action is empty");
+    if (!action)
+        throw std::invalid_argument("ThreadUtility::QueueOnMainThread: the action is empty");
     Append(std::move(action));
 }
 
@@ -83,7 +88,8 @@ Engine::Routine ThreadUtility::MainThreadRoutine() {
             } catch (const std::exception& e) {
                 Moorfield::Core::Debug::LogException(e);
             } catch (...) {
-                Moorfield::Core::Debug::LogError("[ThreadUtility] a queued action failed with an unknown exception");
+                Moorfield::Core::Debug::LogError(
+                    "[ThreadUtility] a queued action failed with an unknown exception");
             }
         }
         co_yield nullptr;
@@ -92,7 +98,8 @@ Engine::Routine ThreadUtility::MainThreadRoutine() {
 
 void ThreadUtility::AfterLoad() {
     // One drain per running engine: a new engine (a new test, a restart) gets its own.
-    if (_mainThreadRoutineRunner && !_mainThreadRoutine.IsDone()) return;
+    if (_mainThreadRoutineRunner && !_mainThreadRoutine.IsDone())
+        return;
     Engine::Node* node = Engine::Node::Create("ThreadUtilityProxy");
     auto* runner = node->AddComponent<Moorfield::Core::TaskManager>();
     node->SetSurviveSceneLoads();

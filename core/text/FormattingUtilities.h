@@ -28,21 +28,27 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    static constexpr const char* FORMAT_VALUE_INVALID_MESSAGE = "Failed to format double, value {0} is invalid";
-    static constexpr const char* FORMAT_DECIMALS_INVALID_MESSAGE = "Failed to format double, maxDecimals {0} is lower than minDecimals {1}";
-    static constexpr const char* PARSE_NUMERIC_VALUE_INVALID_MESSAGE = "Failed to parse string \"{0}\", numeric value could not be parsed";
-    static constexpr const char* PARSE_SUFFIX_VALUE_INVALID_MESSAGE = "Failed to parse string \"{0}\", suffix value is invalid";
+    static constexpr const char* FORMAT_VALUE_INVALID_MESSAGE =
+        "Failed to format double, value {0} is invalid";
+    static constexpr const char* FORMAT_DECIMALS_INVALID_MESSAGE =
+        "Failed to format double, maxDecimals {0} is lower than minDecimals {1}";
+    static constexpr const char* PARSE_NUMERIC_VALUE_INVALID_MESSAGE =
+        "Failed to parse string \"{0}\", numeric value could not be parsed";
+    static constexpr const char* PARSE_SUFFIX_VALUE_INVALID_MESSAGE =
+        "Failed to parse string \"{0}\", suffix value is invalid";
     // The digital forms: days.hours:minutes:seconds.milliseconds, and the shorter
     // hours:minutes:seconds.milliseconds that no format selects yet.
     static constexpr const char* DIGITAL_TIME_FORMAT = "{0:00}.{1:00}:{2:00}:{3:00}.{4:000}";
     static constexpr const char* SHORT_DIGITAL_TIME_FORMAT = "{0:00}:{1:00}:{2:00}.{3:000}";
 
     // Throws NumberFormatterException for a value that is not finite.
-    static std::string FormatDoubles(double amount, bool isUserValue, bool includeSymbol = true, int32_t decimalPlaces = 2,
-                                     bool useShortForm = true, bool forceDecimals = false);
+    static std::string FormatDoubles(double amount, bool isUserValue, bool includeSymbol = true,
+                                     int32_t decimalPlaces = 2, bool useShortForm = true,
+                                     bool forceDecimals = false);
     // The older big-number form (no caller in the game).
-    static std::string GetFormattedNumber(double amount, bool isUserValue, bool includeSymbol = true, int32_t decimalPlaces = 2,
-                                          bool useShortForm = true, bool forceDecimals = false, const std::string& test = "");
+    static std::string GetFormattedNumber(double amount, bool isUserValue, bool includeSymbol = true,
+                                          int32_t decimalPlaces = 2, bool useShortForm = true,
+                                          bool forceDecimals = false, const std::string& test = "");
     // d divided by its power of 1000, rounded up (or down) to maxDecimals.
     // Throws NumberFormatterException for a value that is not finite.
     static double ShortenDouble(double d, int32_t maxDecimals, bool roundDown = false);
@@ -52,14 +58,16 @@ public:
     static std::string GetFormattedMultiplier(double amount);
     static std::string GetFormattedMultiplier(double amount, bool hideDecimals);
     // Without the "%" sign: callers append it.
-    static std::string GetFormattedPercentage(double percentage, int32_t decimalPlaces, int32_t hideDecimalsOver);
+    static std::string GetFormattedPercentage(double percentage, int32_t decimalPlaces,
+                                              int32_t hideDecimalsOver);
     static std::string GetFormattedCurrencyString(double amount, const std::string& isoCurrencyCode);
     static std::string BytesToMegabytes(int64_t bytes);
 
     static std::string GetFormattedFriendlyTime(Engine::TimeSpan span);
     static std::string GetFormattedFriendlyTimeWithSpaces(Engine::TimeSpan span);
     static std::string GetFormattedFriendlyTimeWithSpacesAndLeadingZeros(Engine::TimeSpan span);
-    static std::string InternalGetFormattedFriendlyTime(Engine::TimeSpan span, bool spaceBetweenUnits, bool useLeadingZeros);
+    static std::string InternalGetFormattedFriendlyTime(Engine::TimeSpan span, bool spaceBetweenUnits,
+                                                        bool useLeadingZeros);
     static std::string GetFormattedTimeWithoutRedundancy(Engine::TimeSpan span);
     static std::string GetShortFormattedFriendlyTimeWithMinutes(Engine::TimeSpan span);
     static std::string GetShortFormattedFriendlyTimeWithDaysAndHours(Engine::TimeSpan span);

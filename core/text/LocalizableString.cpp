@@ -4,7 +4,9 @@ namespace Moorfield::Services::Localization {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string ReplaceLineBreaks(const std::string& text) {
     std::string out;
@@ -28,7 +30,8 @@ std::string ReplaceInserts(const std::string& text) {
     while (i < text.size()) {
         if (text[i] == '|') {
             size_t j = i + 1;
-            while (j < text.size() && IsDigit(text[j])) ++j;
+            while (j < text.size() && IsDigit(text[j]))
+                ++j;
             if (j > i + 1 && j < text.size() && text[j] == '|') {
                 out += '{';
                 out.append(text, i + 1, j - i - 1);
@@ -44,8 +47,10 @@ std::string ReplaceInserts(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> LocalizableString::TransformSpecialCharacters(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
+std::optional<std::string> LocalizableString::TransformSpecialCharacters(
+    const std::optional<std::string>& text) {
+    if (!text)
+        return std::nullopt;
     return ReplaceInserts(ReplaceLineBreaks(*text));
 }
 
@@ -58,15 +63,19 @@ std::string LocalizableString::FormatLocalized(const std::vector<Engine::FormatA
     return FormatLocalized(this, args);
 }
 
-std::string LocalizableString::FormatLocalized(const LocalizableString* value, const std::vector<Engine::FormatArg>& args) {
-    if (!value) return DEFAULT_VALUE_IF_LOCALIZATION_IS_MISSING;
+std::string LocalizableString::FormatLocalized(const LocalizableString* value,
+                                               const std::vector<Engine::FormatArg>& args) {
+    if (!value)
+        return DEFAULT_VALUE_IF_LOCALIZATION_IS_MISSING;
     const std::string localized = value->GetLocalized();
-    if (localized.empty()) return DEFAULT_VALUE_IF_LOCALIZATION_IS_MISSING;
+    if (localized.empty())
+        return DEFAULT_VALUE_IF_LOCALIZATION_IS_MISSING;
     return Engine::FormatComposite(*TransformSpecialCharacters(localized), args);
 }
 
 std::optional<std::string> LocalizableString::ToOptionalString(const LocalizableString* value) {
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return value->GetLocalized();
 }
 

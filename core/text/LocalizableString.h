@@ -28,7 +28,8 @@ public:
     static constexpr std::string_view INSERTS_RE = "\\|(\\d+)\\|";
 
     LocalizableString() = default;
-    explicit LocalizableString(std::optional<std::string> text, std::optional<std::string> guid = std::nullopt)
+    explicit LocalizableString(std::optional<std::string> text,
+                               std::optional<std::string> guid = std::nullopt)
         : _guid(std::move(guid)), _text(std::move(text)) {}
 
     const std::optional<std::string>& guid() const { return _guid; }
@@ -47,7 +48,8 @@ public:
         return FormatLocalized(std::vector<Engine::FormatArg>{Engine::FormatArg(args)...});
     }
     // The same for a string that may itself be absent.
-    static std::string FormatLocalized(const LocalizableString* value, const std::vector<Engine::FormatArg>& args);
+    static std::string FormatLocalized(const LocalizableString* value,
+                                       const std::vector<Engine::FormatArg>& args);
 
     // The text conversion: GetLocalized, or absent for an absent value.
     static std::optional<std::string> ToOptionalString(const LocalizableString* value);

@@ -20,7 +20,8 @@ public:
     // The last maxLength code units; leading white space removed when trim.
     static std::string TruncateStart(const std::string& value, int32_t maxLength, bool trim = true);
     // "..." and the last maxLength - 3 code units.
-    static std::string TruncateStartWithEllipsis(const std::string& value, int32_t maxLength, bool trim = true);
+    static std::string TruncateStartWithEllipsis(const std::string& value, int32_t maxLength,
+                                                 bool trim = true);
     static std::string Reverse(const std::string& value);
     // Lower case, then the first letter of each word upper case (en-US rules;
     // an apostrophe does not end a word).

@@ -12,7 +12,8 @@ SerializableDateTime SerializableDateTime::FromJson(const Engine::Json& json) {
     SerializableDateTime value;
     if (Engine::JsonMember(json, "_ticks")) {
         const auto ticks = Engine::JsonNatural(json, "_ticks");
-        if (!ticks) throw Engine::JsonException("\"_ticks\" of a date-time must be a whole number");
+        if (!ticks)
+            throw Engine::JsonException("\"_ticks\" of a date-time must be a whole number");
         value._ticks = *ticks;
     }
     value.OnAfterDeserialize();

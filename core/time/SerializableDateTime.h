@@ -49,8 +49,12 @@ public:
     Engine::DateTime AddMilliseconds(double value) const { return _dateTime.AddMilliseconds(value); }
     Engine::DateTime AddTicks(int64_t value) const { return _dateTime.AddTicks(value); }
 
-    static int32_t Compare(const SerializableDateTime& a, const SerializableDateTime& b) { return a.CompareTo(b); }
-    int32_t CompareTo(const SerializableDateTime& other) const { return _dateTime.CompareTo(other._dateTime); }
+    static int32_t Compare(const SerializableDateTime& a, const SerializableDateTime& b) {
+        return a.CompareTo(b);
+    }
+    int32_t CompareTo(const SerializableDateTime& other) const {
+        return _dateTime.CompareTo(other._dateTime);
+    }
     int32_t CompareTo(Engine::DateTime other) const { return _dateTime.CompareTo(other); }
     bool Equals(const SerializableDateTime& other) const { return _dateTime.Equals(other._dateTime); }
     bool Equals(Engine::DateTime other) const { return _dateTime.Equals(other); }
@@ -66,13 +70,25 @@ public:
     void OnAfterDeserialize() { _dateTime = Engine::DateTime(_ticks); }
 
     Engine::DateTime operator+(Engine::TimeSpan value) const { return _dateTime + value; }
-    friend Engine::TimeSpan operator-(const SerializableDateTime& a, const SerializableDateTime& b) { return a._dateTime - b._dateTime; }
-    friend Engine::TimeSpan operator-(const SerializableDateTime& a, Engine::DateTime b) { return a._dateTime - b; }
-    friend Engine::TimeSpan operator-(Engine::DateTime a, const SerializableDateTime& b) { return a - b._dateTime; }
-    friend bool operator==(const SerializableDateTime& a, const SerializableDateTime& b) { return a._dateTime == b._dateTime; }
+    friend Engine::TimeSpan operator-(const SerializableDateTime& a, const SerializableDateTime& b) {
+        return a._dateTime - b._dateTime;
+    }
+    friend Engine::TimeSpan operator-(const SerializableDateTime& a, Engine::DateTime b) {
+        return a._dateTime - b;
+    }
+    friend Engine::TimeSpan operator-(Engine::DateTime a, const SerializableDateTime& b) {
+        return a - b._dateTime;
+    }
+    friend bool operator==(const SerializableDateTime& a, const SerializableDateTime& b) {
+        return a._dateTime == b._dateTime;
+    }
     friend bool operator==(const SerializableDateTime& a, Engine::DateTime b) { return a._dateTime == b; }
-    friend std::strong_ordering operator<=>(const SerializableDateTime& a, const SerializableDateTime& b) { return a._dateTime <=> b._dateTime; }
-    friend std::strong_ordering operator<=>(const SerializableDateTime& a, Engine::DateTime b) { return a._dateTime <=> b; }
+    friend std::strong_ordering operator<=>(const SerializableDateTime& a, const SerializableDateTime& b) {
+        return a._dateTime <=> b._dateTime;
+    }
+    friend std::strong_ordering operator<=>(const SerializableDateTime& a, Engine::DateTime b) {
+        return a._dateTime <=> b;
+    }
 
     // Stored form: {"_ticks": n}. FromJson throws ArgumentOutOfRangeException
     // for ticks out of range and Engine::JsonException when "_ticks" is not a

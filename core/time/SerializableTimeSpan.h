@@ -41,7 +41,9 @@ public:
     Engine::TimeSpan Duration() const { return _timeSpan.Duration(); }
     Engine::TimeSpan Negate() const { return _timeSpan.Negate(); }
 
-    int32_t CompareTo(const SerializableTimeSpan& other) const { return _timeSpan.CompareTo(other._timeSpan); }
+    int32_t CompareTo(const SerializableTimeSpan& other) const {
+        return _timeSpan.CompareTo(other._timeSpan);
+    }
     int32_t CompareTo(Engine::TimeSpan other) const { return _timeSpan.CompareTo(other); }
     bool Equals(const SerializableTimeSpan& other) const { return _timeSpan.Equals(other._timeSpan); }
     bool Equals(Engine::TimeSpan other) const { return _timeSpan.Equals(other); }
@@ -58,16 +60,34 @@ public:
     void OnBeforeSerialize() {}
     void OnAfterDeserialize() { _timeSpan = Rebuilt(); }
 
-    friend Engine::TimeSpan operator+(const SerializableTimeSpan& a, const SerializableTimeSpan& b) { return a._timeSpan + b._timeSpan; }
-    friend Engine::TimeSpan operator+(const SerializableTimeSpan& a, Engine::TimeSpan b) { return a._timeSpan + b; }
-    friend Engine::TimeSpan operator+(Engine::TimeSpan a, const SerializableTimeSpan& b) { return a + b._timeSpan; }
-    friend Engine::TimeSpan operator-(const SerializableTimeSpan& a, const SerializableTimeSpan& b) { return a._timeSpan - b._timeSpan; }
-    friend Engine::TimeSpan operator-(const SerializableTimeSpan& a, Engine::TimeSpan b) { return a._timeSpan - b; }
-    friend Engine::TimeSpan operator-(Engine::TimeSpan a, const SerializableTimeSpan& b) { return a - b._timeSpan; }
-    friend bool operator==(const SerializableTimeSpan& a, const SerializableTimeSpan& b) { return a._timeSpan == b._timeSpan; }
+    friend Engine::TimeSpan operator+(const SerializableTimeSpan& a, const SerializableTimeSpan& b) {
+        return a._timeSpan + b._timeSpan;
+    }
+    friend Engine::TimeSpan operator+(const SerializableTimeSpan& a, Engine::TimeSpan b) {
+        return a._timeSpan + b;
+    }
+    friend Engine::TimeSpan operator+(Engine::TimeSpan a, const SerializableTimeSpan& b) {
+        return a + b._timeSpan;
+    }
+    friend Engine::TimeSpan operator-(const SerializableTimeSpan& a, const SerializableTimeSpan& b) {
+        return a._timeSpan - b._timeSpan;
+    }
+    friend Engine::TimeSpan operator-(const SerializableTimeSpan& a, Engine::TimeSpan b) {
+        return a._timeSpan - b;
+    }
+    friend Engine::TimeSpan operator-(Engine::TimeSpan a, const SerializableTimeSpan& b) {
+        return a - b._timeSpan;
+    }
+    friend bool operator==(const SerializableTimeSpan& a, const SerializableTimeSpan& b) {
+        return a._timeSpan == b._timeSpan;
+    }
     friend bool operator==(const SerializableTimeSpan& a, Engine::TimeSpan b) { return a._timeSpan == b; }
-    friend std::strong_ordering operator<=>(const SerializableTimeSpan& a, const SerializableTimeSpan& b) { return a._timeSpan <=> b._timeSpan; }
-    friend std::strong_ordering operator<=>(const SerializableTimeSpan& a, Engine::TimeSpan b) { return a._timeSpan <=> b; }
+    friend std::strong_ordering operator<=>(const SerializableTimeSpan& a, const SerializableTimeSpan& b) {
+        return a._timeSpan <=> b._timeSpan;
+    }
+    friend std::strong_ordering operator<=>(const SerializableTimeSpan& a, Engine::TimeSpan b) {
+        return a._timeSpan <=> b;
+    }
 
     // The stored components, as saved.
     int32_t storedDays() const { return _days; }

@@ -45,7 +45,8 @@ public:
     // Engine::IndexOutOfRangeException.
     static float ChangeFloat(float t, float b, float c, float d, Ease ease);
     // Each component through the curve, with the same t and d.
-    static Engine::Vector3 ChangeVector(float t, const Engine::Vector3& b, const Engine::Vector3& c, float d, Ease ease);
+    static Engine::Vector3 ChangeVector(float t, const Engine::Vector3& b, const Engine::Vector3& c, float d,
+                                        Ease ease);
 
     static float EaseNone(float t, float b, float c, float d);
 

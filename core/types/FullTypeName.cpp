@@ -8,9 +8,11 @@
 namespace Moorfield::Core {
 
 std::string FullTypeName(const std::type_info& type) {
-    if (const Type* registered = TypeRegistry::Find(std::type_index(type))) return registered->FullName();
+    if (const Type* registered = TypeRegistry::Find(std::type_index(type)))
+        return registered->FullName();
     std::string name = Engine::DemangledName(type);
-    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
+        name.replace(at, 2, ".");
     return name;
 }
 

@@ -7,7 +7,8 @@
 namespace Moorfield::Core {
 
 const Type* TypeReference::type() const {
-    if (_typeCache == nullptr) _typeCache = TypeRegistry::GetType(_typeName);
+    if (_typeCache == nullptr)
+        _typeCache = TypeRegistry::GetType(_typeName);
     return _typeCache;
 }
 
@@ -18,7 +19,8 @@ void TypeReference::SetType(const Type* type) {
 
 TypeReferenceFilterAttribute::TypeReferenceFilterAttribute(const Type& baseType, bool includeAbstract) {
     for (const Type* type : TypeRegistry::AllTypes())
-        if (baseType.IsAssignableFrom(*type) && (includeAbstract || !type->IsAbstract())) types.push_back(type);
+        if (baseType.IsAssignableFrom(*type) && (includeAbstract || !type->IsAbstract()))
+            types.push_back(type);
 }
 
 bool TypeReferenceFilterAttribute::IsMatch(const Type* type) const {
@@ -33,7 +35,8 @@ std::vector<const Type*> ReflectionUtils::GetSubclassesFromTypes(const std::vect
         return found;
     }
     for (const Type* type : types)
-        if (type != nullptr && type->IsSubclassOf(baseClass)) found.push_back(type);
+        if (type != nullptr && type->IsSubclassOf(baseClass))
+            found.push_back(type);
     return found;
 }
 
@@ -49,7 +52,8 @@ namespace {
 
 const Type& RequireType(std::string_view className) {
     const Type* type = TypeRegistry::GetType(className);
-    if (type == nullptr) throw TypeLoadException("Could not load type '" + std::string(className) + "'.");
+    if (type == nullptr)
+        throw TypeLoadException("Could not load type '" + std::string(className) + "'.");
     return *type;
 }
 

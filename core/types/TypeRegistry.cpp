@@ -22,8 +22,10 @@ Registry& TheRegistry() {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return text;
 }
 
@@ -33,8 +35,10 @@ std::string_view Trim(std::string_view text) {
 std::pair<std::string_view, std::string_view> SplitQualifiedName(std::string_view name) {
     int depth = 0;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '[') ++depth;
-        else if (name[i] == ']') --depth;
+        if (name[i] == '[')
+            ++depth;
+        else if (name[i] == ']')
+            --depth;
         else if (name[i] == ',' && depth == 0) {
             std::string_view rest = name.substr(i + 1);
             const size_t comma = rest.find(',');
@@ -65,25 +69,32 @@ std::string Type::Name() const {
     return cut == std::string::npos ? fullName_ : fullName_.substr(cut + 1);
 }
 
-std::string Type::AssemblyQualifiedName() const { return fullName_ + ", " + module_->Qualification(); }
+std::string Type::AssemblyQualifiedName() const {
+    return fullName_ + ", " + module_->Qualification();
+}
 
 bool Type::IsSubclassOf(const Type& other) const {
     for (const Type* t = base_; t != nullptr; t = t->base_)
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 
-bool Type::IsAssignableFrom(const Type& other) const { return &other == this || other.IsSubclassOf(*this); }
+bool Type::IsAssignableFrom(const Type& other) const {
+    return &other == this || other.IsSubclassOf(*this);
+}
 
 std::optional<std::string> Type::EnumName(int64_t value) const {
     for (const auto& [name, number] : members_)
-        if (number == value) return name;
+        if (number == value)
+            return name;
     return std::nullopt;
 }
 
 std::optional<int64_t> Type::EnumValue(std::string_view name) const {
     for (const auto& [member, number] : members_)
-        if (member == name) return number;
+        if (member == name)
+            return number;
     return std::nullopt;
 }
 
@@ -135,8 +146,10 @@ const Type* TypeRegistry::GetType(std::string_view name) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     const auto found = registry.byFullName.find(std::string(fullName));
-    if (found == registry.byFullName.end()) return nullptr;
-    if (!moduleName.empty() && moduleName != found->second->Module().name) return nullptr;
+    if (found == registry.byFullName.end())
+        return nullptr;
+    if (!moduleName.empty() && moduleName != found->second->Module().name)
+        return nullptr;
     return found->second;
 }
 
@@ -145,7 +158,8 @@ std::vector<const Type*> TypeRegistry::AllTypes() {
     std::lock_guard lock(registry.mutex);
     std::vector<const Type*> all;
     all.reserve(registry.types.size());
-    for (const auto& type : registry.types) all.push_back(type.get());
+    for (const auto& type : registry.types)
+        all.push_back(type.get());
     return all;
 }
 

@@ -89,8 +89,10 @@ public:
     // Registers a class of the game's module. Registering the same C++ type
     // again returns the first entry; another C++ type under a name already taken
     // is a programming error (std::logic_error).
-    static const Type& RegisterClass(std::type_index cppType, std::string fullName, const Type* base, bool isAbstract);
-    static const Type& RegisterEnum(std::type_index cppType, std::string fullName, std::vector<Type::EnumMember> members);
+    static const Type& RegisterClass(std::type_index cppType, std::string fullName, const Type* base,
+                                     bool isAbstract);
+    static const Type& RegisterEnum(std::type_index cppType, std::string fullName,
+                                    std::vector<Type::EnumMember> members);
 
     // The entry of a C++ type, or null when it never registered.
     static const Type* Find(std::type_index cppType);
@@ -115,9 +117,9 @@ private:
 //   MOORFIELD_ENUM_TYPE(Features::Pass::State, "Features.Pass.State", {{"Idle", 0}, {"Running", 1}})
 #define MOORFIELD_ENUM_TYPE_CAT2(a, b) a##b
 #define MOORFIELD_ENUM_TYPE_CAT(a, b) MOORFIELD_ENUM_TYPE_CAT2(a, b)
-#define MOORFIELD_ENUM_TYPE(EnumType, fullName, ...)                                                          \
-    static const ::Moorfield::Core::Type& MOORFIELD_ENUM_TYPE_CAT(moorfieldEnumType_, __LINE__) =             \
-        ::Moorfield::Core::TypeRegistry::RegisterEnum(typeid(EnumType), fullName,                             \
-                                                      std::vector<::Moorfield::Core::Type::EnumMember> __VA_ARGS__)
+#define MOORFIELD_ENUM_TYPE(EnumType, fullName, ...)                                              \
+    static const ::Moorfield::Core::Type& MOORFIELD_ENUM_TYPE_CAT(moorfieldEnumType_, __LINE__) = \
+        ::Moorfield::Core::TypeRegistry::RegisterEnum(                                            \
+            typeid(EnumType), fullName, std::vector<::Moorfield::Core::Type::EnumMember> __VA_ARGS__)
 
 }  // namespace Moorfield::Core

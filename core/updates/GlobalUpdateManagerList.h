@@ -1,7 +1,7 @@
 #pragma once
 // Moorfield::Core::GlobalUpdateManagerList: a global update manager (see
-// core/updates/IGlobalUpdateManager.h) whose registrations are growable arrays: a pass covers the objects registered
-// when it began; objects added during a pass are first called in the next one.
+// core/updates/IGlobalUpdateManager.h) whose registrations are growable arrays: a pass covers the objects
+// registered when it began; objects added during a pass are first called in the next one.
 //
 // Threading: main thread only.
 

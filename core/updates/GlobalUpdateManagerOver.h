@@ -22,10 +22,18 @@ class GlobalUpdateManagerOver : public Engine::FixedUpdateBehaviour, public IGlo
 public:
     void AddToUpdate(IUpdateable* updateable) override { AddChecked(_objectsToUpdate, updateable); }
     void RemoveFromUpdate(IUpdateable* updateable) override { _objectsToUpdate.Remove(updateable); }
-    void AddToFixedUpdate(IFixedUpdateable* updateable) override { AddChecked(_objectsToFixedUpdate, updateable); }
-    void RemoveFromFixedUpdate(IFixedUpdateable* updateable) override { _objectsToFixedUpdate.Remove(updateable); }
-    void AddToLateUpdate(ILateUpdateable* updateable) override { AddChecked(_objectsToLateUpdate, updateable); }
-    void RemoveFromLateUpdate(ILateUpdateable* updateable) override { _objectsToLateUpdate.Remove(updateable); }
+    void AddToFixedUpdate(IFixedUpdateable* updateable) override {
+        AddChecked(_objectsToFixedUpdate, updateable);
+    }
+    void RemoveFromFixedUpdate(IFixedUpdateable* updateable) override {
+        _objectsToFixedUpdate.Remove(updateable);
+    }
+    void AddToLateUpdate(ILateUpdateable* updateable) override {
+        AddChecked(_objectsToLateUpdate, updateable);
+    }
+    void RemoveFromLateUpdate(ILateUpdateable* updateable) override {
+        _objectsToLateUpdate.Remove(updateable);
+    }
 
     void Update() override {
         const float deltaTime = static_cast<float>(Engine::Time::deltaTime());

@@ -33,10 +33,13 @@ const ConnectionTester::Endpoints& ConnectionTester::DefaultEndpoints() {
     return endpoints;
 }
 
-void ConnectionTester::SetEndpoints(Endpoints endpoints) { _endpoints = std::move(endpoints); }
+void ConnectionTester::SetEndpoints(Endpoints endpoints) {
+    _endpoints = std::move(endpoints);
+}
 
 void ConnectionTester::EnsureInitialized() {
-    if (_initialized) return;
+    if (_initialized)
+        return;
     _initialized = true;
     _endpointIndex = std::clamp(Engine::Prefs::GetInt(ENDPOINT_INDEX_PREF, 0), 0, kEndpointCount - 1);
 }
@@ -47,7 +50,8 @@ int ConnectionTester::endpointIndex() {
 }
 
 void ConnectionTester::ResetState() {
-    if (_pollTask) _pollTask->Stop();
+    if (_pollTask)
+        _pollTask->Stop();
     _pollTask.reset();
     _forceTask.reset();
     _forceReported = false;
@@ -79,9 +83,11 @@ Engine::Routine ConnectionTester::RunConnectionCheck(ConnectionStatusUpdate onCo
     const auto request = std::make_unique<QelWebRequest>(params);
     co_yield request->Send(nullptr, [] { return std::make_shared<Engine::DownloadHandlerBuffer>(); });
 
-    _isConnected = WebRequestExtensions::GetResponseCategory(request->responseCode()) == WebRequestStatus::Success;
+    _isConnected =
+        WebRequestExtensions::GetResponseCategory(request->responseCode()) == WebRequestStatus::Success;
     request->Dispose();
-    if (onComplete) onComplete(isConnected());
+    if (onComplete)
+        onComplete(isConnected());
     if (!_isConnected) {
         _endpointIndex = (_endpointIndex + 1) % kEndpointCount;
         Engine::Prefs::SetInt(ENDPOINT_INDEX_PREF, _endpointIndex);
@@ -89,7 +95,9 @@ Engine::Routine ConnectionTester::RunConnectionCheck(ConnectionStatusUpdate onCo
     co_yield nullptr;
 }
 
-void ConnectionTester::PollDelegate(bool connected) { OnConnectionStatusUpdate.Invoke(connected); }
+void ConnectionTester::PollDelegate(bool connected) {
+    OnConnectionStatusUpdate.Invoke(connected);
+}
 
 void ConnectionTester::ForceDelegate(bool connected) {
     _forceReported = true;
@@ -99,7 +107,8 @@ void ConnectionTester::ForceDelegate(bool connected) {
         callbacks.swap(_OnForcedStatusCheck.callbacks);
     }
     for (const auto& callback : callbacks)
-        if (callback) callback(connected);
+        if (callback)
+            callback(connected);
 }
 
 // ---- forced probes and polling --------------------------------------------------
@@ -110,7 +119,8 @@ void ConnectionTester::ForceConnectionTest(ConnectionStatusUpdate onComplete) {
         _OnForcedStatusCheck.callbacks.push_back(std::move(onComplete));
     }
     const bool inProgress = _forceTask && _forceTask->Running() && !_forceReported;
-    if (inProgress) return;
+    if (inProgress)
+        return;
     // Callers left waiting by a probe that was stopped before it answered (a game
     // reset) stay queued and hear this probe's answer.
     _forceReported = false;
@@ -118,12 +128,14 @@ void ConnectionTester::ForceConnectionTest(ConnectionStatusUpdate onComplete) {
 }
 
 void ConnectionTester::StartConnectionPolling() {
-    if (_pollTask) return;
+    if (_pollTask)
+        return;
     _pollTask = std::make_shared<Task>(PollConnection());
 }
 
 void ConnectionTester::StopConnectionPolling() {
-    if (!_pollTask) return;
+    if (!_pollTask)
+        return;
     _pollTask->Stop();
     _pollTask.reset();
 }
@@ -132,9 +144,11 @@ Engine::Routine ConnectionTester::PollConnection() {
     for (;;) {
         const double started = Engine::Time::time();
         const auto probe = std::make_shared<Task>(RunConnectionCheck(PollDelegate));
-        while (probe->Running()) co_yield nullptr;
+        while (probe->Running())
+            co_yield nullptr;
         const double elapsed = Engine::Time::time() - started;
-        if (elapsed < pollSeconds) co_yield Engine::WaitForSeconds{pollSeconds - elapsed};
+        if (elapsed < pollSeconds)
+            co_yield Engine::WaitForSeconds{pollSeconds - elapsed};
     }
 }
 
@@ -165,7 +179,8 @@ static Engine::Async<bool> RunLoopPass(LoopPass pass, Engine::CancellationToken 
 }
 
 void ConnectionTester::CheckForReachabilityChange(Engine::CancellationToken token) {
-    if (_isCheckingReachability) return;
+    if (_isCheckingReachability)
+        return;
     _isCheckingReachability = true;
     ReachabilityLoop(std::move(token)).Forget();
 }
@@ -182,20 +197,23 @@ Engine::Async<void> ConnectionTester::ReachabilityLoop(Engine::CancellationToken
     };
     while (!token.IsCancellationRequested()) {
         auto step = RunLoopPass(pass, token);
-        if (!co_await step) break;
+        if (!co_await step)
+            break;
     }
     _isCheckingReachability = false;
 }
 
 void ConnectionTester::ConnectionTestOnBoot(Engine::CancellationToken token) {
-    if (_isCheckingOnBoot) return;
+    if (_isCheckingOnBoot)
+        return;
     _isCheckingOnBoot = true;
     BootLoop(std::move(token)).Forget();
 }
 
 Engine::Async<void> ConnectionTester::BootLoop(Engine::CancellationToken token) {
     const LoopPass pass = [](Engine::CancellationToken token) -> Engine::Async<bool> {
-        if (_isConnected) co_return false;
+        if (_isConnected)
+            co_return false;
         const double started = Engine::Time::realtimeSinceStartup();
         const auto probe = std::make_shared<Task>(RunConnectionCheck(PollDelegate));
         auto probeEnded = Engine::WaitUntil([probe] { return !probe->Running(); }, token);
@@ -206,7 +224,8 @@ Engine::Async<void> ConnectionTester::BootLoop(Engine::CancellationToken token) 
             _isConnected = true;
             co_return false;
         }
-        if (isConnected()) co_return false;
+        if (isConnected())
+            co_return false;
         auto pause = Engine::Delay(0.1, token);
         co_await pause;
         // Back at the first site: every site has been tried.
@@ -214,7 +233,8 @@ Engine::Async<void> ConnectionTester::BootLoop(Engine::CancellationToken token) 
     };
     for (;;) {
         auto step = RunLoopPass(pass, token);
-        if (!co_await step) break;
+        if (!co_await step)
+            break;
     }
     _isCheckingOnBoot = false;
 }

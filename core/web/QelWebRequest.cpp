@@ -33,13 +33,15 @@ QelWebRequest::QelWebRequest(const QelWebRequestParams& params)
       _waitBetweenRequests{std::max(MIN_WAIT_BETWEEN_REQUESTS, params.secondsBetweenRetries)} {
     _prevRequests.resize(static_cast<size_t>(std::max(0, params.maxRetries + 1)));
     // Computed in single precision, then cut to whole seconds, as the budget always was.
-    const float total = std::max(MIN_REQUEST_DURATION, params.timeoutSeconds) * static_cast<float>(params.maxRetries + 1) +
-                        std::max(MIN_WAIT_BETWEEN_REQUESTS, params.secondsBetweenRetries) *
-                            static_cast<float>(params.maxRetries);
+    const float total =
+        std::max(MIN_REQUEST_DURATION, params.timeoutSeconds) * static_cast<float>(params.maxRetries + 1) +
+        std::max(MIN_WAIT_BETWEEN_REQUESTS, params.secondsBetweenRetries) *
+            static_cast<float>(params.maxRetries);
     _totalTime = WholeSeconds(total);
 }
 
-QelWebRequest::QelWebRequest(const QelWebRequestParams& params, const Engine::WebForm& form) : QelWebRequest(params) {
+QelWebRequest::QelWebRequest(const QelWebRequestParams& params, const Engine::WebForm& form)
+    : QelWebRequest(params) {
     _formData = form;
 }
 
@@ -54,33 +56,41 @@ QelWebRequest::QelWebRequest(const QelWebRequestParams& params,
 
 QelWebRequest::~QelWebRequest() {
     _lifetime.End();
-    if (IsSending()) _task->Stop();
+    if (IsSending())
+        _task->Stop();
     DisposeAttempts();
 }
 
 // ---- sending -------------------------------------------------------------------
 
-bool QelWebRequest::IsSending() const { return _task && _task->Running() && !_isDone; }
+bool QelWebRequest::IsSending() const {
+    return _task && _task->Running() && !_isDone;
+}
 
 Engine::RoutineHandle QelWebRequest::StartTask(Engine::Routine routine) {
     return TaskManager::CreateTask(std::move(routine))->Start();
 }
 
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryRequestFired,
-                                          PendingTest isPreviousPending, DownloadHandlerFactory createDownloadHandler,
+                                          PendingTest isPreviousPending,
+                                          DownloadHandlerFactory createDownloadHandler,
                                           UploadHandlerFactory createUploadHandler) {
     // A refused send leaves the running one, its task and its callback alone.
-    if (_disposed) return StartTask(Refused(kDisposed));
-    if (IsSending()) return StartTask(Refused(kAlreadySending));
-    _task = std::make_unique<Task>(SendRoutine(std::move(onComplete), std::move(onRetryRequestFired),
-                                               std::move(isPreviousPending), std::move(createDownloadHandler),
-                                               std::move(createUploadHandler)),
-                                   false);
+    if (_disposed)
+        return StartTask(Refused(kDisposed));
+    if (IsSending())
+        return StartTask(Refused(kAlreadySending));
+    _task = std::make_unique<Task>(
+        SendRoutine(std::move(onComplete), std::move(onRetryRequestFired), std::move(isPreviousPending),
+                    std::move(createDownloadHandler), std::move(createUploadHandler)),
+        false);
     _task->Start();
     return _task->routine;
 }
 
-Engine::RoutineHandle QelWebRequest::Send() { return Send(nullptr, nullptr, nullptr, nullptr, nullptr); }
+Engine::RoutineHandle QelWebRequest::Send() {
+    return Send(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete) {
     return Send(std::move(onComplete), nullptr, nullptr, nullptr, nullptr);
 }
@@ -100,8 +110,8 @@ Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryR
 }
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryRequestFired,
                                           DownloadHandlerFactory createDownloadHandler) {
-    return Send(std::move(onComplete), std::move(onRetryRequestFired), nullptr, std::move(createDownloadHandler),
-                nullptr);
+    return Send(std::move(onComplete), std::move(onRetryRequestFired), nullptr,
+                std::move(createDownloadHandler), nullptr);
 }
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryRequestFired,
                                           UploadHandlerFactory createUploadHandler) {
@@ -111,26 +121,30 @@ Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryR
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryRequestFired,
                                           DownloadHandlerFactory createDownloadHandler,
                                           UploadHandlerFactory createUploadHandler) {
-    return Send(std::move(onComplete), std::move(onRetryRequestFired), nullptr, std::move(createDownloadHandler),
-                std::move(createUploadHandler));
+    return Send(std::move(onComplete), std::move(onRetryRequestFired), nullptr,
+                std::move(createDownloadHandler), std::move(createUploadHandler));
 }
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryRequestFired,
                                           PendingTest isPreviousPending) {
-    return Send(std::move(onComplete), std::move(onRetryRequestFired), std::move(isPreviousPending), nullptr, nullptr);
+    return Send(std::move(onComplete), std::move(onRetryRequestFired), std::move(isPreviousPending), nullptr,
+                nullptr);
 }
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryRequestFired,
-                                          PendingTest isPreviousPending, DownloadHandlerFactory createDownloadHandler) {
+                                          PendingTest isPreviousPending,
+                                          DownloadHandlerFactory createDownloadHandler) {
     return Send(std::move(onComplete), std::move(onRetryRequestFired), std::move(isPreviousPending),
                 std::move(createDownloadHandler), nullptr);
 }
 Engine::RoutineHandle QelWebRequest::Send(Callback onComplete, Callback onRetryRequestFired,
-                                          PendingTest isPreviousPending, UploadHandlerFactory createUploadHandler) {
+                                          PendingTest isPreviousPending,
+                                          UploadHandlerFactory createUploadHandler) {
     return Send(std::move(onComplete), std::move(onRetryRequestFired), std::move(isPreviousPending), nullptr,
                 std::move(createUploadHandler));
 }
 
 Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetryRequestFired,
-                                           PendingTest isPreviousPending, DownloadHandlerFactory createDownloadHandler,
+                                           PendingTest isPreviousPending,
+                                           DownloadHandlerFactory createDownloadHandler,
                                            UploadHandlerFactory createUploadHandler) {
     const Engine::LifetimeWatch alive = _lifetime.Watch();
     _onComplete = std::move(onComplete);
@@ -142,59 +156,72 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
     DisposeAttempts();
 
     for (;;) {
-        if (_numAttempts > _maxRetries) break;
+        if (_numAttempts > _maxRetries)
+            break;
 
         const auto attempt = BuildAttempt(createDownloadHandler, createUploadHandler);
         _currRequest = attempt;
         _prevRequests[static_cast<size_t>(_numAttempts)] = attempt;
         _timedOut = false;
         ++_numAttempts;
-        _currRequestEndTime = Engine::Clock::UtcNow() + WholeSeconds(std::max(MIN_REQUEST_DURATION, _timeoutSeconds));
+        _currRequestEndTime =
+            Engine::Clock::UtcNow() + WholeSeconds(std::max(MIN_REQUEST_DURATION, _timeoutSeconds));
         WebRequestExtensions::SendWebRequest(*attempt);
 
         // Watch: a response that is complete counts even past its deadline, since the scan comes first.
         for (;;) {
             const bool currentDone = Scan(isPreviousPending);
-            if (!alive || _disposed) co_return;
-            if (currentDone) break;
+            if (!alive || _disposed)
+                co_return;
+            if (currentDone)
+                break;
             const Engine::SystemTime deadline = _isPending ? _finalTimeout : _currRequestEndTime;
             if (Engine::Clock::UtcNow() >= deadline) {
                 _timedOut = true;
                 break;
             }
             co_yield nullptr;
-            if (_aborted) co_return;
+            if (_aborted)
+                co_return;
         }
 
-        if (_isPending || _numAttempts > _maxRetries) continue;
+        if (_isPending || _numAttempts > _maxRetries)
+            continue;
 
         if (WebRequestExtensions::AnyError(*_currRequest)) {
             if (onRetryRequestFired) {
                 onRetryRequestFired(*this);
-                if (!alive || _aborted || _disposed) co_return;
+                if (!alive || _aborted || _disposed)
+                    co_return;
             }
             _currRequest->Dispose();
             for (auto& slot : _prevRequests)
-                if (slot == _currRequest) slot.reset();
+                if (slot == _currRequest)
+                    slot.reset();
             _currRequest.reset();
             co_yield _waitBetweenRequests;
-            if (_aborted) co_return;
+            if (_aborted)
+                co_return;
             continue;
         }
         if (_timedOut) {
             // The late attempt keeps running in its slot; the scan may still pick it.
             if (onRetryRequestFired) {
                 onRetryRequestFired(*this);
-                if (!alive || _aborted || _disposed) co_return;
+                if (!alive || _aborted || _disposed)
+                    co_return;
             }
             co_yield _waitBetweenRequests;
-            if (_aborted) co_return;
+            if (_aborted)
+                co_return;
             continue;
         }
         if (isPreviousPending) {
             _isPending = isPreviousPending(*_currRequest);
-            if (!alive || _disposed) co_return;
-            if (_isPending) continue;
+            if (!alive || _disposed)
+                co_return;
+            if (_isPending)
+                continue;
         } else {
             _isPending = false;
         }
@@ -209,17 +236,22 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
     }
 }
 
-std::shared_ptr<Engine::WebRequest> QelWebRequest::BuildAttempt(const DownloadHandlerFactory& createDownloadHandler,
-                                                                const UploadHandlerFactory& createUploadHandler) const {
+std::shared_ptr<Engine::WebRequest> QelWebRequest::BuildAttempt(
+    const DownloadHandlerFactory& createDownloadHandler,
+    const UploadHandlerFactory& createUploadHandler) const {
     std::shared_ptr<Engine::WebRequest> attempt;
     if (_requestMethod == "POST" && _formData)
         attempt = Engine::WebRequest::Post(_requestUrl, *_formData);
     else if (_requestMethod == "PUT" && _formData)
         attempt = Engine::WebRequest::Put(_requestUrl, _formData->data());
-    if (!attempt) attempt = Engine::WebRequest::Create(_requestUrl, _requestMethod);
-    for (const auto& [name, value] : _requestHeaders) attempt->SetRequestHeader(name, value);
-    if (createDownloadHandler) attempt->SetDownloadHandler(createDownloadHandler());
-    if (createUploadHandler) attempt->SetUploadHandler(createUploadHandler());
+    if (!attempt)
+        attempt = Engine::WebRequest::Create(_requestUrl, _requestMethod);
+    for (const auto& [name, value] : _requestHeaders)
+        attempt->SetRequestHeader(name, value);
+    if (createDownloadHandler)
+        attempt->SetDownloadHandler(createDownloadHandler());
+    if (createUploadHandler)
+        attempt->SetUploadHandler(createUploadHandler());
     return attempt;
 }
 
@@ -227,15 +259,19 @@ bool QelWebRequest::Scan(const PendingTest& isPreviousPending) {
     // A copy: the pending test is the caller's code and may dispose the request.
     const std::vector<std::shared_ptr<Engine::WebRequest>> attempts = _prevRequests;
     for (const auto& attempt : attempts) {
-        if (!attempt || !attempt->isDone() || attempt->isNetworkError() || attempt->isHttpError()) continue;
+        if (!attempt || !attempt->isDone() || attempt->isNetworkError() || attempt->isHttpError())
+            continue;
         if (isPreviousPending) {
             const Engine::LifetimeWatch alive = _lifetime.Watch();
             const bool pending = isPreviousPending(*attempt);
-            if (!alive || _disposed) return false;
-            if (pending) continue;
+            if (!alive || _disposed)
+                return false;
+            if (pending)
+                continue;
         }
         if (attempt != _currRequest) {
-            if (_currRequest) _currRequest->Abort();
+            if (_currRequest)
+                _currRequest->Abort();
             _currRequest = attempt;
         }
         break;
@@ -245,32 +281,38 @@ bool QelWebRequest::Scan(const PendingTest& isPreviousPending) {
 
 void QelWebRequest::DisposeAttempts() {
     for (auto& attempt : _prevRequests) {
-        if (attempt) attempt->Dispose();
+        if (attempt)
+            attempt->Dispose();
         attempt.reset();
     }
-    if (_currRequest) _currRequest->Dispose();
+    if (_currRequest)
+        _currRequest->Dispose();
     _currRequest.reset();
 }
 
 bool QelWebRequest::Abort() {
-    if (_isDone) return false;
+    if (_isDone)
+        return false;
     const Engine::LifetimeWatch alive = _lifetime.Watch();
     _numAttempts = 0;
     _aborted = true;
     _timedOut = false;
     _isDone = true;
-    if (_task && _task->Running()) _task->Stop();
+    if (_task && _task->Running())
+        _task->Stop();
     if (_onComplete) {
         const Callback callback = _onComplete;
         callback(*this);
-        if (!alive) return true;
+        if (!alive)
+            return true;
     }
     DisposeAttempts();
     return true;
 }
 
 void QelWebRequest::Dispose() {
-    if (IsSending()) _task->Stop();
+    if (IsSending())
+        _task->Stop();
     DisposeAttempts();
     _prevRequests.clear();
     _prevRequests.shrink_to_fit();
@@ -284,37 +326,57 @@ Engine::RoutineHandle QelWebRequest::GetContentLength(std::function<void(int64_t
 // ---- headers -----------------------------------------------------------------------
 
 void QelWebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
-    if (name.empty()) throw ArgumentException("[QelWebRequest] A request header needs a name");
+    if (name.empty())
+        throw ArgumentException("[QelWebRequest] A request header needs a name");
     _requestHeaders.Set(name, value);
 }
 
 std::optional<std::string> QelWebRequest::GetRequestHeader(const std::string& name) const {
-    if (const std::string* value = _requestHeaders.TryGetValue(name)) return *value;
+    if (const std::string* value = _requestHeaders.TryGetValue(name))
+        return *value;
     return std::nullopt;
 }
 
-void QelWebRequest::RemoveRequestHeader(const std::string& name) { _requestHeaders.Remove(name); }
+void QelWebRequest::RemoveRequestHeader(const std::string& name) {
+    _requestHeaders.Remove(name);
+}
 
-void QelWebRequest::ClearRequestHeaders() { _requestHeaders.Clear(); }
+void QelWebRequest::ClearRequestHeaders() {
+    _requestHeaders.Clear();
+}
 
 // ---- the current attempt ---------------------------------------------------------
 
-int64_t QelWebRequest::responseCode() const { return _currRequest ? _currRequest->responseCode() : -1; }
+int64_t QelWebRequest::responseCode() const {
+    return _currRequest ? _currRequest->responseCode() : -1;
+}
 std::optional<std::string> QelWebRequest::error() const {
     return _currRequest ? _currRequest->error() : std::nullopt;
 }
-bool QelWebRequest::isNetworkError() const { return _currRequest && _currRequest->isNetworkError(); }
-bool QelWebRequest::isHttpError() const { return _currRequest && _currRequest->isHttpError(); }
+bool QelWebRequest::isNetworkError() const {
+    return _currRequest && _currRequest->isNetworkError();
+}
+bool QelWebRequest::isHttpError() const {
+    return _currRequest && _currRequest->isHttpError();
+}
 std::shared_ptr<Engine::DownloadHandler> QelWebRequest::downloadHandler() const {
     return _currRequest ? _currRequest->downloadHandler() : nullptr;
 }
-uint64_t QelWebRequest::downloadedBytes() const { return _currRequest ? _currRequest->downloadedBytes() : 0; }
-float QelWebRequest::downloadProgress() const { return _currRequest ? _currRequest->downloadProgress() : 0.0f; }
+uint64_t QelWebRequest::downloadedBytes() const {
+    return _currRequest ? _currRequest->downloadedBytes() : 0;
+}
+float QelWebRequest::downloadProgress() const {
+    return _currRequest ? _currRequest->downloadProgress() : 0.0f;
+}
 std::shared_ptr<Engine::UploadHandler> QelWebRequest::uploadHandler() const {
     return _currRequest ? _currRequest->uploadHandler() : nullptr;
 }
-uint64_t QelWebRequest::uploadedBytes() const { return _currRequest ? _currRequest->uploadedBytes() : 0; }
-float QelWebRequest::uploadProgress() const { return _currRequest ? _currRequest->uploadProgress() : 0.0f; }
+uint64_t QelWebRequest::uploadedBytes() const {
+    return _currRequest ? _currRequest->uploadedBytes() : 0;
+}
+float QelWebRequest::uploadProgress() const {
+    return _currRequest ? _currRequest->uploadProgress() : 0.0f;
+}
 Engine::HeaderMap QelWebRequest::GetResponseHeaders() const {
     return _currRequest ? _currRequest->GetResponseHeaders() : Engine::HeaderMap{};
 }

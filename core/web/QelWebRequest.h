@@ -33,10 +33,10 @@
 #include <vector>
 
 #include "core/collections/OrderedDictionary.h"
-#include "core/web/QelWebRequestParams.h"
 #include "core/tasks/TaskManager.h"
-#include "engine/Lifetime.h"
+#include "core/web/QelWebRequestParams.h"
 #include "engine/Clock.h"
+#include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "engine/WebForm.h"
 #include "engine/WebRequest.h"
@@ -56,7 +56,8 @@ public:
 
     explicit QelWebRequest(const QelWebRequestParams& params);
     QelWebRequest(const QelWebRequestParams& params, const Engine::WebForm& form);
-    QelWebRequest(const QelWebRequestParams& params, const std::vector<Engine::MultipartFormSection>& sections);
+    QelWebRequest(const QelWebRequestParams& params,
+                  const std::vector<Engine::MultipartFormSection>& sections);
     virtual ~QelWebRequest();
     QelWebRequest(const QelWebRequest&) = delete;
     QelWebRequest& operator=(const QelWebRequest&) = delete;
@@ -66,8 +67,8 @@ public:
     // the task's routine handle. A send while one is running, or of a disposed
     // request, is refused: the returned routine fails at once with an
     // InvalidOperationException (logged by the scheduler) and nothing else changes.
-    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired, PendingTest isPreviousPending,
-                               DownloadHandlerFactory createDownloadHandler,
+    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired,
+                               PendingTest isPreviousPending, DownloadHandlerFactory createDownloadHandler,
                                UploadHandlerFactory createUploadHandler);
     Engine::RoutineHandle Send();
     Engine::RoutineHandle Send(Callback onComplete);
@@ -81,12 +82,14 @@ public:
     Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired,
                                UploadHandlerFactory createUploadHandler);
     Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired,
-                               DownloadHandlerFactory createDownloadHandler, UploadHandlerFactory createUploadHandler);
-    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired, PendingTest isPreviousPending);
-    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired, PendingTest isPreviousPending,
-                               DownloadHandlerFactory createDownloadHandler);
-    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired, PendingTest isPreviousPending,
+                               DownloadHandlerFactory createDownloadHandler,
                                UploadHandlerFactory createUploadHandler);
+    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired,
+                               PendingTest isPreviousPending);
+    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired,
+                               PendingTest isPreviousPending, DownloadHandlerFactory createDownloadHandler);
+    Engine::RoutineHandle Send(Callback onComplete, Callback onRetryRequestFired,
+                               PendingTest isPreviousPending, UploadHandlerFactory createUploadHandler);
 
     // Ends a send now: false (and nothing changes) once done. Otherwise marks the
     // request done and aborted, stops the task, calls the stored completion, then
@@ -139,8 +142,8 @@ public:
     const std::shared_ptr<Engine::WebRequest>& currentAttempt() const { return _currRequest; }
 
 private:
-    Engine::Routine SendRoutine(Callback onComplete, Callback onRetryRequestFired, PendingTest isPreviousPending,
-                                DownloadHandlerFactory createDownloadHandler,
+    Engine::Routine SendRoutine(Callback onComplete, Callback onRetryRequestFired,
+                                PendingTest isPreviousPending, DownloadHandlerFactory createDownloadHandler,
                                 UploadHandlerFactory createUploadHandler);
     Engine::RoutineHandle StartTask(Engine::Routine routine);
     std::shared_ptr<Engine::WebRequest> BuildAttempt(const DownloadHandlerFactory& createDownloadHandler,

@@ -15,9 +15,12 @@ QelWebRequestException::QelWebRequestException(QelWebRequest* request, const std
     : std::runtime_error(message), _failedRequest(request), _innerException(std::move(innerException)) {}
 
 std::string QelWebRequestException::TryGetMessage(const QelWebRequest* request) {
-    if (!request) return "";
-    if (request->didTimeOut()) return "QelWebRequest timed out at url: " + request->url();
-    if (!request->isError()) return "";
+    if (!request)
+        return "";
+    if (request->didTimeOut())
+        return "QelWebRequest timed out at url: " + request->url();
+    if (!request->isError())
+        return "";
     return "QelWebRequest failed at url: " + request->url() +
            " with response code: " + std::to_string(request->responseCode()) +
            " and error: " + request->error().value_or("");

@@ -16,7 +16,8 @@ class QelWebRequestException : public std::runtime_error {
 public:
     explicit QelWebRequestException(QelWebRequest* request);
     QelWebRequestException(QelWebRequest* request, const std::string& message);
-    QelWebRequestException(QelWebRequest* request, const std::string& message, std::exception_ptr innerException);
+    QelWebRequestException(QelWebRequest* request, const std::string& message,
+                           std::exception_ptr innerException);
 
     // "QelWebRequest timed out at url: <url>" after a time-out; "" when the
     // request has no error; else "QelWebRequest failed at url: <url> with

@@ -8,13 +8,20 @@
 using Moorfield::Core::WebRequestStatus;
 
 WebRequestStatus WebRequestExtensions::GetResponseCategory(int64_t responseCode) {
-    if (responseCode == -1) return WebRequestStatus::Incomplete;
-    if (responseCode == 0) return WebRequestStatus::SystemError;
-    if (responseCode < 200) return WebRequestStatus::InformationalResponse;
-    if (responseCode < 300) return WebRequestStatus::Success;
-    if (responseCode < 400) return WebRequestStatus::Redirection;
-    if (responseCode < 500) return WebRequestStatus::ClientError;
-    if (responseCode < 600) return WebRequestStatus::ServerError;
+    if (responseCode == -1)
+        return WebRequestStatus::Incomplete;
+    if (responseCode == 0)
+        return WebRequestStatus::SystemError;
+    if (responseCode < 200)
+        return WebRequestStatus::InformationalResponse;
+    if (responseCode < 300)
+        return WebRequestStatus::Success;
+    if (responseCode < 400)
+        return WebRequestStatus::Redirection;
+    if (responseCode < 500)
+        return WebRequestStatus::ClientError;
+    if (responseCode < 600)
+        return WebRequestStatus::ServerError;
     return WebRequestStatus::UnknownError;
 }
 
@@ -26,7 +33,8 @@ bool WebRequestExtensions::AnyError(const Engine::WebRequest& request) {
     return request.isHttpError() || request.isNetworkError();
 }
 
-std::shared_ptr<Engine::WebRequestAsyncOperation> WebRequestExtensions::SendWebRequest(Engine::WebRequest& request) {
+std::shared_ptr<Engine::WebRequestAsyncOperation> WebRequestExtensions::SendWebRequest(
+    Engine::WebRequest& request) {
     return request.SendWebRequest();
 }
 
@@ -40,9 +48,12 @@ std::shared_ptr<Engine::WebRequest> WebRequestExtensions::CloneBasics(const Engi
     return copy;
 }
 
-Engine::RoutineHandle WebRequestExtensions::GetContentLength(const std::string& url, ContentLengthCallback onComplete) {
-    if (!onComplete) throw std::invalid_argument("WebRequestExtensions::GetContentLength: onComplete must be given");
-    return Moorfield::Core::TaskManager::CreateTask(ContentLengthRoutine(url, std::move(onComplete)))->Start();
+Engine::RoutineHandle WebRequestExtensions::GetContentLength(const std::string& url,
+                                                             ContentLengthCallback onComplete) {
+    if (!onComplete)
+        throw std::invalid_argument("WebRequestExtensions::GetContentLength: onComplete must be given");
+    return Moorfield::Core::TaskManager::CreateTask(ContentLengthRoutine(url, std::move(onComplete)))
+        ->Start();
 }
 
 Engine::RoutineHandle WebRequestExtensions::GetContentLength(const Engine::WebRequest& request,
@@ -50,7 +61,8 @@ Engine::RoutineHandle WebRequestExtensions::GetContentLength(const Engine::WebRe
     return GetContentLength(request.url(), std::move(onComplete));
 }
 
-Engine::Routine WebRequestExtensions::ContentLengthRoutine(std::string url, ContentLengthCallback onComplete) {
+Engine::Routine WebRequestExtensions::ContentLengthRoutine(std::string url,
+                                                           ContentLengthCallback onComplete) {
     const auto request = Engine::WebRequest::Head(std::move(url));
     // Disposes the request however the routine ends, stopped early included.
     struct DisposeAtEnd {
@@ -64,7 +76,8 @@ Engine::Routine WebRequestExtensions::ContentLengthRoutine(std::string url, Cont
         const std::string header = request->GetResponseHeader("Content-Length").value_or("");
         int64_t parsed = 0;
         const auto [end, failure] = std::from_chars(header.data(), header.data() + header.size(), parsed);
-        if (!header.empty() && failure == std::errc() && end == header.data() + header.size()) length = parsed;
+        if (!header.empty() && failure == std::errc() && end == header.data() + header.size())
+            length = parsed;
     }
     onComplete(length);
 }

@@ -49,7 +49,8 @@ public:
     // "Content-Length", or -1 on a transport or HTTP error and when the header is
     // missing or not a number. Throws std::invalid_argument without a callback.
     static Engine::RoutineHandle GetContentLength(const std::string& url, ContentLengthCallback onComplete);
-    static Engine::RoutineHandle GetContentLength(const Engine::WebRequest& request, ContentLengthCallback onComplete);
+    static Engine::RoutineHandle GetContentLength(const Engine::WebRequest& request,
+                                                  ContentLengthCallback onComplete);
 
 private:
     static Engine::Routine ContentLengthRoutine(std::string url, ContentLengthCallback onComplete);

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
-void Testing::ResetDevice() { Device::facts() = DeviceFacts{}; }
+void Testing::ResetDevice() {
+    Device::facts() = DeviceFacts{};
+}
 
 }  // namespace Engine

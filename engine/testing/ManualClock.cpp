@@ -21,7 +21,9 @@ void ManualClock::Advance(std::chrono::nanoseconds by) {
     now_ += std::chrono::duration_cast<SystemTime::duration>(by);
 }
 
-SystemTime DefaultTestTime() { return SystemTime(std::chrono::seconds(1767225600)); }
+SystemTime DefaultTestTime() {
+    return SystemTime(std::chrono::seconds(1767225600));
+}
 
 }  // namespace Testing
 }  // namespace Engine

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
-size_t Testing::UnfinishedWebTransfers() { return WebTransferThread::Instance().UnfinishedCount(); }
+size_t Testing::UnfinishedWebTransfers() {
+    return WebTransferThread::Instance().UnfinishedCount();
+}
 
 }  // namespace Engine

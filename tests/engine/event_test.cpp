@@ -127,7 +127,8 @@ TEST(EventTest, NestedCallsRunEveryHandlerAgain) {
     std::vector<int> calls;
     auto a = event.Subscribe([&](int depth) {
         calls.push_back(depth);
-        if (depth == 0) event.Invoke(1);
+        if (depth == 0)
+            event.Invoke(1);
     });
     auto b = event.Subscribe([&](int depth) { calls.push_back(10 + depth); });
     event.Invoke(0);

@@ -13,7 +13,8 @@ struct Owner {
     Engine::Lifetime lifetime;
     std::function<void()> MakeCallback() {
         return [this, alive = lifetime.Watch()] {
-            if (!alive) return;
+            if (!alive)
+                return;
             ++calls;
         };
     }

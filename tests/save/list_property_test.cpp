@@ -98,7 +98,8 @@ TEST(ListProperty, TypedReadsConvertValueKindsAndSkipOtherItems) {
 
     auto a = std::make_shared<TestRecord>("a");
     auto child = std::make_shared<Testing::TestChildRecord>();
-    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{a, std::string("x"), child}), "records");
+    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{a, std::string("x"), child}),
+                           "records");
     EXPECT_EQ(record.GetListProperty<std::shared_ptr<TestRecord>>("records").size(), 2u);
     EXPECT_EQ(record.GetListProperty<std::shared_ptr<Testing::TestChildRecord>>("records").size(), 1u);
 
@@ -112,12 +113,14 @@ TEST(ListProperty, EnumerationIsLazyAndSeesTheLiveList) {
     EXPECT_FALSE(record.data().ContainsKey("later"));
     record.SetListProperty<int32_t>("later", {1, 2});
     std::vector<int32_t> seen;
-    for (int32_t v : sequence) seen.push_back(v);
+    for (int32_t v : sequence)
+        seen.push_back(v);
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2}));
 
     EXPECT_THROW(
         {
-            for (int32_t v : sequence) record.AddItemToListProperty(v, "later");
+            for (int32_t v : sequence)
+                record.AddItemToListProperty(v, "later");
         },
         InvalidOperationException);
 }
@@ -138,7 +141,8 @@ TEST(ListProperty, TypedSetCopiesTheCallersList) {
 TEST(ListProperty, SetItemDropsItemsOfOtherKinds) {
     GSObject record;
     auto other = std::make_shared<TestRecord>();
-    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{std::string("a"), other, int32_t(1)}), "l");
+    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{std::string("a"), other, int32_t(1)}),
+                           "l");
     EXPECT_TRUE(record.ListPropertyContains(other, "l"));
     record.SetListPropertyItem("l", 1, std::string("B"));
     // The record is not a string and leaves; the number is converted and stays, as text.

@@ -4,8 +4,8 @@
 // M/Million, B/Billion, T/Trillion.
 
 #include "data/CoreConfigurationData.h"
-#include "data/Denomination.h"
 #include "data/DataManager.h"
+#include "data/Denomination.h"
 
 namespace Testing {
 
@@ -16,7 +16,9 @@ public:
     FakeDataManager(const FakeDataManager&) = delete;
     FakeDataManager& operator=(const FakeDataManager&) = delete;
 
-    const CoreConfigurationData* coreConfigurationData() const override { return hasConfiguration ? &configuration : nullptr; }
+    const CoreConfigurationData* coreConfigurationData() const override {
+        return hasConfiguration ? &configuration : nullptr;
+    }
 
     CoreConfigurationData configuration;
     bool hasConfiguration = true;

@@ -16,9 +16,15 @@ TEST(ArrayExtensionsTest, RangeTable) {
         Ints values;
     };
     const Case cases[] = {
-        {0, 5, 1, {0, 1, 2, 3, 4}}, {5, 2, -1, {5, 4, 3}}, {0, 5, 2, {0, 2, 4}}, {3, 3, 0, {}}, {3, 3, -7, {}}, {-2, 1, 2, {-2, 0}},
+        {0, 5, 1, {0, 1, 2, 3, 4}},
+        {5, 2, -1, {5, 4, 3}},
+        {0, 5, 2, {0, 2, 4}},
+        {3, 3, 0, {}},
+        {3, 3, -7, {}},
+        {-2, 1, 2, {-2, 0}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ArrayExtensions::Range(c.start, c.stop, c.step), c.values);
+    for (const Case& c : cases)
+        EXPECT_EQ(ArrayExtensions::Range(c.start, c.stop, c.step), c.values);
     EXPECT_EQ(ArrayExtensions::Range(3), (Ints{0, 1, 2}));
     EXPECT_THROW(ArrayExtensions::Range(0, 5, -1), std::invalid_argument);
     EXPECT_THROW(ArrayExtensions::Range(0, 5, 0), std::invalid_argument);
@@ -51,11 +57,13 @@ TEST(ArrayExtensionsTest, SliceJoinSwapPull) {
 
 TEST(ArrayExtensionsTest, PermutationsInLexicographicOrder) {
     std::vector<Ints> seen;
-    for (const Ints& p : ArrayExtensions::Permutations(Ints{0, 1, 2}, 2)) seen.push_back(p);
+    for (const Ints& p : ArrayExtensions::Permutations(Ints{0, 1, 2}, 2))
+        seen.push_back(p);
     EXPECT_EQ(seen, (std::vector<Ints>{{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}}));
     const auto count = [](const PermutationSequence<int32_t>& sequence) {
         size_t n = 0;
-        for (auto it = sequence.begin(); it != sequence.end(); ++it) ++n;
+        for (auto it = sequence.begin(); it != sequence.end(); ++it)
+            ++n;
         return n;
     };
     const auto all = ArrayExtensions::Permutations(Ints{5, 6, 7});
@@ -67,7 +75,8 @@ TEST(ArrayExtensionsTest, PermutationsInLexicographicOrder) {
     EXPECT_EQ(count(ArrayExtensions::Permutations(Ints{1, 2, 3, 4, 5}, 3)), 60u);
     EXPECT_THROW(ArrayExtensions::Permutations(Ints{1}, -1), Engine::ArgumentOutOfRangeException);
     std::vector<Ints> byValue;
-    for (const Ints& p : ArrayExtensions::Permutations(Ints{9, 8, 7}, 3)) byValue.push_back(p);
+    for (const Ints& p : ArrayExtensions::Permutations(Ints{9, 8, 7}, 3))
+        byValue.push_back(p);
     EXPECT_EQ(byValue.front(), (Ints{9, 8, 7}));
     EXPECT_EQ(byValue.back(), (Ints{7, 8, 9}));
 }
@@ -104,8 +113,10 @@ TEST(EndlessShuffledListTest, CyclesGiveEveryItemOnceAndNeverRepeat) {
     const Ints source = {1, 2, 3, 4, 5};
     EndlessShuffledList<int32_t> list(source);
     std::vector<int32_t> drawn;
-    for (int i = 0; i < 4 + 5 * 40; ++i) drawn.push_back(list.Next());
-    for (size_t i = 1; i < drawn.size(); ++i) EXPECT_NE(drawn[i], drawn[i - 1]) << "at " << i;
+    for (int i = 0; i < 4 + 5 * 40; ++i)
+        drawn.push_back(list.Next());
+    for (size_t i = 1; i < drawn.size(); ++i)
+        EXPECT_NE(drawn[i], drawn[i - 1]) << "at " << i;
     // The first cycle yields n - 1 items; every later one all n.
     for (size_t cycle = 4; cycle + 5 <= drawn.size(); cycle += 5) {
         Ints items(drawn.begin() + std::ptrdiff_t(cycle), drawn.begin() + std::ptrdiff_t(cycle + 5));
@@ -127,7 +138,9 @@ TEST(EndlessShuffledListTest, TooFewItemsFailAtFirstUse) {
 namespace {
 class ByValue final : public BaseSortComparer<int32_t> {
 protected:
-    int32_t AreNonNullCompare(const int32_t& x, const int32_t& y) const override { return x < y ? 1 : x > y ? -1 : 0; }  // descending
+    int32_t AreNonNullCompare(const int32_t& x, const int32_t& y) const override {
+        return x < y ? 1 : x > y ? -1 : 0;
+    }  // descending
 };
 }  // namespace
 
@@ -139,6 +152,7 @@ TEST(BaseSortComparerTest, AbsentValuesSortFirst) {
     EXPECT_EQ(comparer.Compare(&one, nullptr), 1);
     EXPECT_EQ(comparer.Compare(&one, &two), 1);
     std::vector<const int32_t*> values = {&one, nullptr, &two};
-    std::sort(values.begin(), values.end(), [&](const int32_t* a, const int32_t* b) { return comparer.Compare(a, b) < 0; });
+    std::sort(values.begin(), values.end(),
+              [&](const int32_t* a, const int32_t* b) { return comparer.Compare(a, b) < 0; });
     EXPECT_EQ(values, (std::vector<const int32_t*>{nullptr, &two, &one}));
 }

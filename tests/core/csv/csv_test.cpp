@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "support/TempFolder.h"
 #include "core/csv/CSVImportExport.h"
 #include "core/csv/CSVReader.h"
 #include "core/csv/CSVUtility.h"
 #include "engine/Files.h"
+#include "support/TempFolder.h"
 
 using Moorfield::Core::CSVReader;
 using Testing::TempFolder;

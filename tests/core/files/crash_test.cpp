@@ -7,10 +7,10 @@
 
 #include <random>
 
-#include "support/TempFolder.h"
 #include "core/files/EncryptedSerializedFile.h"
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "support/TempFolder.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/TempFolder.h"
 #include "core/files/EngineSerializableDictionary.h"
 #include "core/files/SerializedFile.h"
 #include "core/files/SerializedInterface.h"
 #include "engine/Json.h"
+#include "support/TempFolder.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeCredentials.h"
-#include "support/TestRecords.h"
+#include "core/crypto/StringCipher.h"
 #include "core/files/GenericEncryptedFileManager.h"
 #include "core/files/PlayerID.h"
-#include "core/crypto/StringCipher.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "support/FakeCredentials.h"
+#include "support/TestRecords.h"
 
 using Engine::LogType;
 using Engine::Testing::FrameDriver;

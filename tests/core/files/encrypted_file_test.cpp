@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "support/TempFolder.h"
-#include "support/TestRecords.h"
 #include "core/crypto/Base64.h"
-#include "core/files/EncryptedSerializedFile.h"
 #include "core/crypto/StringCipher.h"
+#include "core/files/EncryptedSerializedFile.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/TestRecords.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

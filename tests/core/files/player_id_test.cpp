@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "support/TempFolder.h"
 #include "core/crypto/Crypto.h"
 #include "core/files/PlayerID.h"
 #include "engine/Device.h"
 #include "engine/Prefs.h"
 #include "engine/testing/FrameDriver.h"
+#include "support/TempFolder.h"
 
 using Engine::Testing::FrameDriver;
 using Engine::Testing::FrameDriverOptions;

@@ -3,14 +3,14 @@
 
 #include <fstream>
 
-#include "support/TempFolder.h"
-#include "core/files/ProjectPrefs.h"
 #include "core/SystemExceptions.h"
+#include "core/files/ProjectPrefs.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "support/TempFolder.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "support/TempFolder.h"
-#include "support/TestRecords.h"
 #include "core/files/SerializedDirectory.h"
 #include "core/files/StringDirectory.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/TestRecords.h"
 
 using Engine::Testing::LogCapture;
 using Moorfield::Core::SerializedDirectory;

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/TempFolder.h"
-#include "support/TestRecords.h"
 #include "core/files/SerializedFile.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/TestRecords.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;
@@ -189,11 +189,13 @@ struct Totals : Moorfield::Core::ISerializationCallbackReceiver {
     bool checked = false;
     void OnBeforeSerialize() override {
         total = 0;
-        for (const int32_t p : parts) total += p;
+        for (const int32_t p : parts)
+            total += p;
     }
     void OnAfterDeserialize() override {
         int32_t sum = 0;
-        for (const int32_t p : parts) sum += p;
+        for (const int32_t p : parts)
+            sum += p;
         checked = sum == total;
     }
 };

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/nodes/AnimationControllerExtensions.h"
+#include "core/SystemExceptions.h"
 #include "core/geometry/LayoutRectExtensions.h"
 #include "core/geometry/RectGeometryExtensions.h"
-#include "core/SystemExceptions.h"
-#include "core/nodes/TextureExtensions.h"
 #include "core/geometry/TransformExtensions.h"
 #include "core/geometry/VectorExtensions.h"
+#include "core/nodes/AnimationControllerExtensions.h"
+#include "core/nodes/TextureExtensions.h"
 #include "engine/Device.h"
 #include "engine/Node.h"
 #include "engine/Transform.h"
@@ -66,8 +66,9 @@ TEST(LayoutRectExtensionsTest, ScreenRectIsTopDownWithAPositiveSize) {
 
 TEST(LayoutRectExtensionsTest, FitMatrixScalesAndMovesInTheSourcesSpace) {
     FrameDriver driver;
-    const auto* source = UiRect("Picture", {-50, -25, 100, 50}, {5, 0, 0}, {2, 2, 1});  // world 200 x 100 at (5, 0)
-    const auto* target = UiRect("Slot", {-100, -100, 200, 200}, {25, 40, 0});           // world 200 x 200 at (25, 40)
+    const auto* source =
+        UiRect("Picture", {-50, -25, 100, 50}, {5, 0, 0}, {2, 2, 1});          // world 200 x 100 at (5, 0)
+    const auto* target = UiRect("Slot", {-100, -100, 200, 200}, {25, 40, 0});  // world 200 x 200 at (25, 40)
 
     const auto free = LayoutRectExtensions::GetLayoutRectFitMatrix(*source, *target, false);
     ExpectNear(TransformExtensions::GetTranslation(free), {10, 20, 0});
@@ -90,9 +91,11 @@ TEST(RectGeometryExtensionsTest, MovingGrowingAndSlicing) {
     EXPECT_EQ(R::Expand(r, 4), (Rect{-2, -2, 14, 14}));
     EXPECT_EQ(R::ExpandHorizontal(r, 4), (Rect{-2, 0, 14, 10}));
     EXPECT_EQ(R::ExpandVertical(r, -2), (Rect{0, 1, 10, 8}));
-    EXPECT_EQ(R::SliceProportionX({2, 3, 10, 4}, 0.25f), (std::array<Rect, 2>{Rect{2, 3, 2.5f, 4}, Rect{4.5f, 3, 7.5f, 4}}));
+    EXPECT_EQ(R::SliceProportionX({2, 3, 10, 4}, 0.25f),
+              (std::array<Rect, 2>{Rect{2, 3, 2.5f, 4}, Rect{4.5f, 3, 7.5f, 4}}));
     EXPECT_EQ(R::SliceX({2, 3, 10, 4}, 3), (std::array<Rect, 2>{Rect{2, 3, 3, 4}, Rect{5, 3, 7, 4}}));
-    EXPECT_EQ(R::SliceProportionY({2, 3, 10, 4}, 0.5f), (std::array<Rect, 2>{Rect{2, 3, 10, 2}, Rect{2, 5, 10, 2}}));
+    EXPECT_EQ(R::SliceProportionY({2, 3, 10, 4}, 0.5f),
+              (std::array<Rect, 2>{Rect{2, 3, 10, 2}, Rect{2, 5, 10, 2}}));
     EXPECT_EQ(R::SliceY({2, 3, 10, 4}, 1), (std::array<Rect, 2>{Rect{2, 3, 10, 1}, Rect{2, 4, 10, 3}}));
     EXPECT_EQ(R::ToScreenSpace({1, 2, 3, 4}), (Rect{1, 2, 3, 4}));
     EXPECT_FLOAT_EQ(R::GetAspectRatio({0, 0, 16, 9}), 16.0f / 9.0f);
@@ -142,7 +145,8 @@ TEST(TransformExtensionsTest, DecomposeGivesBackTheParts) {
     ExpectNear(t->localScale, {2, 3, 4});
     const auto again = TransformExtensions::GetMatrix(*t);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(again.m[i][j], m.m[i][j], 1e-4);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(again.m[i][j], m.m[i][j], 1e-4);
 }
 
 TEST(TransformExtensionsTest, RecursiveFindPrefersDirectChildrenThenSearchesDepthFirst) {

@@ -21,7 +21,8 @@ TEST(JsonDataExtensionsTest, NaturalsAndRealsStayApart) {
 }
 
 TEST(JsonDataExtensionsTest, KeyedReadsFailWithDefaults) {
-    const Json doc = Engine::ParseJson(R"({"s": null, "t": "text", "b": true, "n": 4, "arr": [1, "x"], "obj": {"k": 1}})");
+    const Json doc =
+        Engine::ParseJson(R"({"s": null, "t": "text", "b": true, "n": 4, "arr": [1, "x"], "obj": {"k": 1}})");
     const Json array = Engine::ParseJson("[1]");
     std::optional<std::string> text = "old";
     EXPECT_FALSE(JsonDataExtensions::TryGetString(doc, text, "s"));
@@ -72,9 +73,11 @@ TEST(JsonUtilitiesTest, DifferenceTable) {
         const char* diff;
     };
     const Case cases[] = {
-        {R"({"a":1,"b":"x","c":[1,2]})", R"({"a":1,"b":"y","c":[1,3],"d":true})", R"({"b":"y","c":[1,3],"d":true})"},
+        {R"({"a":1,"b":"x","c":[1,2]})", R"({"a":1,"b":"y","c":[1,3],"d":true})",
+         R"({"b":"y","c":[1,3],"d":true})"},
         // a nested change reports only the changed field; a new nested object comes whole
-        {R"({"o":{"p":1,"q":2}})", R"({"o":{"p":1,"q":3},"n":{"x":1,"y":{"z":2}}})", R"({"o":{"q":3},"n":{"x":1,"y":{"z":2}}})"},
+        {R"({"o":{"p":1,"q":2}})", R"({"o":{"p":1,"q":3},"n":{"x":1,"y":{"z":2}}})",
+         R"({"o":{"q":3},"n":{"x":1,"y":{"z":2}}})"},
         // removed members are not reported
         {R"({"a":1,"gone":2})", R"({"a":1})", R"({})"},
         // member order inside nested objects matters

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/nodes/ComponentExtensions.h"
 #include "core/EditorAttributes.h"
 #include "core/collections/IDictionaryExtensions.h"
+#include "core/nodes/ComponentExtensions.h"
 #include "core/nodes/NodeExtensions.h"
 #include "core/nodes/NullChecker.h"
 #include "engine/Image.h"
@@ -74,9 +74,10 @@ TEST(NodeExtensionsTest, GetComponentFillsTheSlotOrLogsWhatIsMissing) {
     EXPECT_EQ(layout, nullptr);
     const auto lines = log.entries(LogType::Exception);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].message.find("CardView component: [TestUi.LayoutSettings] couldn't been found on Card node. "
-                                    "Please, assign the component on it."),
-              std::string::npos)
+    EXPECT_NE(
+        lines[0].message.find("CardView component: [TestUi.LayoutSettings] couldn't been found on Card node. "
+                              "Please, assign the component on it."),
+        std::string::npos)
         << lines[0].message;
     EXPECT_THROW(NodeExtensions::GetComponent<Engine::Image>(nullptr, found, "CardView"),
                  Moorfield::Core::ArgumentNullException);
@@ -101,8 +102,8 @@ TEST(NullCheckerTest, FormsAndWhatCountsAsNull) {
     auto* image = owner->AddComponent<Engine::Image>();
     LogCapture log;
     NullChecker::CheckForNull(owner, image);
-    NullChecker::CheckForNull(owner, 0);                    // a value is never null
-    NullChecker::CheckForNull(owner, Engine::Color{});      // nor is a colour
+    NullChecker::CheckForNull(owner, 0);                // a value is never null
+    NullChecker::CheckForNull(owner, Engine::Color{});  // nor is a colour
     NullChecker::CheckForNull(owner, Engine::Ref<Engine::Image>(image));
     EXPECT_EQ(log.Count(LogType::Exception), 0u);
 
@@ -113,12 +114,14 @@ TEST(NullCheckerTest, FormsAndWhatCountsAsNull) {
     EXPECT_FALSE(NullChecker::IsComponentNull(owner, image, "Banner"));
     const auto lines = log.entries(LogType::Exception);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_NE(lines[0].message.find("Engine.Image is null. Please assign parameter to Owner (Engine.Node). Object name: "
-                                    "Title."),
+    EXPECT_NE(lines[0].message.find(
+                  "Engine.Image is null. Please assign parameter to Owner (Engine.Node). Object name: "
+                  "Title."),
               std::string::npos)
         << lines[0].message;
     EXPECT_NE(lines[2].message.find("int is null. Please assign parameter to null."), std::string::npos);
-    EXPECT_NE(lines[3].message.find("Engine.Image component is not found on Banner object"), std::string::npos);
+    EXPECT_NE(lines[3].message.find("Engine.Image component is not found on Banner object"),
+              std::string::npos);
 }
 
 TEST(ComponentExtensionsTest, CopyToAddsOrOverwrites) {
@@ -153,9 +156,10 @@ TEST(IDictionaryExtensionsTest, ContainsKeyPath) {
         const char* path;
         bool expected;
     };
-    const Case cases[] = {{"a/b", true}, {"a/b/c", false}, {"", false}, {"a", true},  {"a/n", true},
-                          {"x/y", false}, {"b", false},    {"a/", false}, {"/a", false}};
-    for (const auto& c : cases) EXPECT_EQ(IDictionaryExtensions::ContainsKeyPath(d, c.path), c.expected) << c.path;
+    const Case cases[] = {{"a/b", true},  {"a/b/c", false}, {"", false},   {"a", true},  {"a/n", true},
+                          {"x/y", false}, {"b", false},     {"a/", false}, {"/a", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IDictionaryExtensions::ContainsKeyPath(d, c.path), c.expected) << c.path;
     EXPECT_FALSE(IDictionaryExtensions::ContainsKeyPath(Engine::Json::array({1}), "a"));
 }
 
@@ -188,7 +192,8 @@ TEST(IDictionaryExtensionsTest, GetIfAvailableConvertsOrFallsBack) {
     EXPECT_EQ(IDictionaryExtensions::GetIfAvailable(d, "big", int32_t{-1}), -1);
     const auto errors = log.entries(LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].message.rfind("Exception while converting for key : word", 0), 0u) << errors[0].message;
+    EXPECT_EQ(errors[0].message.rfind("Exception while converting for key : word", 0), 0u)
+        << errors[0].message;
     EXPECT_EQ(errors[1].message.rfind("Exception while converting for key : big", 0), 0u);
 }
 

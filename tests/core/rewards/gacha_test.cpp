@@ -15,13 +15,15 @@ namespace {
 std::vector<IntWeightedDropItem> Items(std::initializer_list<float> weights) {
     std::vector<IntWeightedDropItem> items;
     int32_t index = 0;
-    for (const float w : weights) items.emplace_back(w, index++);
+    for (const float w : weights)
+        items.emplace_back(w, index++);
     return items;
 }
 
 std::vector<float> Chances(const std::vector<IntWeightedDropItem>& items, int32_t draws) {
     std::vector<float> chances;
-    for (const auto& rate : GachaUtilities::CalculateDropRates<int32_t, IntWeightedDropItem>(items, draws)) chances.push_back(rate.chance());
+    for (const auto& rate : GachaUtilities::CalculateDropRates<int32_t, IntWeightedDropItem>(items, draws))
+        chances.push_back(rate.chance());
     return chances;
 }
 
@@ -48,7 +50,8 @@ TEST(GachaUtilitiesTest, ExactOddsTable) {
         SCOPED_TRACE(c.what);
         const std::vector<float> chances = Chances(c.items, c.draws);
         ASSERT_EQ(chances.size(), c.chances.size());
-        for (size_t i = 0; i < chances.size(); ++i) EXPECT_FLOAT_EQ(chances[i], c.chances[i]) << "item " << i;
+        for (size_t i = 0; i < chances.size(); ++i)
+            EXPECT_FLOAT_EQ(chances[i], c.chances[i]) << "item " << i;
     }
     EXPECT_EQ(Chances(Items({1, 3}), 1), (std::vector<float>{25, 75}));  // exact, not just close
 }
@@ -57,9 +60,12 @@ TEST(GachaUtilitiesTest, RatesCarryTheirItems) {
     const auto rates = GachaUtilities::CalculateDropRates<int32_t, IntWeightedDropItem>(Items({1, 3}), 1);
     EXPECT_EQ(rates[1].item(), 1);
     EXPECT_EQ(rates[1].weight(), 3.0f);
-    EXPECT_EQ(Engine::WriteJson(rates[0].ToJson()), R"({"_chance":25.0,"weightedDropItem":{"_weight":1.0,"_item":0}})");
-    const std::vector<StringWeightedDropOdd> named = {StringWeightedDropOdd(1, "a"), StringWeightedDropOdd(1, "b")};
-    EXPECT_EQ((GachaUtilities::CalculateDropRates<std::string, StringWeightedDropOdd>(named, 1)[1].item()), "b");
+    EXPECT_EQ(Engine::WriteJson(rates[0].ToJson()),
+              R"({"_chance":25.0,"weightedDropItem":{"_weight":1.0,"_item":0}})");
+    const std::vector<StringWeightedDropOdd> named = {StringWeightedDropOdd(1, "a"),
+                                                      StringWeightedDropOdd(1, "b")};
+    EXPECT_EQ((GachaUtilities::CalculateDropRates<std::string, StringWeightedDropOdd>(named, 1)[1].item()),
+              "b");
 }
 
 TEST(GachaUtilitiesTest, AllZeroWeightsGiveZeroOddsAndNoPick) {
@@ -70,7 +76,8 @@ TEST(GachaUtilitiesTest, AllZeroWeightsGiveZeroOddsAndNoPick) {
     EXPECT_EQ(GachaUtilities::PickIndex(Items({})), -1);
     EXPECT_EQ(GachaUtilities::DrawWithoutReplacement(Items({0, 2, 0}), 3), (std::vector<int32_t>{1}));
     EXPECT_EQ(log.entries(LogType::Error).size(), 4u);
-    for (const float c : Chances(Items({std::nanf(""), 1}), 1)) EXPECT_FALSE(std::isnan(c));
+    for (const float c : Chances(Items({std::nanf(""), 1}), 1))
+        EXPECT_FALSE(std::isnan(c));
 }
 
 TEST(GachaUtilitiesTest, Failures) {
@@ -101,14 +108,16 @@ TEST(GachaUtilitiesTest, SeededPicksMatchTheExactOdds) {
     constexpr int kTrials = 100000;
     std::vector<int> hits(items.size(), 0);
     for (int t = 0; t < kTrials; ++t)
-        for (const int32_t pick : GachaUtilities::DrawWithoutReplacement(items, 2)) ++hits[size_t(pick)];
+        for (const int32_t pick : GachaUtilities::DrawWithoutReplacement(items, 2))
+            ++hits[size_t(pick)];
     for (size_t i = 0; i < items.size(); ++i) {
         const double p = chances[i] / 100.0;
         const double sigma = std::sqrt(p * (1 - p) / kTrials);
         EXPECT_NEAR(double(hits[i]) / kTrials, p, 4 * sigma) << "item " << i;
     }
     std::vector<int> single(items.size(), 0);
-    for (int t = 0; t < kTrials; ++t) ++single[size_t(GachaUtilities::PickIndex(items))];
+    for (int t = 0; t < kTrials; ++t)
+        ++single[size_t(GachaUtilities::PickIndex(items))];
     const std::vector<float> one = Chances(items, 1);
     for (size_t i = 0; i < items.size(); ++i) {
         const double p = one[i] / 100.0;

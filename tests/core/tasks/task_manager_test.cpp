@@ -36,7 +36,8 @@ struct FinishedLog {
     std::vector<std::pair<int64_t, bool>> calls;  // (frame, manual)
     std::vector<Engine::Subscription> subscriptions;
     void Attach(TaskManager::TaskState& state) {
-        subscriptions.push_back(state.Finished.Subscribe([this](bool manual) { calls.emplace_back(Engine::Time::frameCount(), manual); }));
+        subscriptions.push_back(state.Finished.Subscribe(
+            [this](bool manual) { calls.emplace_back(Engine::Time::frameCount(), manual); }));
     }
 };
 

@@ -13,8 +13,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
-#include "support/FrameStepping.h"
 #include "engine/testing/LogCapture.h"
+#include "support/FrameStepping.h"
 
 using Engine::Testing::FrameDriver;
 
@@ -95,7 +95,8 @@ TEST_F(ThreadUtilityTest, ActionsFromManyThreadsRunOnceEachOnTheMainThread) {
             for (int i = 0; i < 25; ++i) {
                 ThreadUtility::RunOnMainThread([&] {
                     ran++;
-                    if (std::this_thread::get_id() != mainId) offMain++;
+                    if (std::this_thread::get_id() != mainId)
+                        offMain++;
                 });
                 ThreadUtility::QueueOnMainThread([&] { ran++; });
             }
@@ -104,7 +105,8 @@ TEST_F(ThreadUtilityTest, ActionsFromManyThreadsRunOnceEachOnTheMainThread) {
         });
     }
     ASSERT_TRUE(StepUntil([&] { return done == 4; }));
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     driver.Step();
     EXPECT_EQ(ran, 200);
     EXPECT_EQ(offMain, 0);
@@ -136,7 +138,8 @@ TEST_F(ThreadUtilityTest, AThrowingActionIsLoggedTheDrainGoesOnAndTheWorkerGetsT
 }
 
 TEST_F(ThreadUtilityTest, OnTheMainThreadAThrowingActionReachesTheCaller) {
-    EXPECT_THROW(ThreadUtility::RunOnMainThread([] { throw std::runtime_error("direct"); }), std::runtime_error);
+    EXPECT_THROW(ThreadUtility::RunOnMainThread([] { throw std::runtime_error("direct"); }),
+                 std::runtime_error);
     EXPECT_THROW((void)ThreadUtility::RunOnMainThread([]() -> int { throw std::runtime_error("direct"); }),
                  std::runtime_error);
 }

@@ -37,9 +37,12 @@ TEST(FormattingUtilitiesTest, FormatDoublesTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(F::FormatDoubles(c.amount, c.isUserValue, c.includeSymbol, c.decimals, c.shortForm, c.forceDecimals), c.text);
+        EXPECT_EQ(F::FormatDoubles(c.amount, c.isUserValue, c.includeSymbol, c.decimals, c.shortForm,
+                                   c.forceDecimals),
+                  c.text);
     }
-    for (const double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), std::nan("")}) {
+    for (const double bad :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), std::nan("")}) {
         EXPECT_THROW(F::FormatDoubles(bad, true), F::NumberFormatterException);
         EXPECT_THROW(F::ShortenDouble(bad, 2), F::NumberFormatterException);
     }
@@ -70,7 +73,8 @@ TEST(FormattingUtilitiesTest, SymbolsMultipliersAndSmallNumbers) {
         const char* text;
     };
     const Case multipliers[] = {
-        {20000, "20.00K"}, {2.5, "2.5"}, {1.999, "1.99"}, {15.25, "15.2"}, {150.7, "150"}, {-2.5, "-2"}, {3, "3"}, {12345678, "12.34M"},
+        {20000, "20.00K"}, {2.5, "2.5"}, {1.999, "1.99"}, {15.25, "15.2"},
+        {150.7, "150"},    {-2.5, "-2"}, {3, "3"},        {12345678, "12.34M"},
     };
     for (const Case& c : multipliers) {
         SCOPED_TRACE(c.text);
@@ -98,9 +102,10 @@ TEST(FormattingUtilitiesTest, PercentageTable) {
         const char* text;
     };
     const Case cases[] = {
-        {0.004, 2, 2, "0.01"}, {1.999, 2, 2, "1.99"}, {2.01, 2, 2, "3"},   {0, 2, 2, "0.01"},
-        {5, 2, 2, "5"},        {0.05, 1, 1, "0.1"},   {0.55, 1, 1, "0.5"}, {12.3, 0, 100, "13"},
-        {58.333332, 2, 100, "58.33"}, {100, 2, 2, "100"},
+        {0.004, 2, 2, "0.01"}, {1.999, 2, 2, "1.99"}, {2.01, 2, 2, "3"},
+        {0, 2, 2, "0.01"},     {5, 2, 2, "5"},        {0.05, 1, 1, "0.1"},
+        {0.55, 1, 1, "0.5"},   {12.3, 0, 100, "13"},  {58.333332, 2, 100, "58.33"},
+        {100, 2, 2, "100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -51,7 +51,8 @@ TEST(LocalizableStringTest, AbsentValueConvertsToAbsentString) {
 }
 
 TEST(LocalizableStringTest, StoredFormAndReset) {
-    LocalizableString value = LocalizableString::FromJson(Engine::ParseJson(R"({"_guid": "g-1", "_text": "Hi |0|"})"));
+    LocalizableString value =
+        LocalizableString::FromJson(Engine::ParseJson(R"({"_guid": "g-1", "_text": "Hi |0|"})"));
     EXPECT_EQ(value.guid(), "g-1");
     EXPECT_EQ(value.text(), "Hi |0|");
     EXPECT_EQ(Engine::WriteJson(value.ToJson()), R"({"_guid":"g-1","_text":"Hi |0|"})");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/text/CharacterSubstitutes.h"
 #include "core/geometry/MathUtility.h"
 #include "core/geometry/Point.h"
+#include "core/text/CharacterSubstitutes.h"
 #include "core/text/StringExtensions.h"
 #include "engine/DateTime.h"
 
@@ -29,8 +29,16 @@ TEST(StringExtensionsTest, TruncationTable) {
         {"start", S::TruncateStart(twenty, 5), "pqrst"},
         {"start trims leading", S::TruncateStart("ab   cd", 4), "cd"},
         {"start ellipsis", S::TruncateStartWithEllipsis(twenty, 10), "...nopqrst"},
-        {"code units", S::Truncate("a\xF0\x9F\x98\x80" "b", 3), "a\xF0\x9F\x98\x80"},
-        {"split pair", S::Truncate("a\xF0\x9F\x98\x80" "b", 2), "a\xEF\xBF\xBD"},
+        {"code units",
+         S::Truncate("a\xF0\x9F\x98\x80"
+                     "b",
+                     3),
+         "a\xF0\x9F\x98\x80"},
+        {"split pair",
+         S::Truncate("a\xF0\x9F\x98\x80"
+                     "b",
+                     2),
+         "a\xEF\xBF\xBD"},
         {"reverse", S::Reverse("abc"), "cba"},
         {"reverse accents", S::Reverse("h\xC3\xA9llo"), "oll\xC3\xA9h"},
     };
@@ -96,7 +104,8 @@ TEST(PointTest, DirectionsAndOperators) {
         Point point, right;
     };
     const Case turns[] = {
-        {{0, 1}, {1, 0}}, {{1, 1}, {1, -1}}, {{1, -1}, {-1, -1}}, {{2, 1}, {2, -1}}, {{-1, 0}, {0, 1}}, {{-1, 2}, {1, 2}},
+        {{0, 1}, {1, 0}},  {{1, 1}, {1, -1}}, {{1, -1}, {-1, -1}},
+        {{2, 1}, {2, -1}}, {{-1, 0}, {0, 1}}, {{-1, 2}, {1, 2}},
     };
     for (const Case& c : turns) {
         SCOPED_TRACE(c.point.ToString());

@@ -44,7 +44,8 @@ TEST(SerializableTimeSpanTest, StoresWholeSecondComponents) {
 }
 
 TEST(SerializableTimeSpanTest, JsonRoundTripAndUnnormalisedComponents) {
-    const SerializableTimeSpan read = SerializableTimeSpan::FromJson(Engine::ParseJson(R"({"_minutes": 90})"));
+    const SerializableTimeSpan read =
+        SerializableTimeSpan::FromJson(Engine::ParseJson(R"({"_minutes": 90})"));
     EXPECT_EQ(TimeSpan(read), TimeSpan(1, 30, 0));
     EXPECT_EQ(read.hours(), 1);
     EXPECT_EQ(read.minutes(), 30);
@@ -55,8 +56,10 @@ TEST(SerializableTimeSpanTest, JsonRoundTripAndUnnormalisedComponents) {
     // More than the span range in total fails on load.
     EXPECT_THROW(SerializableTimeSpan::FromJson(Engine::ParseJson(R"({"_days": 2147483647})")),
                  Engine::ArgumentOutOfRangeException);
-    EXPECT_THROW(SerializableTimeSpan::FromJson(Engine::ParseJson(R"({"_days": 1.5})")), Engine::JsonException);
-    EXPECT_THROW(SerializableTimeSpan::FromJson(Engine::ParseJson(R"({"_days": 4294967296})")), Engine::JsonException);
+    EXPECT_THROW(SerializableTimeSpan::FromJson(Engine::ParseJson(R"({"_days": 1.5})")),
+                 Engine::JsonException);
+    EXPECT_THROW(SerializableTimeSpan::FromJson(Engine::ParseJson(R"({"_days": 4294967296})")),
+                 Engine::JsonException);
 }
 
 TEST(SerializableTimeSpanTest, OperatorsWorkOnTheWrappedSpan) {
@@ -89,7 +92,8 @@ TEST(SerializableDateTimeTest, KindIsLostOnStoreAndLoad) {
     EXPECT_EQ(loaded + TimeSpan(1, 0, 0), DateTime(2026, 5, 1, 11, 0, 0));
     EXPECT_THROW(SerializableDateTime::FromJson(Engine::ParseJson(R"({"_ticks": 3155378976000000000})")),
                  Engine::ArgumentOutOfRangeException);
-    EXPECT_THROW(SerializableDateTime::FromJson(Engine::ParseJson(R"({"_ticks": -1})")), Engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(SerializableDateTime::FromJson(Engine::ParseJson(R"({"_ticks": -1})")),
+                 Engine::ArgumentOutOfRangeException);
     EXPECT_NO_THROW(SerializableDateTime::FromJson(Engine::ParseJson(R"({"_ticks": 3155378975999999999})")));
 }
 
@@ -105,7 +109,8 @@ TEST(DateTimeExtensionsTest, SaturatesAtTheEnds) {
     EXPECT_EQ(DateTimeExtensions::SafeSubtract(max, TimeSpan::MinValue()), max);
     EXPECT_EQ(DateTimeExtensions::SafeAdd(min, TimeSpan::MinValue()), min);
     EXPECT_EQ(DateTimeExtensions::SafeAdd(DateTime(2026, 1, 1), second), DateTime(2026, 1, 1, 0, 0, 1));
-    EXPECT_EQ(DateTimeExtensions::SafeSubtract(DateTime(2026, 1, 1), second), DateTime(2025, 12, 31, 23, 59, 59));
+    EXPECT_EQ(DateTimeExtensions::SafeSubtract(DateTime(2026, 1, 1), second),
+              DateTime(2025, 12, 31, 23, 59, 59));
 }
 
 TEST(TimeUtilsTest, UnixTimes) {

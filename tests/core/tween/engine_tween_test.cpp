@@ -22,7 +22,8 @@ namespace {
 
 constexpr double kFrame = 0.25;  // exact in binary, so engine times compare exactly
 
-std::shared_ptr<TweenPositionObject> Position(Vector3 to, float totalTime, float delay = 0, Ease ease = Ease::Linear) {
+std::shared_ptr<TweenPositionObject> Position(Vector3 to, float totalTime, float delay = 0,
+                                              Ease ease = Ease::Linear) {
     auto t = std::make_shared<TweenPositionObject>();
     t->tweenValue = to;
     t->totalTime = totalTime;
@@ -46,7 +47,8 @@ struct TweenedNode {
     explicit TweenedNode(const std::function<void(EngineTween&)>& configure = {}) {
         node->SetActive(false);
         tween = node->AddComponent<EngineTween>();
-        if (configure) configure(*tween);
+        if (configure)
+            configure(*tween);
         node->SetActive(true);
     }
     Engine::Transform& transform() const { return *Engine::GetTransform(node); }
@@ -74,7 +76,8 @@ TEST(EngineTweenTest, ADelayedTweenStartsAfterItsDelayAndRunsPastItsEnd) {
     EXPECT_TRUE(tween.canStart());
     EXPECT_FLOAT_EQ(n.transform().position().x, 2.25f);
 
-    for (int i = 0; i < 7; ++i) driver.StepFrame(kFrame);  // 3.25: exactly the end
+    for (int i = 0; i < 7; ++i)
+        driver.StepFrame(kFrame);  // 3.25: exactly the end
     EXPECT_FALSE(tween.ended());
     EXPECT_FLOAT_EQ(n.transform().position().x, 4);
 

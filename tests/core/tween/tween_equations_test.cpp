@@ -70,7 +70,8 @@ TEST(TweenEquationsTest, EveryCurveMatchesItsTableOfValues) {
     for (const auto& row : kCurves) {
         for (size_t i = 0; i < 5; ++i) {
             const float got = TweenEquations::ChangeFloat(times[i], 10, -4, 2, row.ease);
-            EXPECT_NEAR(got, row.values[i], 2e-5) << "curve " << static_cast<int>(row.ease) << " at t=" << times[i];
+            EXPECT_NEAR(got, row.values[i], 2e-5)
+                << "curve " << static_cast<int>(row.ease) << " at t=" << times[i];
         }
     }
 }
@@ -80,9 +81,12 @@ TEST(TweenEquationsTest, CurvesStartExactlyAtTheStartValueAndEndAtTheEndValue) {
         const int index = static_cast<int>(row.ease);
         EXPECT_EQ(TweenEquations::ChangeFloat(0, 3, 5, 1, row.ease), 3.0f) << "curve " << index;
         float expectedEnd = 8;
-        if (row.ease == Ease::EaseInExpo) expectedEnd = 3 + 0.999f * 5;
-        if (row.ease == Ease::EaseOutInExpo) expectedEnd = 3 + 0.9995f * 5;
-        EXPECT_NEAR(TweenEquations::ChangeFloat(1, 3, 5, 1, row.ease), expectedEnd, 1e-5) << "curve " << index;
+        if (row.ease == Ease::EaseInExpo)
+            expectedEnd = 3 + 0.999f * 5;
+        if (row.ease == Ease::EaseOutInExpo)
+            expectedEnd = 3 + 0.9995f * 5;
+        EXPECT_NEAR(TweenEquations::ChangeFloat(1, 3, 5, 1, row.ease), expectedEnd, 1e-5)
+            << "curve " << index;
     }
 }
 
@@ -133,6 +137,8 @@ TEST(TweenEquationsTest, VectorsAreEasedComponentByComponent) {
 }
 
 TEST(TweenEquationsTest, AnEaseOutsideTheEnumerationIsRefused) {
-    EXPECT_THROW(TweenEquations::ChangeFloat(0, 0, 1, 1, static_cast<Ease>(41)), Engine::IndexOutOfRangeException);
-    EXPECT_THROW(TweenEquations::ChangeFloat(0, 0, 1, 1, static_cast<Ease>(-1)), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(TweenEquations::ChangeFloat(0, 0, 1, 1, static_cast<Ease>(41)),
+                 Engine::IndexOutOfRangeException);
+    EXPECT_THROW(TweenEquations::ChangeFloat(0, 0, 1, 1, static_cast<Ease>(-1)),
+                 Engine::IndexOutOfRangeException);
 }

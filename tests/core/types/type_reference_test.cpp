@@ -17,20 +17,23 @@ struct LateDialog {};
 enum class Direction { Up, Down };
 
 const Type& Base() {
-    static const Type& type = TypeRegistry::RegisterClass(typeid(DialogBase), "Tests.Dialogs.DialogBase", nullptr, true);
+    static const Type& type =
+        TypeRegistry::RegisterClass(typeid(DialogBase), "Tests.Dialogs.DialogBase", nullptr, true);
     return type;
 }
 const Type& Event() {
-    static const Type& type = TypeRegistry::RegisterClass(typeid(EventDialog), "Tests.Dialogs.EventDialog", &Base(), false);
+    static const Type& type =
+        TypeRegistry::RegisterClass(typeid(EventDialog), "Tests.Dialogs.EventDialog", &Base(), false);
     return type;
 }
 const Type& Finale() {
-    static const Type& type =
-        TypeRegistry::RegisterClass(typeid(FinaleDialog), "Tests.Dialogs.EventDialog+Finale", &Event(), false);
+    static const Type& type = TypeRegistry::RegisterClass(
+        typeid(FinaleDialog), "Tests.Dialogs.EventDialog+Finale", &Event(), false);
     return type;
 }
 const Type& DirectionType() {
-    static const Type& type = TypeRegistry::RegisterEnum(typeid(Direction), "Tests.Direction", {{"Up", 0}, {"Down", 1}});
+    static const Type& type =
+        TypeRegistry::RegisterEnum(typeid(Direction), "Tests.Direction", {{"Up", 0}, {"Down", 1}});
     return type;
 }
 
@@ -59,13 +62,16 @@ TEST_F(TypeReferenceTest, NamesAndLookups) {
     EXPECT_FALSE(Base().IsSubclassOf(Base()));
     EXPECT_EQ(TypeRegistry::RegisterClass(typeid(EventDialog), "Ignored", nullptr, false).FullName(),
               "Tests.Dialogs.EventDialog");
-    EXPECT_THROW(TypeRegistry::RegisterClass(typeid(int), "Tests.Dialogs.EventDialog", nullptr, false), std::logic_error);
+    EXPECT_THROW(TypeRegistry::RegisterClass(typeid(int), "Tests.Dialogs.EventDialog", nullptr, false),
+                 std::logic_error);
 }
 
 TEST_F(TypeReferenceTest, UnknownNameResolvesOnceTheTypeIsKnown) {
-    const TypeReference reference("Tests.Dialogs.LateDialog, Moorfield, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    const TypeReference reference(
+        "Tests.Dialogs.LateDialog, Moorfield, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
     EXPECT_EQ(reference.type(), nullptr);
-    const Type& late = TypeRegistry::RegisterClass(typeid(LateDialog), "Tests.Dialogs.LateDialog", &Base(), false);
+    const Type& late =
+        TypeRegistry::RegisterClass(typeid(LateDialog), "Tests.Dialogs.LateDialog", &Base(), false);
     EXPECT_EQ(reference.type(), &late);
     EXPECT_EQ(static_cast<const Type*>(reference), &late);
 }
@@ -97,7 +103,8 @@ TEST_F(TypeReferenceTest, SubclassesLeaveTheBaseOutButTheFilterOffersIt) {
 TEST_F(TypeReferenceTest, EnumerationsAreNotClasses) {
     Engine::Testing::LogCapture log;
     EXPECT_TRUE(ReflectionUtils::GetSubClasses(DirectionType()).empty());
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[ReflectionUtils] Cannot check for subclasses of a non-class type"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error,
+                             "[ReflectionUtils] Cannot check for subclasses of a non-class type"));
     EXPECT_EQ(DirectionType().EnumValue("Down"), 1);
     EXPECT_EQ(DirectionType().EnumName(0), "Up");
     EXPECT_EQ(DirectionType().EnumName(5), std::nullopt);
@@ -114,9 +121,11 @@ TEST(SerializedDictionaryExtensions, RoundTripAndErrors) {
     EXPECT_EQ(values, (std::vector<int32_t>{2, 1}));
 
     const std::vector<std::string> twice{"x", "y", "x"};
-    EXPECT_THROW(SerializedDictionaryExtensions::readDictionary(dictionary, &twice, {1, 2, 3}), ArgumentException);
+    EXPECT_THROW(SerializedDictionaryExtensions::readDictionary(dictionary, &twice, {1, 2, 3}),
+                 ArgumentException);
     EXPECT_EQ(dictionary.Count(), 2u);
-    EXPECT_THROW(SerializedDictionaryExtensions::readDictionary(dictionary, &keys, {1}), ArgumentOutOfRangeException);
+    EXPECT_THROW(SerializedDictionaryExtensions::readDictionary(dictionary, &keys, {1}),
+                 ArgumentOutOfRangeException);
     SerializedDictionaryExtensions::readDictionary(dictionary, nullptr, values);
     EXPECT_EQ(dictionary.Count(), 0u);
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/web/ConnectionTester.h"
 #include "core/tasks/TaskManager.h"
+#include "core/web/ConnectionTester.h"
 #include "engine/Cancellation.h"
 #include "engine/Device.h"
 #include "engine/Prefs.h"
@@ -31,14 +31,17 @@ protected:
         for (int i = 0; i < 3; ++i) {
             status[i] = 200;
             gates[i] = server.NewGate();
-            server.server().Get("/site" + std::to_string(i), [this, i](const httplib::Request&, httplib::Response& res) {
-                ++hits[i];
-                if (held[i]) gates[i]->Wait();
-                res.status = status[i];
-            });
+            server.server().Get("/site" + std::to_string(i),
+                                [this, i](const httplib::Request&, httplib::Response& res) {
+                                    ++hits[i];
+                                    if (held[i])
+                                        gates[i]->Wait();
+                                    res.status = status[i];
+                                });
         }
         ConnectionTester::SetEndpoints({server.Url("/site0"), server.Url("/site1"), server.Url("/site2")});
-        subscription = ConnectionTester::OnConnectionStatusUpdate.Subscribe([this](bool c) { updates.push_back(c); });
+        subscription =
+            ConnectionTester::OnConnectionStatusUpdate.Subscribe([this](bool c) { updates.push_back(c); });
     }
     void TearDown() override {
         subscription.Reset();
@@ -49,7 +52,9 @@ protected:
         Engine::Device::facts().internetReachability = reachability;
         ConnectionTester::CheckForReachabilityChange(watch.Token());
     }
-    bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntil(driver, server, done, 4000); }
+    bool StepUntil(const std::function<bool()>& done) {
+        return Testing::StepUntil(driver, server, done, 4000);
+    }
     void StepSettled(int frames) { Testing::StepSettled(driver, server, frames); }
     std::string ClosedPortUrl() {
         LoopbackServer gone;
@@ -76,7 +81,8 @@ TEST_F(ConnectionTesterTest, StoredSiteIndexIsClamped) {
 }
 
 TEST_F(ConnectionTesterTest, TheGameShipsThreeHttpsSites) {
-    for (const auto& url : ConnectionTester::DefaultEndpoints()) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    for (const auto& url : ConnectionTester::DefaultEndpoints())
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
 }
 
 TEST_F(ConnectionTesterTest, ProbeResultCombinesReachabilityAndStatus) {
@@ -266,7 +272,8 @@ TEST_F(ConnectionTesterTest, TheWatchReReadsReachabilityEveryFiveSecondsUntilCan
     EXPECT_FALSE(ConnectionTester::isCheckingReachability());
     Engine::Device::facts().internetReachability = NetworkReachability::ReachableViaCarrierDataNetwork;
     StepSettled(8 * 6);
-    EXPECT_EQ(ConnectionTester::lastReachability(), NetworkReachability::NotReachable) << "kept its last value";
+    EXPECT_EQ(ConnectionTester::lastReachability(), NetworkReachability::NotReachable)
+        << "kept its last value";
 }
 
 }  // namespace

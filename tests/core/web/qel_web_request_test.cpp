@@ -9,17 +9,17 @@
 #include <thread>
 #include <vector>
 
+#include "core/tasks/TaskManager.h"
 #include "core/web/QelWebRequest.h"
 #include "core/web/QelWebRequestException.h"
-#include "core/tasks/TaskManager.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
-#include "support/LoopbackServer.h"
-#include "support/WebTestDriving.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/WebTransfers.h"
+#include "support/LoopbackServer.h"
+#include "support/WebTestDriving.h"
 
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;
@@ -28,7 +28,9 @@ using Testing::LoopbackServer;
 
 namespace {
 
-std::shared_ptr<Engine::DownloadHandler> Buffer() { return std::make_shared<Engine::DownloadHandlerBuffer>(); }
+std::shared_ptr<Engine::DownloadHandler> Buffer() {
+    return std::make_shared<Engine::DownloadHandlerBuffer>();
+}
 
 struct Calls {
     int completes = 0;
@@ -51,10 +53,12 @@ protected:
     }
     // Holds every reply at its own gate (gates[n] for hit n), then answers 200 with "hit <n+1>".
     void ServeHeld(const std::string& path, int gateCount) {
-        for (int i = 0; i < gateCount; ++i) gates.push_back(server.NewGate());
+        for (int i = 0; i < gateCount; ++i)
+            gates.push_back(server.NewGate());
         server.server().Get(path, [this](const httplib::Request&, httplib::Response& res) {
             const int hit = hits++;
-            if (hit < static_cast<int>(gates.size())) gates[static_cast<size_t>(hit)]->Wait();
+            if (hit < static_cast<int>(gates.size()))
+                gates[static_cast<size_t>(hit)]->Wait();
             res.set_content("hit " + std::to_string(hit + 1), "text/plain");
         });
     }
@@ -62,7 +66,8 @@ protected:
         return [&calls](QelWebRequest& r) {
             ++calls.completes;
             calls.abortedSeen = r.aborted();
-            if (auto handler = r.downloadHandler()) calls.body = handler->text();
+            if (auto handler = r.downloadHandler())
+                calls.body = handler->text();
         };
     }
     QelWebRequest::Callback Retry(Calls& calls) {
@@ -137,13 +142,15 @@ TEST_F(QelWebRequestTest, PauseBetweenAttemptsIsGameTimeWithAHalfSecondFloor) {
     };
     for (const Case c : {Case{0, 0.5}, Case{0.2f, 0.5}, Case{1.5f, 1.5}}) {
         hits = 0;
-        const std::string path = "/pause" + std::to_string(c.expectedPause) + std::to_string(c.secondsBetweenRetries);
+        const std::string path =
+            "/pause" + std::to_string(c.expectedPause) + std::to_string(c.secondsBetweenRetries);
         ServeStatuses(path, {500});
         QelWebRequest request({Url(path), "GET", 1, c.secondsBetweenRetries, 5});
         double retryAt = -1;
         request.Send(nullptr, [&](QelWebRequest&) { retryAt = Engine::Time::time(); });
         ASSERT_TRUE(StepUntil([&] { return request.numAttempts() == 2; }));
-        EXPECT_DOUBLE_EQ(Engine::Time::time() - retryAt, c.expectedPause) << "pause " << c.secondsBetweenRetries;
+        EXPECT_DOUBLE_EQ(Engine::Time::time() - retryAt, c.expectedPause)
+            << "pause " << c.secondsBetweenRetries;
         ASSERT_TRUE(StepUntil([&] { return request.isDone(); }));
     }
 }
@@ -173,7 +180,8 @@ TEST_F(QelWebRequestTest, AttemptDeadlineIsWholeSecondsWithAOneSecondFloor) {
         EXPECT_FALSE(request.error().has_value());
         EXPECT_EQ(request.responseCode(), -1);
         EXPECT_EQ(calls.completes, 1);
-        EXPECT_EQ(QelWebRequestException::TryGetMessage(&request), "QelWebRequest timed out at url: " + Url(path));
+        EXPECT_EQ(QelWebRequestException::TryGetMessage(&request),
+                  "QelWebRequest timed out at url: " + Url(path));
         gate->Open();
     }
 }
@@ -210,7 +218,8 @@ TEST_F(QelWebRequestTest, AReplyPastTheDeadlineCountsIfItArrivedBeforeTheCheck) 
         request.Send(nullptr, Buffer);
         StepSettled(7);  // 0.875 s: the next frame reaches the one-second deadline
         ASSERT_FALSE(request.isDone());
-        if (replyBeforeCheck) gates[0]->Open();
+        if (replyBeforeCheck)
+            gates[0]->Open();
         StepSettled(1);
         ASSERT_TRUE(request.isDone());
         EXPECT_EQ(request.didTimeOut(), !replyBeforeCheck);
@@ -305,8 +314,9 @@ TEST_F(QelWebRequestTest, ASendWhileSendingIsRefusedAndLeavesTheFirstAlone) {
     Engine::Testing::LogCapture log;
     const auto refused = request.Send(Complete(second), Buffer);
     EXPECT_TRUE(refused.IsDone());
-    EXPECT_TRUE(log.Contains(Engine::LogType::Exception,
-                             "[QelWebRequest] Cannot send an alreading sending request. Wait until 'isActive' is false"));
+    EXPECT_TRUE(log.Contains(
+        Engine::LogType::Exception,
+        "[QelWebRequest] Cannot send an alreading sending request. Wait until 'isActive' is false"));
 
     gates[0]->Open();
     ASSERT_TRUE(StepUntil([&] { return request.isDone(); }));
@@ -333,7 +343,8 @@ TEST_F(QelWebRequestTest, FormsArePostedAndPut) {
     std::string posted;
     std::string put;
     std::string file;
-    server.server().Post("/form", [&](const httplib::Request& req, httplib::Response&) { posted = req.body; });
+    server.server().Post("/form",
+                         [&](const httplib::Request& req, httplib::Response&) { posted = req.body; });
     server.server().Put("/form", [&](const httplib::Request& req, httplib::Response&) { put = req.body; });
     server.server().Post("/multi", [&](const httplib::Request& req, httplib::Response&) {
         file = req.get_file_value("save").content;
@@ -342,8 +353,9 @@ TEST_F(QelWebRequestTest, FormsArePostedAndPut) {
     form.AddField("user", "a b");
     QelWebRequest post({Url("/form"), "POST", 0, 0.5f, 5}, form);
     QelWebRequest putRequest({Url("/form"), "PUT", 0, 0.5f, 5}, form);
-    QelWebRequest multi({Url("/multi"), "POST", 0, 0.5f, 5},
-                        std::vector<Engine::MultipartFormSection>{{"save", {'{', '}'}, "save.json", "application/json"}});
+    QelWebRequest multi(
+        {Url("/multi"), "POST", 0, 0.5f, 5},
+        std::vector<Engine::MultipartFormSection>{{"save", {'{', '}'}, "save.json", "application/json"}});
     post.Send();
     putRequest.Send();
     multi.Send();
@@ -391,7 +403,8 @@ TEST_F(QelWebRequestTest, CallbacksMayDisposeOrDestroyTheRequestMidSend) {
     ServeStatuses("/fail", {500});
     ServeStatuses("/ok", {200});
     QelWebRequest disposedInRetry({Url("/fail"), "GET", 2, 0.5f, 5});
-    auto destroyedInPendingTest = std::make_unique<QelWebRequest>(QelWebRequestParams{Url("/ok"), "GET", 2, 0.5f, 5});
+    auto destroyedInPendingTest =
+        std::make_unique<QelWebRequest>(QelWebRequestParams{Url("/ok"), "GET", 2, 0.5f, 5});
     int completes = 0;
     disposedInRetry.Send([&](QelWebRequest&) { ++completes; }, [](QelWebRequest& r) { r.Dispose(); });
     destroyedInPendingTest->Send([&](QelWebRequest&) { ++completes; }, nullptr,
@@ -444,7 +457,8 @@ TEST_F(QelWebRequestTest, ExceptionsCarryTheRequestAndAMessage) {
     const QelWebRequestException fromRequest(&request);
     EXPECT_EQ(fromRequest.failedRequest(), &request);
     EXPECT_STREQ(fromRequest.what(), "");
-    const QelWebRequestException withMessage(&request, "[ABTestManager] Failed to retrieve remote manifest file");
+    const QelWebRequestException withMessage(&request,
+                                             "[ABTestManager] Failed to retrieve remote manifest file");
     EXPECT_STREQ(withMessage.what(), "[ABTestManager] Failed to retrieve remote manifest file");
     EXPECT_EQ(withMessage.failedRequest(), &request);
 }

@@ -9,9 +9,9 @@
 #include "engine/Node.h"
 #include "engine/WebRequest.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/WebTransfers.h"
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
-#include "engine/testing/WebTransfers.h"
 
 using Engine::WebForm;
 using Engine::WebRequest;
@@ -67,7 +67,9 @@ TEST_F(WebRequestTest, GetReadsStatusBodyAndHeaders) {
 }
 
 TEST_F(WebRequestTest, CompletionIsPublishedAtTheStartOfAFrame) {
-    server.server().Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.server().Get("/quick", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
     auto request = WebRequest::Get(server.Url("/quick"));
     request->SendWebRequest();
     Testing::SettleTransfers(server);
@@ -211,7 +213,8 @@ TEST_F(WebRequestTest, DownloadedBytesMoveWhileTheBodyArrives) {
     auto request = WebRequest::Get(server.Url("/stream"));
     request->SendWebRequest();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (request->downloadedBytes() < 6 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    while (request->downloadedBytes() < 6 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
     driver.Step();
     EXPECT_EQ(request->downloadedBytes(), 6u);
     EXPECT_FALSE(request->isDone());
@@ -222,7 +225,8 @@ TEST_F(WebRequestTest, DownloadedBytesMoveWhileTheBodyArrives) {
 }
 
 TEST_F(WebRequestTest, ARoutineWaitsForTheOperation) {
-    server.server().Get("/r", [](const httplib::Request&, httplib::Response& res) { res.set_content("r", "text/plain"); });
+    server.server().Get(
+        "/r", [](const httplib::Request&, httplib::Response& res) { res.set_content("r", "text/plain"); });
     auto* host = Engine::Node::Create("host")->AddComponent<Host>();
     auto request = WebRequest::Get(server.Url("/r"));
     int64_t seenCode = -2;
@@ -236,7 +240,8 @@ TEST_F(WebRequestTest, ARoutineWaitsForTheOperation) {
 }
 
 TEST_F(WebRequestTest, SettingsAreFixedOnceSent) {
-    server.server().Get("/s", [](const httplib::Request&, httplib::Response& res) { res.set_content("s", "text/plain"); });
+    server.server().Get(
+        "/s", [](const httplib::Request&, httplib::Response& res) { res.set_content("s", "text/plain"); });
     auto request = WebRequest::Get(server.Url("/s"));
     request->SendWebRequest();
     EXPECT_THROW(request->SetUrl("http://elsewhere/"), std::logic_error);

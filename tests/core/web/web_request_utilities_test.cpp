@@ -10,8 +10,8 @@
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
 
-using Moorfield::Core::WebRequestStatus;
 using Engine::Testing::FrameDriver;
+using Moorfield::Core::WebRequestStatus;
 using Testing::LoopbackServer;
 using Testing::StepUntil;
 
@@ -19,13 +19,20 @@ namespace {
 
 TEST(WebRequestStatusTest, CategoriesFollowTheStatusCode) {
     const std::vector<std::pair<int64_t, WebRequestStatus>> cases = {
-        {-1, WebRequestStatus::Incomplete},           {0, WebRequestStatus::SystemError},
-        {150, WebRequestStatus::InformationalResponse}, {-5, WebRequestStatus::InformationalResponse},
-        {199, WebRequestStatus::InformationalResponse}, {200, WebRequestStatus::Success},
-        {204, WebRequestStatus::Success},             {299, WebRequestStatus::Success},
-        {300, WebRequestStatus::Redirection},         {399, WebRequestStatus::Redirection},
-        {404, WebRequestStatus::ClientError},         {500, WebRequestStatus::ServerError},
-        {599, WebRequestStatus::ServerError},         {600, WebRequestStatus::UnknownError},
+        {-1, WebRequestStatus::Incomplete},
+        {0, WebRequestStatus::SystemError},
+        {150, WebRequestStatus::InformationalResponse},
+        {-5, WebRequestStatus::InformationalResponse},
+        {199, WebRequestStatus::InformationalResponse},
+        {200, WebRequestStatus::Success},
+        {204, WebRequestStatus::Success},
+        {299, WebRequestStatus::Success},
+        {300, WebRequestStatus::Redirection},
+        {399, WebRequestStatus::Redirection},
+        {404, WebRequestStatus::ClientError},
+        {500, WebRequestStatus::ServerError},
+        {599, WebRequestStatus::ServerError},
+        {600, WebRequestStatus::UnknownError},
         {99999, WebRequestStatus::UnknownError},
     };
     for (const auto& [code, expected] : cases)
