@@ -3,7 +3,11 @@
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    the game itself (arrives with the app shell)
 
+# The compiler cache sees paths relative to the project root and ignores the
+# build folder's absolute path, so a fresh clone elsewhere hits what the last
+# build filled (debug paths are made relative by -fdebug-prefix-map).
 export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 JOBS ?= $(shell nproc)
 
 .PHONY: deps test bench fuzz run clean

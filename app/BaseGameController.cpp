@@ -4,6 +4,10 @@ namespace {
 std::atomic<BaseGameController*> installed{nullptr};
 }  // namespace
 
-BaseGameController* BaseGameController::instance() { return installed.load(); }
+BaseGameController* BaseGameController::instance() {
+    return installed.load();
+}
 
-void BaseGameController::SetInstance(BaseGameController* controller) { installed.store(controller); }
+void BaseGameController::SetInstance(BaseGameController* controller) {
+    installed.store(controller);
+}

@@ -4,6 +4,10 @@ namespace {
 Preloader* installed = nullptr;
 }  // namespace
 
-Preloader* Preloader::_instance() { return installed; }
+Preloader* Preloader::_instance() {
+    return installed;
+}
 
-void Preloader::SetInstance(Preloader* preloader) { installed = preloader; }
+void Preloader::SetInstance(Preloader* preloader) {
+    installed = preloader;
+}

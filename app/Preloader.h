@@ -10,7 +10,11 @@
 #include <functional>
 #include <string>
 
-#include "save/StoreTypes.h"
+// The save store's choice of copy (save/StoreTypes.h); declared here so this
+// interface needs nothing of the store.
+namespace Moorfield::GenericStore {
+enum class GSSelectionType : int32_t;
+}
 
 class Preloader {
 public:

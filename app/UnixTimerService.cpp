@@ -14,7 +14,8 @@ Engine::DateTime UnixTimerService::SafeNow(bool forceUtc) {
         std::lock_guard lock(sourceLock);
         source = timeSource;
     }
-    if (source) return source(forceUtc);
+    if (source)
+        return source(forceUtc);
     return Engine::DateTime::UtcNow();
 }
 
@@ -23,10 +24,13 @@ void UnixTimerService::SetTimeSource(TimeSource source) {
     timeSource = std::move(source);
 }
 
-bool UnixTimerService::isUsingUtc() { return usingUtc; }
+bool UnixTimerService::isUsingUtc() {
+    return usingUtc;
+}
 
 void UnixTimerService::SetUsingUtc(bool value) {
-    if (usingUtc == value) return;
+    if (usingUtc == value)
+        return;
     usingUtc = value;
     OnTimeServiceChanged().Invoke(nullptr, value);
 }

@@ -51,16 +51,17 @@ const Formula kFormulas[] = {
     {"mixed_terms", "base * mult + bonus * level - cost / 10", "base * mult + bonus * level - cost / 10"},
     {"log_cash", "log(cash + 1) * 10", "ln(cash + 1) * 10"},
     {"breakpoints", "payout * 2 ^ floor(level / 25)", "payout * 2 ^ floor(level / 25)"},
-    {"cost_discount", "base * growth ^ level * (1 - 0.05 * tier)", "base * growth ^ level * (1 - 0.05 * tier)"},
+    {"cost_discount", "base * growth ^ level * (1 - 0.05 * tier)",
+     "base * growth ^ level * (1 - 0.05 * tier)"},
     {"window", "(level > 0 && level < 10) || (owned >= 3 && tier > 1)",
      "((level > 0) && (level < 10)) || ((owned >= 3) && (tier > 1))"},
     {"per_second", "count * payout * mult / max(seconds, 0.5)", "count * payout * mult / max(seconds, 0.5)"},
 };
 
 const std::map<std::string, double> kValues = {
-    {"base", 4.0},   {"growth", 1.07},  {"level", 37.0},   {"count", 12.0},   {"cost", 1250.0},
-    {"payout", 6.5}, {"mult", 3.0},     {"bonus", 0.25},   {"boost", 2.0},    {"prestige", 3.0},
-    {"seconds", 45.0}, {"tier", 3.0},   {"cash", 98765.0}, {"owned", 4.0},    {"rarity", 2.0},
+    {"base", 4.0},     {"growth", 1.07}, {"level", 37.0},   {"count", 12.0}, {"cost", 1250.0},
+    {"payout", 6.5},   {"mult", 3.0},    {"bonus", 0.25},   {"boost", 2.0},  {"prestige", 3.0},
+    {"seconds", 45.0}, {"tier", 3.0},    {"cash", 98765.0}, {"owned", 4.0},  {"rarity", 2.0},
 };
 
 struct CorvaneFixture {
@@ -73,14 +74,19 @@ struct CorvaneFixture {
     std::shared_ptr<CorvaneEquation> equation;
 };
 
-double Floor(double v) { return std::floor(v); }
-double Ceil(double v) { return std::ceil(v); }
+double Floor(double v) {
+    return std::floor(v);
+}
+double Ceil(double v) {
+    return std::ceil(v);
+}
 
 struct MuParserFixture {
     explicit MuParserFixture(const Formula& formula) : values(kValues) {
         parser.DefineFun("floor", Floor);
         parser.DefineFun("ceil", Ceil);
-        for (auto& [name, value] : values) parser.DefineVar(name, &value);
+        for (auto& [name, value] : values)
+            parser.DefineVar(name, &value);
         parser.SetExpr(formula.muparser);
     }
     std::map<std::string, double> values;
@@ -89,13 +95,15 @@ struct MuParserFixture {
 
 void BM_Corvane(benchmark::State& state, int formula) {
     CorvaneFixture fixture(kFormulas[formula]);
-    for (auto _ : state) benchmark::DoNotOptimize(fixture.equation->Evaluate());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.equation->Evaluate());
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_MuParser(benchmark::State& state, int formula) {
     MuParserFixture fixture(kFormulas[formula]);
-    for (auto _ : state) benchmark::DoNotOptimize(fixture.parser.Eval());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.parser.Eval());
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -125,7 +133,8 @@ void BM_CorvaneWithCallContext(benchmark::State& state) {
     rest.erase("level");
     SimpleCorvaneEquationContext global(rest);
     fixture.equation->AddGlobalVariableContext(&global);
-    for (auto _ : state) benchmark::DoNotOptimize(fixture.equation->Evaluate(contexts));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.equation->Evaluate(contexts));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CorvaneWithCallContext);
@@ -135,8 +144,8 @@ BENCHMARK(BM_CorvaneWithCallContext);
 void BM_CorvaneParseAndCompile10000(benchmark::State& state) {
     std::vector<std::shared_ptr<CorvaneEquation>> equations;
     for (int i = 0; i < 10000; ++i) {
-        equations.push_back(CorvaneEquation::Create(std::string(kFormulas[i % kFormulaCount].corvane) + " + " +
-                                                    std::to_string(i)));
+        equations.push_back(CorvaneEquation::Create(std::string(kFormulas[i % kFormulaCount].corvane) +
+                                                    " + " + std::to_string(i)));
     }
     for (auto _ : state) {
         for (auto& equation : equations) {
@@ -156,8 +165,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto found = run.counters.find("items_per_second");
-            if (found == run.counters.end()) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            if (found == run.counters.end())
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             rates[run.run_name.function_name] = found->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -184,7 +195,8 @@ bool SameResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!SameResults()) return 1;
+    if (!SameResults())
+        return 1;
     RegisterRaces();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -195,12 +207,14 @@ int main(int argc, char** argv) {
         const std::string suffix = std::string("/") + kFormulas[i].name;
         const auto ours = reporter.rates.find("BM_Corvane" + suffix);
         const auto theirs = reporter.rates.find("BM_MuParser" + suffix);
-        if (ours == reporter.rates.end() || theirs == reporter.rates.end()) continue;
+        if (ours == reporter.rates.end() || theirs == reporter.rates.end())
+            continue;
         const double ratio = ours->second / theirs->second;
         worst = std::min(worst, ratio);
         std::printf("%-16s %16.0f %16.0f %7.2fx\n", kFormulas[i].name, ours->second, theirs->second, ratio);
     }
-    if (worst < 1e300) std::printf("lowest ratio: %.2fx\n", worst);
+    if (worst < 1e300)
+        std::printf("lowest ratio: %.2fx\n", worst);
     const auto compile = reporter.rates.find("BM_CorvaneParseAndCompile10000");
     if (compile != reporter.rates.end()) {
         std::printf("parse and compile of 10000 formulas: %.2f ms\n", 10000.0 / compile->second * 1000.0);

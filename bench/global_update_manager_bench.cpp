@@ -4,9 +4,9 @@
 // one fixed step.
 #include <benchmark/benchmark.h>
 
-#include "core/GlobalUpdateManagerLinkedList.h"
-#include "core/GlobalUpdateManagerList.h"
-#include "core/GlobalUpdateManagerPerformanceTest.h"
+#include "core/updates/GlobalUpdateManagerLinkedList.h"
+#include "core/updates/GlobalUpdateManagerList.h"
+#include "core/updates/GlobalUpdateManagerPerformanceTest.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Async.h"
 #include "engine/Component.h"
 #include "engine/SceneManager.h"
@@ -16,19 +16,23 @@ namespace {
 struct Host : Engine::Component {};
 
 Engine::Routine EveryFrame() {
-    for (;;) co_yield nullptr;
+    for (;;)
+        co_yield nullptr;
 }
 
 Engine::Async<void> EveryFrameAsync() {
-    for (;;) co_await Engine::NextFrame();
+    for (;;)
+        co_await Engine::NextFrame();
 }
 
 void BM_RoutinesWaitingOnNextFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine::Testing::FrameDriver driver;
     Host* host = Engine::Node::Create("host")->AddComponent<Host>();
-    for (int i = 0; i < count; ++i) host->StartRoutine(EveryFrame());
-    for (auto _ : state) driver.Step();
+    for (int i = 0; i < count; ++i)
+        host->StartRoutine(EveryFrame());
+    for (auto _ : state)
+        driver.Step();
     // items_per_second: routine steps per second; its inverse is the cost per waiting routine per frame.
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -37,8 +41,10 @@ BENCHMARK(BM_RoutinesWaitingOnNextFrame)->Arg(10000)->Unit(benchmark::kMicroseco
 void BM_TasksWaitingOnNextFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine::Testing::FrameDriver driver;
-    for (int i = 0; i < count; ++i) EveryFrameAsync().Forget();
-    for (auto _ : state) driver.Step();
+    for (int i = 0; i < count; ++i)
+        EveryFrameAsync().Forget();
+    for (auto _ : state)
+        driver.Step();
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_TasksWaitingOnNextFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -58,10 +64,12 @@ void BM_RunOnMainThreadRoundTrip(benchmark::State& state) {
     });
     for (auto _ : state) {
         const int64_t target = completed + 1;
-        while (completed < target) driver.Step();
+        while (completed < target)
+            driver.Step();
     }
     stop = true;
-    while (!left) driver.Step();  // the worker's last call still needs a drain
+    while (!left)
+        driver.Step();  // the worker's last call still needs a drain
     worker.join();
     state.SetItemsProcessed(state.iterations());
 }

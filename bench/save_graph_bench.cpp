@@ -30,7 +30,8 @@ std::shared_ptr<GSObject> MakeGraph() {
         state->SetProperty(i * 1234.5678, "cash");
         state->SetProperty(i % 2 == 0, "automated");
         state->SetProperty(Engine::DateTime(638000000000000000 + i), "lastCollect");
-        for (int k = 0; k < 7; ++k) state->SetProperty(int64_t(i * k), "counter" + std::to_string(k));
+        for (int k = 0; k < 7; ++k)
+            state->SetProperty(int64_t(i * k), "counter" + std::to_string(k));
         state->SetListProperty<int32_t>("upgrades", std::vector<int32_t>(20, i));
         states.push_back(state);
     }

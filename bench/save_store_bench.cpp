@@ -42,8 +42,12 @@ std::shared_ptr<BenchState> MakeState(int i) {
     state->SetProperty(i * 0.25f, "speed");
     state->SetProperty(i % 2 == 0, "automated");
     state->SetProperty(Engine::DateTime(638000000000000000 + i), "lastCollect");
-    for (int k = 0; k < 6; ++k) state->SetProperty(int64_t(i) * (k + 1) * 1000003, "counter" + std::to_string(k));
-    state->SetProperty(std::string(i % 7 == 0 ? "Caf\xc3\xa9 \"R\xc3\xbc" "ckkehr\"" : "plain name"), "title");
+    for (int k = 0; k < 6; ++k)
+        state->SetProperty(int64_t(i) * (k + 1) * 1000003, "counter" + std::to_string(k));
+    state->SetProperty(std::string(i % 7 == 0 ? "Caf\xc3\xa9 \"R\xc3\xbc"
+                                                "ckkehr\""
+                                              : "plain name"),
+                       "title");
     state->SetListProperty<int32_t>("upgrades", std::vector<int32_t>(12, i % 97));
     state->SetListProperty<std::string>("cards", {"card_a", "card_b", "card_" + std::to_string(i % 31)});
     return state;
@@ -54,10 +58,11 @@ GSObjectPtr MakeGraph() {
     const std::pair<const char*, int> categories[] = {{"user", 1000}, {"progress", 3000}, {"event", 1000}};
     int next = 0;
     for (const auto& [node, count] : categories) {
-        GSObjectPtr record =
-            std::string(node) == "user" ? GSObjectPtr(std::make_shared<User>()) : GSObjectPtr(std::make_shared<UserProgressData>());
+        GSObjectPtr record = std::string(node) == "user" ? GSObjectPtr(std::make_shared<User>())
+                                                         : GSObjectPtr(std::make_shared<UserProgressData>());
         std::vector<std::shared_ptr<BenchState>> states;
-        for (int i = 0; i < count; ++i) states.push_back(MakeState(next++));
+        for (int i = 0; i < count; ++i)
+            states.push_back(MakeState(next++));
         // A record shared under two keys becomes a reference.
         record->SetProperty(GSObjectPtr(states.front()), "first");
         record->SetListProperty(node + std::string("States"), states);
@@ -91,8 +96,10 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         const std::string only = argv[1];
         for (int round = 0; round < 30; ++round) {
-            if (only == "save") benchmark::DoNotOptimize(JSONParser().RootSerializeToText(*graph));
-            if (only == "load") benchmark::DoNotOptimize(JSONParser().RootDeserialize(Engine::ParseJson(text)).get());
+            if (only == "save")
+                benchmark::DoNotOptimize(JSONParser().RootSerializeToText(*graph));
+            if (only == "load")
+                benchmark::DoNotOptimize(JSONParser().RootDeserialize(Engine::ParseJson(text)).get());
             if (only == "signature")
                 for (const char* node : {"user", "progress", "event"})
                     benchmark::DoNotOptimize(LocalStoreService::GenerateUserHash(document.at(node)));
@@ -116,15 +123,19 @@ int main(int argc, char** argv) {
     };
     std::vector<double> best(work.size(), 1e300);
     for (int round = 0; round < 15; ++round)
-        for (size_t i = 0; i < work.size(); ++i) best[i] = std::min(best[i], Best(work[i], 1));
-    const double plainDump = best[0], plainParse = best[1], save = best[2], load = best[3], signature = best[4];
+        for (size_t i = 0; i < work.size(); ++i)
+            best[i] = std::min(best[i], Best(work[i], 1));
+    const double plainDump = best[0], plainParse = best[1], save = best[2], load = best[3],
+                 signature = best[4];
 
     std::printf("save graph: 5000 records, %.2f MB of text\n", double(text.size()) / 1e6);
     std::printf("%-34s %9.2f ms\n", "plain ordered_json dump", plainDump);
     std::printf("%-34s %9.2f ms\n", "plain ordered_json parse", plainParse);
-    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 2x)\n", "save: graph to text", save, save / plainDump);
-    std::printf("%-34s %9.2f ms   %.2fx the plain parse  (target 1.5x)\n", "load: text to graph", load, load / plainParse);
-    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 1x)\n", "signature of the three categories", signature,
-                signature / plainDump);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 2x)\n", "save: graph to text", save,
+                save / plainDump);
+    std::printf("%-34s %9.2f ms   %.2fx the plain parse  (target 1.5x)\n", "load: text to graph", load,
+                load / plainParse);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 1x)\n", "signature of the three categories",
+                signature, signature / plainDump);
     return 0;
 }

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "core/Crypto.h"
-#include "core/EncryptedSerializedFile.h"
-#include "core/Rijndael256.h"
-#include "core/StringCipher.h"
+#include "core/crypto/Crypto.h"
+#include "core/crypto/Rijndael256.h"
+#include "core/crypto/StringCipher.h"
+#include "core/files/EncryptedSerializedFile.h"
 #include "engine/testing/FrameDriver.h"
 
 namespace {

@@ -35,7 +35,10 @@ public:
     LogMessage(const char* text) : text_(text ? text : "Null") {}
     LogMessage(std::string_view text) : text_(text) {}
     LogMessage(const std::string& text) : text_(text) {}
-    LogMessage(const Engine::Object* object) : text_(Engine::IsAlive(object) ? object->name() : "Null") {}
+    // A live object or null.
+    LogMessage(const Engine::Object* object) : text_(object ? object->name() : "Null") {}
+    template <class T>
+    LogMessage(const Engine::Ref<T>& ref) : LogMessage(static_cast<const Engine::Object*>(ref.Get())) {}
     template <class T, std::enable_if_t<std::is_arithmetic_v<T>, int> = 0>
     LogMessage(T value) : text_(Engine::FormatArg(value).ToString()) {}
 
@@ -51,28 +54,31 @@ public:
 
     // --- every build -----------------------------------------------------
     static void LogError(const LogMessage& message);
-    static void LogError(const LogMessage& message, const Engine::Object* context);
+    static void LogError(const LogMessage& message, const Engine::LogContext& context);
     template <class... A>
     static void LogErrorFormat(std::string_view format, const A&... args) {
         WriteFormat(Engine::LogType::Error, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void LogErrorFormat(const Engine::Object* context, std::string_view format, const A&... args) {
+    static void LogErrorFormat(const Engine::LogContext& context, std::string_view format, const A&... args) {
         WriteFormat(Engine::LogType::Error, context, format, {Engine::FormatArg(args)...});
     }
     static void LogException(const std::exception& exception);
-    static void LogException(const std::exception& exception, const Engine::Object* context);
+    static void LogException(const std::exception& exception, const Engine::LogContext& context);
 
     // Assertion logs: recorded only in builds with engine assertions (DEV, STAGE).
     static void LogAssertion(const LogMessage& message);
-    static void LogAssertion(const LogMessage& message, const Engine::Object* context);
+    static void LogAssertion(const LogMessage& message, const Engine::LogContext& context);
     template <class... A>
     static void LogAssertionFormat(std::string_view format, const A&... args) {
-        if constexpr (kDebugLogs) WriteFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
+        if constexpr (kDebugLogs)
+            WriteFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void LogAssertionFormat(const Engine::Object* context, std::string_view format, const A&... args) {
-        if constexpr (kDebugLogs) WriteFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
+    static void LogAssertionFormat(const Engine::LogContext& context, std::string_view format,
+                                   const A&... args) {
+        if constexpr (kDebugLogs)
+            WriteFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
     }
 
     static bool developerConsoleVisible();
@@ -82,36 +88,40 @@ public:
 
     // --- DEV and STAGE only: call through the DEBUG_* macros ---------------
     static void Log(const LogMessage& message);
-    static void Log(const LogMessage& message, const Engine::Object* context);
+    static void Log(const LogMessage& message, const Engine::LogContext& context);
     template <class... A>
     static void LogFormat(std::string_view format, const A&... args) {
         DebugFormat(Engine::LogType::Log, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void LogFormat(const Engine::Object* context, std::string_view format, const A&... args) {
+    static void LogFormat(const Engine::LogContext& context, std::string_view format, const A&... args) {
         DebugFormat(Engine::LogType::Log, context, format, {Engine::FormatArg(args)...});
     }
     static void LogWarning(const LogMessage& message);
-    static void LogWarning(const LogMessage& message, const Engine::Object* context);
+    static void LogWarning(const LogMessage& message, const Engine::LogContext& context);
     template <class... A>
     static void LogWarningFormat(std::string_view format, const A&... args) {
         DebugFormat(Engine::LogType::Warning, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void LogWarningFormat(const Engine::Object* context, std::string_view format, const A&... args) {
+    static void LogWarningFormat(const Engine::LogContext& context, std::string_view format,
+                                 const A&... args) {
         DebugFormat(Engine::LogType::Warning, context, format, {Engine::FormatArg(args)...});
     }
     static void Assert(bool condition);
-    static void Assert(bool condition, const Engine::Object* context);
+    static void Assert(bool condition, const Engine::LogContext& context);
     static void Assert(bool condition, const LogMessage& message);
-    static void Assert(bool condition, const LogMessage& message, const Engine::Object* context);
+    static void Assert(bool condition, const LogMessage& message, const Engine::LogContext& context);
     template <class... A>
     static void AssertFormat(bool condition, std::string_view format, const A&... args) {
-        if (!condition) DebugFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
+        if (!condition)
+            DebugFormat(Engine::LogType::Assert, nullptr, format, {Engine::FormatArg(args)...});
     }
     template <class... A>
-    static void AssertFormat(bool condition, const Engine::Object* context, std::string_view format, const A&... args) {
-        if (!condition) DebugFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
+    static void AssertFormat(bool condition, const Engine::LogContext& context, std::string_view format,
+                             const A&... args) {
+        if (!condition)
+            DebugFormat(Engine::LogType::Assert, context, format, {Engine::FormatArg(args)...});
     }
     static void Break();
     static void DebugBreak();
@@ -119,17 +129,20 @@ public:
     static void DrawLine(Engine::Vector3 start, Engine::Vector3 end);
     static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color);
     static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color, float duration);
-    static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color, float duration, bool depthTest);
+    static void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color, float duration,
+                         bool depthTest);
     static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction);
     static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color);
-    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color, float duration);
-    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color, float duration, bool depthTest);
+    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color,
+                        float duration);
+    static void DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Color color, float duration,
+                        bool depthTest);
 
 private:
-    static void WriteFormat(Engine::LogType type, const Engine::Object* context, std::string_view format,
+    static void WriteFormat(Engine::LogType type, const Engine::LogContext& context, std::string_view format,
                             const std::vector<Engine::FormatArg>& args);
     // Defined in DEV and STAGE builds only.
-    static void DebugFormat(Engine::LogType type, const Engine::Object* context, std::string_view format,
+    static void DebugFormat(Engine::LogType type, const Engine::LogContext& context, std::string_view format,
                             const std::vector<Engine::FormatArg>& args);
 };
 
@@ -139,11 +152,11 @@ private:
 #define MOORFIELD_DEBUG_CALL(op, ...) ::Moorfield::Core::Debug::op(__VA_ARGS__)
 #else
 // The call is type-checked but discarded: no code, no evaluated arguments.
-#define MOORFIELD_DEBUG_CALL(op, ...)                           \
-    do {                                                        \
-        if constexpr (false) {                                  \
-            ::Moorfield::Core::Debug::op(__VA_ARGS__);          \
-        }                                                       \
+#define MOORFIELD_DEBUG_CALL(op, ...)                  \
+    do {                                               \
+        if constexpr (false) {                         \
+            ::Moorfield::Core::Debug::op(__VA_ARGS__); \
+        }                                              \
     } while (0)
 #endif
 

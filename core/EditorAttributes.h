@@ -5,12 +5,12 @@
 // Threading: plain values; any thread.
 
 #include <string>
-#include <utility>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
-#include "core/FullTypeName.h"
+#include "core/types/FullTypeName.h"
 
 // An editor button that calls a function of a class.
 struct ButtonAttribute {
@@ -54,7 +54,8 @@ struct ReadOnlyAttribute {};
 // A node reference that must carry components of these types.
 struct EnforceComponentAttribute {
     EnforceComponentAttribute() = default;
-    explicit EnforceComponentAttribute(std::vector<std::type_index> types) : componentTypes(std::move(types)) {}
+    explicit EnforceComponentAttribute(std::vector<std::type_index> types)
+        : componentTypes(std::move(types)) {}
     std::vector<std::type_index> componentTypes;
 };
 
@@ -68,7 +69,9 @@ struct EnforceTypeAttribute {
 // The options of a data asset's editor panel.
 struct DataAssetInspectorAttribute {
     DataAssetInspectorAttribute(bool showInitializationButton, bool showClearButton, bool showName)
-        : ShowInitializationButton(showInitializationButton), ShowClearButton(showClearButton), ShowName(showName) {}
+        : ShowInitializationButton(showInitializationButton),
+          ShowClearButton(showClearButton),
+          ShowName(showName) {}
     bool ShowInitializationButton;
     bool ShowClearButton;
     bool ShowName;

@@ -10,15 +10,15 @@ namespace Moorfield::Core {
 using Engine::ArgumentException;
 using Engine::ArgumentNullException;
 using Engine::ArgumentOutOfRangeException;
-using Engine::KeyNotFoundException;
+using Engine::FileNotFoundException;
 using Engine::IndexOutOfRangeException;
-using Engine::InvalidOperationException;
 using Engine::InvalidCastException;
+using Engine::InvalidOperationException;
+using Engine::IOException;
+using Engine::KeyNotFoundException;
+using Engine::kNullReferenceMessage;
 using Engine::NotImplementedException;
 using Engine::NullReferenceException;
 using Engine::OverflowException;
-using Engine::FileNotFoundException;
-using Engine::IOException;
-using Engine::kNullReferenceMessage;
 
 }  // namespace Moorfield::Core

@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalizableString.h"
-
-struct Denomination {
-    Moorfield::Services::Localization::LocalizableString shortText;
-    Moorfield::Services::Localization::LocalizableString longText;
-};
+// In data/Denomination.h: this header stays free of the core library, so the
+// core library's number formatting can read the configuration.
+struct Denomination;
 
 class CoreConfigurationData {
 public:
+    CoreConfigurationData();
+    ~CoreConfigurationData();
+    CoreConfigurationData(const CoreConfigurationData&);
+    CoreConfigurationData& operator=(const CoreConfigurationData&);
+
     std::vector<Denomination> denominations;
 
     // The localized short or long name of entry `index`; "??" at or past the end

@@ -4,6 +4,10 @@ namespace {
 DataManager* installed = nullptr;
 }  // namespace
 
-DataManager* DataManager::instance() { return installed; }
+DataManager* DataManager::instance() {
+    return installed;
+}
 
-void DataManager::SetInstance(DataManager* manager) { installed = manager; }
+void DataManager::SetInstance(DataManager* manager) {
+    installed = manager;
+}

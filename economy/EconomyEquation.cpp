@@ -9,9 +9,13 @@ EconomyEquation::Factory& InstalledFactory() {
 }
 }  // namespace
 
-std::shared_ptr<EconomyEquation> EconomyEquation::Create(const std::string& name, const std::string& formula) {
-    if (!InstalledFactory()) throw std::logic_error("EconomyEquation: no formula compiler is installed");
+std::shared_ptr<EconomyEquation> EconomyEquation::Create(const std::string& name,
+                                                         const std::string& formula) {
+    if (!InstalledFactory())
+        throw std::logic_error("EconomyEquation: no formula compiler is installed");
     return InstalledFactory()(name, formula);
 }
 
-void EconomyEquation::SetFactory(Factory factory) { InstalledFactory() = std::move(factory); }
+void EconomyEquation::SetFactory(Factory factory) {
+    InstalledFactory() = std::move(factory);
+}

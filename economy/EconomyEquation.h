@@ -10,7 +10,8 @@
 
 class EconomyEquation {
 public:
-    using Factory = std::function<std::shared_ptr<EconomyEquation>(const std::string& name, const std::string& formula)>;
+    using Factory =
+        std::function<std::shared_ptr<EconomyEquation>(const std::string& name, const std::string& formula)>;
 
     virtual ~EconomyEquation() = default;
 

@@ -1,6 +1,8 @@
 #include "engine/Application.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -20,22 +22,59 @@ std::vector<std::function<void()>>& Hooks() {
 }  // namespace
 
 void Application::Quit() {
-    if (Runtime* r = Runtime::current()) r->RequestQuit();
+    if (Runtime* r = Runtime::current())
+        r->RequestQuit();
 }
-bool Application::isQuitting() { return Runtime::current() && Runtime::current()->quitRequested(); }
-bool Application::isPlaying() { return Runtime::current() && !Runtime::current()->hasQuit(); }
-bool Application::isFocused() { return Runtime::Require().focused(); }
-bool Application::isPaused() { return Runtime::Require().paused(); }
+bool Application::isQuitting() {
+    return Runtime::current() && Runtime::current()->quitRequested();
+}
+bool Application::isPlaying() {
+    return Runtime::current() && !Runtime::current()->hasQuit();
+}
+bool Application::isFocused() {
+    return Runtime::Require().focused();
+}
+bool Application::isPaused() {
+    return Runtime::Require().paused();
+}
 
-const std::string& Application::persistentDataPath() { return Runtime::Require().config().persistentDataPath; }
-const std::string& Application::temporaryCachePath() { return Runtime::Require().config().temporaryCachePath; }
-const std::string& Application::resourcesPath() { return Runtime::Require().config().resourcesPath; }
+const std::string& Application::persistentDataPath() {
+    return Runtime::Require().config().persistentDataPath;
+}
+const std::string& Application::temporaryCachePath() {
+    return Runtime::Require().config().temporaryCachePath;
+}
+const std::string& Application::resourcesPath() {
+    return Runtime::Require().config().resourcesPath;
+}
 
-Event<>& Application::quitting() { return Runtime::Require().hooks().quitting; }
+Subscribable<>& Application::quitting() {
+    return Runtime::Require().quitting();
+}
 
-std::thread::id Application::mainThread() { return engineThread.load(); }
-bool Application::onMainThread() { return engineThread.load() == std::this_thread::get_id(); }
-void SetMainThread(std::thread::id id) { engineThread.store(id); }
+std::thread::id Application::mainThread() {
+    return engineThread.load();
+}
+bool Application::onMainThread() {
+    return engineThread.load() == std::this_thread::get_id();
+}
+void SetMainThread(std::thread::id id) {
+    engineThread.store(id);
+}
+
+void Detail::RequireMainThread([[maybe_unused]] const char* call) {
+#if MOORFIELD_ENGINE_CHECKS
+    const std::thread::id main = engineThread.load();
+    if (Runtime::current() == nullptr || main == std::thread::id() || main == std::this_thread::get_id())
+        return;
+    std::fprintf(stderr,
+                 "Engine: %s may only be called on the main thread, and was called from another thread. "
+                 "Hand the work to the main thread first.\n",
+                 call);
+    std::fflush(stderr);
+    std::abort();
+#endif
+}
 
 void Application::AddAfterFirstSceneLoadHook(std::function<void()> hook) {
     std::lock_guard lock(hooksMutex);

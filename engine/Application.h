@@ -14,7 +14,16 @@
 
 namespace Engine {
 
-enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, LinuxEditor, WindowsEditor, OSXEditor };
+enum class RuntimePlatform {
+    Android,
+    IPhonePlayer,
+    LinuxPlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    LinuxEditor,
+    WindowsEditor,
+    OSXEditor
+};
 
 class Application {
 public:
@@ -29,7 +38,7 @@ public:
     static const std::string& resourcesPath();
 
     // Raised once when the application quits, before OnApplicationQuit.
-    static Event<>& quitting();
+    static Subscribable<>& quitting();
 
     // The thread the engine runs on, recorded when the engine starts (any thread
     // may ask); a default id before any engine has started.
@@ -44,5 +53,12 @@ public:
 
 // Records the engine's main thread; the runtime calls it when it starts.
 void SetMainThread(std::thread::id id);
+
+namespace Detail {
+// In DEV builds (MOORFIELD_ENGINE_CHECKS), stops the program with a message when
+// a main-thread-only call (named by `call`) comes from another thread while a
+// runtime runs; elsewhere it does nothing.
+void RequireMainThread(const char* call);
+}  // namespace Detail
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #include "engine/Async.h"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Demangle.h"
@@ -13,11 +13,13 @@ namespace Engine {
 namespace Detail {
 
 AsyncStateBase::~AsyncStateBase() {
-    if (!error || observed || canceled) return;
+    if (!error || observed || canceled)
+        return;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in an awaitable task nobody awaited)");
+        Log(LogType::Exception,
+            DemangledName(typeid(e)) + ": " + e.what() + " (in an awaitable task nobody awaited)");
     } catch (...) {
         Log(LogType::Exception, "unknown exception (in an awaitable task nobody awaited)");
     }
@@ -38,7 +40,8 @@ std::coroutine_handle<> AsyncStateBase::Finish() {
     auto callbacks = std::move(onDone);
     onDone.clear();
     const auto next = continuation;
-    for (auto& callback : callbacks) callback();
+    for (auto& callback : callbacks)
+        callback();
     return next ? next : std::noop_coroutine();
 }
 
@@ -56,7 +59,8 @@ void AnyAwaiter::await_suspend(std::coroutine_handle<> handle) {
     shared->handle = handle;
     for (size_t i = 0; i < states.size(); ++i) {
         states[i]->onDone.push_back([s = shared, i] {
-            if (s->fired) return;
+            if (s->fired)
+                return;
             s->fired = true;
             s->index = i;
             s->handle.resume();
@@ -85,10 +89,12 @@ Async<void> WhenAll(std::vector<Async<void>> tasks) {
         try {
             co_await task;
         } catch (...) {
-            if (!first) first = std::current_exception();
+            if (!first)
+                first = std::current_exception();
         }
     }
-    if (first) std::rethrow_exception(first);
+    if (first)
+        std::rethrow_exception(first);
 }
 
 // ---- the scheduler ---------------------------------------------------------
@@ -103,41 +109,51 @@ struct Posted {
 // Tasks switching to the main thread wait here; process-wide, since a worker
 // cannot safely reach the running runtime.
 std::mutex postedMutex;
-std::deque<Posted>& PostedQueue() {
-    static std::deque<Posted> queue;
+std::vector<Posted>& PostedQueue() {
+    static std::vector<Posted> queue;
     return queue;
 }
 
-std::deque<Posted> TakePosted() {
+std::vector<Posted> TakePosted() {
     std::lock_guard lock(postedMutex);
-    std::deque<Posted> taken;
+    std::vector<Posted> taken;
     taken.swap(PostedQueue());
     return taken;
 }
 
 }  // namespace
 
-AsyncScheduler::~AsyncScheduler() { Shutdown(); }
+Detail::AsyncScheduler::~AsyncScheduler() {
+    Shutdown();
+}
 
-bool AsyncScheduler::Add(std::shared_ptr<AsyncWaiter> waiter) {
-    if (shuttingDown_) return false;
+bool Detail::AsyncScheduler::Add(std::shared_ptr<Detail::AsyncWaiter> waiter) {
+    if (shuttingDown_)
+        return false;
     waiters_.push_back(std::move(waiter));
     return true;
 }
 
-void AsyncScheduler::Step() {
+void Detail::AsyncScheduler::Step() {
     const TimeState& t = Runtime::Require().time();
     const size_t count = waiters_.size();  // waits begun during the pass start with the next one
     for (size_t i = 0; i < count; ++i) {
-        AsyncWaiter* w = waiters_[i].get();
-        if (w->resumed) continue;
+        Detail::AsyncWaiter* w = waiters_[i].get();
+        if (w->resumed)
+            continue;
         bool ready = w->cancelled.load();
         if (!ready && t.frameCount > w->yieldFrame) {
             switch (w->kind) {
-                case AsyncWaiter::Kind::NextFrame: ready = true; break;
-                case AsyncWaiter::Kind::Seconds: ready = t.time >= w->resumeAt - 1e-9; break;
-                case AsyncWaiter::Kind::UnscaledSeconds: ready = t.unscaledTime >= w->resumeAt - 1e-9; break;
-                case AsyncWaiter::Kind::Condition:
+                case Detail::AsyncWaiter::Kind::NextFrame:
+                    ready = true;
+                    break;
+                case Detail::AsyncWaiter::Kind::Seconds:
+                    ready = t.time >= w->resumeAt - 1e-9;
+                    break;
+                case Detail::AsyncWaiter::Kind::UnscaledSeconds:
+                    ready = t.unscaledTime >= w->resumeAt - 1e-9;
+                    break;
+                case Detail::AsyncWaiter::Kind::Condition:
                     try {
                         ready = !w->condition || w->condition();
                     } catch (...) {
@@ -147,7 +163,8 @@ void AsyncScheduler::Step() {
                     break;
             }
         }
-        if (!ready) continue;
+        if (!ready)
+            continue;
         w->resumed = true;
         w->handle.resume();
     }
@@ -155,11 +172,12 @@ void AsyncScheduler::Step() {
                    waiters_.end());
 }
 
-void AsyncScheduler::RunPosted() {
-    for (auto& posted : TakePosted()) posted.handle.resume();
+void Detail::AsyncScheduler::RunPosted() {
+    for (auto& posted : TakePosted())
+        posted.handle.resume();
 }
 
-void AsyncScheduler::Shutdown() {
+void Detail::AsyncScheduler::Shutdown() {
     shuttingDown_ = true;
     // A task that catches the cancellation and waits again is cancelled again at
     // once; a bounded number of rounds keeps a stubborn one from hanging the exit.
@@ -167,9 +185,11 @@ void AsyncScheduler::Shutdown() {
         auto waiting = std::move(waiters_);
         waiters_.clear();
         auto posted = TakePosted();
-        if (waiting.empty() && posted.empty()) return;
+        if (waiting.empty() && posted.empty())
+            return;
         for (auto& w : waiting) {
-            if (w->resumed) continue;
+            if (w->resumed)
+                continue;
             w->cancelled = true;
             w->resumed = true;
             w->handle.resume();
@@ -184,18 +204,21 @@ void AsyncScheduler::Shutdown() {
 
 // ---- waits -----------------------------------------------------------------
 
-FrameWait::FrameWait(AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition,
+FrameWait::FrameWait(Detail::AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition,
                      CancellationToken token)
-    : waiter_(std::make_shared<AsyncWaiter>()), seconds_(seconds), token_(std::move(token)) {
+    : waiter_(std::make_shared<Detail::AsyncWaiter>()), seconds_(seconds), token_(std::move(token)) {
     waiter_->kind = kind;
     waiter_->condition = std::move(condition);
 }
 
 bool FrameWait::await_ready() {
-    if (token_.IsCancellationRequested()) return false;
-    if (waiter_->kind != AsyncWaiter::Kind::Condition || !waiter_->condition) return false;
+    if (token_.IsCancellationRequested())
+        return false;
+    if (waiter_->kind != Detail::AsyncWaiter::Kind::Condition || !waiter_->condition)
+        return false;
     Runtime* runtime = Runtime::current();
-    if (!runtime || runtime->async().shuttingDown()) return false;
+    if (!runtime || runtime->async().shuttingDown())
+        return false;
     return waiter_->condition();
 }
 
@@ -208,39 +231,47 @@ bool FrameWait::await_suspend(std::coroutine_handle<> handle) {
     const TimeState& t = runtime->time();
     waiter_->handle = handle;
     waiter_->yieldFrame = t.frameCount;
-    if (waiter_->kind == AsyncWaiter::Kind::Seconds) waiter_->resumeAt = t.time + seconds_;
-    if (waiter_->kind == AsyncWaiter::Kind::UnscaledSeconds) waiter_->resumeAt = t.unscaledTime + seconds_;
+    if (waiter_->kind == Detail::AsyncWaiter::Kind::Seconds)
+        waiter_->resumeAt = t.time + seconds_;
+    if (waiter_->kind == Detail::AsyncWaiter::Kind::UnscaledSeconds)
+        waiter_->resumeAt = t.unscaledTime + seconds_;
     if (!runtime->async().Add(waiter_)) {
         waiter_->cancelled = true;
         return false;
     }
-    std::weak_ptr<AsyncWaiter> weak = waiter_;
+    std::weak_ptr<Detail::AsyncWaiter> weak = waiter_;
     registration_ = token_.Register([weak] {
-        if (auto w = weak.lock()) w->cancelled = true;
+        if (auto w = weak.lock())
+            w->cancelled = true;
     });
     return true;
 }
 
 void FrameWait::await_resume() {
     registration_.Dispose();
-    if (waiter_->failure) std::rethrow_exception(waiter_->failure);
-    if (waiter_->cancelled) throw OperationCanceledException(token_);
+    if (waiter_->failure)
+        std::rethrow_exception(waiter_->failure);
+    if (waiter_->cancelled)
+        throw OperationCanceledException(token_);
 }
 
 FrameWait NextFrame(CancellationToken token) {
-    return FrameWait(AsyncWaiter::Kind::NextFrame, 0, nullptr, std::move(token));
+    return FrameWait(Detail::AsyncWaiter::Kind::NextFrame, 0, nullptr, std::move(token));
 }
 
 FrameWait Delay(double seconds, CancellationToken token, bool ignoreTimeScale) {
-    return FrameWait(ignoreTimeScale ? AsyncWaiter::Kind::UnscaledSeconds : AsyncWaiter::Kind::Seconds, seconds,
-                     nullptr, std::move(token));
+    return FrameWait(
+        ignoreTimeScale ? Detail::AsyncWaiter::Kind::UnscaledSeconds : Detail::AsyncWaiter::Kind::Seconds,
+        seconds, nullptr, std::move(token));
 }
 
 FrameWait WaitUntil(std::function<bool()> condition, CancellationToken token) {
-    return FrameWait(AsyncWaiter::Kind::Condition, 0, std::move(condition), std::move(token));
+    return FrameWait(Detail::AsyncWaiter::Kind::Condition, 0, std::move(condition), std::move(token));
 }
 
-bool MainThreadSwitch::await_ready() const { return Application::onMainThread(); }
+bool MainThreadSwitch::await_ready() const {
+    return Application::onMainThread();
+}
 
 void MainThreadSwitch::await_suspend(std::coroutine_handle<> handle) {
     std::lock_guard lock(postedMutex);
@@ -248,9 +279,12 @@ void MainThreadSwitch::await_suspend(std::coroutine_handle<> handle) {
 }
 
 void MainThreadSwitch::await_resume() const {
-    if (*cancelled_) throw OperationCanceledException();
+    if (*cancelled_)
+        throw OperationCanceledException();
 }
 
-MainThreadSwitch SwitchToMainThread() { return {}; }
+MainThreadSwitch SwitchToMainThread() {
+    return {};
+}
 
 }  // namespace Engine

@@ -58,7 +58,8 @@ struct AsyncStateBase {
     void SetException(std::exception_ptr e);
     void RethrowIfFailed() {
         observed = true;
-        if (error) std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     }
     // Marks done and runs the completion callbacks; returns what to resume next.
     std::coroutine_handle<> Finish();
@@ -123,9 +124,11 @@ public:
     // The result of a completed task; rethrows its failure. Throws std::logic_error
     // while the task still runs.
     decltype(auto) Result() {
-        if (!IsCompleted()) throw std::logic_error("Async::Result: the task has not completed");
+        if (!IsCompleted())
+            throw std::logic_error("Async::Result: the task has not completed");
         state_->RethrowIfFailed();
-        if constexpr (!std::is_void_v<T>) return (*state_->value);
+        if constexpr (!std::is_void_v<T>)
+            return (*state_->value);
     }
 
     // Lets the task run on alone; a failure is logged when it happens.
@@ -135,16 +138,19 @@ public:
         std::shared_ptr<Detail::AsyncState<T>> state;
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> handle) {
-            if (state->continuation) throw std::logic_error("Async: a task can be awaited only once");
+            if (state->continuation)
+                throw std::logic_error("Async: a task can be awaited only once");
             state->continuation = handle;
         }
         T await_resume() {
             state->RethrowIfFailed();
-            if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+            if constexpr (!std::is_void_v<T>)
+                return std::move(*state->value);
         }
     };
     Awaiter operator co_await() const {
-        if (!state_) throw std::logic_error("Async: awaiting an empty task");
+        if (!state_)
+            throw std::logic_error("Async: awaiting an empty task");
         return Awaiter{state_};
     }
 
@@ -173,6 +179,8 @@ Async<T> FromCanceled(CancellationToken token = {}) {
 }
 
 // ---- waits ---------------------------------------------------------------
+
+namespace Detail {
 
 // One task waiting in the frame loop.
 struct AsyncWaiter {
@@ -206,15 +214,18 @@ private:
     bool shuttingDown_ = false;
 };
 
+}  // namespace Detail
+
 class FrameWait {
 public:
-    FrameWait(AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition, CancellationToken token);
+    FrameWait(Detail::AsyncWaiter::Kind kind, double seconds, std::function<bool()> condition,
+              CancellationToken token);
     bool await_ready();
     bool await_suspend(std::coroutine_handle<> handle);
     void await_resume();
 
 private:
-    std::shared_ptr<AsyncWaiter> waiter_;
+    std::shared_ptr<Detail::AsyncWaiter> waiter_;
     double seconds_;
     CancellationToken token_;
     CancellationRegistration registration_;
@@ -251,10 +262,12 @@ Async<std::vector<T>> WhenAll(std::vector<Async<T>> tasks) {
         try {
             results.push_back(co_await task);
         } catch (...) {
-            if (!first) first = std::current_exception();
+            if (!first)
+                first = std::current_exception();
         }
     }
-    if (first) std::rethrow_exception(first);
+    if (first)
+        std::rethrow_exception(first);
     co_return results;
 }
 Async<void> WhenAll(std::vector<Async<void>> tasks);
@@ -279,10 +292,12 @@ Async<size_t> WhenAnyStates(std::vector<std::shared_ptr<AsyncStateBase>> states)
 // std::invalid_argument for an empty list.
 template <class T>
 Async<size_t> WhenAny(const std::vector<Async<T>>& tasks) {
-    if (tasks.empty()) throw std::invalid_argument("WhenAny: no tasks");
+    if (tasks.empty())
+        throw std::invalid_argument("WhenAny: no tasks");
     std::vector<std::shared_ptr<Detail::AsyncStateBase>> states;
     for (const auto& t : tasks) {
-        if (!t.state()) throw std::invalid_argument("WhenAny: an empty task");
+        if (!t.state())
+            throw std::invalid_argument("WhenAny: an empty task");
         states.push_back(t.state());
     }
     return Detail::WhenAnyStates(std::move(states));

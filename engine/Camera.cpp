@@ -6,8 +6,12 @@
 
 namespace Engine {
 
-int Camera::pixelWidth() const { return Device::facts().screenWidth; }
-int Camera::pixelHeight() const { return Device::facts().screenHeight; }
+int Camera::pixelWidth() const {
+    return Device::facts().screenWidth;
+}
+int Camera::pixelHeight() const {
+    return Device::facts().screenHeight;
+}
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 eye = GetTransform(node())->position();

@@ -30,11 +30,13 @@ void CancellationRegistration::Dispose() {
 }
 
 void CancellationToken::ThrowIfCancellationRequested() const {
-    if (IsCancellationRequested()) throw OperationCanceledException(*this);
+    if (IsCancellationRequested())
+        throw OperationCanceledException(*this);
 }
 
 CancellationRegistration CancellationToken::Register(std::function<void()> callback) const {
-    if (!state_ || !callback) return {};
+    if (!state_ || !callback)
+        return {};
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->cancelled.load()) {
@@ -66,16 +68,20 @@ std::unique_ptr<CancellationTokenSource> CancellationTokenSource::CreateLinkedTo
     return linked;
 }
 
-void CancellationTokenSource::Cancel() { CancelState(state_); }
+void CancellationTokenSource::Cancel() {
+    CancelState(state_);
+}
 
 void CancellationTokenSource::CancelState(const std::shared_ptr<Detail::CancellationState>& state) {
     std::vector<std::pair<uint64_t, std::function<void()>>> callbacks;
     {
         std::lock_guard lock(state->mutex);
-        if (state->cancelled.exchange(true)) return;
+        if (state->cancelled.exchange(true))
+            return;
         callbacks.swap(state->callbacks);
     }
-    for (auto& [id, callback] : callbacks) callback();
+    for (auto& [id, callback] : callbacks)
+        callback();
 }
 
 namespace {
@@ -91,19 +97,22 @@ public:
 
 CancellationToken GetCancellationTokenOnDestroy(Node* node) {
     CancellationTokenSource cancelled;
-    if (!IsAlive(node) || node->IsDestroyRequested()) {
+    if (!node || node->IsDestroyRequested()) {
         cancelled.Cancel();
         return cancelled.Token();
     }
     auto* binder = node->GetComponent<DestroyCancellation>();
-    if (!binder) binder = node->AddComponent<DestroyCancellation>();
+    if (!binder)
+        binder = node->AddComponent<DestroyCancellation>();
     return binder->source.Token();
 }
 
 CancellationToken GetCancellationTokenOnDestroy(Component* component) {
-    return GetCancellationTokenOnDestroy(IsAlive(component) ? component->node() : nullptr);
+    return GetCancellationTokenOnDestroy(component ? component->node() : nullptr);
 }
 
-CancellationToken ApplicationExitToken() { return Runtime::Require().exitCancellation().Token(); }
+CancellationToken ApplicationExitToken() {
+    return Runtime::Require().exitCancellation().Token();
+}
 
 }  // namespace Engine

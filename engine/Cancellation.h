@@ -83,7 +83,8 @@ public:
     CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;
 
     // A source that is cancelled when any of the tokens is (or at once, when one already is).
-    static std::unique_ptr<CancellationTokenSource> CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens);
+    static std::unique_ptr<CancellationTokenSource> CreateLinkedTokenSource(
+        const std::vector<CancellationToken>& tokens);
     static std::unique_ptr<CancellationTokenSource> CreateLinkedTokenSource(const CancellationToken& a,
                                                                             const CancellationToken& b) {
         return CreateLinkedTokenSource(std::vector<CancellationToken>{a, b});

@@ -54,7 +54,8 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
-    // Lifecycle callbacks; see the order above.
+protected:
+    // Lifecycle callbacks; see the order above. Only the engine calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -69,7 +70,7 @@ public:
 private:
     friend class Node;
     friend class Runtime;
-    friend class RoutineScheduler;
+    friend class Detail::RoutineScheduler;
     Node* node_ = nullptr;
     int routineCount_ = 0;
     bool enabled_ = true;

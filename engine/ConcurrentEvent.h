@@ -1,8 +1,10 @@
 #pragma once
 // Engine::ConcurrentEvent<Args...>: Engine::Event whose subscribe, unsubscribe
-// and invoke may come from any thread. Handlers run on the invoking thread,
-// outside the lock, in subscription order; the same rules as Event apply to
-// handlers that subscribe or unsubscribe during a call.
+// (and a Subscription's end) and invoke may come from any thread. Handlers run on
+// the invoking thread, outside the lock, in subscription order; the same rules as
+// Event apply to handlers that subscribe or unsubscribe during a call. Unlike
+// Event, an invoke copies the list of handlers (it must not hold the lock while
+// they run).
 
 #include <atomic>
 #include <memory>
@@ -18,39 +20,35 @@ class ConcurrentEvent {
 public:
     using Handler = typename Event<Args...>::Handler;
 
-    EventHandle Subscribe(Handler handler) {
-        std::lock_guard lock(mutex_);
+    ConcurrentEvent() : core_(std::make_shared<Core>()) {}
+    ConcurrentEvent(const ConcurrentEvent&) = delete;
+    ConcurrentEvent& operator=(const ConcurrentEvent&) = delete;
+
+    Subscription Subscribe(Handler handler) {
+        std::lock_guard lock(core_->mutex);
         auto entry = std::make_shared<Entry>();
-        entry->id = ++lastId_;
+        entry->id = ++core_->lastId;
         entry->handler = std::move(handler);
-        entries_.push_back(entry);
-        return EventHandle(entry->id);
+        core_->entries.push_back(entry);
+        return Subscription(core_, entry->id);
     }
 
-    void Unsubscribe(EventHandle handle) {
-        std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->id == handle.id()) {
-                (*it)->live = false;
-                entries_.erase(it);
-                return;
-            }
-        }
-    }
+    void Unsubscribe(EventHandle handle) { core_->Remove(handle.id()); }
 
     void Invoke(Args... args) const {
         std::vector<std::shared_ptr<Entry>> snapshot;
         {
-            std::lock_guard lock(mutex_);
-            snapshot = entries_;
+            std::lock_guard lock(core_->mutex);
+            snapshot = core_->entries;
         }
         for (const auto& entry : snapshot)
-            if (entry->live) entry->handler(args...);
+            if (entry->live)
+                entry->handler(args...);
     }
 
     bool empty() const {
-        std::lock_guard lock(mutex_);
-        return entries_.empty();
+        std::lock_guard lock(core_->mutex);
+        return core_->entries.empty();
     }
 
 private:
@@ -59,9 +57,23 @@ private:
         Handler handler;
         std::atomic<bool> live{true};
     };
-    mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<Entry>> entries_;
-    uint64_t lastId_ = 0;
+    struct Core final : Detail::EventCore {
+        std::mutex mutex;
+        std::vector<std::shared_ptr<Entry>> entries;
+        uint64_t lastId = 0;
+
+        void Remove(uint64_t id) override {
+            std::lock_guard lock(mutex);
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if ((*it)->id == id) {
+                    (*it)->live = false;
+                    entries.erase(it);
+                    return;
+                }
+            }
+        }
+    };
+    std::shared_ptr<Core> core_;
 };
 
 }  // namespace Engine

@@ -7,7 +7,8 @@ namespace Engine {
 
 namespace {
 
-constexpr const char* kUnrepresentable = "The added or subtracted value results in an un-representable DateTime.";
+constexpr const char* kUnrepresentable =
+    "The added or subtracted value results in an un-representable DateTime.";
 constexpr int32_t kDaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int32_t kDaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
 constexpr int64_t kMaxMilliseconds = 315'537'897'600'000;  // days to year 10000 x milliseconds per day
@@ -21,18 +22,22 @@ int64_t DateToTicks(int32_t year, int32_t month, int32_t day) {
             return n * TimeSpan::TicksPerDay;
         }
     }
-    throw ArgumentOutOfRangeException("Year, Month, and Day parameters describe an un-representable DateTime.");
+    throw ArgumentOutOfRangeException(
+        "Year, Month, and Day parameters describe an un-representable DateTime.");
 }
 
 int64_t TimeToTicks(int32_t hour, int32_t minute, int32_t second) {
     if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60)
-        throw ArgumentOutOfRangeException("Hour, Minute, and Second parameters describe an un-representable DateTime.");
+        throw ArgumentOutOfRangeException(
+            "Hour, Minute, and Second parameters describe an un-representable DateTime.");
     return (int64_t(hour) * 3600 + int64_t(minute) * 60 + second) * TimeSpan::TicksPerSecond;
 }
 
 int64_t Saturate(int64_t ticks) {
-    if (ticks < DateTime::MinTicks) return DateTime::MinTicks;
-    if (ticks > DateTime::MaxTicks) return DateTime::MaxTicks;
+    if (ticks < DateTime::MinTicks)
+        return DateTime::MinTicks;
+    if (ticks > DateTime::MaxTicks)
+        return DateTime::MaxTicks;
     return ticks;
 }
 
@@ -45,13 +50,15 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
     if (ticks < MinTicks || ticks > MaxTicks)
-        throw ArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
+        throw ArgumentOutOfRangeException(
+            "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
 }
 
 DateTime::DateTime(int32_t year, int32_t month, int32_t day, DateTimeKind kind)
     : ticks_(DateToTicks(year, month, day)), kind_(kind) {}
 
-DateTime::DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, DateTimeKind kind)
+DateTime::DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                   DateTimeKind kind)
     : ticks_(DateToTicks(year, month, day) + TimeToTicks(hour, minute, second)), kind_(kind) {}
 
 DateTime::DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
@@ -60,7 +67,9 @@ DateTime::DateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32
     if (millisecond < 0 || millisecond >= 1000)
         throw ArgumentOutOfRangeException("Valid values are between 0 and 999, inclusive.");
     ticks_ += int64_t(millisecond) * TimeSpan::TicksPerMillisecond;
-    if (ticks_ > MaxTicks) throw ArgumentOutOfRangeException("Combination of arguments to the DateTime constructor is out of the legal range.");
+    if (ticks_ > MaxTicks)
+        throw ArgumentOutOfRangeException(
+            "Combination of arguments to the DateTime constructor is out of the legal range.");
 }
 
 DateTime DateTime::FromSystemTime(SystemTime time) {
@@ -75,17 +84,25 @@ SystemTime DateTime::ToSystemTime() const {
     return SystemTime(std::chrono::duration_cast<SystemTime::duration>(Ticks(utc - UnixEpochTicks)));
 }
 
-DateTime DateTime::UtcNow() { return FromSystemTime(Clock::UtcNow()); }
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::UtcNow() {
+    return FromSystemTime(Clock::UtcNow());
+}
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
 bool DateTime::IsLeapYear(int32_t year) {
-    if (year < 1 || year > 9999) throw ArgumentOutOfRangeException("Year must be between 1 and 9999.");
+    if (year < 1 || year > 9999)
+        throw ArgumentOutOfRangeException("Year must be between 1 and 9999.");
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 int32_t DateTime::DaysInMonth(int32_t year, int32_t month) {
-    if (month < 1 || month > 12) throw ArgumentOutOfRangeException("Month must be between one and twelve.");
+    if (month < 1 || month > 12)
+        throw ArgumentOutOfRangeException("Month must be between one and twelve.");
     const int32_t* days = IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
     return days[month] - days[month - 1];
 }
@@ -95,19 +112,22 @@ void DateTime::DatePart(int32_t& year, int32_t& month, int32_t& day, int32_t& da
     const int64_t y400 = n / 146097;
     n -= y400 * 146097;
     int64_t y100 = n / 36524;
-    if (y100 == 4) y100 = 3;
+    if (y100 == 4)
+        y100 = 3;
     n -= y100 * 36524;
     const int64_t y4 = n / 1461;
     n -= y4 * 1461;
     int64_t y1 = n / 365;
-    if (y1 == 4) y1 = 3;
+    if (y1 == 4)
+        y1 = 3;
     year = int32_t(y400 * 400 + y100 * 100 + y4 * 4 + y1 + 1);
     n -= y1 * 365;
     dayOfYear = int32_t(n + 1);
     const bool leap = y1 == 3 && (y4 != 24 || y100 == 3);
     const int32_t* days = leap ? kDaysToMonth366 : kDaysToMonth365;
     int32_t m = int32_t(n >> 5) + 1;
-    while (n >= days[m]) ++m;
+    while (n >= days[m])
+        ++m;
     month = m;
     day = int32_t(n - days[m - 1] + 1);
 }
@@ -137,13 +157,15 @@ int32_t DateTime::DayOfYear() const {
 }
 
 DateTime DateTime::AddTicks(int64_t value) const {
-    if (value > MaxTicks - ticks_ || value < MinTicks - ticks_) throw ArgumentOutOfRangeException(kUnrepresentable);
+    if (value > MaxTicks - ticks_ || value < MinTicks - ticks_)
+        throw ArgumentOutOfRangeException(kUnrepresentable);
     return DateTime(ticks_ + value, kind_);
 }
 
 DateTime DateTime::Subtract(TimeSpan value) const {
     const int64_t v = value.Ticks();
-    if (v < ticks_ - MaxTicks || v > ticks_ - MinTicks) throw ArgumentOutOfRangeException(kUnrepresentable);
+    if (v < ticks_ - MaxTicks || v > ticks_ - MinTicks)
+        throw ArgumentOutOfRangeException(kUnrepresentable);
     return DateTime(ticks_ - v, kind_);
 }
 
@@ -156,7 +178,8 @@ DateTime DateTime::AddRounded(double value, int64_t millisecondsPerUnit) const {
 }
 
 DateTime DateTime::AddMonths(int32_t months) const {
-    if (months < -120000 || months > 120000) throw ArgumentOutOfRangeException("Months value must be between +/-120000.");
+    if (months < -120000 || months > 120000)
+        throw ArgumentOutOfRangeException("Months value must be between +/-120000.");
     int32_t y, m, d, doy;
     DatePart(y, m, d, doy);
     const int32_t i = m - 1 + months;
@@ -167,21 +190,25 @@ DateTime DateTime::AddMonths(int32_t months) const {
         m = 12 + (i + 1) % 12;
         y += (i - 11) / 12;
     }
-    if (y < 1 || y > 9999) throw ArgumentOutOfRangeException(kUnrepresentable);
+    if (y < 1 || y > 9999)
+        throw ArgumentOutOfRangeException(kUnrepresentable);
     const int32_t days = DaysInMonth(y, m);
-    if (d > days) d = days;
+    if (d > days)
+        d = days;
     return DateTime(DateToTicks(y, m, d) + ticks_ % TimeSpan::TicksPerDay, kind_);
 }
 
 DateTime DateTime::AddYears(int32_t years) const {
-    if (years < -10000 || years > 10000) throw ArgumentOutOfRangeException("Years value must be between +/-10000.");
+    if (years < -10000 || years > 10000)
+        throw ArgumentOutOfRangeException("Years value must be between +/-10000.");
     return AddMonths(years * 12);
 }
 
 TimeSpan DateTime::LocalOffsetAtUtc(int64_t utcTicks) {
     const std::time_t seconds = std::time_t(FloorDiv(utcTicks - UnixEpochTicks, TimeSpan::TicksPerSecond));
     std::tm local{};
-    if (!localtime_r(&seconds, &local)) return TimeSpan();
+    if (!localtime_r(&seconds, &local))
+        return TimeSpan();
     return TimeSpan(int64_t(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
 }
 
@@ -197,17 +224,20 @@ TimeSpan DateTime::LocalOffsetAtLocal(int64_t localTicks) {
     fields.tm_isdst = -1;
     const std::time_t utcSeconds = mktime(&fields);
     const int64_t wallSeconds = FloorDiv(localTicks - UnixEpochTicks, TimeSpan::TicksPerSecond);
-    if (utcSeconds == std::time_t(-1) && wallSeconds != -1) return LocalOffsetAtUtc(localTicks);
+    if (utcSeconds == std::time_t(-1) && wallSeconds != -1)
+        return LocalOffsetAtUtc(localTicks);
     return TimeSpan((wallSeconds - int64_t(utcSeconds)) * TimeSpan::TicksPerSecond);
 }
 
 DateTime DateTime::ToLocalTime() const {
-    if (kind_ == DateTimeKind::Local) return *this;
+    if (kind_ == DateTimeKind::Local)
+        return *this;
     return DateTime(Saturate(ticks_ + LocalOffsetAtUtc(ticks_).Ticks()), DateTimeKind::Local);
 }
 
 DateTime DateTime::ToUniversalTime() const {
-    if (kind_ == DateTimeKind::Utc) return *this;
+    if (kind_ == DateTimeKind::Utc)
+        return *this;
     return DateTime(Saturate(ticks_ - LocalOffsetAtLocal(ticks_).Ticks()), DateTimeKind::Utc);
 }
 
@@ -224,7 +254,9 @@ int64_t DateTime::ToUnixTimeMilliseconds() const {
 DateTime DateTime::FromUnixTimeSeconds(int64_t seconds) {
     constexpr int64_t kMin = -62'135'596'800;
     constexpr int64_t kMax = 253'402'300'799;
-    if (seconds < kMin || seconds > kMax) throw ArgumentOutOfRangeException("Valid values are between -62135596800 and 253402300799, inclusive.");
+    if (seconds < kMin || seconds > kMax)
+        throw ArgumentOutOfRangeException(
+            "Valid values are between -62135596800 and 253402300799, inclusive.");
     return DateTime(UnixEpochTicks + seconds * TimeSpan::TicksPerSecond, DateTimeKind::Utc);
 }
 
@@ -232,7 +264,8 @@ DateTime DateTime::FromUnixTimeMilliseconds(int64_t milliseconds) {
     constexpr int64_t kMin = -62'135'596'800'000;
     constexpr int64_t kMax = 253'402'300'799'999;
     if (milliseconds < kMin || milliseconds > kMax)
-        throw ArgumentOutOfRangeException("Valid values are between -62135596800000 and 253402300799999, inclusive.");
+        throw ArgumentOutOfRangeException(
+            "Valid values are between -62135596800000 and 253402300799999, inclusive.");
     return DateTime(UnixEpochTicks + milliseconds * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
 }
 

@@ -70,7 +70,9 @@ public:
     int32_t Month() const;
     int32_t Day() const;
     int32_t DayOfYear() const;
-    Engine::DayOfWeek DayOfWeek() const { return Engine::DayOfWeek((ticks_ / TimeSpan::TicksPerDay + 1) % 7); }
+    Engine::DayOfWeek DayOfWeek() const {
+        return Engine::DayOfWeek((ticks_ / TimeSpan::TicksPerDay + 1) % 7);
+    }
     int32_t Hour() const { return int32_t(ticks_ / TimeSpan::TicksPerHour % 24); }
     int32_t Minute() const { return int32_t(ticks_ / TimeSpan::TicksPerMinute % 60); }
     int32_t Second() const { return int32_t(ticks_ / TimeSpan::TicksPerSecond % 60); }
@@ -102,7 +104,9 @@ public:
     static DateTime FromUnixTimeMilliseconds(int64_t milliseconds);
 
     static int32_t Compare(DateTime a, DateTime b) { return a.CompareTo(b); }
-    int32_t CompareTo(DateTime other) const { return ticks_ < other.ticks_ ? -1 : ticks_ > other.ticks_ ? 1 : 0; }
+    int32_t CompareTo(DateTime other) const {
+        return ticks_ < other.ticks_ ? -1 : ticks_ > other.ticks_ ? 1 : 0;
+    }
     bool Equals(DateTime other) const { return ticks_ == other.ticks_; }
     int32_t GetHashCode() const { return int32_t(ticks_) ^ int32_t(ticks_ >> 32); }
 

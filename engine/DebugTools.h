@@ -24,7 +24,8 @@ struct DebugLine {
 
 class DebugDraw {
 public:
-    static void Line(Vector3 start, Vector3 end, Color color = Color::White(), float duration = 0, bool depthTest = true);
+    static void Line(Vector3 start, Vector3 end, Color color = Color::White(), float duration = 0,
+                     bool depthTest = true);
     static const std::vector<DebugLine>& lines();
     static void Clear();
 };

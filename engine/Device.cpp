@@ -7,6 +7,4 @@ DeviceFacts& Device::facts() {
     return facts;
 }
 
-void Testing::ResetDevice() { Device::facts() = DeviceFacts{}; }
-
 }  // namespace Engine

@@ -2,7 +2,7 @@
 // What the device reports about itself: screen metrics, model, memory and the
 // platform the build runs as. The host fills these in at start-up (the desktop
 // host plays a phone: an Android device with a phone-sized portrait screen);
-// tests change them freely and Testing::ResetDevice() restores the defaults.
+// tests change them freely and Testing::ResetDevice() (engine/testing/DeviceReset.h) restores the defaults.
 //
 // Threading: read and written on the main thread.
 
@@ -40,9 +40,5 @@ class Device {
 public:
     static DeviceFacts& facts();
 };
-
-namespace Testing {
-void ResetDevice();
-}
 
 }  // namespace Engine

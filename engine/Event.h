@@ -1,12 +1,23 @@
 #pragma once
-// Engine::Event<Args...>: a multicast event. Subscribe returns a handle;
-// unsubscribe by handle. Handlers run in subscription order. A handler may
-// subscribe or unsubscribe (itself or others) while the event is being raised:
-// handlers added during a call first run on the next call, handlers removed
-// during a call do not run later in that call.
+// Engine::Event<Args...>: a multicast event. Subscribe returns a Subscription,
+// which unsubscribes when it is destroyed, so a handler cannot outlive the
+// object that keeps its subscription. Where code must unsubscribe by handle
+// (an API that pairs Subscribe with Unsubscribe), Subscription::Release hands
+// over the EventHandle and leaves the handler subscribed until
+// Event::Unsubscribe(handle).
+//
+// Handlers run in subscription order. A handler may subscribe or unsubscribe
+// (itself or others) while the event is being raised: handlers added during a
+// call first run on the next call, handlers removed during a call do not run
+// later in that call. An event may be destroyed by one of its own handlers.
+// Raising an event whose subscribers did not change allocates nothing.
+//
+// Engine::Subscribable<Args...> is the subscribe-only face of an event: what an
+// owner hands out when others may listen but only the owner raises it.
 //
 // Threading: not synchronised; an event belongs to the thread that owns its object
-// (for game state, the main thread).
+// (for game state, the main thread). A Subscription must be destroyed on that
+// thread too (engine/ConcurrentEvent.h is the any-thread event).
 
 #include <cstdint>
 #include <functional>
@@ -28,54 +39,161 @@ private:
     uint64_t id_ = 0;
 };
 
+namespace Detail {
+
+// What a subscription needs of its event, whatever the event's arguments.
+class EventCore {
+public:
+    virtual ~EventCore() = default;
+    virtual void Remove(uint64_t id) = 0;
+};
+
+}  // namespace Detail
+
+// Keeps one handler subscribed while it lives. Move-only; an empty one (default
+// made, moved from or released) does nothing.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<Detail::EventCore> event, uint64_t id) : event_(std::move(event)), id_(id) {}
+    Subscription(Subscription&& other) noexcept
+        : event_(std::move(other.event_)), id_(std::exchange(other.id_, 0)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            event_ = std::move(other.event_);
+            id_ = std::exchange(other.id_, 0);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Unsubscribes now (nothing when the event is gone).
+    void Reset() {
+        if (id_ == 0)
+            return;
+        if (const auto event = event_.lock())
+            event->Remove(id_);
+        event_.reset();
+        id_ = 0;
+    }
+    // Leaves the handler subscribed; from here on only Unsubscribe(handle) removes it.
+    [[nodiscard]] EventHandle Release() {
+        event_.reset();
+        return EventHandle(std::exchange(id_, 0));
+    }
+    EventHandle handle() const { return EventHandle(id_); }
+    explicit operator bool() const { return id_ != 0; }
+
+private:
+    std::weak_ptr<Detail::EventCore> event_;
+    uint64_t id_ = 0;
+};
+
 template <class... Args>
-class Event {
+class Subscribable {
 public:
     using Handler = std::function<void(Args...)>;
 
-    EventHandle Subscribe(Handler handler) {
-        auto entry = std::make_shared<Entry>(Entry{++lastId_, std::move(handler), true});
-        entries_.push_back(entry);
-        return EventHandle(entry->id);
-    }
+    Subscribable() : core_(std::make_shared<Core>()) {}
+    Subscribable(const Subscribable&) = delete;
+    Subscribable& operator=(const Subscribable&) = delete;
 
+    Subscription Subscribe(Handler handler) {
+        const uint64_t id = core_->Add(std::move(handler));
+        return Subscription(core_, id);
+    }
     // Removing a handle that is not subscribed is ignored.
-    void Unsubscribe(EventHandle handle) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->id == handle.id()) {
-                (*it)->live = false;
-                entries_.erase(it);
-                return;
-            }
-        }
-    }
+    void Unsubscribe(EventHandle handle) { core_->Remove(handle.id()); }
 
-    void Clear() {
-        for (auto& e : entries_) e->live = false;
-        entries_.clear();
-    }
+    size_t size() const { return core_->live; }
+    bool empty() const { return core_->live == 0; }
 
-    // Runs every handler subscribed when the call began, in order, skipping those
-    // removed meanwhile. The snapshot keeps handlers alive while they run.
-    void Invoke(Args... args) const {
-        const auto snapshot = entries_;
-        for (const auto& entry : snapshot) {
-            if (entry->live) entry->handler(args...);
-        }
-    }
-    void operator()(Args... args) const { Invoke(args...); }
+protected:
+    ~Subscribable() = default;
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-
-private:
     struct Entry {
         uint64_t id;
         Handler handler;
         bool live;
     };
-    std::vector<std::shared_ptr<Entry>> entries_;
-    uint64_t lastId_ = 0;
+
+    struct Core final : Detail::EventCore {
+        // unique_ptr so a handler keeps its address while later subscriptions grow the list.
+        std::vector<std::unique_ptr<Entry>> entries;
+        uint64_t lastId = 0;
+        size_t live = 0;
+        int depth = 0;  // Invoke calls running on this event
+        bool holes = false;
+
+        uint64_t Add(Handler handler) {
+            entries.push_back(std::make_unique<Entry>(Entry{++lastId, std::move(handler), true}));
+            ++live;
+            return lastId;
+        }
+        void Remove(uint64_t id) override {
+            for (auto& entry : entries) {
+                if (entry->live && entry->id == id) {
+                    Kill(*entry);
+                    return;
+                }
+            }
+        }
+        void Kill(Entry& entry) {
+            entry.live = false;
+            --live;
+            holes = true;
+            Compact();
+        }
+        // Removed entries go once no call is walking the list (a running handler
+        // may be the one removed).
+        void Compact() {
+            if (depth > 0 || !holes)
+                return;
+            std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->live; });
+            holes = false;
+        }
+    };
+
+    std::shared_ptr<Core> core_;
+};
+
+template <class... Args>
+class Event : public Subscribable<Args...> {
+public:
+    using typename Subscribable<Args...>::Handler;
+
+    Event() = default;
+
+    void Clear() {
+        for (auto& entry : this->core_->entries)
+            if (entry->live)
+                this->core_->Kill(*entry);
+    }
+
+    // Runs every handler subscribed when the call began, in order, skipping those
+    // removed meanwhile.
+    void Invoke(Args... args) const {
+        // The copy keeps the list alive should a handler destroy this event.
+        const std::shared_ptr<typename Subscribable<Args...>::Core> core = this->core_;
+        const size_t count = core->entries.size();
+        core->depth++;
+        struct Leave {
+            typename Subscribable<Args...>::Core& core;
+            ~Leave() {
+                core.depth--;
+                core.Compact();
+            }
+        } leave{*core};
+        for (size_t i = 0; i < count; ++i) {
+            auto& entry = *core->entries[i];
+            if (entry.live)
+                entry.handler(args...);
+        }
+    }
+    void operator()(Args... args) const { Invoke(args...); }
 };
 
 }  // namespace Engine

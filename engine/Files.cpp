@@ -16,7 +16,9 @@ namespace Engine {
 
 namespace fs = std::filesystem;
 
-static std::string Reason() { return std::strerror(errno); }
+static std::string Reason() {
+    return std::strerror(errno);
+}
 
 // Tests' injected write failure: the byte count after which writes fail, or -1.
 static std::atomic<long long> injectedFailureAfter{-1};
@@ -29,7 +31,8 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool is
 
     std::string temp = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
-    if (fd < 0) throw FileError("cannot create a temporary file for " + path + ": " + Reason());
+    if (fd < 0)
+        throw FileError("cannot create a temporary file for " + path + ": " + Reason());
 
     size_t written = 0;
     const long long failAfter = injectedFailureAfter.load();
@@ -43,7 +46,8 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool is
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const std::string reason = Reason();
             ::close(fd);
             ::unlink(temp.c_str());
@@ -73,10 +77,12 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool is
 
 std::optional<std::string> Files::ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream out;
     out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return out.str();
 }
 
@@ -88,7 +94,8 @@ bool Files::Exists(const std::string& path) {
 void Files::CreateDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec) throw FileError("cannot create folder " + path + ": " + ec.message());
+    if (ec)
+        throw FileError("cannot create folder " + path + ": " + ec.message());
 }
 
 void Files::Remove(const std::string& path) {
@@ -107,7 +114,8 @@ void Files::RemoveStaleTemporaries(const std::string& path) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file())
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file())
             fs::remove(it->path(), ec);
     }
 }
@@ -118,7 +126,11 @@ void Files::RemoveStaleTemporaries(const std::string& path) {
 
 namespace Engine::Testing {
 
-FailWrites::FailWrites(size_t bytesWritten) { injectedFailureAfter = static_cast<long long>(bytesWritten); }
-FailWrites::~FailWrites() { injectedFailureAfter = -1; }
+FailWrites::FailWrites(size_t bytesWritten) {
+    injectedFailureAfter = static_cast<long long>(bytesWritten);
+}
+FailWrites::~FailWrites() {
+    injectedFailureAfter = -1;
+}
 
 }  // namespace Engine::Testing

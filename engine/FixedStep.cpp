@@ -22,6 +22,8 @@ struct FixedStepClock {
     double accumulated = 0;
     std::vector<FixedUpdateBehaviour*> behaviours;  // creation order; null: removed during a step
     bool stepping = false;
+    Subscription stepHook;
+    Subscription quitHook;
 
     void HookInto(Runtime& current) {
         if (runtime == &current)
@@ -29,8 +31,12 @@ struct FixedStepClock {
         runtime = &current;
         fixedDeltaTime = FixedStep::kDefaultFixedDeltaTime;
         accumulated = 0;
-        current.hooks().beforeUpdate.Subscribe([this] { RunFrame(); });
-        current.hooks().quitting.Subscribe([this] { runtime = nullptr; });
+        stepHook = current.OnPhase(FramePhase::FixedStep).Subscribe([this] { RunFrame(); });
+        quitHook = current.quitting().Subscribe([this] {
+            runtime = nullptr;
+            stepHook.Reset();
+            quitHook.Reset();
+        });
     }
 
     void RunFrame() {

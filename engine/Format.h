@@ -41,21 +41,26 @@ public:
 // One argument of a composite format: a number, a text, a boolean or null.
 class FormatArg {
 public:
-    using Value = std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, DateTime, TimeSpan>;
+    using Value =
+        std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, DateTime, TimeSpan>;
 
     FormatArg() = default;
     FormatArg(std::nullptr_t) {}
     FormatArg(bool v) : value_(v) {}
     FormatArg(const char* v) {
-        if (v) value_ = std::string(v);
+        if (v)
+            value_ = std::string(v);
     }
     FormatArg(std::string_view v) : value_(std::string(v)) {}
     FormatArg(const std::string& v) : value_(v) {}
     FormatArg(DateTime v) : value_(v) {}
     FormatArg(TimeSpan v) : value_(v) {}
-    template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    template <class T, std::enable_if_t<
+                           std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, bool>, int> = 0>
     FormatArg(T v) : value_(int64_t(v)) {}
-    template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    template <
+        class T,
+        std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>, int> = 0>
     FormatArg(T v) : value_(uint64_t(v)) {}
     template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
     FormatArg(T v) : value_(double(v)), isSingle_(std::is_same_v<T, float>) {}

@@ -11,7 +11,8 @@ namespace Engine {
 int RealtimeHost::Run(const HostConfig& config) {
     using Clock = std::chrono::steady_clock;
     for (const auto* folder : {&config.runtime.persistentDataPath, &config.runtime.temporaryCachePath})
-        if (!folder->empty()) Files::CreateDirectories(*folder);
+        if (!folder->empty())
+            Files::CreateDirectories(*folder);
 
     Runtime runtime(config.runtime);
     const auto start = Clock::now();
@@ -26,8 +27,10 @@ int RealtimeHost::Run(const HostConfig& config) {
         const double sinceStart = std::chrono::duration<double>(now - start).count();
         last = now;
         runtime.Frame(delta, sinceStart);
-        if (config.maxSeconds > 0 && sinceStart >= config.maxSeconds) runtime.RequestQuit();
-        if (runtime.quitRequested()) runtime.QuitNow();
+        if (config.maxSeconds > 0 && sinceStart >= config.maxSeconds)
+            runtime.RequestQuit();
+        if (runtime.quitRequested())
+            runtime.QuitNow();
     }
     return 0;
 }

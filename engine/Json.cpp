@@ -15,19 +15,27 @@ int NestingDepth(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
-                if (++depth > deepest && (deepest = depth) > kMaxJsonDepth) return deepest;
+                if (++depth > deepest && (deepest = depth) > kMaxJsonDepth)
+                    return deepest;
                 break;
             case ']':
-            case '}': --depth; break;
-            default: break;
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
         }
     }
     return deepest;
@@ -45,13 +53,16 @@ Json Parse(std::string_view text) {
 
 }  // namespace
 
-Json ParseJson(std::string_view text) { return Parse(text); }
+Json ParseJson(std::string_view text) {
+    return Parse(text);
+}
 
 std::optional<Json> TryParseJson(std::string_view text, std::string* error) {
     try {
         return Parse(text);
     } catch (const JsonException& e) {
-        if (error) *error = e.what();
+        if (error)
+            *error = e.what();
         return std::nullopt;
     }
 }
@@ -62,63 +73,84 @@ std::string WriteJson(const Json& value, JsonStyle style) {
 }
 
 const Json* JsonMember(const Json* object, std::string_view name) {
-    if (!object || !object->is_object()) return nullptr;
+    if (!object || !object->is_object())
+        return nullptr;
     const auto found = object->find(name);
-    if (found == object->end() || found->is_null()) return nullptr;
+    if (found == object->end() || found->is_null())
+        return nullptr;
     return &*found;
 }
 
 const Json* JsonElement(const Json* array, size_t index) {
-    if (!array || !array->is_array() || index >= array->size()) return nullptr;
+    if (!array || !array->is_array() || index >= array->size())
+        return nullptr;
     const Json& element = (*array)[index];
     return element.is_null() ? nullptr : &element;
 }
 
 std::optional<std::string> JsonString(const Json* value) {
-    if (!value || !value->is_string()) return std::nullopt;
+    if (!value || !value->is_string())
+        return std::nullopt;
     return value->get_ref<const Json::string_t&>();
 }
 
 std::optional<bool> JsonBool(const Json* value) {
-    if (!value || !value->is_boolean()) return std::nullopt;
+    if (!value || !value->is_boolean())
+        return std::nullopt;
     return value->get<bool>();
 }
 
 std::optional<int64_t> JsonNatural(const Json* value) {
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     if (value->is_number_unsigned()) {
         const uint64_t v = value->get<uint64_t>();
-        if (v > uint64_t(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        if (v > uint64_t(std::numeric_limits<int64_t>::max()))
+            return std::nullopt;
         return int64_t(v);
     }
-    if (value->is_number_integer()) return value->get<int64_t>();
+    if (value->is_number_integer())
+        return value->get<int64_t>();
     return std::nullopt;
 }
 
 std::optional<double> JsonReal(const Json* value) {
-    if (!value || !value->is_number_float()) return std::nullopt;
+    if (!value || !value->is_number_float())
+        return std::nullopt;
     return value->get<double>();
 }
 
 std::optional<double> JsonNumber(const Json* value) {
-    if (!value || !value->is_number()) return std::nullopt;
+    if (!value || !value->is_number())
+        return std::nullopt;
     return value->get<double>();
 }
 
-const Json* JsonObject(const Json* value) { return value && value->is_object() ? value : nullptr; }
+const Json* JsonObject(const Json* value) {
+    return value && value->is_object() ? value : nullptr;
+}
 
-const Json* JsonArray(const Json* value) { return value && value->is_array() ? value : nullptr; }
+const Json* JsonArray(const Json* value) {
+    return value && value->is_array() ? value : nullptr;
+}
 
 std::string_view JsonKindName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::object: return "object";
-        case Json::value_t::array: return "array";
-        case Json::value_t::string: return "string";
-        case Json::value_t::boolean: return "boolean";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::boolean:
+            return "boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "natural";
-        case Json::value_t::number_float: return "real";
-        default: return "null";
+        case Json::value_t::number_unsigned:
+            return "natural";
+        case Json::value_t::number_float:
+            return "real";
+        default:
+            return "null";
     }
 }
 

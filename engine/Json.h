@@ -57,16 +57,22 @@ std::string WriteJson(const Json& value, JsonStyle style = JsonStyle::Compact);
 // --- reading ---------------------------------------------------------------
 
 // Whether a value is there: a non-null pointer to a non-null value.
-inline bool JsonIsPresent(const Json* value) { return value != nullptr && !value->is_null(); }
+inline bool JsonIsPresent(const Json* value) {
+    return value != nullptr && !value->is_null();
+}
 
 // The member of that name, or null when the value is absent, not an object, has
 // no such member, or the member is JSON null.
 const Json* JsonMember(const Json* object, std::string_view name);
-inline const Json* JsonMember(const Json& object, std::string_view name) { return JsonMember(&object, name); }
+inline const Json* JsonMember(const Json& object, std::string_view name) {
+    return JsonMember(&object, name);
+}
 // The element at that index, or null when the value is not an array, the index
 // is past the end, or the element is JSON null.
 const Json* JsonElement(const Json* array, size_t index);
-inline const Json* JsonElement(const Json& array, size_t index) { return JsonElement(&array, index); }
+inline const Json* JsonElement(const Json& array, size_t index) {
+    return JsonElement(&array, index);
+}
 
 std::optional<std::string> JsonString(const Json* value);
 std::optional<bool> JsonBool(const Json* value);
@@ -79,13 +85,27 @@ std::optional<double> JsonNumber(const Json* value);
 const Json* JsonObject(const Json* value);
 const Json* JsonArray(const Json* value);
 
-inline std::optional<std::string> JsonString(const Json& object, std::string_view name) { return JsonString(JsonMember(object, name)); }
-inline std::optional<bool> JsonBool(const Json& object, std::string_view name) { return JsonBool(JsonMember(object, name)); }
-inline std::optional<int64_t> JsonNatural(const Json& object, std::string_view name) { return JsonNatural(JsonMember(object, name)); }
-inline std::optional<double> JsonReal(const Json& object, std::string_view name) { return JsonReal(JsonMember(object, name)); }
-inline std::optional<double> JsonNumber(const Json& object, std::string_view name) { return JsonNumber(JsonMember(object, name)); }
-inline const Json* JsonObject(const Json& object, std::string_view name) { return JsonObject(JsonMember(object, name)); }
-inline const Json* JsonArray(const Json& object, std::string_view name) { return JsonArray(JsonMember(object, name)); }
+inline std::optional<std::string> JsonString(const Json& object, std::string_view name) {
+    return JsonString(JsonMember(object, name));
+}
+inline std::optional<bool> JsonBool(const Json& object, std::string_view name) {
+    return JsonBool(JsonMember(object, name));
+}
+inline std::optional<int64_t> JsonNatural(const Json& object, std::string_view name) {
+    return JsonNatural(JsonMember(object, name));
+}
+inline std::optional<double> JsonReal(const Json& object, std::string_view name) {
+    return JsonReal(JsonMember(object, name));
+}
+inline std::optional<double> JsonNumber(const Json& object, std::string_view name) {
+    return JsonNumber(JsonMember(object, name));
+}
+inline const Json* JsonObject(const Json& object, std::string_view name) {
+    return JsonObject(JsonMember(object, name));
+}
+inline const Json* JsonArray(const Json& object, std::string_view name) {
+    return JsonArray(JsonMember(object, name));
+}
 
 // The JSON kind's name for messages: "null", "object", "array", "string",
 // "natural", "real", "boolean".

@@ -8,16 +8,21 @@ namespace Engine {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
 
-static void WriteToStderr(const LogEntry& entry) {
+void WriteToStderr(const LogEntry& entry) {
     if (entry.contextName.empty()) {
         std::fprintf(stderr, "[%s] %s\n", LogTypeName(entry.type), entry.message.c_str());
     } else {
@@ -33,13 +38,14 @@ Logger& Logger::instance() {
     return logger;
 }
 
-void Logger::Write(LogType type, std::string_view message, const Object* context) {
-    if (!logEnabled) return;
+void Logger::Write(LogType type, std::string_view message, const LogContext& context) {
+    if (!logEnabled)
+        return;
     LogEntry entry;
     entry.type = type;
     entry.message = std::string(message);
-    entry.context = context;
-    if (IsAlive(context)) entry.contextName = context->name();
+    entry.context = context.object();
+    entry.contextName = context.name();
     entry.thread = std::this_thread::get_id();
     std::lock_guard lock(mutex_);
     sink_(entry);
@@ -52,56 +58,8 @@ Logger::Sink Logger::SetSink(Sink sink) {
     return previous;
 }
 
-void Log(LogType type, std::string_view message, const Object* context) {
+void Log(LogType type, std::string_view message, const LogContext& context) {
     Logger::instance().Write(type, message, context);
 }
 
-namespace Testing {
-
-LogCapture::LogCapture(bool echo) : echo_(echo) {
-    previous_ = Logger::instance().SetSink([this](const LogEntry& entry) {
-        {
-            std::lock_guard lock(mutex_);
-            entries_.push_back(entry);
-        }
-        if (echo_) WriteToStderr(entry);
-    });
-}
-
-LogCapture::~LogCapture() { Logger::instance().SetSink(std::move(previous_)); }
-
-std::vector<LogEntry> LogCapture::entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
-}
-
-std::vector<LogEntry> LogCapture::entries(LogType type) const {
-    std::lock_guard lock(mutex_);
-    std::vector<LogEntry> out;
-    for (const auto& e : entries_)
-        if (e.type == type) out.push_back(e);
-    return out;
-}
-
-bool LogCapture::Contains(LogType type, std::string_view text) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& e : entries_)
-        if (e.type == type && e.message.find(text) != std::string::npos) return true;
-    return false;
-}
-
-size_t LogCapture::Count(LogType type) const {
-    std::lock_guard lock(mutex_);
-    size_t n = 0;
-    for (const auto& e : entries_)
-        if (e.type == type) ++n;
-    return n;
-}
-
-void LogCapture::Clear() {
-    std::lock_guard lock(mutex_);
-    entries_.clear();
-}
-
-}  // namespace Testing
 }  // namespace Engine

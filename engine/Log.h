@@ -13,21 +13,44 @@
 #include <thread>
 #include <vector>
 
-namespace Engine {
+#include "engine/Object.h"
 
-class Object;
+namespace Engine {
 
 enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
 const char* LogTypeName(LogType type);
 
+// The scene object a line concerns: its name, read at the call, and a Ref that
+// reads null once the object is gone. Made from a live object (or null), or
+// from a Ref (none when the object is gone), so a line never reaches for an
+// object that may have been freed.
+class LogContext {
+public:
+    LogContext() = default;
+    LogContext(std::nullptr_t) {}
+    LogContext(const Object* object) : object_(object) {
+        if (object)
+            name_ = object->name();
+    }
+    template <class T>
+    LogContext(const Ref<T>& ref) : LogContext(static_cast<const Object*>(ref.Get())) {}
+
+    const std::string& name() const { return name_; }
+    const Ref<const Object>& object() const { return object_; }
+
+private:
+    std::string name_;
+    Ref<const Object> object_;
+};
+
 struct LogEntry {
     LogType type = LogType::Log;
     std::string message;
-    // The context object's name and identity at the time of the call; empty and
-    // null for lines without context. The pointer is for comparison only.
+    // The context object's name at the time of the call (empty without context),
+    // and the object while it lives.
     std::string contextName;
-    const Object* context = nullptr;
+    Ref<const Object> context;
     std::thread::id thread;
 };
 
@@ -38,7 +61,7 @@ public:
 
     static Logger& instance();
 
-    void Write(LogType type, std::string_view message, const Object* context = nullptr);
+    void Write(LogType type, std::string_view message, const LogContext& context = {});
 
     // Replaces where lines go; an empty sink restores the stderr sink. Returns the
     // sink that was installed before.
@@ -52,33 +75,10 @@ private:
     Sink sink_;
 };
 
+// The default sink: the line on stderr, with its context name.
+void WriteToStderr(const LogEntry& entry);
+
 // Writes a line to the engine log; the free-function short form of Logger::Write.
-void Log(LogType type, std::string_view message, const Object* context = nullptr);
+void Log(LogType type, std::string_view message, const LogContext& context = {});
 
-namespace Testing {
-
-// Records every line while it lives (and, unless told otherwise, keeps them off
-// stderr). Nested captures stack: the innermost one receives the lines.
-class LogCapture {
-public:
-    explicit LogCapture(bool echo = false);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<LogEntry> entries() const;
-    std::vector<LogEntry> entries(LogType type) const;
-    // Whether any line of that type contains the text.
-    bool Contains(LogType type, std::string_view text) const;
-    size_t Count(LogType type) const;
-    void Clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<LogEntry> entries_;
-    Logger::Sink previous_;
-    bool echo_;
-};
-
-}  // namespace Testing
 }  // namespace Engine

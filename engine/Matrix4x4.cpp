@@ -7,7 +7,8 @@ namespace Engine {
 
 Matrix4x4 Matrix4x4::identity() {
     Matrix4x4 r;
-    for (int i = 0; i < 4; ++i) r.m[i][i] = 1;
+    for (int i = 0; i < 4; ++i)
+        r.m[i][i] = 1;
     return r;
 }
 
@@ -63,7 +64,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     Matrix4x4 r;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) r.m[i][j] += m[i][k] * o.m[k][j];
+            for (int k = 0; k < 4; ++k)
+                r.m[i][j] += m[i][k] * o.m[k][j];
     return r;
 }
 
@@ -72,7 +74,8 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     const float y = m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3];
     const float z = m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3];
     const float w = m[3][0] * p.x + m[3][1] * p.y + m[3][2] * p.z + m[3][3];
-    if (w == 1.0f || w == 0.0f) return {x, y, z};
+    if (w == 1.0f || w == 0.0f)
+        return {x, y, z};
     return {x / w, y / w, z / w};
 }
 
@@ -92,21 +95,28 @@ Matrix4x4 Matrix4x4::inverse() const {
     for (int col = 0; col < 4; ++col) {
         int pivot = col;
         for (int r = col + 1; r < 4; ++r)
-            if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-        if (std::fabs(a[pivot][col]) < 1e-12) return Matrix4x4{};
+            if (std::fabs(a[r][col]) > std::fabs(a[pivot][col]))
+                pivot = r;
+        if (std::fabs(a[pivot][col]) < 1e-12)
+            return Matrix4x4{};
         if (pivot != col)
-            for (int j = 0; j < 8; ++j) std::swap(a[pivot][j], a[col][j]);
+            for (int j = 0; j < 8; ++j)
+                std::swap(a[pivot][j], a[col][j]);
         const double d = a[col][col];
-        for (int j = 0; j < 8; ++j) a[col][j] /= d;
+        for (int j = 0; j < 8; ++j)
+            a[col][j] /= d;
         for (int r = 0; r < 4; ++r) {
-            if (r == col) continue;
+            if (r == col)
+                continue;
             const double f = a[r][col];
-            for (int j = 0; j < 8; ++j) a[r][j] -= f * a[col][j];
+            for (int j = 0; j < 8; ++j)
+                a[r][j] -= f * a[col][j];
         }
     }
     Matrix4x4 r;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) r.m[i][j] = static_cast<float>(a[i][j + 4]);
+        for (int j = 0; j < 4; ++j)
+            r.m[i][j] = static_cast<float>(a[i][j + 4]);
     return r;
 }
 

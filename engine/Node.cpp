@@ -1,11 +1,13 @@
 #include "engine/Node.h"
 
+#include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Runtime.h"
 
 namespace Engine {
 
 Node* Node::Create(std::string name, Node* parent) {
+    Detail::RequireMainThread("Node::Create");
     Runtime& runtime = Runtime::Require();
     std::unique_ptr<Node> node(new Node(std::move(name)));
     if (parent) {
@@ -17,20 +19,26 @@ Node* Node::Create(std::string name, Node* parent) {
 }
 
 void Node::Destroy(Object* object) {
-    if (object) Runtime::Require().RequestDestroy(object);
+    Detail::RequireMainThread("Node::Destroy");
+    if (object)
+        Runtime::Require().RequestDestroy(object);
 }
 
 static Node* FindActive(Node* node, const std::string& name) {
-    if (!node->activeSelf() || node->IsDestroyRequested()) return nullptr;
-    if (node->name() == name) return node;
+    if (!node->activeSelf() || node->IsDestroyRequested())
+        return nullptr;
+    if (node->name() == name)
+        return node;
     for (size_t i = 0; i < node->childCount(); ++i)
-        if (Node* found = FindActive(node->GetChild(i), name)) return found;
+        if (Node* found = FindActive(node->GetChild(i), name))
+            return found;
     return nullptr;
 }
 
 Node* Node::Find(const std::string& name) {
     for (const auto& root : Runtime::Require().roots())
-        if (Node* found = FindActive(root.get(), name)) return found;
+        if (Node* found = FindActive(root.get(), name))
+            return found;
     return nullptr;
 }
 
@@ -38,20 +46,26 @@ Node::~Node() = default;
 
 bool Node::activeInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
+        if (!n->active_)
+            return false;
     return true;
 }
 
 void Node::SetActive(bool active) {
-    if (active_ == active) return;
+    Detail::RequireMainThread("Node::SetActive");
+    if (active_ == active)
+        return;
     active_ = active;
     Runtime::Require().RefreshActivation(this);
 }
 
 void Node::SetParent(Node* parent) {
-    if (parent == parent_) return;
+    Detail::RequireMainThread("Node::SetParent");
+    if (parent == parent_)
+        return;
     for (Node* p = parent; p; p = p->parent_)
-        if (p == this) return;  // would make a cycle
+        if (p == this)
+            return;  // would make a cycle
     Runtime& runtime = Runtime::Require();
     std::unique_ptr<Node> owned = DetachFromOwner();
     parent_ = parent;
@@ -64,7 +78,8 @@ void Node::SetParent(Node* parent) {
 }
 
 std::unique_ptr<Node> Node::DetachFromOwner() {
-    if (!parent_) return Runtime::Require().TakeRoot(this);
+    if (!parent_)
+        return Runtime::Require().TakeRoot(this);
     auto& siblings = parent_->children_;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == this) {
@@ -78,39 +93,47 @@ std::unique_ptr<Node> Node::DetachFromOwner() {
 
 Node* Node::root() {
     Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return n;
 }
 
 std::vector<Node*> Node::children() const {
     std::vector<Node*> out;
     out.reserve(children_.size());
-    for (const auto& c : children_) out.push_back(c.get());
+    for (const auto& c : children_)
+        out.push_back(c.get());
     return out;
 }
 
 Node* Node::FindChild(const std::string& name) const {
     for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
+        if (c->name_ == name)
+            return c.get();
     return nullptr;
 }
 
 bool Node::surviveSceneLoads() const {
     const Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return n->surviveSceneLoads_;
 }
 
-void Node::SetSurviveSceneLoads(bool survive) { root()->surviveSceneLoads_ = survive; }
+void Node::SetSurviveSceneLoads(bool survive) {
+    root()->surviveSceneLoads_ = survive;
+}
 
 std::vector<Component*> Node::components() const {
     std::vector<Component*> out;
     for (const auto& c : components_)
-        if (!c->IsDestroyRequested()) out.push_back(c.get());
+        if (!c->IsDestroyRequested())
+            out.push_back(c.get());
     return out;
 }
 
 void Node::Attach(std::unique_ptr<Component> component) {
+    Detail::RequireMainThread("Node::AddComponent");
     Runtime& runtime = Runtime::Require();
     Component* raw = component.get();
     raw->node_ = this;

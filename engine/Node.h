@@ -100,7 +100,8 @@ T* Node::AddComponent(A&&... args) {
 template <class T>
 T* Node::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
+            return t;
     return nullptr;
 }
 
@@ -108,15 +109,18 @@ template <class T>
 std::vector<T*> Node::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
+            out.push_back(t);
     return out;
 }
 
 template <class T>
 T* Node::GetComponentInChildren() const {
-    if (auto* t = GetComponent<T>()) return t;
+    if (auto* t = GetComponent<T>())
+        return t;
     for (const auto& child : children_)
-        if (auto* t = child->template GetComponentInChildren<T>()) return t;
+        if (auto* t = child->template GetComponentInChildren<T>())
+            return t;
     return nullptr;
 }
 

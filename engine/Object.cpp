@@ -1,9 +1,19 @@
 #include "engine/Object.h"
 
-namespace Engine {
+#include <cstdio>
+#include <cstdlib>
 
-Object::Object() : alive_(std::make_shared<bool>(true)) {}
+#include "engine/Demangle.h"
 
-Object::~Object() { *alive_ = false; }
+namespace Engine::Detail {
 
-}  // namespace Engine
+void DeadRefDereferenced(const std::type_info& type) {
+    std::fprintf(stderr,
+                 "Engine::Ref<%s>: dereferenced after its object was destroyed. A Ref reads null once its "
+                 "object is gone: test it (or use Get()) before using it.\n",
+                 DemangledName(type).c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace Engine::Detail

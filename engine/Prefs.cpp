@@ -13,13 +13,16 @@ namespace Engine {
 PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {}
 
 void PrefsStore::Load() {
-    if (loaded_) return;
+    if (loaded_)
+        return;
     loaded_ = true;
     auto text = Files::ReadAll(path_);
-    if (!text) return;
+    if (!text)
+        return;
     try {
         auto parsed = nlohmann::ordered_json::parse(*text);
-        if (parsed.is_object()) values_ = std::move(parsed);
+        if (parsed.is_object())
+            values_ = std::move(parsed);
     } catch (const std::exception& e) {
         Log(LogType::Error, "[Prefs] " + path_ + " is unreadable and was reset: " + e.what());
     }
@@ -34,14 +37,16 @@ void PrefsStore::SetInt(const std::string& key, int32_t value) {
 const nlohmann::ordered_json* PrefsStore::Find(const std::string& key, const char* type) {
     Load();
     auto it = values_.find(key);
-    if (it == values_.end() || !it->is_object()) return nullptr;
+    if (it == values_.end() || !it->is_object())
+        return nullptr;
     auto value = it->find(type);
     return value == it->end() ? nullptr : &*value;
 }
 
 int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) {
     const auto* value = Find(key, "int");
-    if (!value || !value->is_number_integer()) return defaultValue;
+    if (!value || !value->is_number_integer())
+        return defaultValue;
     const int64_t wide = value->get<int64_t>();
     return wide < INT32_MIN || wide > INT32_MAX ? defaultValue : int32_t(wide);
 }
@@ -75,7 +80,8 @@ bool PrefsStore::HasKey(const std::string& key) {
 
 void PrefsStore::DeleteKey(const std::string& key) {
     Load();
-    if (values_.erase(key) > 0) dirty_ = true;
+    if (values_.erase(key) > 0)
+        dirty_ = true;
 }
 
 void PrefsStore::DeleteAll() {
@@ -85,7 +91,8 @@ void PrefsStore::DeleteAll() {
 }
 
 void PrefsStore::Save() {
-    if (!dirty_) return;
+    if (!dirty_)
+        return;
     try {
         Files::WriteAtomic(path_, values_.dump(1));
         dirty_ = false;
@@ -94,19 +101,35 @@ void PrefsStore::Save() {
     }
 }
 
-void Prefs::SetInt(const std::string& key, int32_t value) { Runtime::Require().prefs().SetInt(key, value); }
-int32_t Prefs::GetInt(const std::string& key, int32_t d) { return Runtime::Require().prefs().GetInt(key, d); }
-void Prefs::SetFloat(const std::string& key, float value) { Runtime::Require().prefs().SetFloat(key, value); }
-float Prefs::GetFloat(const std::string& key, float d) { return Runtime::Require().prefs().GetFloat(key, d); }
+void Prefs::SetInt(const std::string& key, int32_t value) {
+    Runtime::Require().prefs().SetInt(key, value);
+}
+int32_t Prefs::GetInt(const std::string& key, int32_t d) {
+    return Runtime::Require().prefs().GetInt(key, d);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Runtime::Require().prefs().SetFloat(key, value);
+}
+float Prefs::GetFloat(const std::string& key, float d) {
+    return Runtime::Require().prefs().GetFloat(key, d);
+}
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Runtime::Require().prefs().SetString(key, value);
 }
 std::string Prefs::GetString(const std::string& key, const std::string& d) {
     return Runtime::Require().prefs().GetString(key, d);
 }
-bool Prefs::HasKey(const std::string& key) { return Runtime::Require().prefs().HasKey(key); }
-void Prefs::DeleteKey(const std::string& key) { Runtime::Require().prefs().DeleteKey(key); }
-void Prefs::DeleteAll() { Runtime::Require().prefs().DeleteAll(); }
-void Prefs::Save() { Runtime::Require().prefs().Save(); }
+bool Prefs::HasKey(const std::string& key) {
+    return Runtime::Require().prefs().HasKey(key);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Runtime::Require().prefs().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Runtime::Require().prefs().DeleteAll();
+}
+void Prefs::Save() {
+    Runtime::Require().prefs().Save();
+}
 
 }  // namespace Engine

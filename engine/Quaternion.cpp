@@ -14,7 +14,8 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
-    if (d < 0) d += 360.0f;
+    if (d < 0)
+        d += 360.0f;
     // fmod of a value just below 0 can round back up to exactly 360.
     return d >= 360.0f ? 0.0f : d;
 }
@@ -23,7 +24,8 @@ float Wrap360(float degrees) {
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     const Vector3 n = axis.normalized();
-    if (n == Vector3{}) return identity();
+    if (n == Vector3{})
+        return identity();
     const float half = degrees * kDegToRad * 0.5f;
     const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
@@ -35,7 +37,8 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 f = forward.normalized();
-    if (f == Vector3{}) return identity();
+    if (f == Vector3{})
+        return identity();
     Vector3 r = Vector3::Cross(up, f).normalized();
     if (r == Vector3{}) {
         // Up along forward: any perpendicular right will do.
@@ -48,7 +51,8 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
 
 Quaternion Quaternion::Inverse(const Quaternion& q) {
     const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    if (n <= 0) return identity();
+    if (n <= 0)
+        return identity();
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
 
@@ -56,8 +60,10 @@ Vector3 Quaternion::eulerAngles() const {
     // The rotation matrix elements the angles come from, in double; the x angle
     // from atan2, which keeps its precision near a quarter turn where asin does not.
     const double qx = x, qy = y, qz = z, qw = w;
-    const double m00 = 1 - 2 * (qy * qy + qz * qz), m01 = 2 * (qx * qy - qw * qz), m02 = 2 * (qx * qz + qw * qy);
-    const double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz), m12 = 2 * (qy * qz - qw * qx);
+    const double m00 = 1 - 2 * (qy * qy + qz * qz), m01 = 2 * (qx * qy - qw * qz),
+                 m02 = 2 * (qx * qz + qw * qy);
+    const double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz),
+                 m12 = 2 * (qy * qz - qw * qx);
     const double m22 = 1 - 2 * (qx * qx + qy * qy);
     const double sx = -m12;
     const double cx = std::hypot(m10, m11);

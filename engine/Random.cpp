@@ -20,19 +20,23 @@ void Random::InitState(uint32_t seed) {
 }
 
 int32_t Random::Range(int32_t min, int32_t max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::lock_guard lock(randomMutex);
     std::uniform_int_distribution<int64_t> dist(min, int64_t(max) - 1);
     return static_cast<int32_t>(dist(Generator()));
 }
 
 float Random::Range(float min, float max) {
-    if (min > max) std::swap(min, max);
+    if (min > max)
+        std::swap(min, max);
     std::lock_guard lock(randomMutex);
     const double unit = double(Generator()()) / double(std::mt19937::max());
     return static_cast<float>(min + (double(max) - double(min)) * unit);
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace Engine

@@ -9,12 +9,16 @@
 
 namespace Engine {
 
-bool RoutineHandle::IsDone() const { return !state_ || state_->done; }
+bool RoutineHandle::IsDone() const {
+    return !state_ || state_->done;
+}
 
 bool Routine::MoveNext() {
-    if (!handle_ || handle_.done()) return false;
+    if (!handle_ || handle_.done())
+        return false;
     handle_.resume();
-    if (auto error = std::exchange(handle_.promise().error, nullptr)) std::rethrow_exception(error);
+    if (auto error = std::exchange(handle_.promise().error, nullptr))
+        std::rethrow_exception(error);
     return !handle_.done();
 }
 
@@ -23,12 +27,14 @@ const Wait& Routine::Current() const {
     return handle_ ? handle_.promise().current : none;
 }
 
+namespace Detail {
+
 // Frame times add up in binary fractions: thirty frames of 1/60 s may fall a hair
 // short of 0.5 s. A nanosecond of slack keeps such waits from slipping a frame.
 constexpr double kTimeEpsilon = 1e-9;
 
-static void LogStepFailure(const Component* owner, const char* what) {
-    Log(LogType::Exception, what, IsAlive(owner) ? owner : nullptr);
+static void LogStepFailure(const Ref<Component>& owner, const char* what) {
+    Log(LogType::Exception, what, owner);
 }
 
 RoutineScheduler::Now RoutineScheduler::ReadNow() {
@@ -39,7 +45,7 @@ RoutineScheduler::Now RoutineScheduler::ReadNow() {
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto state = std::make_shared<RoutineState>();
     state->id = ++lastId_;
-    if (!IsAlive(owner) || owner->IsDestroyRequested()) {
+    if (!owner || owner->IsDestroyRequested()) {
         Log(LogType::Error, "Routine couldn't be started because its component is destroyed.");
         state->done = true;
         return RoutineHandle(state);
@@ -59,7 +65,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 }
 
 void RoutineScheduler::End(RoutineState& state) {
-    if (state.done) return;
+    if (state.done)
+        return;
     if (state.stepping) {
         // Ending a routine from inside its own step: it stops at its next yield.
         state.stopRequested = true;
@@ -67,21 +74,25 @@ void RoutineScheduler::End(RoutineState& state) {
     }
     state.done = true;
     state.wait = nullptr;
-    if (Component* owner = state.owner.Get()) owner->routineCount_--;
+    if (Component* owner = state.owner.Get())
+        owner->routineCount_--;
     // Destroying the frames runs the destructors of the routine's locals.
     state.nested.clear();
     Routine finished = std::move(state.routine);
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (handle.state()) End(*handle.state());
+    if (handle.state())
+        End(*handle.state());
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    if (!owner || owner->routineCount_ == 0) return;
+    if (!owner || owner->routineCount_ == 0)
+        return;
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState* s = routines_[i].get();
-        if (!s->done && s->owner.Get() == owner) End(*s);
+        if (!s->done && s->owner.Get() == owner)
+            End(*s);
     }
 }
 
@@ -99,27 +110,35 @@ void RoutineScheduler::StopEverything() {
 
 void RoutineScheduler::ArmWait(RoutineState& state, const Now& now) {
     state.yieldFrame = now.frame;
-    if (const auto* s = std::get_if<WaitForSeconds>(state.wait)) state.resumeAt = now.time + s->seconds;
-    else if (const auto* r = std::get_if<WaitForSecondsRealtime>(state.wait)) state.resumeAt = now.realtime + r->seconds;
+    if (const auto* s = std::get_if<WaitForSeconds>(state.wait))
+        state.resumeAt = now.time + s->seconds;
+    else if (const auto* r = std::get_if<WaitForSecondsRealtime>(state.wait))
+        state.resumeAt = now.realtime + r->seconds;
 }
 
 bool RoutineScheduler::WaitIsOver(RoutineState& state, const Now& now) {
-    if (now.frame <= state.yieldFrame) return false;
+    if (now.frame <= state.yieldFrame)
+        return false;
     const Wait& wait = *state.wait;
     switch (wait.index()) {
-        case 0: return true;
-        case 1: return now.time >= state.resumeAt - kTimeEpsilon;
-        case 2: return now.realtime >= state.resumeAt - kTimeEpsilon;
+        case 0:
+            return true;
+        case 1:
+            return now.time >= state.resumeAt - kTimeEpsilon;
+        case 2:
+            return now.realtime >= state.resumeAt - kTimeEpsilon;
         case 3: {
             const auto& condition = std::get<WaitForCondition>(wait).condition;
             return !condition || condition();
         }
-        case 4: return std::get<RoutineHandle>(wait).IsDone();
+        case 4:
+            return std::get<RoutineHandle>(wait).IsDone();
         case 6: {
             const auto& op = std::get<std::shared_ptr<const AsyncOperation>>(wait);
             return !op || op->isDone();
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -132,15 +151,17 @@ void RoutineScheduler::Advance(RoutineState& state) {
         try {
             more = routine->MoveNext();
         } catch (const std::exception& e) {
-            LogStepFailure(state.owner.Get(), (DemangledName(typeid(e)) + ": " + e.what()).c_str());
+            LogStepFailure(state.owner, (DemangledName(typeid(e)) + ": " + e.what()).c_str());
             break;
         } catch (...) {
-            LogStepFailure(state.owner.Get(), "unknown exception in a routine");
+            LogStepFailure(state.owner, "unknown exception in a routine");
             break;
         }
-        if (state.stopRequested) break;
+        if (state.stopRequested)
+            break;
         if (!more) {
-            if (state.nested.empty()) break;
+            if (state.nested.empty())
+                break;
             state.nested.pop_back();  // the parent resumes at once
             continue;
         }
@@ -163,19 +184,22 @@ void RoutineScheduler::Step() {
     const size_t count = routines_.size();  // routines started during the pass wait for the next one
     for (size_t i = 0; i < count; ++i) {
         RoutineState* s = routines_[i].get();
-        if (s->done) continue;
+        if (s->done)
+            continue;
         bool over = false;
         try {
             over = WaitIsOver(*s, now);
         } catch (const std::exception& e) {
-            LogStepFailure(s->owner.Get(), (DemangledName(typeid(e)) + ": " + e.what()).c_str());
+            LogStepFailure(s->owner, (DemangledName(typeid(e)) + ": " + e.what()).c_str());
             End(*s);
             continue;
         }
-        if (over) Advance(*s);
+        if (over)
+            Advance(*s);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->done; }),
                     routines_.end());
 }
 
+}  // namespace Detail
 }  // namespace Engine

@@ -40,7 +40,10 @@ namespace Engine {
 
 class Component;
 class Routine;
+namespace Detail {
 struct RoutineState;
+class RoutineScheduler;
+}  // namespace Detail
 
 struct WaitForNextFrame {};
 struct WaitForSeconds {
@@ -64,29 +67,32 @@ public:
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
 
     // True once the routine has ended for any reason (or the handle is empty).
     bool IsDone() const;
     explicit operator bool() const { return state_ != nullptr; }
     bool operator==(const RoutineHandle& other) const { return state_ == other.state_; }
-    const std::shared_ptr<RoutineState>& state() const { return state_; }
 
 private:
-    std::shared_ptr<RoutineState> state_;
+    friend class Detail::RoutineScheduler;
+    explicit RoutineHandle(std::shared_ptr<Detail::RoutineState> state) : state_(std::move(state)) {}
+    const std::shared_ptr<Detail::RoutineState>& state() const { return state_; }
+    std::shared_ptr<Detail::RoutineState> state_;
 };
 
 class Routine {
 public:
     // A nested routine is held by pointer so that Wait can hold a Routine.
-    using Wait = std::variant<WaitForNextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForCondition, RoutineHandle,
-                              std::shared_ptr<Routine>, std::shared_ptr<const AsyncOperation>>;
+    using Wait = std::variant<WaitForNextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForCondition,
+                              RoutineHandle, std::shared_ptr<Routine>, std::shared_ptr<const AsyncOperation>>;
 
     struct promise_type {
         Wait current;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -100,7 +106,8 @@ public:
         std::suspend_always yield_value(W&& wait) {
             if constexpr (std::is_same_v<std::decay_t<W>, Routine>) {
                 current = std::make_shared<Routine>(std::forward<W>(wait));
-            } else if constexpr (std::is_convertible_v<std::decay_t<W>, std::shared_ptr<const AsyncOperation>> &&
+            } else if constexpr (std::is_convertible_v<std::decay_t<W>,
+                                                       std::shared_ptr<const AsyncOperation>> &&
                                  !std::is_same_v<std::decay_t<W>, std::shared_ptr<Routine>>) {
                 current = std::shared_ptr<const AsyncOperation>(std::forward<W>(wait));
             } else {
@@ -131,7 +138,8 @@ public:
 private:
     explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
     void Reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     std::coroutine_handle<promise_type> handle_;
@@ -139,7 +147,9 @@ private:
 
 using Wait = Routine::Wait;
 
-// Internal bookkeeping of one started routine, shared with its handles.
+namespace Detail {
+
+// Bookkeeping of one started routine, shared with its handles.
 struct RoutineState {
     uint64_t id = 0;
     Routine routine;
@@ -155,8 +165,8 @@ struct RoutineState {
     bool stepping = false;
 };
 
-// Runs the routines of one runtime. Owned by the runtime; components reach it
-// through StartRoutine / StopRoutine / StopAllRoutines.
+// Runs the routines of one runtime. Owned by the runtime; game code reaches it
+// only through Component's StartRoutine / StopRoutine / StopAllRoutines.
 class RoutineScheduler {
 public:
     RoutineHandle Start(Component* owner, Routine routine);
@@ -187,4 +197,5 @@ private:
     bool stepping_ = false;
 };
 
+}  // namespace Detail
 }  // namespace Engine

@@ -20,11 +20,12 @@ Runtime* Runtime::current_ = nullptr;
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
-      routines_(std::make_unique<RoutineScheduler>()),
-      async_(std::make_unique<AsyncScheduler>()),
+      routines_(std::make_unique<Detail::RoutineScheduler>()),
+      async_(std::make_unique<Detail::AsyncScheduler>()),
       exitCancellation_(std::make_unique<CancellationTokenSource>()),
       mainThread_(std::this_thread::get_id()) {
-    if (current_) throw std::logic_error("Engine::Runtime: another runtime is already running");
+    if (current_)
+        throw std::logic_error("Engine::Runtime: another runtime is already running");
     current_ = this;
     SetMainThread(mainThread_);
 }
@@ -35,12 +36,14 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Require() {
-    if (!current_) throw std::logic_error("Engine::Runtime: no runtime is running (start a host or a FrameDriver)");
+    if (!current_)
+        throw std::logic_error("Engine::Runtime: no runtime is running (start a host or a FrameDriver)");
     return *current_;
 }
 
 PrefsStore& Runtime::prefs() {
-    if (!prefs_) prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath + "/prefs.json");
+    if (!prefs_)
+        prefs_ = std::make_unique<PrefsStore>(config_.persistentDataPath + "/prefs.json");
     return *prefs_;
 }
 
@@ -49,14 +52,40 @@ void Runtime::Call(Component* component, const char* callback, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in " + callback + ")", component);
+        Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in " + callback + ")",
+            component);
     } catch (...) {
         Log(LogType::Exception, std::string("unknown exception (in ") + callback + ")", component);
     }
 }
 
+const char* FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::PostedWork:
+            return "PostedWork";
+        case FramePhase::FixedStep:
+            return "FixedStep";
+        case FramePhase::WebCompletion:
+            return "WebCompletion";
+        case FramePhase::Update:
+            return "Update";
+        case FramePhase::RoutinesAndTasks:
+            return "RoutinesAndTasks";
+        case FramePhase::LateUpdate:
+            return "LateUpdate";
+        case FramePhase::EndOfFrame:
+            return "EndOfFrame";
+        case FramePhase::Destroys:
+            return "Destroys";
+        case FramePhase::SceneLoad:
+            return "SceneLoad";
+    }
+    return "?";
+}
+
 void Runtime::Frame(double realDelta, double realNow) {
-    if (hasQuit_) return;
+    if (hasQuit_)
+        return;
     time_.frameCount++;
     time_.unscaledDeltaTime = realDelta;
     time_.deltaTime = realDelta * time_.timeScale;
@@ -64,34 +93,52 @@ void Runtime::Frame(double realDelta, double realNow) {
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup = realNow;
 
-    async_->RunPosted();
-    hooks_.beforeUpdate.Invoke();
-    RunStarts();
+    for (size_t phase = 0; phase < kFramePhaseCount; ++phase)
+        RunPhase(FramePhase(phase));
+    if (quitRequested_)
+        QuitNow();
+}
 
-    inUpdatePhase_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
-            Call(c, "Update", [c] { c->Update(); });
+void Runtime::RunPhase(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::PostedWork:
+            async_->RunPosted();
+            break;
+        case FramePhase::FixedStep:
+        case FramePhase::WebCompletion:
+        case FramePhase::EndOfFrame:
+            break;  // hooks only
+        case FramePhase::Update:
+            RunStarts();
+            for (size_t i = 0; i < components_.size(); ++i) {
+                Component* c = components_[i];
+                if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+                    Call(c, "Update", [c] { c->Update(); });
+            }
+            break;
+        case FramePhase::RoutinesAndTasks:
+            routines_->Step();
+            async_->Step();
+            break;
+        case FramePhase::LateUpdate:
+            for (size_t i = 0; i < components_.size(); ++i) {
+                Component* c = components_[i];
+                if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
+                    Call(c, "LateUpdate", [c] { c->LateUpdate(); });
+            }
+            break;
+        case FramePhase::Destroys:
+            ProcessDestroys();
+            break;
+        case FramePhase::SceneLoad:
+            if (!pendingScene_.empty()) {
+                std::string scene = std::move(pendingScene_);
+                pendingScene_.clear();
+                LoadSceneNow(scene);
+            }
+            break;
     }
-    routines_->Step();
-    async_->Step();
-    hooks_.afterUpdate.Invoke();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
-            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-    inUpdatePhase_ = false;
-
-    hooks_.endOfFrame.Invoke();
-    ProcessDestroys();
-    if (!pendingScene_.empty()) {
-        std::string scene = std::move(pendingScene_);
-        pendingScene_.clear();
-        LoadSceneNow(scene);
-    }
-    if (quitRequested_) QuitNow();
+    phaseHooks_[size_t(phase)].Invoke();
 }
 
 void Runtime::RunStarts() {
@@ -102,7 +149,8 @@ void Runtime::RunStarts() {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
         for (Component* c : batch) {
-            if (c->IsDestroyRequested() || c->started_) continue;
+            if (c->IsDestroyRequested() || c->started_)
+                continue;
             if (!c->isActiveAndEnabled()) {
                 waiting.push_back(c);
                 continue;
@@ -137,13 +185,15 @@ void Runtime::Register(Component* component) {
 }
 
 void Runtime::RefreshComponent(Component* c) {
-    if (!c->IsAlive() || !c->node_) return;
+    if (!c->IsAlive() || !c->node_)
+        return;
     const bool nodeActive = c->node_->activeInHierarchy();
     if (nodeActive && !c->awoken_ && !c->IsDestroyRequested()) {
         c->awoken_ = true;
         Call(c, "Awake", [c] { c->Awake(); });
     }
-    const bool shouldBeEnabled = c->awoken_ && c->node_->activeInHierarchy() && c->enabled_ && !c->IsDestroyRequested();
+    const bool shouldBeEnabled =
+        c->awoken_ && c->node_->activeInHierarchy() && c->enabled_ && !c->IsDestroyRequested();
     if (shouldBeEnabled && !c->enableDelivered_) {
         c->enableDelivered_ = true;
         Call(c, "OnEnable", [c] { c->OnEnable(); });
@@ -154,18 +204,23 @@ void Runtime::RefreshComponent(Component* c) {
 }
 
 void Runtime::RefreshActivation(Node* node) {
-    for (size_t i = 0; i < node->components_.size(); ++i) RefreshComponent(node->components_[i].get());
-    for (size_t i = 0; i < node->children_.size(); ++i) RefreshActivation(node->children_[i].get());
+    for (size_t i = 0; i < node->components_.size(); ++i)
+        RefreshComponent(node->components_[i].get());
+    for (size_t i = 0; i < node->children_.size(); ++i)
+        RefreshActivation(node->children_[i].get());
 }
 
 void Runtime::MarkSubtree(Node* node) {
     node->MarkDestroyRequested();
-    for (auto& c : node->components_) c->MarkDestroyRequested();
-    for (auto& child : node->children_) MarkSubtree(child.get());
+    for (auto& c : node->components_)
+        c->MarkDestroyRequested();
+    for (auto& child : node->children_)
+        MarkSubtree(child.get());
 }
 
 void Runtime::RequestDestroy(Object* object) {
-    if (!IsAlive(object) || object->IsDestroyRequested()) return;
+    if (!object || object->IsDestroyRequested())
+        return;
     if (auto* node = dynamic_cast<Node*>(object)) {
         MarkSubtree(node);
     } else {
@@ -181,7 +236,8 @@ void Runtime::ProcessDestroys() {
         batch.swap(destroyRefs_);
         for (auto& ref : batch) {
             Object* object = ref.Get();
-            if (object) DestroyNow(object);
+            if (object)
+                DestroyNow(object);
         }
     }
 }
@@ -193,7 +249,8 @@ void Runtime::TearDownComponent(Component* c) {
         c->enableDelivered_ = false;
         Call(c, "OnDisable", [c] { c->OnDisable(); });
     }
-    if (c->awoken_) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (c->awoken_)
+        Call(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->MarkDead();
 }
 
@@ -209,7 +266,8 @@ void Runtime::TearDownSubtree(Node* node) {
             c->MarkDestroyRequested();
             all.push_back(c.get());
         }
-        for (auto& child : n->children_) collect(child.get());
+        for (auto& child : n->children_)
+            collect(child.get());
     };
     collect(node);
     for (Component* c : all) {
@@ -218,18 +276,22 @@ void Runtime::TearDownSubtree(Node* node) {
             Call(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
-    for (Component* c : all) routines_->StopAll(c);
+    for (Component* c : all)
+        routines_->StopAll(c);
     for (Component* c : all) {
-        if (c->awoken_) Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+        if (c->awoken_)
+            Call(c, "OnDestroy", [c] { c->OnDestroy(); });
         c->MarkDead();
     }
-    for (Node* n : nodes) n->MarkDead();
+    for (Node* n : nodes)
+        n->MarkDead();
 }
 
 void Runtime::RemoveDeadComponents() {
     auto dead = [](Component* c) { return !c->IsAlive(); };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
+                        pendingStart_.end());
 }
 
 void Runtime::DestroyNow(Object* object) {
@@ -259,15 +321,17 @@ void Runtime::LoadSceneNow(const std::string& name) {
         return;
     }
     for (auto& root : roots_)
-        if (!root->surviveSceneLoads_) RequestDestroy(root.get());
+        if (!root->surviveSceneLoads_)
+            RequestDestroy(root.get());
     ProcessDestroys();
     activeScene_ = name;
     try {
         builder();
     } catch (const std::exception& e) {
-        Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (building scene " + name + ")");
+        Log(LogType::Exception,
+            DemangledName(typeid(e)) + ": " + e.what() + " (building scene " + name + ")");
     }
-    hooks_.sceneLoaded.Invoke(name);
+    sceneLoaded_.Invoke(name);
     if (!firstSceneLoaded_) {
         firstSceneLoaded_ = true;
         Application::RunAfterFirstSceneLoadHooks();
@@ -275,10 +339,11 @@ void Runtime::LoadSceneNow(const std::string& name) {
 }
 
 void Runtime::QuitNow() {
-    if (hasQuit_) return;
+    if (hasQuit_)
+        return;
     hasQuit_ = true;
     quitRequested_ = true;
-    hooks_.quitting.Invoke();
+    quitting_.Invoke();
     exitCancellation_->Cancel();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -288,11 +353,13 @@ void Runtime::QuitNow() {
     // Waiting tasks end by cancellation while the scene they may look at still
     // stands; any wait begun from here on ends cancelled at once.
     async_->Shutdown();
-    for (auto& root : roots_) RequestDestroy(root.get());
+    for (auto& root : roots_)
+        RequestDestroy(root.get());
     ProcessDestroys();
     routines_->StopEverything();
     async_->Shutdown();
-    if (prefs_) prefs_->Save();
+    if (prefs_)
+        prefs_->Save();
 }
 
 template <class F>

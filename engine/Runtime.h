@@ -5,18 +5,34 @@
 // drives its frames and tears it down. Game code reaches it through the static
 // fronts (Application, Time, SceneManager, Prefs) rather than directly.
 //
-// One frame, in order:
-//   1. Start for every component waiting for it (repeated until none waits);
-//   2. Update of every active, enabled component, in creation order;
-//   3. routines (engine/Routine.h), then awaitable tasks (engine/Async.h), then
-//      hooks().afterUpdate;
-//   4. LateUpdate of every active, enabled component;
-//   5. hooks().endOfFrame, then deferred destroys, then a requested scene load,
-//      then a requested quit.
+// One frame runs these phases (FramePhase), always in this order:
+//   PostedWork        awaitable tasks that switched to the main thread resume;
+//   FixedStep         FixedUpdate, as many steps as the scaled time allows
+//                     (engine/FixedStep.h);
+//   WebCompletion     finished web requests publish their results
+//                     (engine/WebRequest.h);
+//   Update            Start for every component waiting for it (repeated until
+//                     none waits), then Update of every active, enabled component,
+//                     in creation order;
+//   RoutinesAndTasks  routines (engine/Routine.h), then awaitable tasks
+//                     (engine/Async.h);
+//   LateUpdate        LateUpdate of every active, enabled component;
+//   EndOfFrame        nothing of the engine's own: what must run once the frame's
+//                     game code is done;
+//   Destroys          the deferred destroys;
+//   SceneLoad         a requested scene load;
+// then a requested quit. Each phase runs the engine's own work first, then the
+// hooks subscribed to it (OnPhase) in subscription order. The order of the phases
+// is this list, never the order in which pieces first subscribed.
+//
+// An idle frame (no component, routine, task or hook added, removed or finished)
+// allocates nothing.
 //
 // Threading: main thread only, except `RequestQuit`, which any thread may call.
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,9 +45,12 @@
 namespace Engine {
 
 class PrefsStore;
+class CancellationTokenSource;
+class FrameWait;
+namespace Detail {
 class RoutineScheduler;
 class AsyncScheduler;
-class CancellationTokenSource;
+}  // namespace Detail
 
 struct RuntimeConfig {
     std::string persistentDataPath;
@@ -50,15 +69,19 @@ struct TimeState {
     int targetFrameRate = -1;
 };
 
-struct FrameHooks {
-    Event<> beforeUpdate;
-    Event<> afterUpdate;
-    Event<> endOfFrame;
-    // Raised once when the application quits, before OnApplicationQuit.
-    Event<> quitting;
-    // Raised after a scene has been built, with its name.
-    Event<const std::string&> sceneLoaded;
+enum class FramePhase : uint8_t {
+    PostedWork,
+    FixedStep,
+    WebCompletion,
+    Update,
+    RoutinesAndTasks,
+    LateUpdate,
+    EndOfFrame,
+    Destroys,
+    SceneLoad,
 };
+inline constexpr size_t kFramePhaseCount = size_t(FramePhase::SceneLoad) + 1;
+const char* FramePhaseName(FramePhase phase);
 
 class Runtime {
 public:
@@ -93,26 +116,36 @@ public:
     bool focused() const { return focused_; }
 
     TimeState& time() { return time_; }
-    FrameHooks& hooks() { return hooks_; }
     const RuntimeConfig& config() const { return config_; }
     PrefsStore& prefs();
-    RoutineScheduler& routines() { return *routines_; }
-    AsyncScheduler& async() { return *async_; }
     // Cancelled when the application quits.
     CancellationTokenSource& exitCancellation() { return *exitCancellation_; }
     std::thread::id mainThread() const { return mainThread_; }
 
-    // Scene-graph bookkeeping used by Node and Component.
+    // The hooks run at the end of a phase, after the engine's own work of it.
+    Subscribable<>& OnPhase(FramePhase phase) { return phaseHooks_[size_t(phase)]; }
+    // Raised once when the application quits, before OnApplicationQuit.
+    Subscribable<>& quitting() { return quitting_; }
+    // Raised after a scene has been built, with its name.
+    Subscribable<const std::string&>& sceneLoaded() { return sceneLoaded_; }
+
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+
+private:
+    // Scene-graph bookkeeping, for Node and Component only.
+    friend class Node;
+    friend class Component;
+    friend class FrameWait;
     Node* AddRoot(std::unique_ptr<Node> node);
     std::unique_ptr<Node> TakeRoot(Node* node);
-    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
     void Register(Component* component);
     void RequestDestroy(Object* object);
     void RefreshActivation(Node* node);
     void RefreshComponent(Component* component);
-    const std::vector<Component*>& allComponents() const { return components_; }
+    Detail::RoutineScheduler& routines() { return *routines_; }
+    Detail::AsyncScheduler& async() { return *async_; }
 
-private:
+    void RunPhase(FramePhase phase);
     void RunStarts();
     void MarkSubtree(Node* node);
     void ProcessDestroys();
@@ -129,7 +162,9 @@ private:
     static Runtime* current_;
     RuntimeConfig config_;
     TimeState time_;
-    FrameHooks hooks_;
+    std::array<Event<>, kFramePhaseCount> phaseHooks_;
+    Event<> quitting_;
+    Event<const std::string&> sceneLoaded_;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingStart_;
@@ -141,11 +176,10 @@ private:
     bool hasQuit_ = false;
     bool paused_ = false;
     bool focused_ = true;
-    bool inUpdatePhase_ = false;
     bool deadComponents_ = false;
     std::unique_ptr<PrefsStore> prefs_;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<AsyncScheduler> async_;
+    std::unique_ptr<Detail::RoutineScheduler> routines_;
+    std::unique_ptr<Detail::AsyncScheduler> async_;
     std::unique_ptr<CancellationTokenSource> exitCancellation_;
     std::thread::id mainThread_;
 };

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
@@ -33,6 +34,7 @@ SceneManager::Builder SceneManager::FindBuilder(const std::string& name) {
 }
 
 void SceneManager::LoadScene(const std::string& name) {
+    Detail::RequireMainThread("SceneManager::LoadScene");
     if (!IsRegistered(name)) {
         Log(LogType::Error, "Scene '" + name + "' couldn't be loaded because it has not been registered.");
         return;
@@ -40,8 +42,12 @@ void SceneManager::LoadScene(const std::string& name) {
     Runtime::Require().RequestSceneLoad(name);
 }
 
-const std::string& SceneManager::activeSceneName() { return Runtime::Require().activeSceneName(); }
+const std::string& SceneManager::activeSceneName() {
+    return Runtime::Require().activeSceneName();
+}
 
-Event<const std::string&>& SceneManager::sceneLoaded() { return Runtime::Require().hooks().sceneLoaded; }
+Subscribable<const std::string&>& SceneManager::sceneLoaded() {
+    return Runtime::Require().sceneLoaded();
+}
 
 }  // namespace Engine

@@ -25,7 +25,7 @@ public:
     // Requests a scene load at the end of the frame; an unknown name is logged.
     static void LoadScene(const std::string& name);
     static const std::string& activeSceneName();
-    static Event<const std::string&>& sceneLoaded();
+    static Subscribable<const std::string&>& sceneLoaded();
 };
 
 }  // namespace Engine

@@ -20,7 +20,8 @@ class Texture2D {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true)
         : width_(width), height_(height), format_(format), mipChain_(mipChain) {
-        if (width < 0 || height < 0) throw std::invalid_argument("Texture size must not be negative.");
+        if (width < 0 || height < 0)
+            throw std::invalid_argument("Texture size must not be negative.");
         pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color{0, 0, 0, 0});
     }
 
@@ -32,7 +33,8 @@ public:
     const std::vector<Color>& GetPixels() const { return pixels_; }
     // Takes width x height pixels; another count is refused (std::invalid_argument).
     void SetPixels(std::vector<Color> pixels) {
-        if (pixels.size() != pixels_.size()) throw std::invalid_argument("Pixel count does not match the texture size.");
+        if (pixels.size() != pixels_.size())
+            throw std::invalid_argument("Pixel count does not match the texture size.");
         pixels_ = std::move(pixels);
     }
     void Apply() { ++uploadCount_; }

@@ -16,15 +16,18 @@ constexpr int64_t kMaxSeconds = INT64_MAX / TimeSpan::TicksPerSecond;
 constexpr int64_t kMinSeconds = INT64_MIN / TimeSpan::TicksPerSecond;
 
 TimeSpan Interval(double value, double scale) {
-    if (std::isnan(value)) throw std::invalid_argument("TimeSpan does not accept floating point Not-a-Number values.");
+    if (std::isnan(value))
+        throw std::invalid_argument("TimeSpan does not accept floating point Not-a-Number values.");
     const double milliseconds = value * scale + (value >= 0 ? 0.5 : -0.5);
-    if (milliseconds > double(kMaxMilliseconds) || milliseconds < double(kMinMilliseconds)) throw OverflowException(kTooLong);
+    if (milliseconds > double(kMaxMilliseconds) || milliseconds < double(kMinMilliseconds))
+        throw OverflowException(kTooLong);
     return TimeSpan(int64_t(milliseconds) * TimeSpan::TicksPerMillisecond);
 }
 
 std::string Padded(int64_t value, int width) {
     std::string digits = std::to_string(value);
-    if (int(digits.size()) < width) digits.insert(0, size_t(width) - digits.size(), '0');
+    if (int(digits.size()) < width)
+        digits.insert(0, size_t(width) - digits.size(), '0');
     return digits;
 }
 
@@ -33,7 +36,8 @@ std::string Padded(int64_t value, int width) {
 std::string Fraction(int64_t fractionTicks, int count, bool trim) {
     std::string digits = Padded(fractionTicks, 7).substr(0, size_t(count));
     if (trim) {
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
     }
     return digits;
 }
@@ -59,7 +63,8 @@ Parts Split(int64_t ticks) {
 
 int RunLength(std::string_view format, size_t i) {
     size_t j = i;
-    while (j < format.size() && format[j] == format[i]) ++j;
+    while (j < format.size() && format[j] == format[i])
+        ++j;
     return int(j - i);
 }
 
@@ -72,14 +77,16 @@ std::string CustomFormat(const Parts& p, std::string_view format) {
         const int run = RunLength(format, i);
         switch (ch) {
             case 'd':
-                if (run > 8) throw invalid();
+                if (run > 8)
+                    throw invalid();
                 out += Padded(p.days, run);
                 i += size_t(run);
                 break;
             case 'h':
             case 'm':
             case 's': {
-                if (run > 2) throw invalid();
+                if (run > 2)
+                    throw invalid();
                 const int64_t v = ch == 'h' ? p.hours : ch == 'm' ? p.minutes : p.seconds;
                 out += Padded(v, run);
                 i += size_t(run);
@@ -87,20 +94,23 @@ std::string CustomFormat(const Parts& p, std::string_view format) {
             }
             case 'f':
             case 'F':
-                if (run > 7) throw invalid();
+                if (run > 7)
+                    throw invalid();
                 out += Fraction(p.fraction, run, ch == 'F');
                 i += size_t(run);
                 break;
             case '\'':
             case '"': {
                 const size_t end = format.find(ch, i + 1);
-                if (end == std::string_view::npos) throw invalid();
+                if (end == std::string_view::npos)
+                    throw invalid();
                 out += format.substr(i + 1, end - i - 1);
                 i = end + 1;
                 break;
             }
             case '\\':
-                if (i + 1 >= format.size()) throw invalid();
+                if (i + 1 >= format.size())
+                    throw invalid();
                 out += format[i + 1];
                 i += 2;
                 break;
@@ -118,43 +128,64 @@ std::string CustomFormat(const Parts& p, std::string_view format) {
 
 TimeSpan::TimeSpan(int32_t hours, int32_t minutes, int32_t seconds) {
     const int64_t total = int64_t(hours) * 3600 + int64_t(minutes) * 60 + seconds;
-    if (total > kMaxSeconds || total < kMinSeconds) throw ArgumentOutOfRangeException(kTooLong);
+    if (total > kMaxSeconds || total < kMinSeconds)
+        throw ArgumentOutOfRangeException(kTooLong);
     ticks_ = total * TicksPerSecond;
 }
 
-TimeSpan::TimeSpan(int32_t days, int32_t hours, int32_t minutes, int32_t seconds) : TimeSpan(days, hours, minutes, seconds, 0) {}
+TimeSpan::TimeSpan(int32_t days, int32_t hours, int32_t minutes, int32_t seconds)
+    : TimeSpan(days, hours, minutes, seconds, 0) {}
 
 TimeSpan::TimeSpan(int32_t days, int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds) {
-    const int64_t total = (int64_t(days) * 86400 + int64_t(hours) * 3600 + int64_t(minutes) * 60 + seconds) * 1000 + milliseconds;
-    if (total > kMaxMilliseconds || total < kMinMilliseconds) throw ArgumentOutOfRangeException(kTooLong);
+    const int64_t total =
+        (int64_t(days) * 86400 + int64_t(hours) * 3600 + int64_t(minutes) * 60 + seconds) * 1000 +
+        milliseconds;
+    if (total > kMaxMilliseconds || total < kMinMilliseconds)
+        throw ArgumentOutOfRangeException(kTooLong);
     ticks_ = total * TicksPerMillisecond;
 }
 
-TimeSpan TimeSpan::FromDays(double value) { return Interval(value, 86'400'000.0); }
-TimeSpan TimeSpan::FromHours(double value) { return Interval(value, 3'600'000.0); }
-TimeSpan TimeSpan::FromMinutes(double value) { return Interval(value, 60'000.0); }
-TimeSpan TimeSpan::FromSeconds(double value) { return Interval(value, 1000.0); }
-TimeSpan TimeSpan::FromMilliseconds(double value) { return Interval(value, 1.0); }
+TimeSpan TimeSpan::FromDays(double value) {
+    return Interval(value, 86'400'000.0);
+}
+TimeSpan TimeSpan::FromHours(double value) {
+    return Interval(value, 3'600'000.0);
+}
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return Interval(value, 60'000.0);
+}
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return Interval(value, 1000.0);
+}
+TimeSpan TimeSpan::FromMilliseconds(double value) {
+    return Interval(value, 1.0);
+}
 
 TimeSpan TimeSpan::Add(TimeSpan other) const {
     int64_t result = 0;
-    if (__builtin_add_overflow(ticks_, other.ticks_, &result)) throw OverflowException(kTooLong);
+    if (__builtin_add_overflow(ticks_, other.ticks_, &result))
+        throw OverflowException(kTooLong);
     return TimeSpan(result);
 }
 
 TimeSpan TimeSpan::Subtract(TimeSpan other) const {
     int64_t result = 0;
-    if (__builtin_sub_overflow(ticks_, other.ticks_, &result)) throw OverflowException(kTooLong);
+    if (__builtin_sub_overflow(ticks_, other.ticks_, &result))
+        throw OverflowException(kTooLong);
     return TimeSpan(result);
 }
 
 TimeSpan TimeSpan::Negate() const {
-    if (ticks_ == INT64_MIN) throw OverflowException("Negating the minimum value of a twos complement number is invalid.");
+    if (ticks_ == INT64_MIN)
+        throw OverflowException("Negating the minimum value of a twos complement number is invalid.");
     return TimeSpan(-ticks_);
 }
 
 TimeSpan TimeSpan::Duration() const {
-    if (ticks_ == INT64_MIN) throw OverflowException("The duration cannot be returned for TimeSpan.MinValue because the absolute value of TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
+    if (ticks_ == INT64_MIN)
+        throw OverflowException(
+            "The duration cannot be returned for TimeSpan.MinValue because the absolute value of "
+            "TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
     return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
 }
 
@@ -163,23 +194,28 @@ std::string TimeSpan::ToString(std::string_view format) const {
     const std::string sign = p.negative ? "-" : "";
     if (format.empty() || format == "c" || format == "t" || format == "T") {
         std::string out = sign;
-        if (p.days) out += std::to_string(p.days) + ".";
+        if (p.days)
+            out += std::to_string(p.days) + ".";
         out += Padded(p.hours, 2) + ":" + Padded(p.minutes, 2) + ":" + Padded(p.seconds, 2);
-        if (p.fraction) out += "." + Padded(p.fraction, 7);
+        if (p.fraction)
+            out += "." + Padded(p.fraction, 7);
         return out;
     }
     if (format == "g") {
         std::string out = sign;
-        if (p.days) out += std::to_string(p.days) + ":";
+        if (p.days)
+            out += std::to_string(p.days) + ":";
         out += std::to_string(p.hours) + ":" + Padded(p.minutes, 2) + ":" + Padded(p.seconds, 2);
-        if (p.fraction) out += "." + Fraction(p.fraction, 7, true);
+        if (p.fraction)
+            out += "." + Fraction(p.fraction, 7, true);
         return out;
     }
     if (format == "G") {
         return sign + std::to_string(p.days) + ":" + Padded(p.hours, 2) + ":" + Padded(p.minutes, 2) + ":" +
                Padded(p.seconds, 2) + "." + Padded(p.fraction, 7);
     }
-    if (format.size() == 1) throw FormatException("Input string was not in a correct format.");
+    if (format.size() == 1)
+        throw FormatException("Input string was not in a correct format.");
     return CustomFormat(p, format);
 }
 
@@ -197,17 +233,20 @@ TimeSpan TimeSpan::Parse(std::string_view text) {
     const auto bad = [] { return FormatException("String was not recognized as a valid TimeSpan."); };
     size_t i = 0;
     const auto skipSpace = [&] {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
     };
     const auto number = [&](int maxDigits, int64_t& value) {
         const size_t start = i;
         value = 0;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            if (int(i - start) >= maxDigits) throw OverflowException(kTooLong);
+            if (int(i - start) >= maxDigits)
+                throw OverflowException(kTooLong);
             value = value * 10 + (text[i] - '0');
             ++i;
         }
-        if (i == start) throw bad();
+        if (i == start)
+            throw bad();
     };
     skipSpace();
     bool negative = false;
@@ -222,14 +261,17 @@ TimeSpan TimeSpan::Parse(std::string_view text) {
         ++i;
         days = first;
         number(2, hours);
-        if (i >= text.size() || text[i] != ':') throw bad();
+        if (i >= text.size() || text[i] != ':')
+            throw bad();
     } else if (i < text.size() && text[i] == ':') {
         hours = first;
     } else {
         days = first;
         skipSpace();
-        if (i != text.size()) throw bad();
-        if (days > 10675199) throw OverflowException(kTooLong);
+        if (i != text.size())
+            throw bad();
+        if (days > 10675199)
+            throw OverflowException(kTooLong);
         return TimeSpan(negative ? -days * TicksPerDay : days * TicksPerDay);
     }
     ++i;  // ':'
@@ -241,16 +283,21 @@ TimeSpan TimeSpan::Parse(std::string_view text) {
             ++i;
             const size_t start = i;
             number(7, fraction);
-            for (size_t n = i - start; n < 7; ++n) fraction *= 10;
+            for (size_t n = i - start; n < 7; ++n)
+                fraction *= 10;
         }
     }
     skipSpace();
-    if (i != text.size()) throw bad();
-    if (hours > 23 || minutes > 59 || seconds > 59) throw OverflowException(kTooLong);
-    const uint64_t magnitude = uint64_t(days) * uint64_t(TicksPerDay) + uint64_t(hours) * uint64_t(TicksPerHour) +
-                               uint64_t(minutes) * uint64_t(TicksPerMinute) + uint64_t(seconds) * uint64_t(TicksPerSecond) +
-                               uint64_t(fraction);
-    if (days > 10675199 || magnitude > uint64_t(INT64_MAX) + (negative ? 1u : 0u)) throw OverflowException(kTooLong);
+    if (i != text.size())
+        throw bad();
+    if (hours > 23 || minutes > 59 || seconds > 59)
+        throw OverflowException(kTooLong);
+    const uint64_t magnitude = uint64_t(days) * uint64_t(TicksPerDay) +
+                               uint64_t(hours) * uint64_t(TicksPerHour) +
+                               uint64_t(minutes) * uint64_t(TicksPerMinute) +
+                               uint64_t(seconds) * uint64_t(TicksPerSecond) + uint64_t(fraction);
+    if (days > 10675199 || magnitude > uint64_t(INT64_MAX) + (negative ? 1u : 0u))
+        throw OverflowException(kTooLong);
     return TimeSpan(negative ? int64_t(uint64_t(0) - magnitude) : int64_t(magnitude));
 }
 

@@ -65,7 +65,9 @@ public:
     TimeSpan Negate() const;
     TimeSpan Duration() const;
 
-    int32_t CompareTo(TimeSpan other) const { return ticks_ < other.ticks_ ? -1 : ticks_ > other.ticks_ ? 1 : 0; }
+    int32_t CompareTo(TimeSpan other) const {
+        return ticks_ < other.ticks_ ? -1 : ticks_ > other.ticks_ ? 1 : 0;
+    }
     bool Equals(TimeSpan other) const { return ticks_ == other.ticks_; }
     int32_t GetHashCode() const { return int32_t(ticks_) ^ int32_t(ticks_ >> 32); }
 

@@ -6,7 +6,8 @@ namespace Engine {
 
 const Transform* Transform::parentTransform() const {
     const Node* n = node();
-    if (!n || !n->parent()) return nullptr;
+    if (!n || !n->parent())
+        return nullptr;
     return n->parent()->GetComponent<Transform>();
 }
 
@@ -36,8 +37,10 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 Transform* GetTransform(Node* node) {
-    if (!node) return nullptr;
-    if (auto* t = node->GetComponent<Transform>()) return t;
+    if (!node)
+        return nullptr;
+    if (auto* t = node->GetComponent<Transform>())
+        return t;
     return node->AddComponent<Transform>();
 }
 

@@ -30,8 +30,8 @@ public:
     WebForm();
 
     void AddField(const std::string& name, const std::string& value);
-    void AddBinaryData(const std::string& name, std::vector<uint8_t> contents, const std::string& fileName = "",
-                       const std::string& mimeType = "");
+    void AddBinaryData(const std::string& name, std::vector<uint8_t> contents,
+                       const std::string& fileName = "", const std::string& mimeType = "");
 
     // The encoded body.
     std::vector<uint8_t> data() const;

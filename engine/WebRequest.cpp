@@ -1,8 +1,8 @@
 #include "engine/WebRequest.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <stdexcept>
-#include <strings.h>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-namespace {
+namespace Detail {
 
 // Publishes finished transfers at the start of every frame. One per runtime, on a
 // hidden node that survives scene loads; its destruction (the quit) cancels what
@@ -21,12 +21,14 @@ public:
     void Track(const std::shared_ptr<WebRequest>& request) { inFlight_.push_back(request); }
 
     void Awake() override {
-        subscription_ = Runtime::Require().hooks().beforeUpdate.Subscribe([this] { Publish(); });
+        subscription_ =
+            Runtime::Require().OnPhase(FramePhase::WebCompletion).Subscribe([this] { Publish(); });
     }
     void OnDestroy() override {
-        if (Runtime* runtime = Runtime::current()) runtime->hooks().beforeUpdate.Unsubscribe(subscription_);
+        subscription_.Reset();
         for (const auto& weak : inFlight_)
-            if (const auto request = weak.lock()) request->Dispose();
+            if (const auto request = weak.lock())
+                request->Dispose();
         inFlight_.clear();
     }
 
@@ -37,13 +39,15 @@ private:
         snapshot.swap(inFlight_);
         for (const auto& weak : snapshot) {
             const auto request = weak.lock();
-            if (!request || request->isDone() || request->isDisposed()) continue;
-            if (!request->PublishIfFinished()) inFlight_.push_back(weak);
+            if (!request || request->isDone() || request->isDisposed())
+                continue;
+            if (!request->PublishIfFinished())
+                inFlight_.push_back(weak);
         }
     }
 
     std::vector<std::weak_ptr<WebRequest>> inFlight_;
-    EventHandle subscription_;
+    Subscription subscription_;
 };
 
 Ref<WebRequestPump>& CurrentPump() {
@@ -61,9 +65,11 @@ WebRequestPump& WebRequestPump::Ensure() {
     return *pump.Get();
 }
 
-}  // namespace
+}  // namespace Detail
 
-bool WebRequestAsyncOperation::isDone() const { return request_->isDone(); }
+bool WebRequestAsyncOperation::isDone() const {
+    return request_->isDone();
+}
 
 std::shared_ptr<WebRequest> WebRequest::Create(std::string url, std::string method) {
     return std::make_shared<WebRequest>(std::move(url), std::move(method));
@@ -75,7 +81,9 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return request;
 }
 
-std::shared_ptr<WebRequest> WebRequest::Head(std::string url) { return Create(std::move(url), "HEAD"); }
+std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {
+    return Create(std::move(url), "HEAD");
+}
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& form) {
     auto request = Create(std::move(url), "POST");
@@ -95,9 +103,12 @@ std::shared_ptr<WebRequest> WebRequest::Put(std::string url, std::vector<uint8_t
     return request;
 }
 
-WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
+WebRequest::WebRequest(std::string url, std::string method)
+    : url_(std::move(url)), method_(std::move(method)) {}
 
-WebRequest::~WebRequest() { CancelTransfer(); }
+WebRequest::~WebRequest() {
+    CancelTransfer();
+}
 
 void WebRequest::RequireUnsent(const char* what) const {
     if (transfer_ || disposed_)
@@ -116,7 +127,8 @@ void WebRequest::SetMethod(std::string method) {
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     RequireUnsent("a header");
-    if (name.empty()) throw std::invalid_argument("WebRequest: a header needs a name");
+    if (name.empty())
+        throw std::invalid_argument("WebRequest: a header needs a name");
     for (auto& [key, existing] : requestHeaders_) {
         if (strcasecmp(key.c_str(), name.c_str()) == 0) {
             existing = value;
@@ -128,7 +140,8 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 
 std::optional<std::string> WebRequest::GetRequestHeader(const std::string& name) const {
     for (const auto& [key, value] : requestHeaders_)
-        if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+        if (strcasecmp(key.c_str(), name.c_str()) == 0)
+            return value;
     return std::nullopt;
 }
 
@@ -143,11 +156,15 @@ void WebRequest::SetUploadHandler(std::shared_ptr<UploadHandler> handler) {
 }
 
 std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
-    if (disposed_) throw std::logic_error("WebRequest: a disposed request can't be sent");
-    if (transfer_) throw std::logic_error("WebRequest: the request has been sent already");
+    if (disposed_)
+        throw std::logic_error("WebRequest: a disposed request can't be sent");
+    if (transfer_)
+        throw std::logic_error("WebRequest: the request has been sent already");
     std::shared_ptr<WebRequest> self = weak_from_this().lock();
-    if (!self) throw std::logic_error("WebRequest: make requests through WebRequest::Create");
-    if (!Runtime::current()) throw std::logic_error("WebRequest: no running game to complete the request");
+    if (!self)
+        throw std::logic_error("WebRequest: make requests through WebRequest::Create");
+    if (!Runtime::current())
+        throw std::logic_error("WebRequest: no running game to complete the request");
 
     auto transfer = std::make_shared<WebTransfer>();
     transfer->url = url_;
@@ -165,13 +182,14 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     transfer->download = download_;
     transfer_ = transfer;
 
-    WebRequestPump::Ensure().Track(self);
+    Detail::WebRequestPump::Ensure().Track(self);
     WebTransferThread::Instance().Start(std::move(transfer));
     return std::make_shared<WebRequestAsyncOperation>(std::move(self));
 }
 
 bool WebRequest::PublishIfFinished() {
-    if (!transfer_ || done_ || !transfer_->finished.load()) return false;
+    if (!transfer_ || done_ || !transfer_->finished.load())
+        return false;
     const WebTransferResult& result = transfer_->result;
     responseCode_ = result.responseCode;
     responseHeaders_ = result.headers;
@@ -182,11 +200,13 @@ bool WebRequest::PublishIfFinished() {
 }
 
 void WebRequest::CancelTransfer() {
-    if (transfer_ && !transfer_->finished.load()) WebTransferThread::Instance().Cancel(transfer_);
+    if (transfer_ && !transfer_->finished.load())
+        WebTransferThread::Instance().Cancel(transfer_);
 }
 
 void WebRequest::Abort() {
-    if (!transfer_ || done_ || disposed_) return;
+    if (!transfer_ || done_ || disposed_)
+        return;
     CancelTransfer();
     done_ = true;
     networkError_ = true;
@@ -194,39 +214,52 @@ void WebRequest::Abort() {
 }
 
 void WebRequest::Dispose() {
-    if (disposed_) return;
+    if (disposed_)
+        return;
     disposed_ = true;
-    if (!done_) CancelTransfer();
-    if (download_ && disposeDownloadHandlerOnDispose) download_->Dispose();
-    if (upload_ && disposeUploadHandlerOnDispose) upload_->Dispose();
+    if (!done_)
+        CancelTransfer();
+    if (download_ && disposeDownloadHandlerOnDispose)
+        download_->Dispose();
+    if (upload_ && disposeUploadHandlerOnDispose)
+        upload_->Dispose();
 }
 
-uint64_t WebRequest::downloadedBytes() const { return transfer_ ? transfer_->downloadedBytes.load() : 0; }
+uint64_t WebRequest::downloadedBytes() const {
+    return transfer_ ? transfer_->downloadedBytes.load() : 0;
+}
 
 float WebRequest::downloadProgress() const {
-    if (done_) return 1.0f;
-    if (!transfer_) return 0.0f;
+    if (done_)
+        return 1.0f;
+    if (!transfer_)
+        return 0.0f;
     const int64_t total = transfer_->downloadTotal.load();
-    if (total <= 0) return 0.0f;
+    if (total <= 0)
+        return 0.0f;
     return std::min(1.0f, static_cast<float>(transfer_->downloadedBytes.load()) / static_cast<float>(total));
 }
 
-uint64_t WebRequest::uploadedBytes() const { return transfer_ ? transfer_->uploadedBytes.load() : 0; }
+uint64_t WebRequest::uploadedBytes() const {
+    return transfer_ ? transfer_->uploadedBytes.load() : 0;
+}
 
 float WebRequest::uploadProgress() const {
-    if (done_) return 1.0f;
-    if (!transfer_) return 0.0f;
+    if (done_)
+        return 1.0f;
+    if (!transfer_)
+        return 0.0f;
     const int64_t total = transfer_->uploadTotal.load();
-    if (total <= 0) return 0.0f;
+    if (total <= 0)
+        return 0.0f;
     return std::min(1.0f, static_cast<float>(transfer_->uploadedBytes.load()) / static_cast<float>(total));
 }
 
 std::optional<std::string> WebRequest::GetResponseHeader(const std::string& name) const {
     const auto found = responseHeaders_.find(name);
-    if (found == responseHeaders_.end()) return std::nullopt;
+    if (found == responseHeaders_.end())
+        return std::nullopt;
     return found->second;
 }
-
-size_t Testing::UnfinishedWebTransfers() { return WebTransferThread::Instance().UnfinishedCount(); }
 
 }  // namespace Engine

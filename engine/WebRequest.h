@@ -39,6 +39,9 @@
 namespace Engine {
 
 class WebRequest;
+namespace Detail {
+class WebRequestPump;
+}  // namespace Detail
 
 // The operation of a sent request: done when the request is. Routines yield it.
 class WebRequestAsyncOperation final : public AsyncOperation {
@@ -117,10 +120,10 @@ public:
     const HeaderMap& GetResponseHeaders() const { return responseHeaders_; }
     std::optional<std::string> GetResponseHeader(const std::string& name) const;
 
+private:
+    friend class Detail::WebRequestPump;
     // The pump publishes a finished transfer; true when it did.
     bool PublishIfFinished();
-
-private:
     void RequireUnsent(const char* what) const;
     void CancelTransfer();
 
@@ -137,12 +140,5 @@ private:
     std::optional<std::string> error_;
     HeaderMap responseHeaders_;
 };
-
-namespace Testing {
-// Transfers of the process that the transfer thread has started and not yet
-// finished or dropped. Tests wait on it (together with what their loopback
-// server holds back) before stepping the next frame.
-size_t UnfinishedWebTransfers();
-}  // namespace Testing
 
 }  // namespace Engine

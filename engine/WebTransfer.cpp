@@ -2,9 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
-#include <strings.h>
 #include <thread>
 #include <unordered_map>
 
@@ -58,7 +58,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         if (transfer->download && strcasecmp(name.c_str(), "Content-Length") == 0) {
             char* end = nullptr;
             const unsigned long long length = std::strtoull(value.c_str(), &end, 10);
-            if (end && *end == '\0' && !value.empty()) transfer->download->ReceiveContentLength(length);
+            if (end && *end == '\0' && !value.empty())
+                transfer->download->ReceiveContentLength(length);
         }
     }
     return bytes;
@@ -67,8 +68,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t /*downloaded*/, curl_off_t uploadTotal,
                curl_off_t uploaded) {
     auto* transfer = static_cast<WebTransfer*>(user);
-    if (downloadTotal > 0) transfer->downloadTotal = downloadTotal;
-    if (uploadTotal > 0) transfer->uploadTotal = uploadTotal;
+    if (downloadTotal > 0)
+        transfer->downloadTotal = downloadTotal;
+    if (uploadTotal > 0)
+        transfer->uploadTotal = uploadTotal;
     transfer->uploadedBytes = static_cast<uint64_t>(uploaded);
     return 0;
 }
@@ -134,27 +137,33 @@ void WebTransferThread::Run() {
             cancels.swap(shared_->toCancel);
             stopping = shared_->stopping;
         }
-        for (const auto& transfer : starts) Begin(transfer);
-        for (const auto& transfer : cancels) Drop(transfer);
-        if (stopping) break;
+        for (const auto& transfer : starts)
+            Begin(transfer);
+        for (const auto& transfer : cancels)
+            Drop(transfer);
+        if (stopping)
+            break;
 
         int running = 0;
         curl_multi_perform(shared_->multi, &running);
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(shared_->multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
+            if (message->msg != CURLMSG_DONE)
+                continue;
             WebTransfer* raw = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
             const CURLcode code = message->data.result;
             const auto found = shared_->active.find(raw);
-            if (found == shared_->active.end()) continue;
+            if (found == shared_->active.end())
+                continue;
             const std::shared_ptr<WebTransfer> transfer = found->second;
             shared_->active.erase(found);
             Finish(*transfer, code);
         }
         curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [raw, transfer] : shared_->active) ReleaseEasy(shared_->multi, *transfer);
+    for (auto& [raw, transfer] : shared_->active)
+        ReleaseEasy(shared_->multi, *transfer);
     shared_->active.clear();
 }
 
@@ -185,20 +194,25 @@ void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     } else if (t.hasBody || t.method == "POST") {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body);
-        if (t.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+        if (t.method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
     } else {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, t.method.c_str());
     }
 
     curl_slist* headers = nullptr;
-    for (const auto& [name, value] : t.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
-    if (!t.useHttpContinue) headers = curl_slist_append(headers, "Expect:");
+    for (const auto& [name, value] : t.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    if (!t.useHttpContinue)
+        headers = curl_slist_append(headers, "Expect:");
     t.headerList = headers;
-    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (headers)
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t.redirectLimit > 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.redirectLimit)));
-    if (t.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutSeconds) * 1000L);
+    if (t.timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutSeconds) * 1000L);
 
     shared_->active.emplace(&t, transfer);
     curl_multi_add_handle(shared_->multi, easy);
@@ -220,8 +234,10 @@ void WebTransferThread::Finish(WebTransfer& transfer, int curlCode) {
             result.error = std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
     } else {
         if (status >= 400)
-            result.error = transfer.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : transfer.statusLine;
-        if (transfer.download) transfer.download->CompleteContent();
+            result.error =
+                transfer.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : transfer.statusLine;
+        if (transfer.download)
+            transfer.download->CompleteContent();
     }
     ReleaseEasy(shared_->multi, transfer);
     transfer.download.reset();
@@ -231,7 +247,8 @@ void WebTransferThread::Finish(WebTransfer& transfer, int curlCode) {
 
 void WebTransferThread::Drop(const std::shared_ptr<WebTransfer>& transfer) {
     const auto found = shared_->active.find(transfer.get());
-    if (found == shared_->active.end()) return;  // already finished
+    if (found == shared_->active.end())
+        return;  // already finished
     ReleaseEasy(shared_->multi, *transfer);
     transfer->download.reset();
     shared_->active.erase(found);

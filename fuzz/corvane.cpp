@@ -2,12 +2,12 @@
 // evaluator must never crash, hang or leak, and the compiled program must agree
 // with the tree it came from (same value bit for bit, or the same error text).
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,13 @@ public:
     std::span<const std::string> variableIdentifiers() const override { return variables_; }
     std::span<const std::string> objectIdentifiers() const override { return objects_; }
     double Resolve(const std::string& name) override {
-        if (name == "z") return 7;
+        if (name == "z")
+            return 7;
         throw Engine::KeyNotFoundException(name);
     }
     double Resolve(const std::string& object, const std::string& name) override {
-        if (object == "shop" && name == "level") return 3;
+        if (object == "shop" && name == "level")
+            return 3;
         throw Engine::KeyNotFoundException(name);
     }
 
@@ -65,8 +67,10 @@ Outcome Capture(F&& evaluate) {
 }
 
 bool Same(const Outcome& a, const Outcome& b) {
-    if (a.error != b.error) return false;
-    if (std::isnan(a.value) && std::isnan(b.value)) return true;
+    if (a.error != b.error)
+        return false;
+    if (std::isnan(a.value) && std::isnan(b.value))
+        return true;
     return std::memcmp(&a.value, &b.value, sizeof a.value) == 0;
 }
 
@@ -86,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scanner.SetSource(text, 0);
     size_t tokens = 0;
     while (scanner.yylex() != Compiler::Tokens::EOF_) {
-        if (++tokens > size) std::abort();
+        if (++tokens > size)
+            std::abort();
     }
 
     static SimpleCorvaneEquationContext values{{"x", 2.0}, {"y", 5.0}, {"a", -1.5}, {"b", 0.0}, {"e5", 1e5}};
@@ -96,12 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     equation->AddGlobalVariableContext(&values);
     equation->AddGlobalVariableContext(&named);
     equation->Recompile();
-    if (!equation->isCompiled()) return 0;
+    if (!equation->isCompiled())
+        return 0;
 
     SimpleCorvaneEquationContext call{{"n", 3.0}};
     const Outcome program = Capture([&] { return equation->Evaluate({&call}); });
     const Outcome again = Capture([&] { return equation->Evaluate({&call}); });
-    if (!Same(program, again)) Fail("second evaluation differs", text, program, again);
+    if (!Same(program, again))
+        Fail("second evaluation differs", text, program, again);
 
     // The tree resolves recursively: only shallow ones are compared.
     const SyntaxTree::Expression* root = equation->compiledEquation();
@@ -109,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         equation->AddGlobalVariableContext(&call);
         const Outcome tree = Capture([&] { return root->Resolve(*equation); });
         equation->RemoveGlobalVariableContext(&call);
-        if (!Same(program, tree)) Fail("program and tree differ", text, program, tree);
+        if (!Same(program, tree))
+            Fail("program and tree differ", text, program, tree);
     }
     (void)equation->variableReferences();
     (void)equation->objectReferences();

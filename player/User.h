@@ -16,6 +16,7 @@ public:
 
     // The player's record, created on first read.
     std::shared_ptr<UserData> userData() {
-        return GetProperty<std::shared_ptr<UserData>>([] { return std::make_shared<UserData>(); }, "userData");
+        return GetProperty<std::shared_ptr<UserData>>([] { return std::make_shared<UserData>(); },
+                                                      "userData");
     }
 };

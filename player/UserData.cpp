@@ -9,6 +9,7 @@ UserData::UserData() = default;
 
 std::shared_ptr<UserData> UserData::current() {
     BaseGameController* controller = BaseGameController::instance();
-    if (controller == nullptr || !controller->user) return nullptr;
+    if (controller == nullptr || !controller->user)
+        return nullptr;
     return controller->user->userData();
 }

@@ -9,13 +9,14 @@
 #include <memory>
 
 #include "engine/DateTime.h"
+#include "player/UserDataContent.h"
 #include "save/GSObject.h"
 
 class UserData : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(UserData)
 public:
     // The content mode: the permanent game or the time-limited event.
-    enum class Content : int32_t { None = -1, Permanent = 0, TimeLimitedEvent = 1, Both = 2 };
+    using Content = UserDataContent;
 
     UserData();
 
@@ -30,5 +31,7 @@ public:
     void SetLastPermanentProgressActiveTime(Engine::DateTime time) {
         SetProperty(time, "lastPermanentProgressActiveTime");
     }
-    void SetLastEventProgressActiveTime(Engine::DateTime time) { SetProperty(time, "lastEventProgressActiveTime"); }
+    void SetLastEventProgressActiveTime(Engine::DateTime time) {
+        SetProperty(time, "lastEventProgressActiveTime");
+    }
 };

@@ -4,6 +4,10 @@ namespace {
 UserDataService* installed = nullptr;
 }  // namespace
 
-UserDataService* UserDataService::instance() { return installed; }
+UserDataService* UserDataService::instance() {
+    return installed;
+}
 
-void UserDataService::SetInstance(UserDataService* service) { installed = service; }
+void UserDataService::SetInstance(UserDataService* service) {
+    installed = service;
+}

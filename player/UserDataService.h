@@ -4,7 +4,7 @@
 //
 // Threading: main thread.
 
-#include "player/UserData.h"
+#include "player/UserDataContent.h"
 
 class UserDataService {
 public:
@@ -15,5 +15,5 @@ public:
     static void SetInstance(UserDataService* service);
 
     // The content mode the player is in.
-    virtual UserData::Content contentMode() const = 0;
+    virtual UserDataContent contentMode() const = 0;
 };

@@ -4,7 +4,7 @@
 //
 // Threading: main thread.
 
-#include "player/UserData.h"
+#include "player/UserDataContent.h"
 
 class CrateItemDataBase {
 public:
@@ -12,7 +12,7 @@ public:
 
     // Whether the item can still be granted in that content mode (an owned
     // character, costume or repeater cannot).
-    virtual bool CanReward(UserData::Content contentMode) const = 0;
+    virtual bool CanReward(UserDataContent contentMode) const = 0;
     // Whether the item unlocks something: a character, costume or repeater.
     virtual bool IsUnlock() const = 0;
 };

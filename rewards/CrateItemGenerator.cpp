@@ -10,8 +10,11 @@ CrateItemGenerator::Factory& InstalledFactory() {
 }  // namespace
 
 std::unique_ptr<CrateItemGenerator> CrateItemGenerator::Create() {
-    if (!InstalledFactory()) throw std::logic_error("CrateItemGenerator: no crate item generator is installed");
+    if (!InstalledFactory())
+        throw std::logic_error("CrateItemGenerator: no crate item generator is installed");
     return InstalledFactory()();
 }
 
-void CrateItemGenerator::SetFactory(Factory factory) { InstalledFactory() = std::move(factory); }
+void CrateItemGenerator::SetFactory(Factory factory) {
+    InstalledFactory() = std::move(factory);
+}

@@ -8,8 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "core/Reward.h"
 #include "rewards/CrateItemDataBase.h"
+
+namespace Features::Crates {
+class Reward;
+}
 
 class CrateItemGenerator {
 public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 
 #include "core/SystemExceptions.h"
 #include "engine/Format.h"
@@ -22,7 +22,8 @@ constexpr auto kPow10 = [] {
         U128 v[29];
     } table{};
     table.v[0] = 1;
-    for (int i = 1; i < 29; ++i) table.v[i] = table.v[i - 1] * 10;
+    for (int i = 1; i < 29; ++i)
+        table.v[i] = table.v[i - 1] * 10;
     return table;
 }();
 
@@ -34,15 +35,21 @@ constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 constexpr const char* kOverflowMessage = "Value was either too large or too small for a Decimal.";
 
-[[noreturn]] void ThrowOverflow() { throw Engine::OverflowException(kOverflowMessage); }
+[[noreturn]] void ThrowOverflow() {
+    throw Engine::OverflowException(kOverflowMessage);
+}
 
-[[noreturn]] void ThrowFormat() { throw Engine::FormatException("Input string was not in a correct format."); }
+[[noreturn]] void ThrowFormat() {
+    throw Engine::FormatException("Input string was not in a correct format.");
+}
 
-U128 MantissaOf(const Decimal& d) { return (U128(d.hi()) << 64) | (U128(d.mid()) << 32) | d.lo(); }
+U128 MantissaOf(const Decimal& d) {
+    return (U128(d.hi()) << 64) | (U128(d.mid()) << 32) | d.lo();
+}
 
 Decimal Make(U128 mantissa, bool negative, int scale) {
-    return Decimal::FromParts(uint32_t(mantissa), uint32_t(mantissa >> 32), uint32_t(mantissa >> 64), negative,
-                              uint8_t(scale));
+    return Decimal::FromParts(uint32_t(mantissa), uint32_t(mantissa >> 32), uint32_t(mantissa >> 64),
+                              negative, uint8_t(scale));
 }
 
 // Decimal digits of a mantissa, most significant first; "0" for zero.
@@ -64,8 +71,10 @@ std::string DigitsOf(U128 value) {
 // save files' original runtime bit for bit, near-ties included.
 // `exponent` is the binary exponent e with 2^(e-1) <= |value| < 2^e.
 Decimal FromBinary(double magnitude, int exponent, bool negative, int digits) {
-    if (exponent > 96) ThrowOverflow();  // also not-a-number and the infinities
-    if (exponent < -94) return Decimal();  // below 1e-28 whatever the rounding
+    if (exponent > 96)
+        ThrowOverflow();  // also not-a-number and the infinities
+    if (exponent < -94)
+        return Decimal();  // below 1e-28 whatever the rounding
 
     // Powers of ten the value may have: exponent * log10(2), with log10(2) as
     // 19728 / 2^16; the shift floors, negative exponents included.
@@ -88,14 +97,17 @@ Decimal FromBinary(double magnitude, int exponent, bool negative, int digits) {
     // scaled is below 10^(digits+1) here, so the conversion is defined.
     uint64_t whole = uint64_t(scaled);
     const double fraction = scaled - double(whole);
-    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
-    if (whole == 0) return Decimal();
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
+        ++whole;
+    if (whole == 0)
+        return Decimal();
 
     U128 mantissa = whole;
     int scale = 0;
     if (power < 0) {
         mantissa *= kPow10.v[-power];
-        if (mantissa >= kMantissaLimit) ThrowOverflow();
+        if (mantissa >= kMantissaLimit)
+            ThrowOverflow();
     } else {
         // Only the digits the scaling added can be trailing zeros to drop.
         int strip = std::min(power, digits - 1);
@@ -109,18 +121,24 @@ Decimal FromBinary(double magnitude, int exponent, bool negative, int digits) {
     return Make(mantissa, negative, scale);
 }
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Rounds a magnitude to the nearest whole number, ties to even.
 U128 RoundToWhole(const Decimal& d) {
     const U128 mantissa = MantissaOf(d);
-    if (d.scale() == 0) return mantissa;
+    if (d.scale() == 0)
+        return mantissa;
     const U128 divisor = kPow10.v[d.scale()];
     U128 whole = mantissa / divisor;
     const U128 rest = mantissa % divisor;
     const U128 half = divisor / 2;
-    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    if (rest > half || (rest == half && (whole & 1) != 0))
+        ++whole;
     return whole;
 }
 
@@ -144,7 +162,9 @@ Decimal Decimal::FromInt64(int64_t value) {
     return Make(magnitude, value < 0, 0);
 }
 
-Decimal Decimal::FromUInt64(uint64_t value) { return Make(value, false, 0); }
+Decimal Decimal::FromUInt64(uint64_t value) {
+    return Make(value, false, 0);
+}
 
 Decimal Decimal::FromDouble(double value) {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
@@ -172,8 +192,10 @@ Decimal Decimal::Parse(std::string_view text) {
 
     size_t i = 0;
     const size_t n = text.size();
-    while (i < n && IsWhite(text[i])) ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    while (i < n && IsWhite(text[i]))
+        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
 
     bool anyDigit = false;
     bool seenNonZero = false;
@@ -184,9 +206,12 @@ Decimal Decimal::Parse(std::string_view text) {
             anyDigit = true;
             if (c != '0' || seenNonZero) {
                 seenNonZero = true;
-                if (count < kKept) digits[count++] = char(c - '0');
-                else if (c != '0') nonZeroTail = true;
-                if (!seenPoint) ++point;
+                if (count < kKept)
+                    digits[count++] = char(c - '0');
+                else if (c != '0')
+                    nonZeroTail = true;
+                if (!seenPoint)
+                    ++point;
             } else if (seenPoint) {
                 --point;
             }
@@ -198,32 +223,38 @@ Decimal Decimal::Parse(std::string_view text) {
             break;
         }
     }
-    if (!anyDigit) ThrowFormat();
+    if (!anyDigit)
+        ThrowFormat();
 
     // An 'e' without digits after it is not an exponent; it is left to fail
     // as trailing text.
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         bool exponentNegative = false;
-        if (j < n && (text[j] == '+' || text[j] == '-')) exponentNegative = text[j++] == '-';
+        if (j < n && (text[j] == '+' || text[j] == '-'))
+            exponentNegative = text[j++] == '-';
         if (j < n && IsDigit(text[j])) {
             // Clamped far past any length of text, so the sum cannot overflow
             // and a clamped exponent still overflows or underflows as it should.
             constexpr int64_t kExponentClamp = int64_t(1) << 50;
             int64_t exponent = 0;
-            for (; j < n && IsDigit(text[j]); ++j) exponent = std::min(exponent * 10 + (text[j] - '0'), kExponentClamp);
+            for (; j < n && IsDigit(text[j]); ++j)
+                exponent = std::min(exponent * 10 + (text[j] - '0'), kExponentClamp);
             point += exponentNegative ? -exponent : exponent;
             i = j;
         }
     }
-    while (i < n && IsWhite(text[i])) ++i;
-    if (i != n) ThrowFormat();
+    while (i < n && IsWhite(text[i]))
+        ++i;
+    if (i != n)
+        ThrowFormat();
 
     if (count == 0) {
         const int64_t scale = std::clamp<int64_t>(-point, 0, kMaxScale);
         return Make(0, negative, int(scale));
     }
-    if (point > 29) ThrowOverflow();
+    if (point > 29)
+        ThrowOverflow();
 
     // Take digits while the whole part is unfinished or decimals remain (up to
     // 28), as long as the mantissa stays within 96 bits.
@@ -233,9 +264,11 @@ Decimal Decimal::Parse(std::string_view text) {
     while (e > 0 || (next < count && e > -int64_t(kMaxScale))) {
         const unsigned digit = next < count ? digits[next] : 0;
         const U128 grown = mantissa * 10 + digit;
-        if (grown >= kMantissaLimit) break;
+        if (grown >= kMantissaLimit)
+            break;
         mantissa = grown;
-        if (next < count) ++next;
+        if (next < count)
+            ++next;
         --e;
     }
     if (next < count) {
@@ -243,7 +276,8 @@ Decimal Decimal::Parse(std::string_view text) {
         bool up = digit > 5;
         if (digit == 5) {
             bool tail = nonZeroTail;
-            for (size_t k = next + 1; k < count && !tail; ++k) tail = digits[k] != 0;
+            for (size_t k = next + 1; k < count && !tail; ++k)
+                tail = digits[k] != 0;
             up = tail || (mantissa & 1) != 0;
         }
         if (up && ++mantissa == kMantissaLimit) {
@@ -253,18 +287,25 @@ Decimal Decimal::Parse(std::string_view text) {
             ++e;
         }
     }
-    if (e > 0) ThrowOverflow();
-    if (e < -int64_t(kMaxScale)) return Make(0, negative, kMaxScale);  // rounds to zero
+    if (e > 0)
+        ThrowOverflow();
+    if (e < -int64_t(kMaxScale))
+        return Make(0, negative, kMaxScale);  // rounds to zero
     return Make(mantissa, negative, int(-e));
 }
 
-Decimal Decimal::MaxValue() { return FromParts(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0); }
+Decimal Decimal::MaxValue() {
+    return FromParts(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, false, 0);
+}
 
-Decimal Decimal::MinValue() { return FromParts(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, true, 0); }
+Decimal Decimal::MinValue() {
+    return FromParts(0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, true, 0);
+}
 
 double Decimal::ToDouble() const {
     // The digits with a decimal exponent, read back correctly rounded.
-    const std::string text = (negative_ ? "-" : "") + DigitsOf(MantissaOf(*this)) + "e-" + std::to_string(scale_);
+    const std::string text =
+        (negative_ ? "-" : "") + DigitsOf(MantissaOf(*this)) + "e-" + std::to_string(scale_);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
@@ -272,7 +313,8 @@ double Decimal::ToDouble() const {
 
 float Decimal::ToSingle() const {
     // Read straight into a float: rounding through a double first could round twice.
-    const std::string text = (negative_ ? "-" : "") + DigitsOf(MantissaOf(*this)) + "e-" + std::to_string(scale_);
+    const std::string text =
+        (negative_ ? "-" : "") + DigitsOf(MantissaOf(*this)) + "e-" + std::to_string(scale_);
     float value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
@@ -281,7 +323,8 @@ float Decimal::ToSingle() const {
 int64_t Decimal::ToInt64() const {
     const U128 whole = RoundToWhole(*this);
     const U128 limit = negative_ ? (U128(1) << 63) : (U128(1) << 63) - 1;
-    if (whole > limit) throw Engine::OverflowException("Value was either too large or too small for an Int64.");
+    if (whole > limit)
+        throw Engine::OverflowException("Value was either too large or too small for an Int64.");
     const uint64_t magnitude = uint64_t(whole);
     return negative_ ? int64_t(0 - magnitude) : int64_t(magnitude);
 }
@@ -296,10 +339,12 @@ uint64_t Decimal::ToUInt64() const {
 std::string Decimal::ToString() const {
     std::string digits = DigitsOf(MantissaOf(*this));
     if (scale_ > 0) {
-        if (digits.size() <= scale_) digits.insert(0, scale_ + 1 - digits.size(), '0');
+        if (digits.size() <= scale_)
+            digits.insert(0, scale_ + 1 - digits.size(), '0');
         digits.insert(digits.size() - scale_, 1, '.');
     }
-    if (negative_ && !IsZero()) digits.insert(0, 1, '-');
+    if (negative_ && !IsZero())
+        digits.insert(0, 1, '-');
     return digits;
 }
 
@@ -308,8 +353,10 @@ int Decimal::Compare(const Decimal& a, const Decimal& b) {
     const bool bZero = b.IsZero();
     const int aSign = aZero ? 0 : (a.negative_ ? -1 : 1);
     const int bSign = bZero ? 0 : (b.negative_ ? -1 : 1);
-    if (aSign != bSign) return aSign < bSign ? -1 : 1;
-    if (aSign == 0) return 0;
+    if (aSign != bSign)
+        return aSign < bSign ? -1 : 1;
+    if (aSign == 0)
+        return 0;
 
     // Same sign: compare magnitudes on the larger scale. The mantissa brought
     // up to it grows one digit at a time and stops once it passes 96 bits,
@@ -319,13 +366,15 @@ int Decimal::Compare(const Decimal& a, const Decimal& b) {
     int magnitude = 0;
     const bool scaleX = a.scale_ < b.scale_;
     U128& low = scaleX ? x : y;
-    for (int k = std::abs(int(a.scale_) - int(b.scale_)); k > 0 && low < kMantissaLimit; --k) low *= 10;
+    for (int k = std::abs(int(a.scale_) - int(b.scale_)); k > 0 && low < kMantissaLimit; --k)
+        low *= 10;
     magnitude = x < y ? -1 : (x > y ? 1 : 0);
     return aSign < 0 ? -magnitude : magnitude;
 }
 
 size_t Decimal::Hash() const {
-    if (IsZero()) return 0;
+    if (IsZero())
+        return 0;
     // Trailing zeros stripped, so equal values hash alike whatever their scale.
     U128 mantissa = MantissaOf(*this);
     int scale = scale_;

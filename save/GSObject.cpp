@@ -26,12 +26,15 @@ namespace {
 // and list order.
 void CandidatesOf(const GSObject::Bag& bag, std::vector<GSObject*>& out) {
     for (const auto& [key, value] : bag)
-        if (const auto* record = std::get_if<GSObjectPtr>(&value)) out.push_back(record->get());
+        if (const auto* record = std::get_if<GSObjectPtr>(&value))
+            out.push_back(record->get());
     for (const auto& [key, value] : bag) {
         const auto* list = std::get_if<PropertyListPtr>(&value);
-        if (list == nullptr || !*list) continue;
+        if (list == nullptr || !*list)
+            continue;
         for (const PropertyValue& item : **list)
-            if (const auto* record = std::get_if<GSObjectPtr>(&item)) out.push_back(record->get());
+            if (const auto* record = std::get_if<GSObjectPtr>(&item))
+                out.push_back(record->get());
     }
 }
 
@@ -61,9 +64,11 @@ std::vector<GSObject*> GSObject::GetAllGSObjects() {
             continue;
         }
         GSObject* candidate = top.candidates[top.next++];
-        if (candidate != nullptr && !candidate->_evaluatedForSearch) visit(candidate);
+        if (candidate != nullptr && !candidate->_evaluatedForSearch)
+            visit(candidate);
     }
-    for (GSObject* record : found) record->_evaluatedForSearch = false;
+    for (GSObject* record : found)
+        record->_evaluatedForSearch = false;
     return found;
 }
 
@@ -82,7 +87,8 @@ struct HeldBack {
             last.swap(records);
         }
         std::unordered_map<GSObject*, long> holds;
-        for (const GSObjectPtr& record : last) ++holds[record.get()];
+        for (const GSObjectPtr& record : last)
+            ++holds[record.get()];
         GSObject::BreakCycles(std::vector<std::pair<GSObject*, long>>(holds.begin(), holds.end()));
         std::lock_guard lock(mutex);
         records.clear();  // what is still held elsewhere
@@ -103,12 +109,12 @@ bool OwnsRecord(const GSObjectPtr& holder, const std::weak_ptr<GSObject>& own) {
 }  // namespace
 
 void GSObject::BreakCycles(GSObject* start, long heldByCaller) {
-    if (start == nullptr) return;
+    if (start == nullptr)
+        return;
     BreakCycles(std::vector<std::pair<GSObject*, long>>{{start, heldByCaller}});
 }
 
 void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts) {
-
     // Everything reachable, through properties, list items (lists inside lists
     // too) and membership indexes, with the holds the graph has on itself.
     std::vector<GSObject*> records;
@@ -118,35 +124,45 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
     std::vector<const PropertyValue*> pending;
     std::unordered_set<const GSObject*> seen;
     for (const auto& [start, held] : starts) {
-        if (start == nullptr) continue;
-        if (seen.insert(start).second) records.push_back(start);
+        if (start == nullptr)
+            continue;
+        if (seen.insert(start).second)
+            records.push_back(start);
     }
 
     const auto reach = [&](const PropertyValue& value) { pending.push_back(&value); };
     for (size_t r = 0; r < records.size(); ++r) {
         GSObject* record = records[r];
-        for (const auto& [key, value] : record->_data) reach(value);
+        for (const auto& [key, value] : record->_data)
+            reach(value);
         for (const auto& [key, set] : record->_listPropertyLookup)
-            for (const PropertyValue& item : set) reach(item);
+            for (const PropertyValue& item : set)
+                reach(item);
         while (!pending.empty()) {
             const PropertyValue* value = pending.back();
             pending.pop_back();
             if (const auto* held = std::get_if<GSObjectPtr>(value)) {
                 GSObject* target = held->get();
-                if (target == nullptr) continue;
-                if (OwnsRecord(*held, target->weak_from_this())) ++internal[target];
-                if (seen.insert(target).second) records.push_back(target);
+                if (target == nullptr)
+                    continue;
+                if (OwnsRecord(*held, target->weak_from_this()))
+                    ++internal[target];
+                if (seen.insert(target).second)
+                    records.push_back(target);
             } else if (const auto* list = std::get_if<PropertyListPtr>(value)) {
-                if (!*list) continue;
+                if (!*list)
+                    continue;
                 if (++listHolds[list->get()] == 1) {
                     lists.emplace(list->get(), *list);
-                    for (const PropertyValue& item : **list) reach(item);
+                    for (const PropertyValue& item : **list)
+                        reach(item);
                 }
             }
         }
     }
     for (const auto& [start, held] : starts)
-        if (start != nullptr) internal[start] += held;
+        if (start != nullptr)
+            internal[start] += held;
 
     // What is held from outside stays, with everything it reaches.
     std::vector<const PropertyValue*> alive;
@@ -154,7 +170,8 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
     std::unordered_set<const PropertyList*> keptLists;
     std::vector<GSObject*> keptRecords;
     const auto keep = [&](GSObject* record) {
-        if (kept.insert(record).second) keptRecords.push_back(record);
+        if (kept.insert(record).second)
+            keptRecords.push_back(record);
     };
     std::vector<GSObjectPtr> heldOutside;
     for (GSObject* record : records) {
@@ -162,32 +179,39 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
         // A record no shared holder owns (on the stack, say) is held from outside.
         if (owners == 0 || owners > internal[record]) {
             keep(record);
-            if (owners > 0) heldOutside.push_back(record->shared_from_this());
+            if (owners > 0)
+                heldOutside.push_back(record->shared_from_this());
         }
     }
     for (const auto& [raw, list] : lists) {
         // Minus the one hold `lists` itself takes.
         if (list.use_count() - 1 > listHolds[raw]) {
             keptLists.insert(raw);
-            for (const PropertyValue& item : *list) alive.push_back(&item);
+            for (const PropertyValue& item : *list)
+                alive.push_back(&item);
         }
     }
-    for (size_t k = 0;; ) {
+    for (size_t k = 0;;) {
         while (!alive.empty()) {
             const PropertyValue* value = alive.back();
             alive.pop_back();
             if (const auto* held = std::get_if<GSObjectPtr>(value)) {
-                if (*held) keep(held->get());
+                if (*held)
+                    keep(held->get());
             } else if (const auto* list = std::get_if<PropertyListPtr>(value)) {
                 if (*list && keptLists.insert(list->get()).second)
-                    for (const PropertyValue& item : **list) alive.push_back(&item);
+                    for (const PropertyValue& item : **list)
+                        alive.push_back(&item);
             }
         }
-        if (k == keptRecords.size()) break;
+        if (k == keptRecords.size())
+            break;
         GSObject* record = keptRecords[k++];
-        for (const auto& [key, value] : record->_data) alive.push_back(&value);
+        for (const auto& [key, value] : record->_data)
+            alive.push_back(&value);
         for (const auto& [key, set] : record->_listPropertyLookup)
-            for (const PropertyValue& item : set) alive.push_back(&item);
+            for (const PropertyValue& item : set)
+                alive.push_back(&item);
     }
 
     // The rest is garbage: take its contents out first and free them only once
@@ -196,14 +220,16 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
     std::vector<std::unordered_map<std::string, ItemSet>> indexes;
     std::vector<PropertyList> listContents;
     for (GSObject* record : records) {
-        if (kept.count(record)) continue;
+        if (kept.count(record))
+            continue;
         bags.push_back(std::move(record->_data));
         record->_data = Bag();
         indexes.push_back(std::move(record->_listPropertyLookup));
         record->_listPropertyLookup.clear();
     }
     for (const auto& [raw, list] : lists)
-        if (!keptLists.count(raw)) listContents.push_back(std::move(*list));
+        if (!keptLists.count(raw))
+            listContents.push_back(std::move(*list));
     lists.clear();
     bags.clear();
     indexes.clear();
@@ -213,7 +239,8 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
     if (!heldOutside.empty()) {
         HeldBack& held = HeldBackRecords();
         std::lock_guard lock(held.mutex);
-        for (GSObjectPtr& record : heldOutside) held.records.push_back(std::move(record));
+        for (GSObjectPtr& record : heldOutside)
+            held.records.push_back(std::move(record));
     }
 }
 
@@ -226,21 +253,27 @@ void GSObject::CollectHeldBack() {
     }
     // One pass over all of them together, so the cost is that of one walk.
     std::unordered_map<GSObject*, long> holds;
-    for (const GSObjectPtr& record : records) ++holds[record.get()];
+    for (const GSObjectPtr& record : records)
+        ++holds[record.get()];
     const std::vector<std::pair<GSObject*, long>> starts(holds.begin(), holds.end());
     BreakCycles(starts);
 }
 
-void GSObject::MarkDirty() { IGSObjectStore::Current().SetDirty(this); }
+void GSObject::MarkDirty() {
+    IGSObjectStore::Current().SetDirty(this);
+}
 
-void GSObject::LogReplacedValue(const std::string& key, const PropertyValue& stored, const std::exception& error) const {
-    Core::Debug::LogErrorFormat("[GSObject] {0}: the stored {1} under \"{2}\" no longer converts ({3}); the write replaces it",
-                                GetType().FullName(), KindName(stored), key, error.what());
+void GSObject::LogReplacedValue(const std::string& key, const PropertyValue& stored,
+                                const std::exception& error) const {
+    Core::Debug::LogErrorFormat(
+        "[GSObject] {0}: the stored {1} under \"{2}\" no longer converts ({3}); the write replaces it",
+        GetType().FullName(), KindName(stored), key, error.what());
 }
 
 PropertyListPtr GSObject::ListPtrCreated(const std::string& key) {
     if (const PropertyValue* stored = _data.TryGetValue(key)) {
-        if (const auto* list = std::get_if<PropertyListPtr>(stored)) return *list;
+        if (const auto* list = std::get_if<PropertyListPtr>(stored))
+            return *list;
         Detail::ThrowInvalidCast(*stored, "a list");
     }
     auto list = std::make_shared<PropertyList>();
@@ -248,44 +281,55 @@ PropertyListPtr GSObject::ListPtrCreated(const std::string& key) {
     return list;
 }
 
-PropertyList& GSObject::ListCreated(const std::string& key) { return *ListPtrCreated(key); }
+PropertyList& GSObject::ListCreated(const std::string& key) {
+    return *ListPtrCreated(key);
+}
 
 PropertyList& GSObject::ExistingList(const std::string& key) {
     const PropertyValue& stored = _data.at(key);
-    if (const auto* list = std::get_if<PropertyListPtr>(&stored)) return **list;
+    if (const auto* list = std::get_if<PropertyListPtr>(&stored))
+        return **list;
     Detail::ThrowInvalidCast(stored, "a list");
 }
 
 GSObject::ItemSet* GSObject::GetHashSetForProperty(const std::string& key, bool create) {
-    if (const auto found = _listPropertyLookup.find(key); found != _listPropertyLookup.end()) return &found->second;
-    if (!create) return nullptr;
+    if (const auto found = _listPropertyLookup.find(key); found != _listPropertyLookup.end())
+        return &found->second;
+    if (!create)
+        return nullptr;
     const PropertyList& list = ListCreated(key);
     return &_listPropertyLookup.emplace(key, ItemSet(list.begin(), list.end())).first->second;
 }
 
 bool GSObject::RemoveItem(const PropertyValue& item, const std::string& key) {
     PropertyList& list = ExistingList(key);
-    const auto found = std::find_if(list.begin(), list.end(), [&](const PropertyValue& v) { return SameValue(v, item); });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const PropertyValue& v) { return SameValue(v, item); });
     const bool removed = found != list.end();
-    if (removed) list.erase(found);
+    if (removed)
+        list.erase(found);
     if (ItemSet* index = GetHashSetForProperty(key, false)) {
         const bool stillHeld =
             std::any_of(list.begin(), list.end(), [&](const PropertyValue& v) { return SameValue(v, item); });
-        if (!stillHeld) index->erase(item);
+        if (!stillHeld)
+            index->erase(item);
     }
-    if (removed) MarkDirty();
+    if (removed)
+        MarkDirty();
     return removed;
 }
 
 void GSObject::RemoveItemAtIndexFromListProperty(int32_t index, const std::string& key) {
     PropertyList& list = ExistingList(key);
-    if (index < 0 || size_t(index) >= list.size()) ThrowIndexOutOfRange();
+    if (index < 0 || size_t(index) >= list.size())
+        ThrowIndexOutOfRange();
     const PropertyValue removed = list[size_t(index)];
     list.erase(list.begin() + index);
     if (ItemSet* set = GetHashSetForProperty(key, false)) {
-        const bool stillHeld =
-            std::any_of(list.begin(), list.end(), [&](const PropertyValue& v) { return SameValue(v, removed); });
-        if (!stillHeld) set->erase(removed);
+        const bool stillHeld = std::any_of(list.begin(), list.end(),
+                                           [&](const PropertyValue& v) { return SameValue(v, removed); });
+        if (!stillHeld)
+            set->erase(removed);
     }
     MarkDirty();
 }
@@ -294,8 +338,10 @@ void GSObject::ClearListProperty(const std::string& key) {
     PropertyList& list = ListCreated(key);
     const bool wasEmpty = list.empty();
     list.clear();
-    if (ItemSet* index = GetHashSetForProperty(key, false)) index->clear();
-    if (!wasEmpty) MarkDirty();
+    if (ItemSet* index = GetHashSetForProperty(key, false))
+        index->clear();
+    if (!wasEmpty)
+        MarkDirty();
 }
 
 void GSObject::SetListProperty(PropertyListPtr list, const std::string& key) {
@@ -310,9 +356,11 @@ void GSObject::StoreList(PropertyListPtr list, const std::string& key) {
 
 void GSObject::RebuildIndex(const std::string& key) {
     ItemSet* index = GetHashSetForProperty(key, false);
-    if (index == nullptr) return;
+    if (index == nullptr)
+        return;
     index->clear();
-    if (const auto* list = std::get_if<PropertyListPtr>(&_data.at(key))) index->insert((*list)->begin(), (*list)->end());
+    if (const auto* list = std::get_if<PropertyListPtr>(&_data.at(key)))
+        index->insert((*list)->begin(), (*list)->end());
 }
 
 void GSObject::ThrowIndexOutOfRange() {

@@ -35,8 +35,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/OrderedDictionary.h"
 #include "core/SystemExceptions.h"
+#include "core/collections/OrderedDictionary.h"
 #include "engine/Format.h"
 #include "save/GSObjectStoreLink.h"
 #include "save/GSObjectTypes.h"
@@ -87,7 +87,8 @@ public:
     // holding an absent value reads as absent (null, nullopt, ""), not as the default.
     template <class T>
     T GetProperty(const T& defaultValue, const std::string& key) {
-        if (const PropertyValue* stored = _data.TryGetValue(key)) return ConvertProperty<T>(*stored);
+        if (const PropertyValue* stored = _data.TryGetValue(key))
+            return ConvertProperty<T>(*stored);
         SetProperty<T>(defaultValue, key);
         return defaultValue;
     }
@@ -95,11 +96,11 @@ public:
     // The stored value as T; when the key is missing or holds an absent value,
     // `make` is called once and its result stored and returned.
     template <class T, class Make>
-        requires std::is_invocable_r_v<T, Make&>
-    T GetProperty(Make&& make, const std::string& key) {
+    requires std::is_invocable_r_v<T, Make&> T GetProperty(Make&& make, const std::string& key) {
         if (const PropertyValue* stored = _data.TryGetValue(key); stored != nullptr && !stored->IsAbsent()) {
             T value = ConvertProperty<T>(*stored);
-            if (IsPresent(value)) return value;
+            if (IsPresent(value))
+                return value;
         }
         T made = make();
         SetProperty<T>(made, key);
@@ -118,7 +119,8 @@ public:
         }
         T value = ConvertProperty<T>(*stored);
         if constexpr (IsConvertibleKind<T>) {
-            if (!IsPresent(value)) return value;
+            if (!IsPresent(value))
+                return value;
             return ClampNumericValue<T, TN>(value, minimum, maximum);
         } else {
             return value;
@@ -128,8 +130,8 @@ public:
     // Bounded read with a constructor: a present number is clamped and the
     // clamped value written back (a change only when it differs).
     template <class T, class TN = T, class Make>
-        requires std::is_invocable_r_v<T, Make&>
-    T GetProperty(Make&& make, const std::string& key, Bound<TN> minimum, Bound<TN> maximum) {
+    requires std::is_invocable_r_v<T, Make&> T GetProperty(Make&& make, const std::string& key,
+                                                           Bound<TN> minimum, Bound<TN> maximum) {
         if (const PropertyValue* stored = _data.TryGetValue(key); stored != nullptr && !stored->IsAbsent()) {
             T value = ConvertProperty<T>(*stored);
             if (IsPresent(value)) {
@@ -165,18 +167,22 @@ public:
         _data.Set(key, std::move(stored));
         return true;
     }
-    bool SetProperty(const char* value, const std::string& key) { return SetProperty(std::string(value), key); }
+    bool SetProperty(const char* value, const std::string& key) {
+        return SetProperty(std::string(value), key);
+    }
 
     // Bounded write: a number is clamped first. A record, list or absent value is
     // stored as is; it is a change (and marks the store) unless the very same
     // record or list, or absent over absent, is under the key already.
     template <class T, class TN = T>
     bool SetProperty(const T& value, const std::string& key, Bound<TN> minimum, Bound<TN> maximum) {
-        if (IsConvertibleValue(value)) return SetProperty<T>(ClampNumericValue<T, TN>(value, minimum, maximum), key);
+        if (IsConvertibleValue(value))
+            return SetProperty<T>(ClampNumericValue<T, TN>(value, minimum, maximum), key);
         PropertyValue stored = ToPropertyValue(value);
         const PropertyValue* old = _data.TryGetValue(key);
         const bool changed = old == nullptr || !SameValue(*old, stored);
-        if (changed) IGSObjectStore::Current().SetDirty(this);
+        if (changed)
+            IGSObjectStore::Current().SetDirty(this);
         _data.Set(key, std::move(stored));
         return changed;
     }
@@ -212,7 +218,8 @@ public:
     void AddItemToListProperty(const T& item, const std::string& key) {
         PropertyValue stored = ToPropertyValue(item);
         ListCreated(key).push_back(stored);
-        if (ItemSet* index = GetHashSetForProperty(key, false)) index->insert(std::move(stored));
+        if (ItemSet* index = GetHashSetForProperty(key, false))
+            index->insert(std::move(stored));
         MarkDirty();
     }
 
@@ -249,7 +256,8 @@ public:
     void SetListProperty(const std::string& key, const std::vector<T>& list) {
         auto stored = std::make_shared<PropertyList>();
         stored->reserve(list.size());
-        for (const T& item : list) stored->push_back(ToPropertyValue(item));
+        for (const T& item : list)
+            stored->push_back(ToPropertyValue(item));
         SetListProperty(std::move(stored), key);
     }
     // Stores this very list under the key.
@@ -260,7 +268,8 @@ public:
     template <class T>
     void SetListPropertyItem(const std::string& key, int32_t index, const T& value) {
         std::vector<T> list = GetListProperty<T>(key);
-        if (index < 0 || size_t(index) >= list.size()) ThrowIndexOutOfRange();
+        if (index < 0 || size_t(index) >= list.size())
+            ThrowIndexOutOfRange();
         list[size_t(index)] = value;
         SetListProperty<T>(key, list);
     }
@@ -296,21 +305,26 @@ protected:
     // an earlier and a later item); `invalid` (may be empty) sees each removed
     // item, from the back of the list towards the front.
     template <class T>
-    void RemoveDuplicatesFrom(const std::string& key, const std::function<bool(const T&, const T&)>& isDuplicate,
+    void RemoveDuplicatesFrom(const std::string& key,
+                              const std::function<bool(const T&, const T&)>& isDuplicate,
                               const std::function<void(const T&)>& invalid) {
         std::vector<T> list = GetListProperty<T>(key);
         for (size_t i = 0; i < list.size(); ++i) {
             for (size_t j = list.size() - 1; j > i; --j) {
-                if (!isDuplicate(list[i], list[j])) continue;
-                if (invalid) invalid(list[j]);
+                if (!isDuplicate(list[i], list[j]))
+                    continue;
+                if (invalid)
+                    invalid(list[j]);
                 list.erase(list.begin() + std::ptrdiff_t(j));
             }
         }
         auto stored = std::make_shared<PropertyList>();
-        for (const T& item : list) stored->push_back(ToPropertyValue(item));
+        for (const T& item : list)
+            stored->push_back(ToPropertyValue(item));
         const bool changed = stored->size() != ListCreated(key).size();
         StoreList(std::move(stored), key);
-        if (changed) MarkDirty();
+        if (changed)
+            MarkDirty();
     }
 
 private:
@@ -337,7 +351,8 @@ private:
         }
         return false;
     }
-    void LogReplacedValue(const std::string& key, const PropertyValue& stored, const std::exception& error) const;
+    void LogReplacedValue(const std::string& key, const PropertyValue& stored,
+                          const std::exception& error) const;
     void MarkDirty();
     void StoreList(PropertyListPtr list, const std::string& key);
 
@@ -364,7 +379,8 @@ private:
 // Nullopt: the item is not a T and is skipped.
 template <class T>
 std::optional<T> ListItemAs(const PropertyValue& item) {
-    if (item.IsValueKind()) return ConvertProperty<T>(item);
+    if (item.IsValueKind())
+        return ConvertProperty<T>(item);
     if (item.IsAbsent()) {
         if constexpr (std::is_same_v<T, std::optional<std::string>> || Detail::IsSharedPtr<T>::value ||
                       std::is_same_v<T, PropertyValue>)
@@ -372,10 +388,12 @@ std::optional<T> ListItemAs(const PropertyValue& item) {
         return std::nullopt;
     }
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
-        if (const auto* text = std::get_if<std::string>(&item)) return std::optional<T>(std::in_place, *text);
+        if (const auto* text = std::get_if<std::string>(&item))
+            return std::optional<T>(std::in_place, *text);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (const auto* text = std::get_if<std::string>(&item))
-            if (const std::optional<double> real = Detail::NonFiniteFromText(*text)) return T(*real);
+            if (const std::optional<double> real = Detail::NonFiniteFromText(*text))
+                return T(*real);
     } else if constexpr (std::is_same_v<T, Decimal>) {
         // A save keeps decimals as their digits.
         if (const auto* text = std::get_if<std::string>(&item)) {
@@ -386,11 +404,12 @@ std::optional<T> ListItemAs(const PropertyValue& item) {
             }
         }
     } else if constexpr (std::is_same_v<T, PropertyListPtr>) {
-        if (item.IsList()) return std::get<PropertyListPtr>(item);
+        if (item.IsList())
+            return std::get<PropertyListPtr>(item);
     } else if constexpr (Detail::IsSharedPtr<T>::value) {
         if (item.IsRecord())
-            if (auto record =
-                    std::dynamic_pointer_cast<typename Detail::IsSharedPtr<T>::Element>(std::get<GSObjectPtr>(item)))
+            if (auto record = std::dynamic_pointer_cast<typename Detail::IsSharedPtr<T>::Element>(
+                    std::get<GSObjectPtr>(item)))
                 return record;
     } else if constexpr (std::is_same_v<T, PropertyValue>) {
         return item;
@@ -414,7 +433,9 @@ public:
             Advance();
             return *this;
         }
-        bool operator==(const iterator& other) const { return list_ == other.list_ && position_ == other.position_; }
+        bool operator==(const iterator& other) const {
+            return list_ == other.list_ && position_ == other.position_;
+        }
 
     private:
         friend class ListPropertySequence;
@@ -424,7 +445,8 @@ public:
         void Advance() {
             while (list_) {
                 if (list_->size() != size_)
-                    throw Core::InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+                    throw Core::InvalidOperationException(
+                        "Collection was modified; enumeration operation may not execute.");
                 if (next_ >= size_) {
                     list_.reset();
                     position_ = 0;
@@ -464,7 +486,8 @@ ListPropertySequence<T> GSObject::GetEnumerableForListProperty(const std::string
 template <class T>
 std::vector<T> GSObject::GetListProperty(const std::string& key) {
     std::vector<T> list;
-    for (const T& item : GetEnumerableForListProperty<T>(key)) list.push_back(item);
+    for (const T& item : GetEnumerableForListProperty<T>(key))
+        list.push_back(item);
     return list;
 }
 

@@ -29,16 +29,26 @@ std::string DictionaryArgumentName() {
     const auto base = [](const char* name) {
         return std::string(name) + ", " + Core::CodeModule::BaseLibrary().Qualification();
     };
-    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) return base("System.String");
-    else if constexpr (std::is_same_v<T, bool>) return base("System.Boolean");
-    else if constexpr (std::is_same_v<T, int32_t>) return base("System.Int32");
-    else if constexpr (std::is_same_v<T, int64_t>) return base("System.Int64");
-    else if constexpr (std::is_same_v<T, float>) return base("System.Single");
-    else if constexpr (std::is_same_v<T, double>) return base("System.Double");
-    else if constexpr (std::is_same_v<T, Engine::DateTime>) return base("System.DateTime");
-    else if constexpr (std::is_enum_v<T>) return Detail::EnumTypeOf(typeid(T)).AssemblyQualifiedName();
-    else if constexpr (Detail::IsSharedPtr<T>::value) return Detail::IsSharedPtr<T>::Element::StaticType().AssemblyQualifiedName();
-    else static_assert(sizeof(T) == 0, "no name for this dictionary argument");
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>)
+        return base("System.String");
+    else if constexpr (std::is_same_v<T, bool>)
+        return base("System.Boolean");
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return base("System.Int32");
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return base("System.Int64");
+    else if constexpr (std::is_same_v<T, float>)
+        return base("System.Single");
+    else if constexpr (std::is_same_v<T, double>)
+        return base("System.Double");
+    else if constexpr (std::is_same_v<T, Engine::DateTime>)
+        return base("System.DateTime");
+    else if constexpr (std::is_enum_v<T>)
+        return Detail::EnumTypeOf(typeid(T)).AssemblyQualifiedName();
+    else if constexpr (Detail::IsSharedPtr<T>::value)
+        return Detail::IsSharedPtr<T>::Element::StaticType().AssemblyQualifiedName();
+    else
+        static_assert(sizeof(T) == 0, "no name for this dictionary argument");
 }
 
 }  // namespace Moorfield::GenericStore
@@ -52,10 +62,11 @@ public:
     static constexpr const char* VALUES = "values";
 
     static const Moorfield::Core::Type& StaticType() {
-        static const Moorfield::Core::Type& type = Moorfield::GenericStore::GSObjectTypes::Register<GSObjectDictionary>(
-            "GSObjectDictionary`2[[" + Moorfield::GenericStore::DictionaryArgumentName<TKey>() + "],[" +
-                Moorfield::GenericStore::DictionaryArgumentName<TValue>() + "]]",
-            &GSObject::StaticType());
+        static const Moorfield::Core::Type& type =
+            Moorfield::GenericStore::GSObjectTypes::Register<GSObjectDictionary>(
+                "GSObjectDictionary`2[[" + Moorfield::GenericStore::DictionaryArgumentName<TKey>() + "],[" +
+                    Moorfield::GenericStore::DictionaryArgumentName<TValue>() + "]]",
+                &GSObject::StaticType());
         return type;
     }
     const Moorfield::Core::Type& GetType() const override { return StaticType(); }
@@ -96,9 +107,11 @@ public:
     }
 
     virtual bool Remove(const TKey& key) {
-        if (!Moorfield::GenericStore::IsPresentValue(key)) return false;
+        if (!Moorfield::GenericStore::IsPresentValue(key))
+            return false;
         const size_t i = Find(key);
-        if (i == npos) return false;
+        if (i == npos)
+            return false;
         RemoveItemAtIndexFromListProperty(int32_t(i), KEYS);
         RemoveItemAtIndexFromListProperty(int32_t(i), VALUES);
         return true;
@@ -107,9 +120,11 @@ public:
     // The value of the key; false with the zero value when the key is absent or not held.
     virtual bool TryGetValue(const TKey& key, TValue& value) {
         value = TValue();
-        if (!Moorfield::GenericStore::IsPresentValue(key)) return false;
+        if (!Moorfield::GenericStore::IsPresentValue(key))
+            return false;
         const size_t i = Find(key);
-        if (i == npos) return false;
+        if (i == npos)
+            return false;
         value = ValueAt(Values(), i);
         return true;
     }
@@ -125,7 +140,8 @@ public:
         const std::vector<TKey> keys = Keys();
         const std::vector<TValue> values = Values();
         for (size_t i = 0; i < keys.size(); ++i)
-            if (Same(keys[i], pair.first) && Same(ValueAt(values, i), pair.second)) return true;
+            if (Same(keys[i], pair.first) && Same(ValueAt(values, i), pair.second))
+                return true;
         return false;
     }
     // Writes the pairs, in key order, from position `index` on; an array without
@@ -139,7 +155,8 @@ public:
     }
     virtual bool Remove(const Pair& pair) {
         TValue value;
-        if (!TryGetValue(pair.first, value) || !Same(value, pair.second)) return false;
+        if (!TryGetValue(pair.first, value) || !Same(value, pair.second))
+            return false;
         return Remove(pair.first);
     }
     // The pairs as they are now; later changes are not seen.
@@ -148,7 +165,8 @@ public:
         const std::vector<TValue> values = Values();
         std::vector<Pair> pairs;
         pairs.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) pairs.emplace_back(keys[i], ValueAt(values, i));
+        for (size_t i = 0; i < keys.size(); ++i)
+            pairs.emplace_back(keys[i], ValueAt(values, i));
         return pairs;
     }
 
@@ -169,13 +187,15 @@ private:
     size_t Find(const TKey& key) {
         const std::vector<TKey> keys = Keys();
         for (size_t i = 0; i < keys.size(); ++i)
-            if (Same(keys[i], key)) return i;
+            if (Same(keys[i], key))
+                return i;
         return npos;
     }
 
     size_t IndexOf(const TKey& key) {
         const size_t i = Find(key);
-        if (i == npos) throw Moorfield::Core::KeyNotFoundException("Key not found in dictionary");
+        if (i == npos)
+            throw Moorfield::Core::KeyNotFoundException("Key not found in dictionary");
         return i;
     }
 
@@ -188,6 +208,6 @@ private:
 };
 
 // Registers a dictionary type at start-up so that saves holding one can be read.
-#define MOORFIELD_GSOBJECT_DICTIONARY_TYPE(Key, Value)                                                      \
-    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldDictionaryType_, __LINE__) =     \
+#define MOORFIELD_GSOBJECT_DICTIONARY_TYPE(Key, Value)                                                 \
+    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldDictionaryType_, __LINE__) = \
         ::GSObjectDictionary<Key, Value>::StaticType()

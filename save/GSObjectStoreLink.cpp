@@ -11,7 +11,9 @@ namespace {
 class DetachedStore final : public IGSObjectStore {
 public:
     void SetDirty(const GSObject*) override {}
-    std::shared_ptr<GSObject> InstantiateType(const Core::Type& type) override { return GSObjectTypes::Create(type); }
+    std::shared_ptr<GSObject> InstantiateType(const Core::Type& type) override {
+        return GSObjectTypes::Create(type);
+    }
 };
 
 DetachedStore& Detached() {

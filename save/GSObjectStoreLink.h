@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 
 namespace Moorfield::GenericStore {
 

@@ -21,17 +21,20 @@ Factories& TheFactories() {
 
 }  // namespace
 
-const Core::Type& GSObjectTypes::Register(const std::type_info& cppType, std::string fullName, const Core::Type* base,
-                                          Factory factory) {
+const Core::Type& GSObjectTypes::Register(const std::type_info& cppType, std::string fullName,
+                                          const Core::Type* base, Factory factory) {
     const Core::Type& type =
         Core::TypeRegistry::RegisterClass(std::type_index(cppType), std::move(fullName), base, !factory);
     Factories& factories = TheFactories();
     std::lock_guard lock(factories.mutex);
-    if (factory) factories.byType.emplace(&type, std::move(factory));
+    if (factory)
+        factories.byType.emplace(&type, std::move(factory));
     return type;
 }
 
-bool GSObjectTypes::IsRecordType(const Core::Type& type) { return GSObject::StaticType().IsAssignableFrom(type); }
+bool GSObjectTypes::IsRecordType(const Core::Type& type) {
+    return GSObject::StaticType().IsAssignableFrom(type);
+}
 
 std::shared_ptr<GSObject> GSObjectTypes::Create(const Core::Type& type) {
     Factory factory;
@@ -39,7 +42,8 @@ std::shared_ptr<GSObject> GSObjectTypes::Create(const Core::Type& type) {
         Factories& factories = TheFactories();
         std::lock_guard lock(factories.mutex);
         const auto found = factories.byType.find(&type);
-        if (found == factories.byType.end()) return nullptr;
+        if (found == factories.byType.end())
+            return nullptr;
         factory = found->second;
     }
     return factory();

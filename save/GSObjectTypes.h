@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 
 namespace Moorfield::GenericStore {
 
@@ -36,8 +36,8 @@ public:
     using Factory = std::function<std::shared_ptr<GSObject>()>;
 
     // Registers a record class (its base must be registered, GSObject at the root).
-    static const Core::Type& Register(const std::type_info& cppType, std::string fullName, const Core::Type* base,
-                                      Factory factory);
+    static const Core::Type& Register(const std::type_info& cppType, std::string fullName,
+                                      const Core::Type* base, Factory factory);
     template <class T>
     static const Core::Type& Register(std::string fullName, const Core::Type* base) {
         Factory factory;
@@ -55,20 +55,22 @@ public:
 
 }  // namespace Moorfield::GenericStore
 
-#define MOORFIELD_GSOBJECT(Class)                                                                   \
-public:                                                                                             \
-    static const ::Moorfield::Core::Type& StaticType();                                             \
-    const ::Moorfield::Core::Type& GetType() const override { return StaticType(); }                \
-                                                                                                    \
+#define MOORFIELD_GSOBJECT(Class)                             \
+public:                                                       \
+    static const ::Moorfield::Core::Type& StaticType();       \
+    const ::Moorfield::Core::Type& GetType() const override { \
+        return StaticType();                                  \
+    }                                                         \
+                                                              \
 private:
 
 #define MOORFIELD_GSOBJECT_CAT2(a, b) a##b
 #define MOORFIELD_GSOBJECT_CAT(a, b) MOORFIELD_GSOBJECT_CAT2(a, b)
-#define MOORFIELD_GSOBJECT_TYPE(Class, Base, fullName)                                                        \
-    const ::Moorfield::Core::Type& Class::StaticType() {                                                      \
-        static const ::Moorfield::Core::Type& type =                                                          \
-            ::Moorfield::GenericStore::GSObjectTypes::Register<Class>(fullName, &Base::StaticType());         \
-        return type;                                                                                          \
-    }                                                                                                         \
-    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldRecordType_, __LINE__) =            \
+#define MOORFIELD_GSOBJECT_TYPE(Class, Base, fullName)                                                \
+    const ::Moorfield::Core::Type& Class::StaticType() {                                              \
+        static const ::Moorfield::Core::Type& type =                                                  \
+            ::Moorfield::GenericStore::GSObjectTypes::Register<Class>(fullName, &Base::StaticType()); \
+        return type;                                                                                  \
+    }                                                                                                 \
+    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldRecordType_, __LINE__) =    \
         Class::StaticType()

@@ -3,10 +3,9 @@
 #include <stdexcept>
 
 #include "core/Debug.h"
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Prefs.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/StoreRecords.h"
 
 namespace Moorfield::GenericStore {
 
@@ -15,12 +14,15 @@ GenericStore& GenericStore::instance() {
     return *store;
 }
 
-GenericStore::GenericStore() { _previousStore = IGSObjectStore::Install(this); }
+GenericStore::GenericStore() {
+    _previousStore = IGSObjectStore::Install(this);
+}
 
 GenericStore::~GenericStore() {
     // Releases the writers that wait on a service, so they can be joined.
     generation()->Cancel();
-    if (&IGSObjectStore::Current() == this) IGSObjectStore::Install(_previousStore);
+    if (&IGSObjectStore::Current() == this)
+        IGSObjectStore::Install(_previousStore);
 }
 
 void GenericStore::Initialize(const std::vector<Action>* transformDataActions) {
@@ -62,13 +64,15 @@ std::shared_ptr<StoreGeneration> GenericStore::generation() const {
 
 bool GenericStore::SetRootIfCurrent(const StoreGeneration& generation, GSObjectPtr root) {
     std::lock_guard lock(_lock);
-    if (generation.cancelled()) return false;
+    if (generation.cancelled())
+        return false;
     _data = std::move(root);
     return true;
 }
 
 void GenericStore::AddStoreService(std::shared_ptr<IStoreService> service) {
-    if (!service) throw std::invalid_argument("AddStoreService: the service is null.");
+    if (!service)
+        throw std::invalid_argument("AddStoreService: the service is null.");
     std::lock_guard lock(_lock);
     (service->isRemote() ? _remoteServices : _localServices).push_back(std::move(service));
 }
@@ -90,32 +94,18 @@ GSObjectPtr GenericStore::data() const {
 
 GSObjectPtr GenericStore::root() const {
     GSObjectPtr current = data();
-    if (!current) throw Core::InvalidOperationException("The save store holds no data: no load has completed.");
+    if (!current)
+        throw Core::InvalidOperationException("The save store holds no data: no load has completed.");
     return current;
 }
 
-
-
-namespace {
-
-template <class R>
-GSObjectPtr GetCategoryRecord(const GSObjectPtr& source, const std::string& key) {
-    try {
-        return source->GetProperty<std::shared_ptr<R>>(key);
-    } catch (const Core::InvalidCastException&) {
-        // Another record type under the key: a fresh record, not stored.
-        return std::make_shared<R>();
-    }
-}
-
-}  // namespace
-
 GSObjectPtr GenericStore::Get(const GSObjectPtr& dataSource, Category category) {
-    if (!dataSource) return nullptr;
+    if (!dataSource)
+        return nullptr;
     const auto node = RootNodeName(category);
-    if (!node) return nullptr;
-    if (category == Category::User) return GetCategoryRecord<User>(dataSource, *node);
-    return GetCategoryRecord<UserProgressData>(dataSource, *node);
+    if (!node)
+        return nullptr;
+    return PlayerStoreRecords::CategoryRecord(dataSource, *node, category == Category::User);
 }
 
 int32_t GenericStore::dataVersion() const {
@@ -131,14 +121,17 @@ void GenericStore::SetDataVersion(int32_t version) {
 
 Engine::DateTime GenericStore::LastModifiedTime(Category category) const {
     const GSObjectPtr record = Get(data(), category);
-    if (!record) return Engine::DateTime::MinValue();
+    if (!record)
+        return Engine::DateTime::MinValue();
     const PropertyValue* stored = record->data().TryGetValue(LAST_MODIFIED_KEY);
-    if (stored == nullptr) return Engine::DateTime::MinValue();
+    if (stored == nullptr)
+        return Engine::DateTime::MinValue();
     try {
         // Through the text, as the stored time has always come back: whole seconds.
         return Engine::DateTime::Parse(ConvertProperty<std::string>(*stored));
     } catch (const std::exception& e) {
-        Core::Debug::LogErrorFormat("[GenericStore] LastModifiedTime of {0}: {1}", CategoryName(category), e.what());
+        Core::Debug::LogErrorFormat("[GenericStore] LastModifiedTime of {0}: {1}", CategoryName(category),
+                                    e.what());
         return Engine::DateTime::MinValue();
     }
 }
@@ -146,7 +139,8 @@ Engine::DateTime GenericStore::LastModifiedTime(Category category) const {
 void GenericStore::AddInitializationCallback(const Core::Type& type, CreationFunction create) {
     std::lock_guard lock(_lock);
     if (!_initializationCallbacks.emplace(&type, std::move(create)).second)
-        throw std::invalid_argument("An initialization callback is already registered for " + type.FullName() + ".");
+        throw std::invalid_argument("An initialization callback is already registered for " +
+                                    type.FullName() + ".");
 }
 
 void GenericStore::RemoveInitializationCallback(const Core::Type& type) {
@@ -161,7 +155,8 @@ GSObjectPtr GenericStore::InstantiateType(const Core::Type& type) {
         if (const auto found = _initializationCallbacks.find(&type); found != _initializationCallbacks.end())
             create = found->second;
     }
-    if (create) return create();
+    if (create)
+        return create();
     return GSObjectTypes::Create(type);
 }
 
@@ -173,9 +168,11 @@ bool GenericStore::TransformData() {
         steps = _transformDataActions;
     }
     const auto count = int32_t(steps.size());
-    if (version >= count) return false;
+    if (version >= count)
+        return false;
     for (int32_t i = std::max(version, 0); i < count; ++i)
-        if (steps[size_t(i)]) steps[size_t(i)]();
+        if (steps[size_t(i)])
+            steps[size_t(i)]();
     SetDataVersion(count);
     return true;
 }

@@ -39,14 +39,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/SerializedFile.h"
+#include "core/files/SerializedFile.h"
 #include "engine/DateTime.h"
 #include "save/GSObject.h"
 #include "save/GSObjectStoreLink.h"
 #include "save/IStoreService.h"
 #include "save/SessionInfo.h"
-#include "save/StoreWork.h"
 #include "save/StoreTypes.h"
+#include "save/StoreWork.h"
 
 class User;
 
@@ -100,7 +100,9 @@ public:
     void Reset();
     void AddStoreService(std::shared_ptr<IStoreService> service);
 
-    static std::optional<std::string> GetRootNodeNameByCategory(Category category) { return RootNodeName(category); }
+    static std::optional<std::string> GetRootNodeNameByCategory(Category category) {
+        return RootNodeName(category);
+    }
     // The category's record inside the given root; a wrong stored type gives a
     // new record that is not stored.
     static GSObjectPtr Get(const GSObjectPtr& dataSource, Category category);
@@ -114,19 +116,20 @@ public:
         return root()->GetProperty<T>(defaultValue, key);
     }
     template <class T, class Make>
-        requires std::is_invocable_r_v<T, Make&>
-    T Get(Make&& make, const std::string& key) {
+    requires std::is_invocable_r_v<T, Make&> T Get(Make&& make, const std::string& key) {
         return root()->GetProperty<T>(std::forward<Make>(make), key);
     }
     template <class T>
     void Set(const std::string& key, const T& value) {
         GSObjectPtr data = root();
-        if (!isDirty() && !SameValue(data->GetProperty<T>(key), value)) MarkDirty();
+        if (!isDirty() && !SameValue(data->GetProperty<T>(key), value))
+            MarkDirty();
         data->SetProperty(value, key);
     }
 
     void SetDirty(const GSObject* record) override {
-        if (record != nullptr) MarkDirty();
+        if (record != nullptr)
+            MarkDirty();
     }
     // Whether some destination has changes it has not written.
     bool isDirty() const { return _isLocalDirty || _isRemoteDirty; }
@@ -173,7 +176,8 @@ public:
     static std::string GetLastSaveLabel(Engine::DateTime time);
     static int32_t GetZoltCoins(const GSObjectPtr& root);
     static int32_t GetLiquor(const GSObjectPtr& root);
-    static GSSelectionType SelectDataSourceBasedOnErrors(GSSelectionType selection, const GSErrorOpt& localError,
+    static GSSelectionType SelectDataSourceBasedOnErrors(GSSelectionType selection,
+                                                         const GSErrorOpt& localError,
                                                          const GSErrorOpt& remoteError);
 
     std::shared_ptr<User> GetLocalUserData();
@@ -218,8 +222,10 @@ private:
 
     template <class A, class B>
     static bool SameValue(const A& a, const B& b) {
-        if constexpr (requires { a.get() == b.get(); }) return a.get() == b.get();
-        else return a == b;
+        if constexpr (requires { a.get() == b.get(); })
+            return a.get() == b.get();
+        else
+            return a == b;
     }
 
     void MarkDirty() {

@@ -4,9 +4,9 @@
 // on the main thread, blocking elsewhere), and every write is flushed at once.
 
 #include "core/Debug.h"
-#include "core/PlayerID.h"
-#include "core/StringCipher.h"
-#include "core/ThreadUtility.h"
+#include "core/crypto/StringCipher.h"
+#include "core/files/PlayerID.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "save/GenericStore.h"
@@ -30,28 +30,43 @@ void GenericStore::WritePref(const char* key, const std::string& value) {
     });
 }
 
-std::string GenericStore::uid() { return ReadPref(KEY_UID); }
-void GenericStore::SetUid(const std::string& value) { WritePref(KEY_UID, value); }
-std::string GenericStore::previousUID() { return ReadPref(KEY_PREVIOUS_UID); }
-void GenericStore::SetPreviousUID(const std::string& value) { WritePref(KEY_PREVIOUS_UID, value); }
-std::string GenericStore::localDataLastSavedTime() { return ReadPref(KEY_LAST_SAVED_TIME); }
-void GenericStore::SetLocalDataLastSavedTime(const std::string& value) { WritePref(KEY_LAST_SAVED_TIME, value); }
+std::string GenericStore::uid() {
+    return ReadPref(KEY_UID);
+}
+void GenericStore::SetUid(const std::string& value) {
+    WritePref(KEY_UID, value);
+}
+std::string GenericStore::previousUID() {
+    return ReadPref(KEY_PREVIOUS_UID);
+}
+void GenericStore::SetPreviousUID(const std::string& value) {
+    WritePref(KEY_PREVIOUS_UID, value);
+}
+std::string GenericStore::localDataLastSavedTime() {
+    return ReadPref(KEY_LAST_SAVED_TIME);
+}
+void GenericStore::SetLocalDataLastSavedTime(const std::string& value) {
+    WritePref(KEY_LAST_SAVED_TIME, value);
+}
 
 std::string GenericStore::gameServicesID() {
     const std::string stored = ReadPref(KEY_GAME_SERVICES_ID);
-    if (stored.empty()) return "";
+    if (stored.empty())
+        return "";
     try {
         return StringCipher::Decrypt(stored, PlayerId());
     } catch (const std::exception& e) {
         // Made under another pass phrase (another install's id): unreadable for
         // good, so it reads as no id and the next write stores a new one.
-        Core::Debug::LogErrorFormat("[GenericStore] The stored game-services id does not decrypt: {0}", e.what());
+        Core::Debug::LogErrorFormat("[GenericStore] The stored game-services id does not decrypt: {0}",
+                                    e.what());
         return "";
     }
 }
 
 void GenericStore::SetGameServicesID(const std::string& value) {
-    if (!gameServicesID().empty()) return;  // the first readable id stays
+    if (!gameServicesID().empty())
+        return;  // the first readable id stays
     ThreadUtility::RunOnMainThread([&value] {
         Engine::Prefs::SetString(KEY_GAME_SERVICES_ID,
                                  StringCipher::Encrypt(value, Services::PlayerID::PlayerID::GetPlayerID()));
@@ -71,7 +86,8 @@ void GenericStore::SetLoadDataUsingGameServiceID(bool value) {
 }
 
 GenericStore::UserBanInfo GenericStore::userbanned() {
-    return UserBanInfo(ThreadUtility::RunOnMainThread([] { return Engine::Prefs::GetInt(KEY_USER_BANNED, 0); }));
+    return UserBanInfo(
+        ThreadUtility::RunOnMainThread([] { return Engine::Prefs::GetInt(KEY_USER_BANNED, 0); }));
 }
 
 void GenericStore::SetUserbanned(UserBanInfo value) {
@@ -98,7 +114,8 @@ std::shared_ptr<SessionInfo> GenericStore::sessionInfo() {
 std::string GenericStore::sessionKey() {
     std::shared_ptr<SessionInfo> info = sessionInfo();
     return ThreadUtility::RunOnMainThread([this, info] {
-        if (!_sessionKeyWasBlank && info->key.empty()) _sessionKeyWasBlank = true;
+        if (!_sessionKeyWasBlank && info->key.empty())
+            _sessionKeyWasBlank = true;
         return info->key;
     });
 }

@@ -8,12 +8,11 @@
 #include <thread>
 
 #include "app/Preloader.h"
-#include "core/ConnectionTester.h"
 #include "core/Debug.h"
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
+#include "core/web/ConnectionTester.h"
 #include "engine/Files.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 
@@ -36,22 +35,13 @@ struct GenericStore::LoadState {
 namespace {
 
 int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (value <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return int32_t(std::trunc(value));
-}
-
-// The record under the key read with the default absent; absent too when the
-// key holds another kind of record.
-template <class R>
-std::shared_ptr<R> RecordOrAbsent(const GSObjectPtr& root, const std::string& key) {
-    if (!root) return nullptr;
-    try {
-        return root->GetProperty<std::shared_ptr<R>>(std::shared_ptr<R>(), key);
-    } catch (const Core::InvalidCastException&) {
-        return nullptr;
-    }
 }
 
 Engine::DateTime StoredTime(const PropertyValue& value) {
@@ -71,24 +61,29 @@ struct DeliveredLoad {
 // Calls the service's Load on the main thread and waits until it has completed
 // (a call that throws completes with its error). False when the store was
 // reset meanwhile: the caller then ends without touching the store.
-bool LoadAndWait(IStoreService& service, const std::shared_ptr<StoreGeneration>& generation, DeliveredLoad& out) {
+bool LoadAndWait(IStoreService& service, const std::shared_ptr<StoreGeneration>& generation,
+                 DeliveredLoad& out) {
     auto delivered = std::make_shared<DeliveredLoad>();
-    const auto complete = [generation, delivered](GSSelectionType selection, LoadMethod method, GSObjectPtr root,
-                                                  GSErrorOpt error) {
+    const auto complete = [generation, delivered](GSSelectionType selection, LoadMethod method,
+                                                  GSObjectPtr root, GSErrorOpt error) {
         generation->Signal([&] {
-            if (delivered->done) return;  // a service completes once
+            if (delivered->done)
+                return;  // a service completes once
             *delivered = {true, selection, method, std::move(root), std::move(error)};
         });
     };
     try {
         ThreadUtility::RunOnMainThread([&] {
-            if (!generation->cancelled()) service.Load(complete);
+            if (!generation->cancelled())
+                service.Load(complete);
         });
     } catch (const std::exception& e) {
         Core::Debug::LogException(e);
-        complete(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr, GSError(GSErrorType::LoadFailed, e.what()));
+        complete(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr,
+                 GSError(GSErrorType::LoadFailed, e.what()));
     }
-    if (!generation->Wait([&] { return delivered->done; })) return false;
+    if (!generation->Wait([&] { return delivered->done; }))
+        return false;
     generation->Signal([&] { out = std::move(*delivered); });
     return !generation->cancelled();
 }
@@ -98,7 +93,8 @@ bool LoadAndWait(IStoreService& service, const std::shared_ptr<StoreGeneration>&
 void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion) completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion)
+            completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
     std::thread([this, completion = std::move(completion), type] { Load(completion, type); }).detach();
@@ -107,7 +103,8 @@ void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
 void GenericStore::LoadSync(LoadCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion) completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion)
+            completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
     Load(std::move(completion), type);
@@ -119,40 +116,52 @@ void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
     state->completion = std::move(completion);
     const StoreGeneration& current = *state->generation;
     try {
-        if (HasLocalBit(type) && !RunLoadPhase(*state, false)) return;
-        if (state->localData) _currentSeasonLocalData = GetSeason(state->localData);
+        if (HasLocalBit(type) && !RunLoadPhase(*state, false))
+            return;
+        if (state->localData)
+            _currentSeasonLocalData = GetSeason(state->localData);
 
         _blockRemoteDataSave = false;
         const bool connected = ThreadUtility::RunOnMainThread([this] {
             return _connectivityCheck ? _connectivityCheck() : Core::ConnectionTester::isConnected();
         });
-        if (current.cancelled()) return;
-        if (!connected) _blockRemoteDataSave = true;
-        else if (HasRemoteBit(type) && !RunLoadPhase(*state, true)) return;
+        if (current.cancelled())
+            return;
+        if (!connected)
+            _blockRemoteDataSave = true;
+        else if (HasRemoteBit(type) && !RunLoadPhase(*state, true))
+            return;
 
         if (state->selectionType == GSSelectionType::UNDECIDED &&
             ThreadUtility::RunOnMainThread([this] { return _sessionKeyWasBlank; }))
             state->selectionType = GSSelectionType::LOCAL;
 
-        if (!SelectData(*state)) return;
-        if (state->selectedData) RemoveBackendOverrideKeys(state->selectedData);
-        if (!SetRootIfCurrent(current, state->selectedData)) return;
+        if (!SelectData(*state))
+            return;
+        if (state->selectedData)
+            RemoveBackendOverrideKeys(state->selectedData);
+        if (!SetRootIfCurrent(current, state->selectedData))
+            return;
 
         if (state->selectedData) {
             ThreadUtility::RunOnMainThread([&state] {
-                if (state->generation->cancelled()) return;
-                for (GSObject* record : state->selectedData->GetAllGSObjects()) record->AfterLoad();
+                if (state->generation->cancelled())
+                    return;
+                for (GSObject* record : state->selectedData->GetAllGSObjects())
+                    record->AfterLoad();
             });
         } else if (!state->reportedError) {
             state->reportedError = GSError(GSErrorType::LoadFailed, "Could not load or select data.");
         }
     } catch (const std::exception& e) {
         Core::Debug::LogErrorFormat("[GenericStore] Load failed: {0}", e.what());
-        if (!state->reportedError) state->reportedError = GSError(GSErrorType::LoadFailed, e.what());
+        if (!state->reportedError)
+            state->reportedError = GSError(GSErrorType::LoadFailed, e.what());
     }
     if (state->completion && !current.cancelled()) {
         ThreadUtility::RunOnMainThread([&state] {
-            if (!state->generation->cancelled()) state->completion(state->loadMethod, state->reportedError);
+            if (!state->generation->cancelled())
+                state->completion(state->loadMethod, state->reportedError);
         });
     }
 }
@@ -160,17 +169,20 @@ void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
 bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
     for (const auto& service : remote ? RemoteServices() : LocalServices()) {
         DeliveredLoad delivered;
-        if (!LoadAndWait(*service, state.generation, delivered)) return false;
+        if (!LoadAndWait(*service, state.generation, delivered))
+            return false;
         if (remote) {
             state.remoteData = std::move(delivered.root);
             state.selectionType = delivered.selection;
             state.remoteLoadingError = delivered.error;
             if (delivered.error) {
                 _blockRemoteDataSave = true;
-                if (delivered.error->type == GSErrorType::UserBanned) SetUserbanned(UserBanInfo::Banned);
+                if (delivered.error->type == GSErrorType::UserBanned)
+                    SetUserbanned(UserBanInfo::Banned);
             }
             state.loadMethod = delivered.method;
-            if (!state.reportedError) state.reportedError = delivered.error;
+            if (!state.reportedError)
+                state.reportedError = delivered.error;
         } else {
             state.localLoadingError = delivered.error;
             if (delivered.error && delivered.error->type == GSErrorType::SaveTampered) {
@@ -178,10 +190,12 @@ bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
                 ClearLocalStoreFiles();
             } else {
                 state.localData = std::move(delivered.root);
-                if (!state.reportedError) state.reportedError = delivered.error;
+                if (!state.reportedError)
+                    state.reportedError = delivered.error;
             }
         }
-        if (state.generation->cancelled()) return false;
+        if (state.generation->cancelled())
+            return false;
     }
     return true;
 }
@@ -193,11 +207,15 @@ bool GenericStore::SelectData(LoadState& state) {
     bool remoteTaken = false;
     if (!localFailed && !remoteFailed) {
         if (state.selectionType == GSSelectionType::UNDECIDED) {
-            if (state.localData && state.remoteData) return ShowSelectionDialog(state);
-            if (state.remoteData) state.dataTaken = state.remoteData;
-            else if (state.localData) state.dataTaken = state.localData;
+            if (state.localData && state.remoteData)
+                return ShowSelectionDialog(state);
+            if (state.remoteData)
+                state.dataTaken = state.remoteData;
+            else if (state.localData)
+                state.dataTaken = state.localData;
             else {
-                Core::Debug::LogError("GenericStore.Load: backend sent 'undecided', but no data is available.");
+                Core::Debug::LogError(
+                    "GenericStore.Load: backend sent 'undecided', but no data is available.");
                 state.selectedData = nullptr;
                 return true;
             }
@@ -240,36 +258,44 @@ bool GenericStore::ShowSelectionDialog(LoadState& state) {
     const std::shared_ptr<StoreGeneration> generation = state.generation;
     auto choice = std::make_shared<std::optional<GSSelectionType>>();
     ThreadUtility::RunOnMainThread([&] {
-        if (generation->cancelled()) return;
+        if (generation->cancelled())
+            return;
         Preloader* preloader = Preloader::_instance();
         if (preloader == nullptr) {
             // Nobody can ask the player: keep the device's copy, the cloud copy stays as it is.
-            Core::Debug::LogError("GenericStore.Load: no preloader to show the save selection; the local data is kept.");
+            Core::Debug::LogError(
+                "GenericStore.Load: no preloader to show the save selection; the local data is kept.");
             generation->Signal([&] { *choice = GSSelectionType::LOCAL; });
             return;
         }
-        preloader->ShowSaveSelectionDialog(remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor, localSeason,
-                                           localLastSave, localZoltCoins, localLiquor,
+        preloader->ShowSaveSelectionDialog(remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor,
+                                           localSeason, localLastSave, localZoltCoins, localLiquor,
                                            [generation, choice](GSSelectionType picked) {
                                                generation->Signal([&] {
-                                                   if (!choice->has_value()) *choice = picked;  // the first pick decides
+                                                   if (!choice->has_value())
+                                                       *choice = picked;  // the first pick decides
                                                });
                                            });
     });
-    if (!generation->Wait([&] { return choice->has_value(); })) return false;
+    if (!generation->Wait([&] { return choice->has_value(); }))
+        return false;
     std::optional<GSSelectionType> picked;
     generation->Signal([&] { picked = *choice; });
-    if (!picked) return false;
+    if (!picked)
+        return false;
     OnDataLoadedFromStorageHandler(*picked == GSSelectionType::LOCAL ? state.localData : state.remoteData,
                                    state.selectedData);
     return !generation->cancelled();
 }
 
-void GenericStore::OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot, const GSObjectPtr& currentRoot) {
-    if (!newRoot || !currentRoot) return;
+void GenericStore::OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot,
+                                                  const GSObjectPtr& currentRoot) {
+    if (!newRoot || !currentRoot)
+        return;
     for (Category category : kAllCategories) {
         GSObjectPtr record = Get(newRoot, category);
-        if (!record) continue;
+        if (!record)
+            continue;
         const std::string node = *RootNodeName(category);
         if (!currentRoot->data().ContainsKey(node)) {
             if (const PropertyValue* marker = newRoot->data().TryGetValue(BACKEND_OVERRIDE_KEY))
@@ -291,7 +317,8 @@ GSObjectPtr GenericStore::CompareData(const GSObjectPtr& first, const GSObjectPt
         return second;
     }
     if (first && first->data().ContainsKey(LAST_MODIFIED_KEY)) {
-        if (!second || !second->data().ContainsKey(LAST_MODIFIED_KEY)) return first;
+        if (!second || !second->data().ContainsKey(LAST_MODIFIED_KEY))
+            return first;
         const Engine::DateTime firstTime = StoredTime(*first->data().TryGetValue(LAST_MODIFIED_KEY));
         const Engine::DateTime secondTime = StoredTime(*second->data().TryGetValue(LAST_MODIFIED_KEY));
         return firstTime > secondTime ? first : second;
@@ -300,67 +327,86 @@ GSObjectPtr GenericStore::CompareData(const GSObjectPtr& first, const GSObjectPt
 }
 
 bool GenericStore::DataContainsOverrideKey(const GSObjectPtr& record) {
-    if (!record) return false;
+    if (!record)
+        return false;
     const PropertyValue* marker = record->data().TryGetValue(BACKEND_OVERRIDE_KEY);
-    if (marker == nullptr) return false;
+    if (marker == nullptr)
+        return false;
     const auto* text = std::get_if<std::string>(marker);
     return text != nullptr && *text == BACKEND_OVERRIDE_VALUE;
 }
 
 void GenericStore::RemoveBackendOverrideKeys(const GSObjectPtr& root) {
-    if (!root) return;
+    if (!root)
+        return;
     for (const auto& [key, value] : root->data()) {
         if (value.IsRecord())
-            if (const GSObjectPtr& record = std::get<GSObjectPtr>(value)) record->data().Remove(BACKEND_OVERRIDE_KEY);
+            if (const GSObjectPtr& record = std::get<GSObjectPtr>(value))
+                record->data().Remove(BACKEND_OVERRIDE_KEY);
     }
 }
 
 int32_t GenericStore::GetSeason(const GSObjectPtr& root) {
-    auto progress = std::dynamic_pointer_cast<UserProgressData>(Get(root, Category::PermanentProgression));
-    return progress ? progress->seasonIndex() : -1;
+    return PlayerStoreRecords::SeasonIndex(Get(root, Category::PermanentProgression)).value_or(-1);
 }
 
 std::string GenericStore::GetSeasonLabel(const GSObjectPtr& root) {
-    auto progress = RecordOrAbsent<UserProgressData>(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
-    if (!progress) return "";
-    return "Season " + std::to_string(int64_t(progress->seasonIndex()) + 1);
+    const GSObjectPtr progress =
+        PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    if (!progress)
+        return "";
+    return "Season " + std::to_string(int64_t(*PlayerStoreRecords::SeasonIndex(progress)) + 1);
 }
 
 std::string GenericStore::GetLastSaveLabel(const GSObjectPtr& root) {
     const GSObjectPtr user = Get(root, Category::User);
-    if (!user) return "";
+    if (!user)
+        return "";
     const PropertyValue* stored = user->data().TryGetValue(LAST_MODIFIED_KEY);
-    if (stored == nullptr) return "";
-    const Engine::DateTime utc = Engine::DateTime::SpecifyKind(StoredTime(*stored), Engine::DateTimeKind::Utc);
+    if (stored == nullptr)
+        return "";
+    const Engine::DateTime utc =
+        Engine::DateTime::SpecifyKind(StoredTime(*stored), Engine::DateTimeKind::Utc);
     return GetLastSaveLabel(utc.ToLocalTime());
 }
 
-std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) { return time.ToString("g"); }
+std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) {
+    return time.ToString("g");
+}
 
 int32_t GenericStore::GetZoltCoins(const GSObjectPtr& root) {
-    auto user = RecordOrAbsent<User>(root, USER_ENTRY_NODE_NAME);
-    if (!user) return -1;
-    const PropertyValue* userData = user->data().TryGetValue("userData");
-    if (userData == nullptr || userData->IsAbsent()) return -1;
-    return TruncateToInt32(user->userData()->zoltCoins());
+    const auto user = PlayerStoreRecords::UserOrAbsent(root, USER_ENTRY_NODE_NAME);
+    if (!user)
+        return -1;
+    const std::optional<double> zoltCoins = PlayerStoreRecords::ZoltCoins(user);
+    if (!zoltCoins)
+        return -1;
+    return TruncateToInt32(*zoltCoins);
 }
 
 int32_t GenericStore::GetLiquor(const GSObjectPtr& root) {
-    auto progress = RecordOrAbsent<UserProgressData>(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
-    if (!progress) return -1;
-    return TruncateToInt32(progress->liquors());
+    const GSObjectPtr progress =
+        PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+    if (!progress)
+        return -1;
+    return TruncateToInt32(PlayerStoreRecords::Liquors(progress));
 }
 
-GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection, const GSErrorOpt& localError,
+GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection,
+                                                            const GSErrorOpt& localError,
                                                             const GSErrorOpt& remoteError) {
-    if (localError && !remoteError) return GSSelectionType::REMOTE;
-    if (!localError && remoteError) return GSSelectionType::LOCAL;
-    if (localError && remoteError) return GSSelectionType::UNKNOWN;
+    if (localError && !remoteError)
+        return GSSelectionType::REMOTE;
+    if (!localError && remoteError)
+        return GSSelectionType::LOCAL;
+    if (localError && remoteError)
+        return GSSelectionType::UNKNOWN;
     return selection;
 }
 
 std::shared_ptr<User> GenericStore::GetLocalUserData() {
-    if (!_isInitialized || !AreLocalFilesAvailable()) return nullptr;
+    if (!_isInitialized || !AreLocalFilesAvailable())
+        return nullptr;
     for (const auto& service : LocalServices()) {
         std::shared_ptr<User> found;
         service->Load([this, &found](GSSelectionType, LoadMethod, GSObjectPtr root, GSErrorOpt error) {
@@ -368,40 +414,47 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
                 ClearLocalStoreFiles();
                 return;
             }
-            if (!root) return;
+            if (!root)
+                return;
             try {
-                found = root->GetProperty<std::shared_ptr<User>>([] { return std::make_shared<User>(); },
-                                                                 USER_ENTRY_NODE_NAME);
+                found = PlayerStoreRecords::ReadUser(root, USER_ENTRY_NODE_NAME);
             } catch (const std::exception& e) {
                 Core::Debug::LogException(e);
             }
         });
-        if (found) return found;
+        if (found)
+            return found;
     }
     return nullptr;
 }
 
 bool GenericStore::AreLocalFilesAvailable() {
     const auto services = LocalServices();
-    if (services.empty()) return false;
+    if (services.empty())
+        return false;
     auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
-    if (!local) return false;
+    if (!local)
+        return false;
     return ThreadUtility::RunOnMainThread([&local] {
         for (Category category : kAllCategories)
-            if (local->isLocalFileAvailable(category)) return true;
+            if (local->isLocalFileAvailable(category))
+                return true;
         return false;
     });
 }
 
 void GenericStore::ClearLocalStoreFiles() {
     const auto services = LocalServices();
-    if (services.empty()) return;
+    if (services.empty())
+        return;
     auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
-    if (!local) return;
+    if (!local)
+        return;
     ThreadUtility::RunOnMainThread([&local] {
         for (Category category : kAllCategories) {
             const auto path = local->GetLocalFileFullPath(category);
-            if (path && !path->empty() && Engine::Files::Exists(*path)) Engine::Files::Remove(*path);
+            if (path && !path->empty() && Engine::Files::Exists(*path))
+                Engine::Files::Remove(*path);
         }
     });
     SetSessionKey("");

@@ -7,9 +7,8 @@
 #include "app/BaseGameController.h"
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
-#include "core/ThreadUtility.h"
-#include "player/UserData.h"
-#include "player/UserDataService.h"
+#include "core/tasks/ThreadUtility.h"
+#include "player/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
 
@@ -49,7 +48,8 @@ std::optional<GSErrorOpt> SaveAndWait(IStoreService& service, Category category,
     auto delivered = std::make_shared<Delivered>();
     const auto complete = [generation, delivered](GSErrorOpt error) {
         generation->Signal([&] {
-            if (delivered->done) return;  // a service completes once
+            if (delivered->done)
+                return;  // a service completes once
             delivered->done = true;
             delivered->error = std::move(error);
         });
@@ -60,7 +60,8 @@ std::optional<GSErrorOpt> SaveAndWait(IStoreService& service, Category category,
         Core::Debug::LogException(e);
         complete(GSError(GSErrorType::SaveFailed, e.what()));
     }
-    if (!generation->Wait([&] { return delivered->done; })) return std::nullopt;
+    if (!generation->Wait([&] { return delivered->done; }))
+        return std::nullopt;
     GSErrorOpt error;
     generation->Signal([&] { error = delivered->error; });
     return error;
@@ -71,7 +72,8 @@ std::optional<GSErrorOpt> SaveAndWait(IStoreService& service, Category category,
 void GenericStore::SaveAsync(SaveCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion) completion(GSError(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion)
+            completion(GSError(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
     Save(std::move(completion), type, false);
@@ -89,14 +91,16 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     const bool local = HasLocalBit(type) && _isLocalDirty;
     const bool remote = HasRemoteBit(type) && _isRemoteDirty && !_blockRemoteDataSave;
     if (SavingBlocked() || (!local && !remote)) {
-        if (completion) completion(std::nullopt);
+        if (completion)
+            completion(std::nullopt);
         return;
     }
     const GSObjectPtr current = data();
     if (!current) {
         const char* message = "Generic Store has no loaded data to save";
         Core::Debug::LogError(message);
-        if (completion) completion(GSError(GSErrorType::SaveFailed, message));
+        if (completion)
+            completion(GSError(GSErrorType::SaveFailed, message));
         return;
     }
 
@@ -109,63 +113,71 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     try {
         const Engine::DateTime now = UnixTimerService::SafeNow(true);
         for (Category category : kAllCategories)
-            if (GSObjectPtr record = Get(current, category)) record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));
-        if (UserDataService* service = UserDataService::instance()) {
-            if (std::shared_ptr<UserData> user = UserData::current()) {
-                if (service->contentMode() == UserData::Content::Permanent)
-                    user->SetLastPermanentProgressActiveTime(now);
-                else if (service->contentMode() == UserData::Content::TimeLimitedEvent)
-                    user->SetLastEventProgressActiveTime(now);
-            }
-        }
+            if (GSObjectPtr record = Get(current, category))
+                record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));
+        PlayerStoreRecords::StampActiveTime(now);
         PrepareSave();
         job->text = std::make_shared<const std::string>(JSONParser().RootSerializeToText(*current));
     } catch (const std::exception& e) {
         // Nothing was handed over: the flags stay up so the next save tries again.
         Core::Debug::LogErrorFormat("[GenericStore] Save failed to serialise the data: {0}", e.what());
-        if (job->completion) job->completion(GSError(GSErrorType::SaveFailed, e.what()));
+        if (job->completion)
+            job->completion(GSError(GSErrorType::SaveFailed, e.what()));
         return;
     }
     // The text holds every change so far; a later change raises the flags again.
-    if (local) _isLocalDirty = false;
-    if (remote) _isRemoteDirty = false;
+    if (local)
+        _isLocalDirty = false;
+    if (remote)
+        _isRemoteDirty = false;
 
     // A good moment to free what dropped graphs left behind: the main thread
     // has just walked the whole graph anyway.
     GSObject::CollectHeldBack();
 
     job->pending = (local ? 1 : 0) + (remote ? 1 : 0);
-    if (local) _localWriter.Post([this, job] { RunSaveJob(job, false); });
-    if (remote) _remoteSender.Post([this, job] { RunSaveJob(job, true); });
-    if (!synchronous) return;
+    if (local)
+        _localWriter.Post([this, job] { RunSaveJob(job, false); });
+    if (remote)
+        _remoteSender.Post([this, job] { RunSaveJob(job, true); });
+    if (!synchronous)
+        return;
 
     // Waits for this save's own writes (and so for those queued before them).
-    if (!job->generation->Wait([&] { return job->pending == 0; })) return;
+    if (!job->generation->Wait([&] { return job->pending == 0; }))
+        return;
     FinishSaveJob(job);
 }
 
 void GenericStore::PrepareSave() {
     const GSObjectPtr current = data();
-    if (!current) return;
-    for (GSObject* record : current->GetAllGSObjects()) record->BeforeSave();
+    if (!current)
+        return;
+    for (GSObject* record : current->GetAllGSObjects())
+        record->BeforeSave();
 }
 
 void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) {
-    if (job->generation->cancelled()) return;  // the store was reset after the request
+    if (job->generation->cancelled())
+        return;  // the store was reset after the request
     const GSErrorOpt error = remote ? SaveRemote(*job) : SaveLocal(*job);
-    if (job->generation->cancelled()) return;
+    if (job->generation->cancelled())
+        return;
     // A failed write leaves its change to be written by the next save.
-    if (error) (remote ? _isRemoteDirty : _isLocalDirty) = true;
+    if (error)
+        (remote ? _isRemoteDirty : _isLocalDirty) = true;
     bool last = false;
     job->generation->Signal([&] {
         (remote ? job->remoteError : job->localError) = error;
         last = --job->pending == 0;
     });
-    if (!last || job->synchronous) return;  // a synchronous save finishes on its caller's thread
+    if (!last || job->synchronous)
+        return;  // a synchronous save finishes on its caller's thread
     // Handed to the main thread without waiting, so the writers never wait for
     // a main thread that may itself be waiting for them.
     ThreadUtility::QueueOnMainThread([this, job] {
-        if (!job->generation->cancelled()) FinishSaveJob(job);
+        if (!job->generation->cancelled())
+            FinishSaveJob(job);
     });
 }
 
@@ -177,20 +189,25 @@ void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
         savedTicks = job->localSavedTicks;
     });
     try {
-        if (savedTicks) SetLocalDataLastSavedTime(std::to_string(*savedTicks));
+        if (savedTicks)
+            SetLocalDataLastSavedTime(std::to_string(*savedTicks));
     } catch (const std::exception& e) {
         Core::Debug::LogException(e);
     }
-    if (job->completion) job->completion(error);
+    if (job->completion)
+        job->completion(error);
 }
 
 GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
     GSErrorOpt kept;
     for (const auto& service : LocalServices()) {
         for (Category category : kAllCategories) {
-            const std::optional<GSErrorOpt> error = SaveAndWait(*service, category, *job.text, job.generation);
-            if (!error) return std::nullopt;
-            if (*error && !kept) kept = **error;
+            const std::optional<GSErrorOpt> error =
+                SaveAndWait(*service, category, *job.text, job.generation);
+            if (!error)
+                return std::nullopt;
+            if (*error && !kept)
+                kept = **error;
         }
     }
     if (!kept) {
@@ -203,9 +220,12 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
 GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
     GSErrorOpt kept;
     for (const auto& service : RemoteServices()) {
-        const std::optional<GSErrorOpt> error = SaveAndWait(*service, Category::User, *job.text, job.generation);
-        if (!error) return std::nullopt;
-        if (*error && !kept) kept = **error;
+        const std::optional<GSErrorOpt> error =
+            SaveAndWait(*service, Category::User, *job.text, job.generation);
+        if (!error)
+            return std::nullopt;
+        if (*error && !kept)
+            kept = **error;
     }
     return kept;
 }

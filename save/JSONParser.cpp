@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Crypto.h"
-#include "core/TextEncoding.h"
-#include "core/TypeReference.h"
+#include "core/crypto/Crypto.h"
+#include "core/crypto/TextEncoding.h"
+#include "core/types/TypeReference.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "save/SaveJsonWriter.h"
@@ -30,7 +30,8 @@ std::string CharText(char16_t c) {
 // written as their text ("NaN", "Infinity", "-Infinity"), which the typed reads
 // of a number (and of a list of reals) parse back.
 std::optional<std::string> NonFiniteText(double value) {
-    if (std::isfinite(value)) return std::nullopt;
+    if (std::isfinite(value))
+        return std::nullopt;
     return Engine::FormatArg(value).ToString("R");
 }
 
@@ -55,7 +56,8 @@ public:
     void BeginObject() { Open(Json::object()); }
     void BeginArray() { Open(Json::array()); }
     void End() {
-        if (stack_.size() > 1) stack_.pop_back();
+        if (stack_.size() > 1)
+            stack_.pop_back();
     }
     void Key(std::string_view key) { key_ = key; }
     void String(std::string_view text) { Put(Json(std::string(text))); }
@@ -144,9 +146,12 @@ private:
             afterKey_ = false;
             return;
         }
-        if (first_.empty()) return;
-        if (first_.back()) first_.back() = false;
-        else out_ += ',';
+        if (first_.empty())
+            return;
+        if (first_.back())
+            first_.back() = false;
+        else
+            out_ += ',';
     }
 
     std::string& out_;
@@ -176,7 +181,8 @@ public:
         std::string text(36, '-');
         size_t at = 0;
         for (size_t i = 0; i < 16; ++i) {
-            if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                ++at;
             text[at++] = digits[bytes[i] >> 4];
             text[at++] = digits[bytes[i] & 0x0F];
         }
@@ -220,13 +226,18 @@ public:
         Open(false);
         // A bag entry named like a tag takes the tag's place.
         sink_.Key(JSONParser::kType);
-        if (const PropertyValue* own = bag.TryGetValue(JSONParser::kType)) Value(*own);
-        else sink_.String(TypeName(record.GetType()));
+        if (const PropertyValue* own = bag.TryGetValue(JSONParser::kType))
+            Value(*own);
+        else
+            sink_.String(TypeName(record.GetType()));
         sink_.Key(JSONParser::kGuid);
-        if (const PropertyValue* own = bag.TryGetValue(JSONParser::kGuid)) Value(*own);
-        else sink_.String(identity);
+        if (const PropertyValue* own = bag.TryGetValue(JSONParser::kGuid))
+            Value(*own);
+        else
+            sink_.String(identity);
         for (const auto& [key, value] : bag) {
-            if (key == JSONParser::kType || key == JSONParser::kGuid) continue;
+            if (key == JSONParser::kType || key == JSONParser::kGuid)
+                continue;
             sink_.Key(key);
             Value(value);
         }
@@ -235,9 +246,12 @@ public:
 
 private:
     void Open(bool array) {
-        if (++depth_ > Engine::kMaxJsonDepth) throw SaveGraphTooDeepException(kTooDeep);
-        if (array) sink_.BeginArray();
-        else sink_.BeginObject();
+        if (++depth_ > Engine::kMaxJsonDepth)
+            throw SaveGraphTooDeepException(kTooDeep);
+        if (array)
+            sink_.BeginArray();
+        else
+            sink_.BeginObject();
     }
     void Close() {
         --depth_;
@@ -246,7 +260,8 @@ private:
 
     const std::string& TypeName(const Core::Type& type) {
         auto found = typeNames_.find(&type);
-        if (found == typeNames_.end()) found = typeNames_.emplace(&type, type.AssemblyQualifiedName()).first;
+        if (found == typeNames_.end())
+            found = typeNames_.emplace(&type, type.AssemblyQualifiedName()).first;
         return found->second;
     }
 
@@ -262,18 +277,28 @@ private:
         return std::visit(
             [this](const auto& v) -> bool {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, bool>) sink_.Bool(v);
-                else if constexpr (std::is_same_v<V, std::string>) sink_.String(v);
-                else if constexpr (std::is_same_v<V, char16_t>) sink_.String(CharText(v));
+                if constexpr (std::is_same_v<V, bool>)
+                    sink_.Bool(v);
+                else if constexpr (std::is_same_v<V, std::string>)
+                    sink_.String(v);
+                else if constexpr (std::is_same_v<V, char16_t>)
+                    sink_.String(CharText(v));
                 else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>) {
-                    if (const auto text = NonFiniteText(double(v))) sink_.String(*text);
-                    else if constexpr (std::is_same_v<V, float>) sink_.Real(SingleAsDouble(v));
-                    else sink_.Real(v);
-                } else if constexpr (std::is_same_v<V, uint64_t>) sink_.UInt(v);
-                else if constexpr (std::is_integral_v<V>) sink_.Int(int64_t(v));
+                    if (const auto text = NonFiniteText(double(v)))
+                        sink_.String(*text);
+                    else if constexpr (std::is_same_v<V, float>)
+                        sink_.Real(SingleAsDouble(v));
+                    else
+                        sink_.Real(v);
+                } else if constexpr (std::is_same_v<V, uint64_t>)
+                    sink_.UInt(v);
+                else if constexpr (std::is_integral_v<V>)
+                    sink_.Int(int64_t(v));
                 // Its exact digits, as text: a JSON number would come back a double.
-                else if constexpr (std::is_same_v<V, Decimal>) sink_.String(v.ToString());
-                else return false;
+                else if constexpr (std::is_same_v<V, Decimal>)
+                    sink_.String(v.ToString());
+                else
+                    return false;
                 return true;
             },
             value.variant());
@@ -283,12 +308,15 @@ private:
         if (const auto* list = std::get_if<PropertyListPtr>(&value)) {
             Open(true);
             if (*list)
-                for (const PropertyValue& element : **list) Element(element);
+                for (const PropertyValue& element : **list)
+                    Element(element);
             Close();
             return;
         }
-        if (value.IsAbsent()) return NullTag();
-        if (const auto* record = std::get_if<GSObjectPtr>(&value)) return Record(**record);
+        if (value.IsAbsent())
+            return NullTag();
+        if (const auto* record = std::get_if<GSObjectPtr>(&value))
+            return Record(**record);
         if (const auto* enumValue = std::get_if<EnumValue>(&value)) {
             Open(false);
             sink_.Key(JSONParser::kEnum);
@@ -309,11 +337,16 @@ private:
     }
 
     void Element(const PropertyValue& element) {
-        if (const auto* record = std::get_if<GSObjectPtr>(&element)) return Record(**record);
-        if (const auto* enumValue = std::get_if<EnumValue>(&element)) return sink_.Int(enumValue->value);
-        if (const auto* date = std::get_if<Engine::DateTime>(&element)) return sink_.String(date->ToString());
-        if (element.IsAbsent()) return NullTag();
-        if (Scalar(element)) return;
+        if (const auto* record = std::get_if<GSObjectPtr>(&element))
+            return Record(**record);
+        if (const auto* enumValue = std::get_if<EnumValue>(&element))
+            return sink_.Int(enumValue->value);
+        if (const auto* date = std::get_if<Engine::DateTime>(&element))
+            return sink_.String(date->ToString());
+        if (element.IsAbsent())
+            return NullTag();
+        if (Scalar(element))
+            return;
         // A list inside a list has no fields of its own to write.
         Open(false);
         Close();
@@ -333,8 +366,8 @@ std::string NewGuid() {
     bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
     const std::string hex = Core::Crypto::ToHex(bytes);
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20, 12);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20, 12);
 }
 
 // --- writing -------------------------------------------------------------------
@@ -367,20 +400,29 @@ struct LoadedGraph {
         try {
             GSObject::BreakCycles(root.get(), 1);
         } catch (const std::exception& e) {
-            Engine::Log(Engine::LogType::Error, std::string("Could not free a dropped save graph: ") + e.what());
+            Engine::Log(Engine::LogType::Error,
+                        std::string("Could not free a dropped save graph: ") + e.what());
         }
     }
     GSObjectPtr root;
 };
 
 // A string node's text: moved out of a document the reader owns, copied otherwise.
-std::string TakeText(Json& node) { return std::move(node.get_ref<std::string&>()); }
-std::string TakeText(const Json& node) { return node.get<std::string>(); }
+std::string TakeText(Json& node) {
+    return std::move(node.get_ref<std::string&>());
+}
+std::string TakeText(const Json& node) {
+    return node.get<std::string>();
+}
 
 }  // namespace
 
-GSObjectPtr JSONParser::RootDeserialize(const Json& document) { return Read(document); }
-GSObjectPtr JSONParser::RootDeserialize(Json&& document) { return Read(document); }
+GSObjectPtr JSONParser::RootDeserialize(const Json& document) {
+    return Read(document);
+}
+GSObjectPtr JSONParser::RootDeserialize(Json&& document) {
+    return Read(document);
+}
 
 template <class Document>
 GSObjectPtr JSONParser::Read(Document& document) {
@@ -405,7 +447,8 @@ GSObjectPtr JSONParser::Read(Document& document) {
         root = Deserialize(document, 1);
         // References are filled in once the whole document is read, so one may
         // come before the record it names.
-        for (const PropertyAssignment& assignment : _propertiesToSet) assignment.Assign(*this);
+        for (const PropertyAssignment& assignment : _propertiesToSet)
+            assignment.Assign(*this);
     } catch (...) {
         forget(true);
         throw;
@@ -416,7 +459,8 @@ GSObjectPtr JSONParser::Read(Document& document) {
         return nullptr;
     }
     // Reading writes the records' bags: one mark of the store for the read.
-    if (!_readRecords.empty()) IGSObjectStore::Current().SetDirty(record->get());
+    if (!_readRecords.empty())
+        IGSObjectStore::Current().SetDirty(record->get());
     auto graph = std::make_shared<LoadedGraph>(*record);
     root = ReferenceOrValue();
     forget(false);
@@ -427,8 +471,8 @@ template <class Node>
 JSONParser::ReferenceOrValue JSONParser::Deserialize(Node& node, int depth) {
     ReferenceOrValue result;
     if ((node.is_object() || node.is_array()) && depth > Engine::kMaxJsonDepth)
-        throw Engine::JsonException("A saved document nested deeper than " + std::to_string(Engine::kMaxJsonDepth) +
-                                    " levels");
+        throw Engine::JsonException("A saved document nested deeper than " +
+                                    std::to_string(Engine::kMaxJsonDepth) + " levels");
     switch (node.type()) {
         case Json::value_t::null:
             throw Engine::JsonException("A JSON null where a saved value was expected");
@@ -442,9 +486,11 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(Node& node, int depth) {
             if (const auto isNull = node.find(kNull);
                 isNull != node.end() && isNull->is_boolean() && isNull->template get<bool>())
                 return result;
-            if (node.contains(kType)) return DeserializeRecord(node, depth);
+            if (node.contains(kType))
+                return DeserializeRecord(node, depth);
             if (const auto reference = node.find(kRefGuid); reference != node.end()) {
-                if (!reference->is_string()) throw Engine::JsonException(std::string(kRefGuid) + " holds no identity");
+                if (!reference->is_string())
+                    throw Engine::JsonException(std::string(kRefGuid) + " holds no identity");
                 result.referenceGuid = reference->template get<std::string>();
                 return result;
             }
@@ -452,19 +498,24 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(Node& node, int depth) {
             const auto memberName = node.find(kEnumValue);
             if (enumName != node.end() && memberName != node.end()) {
                 const Core::Type* type =
-                    enumName->is_string() ? Core::TypeRegistry::GetType(enumName->template get<std::string>()) : nullptr;
+                    enumName->is_string() ? Core::TypeRegistry::GetType(enumName->template get<std::string>())
+                                          : nullptr;
                 if (type == nullptr || !type->IsEnum())
                     throw Core::TypeLoadException("Could not load the enumeration type " + enumName->dump());
                 if (!memberName->is_string())
-                    throw Core::ArgumentException("Requested value " + memberName->dump() + " was not found.");
+                    throw Core::ArgumentException("Requested value " + memberName->dump() +
+                                                  " was not found.");
                 const std::string member = memberName->template get<std::string>();
                 std::optional<int64_t> number = type->EnumValue(member);
                 if (!number) {
                     int64_t parsed = 0;
-                    const auto [end, error] = std::from_chars(member.data(), member.data() + member.size(), parsed);
-                    if (error == std::errc() && end == member.data() + member.size() && !member.empty()) number = parsed;
+                    const auto [end, error] =
+                        std::from_chars(member.data(), member.data() + member.size(), parsed);
+                    if (error == std::errc() && end == member.data() + member.size() && !member.empty())
+                        number = parsed;
                 }
-                if (!number) throw Core::ArgumentException("Requested value '" + member + "' was not found.");
+                if (!number)
+                    throw Core::ArgumentException("Requested value '" + member + "' was not found.");
                 result.value = EnumValue{type, *number};
             }
             return result;  // untagged: absent
@@ -485,16 +536,27 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(Node& node, int depth) {
             result.value = std::move(list);
             return result;
         }
-        case Json::value_t::boolean: result.value = node.template get<bool>(); return result;
-        case Json::value_t::number_integer: result.value = node.template get<int64_t>(); return result;
+        case Json::value_t::boolean:
+            result.value = node.template get<bool>();
+            return result;
+        case Json::value_t::number_integer:
+            result.value = node.template get<int64_t>();
+            return result;
         // Beyond the signed range: kept whole rather than rounded to a double.
         case Json::value_t::number_unsigned:
-            if (node.template get<uint64_t>() <= uint64_t(INT64_MAX)) result.value = node.template get<int64_t>();
-            else result.value = node.template get<uint64_t>();
+            if (node.template get<uint64_t>() <= uint64_t(INT64_MAX))
+                result.value = node.template get<int64_t>();
+            else
+                result.value = node.template get<uint64_t>();
             return result;
-        case Json::value_t::number_float: result.value = node.template get<double>(); return result;
-        case Json::value_t::string: result.value = TakeText(node); return result;
-        default: return result;
+        case Json::value_t::number_float:
+            result.value = node.template get<double>();
+            return result;
+        case Json::value_t::string:
+            result.value = TakeText(node);
+            return result;
+        default:
+            return result;
     }
 }
 
@@ -503,10 +565,13 @@ JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(Node& node, int depth
     ReferenceOrValue result;
     const auto& typeName = node.at(kType);
     const Core::Type* type =
-        typeName.is_string() ? Core::TypeRegistry::GetType(typeName.template get_ref<const std::string&>()) : nullptr;
-    if (type == nullptr || !GSObjectTypes::IsRecordType(*type)) return result;
+        typeName.is_string() ? Core::TypeRegistry::GetType(typeName.template get_ref<const std::string&>())
+                             : nullptr;
+    if (type == nullptr || !GSObjectTypes::IsRecordType(*type))
+        return result;
     GSObjectPtr record = IGSObjectStore::Current().InstantiateType(*type);
-    if (!record) return result;
+    if (!record)
+        return result;
     _readRecords.push_back(record);
 
     const auto guidNode = node.find(kGuid);
@@ -519,10 +584,12 @@ JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(Node& node, int depth
 
     GSObject::Bag& bag = record->data();
     for (auto& [key, child] : node.items()) {
-        if (key == kType || key == kRefGuid || key == kGuid) continue;
+        if (key == kType || key == kRefGuid || key == kGuid)
+            continue;
         ReferenceOrValue read = Deserialize(child, depth + 1);
         for (const SaveConverter& converter : _saveConverters) {
-            if (!converter.UsesKey(key)) continue;
+            if (!converter.UsesKey(key))
+                continue;
             const auto* text = std::get_if<std::string>(&read.value);
             if (text == nullptr || read.referenceGuid)
                 throw Core::InvalidCastException("The saved value under \"" + key + "\" is not a name");
@@ -545,8 +612,10 @@ void JSONParser::PropertyAssignment::Assign(const JSONParser& parser) const {
     const auto found = parser._deserializingObjectReferences.find(*value.referenceGuid);
     if (found == parser._deserializingObjectReferences.end())
         throw Core::KeyNotFoundException("The saved reference " + *value.referenceGuid + " names no record");
-    if (list) (*list)[listIndex] = found->second;
-    else target->data().Set(propertyOrField, found->second);
+    if (list)
+        (*list)[listIndex] = found->second;
+    else
+        target->data().Set(propertyOrField, found->second);
 }
 
 }  // namespace Moorfield::GenericStore

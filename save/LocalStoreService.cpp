@@ -7,8 +7,8 @@
 #include <typeinfo>
 
 #include "app/BaseGameController.h"
-#include "core/Base64.h"
-#include "core/Crypto.h"
+#include "core/crypto/Base64.h"
+#include "core/crypto/Crypto.h"
 #include "engine/Application.h"
 #include "engine/Demangle.h"
 #include "engine/Files.h"
@@ -24,10 +24,16 @@ namespace {
 std::mutex keyLock;
 std::string fileSigningKey;
 
-void LogError(const std::string& message) { Engine::Log(Engine::LogType::Error, message); }
-void LogWarning(const std::string& message) { Engine::Log(Engine::LogType::Warning, message); }
+void LogError(const std::string& message) {
+    Engine::Log(Engine::LogType::Error, message);
+}
+void LogWarning(const std::string& message) {
+    Engine::Log(Engine::LogType::Warning, message);
+}
 
-std::string FullText(const std::exception& e) { return Engine::DemangledName(typeid(e)) + ": " + e.what(); }
+std::string FullText(const std::exception& e) {
+    return Engine::DemangledName(typeid(e)) + ": " + e.what();
+}
 
 // The en-US culture-aware order, as far as the signed leaves need it: letters
 // compare without case first, then, between texts that differ only in case,
@@ -56,10 +62,13 @@ struct LeafOrder {
     const std::string* original;
     const std::string* folded;
     bool operator()(const Leaf& a, const Leaf& b) const {
-        if (a.head0 != b.head0) return a.head0 < b.head0;
-        if (a.head1 != b.head1) return a.head1 < b.head1;
+        if (a.head0 != b.head0)
+            return a.head0 < b.head0;
+        if (a.head1 != b.head1)
+            return a.head1 < b.head1;
         const std::string_view fa(folded->data() + a.start, a.length), fb(folded->data() + b.start, b.length);
-        if (const int c = fa.compare(fb); c != 0) return c < 0;
+        if (const int c = fa.compare(fb); c != 0)
+            return c < 0;
         // Same letters: the texts differ only in case, and the one with the
         // lower-case letter at the first difference comes first.
         return std::string_view(original->data() + a.start, a.length) >
@@ -87,11 +96,13 @@ void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order) {
         Bucket bucket = pending.back();
         pending.pop_back();
         if (bucket.end - bucket.begin < 48 || bucket.position == 16) {
-            std::sort(leaves.begin() + std::ptrdiff_t(bucket.begin), leaves.begin() + std::ptrdiff_t(bucket.end), order);
+            std::sort(leaves.begin() + std::ptrdiff_t(bucket.begin),
+                      leaves.begin() + std::ptrdiff_t(bucket.end), order);
             continue;
         }
         size_t counts[256] = {};
-        for (size_t i = bucket.begin; i < bucket.end; ++i) ++counts[HeadByte(leaves[i], bucket.position)];
+        for (size_t i = bucket.begin; i < bucket.end; ++i)
+            ++counts[HeadByte(leaves[i], bucket.position)];
         if (counts[HeadByte(leaves[bucket.begin], bucket.position)] == bucket.end - bucket.begin) {
             // One shared byte: nothing moves, look at the next one.
             pending.push_back({bucket.begin, bucket.end, bucket.position + 1});
@@ -105,11 +116,13 @@ void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order) {
         }
         for (size_t i = bucket.begin; i < bucket.end; ++i)
             scratch[offsets[HeadByte(leaves[i], bucket.position)]++] = leaves[i];
-        std::copy(scratch.begin() + std::ptrdiff_t(bucket.begin), scratch.begin() + std::ptrdiff_t(bucket.end),
+        std::copy(scratch.begin() + std::ptrdiff_t(bucket.begin),
+                  scratch.begin() + std::ptrdiff_t(bucket.end),
                   leaves.begin() + std::ptrdiff_t(bucket.begin));
         at = bucket.begin;
         for (int b = 0; b < 256; ++b) {
-            if (counts[b] > 1) pending.push_back({at, at + counts[b], bucket.position + 1});
+            if (counts[b] > 1)
+                pending.push_back({at, at + counts[b], bucket.position + 1});
             at += counts[b];
         }
     }
@@ -143,14 +156,16 @@ std::string ToAscii(const std::string& text) {
     return out;
 }
 
-
 }  // namespace
 
 std::string LocalStoreService::DefaultFileName(Category category) {
     switch (category) {
-        case Category::User: return "localUserDataStore.json";
-        case Category::PermanentProgression: return "localPermanentProgressionStore.json";
-        case Category::EventProgression: return "localEventProgressionStore.json";
+        case Category::User:
+            return "localUserDataStore.json";
+        case Category::PermanentProgression:
+            return "localPermanentProgressionStore.json";
+        case Category::EventProgression:
+            return "localEventProgressionStore.json";
     }
     return "";
 }
@@ -182,7 +197,8 @@ bool LocalStoreService::isLocalFileAvailable(Category category) const {
 
 std::optional<std::string> LocalStoreService::GetLocalFileFullPath(Category category) const {
     const auto found = _fullPathByCategory.find(category);
-    if (found == _fullPathByCategory.end()) return std::nullopt;
+    if (found == _fullPathByCategory.end())
+        return std::nullopt;
     return found->second;
 }
 
@@ -195,21 +211,25 @@ namespace {
 template <class Emit>
 void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, Emit& emit) {
     if (depth > Engine::kMaxJsonDepth)
-        throw Engine::JsonException("A signed document nested deeper than " + std::to_string(Engine::kMaxJsonDepth) +
-                                    " levels");
+        throw Engine::JsonException("A signed document nested deeper than " +
+                                    std::to_string(Engine::kMaxJsonDepth) + " levels");
     char number[32];
     switch (node.type()) {
         case Engine::Json::value_t::object:
             for (const auto& [entryKey, value] : node.items()) {
-                if (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid || entryKey == JSONParser::kRefGuid)
+                if (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid ||
+                    entryKey == JSONParser::kRefGuid)
                     continue;
                 CollectLeaves(&entryKey, value, depth + 1, emit);
             }
             return;
         case Engine::Json::value_t::array:
-            for (const auto& element : node) CollectLeaves(key, element, depth + 1, emit);
+            for (const auto& element : node)
+                CollectLeaves(key, element, depth + 1, emit);
             return;
-        case Engine::Json::value_t::string: emit(key, std::string_view(node.get_ref<const std::string&>())); return;
+        case Engine::Json::value_t::string:
+            emit(key, std::string_view(node.get_ref<const std::string&>()));
+            return;
         case Engine::Json::value_t::number_integer: {
             const auto end = std::to_chars(number, number + sizeof number, node.get<int64_t>()).ptr;
             emit(key, std::string_view(number, size_t(end - number)));
@@ -220,9 +240,14 @@ void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, 
             emit(key, std::string_view(number, size_t(end - number)));
             return;
         }
-        case Engine::Json::value_t::number_float: emit(key, Engine::FormatArg(node.get<double>()).ToString()); return;
-        case Engine::Json::value_t::boolean: emit(key, std::string_view(node.get<bool>() ? "True" : "False")); return;
-        default: return;
+        case Engine::Json::value_t::number_float:
+            emit(key, Engine::FormatArg(node.get<double>()).ToString());
+            return;
+        case Engine::Json::value_t::boolean:
+            emit(key, std::string_view(node.get<bool>() ? "True" : "False"));
+            return;
+        default:
+            return;
     }
 }
 
@@ -251,11 +276,13 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
         spans.push_back({0, 0, uint32_t(start), uint32_t(leaves.size() - start)});
     };
     CollectLeaves(nullptr, node, 1, emit);
-    if (leaves.size() > UINT32_MAX) throw Engine::JsonException("A signed document too large to sign");
+    if (leaves.size() > UINT32_MAX)
+        throw Engine::JsonException("A signed document too large to sign");
     std::string folded = leaves;
     bool ascii = true;
     for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
         ascii &= static_cast<unsigned char>(c) < 0x80;
     }
     for (Leaf& leaf : spans) {
@@ -273,7 +300,9 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
     return ascii ? ComputeHashOfAscii(text) : ComputeHash(text);
 }
 
-std::string LocalStoreService::ComputeHash(const std::string& text) { return ComputeHashOfAscii(ToAscii(text)); }
+std::string LocalStoreService::ComputeHash(const std::string& text) {
+    return ComputeHashOfAscii(ToAscii(text));
+}
 
 std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
     std::string key;
@@ -281,8 +310,10 @@ std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
         std::lock_guard lock(keyLock);
         key = fileSigningKey;
     }
-    if (key.empty()) throw Core::CryptographicException("The file-signing key is not set.");
-    return Core::Base64::Encode(Core::Crypto::HmacSha1(Core::Crypto::AsBytes(key), Core::Crypto::AsBytes(text)));
+    if (key.empty())
+        throw Core::CryptographicException("The file-signing key is not set.");
+    return Core::Base64::Encode(
+        Core::Crypto::HmacSha1(Core::Crypto::AsBytes(key), Core::Crypto::AsBytes(text)));
 }
 
 // --- load --------------------------------------------------------------------------
@@ -290,7 +321,8 @@ std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
 void LocalStoreService::Load(LoadCompletion completion) {
     Engine::Json document = LoadJSON();
     LoadGSObjectData result = LoadGSObject(document);
-    if (completion) completion(result.GSSelectionType, result.LoadMethod, result.GSObject, result.GSError);
+    if (completion)
+        completion(result.GSSelectionType, result.LoadMethod, result.GSObject, result.GSError);
 }
 
 Engine::Json LocalStoreService::LoadJSON() const {
@@ -309,7 +341,8 @@ Engine::Json LocalStoreService::LoadJSON() const {
                 continue;
             }
             std::optional<std::string> text = Engine::Files::ReadAll(*path);
-            if (!text) throw Engine::FileError("Could not read the file \"" + *path + "\"");
+            if (!text)
+                throw Engine::FileError("Could not read the file \"" + *path + "\"");
             combined[*RootNodeName(category)] = Engine::ParseJson(*text);
         } catch (const std::exception& e) {
             LogError("LocalStoreService.Load: could not load from local storage for type " +
@@ -337,13 +370,15 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json
             if (GenerateUserHash(entry) != signature) {
                 LogError("LocalStoreService.Load: loaded data for [" + name +
                          "] does not match the expected hashed signature.");
-                error = GSError(GSErrorType::SaveTampered, "Local file for [" + name + "] has been tampered with.");
+                error = GSError(GSErrorType::SaveTampered,
+                                "Local file for [" + name + "] has been tampered with.");
                 continue;
             }
             if (entry.is_null()) {
-                LogError("LocalStoreService.Load: could not extract data subset [" + node + "] from loaded local data.");
-                error = GSError(GSErrorType::LoadFailed,
-                                "Failed to extract data subset [" + node + "] from local file for [" + name + "].");
+                LogError("LocalStoreService.Load: could not extract data subset [" + node +
+                         "] from loaded local data.");
+                error = GSError(GSErrorType::LoadFailed, "Failed to extract data subset [" + node +
+                                                             "] from local file for [" + name + "].");
                 continue;
             }
             JSONParser parser;
@@ -357,7 +392,8 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json
             record->Clean();
             root->data().Set(node, PropertyValue(record));
         } catch (const std::exception& e) {
-            LogError("LocalStoreService.Load: could not load from local storage for [" + name + "]:\n" + FullText(e));
+            LogError("LocalStoreService.Load: could not load from local storage for [" + name + "]:\n" +
+                     FullText(e));
             error = GSError(GSErrorType::LoadFailed,
                             "Could not load from local storage for [" + name + "]: " + e.what());
         }
@@ -369,12 +405,14 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json
 
 void LocalStoreService::Save(Category category, const std::string& data, SaveCompletion completion) {
     GSErrorOpt error = SaveCategory(category, data);
-    if (completion) completion(error);
+    if (completion)
+        completion(error);
 }
 
 GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string& data) const {
     if (BaseGameController* controller = BaseGameController::instance()) {
-        if (controller->settings() != nullptr && controller->settings()->blockSaving) return std::nullopt;
+        if (controller->settings() != nullptr && controller->settings()->blockSaving)
+            return std::nullopt;
     }
     const std::string name = CategoryName(category);
     const auto path = GetLocalFileFullPath(category);
@@ -393,7 +431,8 @@ GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string&
         }
         if (entry->is_null()) {
             LogError("LocalStoreService.Save: can not extract data subset using key[" + *node + "]. Abort.");
-            return GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "].");
+            return GSError(GSErrorType::SaveFailed,
+                           "Failed to extract data subset using key [" + *node + "].");
         }
         Engine::Json file = Engine::Json::object();
         file[*node] = *entry;

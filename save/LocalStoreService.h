@@ -35,9 +35,10 @@ public:
     // The result of reading the files.
     struct LoadGSObjectData {
         LoadGSObjectData(Moorfield::GenericStore::GSSelectionType selectionType,
-                         Moorfield::GenericStore::LoadMethod loadMethod, GSObjectPtr record,
-                         GSErrorOpt error)
-            : GSSelectionType(selectionType), LoadMethod(loadMethod), GSObject(std::move(record)),
+                         Moorfield::GenericStore::LoadMethod loadMethod, GSObjectPtr record, GSErrorOpt error)
+            : GSSelectionType(selectionType),
+              LoadMethod(loadMethod),
+              GSObject(std::move(record)),
               GSError(std::move(error)) {}
 
         Moorfield::GenericStore::GSSelectionType GSSelectionType;

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "core/SystemExceptions.h"
-#include "core/TypeRegistry.h"
+#include "core/types/TypeRegistry.h"
 #include "engine/DateTime.h"
 #include "save/Decimal.h"
 
@@ -48,9 +48,9 @@ struct EnumValue {
     bool operator==(const EnumValue&) const = default;
 };
 
-using PropertyVariant = std::variant<std::monostate, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t, int32_t,
-                                     uint32_t, int64_t, uint64_t, float, double, Decimal, std::string,
-                                     Engine::DateTime, EnumValue, GSObjectPtr, PropertyListPtr>;
+using PropertyVariant = std::variant<std::monostate, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t,
+                                     int32_t, uint32_t, int64_t, uint64_t, float, double, Decimal,
+                                     std::string, Engine::DateTime, EnumValue, GSObjectPtr, PropertyListPtr>;
 
 struct PropertyValue : PropertyVariant {
     using PropertyVariant::PropertyVariant;
@@ -96,20 +96,21 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
 template <class T>
 using StoredInteger = std::conditional_t<
     std::is_signed_v<T>,
-    std::conditional_t<sizeof(T) == 1, int8_t,
-                       std::conditional_t<sizeof(T) == 2, int16_t, std::conditional_t<sizeof(T) == 4, int32_t, int64_t>>>,
+    std::conditional_t<
+        sizeof(T) == 1, int8_t,
+        std::conditional_t<sizeof(T) == 2, int16_t, std::conditional_t<sizeof(T) == 4, int32_t, int64_t>>>,
     std::conditional_t<sizeof(T) == 1, uint8_t,
                        std::conditional_t<sizeof(T) == 2, uint16_t,
                                           std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>>;
 
 template <class T>
-constexpr bool IsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t> &&
-                           !std::is_same_v<T, char>;
+constexpr bool IsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                           !std::is_same_v<T, char16_t> && !std::is_same_v<T, char>;
 
 // Requested types that are never absent: a read of an absent value fails.
 template <class T>
-constexpr bool IsValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Engine::DateTime> ||
-                             std::is_same_v<T, Decimal>;
+constexpr bool IsValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                             std::is_same_v<T, Engine::DateTime> || std::is_same_v<T, Decimal>;
 
 [[noreturn]] void ThrowInvalidCast(const PropertyValue& from, const char* to);
 [[noreturn]] void ThrowOverflow(const char* to);
@@ -166,7 +167,8 @@ T FromDecimal(const Decimal& d) {
         return T(whole);
     } else {
         const uint64_t whole = d.ToUInt64();
-        if (whole > uint64_t(std::numeric_limits<T>::max())) ThrowOverflow(typeid(T).name());
+        if (whole > uint64_t(std::numeric_limits<T>::max()))
+            ThrowOverflow(typeid(T).name());
         return T(whole);
     }
 }
@@ -210,58 +212,80 @@ T ConvertProperty(const PropertyValue& value) {
     if constexpr (std::is_same_v<T, PropertyValue>) {
         return value;
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
-        if (value.IsAbsent()) return T();
-        if (!value.IsConvertible()) ThrowInvalidCast(value, "a string");
+        if (value.IsAbsent())
+            return T();
+        if (!value.IsConvertible())
+            ThrowInvalidCast(value, "a string");
         return T(TextOf(value));
     } else if constexpr (std::is_same_v<T, PropertyListPtr>) {
-        if (value.IsAbsent()) return nullptr;
-        if (!value.IsList()) ThrowInvalidCast(value, "a list");
+        if (value.IsAbsent())
+            return nullptr;
+        if (!value.IsList())
+            ThrowInvalidCast(value, "a list");
         return std::get<PropertyListPtr>(value);
     } else if constexpr (IsSharedPtr<T>::value) {
         using Record = typename IsSharedPtr<T>::Element;
-        if (value.IsAbsent()) return nullptr;
+        if (value.IsAbsent())
+            return nullptr;
         if (value.IsRecord()) {
-            if (auto record = std::dynamic_pointer_cast<Record>(std::get<GSObjectPtr>(value))) return record;
+            if (auto record = std::dynamic_pointer_cast<Record>(std::get<GSObjectPtr>(value)))
+                return record;
         }
         ThrowInvalidCast(value, typeid(Record).name());
     } else if constexpr (std::is_same_v<T, Engine::DateTime>) {
-        if (const auto* date = std::get_if<Engine::DateTime>(&value)) return *date;
-        if (const auto* text = std::get_if<std::string>(&value)) return ParseDateText(*text);
+        if (const auto* date = std::get_if<Engine::DateTime>(&value))
+            return *date;
+        if (const auto* text = std::get_if<std::string>(&value))
+            return ParseDateText(*text);
         ThrowInvalidCast(value, "a date-time");
     } else if constexpr (std::is_same_v<T, Decimal>) {
         return DecimalOf(value);
     } else if constexpr (std::is_enum_v<T>) {
         const auto* stored = std::get_if<EnumValue>(&value);
-        if (stored == nullptr || stored->type != &EnumTypeOf(typeid(T))) ThrowInvalidCast(value, "an enumeration");
+        if (stored == nullptr || stored->type != &EnumTypeOf(typeid(T)))
+            ThrowInvalidCast(value, "an enumeration");
         return static_cast<T>(stored->value);
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (const auto* text = std::get_if<std::string>(&value)) {
-            if constexpr (std::is_same_v<T, bool>) return ParseBoolText(*text);
-            else if constexpr (std::is_same_v<T, char16_t>) return ParseCharText(*text);
-            else if constexpr (std::is_floating_point_v<T>) return T(ParseRealText(*text));
-            else if constexpr (std::is_signed_v<T>) return ConvertProperty<T>(PropertyValue(ParseIntegerText(*text)));
-            else return ConvertProperty<T>(PropertyValue(ParseUnsignedText(*text)));
+            if constexpr (std::is_same_v<T, bool>)
+                return ParseBoolText(*text);
+            else if constexpr (std::is_same_v<T, char16_t>)
+                return ParseCharText(*text);
+            else if constexpr (std::is_floating_point_v<T>)
+                return T(ParseRealText(*text));
+            else if constexpr (std::is_signed_v<T>)
+                return ConvertProperty<T>(PropertyValue(ParseIntegerText(*text)));
+            else
+                return ConvertProperty<T>(PropertyValue(ParseUnsignedText(*text)));
         }
-        if (const auto* decimal = std::get_if<Decimal>(&value)) return FromDecimal<T>(*decimal);
+        if (const auto* decimal = std::get_if<Decimal>(&value))
+            return FromDecimal<T>(*decimal);
         const std::optional<Numeric> n = NumericOf(value);
-        if (!n) ThrowInvalidCast(value, "a number");
+        if (!n)
+            ThrowInvalidCast(value, "a number");
         if constexpr (std::is_same_v<T, bool>) {
-            if (n->isCharacter) ThrowInvalidCast(value, "a boolean");
+            if (n->isCharacter)
+                ThrowInvalidCast(value, "a boolean");
             return n->kind == Numeric::Kind::Floating ? n->d != 0 : (n->i != 0 || n->u != 0);
         } else if constexpr (std::is_same_v<T, char16_t>) {
             if (n->kind == Numeric::Kind::Floating || std::holds_alternative<bool>(value))
                 ThrowInvalidCast(value, "a character");
             return char16_t(ToUInt64Checked(*n, 0xFFFF, "a character"));
         } else if constexpr (std::is_floating_point_v<T>) {
-            if (n->isCharacter) ThrowInvalidCast(value, "a floating-point number");
+            if (n->isCharacter)
+                ThrowInvalidCast(value, "a floating-point number");
             switch (n->kind) {
-                case Numeric::Kind::Signed: return T(n->i);
-                case Numeric::Kind::Unsigned: return T(n->u);
-                case Numeric::Kind::Floating: return T(n->d);
+                case Numeric::Kind::Signed:
+                    return T(n->i);
+                case Numeric::Kind::Unsigned:
+                    return T(n->u);
+                case Numeric::Kind::Floating:
+                    return T(n->d);
             }
             return T();
         } else if constexpr (std::is_signed_v<T>) {
-            return T(ToInt64Checked(*n, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), typeid(T).name()));
+            return T(ToInt64Checked(*n, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                    typeid(T).name()));
         } else {
             return T(ToUInt64Checked(*n, std::numeric_limits<T>::max(), typeid(T).name()));
         }
@@ -287,18 +311,21 @@ bool PropertyEquals(const T& a, const T& b) {
 }
 
 template <class T>
-constexpr bool IsConvertibleKind = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Decimal> ||
-                                   std::is_same_v<T, std::string> ||
-                                   std::is_same_v<T, std::optional<std::string>> ||
-                                   std::is_same_v<T, Engine::DateTime> || std::is_same_v<T, PropertyValue>;
+constexpr bool IsConvertibleKind =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Decimal> ||
+    std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>> ||
+    std::is_same_v<T, Engine::DateTime> || std::is_same_v<T, PropertyValue>;
 
 // Whether values of T are of a convertible kind (decided at run time for an
 // untyped value and for an optional string).
 template <class T>
 bool IsConvertibleValue(const T& value) {
-    if constexpr (std::is_same_v<T, PropertyValue>) return value.IsConvertible();
-    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return value.has_value();
-    else return IsConvertibleKind<T>;
+    if constexpr (std::is_same_v<T, PropertyValue>)
+        return value.IsConvertible();
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+        return value.has_value();
+    else
+        return IsConvertibleKind<T>;
 }
 
 // Whether a value of T is there: false for null records and lists, an empty
@@ -306,15 +333,20 @@ bool IsConvertibleValue(const T& value) {
 // plain strings.
 template <class T>
 bool IsPresentValue(const T& value) {
-    if constexpr (std::is_same_v<T, PropertyValue>) return !value.IsAbsent();
-    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return value.has_value();
-    else if constexpr (Detail::IsSharedPtr<T>::value) return value != nullptr;
-    else return true;
+    if constexpr (std::is_same_v<T, PropertyValue>)
+        return !value.IsAbsent();
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+        return value.has_value();
+    else if constexpr (Detail::IsSharedPtr<T>::value)
+        return value != nullptr;
+    else
+        return true;
 }
 
 // Clamps a number between two bounds (absent bounds: the extremes of the
 // value's kind); values that are not numbers come back unchanged. Throws
 // Core::ArgumentException when the minimum is above the maximum.
-PropertyValue ClampNumericValue(const PropertyValue& value, const PropertyValue& minimum, const PropertyValue& maximum);
+PropertyValue ClampNumericValue(const PropertyValue& value, const PropertyValue& minimum,
+                                const PropertyValue& maximum);
 
 }  // namespace Moorfield::GenericStore

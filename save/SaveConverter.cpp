@@ -3,7 +3,8 @@
 namespace Moorfield::GenericStore {
 
 std::string SaveConverter::GetName(const std::string& name) const {
-    if (!AssetNameMap.dictionary) return name;
+    if (!AssetNameMap.dictionary)
+        return name;
     const std::string* mapped = AssetNameMap.dictionary->TryGetValue(name);
     return mapped != nullptr && !mapped->empty() ? *mapped : name;
 }

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "core/EngineSerializableDictionary.h"
-#include "core/JsonRecord.h"
+#include "core/files/EngineSerializableDictionary.h"
+#include "core/json/JsonRecord.h"
 
 namespace Moorfield::GenericStore {
 

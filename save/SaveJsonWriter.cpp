@@ -13,19 +13,22 @@ namespace {
 bool NeedsEscaping(std::string_view text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') return true;
+        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\')
+            return true;
     }
     return false;
 }
 
 void Append(std::string& out, const Engine::Json& node, int depth) {
-    if (depth > Engine::kMaxJsonDepth) throw Engine::JsonException("The save tree is nested too deeply to write");
+    if (depth > Engine::kMaxJsonDepth)
+        throw Engine::JsonException("The save tree is nested too deeply to write");
     switch (node.type()) {
         case Engine::Json::value_t::object: {
             out += '{';
             bool first = true;
             for (const auto& [key, value] : node.items()) {
-                if (!first) out += ',';
+                if (!first)
+                    out += ',';
                 first = false;
                 AppendSaveJsonString(out, key);
                 out += ':';
@@ -38,16 +41,23 @@ void Append(std::string& out, const Engine::Json& node, int depth) {
             out += '[';
             bool first = true;
             for (const Engine::Json& element : node) {
-                if (!first) out += ',';
+                if (!first)
+                    out += ',';
                 first = false;
                 Append(out, element, depth + 1);
             }
             out += ']';
             return;
         }
-        case Engine::Json::value_t::number_float: AppendSaveJsonReal(out, node.get<double>()); return;
-        case Engine::Json::value_t::string: AppendSaveJsonString(out, node.get_ref<const std::string&>()); return;
-        default: out += node.dump(); return;
+        case Engine::Json::value_t::number_float:
+            AppendSaveJsonReal(out, node.get<double>());
+            return;
+        case Engine::Json::value_t::string:
+            AppendSaveJsonString(out, node.get_ref<const std::string&>());
+            return;
+        default:
+            out += node.dump();
+            return;
     }
 }
 
@@ -70,7 +80,8 @@ void AppendSaveJsonReal(std::string& out, double value) {
     }
     const size_t start = out.size();
     out += Engine::FormatArg(value).ToString("R");
-    if (out.find_first_of(".E", start) == std::string::npos) out += ".0";
+    if (out.find_first_of(".E", start) == std::string::npos)
+        out += ".0";
 }
 
 std::string WriteSaveJson(const Engine::Json& tree) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/JsonRecord.h"
+#include "core/json/JsonRecord.h"
 
 namespace Moorfield::GenericStore {
 

@@ -41,8 +41,12 @@ std::string CategoryName(Category category);
 // The category's root node name ("user", "progress", "event"); none for any other value.
 std::optional<std::string> RootNodeName(Category category);
 
-inline bool HasLocalBit(StoreServiceType type) { return (int32_t(type) & 1) != 0; }
-inline bool HasRemoteBit(StoreServiceType type) { return (int32_t(type) & 2) != 0; }
+inline bool HasLocalBit(StoreServiceType type) {
+    return (int32_t(type) & 1) != 0;
+}
+inline bool HasRemoteBit(StoreServiceType type) {
+    return (int32_t(type) & 2) != 0;
+}
 
 class GSError {
 public:

@@ -40,7 +40,8 @@ public:
     void Signal(F&& change) {
         {
             std::lock_guard lock(mutex_);
-            if (cancelled_) return;
+            if (cancelled_)
+                return;
             change();
         }
         changed_.notify_all();
@@ -75,14 +76,16 @@ public:
             stopping_ = true;
         }
         posted_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        if (thread_.joinable())
+            thread_.join();
     }
 
     void Post(std::function<void()> job) {
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { Run(); });
         }
         posted_.notify_all();
     }
@@ -94,7 +97,8 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 posted_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-                if (jobs_.empty()) return;
+                if (jobs_.empty())
+                    return;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }

@@ -40,15 +40,15 @@ public:
     ~StateMachineCore() override = default;
 
     Engine::EventHandle SubscribeOnEnterState(StateHandler<TStates> handler) {
-        return OnEnterState.Subscribe(std::move(handler));
+        return OnEnterState.Subscribe(std::move(handler)).Release();
     }
     void UnsubscribeOnEnterState(Engine::EventHandle handle) { OnEnterState.Unsubscribe(handle); }
     Engine::EventHandle SubscribeOnLeaveState(StateHandler<TStates> handler) {
-        return OnLeaveState.Subscribe(std::move(handler));
+        return OnLeaveState.Subscribe(std::move(handler)).Release();
     }
     void UnsubscribeOnLeaveState(Engine::EventHandle handle) { OnLeaveState.Unsubscribe(handle); }
     Engine::EventHandle SubscribeOnChangeState(StateChangedHandler<TStates> handler) {
-        return OnChangeState.Subscribe(std::move(handler));
+        return OnChangeState.Subscribe(std::move(handler)).Release();
     }
     void UnsubscribeOnChangeState(Engine::EventHandle handle) { OnChangeState.Unsubscribe(handle); }
 

@@ -50,10 +50,12 @@ const SyntaxTree::Expression* CorvaneEquation::compiledEquation() const {
 void CorvaneEquation::Recompile() {
     SharedParser& compiler = SharedCompiler();
     compiler.scanner.SetSource(_currentEquationSource, 0);
-    if (!compiler.parser.Parse()) return;
+    if (!compiler.parser.Parse())
+        return;
     auto tree = std::move(compiler.parser.tree);
     compiler.parser.equation = nullptr;
-    if (runs_ > 0 && program_) retired_.push_back(std::move(program_));
+    if (runs_ > 0 && program_)
+        retired_.push_back(std::move(program_));
     program_ = CorvaneProgram::Compile(*this, *tree->root);
     _compiledEquation = std::move(tree);
     _compiledEquationSource = _currentEquationSource;
@@ -62,15 +64,18 @@ void CorvaneEquation::Recompile() {
 
 double CorvaneEquation::Run() {
     CorvaneProgram* program = program_.get();
-    if (!program) throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
-    if (runs_ == 0) program->DropFoundFunctionChecks();
+    if (!program)
+        throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
+    if (runs_ == 0)
+        program->DropFoundFunctionChecks();
     // A context may recompile this equation while it runs: the programs it
     // replaces are kept until the outermost run is over.
     struct RunScope {
         CorvaneEquation& equation;
         explicit RunScope(CorvaneEquation& e) : equation(e) { ++equation.runs_; }
         ~RunScope() {
-            if (--equation.runs_ == 0 && !equation.retired_.empty()) equation.retired_.clear();
+            if (--equation.runs_ == 0 && !equation.retired_.empty())
+                equation.retired_.clear();
         }
     } scope(*this);
     return program->Run(*this);
@@ -81,16 +86,20 @@ double CorvaneEquation::Evaluate(std::initializer_list<ICorvaneEquationContext*>
 }
 
 double CorvaneEquation::Evaluate(std::span<ICorvaneEquationContext* const> contexts) {
-    if (!upToDate_) Recompile();
+    if (!upToDate_)
+        Recompile();
     // With nothing registered for the call and no evaluation under way, the
     // stack would only take an empty set and give it back.
-    if (contexts.empty() && _evaluationContextStack.empty()) return Run();
+    if (contexts.empty() && _evaluationContextStack.empty())
+        return Run();
 
     if (!_evaluationContextStack.empty()) {
-        for (ICorvaneEquationContext* context : _evaluationContextStack.back()) RemoveGlobalVariableContext(context);
+        for (ICorvaneEquationContext* context : _evaluationContextStack.back())
+            RemoveGlobalVariableContext(context);
     }
     _evaluationContextStack.push_back(contexts);
-    for (ICorvaneEquationContext* context : contexts) AddGlobalVariableContext(context);
+    for (ICorvaneEquationContext* context : contexts)
+        AddGlobalVariableContext(context);
     double value;
     try {
         value = Run();
@@ -103,14 +112,18 @@ double CorvaneEquation::Evaluate(std::span<ICorvaneEquationContext* const> conte
 }
 
 void CorvaneEquation::PopEvaluation(std::span<ICorvaneEquationContext* const> contexts) {
-    for (ICorvaneEquationContext* context : contexts) RemoveGlobalVariableContext(context);
+    for (ICorvaneEquationContext* context : contexts)
+        RemoveGlobalVariableContext(context);
     _evaluationContextStack.pop_back();
     if (!_evaluationContextStack.empty()) {
-        for (ICorvaneEquationContext* context : _evaluationContextStack.back()) AddGlobalVariableContext(context);
+        for (ICorvaneEquationContext* context : _evaluationContextStack.back())
+            AddGlobalVariableContext(context);
     }
 }
 
-bool CorvaneEquation::EvaluateAsCondition() { return Evaluate() != 0.0; }
+bool CorvaneEquation::EvaluateAsCondition() {
+    return Evaluate() != 0.0;
+}
 
 void CorvaneEquation::RegisterCommonFunctions() {
     RegisterFunction("floor", CorvaneFunction(&CommonFunctions::Floor));
@@ -141,7 +154,8 @@ const CorvaneFunction& CorvaneEquation::GetFunction(const std::string& name) con
 
 CorvaneLookupEntry& CorvaneEquation::Entry(const std::string& identifier) {
     auto [it, added] = _variableContextLookup.try_emplace(identifier);
-    if (added) it->second.generation = ++generations_;
+    if (added)
+        it->second.generation = ++generations_;
     return it->second;
 }
 
@@ -160,10 +174,12 @@ void CorvaneEquation::Register(ICorvaneEquationContext* context, std::span<const
     for (const std::string& identifier : identifiers) {
         CorvaneLookupEntry& entry = Entry(identifier);
         if (entry.context) {
-            Core::Debug::LogError(std::string(kind) + identifier + " is defined in two places - click for object A.",
-                                  AsEngineObject(entry.context));
-            Core::Debug::LogError(std::string(kind) + identifier + " is defined in two places - click for object B.",
-                                  AsEngineObject(context));
+            Core::Debug::LogError(
+                std::string(kind) + identifier + " is defined in two places - click for object A.",
+                AsEngineObject(entry.context));
+            Core::Debug::LogError(
+                std::string(kind) + identifier + " is defined in two places - click for object B.",
+                AsEngineObject(context));
         }
         SetContext(entry, context);
     }
@@ -177,31 +193,37 @@ void CorvaneEquation::AddGlobalVariableContext(ICorvaneEquationContext* context)
 
 void CorvaneEquation::RemoveGlobalVariableContext(ICorvaneEquationContext* context) {
     const auto found = std::find(_variableContexts.begin(), _variableContexts.end(), context);
-    if (found != _variableContexts.end()) _variableContexts.erase(found);
+    if (found != _variableContexts.end())
+        _variableContexts.erase(found);
     for (auto identifiers : {context->variableIdentifiers(), context->objectIdentifiers()}) {
         for (const std::string& identifier : identifiers) {
             const auto entry = _variableContextLookup.find(identifier);
-            if (entry != _variableContextLookup.end() && entry->second.context) SetContext(entry->second, nullptr);
+            if (entry != _variableContextLookup.end() && entry->second.context)
+                SetContext(entry->second, nullptr);
         }
     }
 }
 
-void CorvaneEquation::handleContextOnAddVariable(ICorvaneEquationContext* context, const std::string& identifier) {
+void CorvaneEquation::handleContextOnAddVariable(ICorvaneEquationContext* context,
+                                                 const std::string& identifier) {
     CorvaneLookupEntry& entry = Entry(identifier);
     if (entry.context) {
-        throw Engine::ArgumentException("An item with the same key has already been added. Key: " + identifier);
+        throw Engine::ArgumentException("An item with the same key has already been added. Key: " +
+                                        identifier);
     }
     SetContext(entry, context);
 }
 
 void CorvaneEquation::handleContextOnRemoveVariable(ICorvaneEquationContext*, const std::string& identifier) {
     const auto entry = _variableContextLookup.find(identifier);
-    if (entry != _variableContextLookup.end() && entry->second.context) SetContext(entry->second, nullptr);
+    if (entry != _variableContextLookup.end() && entry->second.context)
+        SetContext(entry->second, nullptr);
 }
 
 double CorvaneEquation::GetValue(const std::string& variableIdentifier) {
     ICorvaneEquationContext* context = ContextFor(variableIdentifier);
-    if (!context) throw UndefinedVariableException(this, variableIdentifier);
+    if (!context)
+        throw UndefinedVariableException(this, variableIdentifier);
     try {
         return context->Resolve(variableIdentifier);
     } catch (const Engine::KeyNotFoundException&) {
@@ -211,7 +233,8 @@ double CorvaneEquation::GetValue(const std::string& variableIdentifier) {
 
 double CorvaneEquation::GetValue(const std::string& objectIdentifier, const std::string& variableIdentifier) {
     ICorvaneEquationContext* context = ContextFor(objectIdentifier);
-    if (!context) throw UndefinedObjectException(this, objectIdentifier, variableIdentifier);
+    if (!context)
+        throw UndefinedObjectException(this, objectIdentifier, variableIdentifier);
     try {
         return context->Resolve(objectIdentifier, variableIdentifier);
     } catch (const Engine::KeyNotFoundException&) {
@@ -221,20 +244,24 @@ double CorvaneEquation::GetValue(const std::string& objectIdentifier, const std:
 
 namespace {
 template <class Node, class Name>
-std::vector<std::string> References(const SyntaxTree::Expression* root, SyntaxTree::NodeKind kind, Name name) {
-    if (!root) throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
+std::vector<std::string> References(const SyntaxTree::Expression* root, SyntaxTree::NodeKind kind,
+                                    Name name) {
+    if (!root)
+        throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
     std::vector<const SyntaxTree::Expression*> nodes = root->descendants();
     nodes.push_back(root);
     std::vector<std::string> names;
     for (const SyntaxTree::Expression* node : nodes) {
-        if (node->kind() == kind) names.push_back(name(static_cast<const Node*>(node)));
+        if (node->kind() == kind)
+            names.push_back(name(static_cast<const Node*>(node)));
     }
     return names;
 }
 }  // namespace
 
 std::vector<std::string> CorvaneEquation::variableReferences() const {
-    return References<SyntaxTree::VariableReference>(compiledEquation(), SyntaxTree::NodeKind::VariableReference,
+    return References<SyntaxTree::VariableReference>(compiledEquation(),
+                                                     SyntaxTree::NodeKind::VariableReference,
                                                      [](const auto* node) { return node->identifier(); });
 }
 

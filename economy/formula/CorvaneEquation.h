@@ -108,7 +108,8 @@ private:
     // program slots may keep pointers to them.
     CorvaneLookupEntry& Entry(const std::string& identifier);
     void SetContext(CorvaneLookupEntry& entry, ICorvaneEquationContext* context);
-    void Register(ICorvaneEquationContext* context, std::span<const std::string> identifiers, const char* kind);
+    void Register(ICorvaneEquationContext* context, std::span<const std::string> identifiers,
+                  const char* kind);
     void PopEvaluation(std::span<ICorvaneEquationContext* const> contexts);
     double Run();
 

@@ -10,7 +10,8 @@ std::string FormulaText(const CorvaneEquation* equation) {
 }
 
 std::string Marked(std::string text, const std::string& name) {
-    if (name.empty()) return text;
+    if (name.empty())
+        return text;
     const std::string marked = "|" + name + "|";
     for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + marked.size())) {
         text.replace(at, name.size(), marked);
@@ -27,9 +28,10 @@ UndefinedVariableException::UndefinedVariableException(const CorvaneEquation* ev
       variableName(std::move(variableName)) {}
 
 UndefinedObjectException::UndefinedObjectException(const CorvaneEquation* evaluatingEquation,
-                                                   std::string objectIdentifier, std::string variableIdentifier)
-    : std::runtime_error("[UndefinedObjectException: " + FormulaText(evaluatingEquation) + " (" + objectIdentifier +
-                         ", " + variableIdentifier + ")]"),
+                                                   std::string objectIdentifier,
+                                                   std::string variableIdentifier)
+    : std::runtime_error("[UndefinedObjectException: " + FormulaText(evaluatingEquation) + " (" +
+                         objectIdentifier + ", " + variableIdentifier + ")]"),
       evaluatingEquation(evaluatingEquation),
       objectIdentifier(std::move(objectIdentifier)),
       variableIdentifier(std::move(variableIdentifier)) {}

@@ -26,9 +26,12 @@ public:
     // TargetParameterCountException when the number of values differs from the
     // parameter count.
     double Invoke(std::span<const double> values) const {
-        if (static_cast<int64_t>(values.size()) != parameterCount_) ThrowParameterCount();
-        if (unary_) return unary_(values[0]);
-        if (binary_) return binary_(values[0], values[1]);
+        if (static_cast<int64_t>(values.size()) != parameterCount_)
+            ThrowParameterCount();
+        if (unary_)
+            return unary_(values[0]);
+        if (binary_)
+            return binary_(values[0], values[1]);
         return general_(values);
     }
 

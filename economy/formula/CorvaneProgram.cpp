@@ -16,43 +16,60 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Op WithForm(Op stackForm, CorvaneProgram::Form form) { return static_cast<Op>(static_cast<int>(stackForm) + form); }
+Op WithForm(Op stackForm, CorvaneProgram::Form form) {
+    return static_cast<Op>(static_cast<int>(stackForm) + form);
+}
 
 Op StackForm(ArithmeticOperator op) {
     switch (op) {
-        case ArithmeticOperator::Add: return Op::AddS;
-        case ArithmeticOperator::Subtract: return Op::SubtractS;
-        case ArithmeticOperator::Multiply: return Op::MultiplyS;
-        case ArithmeticOperator::Divide: return Op::DivideS;
-        case ArithmeticOperator::Power: return Op::PowerS;
+        case ArithmeticOperator::Add:
+            return Op::AddS;
+        case ArithmeticOperator::Subtract:
+            return Op::SubtractS;
+        case ArithmeticOperator::Multiply:
+            return Op::MultiplyS;
+        case ArithmeticOperator::Divide:
+            return Op::DivideS;
+        case ArithmeticOperator::Power:
+            return Op::PowerS;
     }
     return Op::NaN2;
 }
 
 Op StackForm(ComparisonOperator op) {
     switch (op) {
-        case ComparisonOperator::LessThan: return Op::LessS;
-        case ComparisonOperator::LessThanOrEqual: return Op::LessEqualS;
-        case ComparisonOperator::Equal: return Op::EqualS;
-        case ComparisonOperator::NotEqual: return Op::NotEqualS;
-        case ComparisonOperator::GreaterThanOrEqual: return Op::GreaterEqualS;
-        case ComparisonOperator::GreaterThan: return Op::GreaterS;
+        case ComparisonOperator::LessThan:
+            return Op::LessS;
+        case ComparisonOperator::LessThanOrEqual:
+            return Op::LessEqualS;
+        case ComparisonOperator::Equal:
+            return Op::EqualS;
+        case ComparisonOperator::NotEqual:
+            return Op::NotEqualS;
+        case ComparisonOperator::GreaterThanOrEqual:
+            return Op::GreaterEqualS;
+        case ComparisonOperator::GreaterThan:
+            return Op::GreaterS;
     }
     return Op::NaN2;
 }
 
-bool IsKnown(BooleanOperator op) { return op == BooleanOperator::And || op == BooleanOperator::Or; }
+bool IsKnown(BooleanOperator op) {
+    return op == BooleanOperator::And || op == BooleanOperator::Or;
+}
 
 }  // namespace
 
 // Walks the tree post-order with its own stack and emits the code.
 class ProgramBuilder {
 public:
-    ProgramBuilder(CorvaneEquation& equation, CorvaneProgram& program) : equation_(equation), program_(program) {}
+    ProgramBuilder(CorvaneEquation& equation, CorvaneProgram& program)
+        : equation_(equation), program_(program) {}
 
     void Build(const Expression& root) {
         frames_.push_back({&root});
-        while (!frames_.empty()) Step();
+        while (!frames_.empty())
+            Step();
         Emit(Op::Return);
         program_.maxDepth_ = MaxDepth();
     }
@@ -94,13 +111,17 @@ private:
     void Visit(const Expression* node) { frames_.push_back({node, 0, code().size()}); }
 
     uint32_t VariableSlot(const std::string& name) {
-        auto [it, added] = variableSlots_.try_emplace(name, static_cast<uint32_t>(program_.variables_.size()));
-        if (added) program_.variables_.push_back({&equation_.Entry(name), 0, nullptr, name});
+        auto [it, added] =
+            variableSlots_.try_emplace(name, static_cast<uint32_t>(program_.variables_.size()));
+        if (added)
+            program_.variables_.push_back({&equation_.Entry(name), 0, nullptr, name});
         return it->second;
     }
     uint32_t FunctionSlot(const std::string& name) {
-        auto [it, added] = functionSlots_.try_emplace(name, static_cast<uint32_t>(program_.functions_.size()));
-        if (added) program_.functions_.push_back({name, nullptr});
+        auto [it, added] =
+            functionSlots_.try_emplace(name, static_cast<uint32_t>(program_.functions_.size()));
+        if (added)
+            program_.functions_.push_back({name, nullptr});
         return it->second;
     }
 
@@ -139,7 +160,8 @@ private:
             // code (and its jumps) move back by one.
             c.erase(c.begin() + static_cast<std::ptrdiff_t>(left.start));
             for (size_t i = left.start; i < c.size(); ++i) {
-                if ((c[i].op == Op::AndJump || c[i].op == Op::OrJump) && c[i].a > left.start) --c[i].a;
+                if ((c[i].op == Op::AndJump || c[i].op == Op::OrJump) && c[i].a > left.start)
+                    --c[i].a;
             }
             return Emit(WithForm(stackForm, F::RK), 0, l.k);
         }
@@ -171,15 +193,19 @@ private:
                 }
                 const Result operand = PopResult();
                 if (operand.constant) {
-                    return EmitConstant(frame.start, negative ? -operand.value : (operand.value == 0.0 ? 1.0 : 0.0));
+                    return EmitConstant(frame.start,
+                                        negative ? -operand.value : (operand.value == 0.0 ? 1.0 : 0.0));
                 }
                 Emit(negative ? Op::Negative : Op::Negate);
                 return Finish({frame.start, false, 0});
             }
             case NodeKind::ArithmeticExpression:
-            case NodeKind::ComparisonExpression: return StepBinary(frame);
-            case NodeKind::BooleanExpression: return StepBoolean(frame);
-            case NodeKind::FunctionCall: return StepCall(frame);
+            case NodeKind::ComparisonExpression:
+                return StepBinary(frame);
+            case NodeKind::BooleanExpression:
+                return StepBoolean(frame);
+            case NodeKind::FunctionCall:
+                return StepCall(frame);
         }
     }
 
@@ -188,9 +214,12 @@ private:
         const auto* a = arithmetic ? static_cast<const ArithmeticExpression*>(frame.node) : nullptr;
         const auto* c = arithmetic ? nullptr : static_cast<const ComparisonExpression*>(frame.node);
         switch (frame.stage++) {
-            case 0: return Visit(arithmetic ? a->left() : c->left());
-            case 1: return Visit(arithmetic ? a->right() : c->right());
-            default: break;
+            case 0:
+                return Visit(arithmetic ? a->left() : c->left());
+            case 1:
+                return Visit(arithmetic ? a->right() : c->right());
+            default:
+                break;
         }
         const Result right = PopResult();
         const Result left = PopResult();
@@ -211,7 +240,8 @@ private:
         const auto* node = static_cast<const BooleanExpression*>(frame.node);
         const bool isAnd = node->op() == BooleanOperator::And;
         // An unknown operator evaluates neither side.
-        if (!IsKnown(node->op())) return EmitConstant(frame.start, kNaN);
+        if (!IsKnown(node->op()))
+            return EmitConstant(frame.start, kNaN);
         if (frame.stage == 0) {
             frame.stage = 1;
             return Visit(node->left());
@@ -221,7 +251,8 @@ private:
             const Result left = PopResult();
             if (left.constant) {
                 const bool decides = isAnd ? left.value == 0.0 : left.value != 0.0;
-                if (decides) return EmitConstant(frame.start, isAnd ? 0.0 : 1.0);
+                if (decides)
+                    return EmitConstant(frame.start, isAnd ? 0.0 : 1.0);
                 // Known not to decide: only the right side matters.
                 code().resize(frame.start);
                 frame.leftDropped = true;
@@ -232,9 +263,11 @@ private:
             return Visit(node->right());
         }
         const Result right = PopResult();
-        if (frame.leftDropped && right.constant) return EmitConstant(frame.start, right.value != 0.0 ? 1.0 : 0.0);
+        if (frame.leftDropped && right.constant)
+            return EmitConstant(frame.start, right.value != 0.0 ? 1.0 : 0.0);
         Emit(Op::ToBool);
-        if (!frame.leftDropped) code()[frame.jump].a = static_cast<uint32_t>(code().size());
+        if (!frame.leftDropped)
+            code()[frame.jump].a = static_cast<uint32_t>(code().size());
         Finish({frame.start, false, 0});
     }
 
@@ -245,7 +278,8 @@ private:
             Emit(Op::CheckFunction, FunctionSlot(node->identifier()));
             ++program_.functionChecks_;
         }
-        if (frame.stage < count) return Visit(node->parameters()[frame.stage++]);
+        if (frame.stage < count)
+            return Visit(node->parameters()[frame.stage++]);
         results_.resize(results_.size() - count);
         program_.calls_.push_back({FunctionSlot(node->identifier()), static_cast<uint32_t>(count)});
         Emit(Op::Call, static_cast<uint32_t>(program_.calls_.size() - 1));
@@ -262,21 +296,31 @@ private:
             const int op = static_cast<int>(instruction.op);
             if (op >= firstBinary && op <= lastBinary) {
                 const int form = (op - firstBinary) % 7;
-                if (form == F::S) --depth;
-                if (form == F::VK || form == F::VV || form == F::KV) ++depth;
+                if (form == F::S)
+                    --depth;
+                if (form == F::VK || form == F::VV || form == F::KV)
+                    ++depth;
             } else {
                 switch (instruction.op) {
                     case Op::Const:
                     case Op::Variable:
-                    case Op::Object: ++depth; break;
+                    case Op::Object:
+                        ++depth;
+                        break;
                     case Op::NaN2:
                     case Op::AndJump:
-                    case Op::OrJump: --depth; break;
-                    case Op::Call: depth = depth - program_.calls_[instruction.a].argumentCount + 1; break;
-                    default: break;
+                    case Op::OrJump:
+                        --depth;
+                        break;
+                    case Op::Call:
+                        depth = depth - program_.calls_[instruction.a].argumentCount + 1;
+                        break;
+                    default:
+                        break;
                 }
             }
-            if (depth > deepest) deepest = depth;
+            if (depth > deepest)
+                deepest = depth;
         }
         return deepest;
     }
@@ -297,28 +341,34 @@ std::shared_ptr<CorvaneProgram> CorvaneProgram::Compile(CorvaneEquation& equatio
 
 void CorvaneProgram::DropFunctionChecksIfFound() {
     for (const FunctionSlot& slot : functions_) {
-        if (!slot.function) return;
+        if (!slot.function)
+            return;
     }
     std::vector<uint32_t> moved(code_.size() + 1);
     std::vector<Instruction> kept;
     kept.reserve(code_.size() - functionChecks_);
     for (size_t i = 0; i < code_.size(); ++i) {
         moved[i] = static_cast<uint32_t>(kept.size());
-        if (code_[i].op != Op::CheckFunction) kept.push_back(code_[i]);
+        if (code_[i].op != Op::CheckFunction)
+            kept.push_back(code_[i]);
     }
     moved[code_.size()] = static_cast<uint32_t>(kept.size());
     for (Instruction& instruction : kept) {
-        if (instruction.op == Op::AndJump || instruction.op == Op::OrJump) instruction.a = moved[instruction.a];
+        if (instruction.op == Op::AndJump || instruction.op == Op::OrJump)
+            instruction.a = moved[instruction.a];
     }
     code_ = std::move(kept);
     functionChecks_ = 0;
 }
 
-bool CorvaneProgram::isConstant() const { return code_.size() == 2 && code_[0].op == Op::Const; }
+bool CorvaneProgram::isConstant() const {
+    return code_.size() == 2 && code_[0].op == Op::Const;
+}
 
 void CorvaneProgram::Revalidate(CorvaneEquation& equation) {
     for (VariableSlot& slot : variables_) {
-        if (slot.generation == slot.entry->generation) continue;
+        if (slot.generation == slot.entry->generation)
+            continue;
         slot.generation = slot.entry->generation;
         ICorvaneEquationContext* context = slot.entry->context;
         slot.address = context ? context->VariableAddress(slot.name) : nullptr;
@@ -327,12 +377,14 @@ void CorvaneProgram::Revalidate(CorvaneEquation& equation) {
 }
 
 inline void CorvaneProgram::AfterCallOut(CorvaneEquation& equation) {
-    if (equation.generations_ != validated_) Revalidate(equation);
+    if (equation.generations_ != validated_)
+        Revalidate(equation);
 }
 
 double CorvaneProgram::ReadVariableSlow(CorvaneEquation& equation, const VariableSlot& slot) {
     ICorvaneEquationContext* context = slot.entry->context;
-    if (!context) throw UndefinedVariableException(&equation, slot.name);
+    if (!context)
+        throw UndefinedVariableException(&equation, slot.name);
     double value;
     try {
         value = context->Resolve(slot.name);
@@ -345,7 +397,8 @@ double CorvaneProgram::ReadVariableSlow(CorvaneEquation& equation, const Variabl
 
 double CorvaneProgram::ReadObject(CorvaneEquation& equation, const ObjectSlot& slot) {
     ICorvaneEquationContext* context = slot.entry->context;
-    if (!context) throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
+    if (!context)
+        throw UndefinedObjectException(&equation, slot.objectIdentifier, slot.variableIdentifier);
     double value;
     try {
         value = context->Resolve(slot.objectIdentifier, slot.variableIdentifier);
@@ -369,49 +422,50 @@ double CorvaneProgram::Execute(CorvaneEquation& equation, double* top) {
     const Instruction* const code = code_.data();
     const Instruction* ip = code;
 #define NEXT() goto* kLabels[static_cast<uint8_t>((++ip)->op)]
-#define CORVANE_BINARY(NAME, EXPRESSION)                                \
-    op_##NAME##S : {                                                    \
-        --top;                                                          \
-        const double l = top[-1], r = top[0];                           \
-        top[-1] = (EXPRESSION);                                         \
-        NEXT();                                                         \
-    }                                                                   \
-    op_##NAME##K : {                                                    \
-        const double l = top[-1], r = ip->k;                            \
-        top[-1] = (EXPRESSION);                                         \
-        NEXT();                                                         \
-    }                                                                   \
-    op_##NAME##V : {                                                    \
-        const double l = top[-1];                                       \
-        const double r = ReadVariable(equation, variables_[ip->a]);     \
-        top[-1] = (EXPRESSION);                                         \
-        NEXT();                                                         \
-    }                                                                   \
-    op_##NAME##RK : {                                                   \
-        const double l = ip->k, r = top[-1];                            \
-        top[-1] = (EXPRESSION);                                         \
-        NEXT();                                                         \
-    }                                                                   \
-    op_##NAME##VK : {                                                   \
-        const double l = ReadVariable(equation, variables_[ip->a]);     \
-        const double r = ip->k;                                         \
-        *top++ = (EXPRESSION);                                          \
-        NEXT();                                                         \
-    }                                                                   \
-    op_##NAME##VV : {                                                   \
-        const double l = ReadVariable(equation, variables_[ip->a]);     \
-        const double r = ReadVariable(equation, variables_[ip->b]);     \
-        *top++ = (EXPRESSION);                                          \
-        NEXT();                                                         \
-    }                                                                   \
-    op_##NAME##KV : {                                                   \
-        const double l = ip->k;                                         \
-        const double r = ReadVariable(equation, variables_[ip->a]);     \
-        *top++ = (EXPRESSION);                                          \
-        NEXT();                                                         \
+#define CORVANE_BINARY(NAME, EXPRESSION)                            \
+    op_##NAME##S : {                                                \
+        --top;                                                      \
+        const double l = top[-1], r = top[0];                       \
+        top[-1] = (EXPRESSION);                                     \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##K : {                                                \
+        const double l = top[-1], r = ip->k;                        \
+        top[-1] = (EXPRESSION);                                     \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##V : {                                                \
+        const double l = top[-1];                                   \
+        const double r = ReadVariable(equation, variables_[ip->a]); \
+        top[-1] = (EXPRESSION);                                     \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##RK : {                                               \
+        const double l = ip->k, r = top[-1];                        \
+        top[-1] = (EXPRESSION);                                     \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##VK : {                                               \
+        const double l = ReadVariable(equation, variables_[ip->a]); \
+        const double r = ip->k;                                     \
+        *top++ = (EXPRESSION);                                      \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##VV : {                                               \
+        const double l = ReadVariable(equation, variables_[ip->a]); \
+        const double r = ReadVariable(equation, variables_[ip->b]); \
+        *top++ = (EXPRESSION);                                      \
+        NEXT();                                                     \
+    }                                                               \
+    op_##NAME##KV : {                                               \
+        const double l = ip->k;                                     \
+        const double r = ReadVariable(equation, variables_[ip->a]); \
+        *top++ = (EXPRESSION);                                      \
+        NEXT();                                                     \
     }
 
-    if (equation.generations_ != validated_) Revalidate(equation);
+    if (equation.generations_ != validated_)
+        Revalidate(equation);
     goto* kLabels[static_cast<uint8_t>(ip->op)];
 op_Const:
     *top++ = ip->k;
@@ -470,7 +524,8 @@ op_CheckFunction : {
     FunctionSlot& slot = functions_[ip->a];
     // Found once, kept: the equation never drops a function, and a
     // replacement is assigned into the same place.
-    if (!slot.function) slot.function = &equation.GetFunction(slot.name);
+    if (!slot.function)
+        slot.function = &equation.GetFunction(slot.name);
     NEXT();
 }
 op_Call : {

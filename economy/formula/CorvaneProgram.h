@@ -45,10 +45,12 @@ class CorvaneProgram {
 public:
     // Compiles the tree for evaluation by that equation (the slots bind to its
     // look-up). Iterative: any depth.
-    static std::shared_ptr<CorvaneProgram> Compile(CorvaneEquation& equation, const SyntaxTree::Expression& root);
+    static std::shared_ptr<CorvaneProgram> Compile(CorvaneEquation& equation,
+                                                   const SyntaxTree::Expression& root);
 
     double Run(CorvaneEquation& equation) {
-        if (maxDepth_ > kInlineDepth) return RunOnHeapStack(equation);
+        if (maxDepth_ > kInlineDepth)
+            return RunOnHeapStack(equation);
         double stack[kInlineDepth];
         return Execute(equation, stack);
     }
@@ -56,7 +58,8 @@ public:
     // find them are dropped from the code: an equation never loses a function,
     // so they can no longer fail. Must not be called while the program runs.
     void DropFoundFunctionChecks() {
-        if (functionChecks_ != 0) DropFunctionChecksIfFound();
+        if (functionChecks_ != 0)
+            DropFunctionChecksIfFound();
     }
 
     // For tests and tools: the number of instructions, and whether the whole
@@ -74,13 +77,19 @@ public:
     // jump to a, else drop it; OrJump: top is not 0, make it 1 and jump to a,
     // else drop it; ToBool: top becomes 1 when not 0, else 0. CheckFunction:
     // function slot a must name a registered function. Call: call site a.
-#define CORVANE_PROGRAM_FORMS(X, NAME) X(NAME##S) X(NAME##K) X(NAME##V) X(NAME##RK) X(NAME##VK) X(NAME##VV) X(NAME##KV)
-#define CORVANE_PROGRAM_OPS(X)                                                                               \
-    X(Const) X(Variable) X(Object) X(Negative) X(Negate) CORVANE_PROGRAM_FORMS(X, Add)                      \
-    CORVANE_PROGRAM_FORMS(X, Subtract) CORVANE_PROGRAM_FORMS(X, Multiply) CORVANE_PROGRAM_FORMS(X, Divide)  \
-    CORVANE_PROGRAM_FORMS(X, Power) CORVANE_PROGRAM_FORMS(X, Less) CORVANE_PROGRAM_FORMS(X, LessEqual)      \
-    CORVANE_PROGRAM_FORMS(X, Equal) CORVANE_PROGRAM_FORMS(X, NotEqual) CORVANE_PROGRAM_FORMS(X, GreaterEqual) \
-    CORVANE_PROGRAM_FORMS(X, Greater) X(NaN2) X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call) X(Return)
+// clang-format off
+#define CORVANE_PROGRAM_FORMS(X, NAME) \
+    X(NAME##S) X(NAME##K) X(NAME##V) X(NAME##RK) X(NAME##VK) X(NAME##VV) X(NAME##KV)
+#define CORVANE_PROGRAM_OPS(X)                                                          \
+    X(Const) X(Variable) X(Object) X(Negative) X(Negate)                                \
+    CORVANE_PROGRAM_FORMS(X, Add) CORVANE_PROGRAM_FORMS(X, Subtract)                    \
+    CORVANE_PROGRAM_FORMS(X, Multiply) CORVANE_PROGRAM_FORMS(X, Divide)                 \
+    CORVANE_PROGRAM_FORMS(X, Power) CORVANE_PROGRAM_FORMS(X, Less)                      \
+    CORVANE_PROGRAM_FORMS(X, LessEqual) CORVANE_PROGRAM_FORMS(X, Equal)                 \
+    CORVANE_PROGRAM_FORMS(X, NotEqual) CORVANE_PROGRAM_FORMS(X, GreaterEqual)           \
+    CORVANE_PROGRAM_FORMS(X, Greater) X(NaN2)                                           \
+    X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call) X(Return)
+// clang-format on
 #define CORVANE_PROGRAM_OP_ENUM(name) name,
     enum class Op : uint8_t { CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_ENUM) };
 #undef CORVANE_PROGRAM_OP_ENUM
@@ -140,7 +149,7 @@ private:
     std::vector<CallSite> calls_;
     size_t maxDepth_ = 0;
     size_t functionChecks_ = 0;  // CheckFunction instructions still in the code
-    uint64_t validated_ = 0;  // the equation's look-up generation the slots were checked at
+    uint64_t validated_ = 0;     // the equation's look-up generation the slots were checked at
 };
 
 }  // namespace Moorfield::Frameworks::Corvane

@@ -14,7 +14,8 @@ void SimpleCorvaneEquationContext::Add(const std::string& name, double value) {
 double SimpleCorvaneEquationContext::Resolve(const std::string& variableIdentifier) {
     const auto found = _dictionary.find(variableIdentifier);
     if (found == _dictionary.end()) {
-        throw Engine::KeyNotFoundException("The given key '" + variableIdentifier + "' was not present in the dictionary.");
+        throw Engine::KeyNotFoundException("The given key '" + variableIdentifier +
+                                           "' was not present in the dictionary.");
     }
     return found->second;
 }

@@ -18,10 +18,12 @@ public:
     // Engine::ArgumentException.
     template <class Map>
     explicit SimpleCorvaneEquationContext(const Map& values) {
-        for (const auto& [name, value] : values) Add(name, value);
+        for (const auto& [name, value] : values)
+            Add(name, value);
     }
     SimpleCorvaneEquationContext(std::initializer_list<std::pair<const std::string, double>> values) {
-        for (const auto& [name, value] : values) Add(name, value);
+        for (const auto& [name, value] : values)
+            Add(name, value);
     }
 
     std::span<const std::string> variableIdentifiers() const override { return names_; }

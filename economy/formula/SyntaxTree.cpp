@@ -13,29 +13,41 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 double Power(double base, double exponent) {
-    if (base != base || exponent != exponent) return kNaN;
+    if (base != base || exponent != exponent)
+        return kNaN;
     return std::pow(base, exponent);
 }
 
 double Apply(ArithmeticOperator op, double left, double right) {
     switch (op) {
-        case ArithmeticOperator::Add: return left + right;
-        case ArithmeticOperator::Subtract: return left - right;
-        case ArithmeticOperator::Multiply: return left * right;
-        case ArithmeticOperator::Divide: return left / right;
-        case ArithmeticOperator::Power: return Power(left, right);
+        case ArithmeticOperator::Add:
+            return left + right;
+        case ArithmeticOperator::Subtract:
+            return left - right;
+        case ArithmeticOperator::Multiply:
+            return left * right;
+        case ArithmeticOperator::Divide:
+            return left / right;
+        case ArithmeticOperator::Power:
+            return Power(left, right);
     }
     return kNaN;
 }
 
 double Apply(ComparisonOperator op, double left, double right) {
     switch (op) {
-        case ComparisonOperator::LessThan: return left < right ? 1.0 : 0.0;
-        case ComparisonOperator::LessThanOrEqual: return left <= right ? 1.0 : 0.0;
-        case ComparisonOperator::Equal: return left == right ? 1.0 : 0.0;
-        case ComparisonOperator::NotEqual: return left != right ? 1.0 : 0.0;
-        case ComparisonOperator::GreaterThanOrEqual: return left >= right ? 1.0 : 0.0;
-        case ComparisonOperator::GreaterThan: return left > right ? 1.0 : 0.0;
+        case ComparisonOperator::LessThan:
+            return left < right ? 1.0 : 0.0;
+        case ComparisonOperator::LessThanOrEqual:
+            return left <= right ? 1.0 : 0.0;
+        case ComparisonOperator::Equal:
+            return left == right ? 1.0 : 0.0;
+        case ComparisonOperator::NotEqual:
+            return left != right ? 1.0 : 0.0;
+        case ComparisonOperator::GreaterThanOrEqual:
+            return left >= right ? 1.0 : 0.0;
+        case ComparisonOperator::GreaterThan:
+            return left > right ? 1.0 : 0.0;
     }
     return kNaN;
 }
@@ -46,7 +58,8 @@ std::vector<const Expression*> Expression::descendants() const {
     std::vector<const Expression*> pending;
     auto pushChildren = [&pending](const Expression* node) {
         const auto kids = node->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(*it);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            pending.push_back(*it);
     };
     pushChildren(this);
     while (!pending.empty()) {
@@ -59,25 +72,34 @@ std::vector<const Expression*> Expression::descendants() const {
 }
 
 size_t TreeDepth(const Expression* node) {
-    if (!node) return 0;
+    if (!node)
+        return 0;
     size_t deepest = 0;
     std::vector<std::pair<const Expression*, size_t>> pending{{node, 1}};
     while (!pending.empty()) {
         auto [current, depth] = pending.back();
         pending.pop_back();
-        if (depth > deepest) deepest = depth;
-        for (const Expression* child : current->children()) pending.emplace_back(child, depth + 1);
+        if (depth > deepest)
+            deepest = depth;
+        for (const Expression* child : current->children())
+            pending.emplace_back(child, depth + 1);
     }
     return deepest;
 }
 
-const Constant* Constant::Create(ExpressionTree& tree, double value) { return tree.Make<Constant>(value); }
-double Constant::Resolve(CorvaneEquation&) const { return _value; }
+const Constant* Constant::Create(ExpressionTree& tree, double value) {
+    return tree.Make<Constant>(value);
+}
+double Constant::Resolve(CorvaneEquation&) const {
+    return _value;
+}
 
 const VariableReference* VariableReference::Create(ExpressionTree& tree, std::string identifier) {
     return tree.Make<VariableReference>(std::move(identifier));
 }
-double VariableReference::Resolve(CorvaneEquation& equation) const { return equation.GetValue(_identifier); }
+double VariableReference::Resolve(CorvaneEquation& equation) const {
+    return equation.GetValue(_identifier);
+}
 
 const ObjectReference* ObjectReference::Create(ExpressionTree& tree, std::string objectIdentifier,
                                                std::string variableIdentifier) {
@@ -95,15 +117,24 @@ double FunctionCall::Resolve(CorvaneEquation& equation) const {
     const CorvaneFunction& function = equation.GetFunction(_identifier);
     std::vector<double> values;
     values.reserve(_parameters.size());
-    for (const Expression* parameter : _parameters) values.push_back(parameter->Resolve(equation));
+    for (const Expression* parameter : _parameters)
+        values.push_back(parameter->Resolve(equation));
     return function.Invoke(values);
 }
 
-const Negative* Negative::Create(ExpressionTree& tree, const Expression* exp) { return tree.Make<Negative>(exp); }
-double Negative::Resolve(CorvaneEquation& equation) const { return -_exp->Resolve(equation); }
+const Negative* Negative::Create(ExpressionTree& tree, const Expression* exp) {
+    return tree.Make<Negative>(exp);
+}
+double Negative::Resolve(CorvaneEquation& equation) const {
+    return -_exp->Resolve(equation);
+}
 
-const Negate* Negate::Create(ExpressionTree& tree, const Expression* exp) { return tree.Make<Negate>(exp); }
-double Negate::Resolve(CorvaneEquation& equation) const { return _exp->Resolve(equation) == 0.0 ? 1.0 : 0.0; }
+const Negate* Negate::Create(ExpressionTree& tree, const Expression* exp) {
+    return tree.Make<Negate>(exp);
+}
+double Negate::Resolve(CorvaneEquation& equation) const {
+    return _exp->Resolve(equation) == 0.0 ? 1.0 : 0.0;
+}
 
 const ArithmeticExpression* ArithmeticExpression::Create(ExpressionTree& tree, const Expression* left,
                                                          ArithmeticOperator op, const Expression* right) {
@@ -125,17 +156,19 @@ double ComparisonExpression::Resolve(CorvaneEquation& equation) const {
     return Apply(_op, l, r);
 }
 
-const BooleanExpression* BooleanExpression::Create(ExpressionTree& tree, const Expression* left, BooleanOperator op,
-                                                   const Expression* right) {
+const BooleanExpression* BooleanExpression::Create(ExpressionTree& tree, const Expression* left,
+                                                   BooleanOperator op, const Expression* right) {
     return tree.Make<BooleanExpression>(left, op, right);
 }
 double BooleanExpression::Resolve(CorvaneEquation& equation) const {
     switch (_op) {
         case BooleanOperator::And:
-            if (_left->Resolve(equation) == 0.0) return 0.0;
+            if (_left->Resolve(equation) == 0.0)
+                return 0.0;
             return _right->Resolve(equation) == 0.0 ? 0.0 : 1.0;
         case BooleanOperator::Or:
-            if (_left->Resolve(equation) != 0.0) return 1.0;
+            if (_left->Resolve(equation) != 0.0)
+                return 1.0;
             return _right->Resolve(equation) != 0.0 ? 1.0 : 0.0;
     }
     return kNaN;

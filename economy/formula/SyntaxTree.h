@@ -160,7 +160,9 @@ public:
 private:
     friend class ExpressionTree;
     FunctionCall(std::string identifier, std::vector<const Expression*> parameters)
-        : Expression(NodeKind::FunctionCall), _identifier(std::move(identifier)), _parameters(std::move(parameters)) {}
+        : Expression(NodeKind::FunctionCall),
+          _identifier(std::move(identifier)),
+          _parameters(std::move(parameters)) {}
     std::string _identifier;
     std::vector<const Expression*> _parameters;
 };
@@ -195,8 +197,8 @@ private:
 
 class ArithmeticExpression final : public Expression {
 public:
-    static const ArithmeticExpression* Create(ExpressionTree& tree, const Expression* left, ArithmeticOperator op,
-                                              const Expression* right);
+    static const ArithmeticExpression* Create(ExpressionTree& tree, const Expression* left,
+                                              ArithmeticOperator op, const Expression* right);
     const Expression* left() const { return _left; }
     ArithmeticOperator op() const { return _op; }
     const Expression* right() const { return _right; }
@@ -214,8 +216,8 @@ private:
 
 class ComparisonExpression final : public Expression {
 public:
-    static const ComparisonExpression* Create(ExpressionTree& tree, const Expression* left, ComparisonOperator op,
-                                              const Expression* right);
+    static const ComparisonExpression* Create(ExpressionTree& tree, const Expression* left,
+                                              ComparisonOperator op, const Expression* right);
     const Expression* left() const { return _left; }
     ComparisonOperator op() const { return _op; }
     const Expression* right() const { return _right; }

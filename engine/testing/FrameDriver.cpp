@@ -8,6 +8,8 @@
 
 #include "engine/Device.h"
 #include "engine/Files.h"
+#include "engine/testing/DeviceReset.h"
+#include "engine/testing/ManualClock.h"
 
 namespace Engine::Testing {
 
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 
 std::string MakeTempFolder(const std::string& prefix) {
     std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
     return pattern;
 }
 
@@ -49,23 +52,30 @@ FrameDriver::~FrameDriver() {
     }
 }
 
-void FrameDriver::LoadScene(const std::string& name) { runtime_->LoadSceneNow(name); }
+void FrameDriver::LoadScene(const std::string& name) {
+    runtime_->LoadSceneNow(name);
+}
 
 void FrameDriver::StepFrame(double seconds) {
-    clock_->Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+    clock_->Advance(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
     realTime_ += seconds;
     runtime_->Frame(seconds, realTime_);
 }
 
 void FrameDriver::Step(int frames) {
-    for (int i = 0; i < frames; ++i) StepFrame(options_.frameSeconds);
+    for (int i = 0; i < frames; ++i)
+        StepFrame(options_.frameSeconds);
 }
 
 void FrameDriver::Advance(double seconds) {
     const double end = realTime_ + seconds - 1e-9;
-    while (realTime_ < end && !runtime_->hasQuit()) StepFrame(options_.frameSeconds);
+    while (realTime_ < end && !runtime_->hasQuit())
+        StepFrame(options_.frameSeconds);
 }
 
-void FrameDriver::Quit() { runtime_->QuitNow(); }
+void FrameDriver::Quit() {
+    runtime_->QuitNow();
+}
 
 }  // namespace Engine::Testing

@@ -12,6 +12,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
+#include "engine/testing/ManualClock.h"
 
 namespace Engine::Testing {
 

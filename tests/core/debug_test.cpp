@@ -6,6 +6,7 @@
 #include "engine/DebugTools.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/PathUtility.h"
 #include "core/PlatformUtility.h"
 #include "core/SharedTypes.h"
+#include "core/files/PathUtility.h"
 #include "engine/Device.h"
 #include "engine/testing/FrameDriver.h"
 
@@ -15,7 +15,8 @@ TEST(PlatformUtilityTest, TheBuildIsTheAndroidDevBuild) {
     EXPECT_TRUE(PlatformUtility::isMobile);
     EXPECT_TRUE(PlatformUtility::isAndroid);
     EXPECT_FALSE(PlatformUtility::isiOS || PlatformUtility::isSteam || PlatformUtility::isPC ||
-                 PlatformUtility::isOSX || PlatformUtility::isFacebookGameroom || PlatformUtility::isStandalone);
+                 PlatformUtility::isOSX || PlatformUtility::isFacebookGameroom ||
+                 PlatformUtility::isStandalone);
     EXPECT_TRUE(PlatformUtility::isDev);
     EXPECT_FALSE(PlatformUtility::isStage || PlatformUtility::isProd);
 }
@@ -24,8 +25,8 @@ TEST(PlatformUtilityTest, IsPlatformAnswersForAndroidMobileAndAllOnly) {
     const struct {
         int32_t value;
         bool expected;
-    } cases[] = {{1, true}, {3, true}, {63, true}, {2, false}, {0, false}, {48, false}, {5, false},
-                 {12, false}, {60, false}, {20, false}};
+    } cases[] = {{1, true},   {3, true},  {63, true},  {2, false},  {0, false},
+                 {48, false}, {5, false}, {12, false}, {60, false}, {20, false}};
     for (const auto& c : cases)
         EXPECT_EQ(PlatformUtility::IsPlatform(static_cast<Platform>(c.value)), c.expected) << c.value;
 }
@@ -76,7 +77,8 @@ TEST(PathUtilityTest, PathPartsUseForwardSlashes) {
 
 TEST(PathUtilityTest, FilesInDirectoryMatchTheExtensionExactlyAndSkipSubfolders) {
     const std::string folder = Engine::Testing::MakeTempFolder();
-    for (const char* name : {"a.json", "b.json", "a.JSON", "c.txt"}) std::ofstream(folder + "/" + name) << "{}";
+    for (const char* name : {"a.json", "b.json", "a.JSON", "c.txt"})
+        std::ofstream(folder + "/" + name) << "{}";
     std::filesystem::create_directory(folder + "/sub");
     std::ofstream(folder + "/sub/d.json") << "{}";
     auto files = PathUtility::GetFilesInDirectory(folder, {".json"});

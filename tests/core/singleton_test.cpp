@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -12,7 +12,7 @@ namespace {
 // Records every notification of one stack.
 struct SwitchRecorder {
     explicit SwitchRecorder(SwitchStack& stack) : stack(stack) {
-        stack.onSwitch.Subscribe([this](SwitchStack& sender, bool on) {
+        subscription = stack.onSwitch.Subscribe([this](SwitchStack& sender, bool on) {
             EXPECT_EQ(&sender, &this->stack);
             // The state is already the new one when listeners hear of it.
             EXPECT_EQ(sender.On(), on);
@@ -21,6 +21,7 @@ struct SwitchRecorder {
     }
     SwitchStack& stack;
     std::vector<bool> calls;
+    Engine::Subscription subscription;
 };
 
 const int a = 0, b = 0, c = 0;
@@ -92,7 +93,7 @@ TEST(SwitchStackTest, NullIsARequesterOfItsOwn) {
 TEST(SwitchStackTest, UnsubscribedListenerHearsNothing) {
     SwitchStack stack;
     int calls = 0;
-    const auto handle = stack.onSwitch.Subscribe([&](SwitchStack&, bool) { ++calls; });
+    const auto handle = stack.onSwitch.Subscribe([&](SwitchStack&, bool) { ++calls; }).Release();
     stack.SwitchOn(&a);
     stack.onSwitch.Unsubscribe(handle);
     stack.SwitchOff(&a);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Engine;
 using Engine::Testing::FrameDriver;
@@ -30,7 +31,7 @@ TEST(AsyncTest, WaitsResumeOnTheFrameLoop) {
     FrameDriver driver;
     Time::SetTimeScale(0.5);
     auto next = FrameAfterNextFrame();
-    auto scaled = FrameAfterDelay(1.0, false);     // 1 s of game time = 2 s real at half speed
+    auto scaled = FrameAfterDelay(1.0, false);  // 1 s of game time = 2 s real at half speed
     auto unscaled = FrameAfterDelay(1.0, true);
     EXPECT_FALSE(next.IsCompleted());
     driver.Step();
@@ -134,7 +135,8 @@ Async<void> WaitForever(CancellationToken token, bool& unwound) {
         bool* flag;
         ~Guard() { *flag = true; }
     } guard{&unwound};
-    for (;;) co_await NextFrame(token);
+    for (;;)
+        co_await NextFrame(token);
 }
 
 TEST(AsyncTest, ATaskBoundToANodeIsCancelledWhenTheNodeIsDestroyed) {

@@ -10,6 +10,7 @@
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/TimeSpan.h"
+#include "engine/testing/ManualClock.h"
 
 using Engine::ArgumentOutOfRangeException;
 using Engine::DateTime;
@@ -23,13 +24,16 @@ namespace {
 class TimeZone {
 public:
     explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
         setenv("TZ", zone, 1);
         tzset();
     }
     ~TimeZone() {
-        if (old_) setenv("TZ", old_->c_str(), 1);
-        else unsetenv("TZ");
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -176,7 +180,8 @@ TEST(DateTimeTest, UnixConversions) {
     EXPECT_EQ(DateTime::FromUnixTimeSeconds(1'700'000'000).ToString("o"), "2023-11-14T22:13:20.0000000Z");
     EXPECT_EQ(DateTime::FromUnixTimeMilliseconds(-1).ToString("o"), "1969-12-31T23:59:59.9990000Z");
     EXPECT_EQ(DateTime::FromUnixTimeSeconds(-62'135'596'800), DateTime::MinValue());
-    EXPECT_EQ(DateTime::FromUnixTimeMilliseconds(253'402'300'799'999).ToUnixTimeMilliseconds(), 253'402'300'799'999);
+    EXPECT_EQ(DateTime::FromUnixTimeMilliseconds(253'402'300'799'999).ToUnixTimeMilliseconds(),
+              253'402'300'799'999);
     EXPECT_THROW(DateTime::FromUnixTimeSeconds(253'402'300'800), ArgumentOutOfRangeException);
     EXPECT_THROW(DateTime::FromUnixTimeMilliseconds(-62'135'596'800'001), ArgumentOutOfRangeException);
 }
@@ -201,7 +206,8 @@ TEST(DateTimeTest, LocalTimeFollowsTheProcessZone) {
     const DateTime winterLocal = winterUtc.ToLocalTime();
     EXPECT_EQ(winterLocal.Kind(), DateTimeKind::Local);
     EXPECT_EQ(winterLocal, DateTime(2026, 1, 15, 7, 0, 0));
-    EXPECT_EQ(DateTime(2026, 7, 15, 12, 0, 0, DateTimeKind::Utc).ToLocalTime(), DateTime(2026, 7, 15, 8, 0, 0));
+    EXPECT_EQ(DateTime(2026, 7, 15, 12, 0, 0, DateTimeKind::Utc).ToLocalTime(),
+              DateTime(2026, 7, 15, 8, 0, 0));
     EXPECT_EQ(winterLocal.ToUniversalTime(), winterUtc);
     EXPECT_EQ(winterLocal.ToUniversalTime().Kind(), DateTimeKind::Utc);
     // Unspecified reads as UTC going local and as local going UTC.
@@ -282,8 +288,8 @@ TEST(DateTimeTest, ParseReadsTheTextFormsBack) {
     EXPECT_EQ(DateTime::ParseRoundtrip(local.ToString("o")), local);
     EXPECT_EQ(DateTime::ParseRoundtrip(local.ToString("o")).Kind(), DateTimeKind::Local);
     EXPECT_EQ(DateTime::ParseRoundtrip(DateTime::MaxValue().ToString("o")), DateTime::MaxValue());
-    for (const char* bad : {"", "2026-13-01", "2/30/2026", "12/6/26", "12/6/2026 13:00 PM", "2026-12-06T25:00",
-                            "tomorrow", "2026-12-06 junk", "0001-01-01T00:00:00+01:00"}) {
+    for (const char* bad : {"", "2026-13-01", "2/30/2026", "12/6/26", "12/6/2026 13:00 PM",
+                            "2026-12-06T25:00", "tomorrow", "2026-12-06 junk", "0001-01-01T00:00:00+01:00"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(DateTime::Parse(bad), Engine::FormatException);
         DateTime out(5);

@@ -1,32 +1,77 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ConcurrentEvent.h"
 #include "engine/Event.h"
 
 using Engine::Event;
 using Engine::EventHandle;
+using Engine::Subscription;
 
 TEST(EventTest, HandlersRunInSubscriptionOrder) {
     Event<int> event;
     std::vector<std::string> calls;
-    event.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    auto a = event.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
     auto b = event.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    event.Subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    auto c = event.Subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
     event.Invoke(1);
-    event.Unsubscribe(b);
-    event.Unsubscribe(b);  // a second removal is ignored
+    b.Reset();
+    b.Reset();  // a second removal is ignored
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "a2", "c2"}));
+}
+
+TEST(EventTest, ASubscriptionUnsubscribesWhenDestroyedAndMovesItsHandler) {
+    Event<> event;
+    int runs = 0;
+    Subscription kept;
+    {
+        auto scoped = event.Subscribe([&] { ++runs; });
+        event.Invoke();
+        kept = std::move(scoped);
+    }
+    event.Invoke();  // moved, not destroyed: still subscribed
+    EXPECT_EQ(runs, 2);
+    kept = Subscription();
+    event.Invoke();
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(event.empty());
+}
+
+TEST(EventTest, ASubscriptionMayOutliveItsEvent) {
+    Subscription subscription;
+    {
+        Event<> event;
+        subscription = event.Subscribe([] {});
+    }
+    subscription.Reset();  // nothing to remove from, and no use of the freed event
+    EXPECT_FALSE(subscription);
+}
+
+TEST(EventTest, AReleasedHandlerStaysUntilUnsubscribedByHandle) {
+    Event<> event;
+    int runs = 0;
+    EventHandle handle;
+    {
+        handle = event.Subscribe([&] { ++runs; }).Release();
+    }
+    event.Invoke();
+    event.Unsubscribe(handle);
+    event.Unsubscribe(handle);  // a second removal is ignored
+    event.Invoke();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(EventTest, SubscribingDuringACallRunsFromTheNextCall) {
     Event<> event;
     std::vector<std::string> calls;
-    event.Subscribe([&] {
+    std::vector<Subscription> late;
+    auto first = event.Subscribe([&] {
         calls.push_back("first");
-        event.Subscribe([&] { calls.push_back("late"); });
+        late.push_back(event.Subscribe([&] { calls.push_back("late"); }));
     });
     event.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
@@ -37,14 +82,14 @@ TEST(EventTest, SubscribingDuringACallRunsFromTheNextCall) {
 TEST(EventTest, UnsubscribingDuringACallSkipsTheRemovedHandler) {
     Event<> event;
     std::vector<std::string> calls;
-    EventHandle self, second;
+    Subscription self, second;
     self = event.Subscribe([&] {
         calls.push_back("self");
-        event.Unsubscribe(self);
-        event.Unsubscribe(second);
+        self.Reset();
+        second.Reset();
     });
     second = event.Subscribe([&] { calls.push_back("second"); });
-    event.Subscribe([&] { calls.push_back("third"); });
+    auto third = event.Subscribe([&] { calls.push_back("third"); });
     event.Invoke();
     event.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "third", "third"}));
@@ -53,12 +98,51 @@ TEST(EventTest, UnsubscribingDuringACallSkipsTheRemovedHandler) {
 TEST(EventTest, HandlerMayClearTheEventWhileRunning) {
     Event<> event;
     int runs = 0;
-    event.Subscribe([&] {
+    auto first = event.Subscribe([&] {
         ++runs;
         event.Clear();
     });
-    event.Subscribe([&] { ++runs; });
+    auto second = event.Subscribe([&] { ++runs; });
     event.Invoke();
     EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(event.empty());
+}
+
+TEST(EventTest, HandlerMayDestroyTheEventItRunsOn) {
+    auto event = std::make_unique<Event<>>();
+    std::vector<std::string> calls;
+    auto first = event->Subscribe([&] {
+        calls.push_back("first");
+        event.reset();
+    });
+    auto second = event->Subscribe([&] { calls.push_back("second"); });
+    event->Invoke();
+    // The handlers subscribed when the call began still run; the sanitizers
+    // would report any use of the freed event.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(EventTest, NestedCallsRunEveryHandlerAgain) {
+    Event<int> event;
+    std::vector<int> calls;
+    auto a = event.Subscribe([&](int depth) {
+        calls.push_back(depth);
+        if (depth == 0)
+            event.Invoke(1);
+    });
+    auto b = event.Subscribe([&](int depth) { calls.push_back(10 + depth); });
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 11, 10}));
+}
+
+TEST(ConcurrentEventTest, ASubscriptionUnsubscribesWhenDestroyed) {
+    Engine::ConcurrentEvent<int> event;
+    int sum = 0;
+    {
+        auto subscription = event.Subscribe([&](int v) { sum += v; });
+        event.Invoke(2);
+    }
+    event.Invoke(3);
+    EXPECT_EQ(sum, 2);
     EXPECT_TRUE(event.empty());
 }

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::FixedStep;
 using Engine::Testing::FrameDriver;

@@ -53,10 +53,10 @@ TEST(JsonTest, TypedReadsKeepKindsApart) {
         bool string, boolean, natural, real, number;
     };
     const Case cases[] = {
-        {"i", false, false, true, false, true},     {"r", false, false, false, true, true},
-        {"neg", false, false, true, false, true},   {"s", true, false, false, false, false},
-        {"b", false, true, false, false, false},    {"o", false, false, false, false, false},
-        {"a", false, false, false, false, false},   {"huge", false, false, false, false, true},
+        {"i", false, false, true, false, true},         {"r", false, false, false, true, true},
+        {"neg", false, false, true, false, true},       {"s", true, false, false, false, false},
+        {"b", false, true, false, false, false},        {"o", false, false, false, false, false},
+        {"a", false, false, false, false, false},       {"huge", false, false, false, false, true},
         {"missing", false, false, false, false, false},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Engine;
 using Engine::Testing::FrameDriver;
@@ -24,10 +25,12 @@ public:
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void Update() override {
-        if (recordUpdates) Note("Update");
+        if (recordUpdates)
+            Note("Update");
     }
     void LateUpdate() override {
-        if (recordUpdates) Note("LateUpdate");
+        if (recordUpdates)
+            Note("LateUpdate");
     }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
@@ -96,7 +99,8 @@ TEST_F(Journal, ComponentAddedDuringUpdateStartsNextFrame) {
     driver.Step();
     EXPECT_EQ(lines, (Lines{"child.Awake", "child.OnEnable"}));
     driver.Step();
-    EXPECT_EQ(lines, (Lines{"child.Awake", "child.OnEnable", "child.Start", "child.Update", "child.LateUpdate"}));
+    EXPECT_EQ(lines,
+              (Lines{"child.Awake", "child.OnEnable", "child.Start", "child.Update", "child.LateUpdate"}));
 }
 
 TEST_F(Journal, DestroyIsDeferredToTheEndOfTheFrame) {
@@ -163,7 +167,8 @@ TEST_F(Journal, SurvivingNodesOutliveASceneLoad) {
     SceneManager::Register("second", [] { Node::Create("second-scenery"); });
     FrameDriver driver;
     std::vector<std::string> loaded;
-    SceneManager::sceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
+    const auto subscription =
+        SceneManager::sceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
     driver.LoadScene("first");
     Ref<Node> keeper(Node::Find("keeper"));
     Ref<Node> scenery(Node::Find("scenery"));

@@ -10,14 +10,17 @@
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
+#include "engine/testing/DeviceReset.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Engine;
 
 TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
     Random::InitState(1234);
     std::vector<int> first;
-    for (int i = 0; i < 200; ++i) first.push_back(Random::Range(-3, 4));
+    for (int i = 0; i < 200; ++i)
+        first.push_back(Random::Range(-3, 4));
     Random::InitState(1234);
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) {
@@ -50,9 +53,11 @@ TEST(LogTest, AcceptsLinesFromManyThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 250; ++i) Log(LogType::Warning, "thread " + std::to_string(t));
+            for (int i = 0; i < 250; ++i)
+                Log(LogType::Warning, "thread " + std::to_string(t));
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(log.Count(LogType::Warning), 2000u);
 }
 
@@ -71,7 +76,7 @@ TEST(ApplicationTest, FoldersComeFromTheHostAndQuitIsDeferred) {
     Engine::Testing::FrameDriver driver;
     EXPECT_EQ(Application::persistentDataPath(), driver.dataFolder() + "/persistent");
     int quitting = 0;
-    Application::quitting().Subscribe([&] { ++quitting; });
+    const auto subscription = Application::quitting().Subscribe([&] { ++quitting; });
     Application::Quit();
     EXPECT_TRUE(Application::isPlaying());
     driver.Step();

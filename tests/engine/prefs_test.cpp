@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Engine;
 using Engine::Testing::FrameDriver;
@@ -89,7 +90,8 @@ TEST(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFiles) {
     Files::WriteAtomic(path, "new");
     EXPECT_EQ(Files::ReadAll(path).value(), "new");
     int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder.path + "/sub")) ++entries;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder.path + "/sub"))
+        ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(Files::ReadAll(folder.path + "/absent").has_value());
 }

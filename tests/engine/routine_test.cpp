@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace Engine;
 using Engine::Testing::FrameDriver;
@@ -16,7 +17,9 @@ namespace {
 
 struct Host : Component {};
 
-Host* MakeHost(const char* name = "host") { return Node::Create(name)->AddComponent<Host>(); }
+Host* MakeHost(const char* name = "host") {
+    return Node::Create(name)->AddComponent<Host>();
+}
 
 // Counts steps and notes the frame each step ran in.
 Routine Counting(std::vector<int64_t>& frames, int yields) {
@@ -34,7 +37,8 @@ struct Flag {
 
 Routine Forever(bool& destroyed) {
     Flag flag{&destroyed};
-    for (;;) co_yield nullptr;
+    for (;;)
+        co_yield nullptr;
 }
 
 TEST(RoutineTest, FirstStepRunsAtOnceThenOncePerFrame) {
@@ -60,9 +64,24 @@ TEST(RoutineTest, WaitValuesResumeWhenTheirWaitIsOver) {
     static bool ready;
     static auto operation = std::make_shared<Operation>();
     const std::vector<Case> cases = {
-        {"next frame", [](int64_t& at) -> Routine { co_yield WaitForNextFrame{}; at = Time::frameCount(); }, 1},
-        {"scaled seconds", [](int64_t& at) -> Routine { co_yield WaitForSeconds{0.5}; at = Time::frameCount(); }, 30},
-        {"real seconds", [](int64_t& at) -> Routine { co_yield WaitForSecondsRealtime{1}; at = Time::frameCount(); }, 60},
+        {"next frame",
+         [](int64_t& at) -> Routine {
+             co_yield WaitForNextFrame{};
+             at = Time::frameCount();
+         },
+         1},
+        {"scaled seconds",
+         [](int64_t& at) -> Routine {
+             co_yield WaitForSeconds{0.5};
+             at = Time::frameCount();
+         },
+         30},
+        {"real seconds",
+         [](int64_t& at) -> Routine {
+             co_yield WaitForSecondsRealtime{1};
+             at = Time::frameCount();
+         },
+         60},
         {"condition",
          [](int64_t& at) -> Routine {
              co_yield WaitForCondition{[] { return ready; }};
@@ -83,7 +102,8 @@ TEST(RoutineTest, WaitValuesResumeWhenTheirWaitIsOver) {
         int64_t at = -1;
         MakeHost()->StartRoutine(c.make(at));
         for (int frame = 1; frame <= 70; ++frame) {
-            if (frame == 10) ready = operation->done = true;
+            if (frame == 10)
+                ready = operation->done = true;
             driver.Step();
         }
         EXPECT_EQ(at, c.expectedFrame) << c.name;

@@ -34,13 +34,15 @@ TEST(QuaternionTest, EulerAnglesTurnTheAxesAsTheSceneExpects) {
 }
 
 TEST(QuaternionTest, EulerAnglesReadBackInZeroTo360) {
-    const Vector3 cases[] = {{10, 20, 30}, {350, 10, 200}, {0, 270, 0}, {45, 0, 359}, {0, 0, 0}, {300, 180, 90}};
+    const Vector3 cases[] = {{10, 20, 30}, {350, 10, 200}, {0, 270, 0},
+                             {45, 0, 359}, {0, 0, 0},      {300, 180, 90}};
     for (const Vector3& angles : cases) {
         const Vector3 back = Quaternion::Euler(angles).eulerAngles();
         EXPECT_GE(back.x, 0);
         EXPECT_LT(back.x, 360);
         // Angles are equivalent when they turn a vector the same way.
-        ExpectNear(Quaternion::Euler(back) * Vector3{1, 2, 3}, Quaternion::Euler(angles) * Vector3{1, 2, 3}, 1e-3f);
+        ExpectNear(Quaternion::Euler(back) * Vector3{1, 2, 3}, Quaternion::Euler(angles) * Vector3{1, 2, 3},
+                   1e-3f);
     }
     ExpectNear(Quaternion::Euler(-90, 0, 0).eulerAngles(), {270, 0, 0}, 1e-3f);
     ExpectNear(Quaternion::Euler(10, 20, 30).eulerAngles(), {10, 20, 30}, 1e-3f);
@@ -61,7 +63,8 @@ TEST(Matrix4x4Test, TrsAndInverse) {
     ExpectNear(m.inverse().MultiplyPoint({3, 2, 3}), {0, 0, 1});
     const Matrix4x4 product = m * m.inverse();
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(product.m[i][j], i == j ? 1 : 0, 1e-5);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(product.m[i][j], i == j ? 1 : 0, 1e-5);
     EXPECT_EQ(Matrix4x4::Scale({0, 1, 1}).inverse(), Matrix4x4{});
 }
 

@@ -36,8 +36,10 @@ inline const char* Symbol(Tree::ComparisonOperator op) {
 inline std::string Print(const Tree::Expression* node) {
     using K = Tree::NodeKind;
     switch (node->kind()) {
-        case K::Constant: return Number(static_cast<const Tree::Constant*>(node)->value());
-        case K::VariableReference: return static_cast<const Tree::VariableReference*>(node)->identifier();
+        case K::Constant:
+            return Number(static_cast<const Tree::Constant*>(node)->value());
+        case K::VariableReference:
+            return static_cast<const Tree::VariableReference*>(node)->identifier();
         case K::ObjectReference: {
             const auto* n = static_cast<const Tree::ObjectReference*>(node);
             return "$" + n->objectIdentifier() + "." + n->variableIdentifier();
@@ -45,18 +47,23 @@ inline std::string Print(const Tree::Expression* node) {
         case K::FunctionCall: {
             const auto* n = static_cast<const Tree::FunctionCall*>(node);
             std::string text = "(call " + n->identifier();
-            for (const auto* p : n->parameters()) text += " " + Print(p);
+            for (const auto* p : n->parameters())
+                text += " " + Print(p);
             return text + ")";
         }
-        case K::Negative: return "(neg " + Print(static_cast<const Tree::Negative*>(node)->exp()) + ")";
-        case K::Negate: return "(not " + Print(static_cast<const Tree::Negate*>(node)->exp()) + ")";
+        case K::Negative:
+            return "(neg " + Print(static_cast<const Tree::Negative*>(node)->exp()) + ")";
+        case K::Negate:
+            return "(not " + Print(static_cast<const Tree::Negate*>(node)->exp()) + ")";
         case K::ArithmeticExpression: {
             const auto* n = static_cast<const Tree::ArithmeticExpression*>(node);
-            return std::string("(") + Symbol(n->op()) + " " + Print(n->left()) + " " + Print(n->right()) + ")";
+            return std::string("(") + Symbol(n->op()) + " " + Print(n->left()) + " " + Print(n->right()) +
+                   ")";
         }
         case K::ComparisonExpression: {
             const auto* n = static_cast<const Tree::ComparisonExpression*>(node);
-            return std::string("(") + Symbol(n->op()) + " " + Print(n->left()) + " " + Print(n->right()) + ")";
+            return std::string("(") + Symbol(n->op()) + " " + Print(n->left()) + " " + Print(n->right()) +
+                   ")";
         }
         case K::BooleanExpression: {
             const auto* n = static_cast<const Tree::BooleanExpression*>(node);
@@ -73,13 +80,15 @@ inline std::string ParseAndPrint(const std::string& text) {
     Moorfield::Frameworks::Corvane::Compiler::Scanner scanner;
     Moorfield::Frameworks::Corvane::Compiler::Parser parser(scanner);
     scanner.SetSource(text, 0);
-    if (!parser.Parse()) return "rejected";
+    if (!parser.Parse())
+        return "rejected";
     return Print(parser.equation);
 }
 
 // Same bits, or both NaN.
 inline bool SameValue(double a, double b) {
-    if (std::isnan(a) && std::isnan(b)) return true;
+    if (std::isnan(a) && std::isnan(b))
+        return true;
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 

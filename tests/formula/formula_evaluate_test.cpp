@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/SystemExceptions.h"
+#include "engine/testing/LogCapture.h"
 #include "formula/FormulaTesting.h"
 
 using namespace Moorfield::Frameworks::Corvane;
@@ -28,21 +29,25 @@ class CountingContext : public ICorvaneEquationContext {
 public:
     CountingContext(std::map<std::string, double> values, std::vector<std::string> objects = {})
         : values(std::move(values)), objects_(std::move(objects)) {
-        for (const auto& [name, value] : this->values) names_.push_back(name);
+        for (const auto& [name, value] : this->values)
+            names_.push_back(name);
     }
     std::span<const std::string> variableIdentifiers() const override { return names_; }
     std::span<const std::string> objectIdentifiers() const override { return objects_; }
     double Resolve(const std::string& name) override {
         ++resolves;
-        if (onResolve) return onResolve(name);
+        if (onResolve)
+            return onResolve(name);
         const auto found = values.find(name);
-        if (found == values.end()) throw Engine::KeyNotFoundException(name);
+        if (found == values.end())
+            throw Engine::KeyNotFoundException(name);
         return found->second;
     }
     double Resolve(const std::string& object, const std::string& name) override {
         ++resolves;
         const auto found = values.find(object + "." + name);
-        if (found == values.end()) throw Engine::KeyNotFoundException(name);
+        if (found == values.end())
+            throw Engine::KeyNotFoundException(name);
         return found->second;
     }
 
@@ -117,7 +122,12 @@ TEST(FormulaEvaluateTest, ValuesOfEachKindWithNaNAndInfinity) {
         {"-0", -0.0},
         {"-x+x", 0.0},
         {"0*-1", -0.0},
-        {"x<y", 1}, {"x<=2", 1}, {"x==2", 1}, {"x!=2", 0}, {"x>=y", 0}, {"x>2", 0},
+        {"x<y", 1},
+        {"x<=2", 1},
+        {"x==2", 1},
+        {"x!=2", 0},
+        {"x>=y", 0},
+        {"x>2", 0},
         {"!(x==2)", 0},
         {"!(x==3)", 1},
         {"$shop.level * x", 6},
@@ -128,7 +138,11 @@ TEST(FormulaEvaluateTest, ValuesOfEachKindWithNaNAndInfinity) {
         {"0/0", kNaN},
         {"0/0 == 0/0", 0},
         {"0/0 != 0/0", 1},
-        {"0/0 < 1", 0}, {"0/0 <= 1", 0}, {"0/0 >= 1", 0}, {"0/0 > 1", 0}, {"0/0 != 1", 1},
+        {"0/0 < 1", 0},
+        {"0/0 <= 1", 0},
+        {"0/0 >= 1", 0},
+        {"0/0 > 1", 0},
+        {"0/0 != 1", 1},
         {"!(0/0 > 1)", 1},
         {"(0/0)^0", kNaN},
         {"1^(0/0)", kNaN},
@@ -245,13 +259,15 @@ TEST(FormulaEvaluateTest, FunctionsAreFoundFirstAndCheckedForArguments) {
 
     equation->SetCurrentEquationSource("min(n)");
     equation->RegisterCommonFunctions();
-    EXPECT_EQ(ThrownText<TargetParameterCountException>([&] { equation->Evaluate(); }), "Parameter count mismatch.");
+    EXPECT_EQ(ThrownText<TargetParameterCountException>([&] { equation->Evaluate(); }),
+              "Parameter count mismatch.");
     EXPECT_EQ(counted.resolves, 1) << "the count is checked once the arguments are in";
 
     // A replacement is seen by the next evaluation; general functions take any count.
     equation->SetCurrentEquationSource("twice(n) + sum3(1, 2, n)");
     equation->RegisterFunction("twice", CorvaneFunction(+[](double a) { return 2 * a; }));
-    equation->RegisterFunction("sum3", CorvaneFunction(3, [](std::span<const double> v) { return v[0] + v[1] + v[2]; }));
+    equation->RegisterFunction(
+        "sum3", CorvaneFunction(3, [](std::span<const double> v) { return v[0] + v[1] + v[2]; }));
     EXPECT_EQ(equation->Evaluate(), 15);
     equation->RegisterFunction("twice", CorvaneFunction(+[](double a) { return 3 * a; }));
     EXPECT_EQ(equation->Evaluate(), 19);
@@ -281,7 +297,8 @@ TEST(FormulaEvaluateTest, ExceptionTexts) {
     // A context's key-not-found becomes the undefined-name error; other errors pass.
     CountingContext failing({{"a", 1}});
     failing.onResolve = [](const std::string& name) -> double {
-        if (name == "a") throw Engine::KeyNotFoundException("a");
+        if (name == "a")
+            throw Engine::KeyNotFoundException("a");
         throw std::runtime_error("broken");
     };
     auto equation = Equation("a");
@@ -343,7 +360,8 @@ TEST(FormulaEvaluateTest, RegistrationChangesAreSeenByTheNextEvaluation) {
     c.values["x"] = 200;
     EXPECT_EQ(equation->Evaluate(), 201) << "a context asked by name is asked every time";
     equation->RemoveGlobalVariableContext(&c);
-    EXPECT_THROW(equation->Evaluate(), UndefinedVariableException) << "removal drops the name, whoever held it";
+    EXPECT_THROW(equation->Evaluate(), UndefinedVariableException)
+        << "removal drops the name, whoever held it";
     equation->AddGlobalVariableContext(&a);
     EXPECT_EQ(equation->Evaluate(), 2);
     equation->handleContextOnRemoveVariable(&a, "x");
@@ -401,7 +419,8 @@ TEST(FormulaEvaluateTest, NestedEvaluationUsesTheContextStack) {
         return value + 1;  // 10 + 1000 + 1
     };
     EXPECT_EQ(equation->Evaluate({&outer}), 2011);
-    EXPECT_EQ(answeringV, (std::vector<ICorvaneEquationContext*>{&outer})) << "the outer call's context is back";
+    EXPECT_EQ(answeringV, (std::vector<ICorvaneEquationContext*>{&outer}))
+        << "the outer call's context is back";
     EXPECT_EQ(seenAfter, (std::vector<ICorvaneEquationContext*>{&global, &outer}));
     EXPECT_EQ(equation->variableContexts(), (std::vector<ICorvaneEquationContext*>{&global}));
     EXPECT_EQ(equation->ContextFor("v"), nullptr);

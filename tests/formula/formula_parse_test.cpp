@@ -87,7 +87,9 @@ TEST(FormulaParseTest, TreesAndRejections) {
         {"1.5.2", "rejected"},
         {"1e5", "rejected"},
         {"3 4", "rejected"},
-        {"2\xC2\xB7" "3", "rejected"},
+        {"2\xC2\xB7"
+         "3",
+         "rejected"},
         {"a = b", "rejected"},
         {"x & y", "rejected"},
         {"x | y", "rejected"},
@@ -100,7 +102,8 @@ TEST(FormulaParseTest, TreesAndRejections) {
         {"1)", "rejected"},
         {"=", "rejected"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseAndPrint(c.text), c.tree) << "formula: " << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseAndPrint(c.text), c.tree) << "formula: " << c.text;
 }
 
 TEST(FormulaParseTest, ScannerTokens) {
@@ -115,15 +118,17 @@ TEST(FormulaParseTest, ScannerTokens) {
         {"&|||", {Tokens::OR}},
         {"1e5", {Tokens::NUMBER, Tokens::IDENTIFIER}},
         {".5", {Tokens::DOT, Tokens::NUMBER}},
-        {"$a.b,()", {Tokens::DOLLAR, Tokens::IDENTIFIER, Tokens::DOT, Tokens::IDENTIFIER, Tokens::COMMA, Tokens::LPAREN,
-                     Tokens::RPAREN}},
+        {"$a.b,()",
+         {Tokens::DOLLAR, Tokens::IDENTIFIER, Tokens::DOT, Tokens::IDENTIFIER, Tokens::COMMA, Tokens::LPAREN,
+          Tokens::RPAREN}},
         {"+-*/^", {Tokens::PLUS, Tokens::MINUS, Tokens::TIMES, Tokens::DIVIDE, Tokens::POWER}},
     };
     for (const Case& c : cases) {
         Compiler::Scanner scanner;
         scanner.SetSource(c.text, 0);
         std::vector<Tokens> got;
-        for (Tokens t = scanner.yylex(); t != Tokens::EOF_ && got.size() < 20; t = scanner.yylex()) got.push_back(t);
+        for (Tokens t = scanner.yylex(); t != Tokens::EOF_ && got.size() < 20; t = scanner.yylex())
+            got.push_back(t);
         EXPECT_EQ(got, c.tokens) << "text: " << c.text;
         EXPECT_EQ(scanner.yylex(), Tokens::EOF_) << "the end repeats";
     }
@@ -177,20 +182,23 @@ TEST(FormulaParseTest, HundredThousandLevelsParseAndEvaluate) {
         {std::string(kDepth, '(') + "x" + std::string(kDepth, ')'), 2.0},
         {[] {
              std::string text;
-             for (size_t i = 0; i < kDepth; ++i) text += "(x+";
+             for (size_t i = 0; i < kDepth; ++i)
+                 text += "(x+";
              return text + "1" + std::string(kDepth, ')');
          }(),
          2.0 * kDepth + 1},
         {std::string(kDepth, '-') + "x", 2.0},
         {[] {
              std::string text;
-             for (size_t i = 0; i < kDepth; ++i) text += "!(";
+             for (size_t i = 0; i < kDepth; ++i)
+                 text += "!(";
              return text + "x>1" + std::string(kDepth, ')');
          }(),
          1.0},
         {[] {
              std::string text;
-             for (size_t i = 0; i < kDepth; ++i) text += "max(x,";
+             for (size_t i = 0; i < kDepth; ++i)
+                 text += "max(x,";
              return text + "1" + std::string(kDepth, ')');
          }(),
          2.0},

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "../support/FakeCredentials.h"
-#include "../support/TestRecords.h"
-#include "core/GenericEncryptedFileManager.h"
-#include "core/PlayerID.h"
+#include "core/files/GenericEncryptedFileManager.h"
+#include "core/files/PlayerID.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/testing/FrameDriver.h"
+#include "support/FakeCredentials.h"
+#include "support/TestRecords.h"
 
 using Moorfield::Core::Encryption::GenericEncryptedFileManager;
 using Testing::CacheRecord;

@@ -4,6 +4,7 @@
 
 #include "core/Debug.h"
 #include "core/PlatformUtility.h"
+#include "engine/testing/LogCapture.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

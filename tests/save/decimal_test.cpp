@@ -114,8 +114,10 @@ TEST(DecimalFromSingle, KeepsSevenDigits) {
     };
     for (const FloatCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << c.value);
-        if (c.text) EXPECT_EQ(Decimal::FromSingle(c.value).ToString(), *c.text);
-        else EXPECT_THROW(Decimal::FromSingle(c.value), Engine::OverflowException);
+        if (c.text)
+            EXPECT_EQ(Decimal::FromSingle(c.value).ToString(), *c.text);
+        else
+            EXPECT_THROW(Decimal::FromSingle(c.value), Engine::OverflowException);
     }
 }
 
@@ -124,10 +126,20 @@ TEST(DecimalToDouble, IsTheNearestDoubleToTheDigits) {
     // reference. Long mantissas with a scale are where a divide in double
     // arithmetic would round twice.
     const char* const texts[] = {
-        "0", "0.1", "-0.3", "1.50", "123456789.987654321", "0.0000000000000000000000000001",
-        kMax, "-7.9228162514264337593543950335", "1.2345678901234567890123456789",
+        "0",
+        "0.1",
+        "-0.3",
+        "1.50",
+        "123456789.987654321",
+        "0.0000000000000000000000000001",
+        kMax,
+        "-7.9228162514264337593543950335",
+        "1.2345678901234567890123456789",
         "9007199254740993",  // half-way between two doubles
-        "0.9999999999999999999999999999", "16777217", "0.1000000000000000055511151231", "33554431.000000000000000001",
+        "0.9999999999999999999999999999",
+        "16777217",
+        "0.1000000000000000055511151231",
+        "33554431.000000000000000001",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -138,8 +150,10 @@ TEST(DecimalToDouble, IsTheNearestDoubleToTheDigits) {
     for (double value : {0.1, 123.456, -1e-20, 1.0 / 3, 6.02214076e23, -7.9e28}) {
         SCOPED_TRACE(value);
         const double back = Decimal::FromDouble(value).ToDouble();
-        if (value == 1.0 / 3) EXPECT_EQ(back, 0.333333333333333);
-        else EXPECT_EQ(back, value);
+        if (value == 1.0 / 3)
+            EXPECT_EQ(back, 0.333333333333333);
+        else
+            EXPECT_EQ(back, value);
     }
 }
 
@@ -175,15 +189,20 @@ TEST(DecimalToInteger, RoundsHalfToEvenAndChecksTheRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const Decimal d = Decimal::Parse(c.text);
-        if (c.int64) EXPECT_EQ(d.ToInt64(), *c.int64);
-        else EXPECT_THROW(d.ToInt64(), Engine::OverflowException);
-        if (c.uint64) EXPECT_EQ(d.ToUInt64(), *c.uint64);
-        else EXPECT_THROW(d.ToUInt64(), Engine::OverflowException);
+        if (c.int64)
+            EXPECT_EQ(d.ToInt64(), *c.int64);
+        else
+            EXPECT_THROW(d.ToInt64(), Engine::OverflowException);
+        if (c.uint64)
+            EXPECT_EQ(d.ToUInt64(), *c.uint64);
+        else
+            EXPECT_THROW(d.ToUInt64(), Engine::OverflowException);
     }
 }
 
 TEST(DecimalToInteger, WholeNumbersGoBothWays) {
-    for (int64_t v : {int64_t(0), int64_t(-1), std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()})
+    for (int64_t v :
+         {int64_t(0), int64_t(-1), std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()})
         EXPECT_EQ(Decimal::FromInt64(v).ToInt64(), v);
     EXPECT_EQ(Decimal::FromInt64(std::numeric_limits<int64_t>::min()).ToString(), "-9223372036854775808");
     EXPECT_EQ(Decimal::FromUInt64(std::numeric_limits<uint64_t>::max()).ToString(), "18446744073709551615");
@@ -210,10 +229,18 @@ TEST(DecimalParts, ScaleIsCheckedAndPartsPlaceTheBits) {
 }
 
 TEST(DecimalParse, WritesBackAsRead) {
-    const char* const texts[] = {"0", "1.50", "-0.001", "0.00", kMax, "-79228162514264337593543950335",
-                                 "7.9228162514264337593543950335", "0.0000000000000000000000000001",
-                                 "123456789.987654321", "10000000000000000000000000000"};
-    for (const char* text : texts) EXPECT_EQ(Decimal::Parse(text).ToString(), text);
+    const char* const texts[] = {"0",
+                                 "1.50",
+                                 "-0.001",
+                                 "0.00",
+                                 kMax,
+                                 "-79228162514264337593543950335",
+                                 "7.9228162514264337593543950335",
+                                 "0.0000000000000000000000000001",
+                                 "123456789.987654321",
+                                 "10000000000000000000000000000"};
+    for (const char* text : texts)
+        EXPECT_EQ(Decimal::Parse(text).ToString(), text);
 }
 
 TEST(DecimalParse, AcceptsTheNumberForms) {
@@ -265,8 +292,33 @@ TEST(DecimalParse, AcceptsTheNumberForms) {
 
 TEST(DecimalParse, RejectsOtherText) {
     const std::string rejected[] = {
-        "", "   ", "+", "-", ".", "+.", "1.2.3", "1e", "1e+", "e5", ",1", "1.5,0", "1 2", "--1", "+-1", "- 1",
-        "1-", "(1)", "0x10", "abc", "NaN", "Infinity", "1e5.5", "1e 5", "\xC2\xA0" "1", std::string("1\0", 2),
+        "",
+        "   ",
+        "+",
+        "-",
+        ".",
+        "+.",
+        "1.2.3",
+        "1e",
+        "1e+",
+        "e5",
+        ",1",
+        "1.5,0",
+        "1 2",
+        "--1",
+        "+-1",
+        "- 1",
+        "1-",
+        "(1)",
+        "0x10",
+        "abc",
+        "NaN",
+        "Infinity",
+        "1e5.5",
+        "1e 5",
+        "\xC2\xA0"
+        "1",
+        std::string("1\0", 2),
     };
     for (const std::string& text : rejected) {
         SCOPED_TRACE(text);
@@ -278,10 +330,16 @@ TEST(DecimalParse, RejectsOtherText) {
         }
     }
     const std::string tooLarge[] = {
-        "79228162514264337593543950336", "-79228162514264337593543950336", std::string(kMax) + ".5", "1e29",
-        "100000000000000000000000000000", "1e9999999999999999999999999", "0.1e31",
+        "79228162514264337593543950336",
+        "-79228162514264337593543950336",
+        std::string(kMax) + ".5",
+        "1e29",
+        "100000000000000000000000000000",
+        "1e9999999999999999999999999",
+        "0.1e31",
     };
-    for (const std::string& text : tooLarge) EXPECT_THROW(Decimal::Parse(text), Engine::OverflowException) << text;
+    for (const std::string& text : tooLarge)
+        EXPECT_THROW(Decimal::Parse(text), Engine::OverflowException) << text;
 }
 
 TEST(DecimalParse, AnyTextParsesOrFailsCleanlyAndWritesBackTheSameValue) {
@@ -292,7 +350,8 @@ TEST(DecimalParse, AnyTextParsesOrFailsCleanlyAndWritesBackTheSameValue) {
     for (int round = 0; round < 20000; ++round) {
         std::string text;
         const size_t length = random() % 40;
-        for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
         Decimal d;
         try {
             d = Decimal::Parse(text);

@@ -17,7 +17,8 @@ using Testing::GenericStoreTest;
 namespace {
 
 int32_t SeasonOfStore(GenericStore& store) {
-    auto progress = std::dynamic_pointer_cast<UserProgressData>(GenericStore::Get(store.data(), Category::PermanentProgression));
+    auto progress = std::dynamic_pointer_cast<UserProgressData>(
+        GenericStore::Get(store.data(), Category::PermanentProgression));
     return progress ? progress->seasonIndex() : -100;
 }
 
@@ -85,7 +86,9 @@ TEST_F(GenericStoreTest, UndecidedAsksThePlayerAndWaitsForThePick) {
     Testing::FakePreloader preloader;
     local->root = MakeRoot(0, 7.9, 12.7);
     remote->root = MakeRoot(4, 0, 100);
-    Store::Get(remote->root, Category::User)->data().Set("lastModified", PropertyValue(Engine::DateTime(2026, 1, 2, 3, 4, 5)));
+    Store::Get(remote->root, Category::User)
+        ->data()
+        .Set("lastModified", PropertyValue(Engine::DateTime(2026, 1, 2, 3, 4, 5)));
     remote->selection = GSSelectionType::UNDECIDED;
     Register();
     bool done = false;
@@ -154,7 +157,9 @@ TEST_F(GenericStoreTest, ABanIsRememberedAndReportedWithTheLocalCopy) {
 TEST_F(GenericStoreTest, TheBackendOverrideMarkerIsGoneAfterTheLoad) {
     remote->root = MakeRoot(5, 0, 0);
     remote->root->data().Set("backendDataOverride", PropertyValue(std::string("required")));
-    Store::Get(remote->root, Category::User)->data().Set("backendDataOverride", PropertyValue(std::string("required")));
+    Store::Get(remote->root, Category::User)
+        ->data()
+        .Set("backendDataOverride", PropertyValue(std::string("required")));
     remote->selection = GSSelectionType::REMOTE;
     Register();
     EXPECT_FALSE(LoadAndWait().error);
@@ -190,7 +195,8 @@ TEST_F(GenericStoreTest, LabelsOfACopyWithoutProgress) {
 TEST_F(GenericStoreTest, TamperedLocalFilesAreDeletedAndTheRemoteCopyTaken) {
     LocalStoreService::SetFileSigningKey("k3y0fTh1sT3stF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789");
     auto files = std::make_shared<LocalStoreService>();
-    for (Category category : kAllCategories) files->ActivateCategory(category);
+    for (Category category : kAllCategories)
+        files->ActivateCategory(category);
     JSONParser parser;
     GSObjectPtr saved = MakeRoot(2, 0, 0);
     saved->SetProperty(GSObjectPtr(std::make_shared<UserProgressData>()), "event");
@@ -222,7 +228,8 @@ TEST_F(GenericStoreTest, TamperedLocalFilesAreDeletedAndTheRemoteCopyTaken) {
 TEST_F(GenericStoreTest, GetLocalUserDataReadsTheUserFile) {
     LocalStoreService::SetFileSigningKey("k3y0fTh1sT3stF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789");
     auto files = std::make_shared<LocalStoreService>();
-    for (Category category : kAllCategories) files->ActivateCategory(category);
+    for (Category category : kAllCategories)
+        files->ActivateCategory(category);
     store.AddStoreService(files);
     store.Initialize();
     EXPECT_EQ(store.GetLocalUserData(), nullptr) << "no files";

@@ -43,7 +43,8 @@ protected:
 
     std::vector<Category> Categories(Testing::FakeStoreService& service) {
         std::vector<Category> found;
-        for (const auto& call : service.Saves()) found.push_back(call.category);
+        for (const auto& call : service.Saves())
+            found.push_back(call.category);
         return found;
     }
 
@@ -60,7 +61,7 @@ TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMa
     EXPECT_FALSE(started->error);
     EXPECT_TRUE(started->onMainThread);
     EXPECT_EQ(Categories(*local), (std::vector<Category>{Category::User, Category::PermanentProgression,
-                                                        Category::EventProgression}));
+                                                         Category::EventProgression}));
     ASSERT_EQ(Categories(*remote), (std::vector<Category>{Category::User}));
     EXPECT_NE(remote->Saves()[0].thread, testThread);
     EXPECT_EQ(local->Saves()[0].text, remote->Saves()[0].text) << "one text for every service";
@@ -70,7 +71,8 @@ TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMa
         ASSERT_NE(stamp, nullptr);
         EXPECT_EQ(std::get<Engine::DateTime>(*stamp), now);
     }
-    EXPECT_EQ(controller.user->userData()->GetProperty<Engine::DateTime>("lastPermanentProgressActiveTime"), now);
+    EXPECT_EQ(controller.user->userData()->GetProperty<Engine::DateTime>("lastPermanentProgressActiveTime"),
+              now);
     const Engine::Json text = Engine::ParseJson(local->Saves()[0].text);
     EXPECT_TRUE(text["user"]["lastModified"].contains("~dateTicks"));
     EXPECT_FALSE(store.localDataLastSavedTime().empty());
@@ -105,10 +107,12 @@ TEST_F(GenericStoreSaveTest, ASkippedRemoteSaveKeepsTheChangeForTheLocalFiles) {
     store.SetBlockRemoteDataSave(true);
     const size_t remoteBefore = remote->Saves().size(), localBefore = local->Saves().size();
     bool called = false;
-    store.SaveAsync([&](GSErrorOpt error) {
-        called = true;
-        EXPECT_FALSE(error);
-    }, StoreServiceType::Remote);
+    store.SaveAsync(
+        [&](GSErrorOpt error) {
+            called = true;
+            EXPECT_FALSE(error);
+        },
+        StoreServiceType::Remote);
     EXPECT_TRUE(called) << "nothing to write: at once";
     EXPECT_EQ(remote->Saves().size(), remoteBefore);
     EXPECT_TRUE(store.isLocalDirty());
@@ -124,10 +128,13 @@ TEST_F(GenericStoreSaveTest, ASkippedRemoteSaveKeepsTheChangeForTheLocalFiles) {
 TEST_F(GenericStoreSaveTest, ALocalFailureGoesOnWithTheNextCategoryAndKeepsTheOldSaveTime) {
     store.SetLocalDataLastSavedTime("old");
     local->saveResult = [](Category category) -> GSErrorOpt {
-        if (category == Category::PermanentProgression) return GSError(GSErrorType::SaveFailed, "disk full");
+        if (category == Category::PermanentProgression)
+            return GSError(GSErrorType::SaveFailed, "disk full");
         return std::nullopt;
     };
-    remote->saveResult = [](Category) -> GSErrorOpt { return GSError(GSErrorType::SaveFailed, "remote down"); };
+    remote->saveResult = [](Category) -> GSErrorOpt {
+        return GSError(GSErrorType::SaveFailed, "remote down");
+    };
     const SaveResult result = SaveAndWait();
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->message, "disk full") << "the local error hides the remote one";
@@ -157,7 +164,8 @@ TEST_F(GenericStoreSaveTest, AChangeDuringTheWritesIsSavedNext) {
 TEST_F(GenericStoreSaveTest, SaveSyncReturnsOnceItsLocalWritesAreDone) {
     store.SaveSync(StoreServiceType::Local);
     ASSERT_EQ(local->Saves().size(), 3u);
-    for (const auto& call : local->Saves()) EXPECT_EQ(call.thread, local->Saves()[0].thread) << "one writer";
+    for (const auto& call : local->Saves())
+        EXPECT_EQ(call.thread, local->Saves()[0].thread) << "one writer";
     EXPECT_TRUE(remote->Saves().empty());
     EXPECT_FALSE(store.isLocalDirty());
     EXPECT_FALSE(store.localDataLastSavedTime().empty());

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/ThreadUtility.h"
+#include "core/tasks/ThreadUtility.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -60,10 +60,12 @@ TEST_F(GenericStoreTest, InstantiateTypeTriesTheRegistryFirst) {
         return std::make_shared<User>();
     });
     EXPECT_TRUE(std::dynamic_pointer_cast<User>(store.InstantiateType<User>()));
-    EXPECT_TRUE(std::dynamic_pointer_cast<User>(IGSObjectStore::Current().InstantiateType(User::StaticType())))
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<User>(IGSObjectStore::Current().InstantiateType(User::StaticType())))
         << "the store is the records' store";
     EXPECT_EQ(made, 2);
-    EXPECT_THROW(store.AddInitializationCallback(User::StaticType(), [] { return nullptr; }), std::invalid_argument);
+    EXPECT_THROW(store.AddInitializationCallback(User::StaticType(), [] { return nullptr; }),
+                 std::invalid_argument);
     store.RemoveInitializationCallback(User::StaticType());
     EXPECT_TRUE(std::dynamic_pointer_cast<User>(store.InstantiateType<User>()));
     EXPECT_EQ(made, 2);
@@ -98,13 +100,17 @@ TEST_F(GenericStoreTest, ResetKeepsTheRemoteBlockAndTheRegistry) {
     EXPECT_FALSE(store.isDirty());
     EXPECT_EQ(store.currentSeasonLocalData(), -1);
     EXPECT_TRUE(store.blockRemoteDataSave());
-    EXPECT_THROW(store.AddInitializationCallback(User::StaticType(), [] { return nullptr; }), std::invalid_argument);
+    EXPECT_THROW(store.AddInitializationCallback(User::StaticType(), [] { return nullptr; }),
+                 std::invalid_argument);
 }
 
 TEST_F(GenericStoreTest, LastModifiedTimeComesBackInWholeSeconds) {
-    EXPECT_EQ(store.LastModifiedTime(Category::User), Engine::DateTime::MinValue()) << "before the first load";
+    EXPECT_EQ(store.LastModifiedTime(Category::User), Engine::DateTime::MinValue())
+        << "before the first load";
     auto root = MakeRoot(0, 0, 0);
-    Store::Get(root, Category::User)->data().Set("lastModified", PropertyValue(Engine::DateTime(2026, 3, 4, 5, 6, 7, 890)));
+    Store::Get(root, Category::User)
+        ->data()
+        .Set("lastModified", PropertyValue(Engine::DateTime(2026, 3, 4, 5, 6, 7, 890)));
     local->root = root;
     Register();
     LoadAndWait();
@@ -133,9 +139,11 @@ TEST_F(GenericStoreTest, PreferencesAreWrittenUnderTheirKeysAndFlushed) {
     EXPECT_EQ(store.previousUID(), "u-0!");
     EXPECT_EQ(store.userbanned(), Store::UserBanInfo::Banned);
     EXPECT_TRUE(store.loadDataUsingGameServiceID());
-    const Engine::Json prefs = Engine::ParseJson(*Engine::Files::ReadAll(Engine::Application::persistentDataPath() + "/prefs.json"));
+    const Engine::Json prefs =
+        Engine::ParseJson(*Engine::Files::ReadAll(Engine::Application::persistentDataPath() + "/prefs.json"));
     EXPECT_EQ(prefs.dump().find("u-1") != std::string::npos, true) << prefs.dump();
-    for (const char* key : {"uid", "previous_uid", "last_saved_time", "user_banned", "load_using_game_service_id"})
+    for (const char* key :
+         {"uid", "previous_uid", "last_saved_time", "user_banned", "load_using_game_service_id"})
         EXPECT_NE(prefs.dump().find(key), std::string::npos) << key;
     Engine::Prefs::SetInt("load_using_game_service_id", 2);
     EXPECT_TRUE(store.loadDataUsingGameServiceID());

@@ -1,5 +1,5 @@
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "save/GSObjectDictionary.h"
 #include "support/FakeGSObjectStore.h"
@@ -89,7 +89,8 @@ TEST(GSObjectDictionary, LoadedKeysCompareAsTheKeyType) {
     byNumber.SetListProperty(std::make_shared<PropertyList>(PropertyList{int64_t(4)}), "keys");
     byNumber.SetListProperty(std::make_shared<PropertyList>(PropertyList{std::string("four")}), "values");
     EXPECT_EQ(byNumber.Item(4), "four");
-    EXPECT_NE(byNumber.GetType().FullName().find("GSObjectDictionary`2[[System.Int32, mscorlib"), std::string::npos);
+    EXPECT_NE(byNumber.GetType().FullName().find("GSObjectDictionary`2[[System.Int32, mscorlib"),
+              std::string::npos);
 }
 
 // Keys and values are read position by position: a value that does not read as

@@ -6,6 +6,7 @@
 #include "engine/DateTimeErrors.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 #include "save/GSObject.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
@@ -20,7 +21,9 @@ using Testing::TestRecord;
 namespace {
 
 // Puts a value into the bag the way a load does: without the typed accessors.
-void Load(GSObject& record, const std::string& key, PropertyValue value) { record.data().Set(key, std::move(value)); }
+void Load(GSObject& record, const std::string& key, PropertyValue value) {
+    record.data().Set(key, std::move(value));
+}
 
 }  // namespace
 
@@ -114,7 +117,8 @@ TEST(GSObjectProperty, AbsentValues) {
     // A stored absent value reads as absent, not as the default, and writes nothing.
     auto fallback = std::make_shared<TestRecord>();
     EXPECT_EQ(record.GetProperty<std::shared_ptr<TestRecord>>(fallback, "child"), nullptr);
-    EXPECT_EQ(record.GetProperty<std::optional<std::string>>(std::optional<std::string>("x"), "child"), std::nullopt);
+    EXPECT_EQ(record.GetProperty<std::optional<std::string>>(std::optional<std::string>("x"), "child"),
+              std::nullopt);
     EXPECT_THROW(record.GetProperty<int32_t>(1, "child"), InvalidCastException);
     EXPECT_FALSE(store.isDirty);
 
@@ -147,7 +151,8 @@ TEST(GSObjectProperty, RecordsReadAsTheirOwnTypeOrABase) {
     EXPECT_EQ(record.GetProperty<std::shared_ptr<TestRecord>>("child"), child);
     EXPECT_EQ(record.GetProperty<std::shared_ptr<GSObject>>("child"), child);
     record.SetProperty(std::make_shared<TestRecord>(), "plain");
-    EXPECT_THROW(record.GetProperty<std::shared_ptr<Testing::TestChildRecord>>("plain"), InvalidCastException);
+    EXPECT_THROW(record.GetProperty<std::shared_ptr<Testing::TestChildRecord>>("plain"),
+                 InvalidCastException);
     EXPECT_THROW(record.GetProperty<int32_t>("plain"), InvalidCastException);
     // Untyped reads take any value as it is, so a load can write over a record a constructor made.
     EXPECT_TRUE(record.GetProperty<PropertyValue>("plain").IsRecord());
@@ -200,7 +205,8 @@ TEST(GSObjectProperty, BoundedSetOfRecords) {
     FakeGSObjectStore store;
     GSObject record;
     using Ptr = std::shared_ptr<TestRecord>;
-    EXPECT_TRUE((record.SetProperty<Ptr, int32_t>(std::make_shared<TestRecord>(), "r", std::nullopt, std::nullopt)));
+    EXPECT_TRUE(
+        (record.SetProperty<Ptr, int32_t>(std::make_shared<TestRecord>(), "r", std::nullopt, std::nullopt)));
     EXPECT_EQ(store.dirtyMarks, 1);
     // Another record under the key is a change; the same one again is not.
     auto other = std::make_shared<TestRecord>();
@@ -256,7 +262,8 @@ TEST(GSObjectClamp, Table) {
         {2.5f, none, 1.0, 1.0f},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(SameValue(ClampNumericValue(c.value, c.minimum, c.maximum), c.expected)) << KindName(c.value);
+        EXPECT_TRUE(SameValue(ClampNumericValue(c.value, c.minimum, c.maximum), c.expected))
+            << KindName(c.value);
     EXPECT_THROW(ClampNumericValue(int32_t(1), int32_t(10), int32_t(1)), ArgumentException);
     EXPECT_THROW(ClampNumericValue(uint8_t(1), int32_t(0), int32_t(300)), Engine::OverflowException);
     EXPECT_TRUE(std::isnan(std::get<double>(ClampNumericValue(std::nan(""), 0.0, 1.0))));

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "engine/Log.h"
+#include "engine/testing/LogCapture.h"
 #include "save/GSObjectDictionary.h"
 #include "save/JSONParser.h"
 #include "save/SaveJsonWriter.h"
@@ -24,7 +25,9 @@ namespace {
 
 using RecordPtr = std::shared_ptr<TestRecord>;
 
-std::string Write(const GSObject& record) { return WriteSaveJson(JSONParser().RootSerialize(record)); }
+std::string Write(const GSObject& record) {
+    return WriteSaveJson(JSONParser().RootSerialize(record));
+}
 
 GSObjectPtr Read(const std::string& text, std::vector<SaveConverter> converters = {}) {
     JSONParser parser;
@@ -33,11 +36,13 @@ GSObjectPtr Read(const std::string& text, std::vector<SaveConverter> converters 
 }
 
 bool IsGuidAt(const std::string& text, size_t at) {
-    if (at + 36 > text.size()) return false;
+    if (at + 36 > text.size())
+        return false;
     for (size_t i = 0; i < 36; ++i) {
         const char c = text[at + i];
         const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
     }
     return text[at + 14] == '4' && std::string("89ab").find(text[at + 19]) != std::string::npos;
 }
@@ -58,13 +63,15 @@ std::string WithoutGuids(const std::string& text) {
     return out;
 }
 
-const std::string kRecordType = "Testing.TestRecord, Moorfield, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+const std::string kRecordType =
+    "Testing.TestRecord, Moorfield, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 SaveConverter Converter(const std::string& key, std::vector<std::pair<std::string, std::string>> map) {
     SaveConverter converter;
     converter.SaveKey = key;
     converter.AssetNameMap.dictionary.emplace();
-    for (auto& [from, to] : map) converter.AssetNameMap.dictionary->Set(from, to);
+    for (auto& [from, to] : map)
+        converter.AssetNameMap.dictionary->Set(from, to);
     return converter;
 }
 
@@ -83,17 +90,22 @@ TEST(JSONParser, WritesTheTaggedForm) {
     root.SetProperty(Engine::DateTime(637000000000000000), "when");
     root.SetProperty(PropertyValue(), "nothing");
     root.SetProperty(child, "child");
-    root.SetListProperty(std::make_shared<PropertyList>(PropertyList{int32_t(1), child, PropertyValue(),
-                                                                     EnumValue{Moorfield::Core::TypeRegistry::Find<TestMood>(), 2}}),
+    root.SetListProperty(std::make_shared<PropertyList>(
+                             PropertyList{int32_t(1), child, PropertyValue(),
+                                          EnumValue{Moorfield::Core::TypeRegistry::Find<TestMood>(), 2}}),
                          "list");
     root.SetProperty(1e20, "big");
 
     const std::string expected =
-        "{\"~type\":\"" + kRecordType + "\",\"~guid\":\"G1\",\"count\":5,\"amount\":5.0,\"ratio\":0.1,"
+        "{\"~type\":\"" + kRecordType +
+        "\",\"~guid\":\"G1\",\"count\":5,\"amount\":5.0,\"ratio\":0.1,"
         "\"name\":\"caf\xc3\xa9 \\\"x\\\"\",\"on\":true,"
-        "\"mood\":{\"~enum\":\"Testing.TestMood, Moorfield, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null\","
+        "\"mood\":{\"~enum\":\"Testing.TestMood, Moorfield, Version=0.0.0.0, Culture=neutral, "
+        "PublicKeyToken=null\","
         "\"~enumValue\":\"Busy\"},\"when\":{\"~dateTicks\":637000000000000000},\"nothing\":{\"~null\":true},"
-        "\"child\":{\"~type\":\"" + kRecordType + "\",\"~guid\":\"G2\"},"
+        "\"child\":{\"~type\":\"" +
+        kRecordType +
+        "\",\"~guid\":\"G2\"},"
         "\"list\":[1,{\"~refGuid\":\"G2\"},{\"~null\":true},2],\"big\":1E+20}";
     EXPECT_EQ(WithoutGuids(Write(root)), expected);
 }
@@ -120,8 +132,10 @@ TEST(JSONParser, SharedRecordsAndCyclesSurvive) {
 }
 
 TEST(JSONParser, ReferenceBeforeTheRecordItNamesResolves) {
-    const std::string text = "{\"~type\":\"" + kRecordType + "\",\"~guid\":\"r\",\"early\":{\"~refGuid\":\"c\"},"
-                             "\"late\":{\"~type\":\"" + kRecordType + "\",\"~guid\":\"c\",\"id\":\"child\"}}";
+    const std::string text = "{\"~type\":\"" + kRecordType +
+                             "\",\"~guid\":\"r\",\"early\":{\"~refGuid\":\"c\"},"
+                             "\"late\":{\"~type\":\"" +
+                             kRecordType + "\",\"~guid\":\"c\",\"id\":\"child\"}}";
     const auto read = Read(text);
     ASSERT_NE(read, nullptr);
     const auto early = read->GetProperty<RecordPtr>("early");
@@ -139,8 +153,8 @@ TEST(JSONParser, ValuesComeBackInTheirLoadedKinds) {
     root.SetProperty(when.AddTicks(1234), "when");
     root.SetProperty(TestMood::Sleepy, "mood");
     root.SetProperty(PropertyValue(), "none");
-    root.SetListProperty(std::make_shared<PropertyList>(
-                             PropertyList{EnumValue{Moorfield::Core::TypeRegistry::Find<TestMood>(), 1}, PropertyValue()}),
+    root.SetListProperty(std::make_shared<PropertyList>(PropertyList{
+                             EnumValue{Moorfield::Core::TypeRegistry::Find<TestMood>(), 1}, PropertyValue()}),
                          "list");
     root.SetProperty(std::numeric_limits<uint64_t>::max(), "huge");
 
@@ -193,10 +207,10 @@ TEST(JSONParser, TheGraphTextIsTheTreeText) {
     root.SetProperty(Decimal::Parse("1.50"), "price");
     root.SetProperty(std::string("\xff broken"), "bytes");
     root.SetProperty(GSObjectPtr(), "none");
-    root.SetListProperty<PropertyValue>("mixed", {PropertyValue(int32_t(1)), ToPropertyValue(TestMood::Busy),
-                                                  PropertyValue(Engine::DateTime(5)), PropertyValue(),
-                                                  PropertyValue(GSObjectPtr(child)),
-                                                  PropertyValue(std::make_shared<PropertyList>())});
+    root.SetListProperty<PropertyValue>(
+        "mixed", {PropertyValue(int32_t(1)), ToPropertyValue(TestMood::Busy),
+                  PropertyValue(Engine::DateTime(5)), PropertyValue(), PropertyValue(GSObjectPtr(child)),
+                  PropertyValue(std::make_shared<PropertyList>())});
     root.data().Set("~guid", PropertyValue(std::string("own")));
     JSONParser parser;
     const std::string fromGraph = parser.RootSerializeToText(root);
@@ -207,12 +221,14 @@ TEST(JSONParser, TheGraphTextIsTheTreeText) {
             for (size_t i = 0; i < 36; ++i) {
                 const char c = text[at + i];
                 const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-                if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+                if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c)))
+                    return false;
             }
             return true;
         };
         for (size_t at = 0; at + 36 <= text.size(); ++at)
-            if (isIdentity(at)) text.replace(at, 36, std::string(36, 'x'));
+            if (isIdentity(at))
+                text.replace(at, 36, std::string(36, 'x'));
         return text;
     };
     EXPECT_EQ(blank(fromGraph), blank(WriteSaveJson(tree)));
@@ -235,12 +251,14 @@ TEST(JSONParser, DecimalsKeepTheirExactDigits) {
 }
 
 TEST(JSONParser, EnumerationsByName) {
-    const std::string head = "{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"mood\":{\"~enum\":\"Testing.TestMood, Moorfield\",";
+    const std::string head = "{\"~type\":\"" + kRecordType +
+                             "\",\"~guid\":\"g\",\"mood\":{\"~enum\":\"Testing.TestMood, Moorfield\",";
     EXPECT_EQ(Read(head + "\"~enumValue\":\"Busy\"}}")->GetProperty<TestMood>("mood"), TestMood::Busy);
     // A value without a member name is written as its number and reads back.
     EXPECT_EQ(Read(head + "\"~enumValue\":\"7\"}}")->GetProperty<int32_t>("mood"), 7);
     EXPECT_THROW(Read(head + "\"~enumValue\":\"Renamed\"}}"), Moorfield::Core::ArgumentException);
-    EXPECT_THROW(Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"m\":{\"~enum\":\"No.Such\",\"~enumValue\":\"A\"}}"),
+    EXPECT_THROW(Read("{\"~type\":\"" + kRecordType +
+                      "\",\"~guid\":\"g\",\"m\":{\"~enum\":\"No.Such\",\"~enumValue\":\"A\"}}"),
                  std::exception);
 
     TestRecord odd;
@@ -251,35 +269,46 @@ TEST(JSONParser, EnumerationsByName) {
 TEST(JSONParser, ConvertersRenameNamesUnderTheirKey) {
     const std::vector<SaveConverter> converters{Converter("k", {{"Old", "New"}, {"Gone", ""}}),
                                                 Converter("k", {{"Old", "Other"}})};
-    const auto read = Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":\"Old\",\"j\":\"Old\"}", converters);
+    const auto read =
+        Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":\"Old\",\"j\":\"Old\"}", converters);
     EXPECT_EQ(read->GetProperty<std::string>("k"), "New");
     EXPECT_EQ(read->GetProperty<std::string>("j"), "Old");
     for (const char* name : {"Gone", "Other"}) {
-        const auto kept = Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":\"" + name + "\"}", converters);
+        const auto kept =
+            Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":\"" + name + "\"}", converters);
         EXPECT_EQ(kept->GetProperty<std::string>("k"), name);
     }
-    EXPECT_THROW(Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":3}", converters), std::exception);
-    EXPECT_THROW(Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":{\"~null\":true}}", converters),
+    EXPECT_THROW(Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":3}", converters),
                  std::exception);
+    EXPECT_THROW(
+        Read("{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"k\":{\"~null\":true}}", converters),
+        std::exception);
 }
 
 TEST(JSONParser, DuplicateIdentityWarnsAndKeepsTheFirst) {
     Engine::Testing::LogCapture log;
-    const std::string text = "{\"~type\":\"" + kRecordType + "\",\"~guid\":\"root\","
-                             "\"a\":{\"~type\":\"" + kRecordType + "\",\"~guid\":\"same\",\"id\":\"first\"},"
-                             "\"b\":{\"~type\":\"" + kRecordType + "\",\"~guid\":\"same\",\"id\":\"second\"},"
+    const std::string text = "{\"~type\":\"" + kRecordType +
+                             "\",\"~guid\":\"root\","
+                             "\"a\":{\"~type\":\"" +
+                             kRecordType +
+                             "\",\"~guid\":\"same\",\"id\":\"first\"},"
+                             "\"b\":{\"~type\":\"" +
+                             kRecordType +
+                             "\",\"~guid\":\"same\",\"id\":\"second\"},"
                              "\"ref\":{\"~refGuid\":\"same\"}}";
     const auto read = Read(text);
     EXPECT_EQ(log.Count(Engine::LogType::Warning), 1u);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Discarded duplicate key same for object Testing.TestRecord"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Warning, "Discarded duplicate key same for object Testing.TestRecord"));
     EXPECT_EQ(read->GetProperty<RecordPtr>("ref")->id(), "first");
 }
 
 TEST(JSONParser, WhatReadsAsAbsent) {
     const std::string head = "{\"~type\":\"" + kRecordType + "\",\"~guid\":\"g\",\"v\":";
-    for (const std::string& node : {std::string("{\"~type\":\"No.Such.Type, Moorfield\",\"~guid\":\"x\"}"),
-                                    std::string("{\"~null\":false,\"other\":1}"), std::string("{\"plain\":1}"),
-                                    std::string("{\"~type\":\"Testing.TestMood, Moorfield\",\"~guid\":\"x\"}")}) {
+    for (const std::string& node :
+         {std::string("{\"~type\":\"No.Such.Type, Moorfield\",\"~guid\":\"x\"}"),
+          std::string("{\"~null\":false,\"other\":1}"), std::string("{\"plain\":1}"),
+          std::string("{\"~type\":\"Testing.TestMood, Moorfield\",\"~guid\":\"x\"}")}) {
         const auto read = Read(head + node + "}");
         ASSERT_NE(read, nullptr) << node;
         EXPECT_TRUE(read->data().ContainsKey("v")) << node;
@@ -293,7 +322,8 @@ TEST(JSONParser, ReadErrors) {
     const std::string head = "{\"~type\":\"" + kRecordType + "\",";
     EXPECT_THROW(Read(head + "\"~guid\":\"g\",\"v\":null}"), Engine::JsonException);
     EXPECT_THROW(Read(head + "\"v\":1}"), Engine::JsonException);
-    EXPECT_THROW(Read(head + "\"~guid\":\"g\",\"v\":{\"~refGuid\":\"nobody\"}}"), Moorfield::Core::KeyNotFoundException);
+    EXPECT_THROW(Read(head + "\"~guid\":\"g\",\"v\":{\"~refGuid\":\"nobody\"}}"),
+                 Moorfield::Core::KeyNotFoundException);
 }
 
 TEST(JSONParser, ReadingMarksTheStoreAndCreatesThroughIt) {
@@ -339,5 +369,6 @@ TEST(SaveJsonWriter, RealsUseTheRoundTripText) {
                          Case{1e15, "1E+15"}, Case{1.5e-7, "1.5E-07"}, Case{123456.0, "123456.0"}}) {
         EXPECT_EQ(WriteSaveJson(Json(c.value)), c.text);
     }
-    EXPECT_EQ(WriteSaveJson(Json::parse(R"({"a":[1,-2,true,null,"x\n"]})")), R"({"a":[1,-2,true,null,"x\n"]})");
+    EXPECT_EQ(WriteSaveJson(Json::parse(R"({"a":[1,-2,true,null,"x\n"]})")),
+              R"({"a":[1,-2,true,null,"x\n"]})");
 }

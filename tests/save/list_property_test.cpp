@@ -54,8 +54,10 @@ TEST(ListProperty, ChangesMarkTheStore) {
     };
     const Case cases[] = {
         {"add", [](GSObject& r) { r.AddItemToListProperty(std::string("z"), "l"); }, true},
-        {"remove a held item", [](GSObject& r) { r.RemoveItemFromListProperty(std::string("x"), "l"); }, true},
-        {"remove an item not held", [](GSObject& r) { r.RemoveItemFromListProperty(std::string("q"), "l"); }, false},
+        {"remove a held item", [](GSObject& r) { r.RemoveItemFromListProperty(std::string("x"), "l"); },
+         true},
+        {"remove an item not held", [](GSObject& r) { r.RemoveItemFromListProperty(std::string("q"), "l"); },
+         false},
         {"remove at an index", [](GSObject& r) { r.RemoveItemAtIndexFromListProperty(0, "l"); }, true},
         {"clear", [](GSObject& r) { r.ClearListProperty("l"); }, true},
         {"set a typed list", [](GSObject& r) { r.SetListProperty<std::string>("l", {"n"}); }, true},
@@ -136,7 +138,8 @@ TEST(ListProperty, TypedReadsConvertValueKindsAndSkipOtherItems) {
 
     auto a = std::make_shared<TestRecord>("a");
     auto child = std::make_shared<Testing::TestChildRecord>();
-    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{a, std::string("x"), child}), "records");
+    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{a, std::string("x"), child}),
+                           "records");
     EXPECT_EQ(record.GetListProperty<std::shared_ptr<TestRecord>>("records").size(), 2u);
     EXPECT_EQ(record.GetListProperty<std::shared_ptr<Testing::TestChildRecord>>("records").size(), 1u);
 
@@ -150,12 +153,14 @@ TEST(ListProperty, EnumerationIsLazyAndSeesTheLiveList) {
     EXPECT_FALSE(record.data().ContainsKey("later"));
     record.SetListProperty<int32_t>("later", {1, 2});
     std::vector<int32_t> seen;
-    for (int32_t v : sequence) seen.push_back(v);
+    for (int32_t v : sequence)
+        seen.push_back(v);
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2}));
 
     EXPECT_THROW(
         {
-            for (int32_t v : sequence) record.AddItemToListProperty(v, "later");
+            for (int32_t v : sequence)
+                record.AddItemToListProperty(v, "later");
         },
         InvalidOperationException);
 }
@@ -176,7 +181,8 @@ TEST(ListProperty, TypedSetCopiesTheCallersList) {
 TEST(ListProperty, SetItemDropsItemsOfOtherKinds) {
     GSObject record;
     auto other = std::make_shared<TestRecord>();
-    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{std::string("a"), other, int32_t(1)}), "l");
+    record.SetListProperty(std::make_shared<PropertyList>(PropertyList{std::string("a"), other, int32_t(1)}),
+                           "l");
     EXPECT_TRUE(record.ListPropertyContains(other, "l"));
     record.SetListPropertyItem("l", 1, std::string("B"));
     // The record is not a string and leaves; the number is converted and stays, as text.

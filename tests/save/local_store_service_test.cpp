@@ -31,7 +31,8 @@ class LocalStoreServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LocalStoreService::SetFileSigningKey(kKey);
-        for (Category category : kAllCategories) service.ActivateCategory(category, std::nullopt, folder.path);
+        for (Category category : kAllCategories)
+            service.ActivateCategory(category, std::nullopt, folder.path);
     }
     void TearDown() override { LocalStoreService::SetFileSigningKey(""); }
 
@@ -46,7 +47,8 @@ protected:
         progress->SetProperty(std::string("Ünïcode"), "name");
         root->SetProperty(GSObjectPtr(user), "user");
         root->SetProperty(GSObjectPtr(progress), "progress");
-        root->SetProperty(withEvent ? GSObjectPtr(std::make_shared<UserProgressData>()) : GSObjectPtr(), "event");
+        root->SetProperty(withEvent ? GSObjectPtr(std::make_shared<UserProgressData>()) : GSObjectPtr(),
+                          "event");
         JSONParser parser;
         return WriteSaveJson(parser.RootSerialize(*root));
     }
@@ -126,11 +128,13 @@ TEST_F(LocalStoreServiceTest, EditsOfValuesAreRefusedWhileOrderAndFormattingAreN
         {"added leaf", [](Engine::Json& p) { p["extra"] = 1; }, true},
         {"removed leaf", [](Engine::Json& p) { p.erase("season"); }, true},
         {"non-ASCII character swapped", [](Engine::Json& p) { p["name"] = "Önïcode"; }, false},
-        {"identity changed", [](Engine::Json& p) { p["~guid"] = "00000000-0000-0000-0000-000000000000"; }, false},
+        {"identity changed", [](Engine::Json& p) { p["~guid"] = "00000000-0000-0000-0000-000000000000"; },
+         false},
         {"keys reordered",
          [](Engine::Json& p) {
              Engine::Json reordered = Engine::Json::object();
-             for (auto it = p.rbegin(); it != p.rend(); ++it) reordered[it.key()] = it.value();
+             for (auto it = p.rbegin(); it != p.rend(); ++it)
+                 reordered[it.key()] = it.value();
              p = reordered;
          },
          false},
@@ -138,9 +142,11 @@ TEST_F(LocalStoreServiceTest, EditsOfValuesAreRefusedWhileOrderAndFormattingAreN
     const std::string text = RootText();
     for (const Case& c : cases) {
         SaveAll(text);
-        Engine::Json file = Engine::ParseJson(*Engine::Files::ReadAll(PathOf(Category::PermanentProgression)));
+        Engine::Json file =
+            Engine::ParseJson(*Engine::Files::ReadAll(PathOf(Category::PermanentProgression)));
         c.edit(file["progress"]);
-        Engine::Files::WriteAtomic(PathOf(Category::PermanentProgression), Engine::WriteJson(file, Engine::JsonStyle::Indented));
+        Engine::Files::WriteAtomic(PathOf(Category::PermanentProgression),
+                                   Engine::WriteJson(file, Engine::JsonStyle::Indented));
         const Loaded loaded = LoadNow();
         if (c.tampered) {
             ASSERT_TRUE(loaded.error) << c.name;
@@ -161,7 +167,8 @@ TEST_F(LocalStoreServiceTest, OnlyTheUserFileReportsTheLastFailingCategory) {
     const Loaded loaded = LoadNow();
     ASSERT_TRUE(loaded.error);
     EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed);
-    EXPECT_EQ(loaded.error->message.rfind("Could not load from local storage for [EventProgression]: ", 0), 0u)
+    EXPECT_EQ(loaded.error->message.rfind("Could not load from local storage for [EventProgression]: ", 0),
+              0u)
         << loaded.error->message;
     EXPECT_TRUE(loaded.root->data().ContainsKey("user"));
 }
@@ -195,8 +202,10 @@ TEST_F(LocalStoreServiceTest, SaveErrors) {
     };
     LocalStoreService unregistered;
     const std::vector<Case> cases = {
-        {"missing category", Category::User, R"({"progress":{"~null":true}})", "Failed to get data for [User]."},
-        {"null category", Category::User, R"({"user":null})", "Failed to extract data subset using key [user]."},
+        {"missing category", Category::User, R"({"progress":{"~null":true}})",
+         "Failed to get data for [User]."},
+        {"null category", Category::User, R"({"user":null})",
+         "Failed to extract data subset using key [user]."},
         {"not JSON", Category::User, "{", ""},
     };
     for (const Case& c : cases) {
@@ -274,12 +283,14 @@ TEST(LocalStoreServiceSignature, MatchesAKnownAnswer) {
     ASSERT_TRUE(text) << path;
     const Engine::Json file = Engine::ParseJson(*text);
     LocalStoreService::SetFileSigningKey("Kn0wnAnsw3rT3stK3yF0rTh3S1gn4tur3OfS4v3F1l3sAbcdefghijklmnopq12");
-    EXPECT_EQ(LocalStoreService::GenerateUserHash(file.at("progress")), file.at("signature").get<std::string>());
+    EXPECT_EQ(LocalStoreService::GenerateUserHash(file.at("progress")),
+              file.at("signature").get<std::string>());
     std::vector<std::string> leaves;
     LocalStoreService::StringifyJsonValues(std::nullopt, file.at("progress"), leaves);
     EXPECT_EQ(leaves.size(), 9u);
-    EXPECT_EQ(LocalStoreService::ComputeHash("coins=77|flag=True|list=a|list=A|list=b|name=Bob|ratio=0.5|Zeta=\xc3\xa9|"
-                                             "~dateTicks=638000000000000000|"),
+    EXPECT_EQ(LocalStoreService::ComputeHash(
+                  "coins=77|flag=True|list=a|list=A|list=b|name=Bob|ratio=0.5|Zeta=\xc3\xa9|"
+                  "~dateTicks=638000000000000000|"),
               "mEsDRZp5A2ivJPu0gEQoDDz/8ZU=")
         << "a character outside ASCII is signed as '?'";
     LocalStoreService::SetFileSigningKey("");

@@ -40,7 +40,8 @@ GSObjectPtr MakeRoot(int64_t generation) {
         auto progress = std::make_shared<UserProgressData>();
         progress->SetLiquors(double(generation));
         progress->SetProperty(generation, "generation");
-        progress->SetListProperty<std::string>("log", std::vector<std::string>(500, "entry " + std::to_string(generation)));
+        progress->SetListProperty<std::string>(
+            "log", std::vector<std::string>(500, "entry " + std::to_string(generation)));
         root->SetProperty(GSObjectPtr(progress), node);
     }
     return root;
@@ -48,7 +49,8 @@ GSObjectPtr MakeRoot(int64_t generation) {
 
 std::shared_ptr<LocalStoreService> OpenFiles(const std::string& folder) {
     auto files = std::make_shared<LocalStoreService>();
-    for (Category category : kAllCategories) files->ActivateCategory(category, std::nullopt, folder);
+    for (Category category : kAllCategories)
+        files->ActivateCategory(category, std::nullopt, folder);
     return files;
 }
 
@@ -56,21 +58,25 @@ std::shared_ptr<LocalStoreService> OpenFiles(const std::string& folder) {
     const auto files = OpenFiles(folder);
     for (int64_t generation = first;; ++generation) {
         const std::string text = JSONParser().RootSerializeToText(*MakeRoot(generation));
-        for (Category category : kAllCategories) files->Save(category, text, [](GSErrorOpt) {});
+        for (Category category : kAllCategories)
+            files->Save(category, text, [](GSErrorOpt) {});
     }
 }
 
 // The generation each category holds; -1 when it is not whole.
 int64_t GenerationOf(const GSObjectPtr& root, const char* node) {
     auto record = root->GetProperty<GSObjectPtr>(GSObjectPtr(), node);
-    if (!record) return -1;
+    if (!record)
+        return -1;
     const int64_t generation = record->GetProperty<int64_t>(int64_t(-1), "generation");
     if (std::string(node) == "user") {
         const auto history = record->GetListProperty<int64_t>("history");
-        if (history.size() != 2000 || history.front() != generation || history.back() != generation) return -1;
+        if (history.size() != 2000 || history.front() != generation || history.back() != generation)
+            return -1;
     } else {
         const auto log = record->GetListProperty<std::string>("log");
-        if (log.size() != 500 || log.back() != "entry " + std::to_string(generation)) return -1;
+        if (log.size() != 500 || log.back() != "entry " + std::to_string(generation))
+            return -1;
     }
     return generation;
 }
@@ -78,10 +84,13 @@ int64_t GenerationOf(const GSObjectPtr& root, const char* node) {
 // The generation the user file holds now, read without opening the store (which
 // would clear the writer's temporary files); -1 while none is readable.
 int64_t UserFileGeneration(const std::string& folder) {
-    const std::optional<std::string> text = Engine::Files::ReadAll(folder + "/" + LocalStoreService::DefaultFileName(Category::User));
-    if (!text) return -1;
+    const std::optional<std::string> text =
+        Engine::Files::ReadAll(folder + "/" + LocalStoreService::DefaultFileName(Category::User));
+    if (!text)
+        return -1;
     const std::optional<Engine::Json> file = Engine::TryParseJson(*text);
-    if (!file) return -1;
+    if (!file)
+        return -1;
     const Engine::Json* user = Engine::JsonMember(*file, "user");
     return Engine::JsonNatural(user ? Engine::JsonMember(*user, "generation") : nullptr).value_or(-1);
 }
@@ -99,7 +108,8 @@ TEST(StoreFilesCrashTest, EveryReloadAfterAKillGivesASavedStatePerCategory) {
     {
         const auto files = OpenFiles(folder.path);
         const std::string text = JSONParser().RootSerializeToText(*MakeRoot(0));
-        for (Category category : kAllCategories) files->Save(category, text, [](GSErrorOpt error) { ASSERT_FALSE(error); });
+        for (Category category : kAllCategories)
+            files->Save(category, text, [](GSErrorOpt error) { ASSERT_FALSE(error); });
     }
 
     std::mt19937 random(20261228);
@@ -110,13 +120,15 @@ TEST(StoreFilesCrashTest, EveryReloadAfterAKillGivesASavedStatePerCategory) {
     for (int kill = 0; kill < kills; ++kill) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) SaveForever(folder.path, next);
+        if (child == 0)
+            SaveForever(folder.path, next);
         // Let the writer get a random number of saves ahead, then a random
         // number of reads more, and kill it wherever it is.
         const int64_t target = next + int64_t(random() % 3);
         int extraReads = int(random() % 4);
         for (int poll = 0; poll < 200000; ++poll) {
-            if (UserFileGeneration(folder.path) >= target && extraReads-- <= 0) break;
+            if (UserFileGeneration(folder.path) >= target && extraReads-- <= 0)
+                break;
             int running = 0;
             ASSERT_EQ(waitpid(child, &running, WNOHANG), 0) << "the writer ended on its own";
         }

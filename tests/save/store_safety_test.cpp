@@ -10,17 +10,18 @@
 #include <limits>
 #include <thread>
 
+#include "core/crypto/StringCipher.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/testing/FileFaults.h"
+#include "engine/testing/LogCapture.h"
 #include "save/GSObjectDictionary.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"
-#include "core/StringCipher.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/GenericStoreTesting.h"
 
@@ -45,7 +46,9 @@ public:
 }  // namespace
 
 MOORFIELD_GSOBJECT_TYPE(LiveRecord, Moorfield::GenericStore::GSObject, "Testing.LiveRecord");
-LiveRecord::LiveRecord() { ++alive; }
+LiveRecord::LiveRecord() {
+    ++alive;
+}
 
 namespace {
 
@@ -59,7 +62,8 @@ protected:
 
     static std::shared_ptr<LocalStoreService> MakeFiles() {
         auto service = std::make_shared<LocalStoreService>();
-        for (Category category : kAllCategories) service->ActivateCategory(category);
+        for (Category category : kAllCategories)
+            service->ActivateCategory(category);
         return service;
     }
 
@@ -75,7 +79,8 @@ protected:
         GSObjectPtr read;
         MakeFiles()->Load([&](GSSelectionType, LoadMethod, GSObjectPtr root, GSErrorOpt e) {
             read = std::move(root);
-            if (error) *error = std::move(e);
+            if (error)
+                *error = std::move(e);
         });
         return read;
     }
@@ -104,7 +109,8 @@ TEST_F(StoreFilesTest, OfflineAMissingEventFileKeepsTheOtherCategories) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->type, GSErrorType::LoadFailed);
     EXPECT_EQ(CoinsIn(store.data()), 77);
-    auto progress = std::dynamic_pointer_cast<UserProgressData>(Store::Get(store.data(), Category::PermanentProgression));
+    auto progress =
+        std::dynamic_pointer_cast<UserProgressData>(Store::Get(store.data(), Category::PermanentProgression));
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->seasonIndex(), 4);
 
@@ -134,7 +140,8 @@ TEST_F(StoreFilesTest, OverlappingSavesLeaveTheNewerTextInEveryFile) {
             std::function<void()> next;
             {
                 std::lock_guard lock(mutex_);
-                if (held_.empty()) return;
+                if (held_.empty())
+                    return;
                 next = std::move(held_.front());
                 held_.erase(held_.begin());
             }
@@ -234,7 +241,8 @@ TEST_F(GenericStoreTest, ALateRemoteAnswerFromAnotherThreadIsTaken) {
     EXPECT_FALSE(*done) << "the load waits for the answer";
     std::thread([this] { remote->ReleaseLoads(); }).join();
     ASSERT_TRUE(StepUntil([&] { return *done; }));
-    auto progress = std::dynamic_pointer_cast<UserProgressData>(Store::Get(store.data(), Category::PermanentProgression));
+    auto progress =
+        std::dynamic_pointer_cast<UserProgressData>(Store::Get(store.data(), Category::PermanentProgression));
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->seasonIndex(), 6);
 }
@@ -247,7 +255,8 @@ TEST_F(StoreFilesTest, AFailedWriteLeavesThePreviousSignedFile) {
     GSErrorOpt got;
     {
         Engine::Testing::FailWrites full(40);
-        files->Save(Category::User, JSONParser().RootSerializeToText(*changed), [&](GSErrorOpt e) { got = e; });
+        files->Save(Category::User, JSONParser().RootSerializeToText(*changed),
+                    [&](GSErrorOpt e) { got = e; });
     }
     ASSERT_TRUE(got);
     EXPECT_EQ(got->type, GSErrorType::SaveFailed);
@@ -306,7 +315,8 @@ TEST_F(StoreFilesTest, NonFiniteRealsRoundTripWithAValidSignature) {
     ASSERT_TRUE(readCredits);
     EXPECT_TRUE(std::isnan(readCredits->Item("a")));
     EXPECT_EQ(readCredits->Item("b"), 2.0) << "no value moved onto another key";
-    auto progress = std::dynamic_pointer_cast<UserProgressData>(Store::Get(read, Category::PermanentProgression));
+    auto progress =
+        std::dynamic_pointer_cast<UserProgressData>(Store::Get(read, Category::PermanentProgression));
     EXPECT_TRUE(std::isnan(progress->liquors()));
 }
 
@@ -318,7 +328,8 @@ TEST_F(GenericStoreTest, TheSessionFileIsPrivateAndItsKeyNeverLogged) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(store.sessionKey(), "s3cr3t-session");
-    for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find("s3cr3t"), std::string::npos);
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.message.find("s3cr3t"), std::string::npos);
 }
 
 TEST_F(GenericStoreTest, AGameServicesIdThatDoesNotDecryptReadsAsEmpty) {
@@ -337,8 +348,10 @@ TEST(SaveGraphCycles, ADroppedLoadedGraphFreesItsCycles) {
     {
         // a holds b and itself; b holds a in a list.
         const std::string type = LiveRecord::StaticType().AssemblyQualifiedName();
-        const std::string text = "{\"~type\":\"" + type + "\",\"~guid\":\"a\",\"self\":{\"~refGuid\":\"a\"},"
-                                 "\"b\":{\"~type\":\"" + type + "\",\"~guid\":\"b\",\"back\":[{\"~refGuid\":\"a\"}]}}";
+        const std::string text = "{\"~type\":\"" + type +
+                                 "\",\"~guid\":\"a\",\"self\":{\"~refGuid\":\"a\"},"
+                                 "\"b\":{\"~type\":\"" +
+                                 type + "\",\"~guid\":\"b\",\"back\":[{\"~refGuid\":\"a\"}]}}";
         GSObjectPtr root = JSONParser().RootDeserialize(Engine::ParseJson(text));
         ASSERT_TRUE(root);
         EXPECT_EQ(LiveRecord::alive, before + 2);
@@ -351,14 +364,15 @@ TEST(SaveGraphCycles, RecordsStillHeldOutsideSurviveTheDrop) {
     std::shared_ptr<LiveRecord> kept;
     {
         const std::string type = LiveRecord::StaticType().AssemblyQualifiedName();
-        const std::string text = "{\"~type\":\"" + type + "\",\"~guid\":\"a\",\"child\":{\"~type\":\"" + type +
-                                 "\",\"~guid\":\"b\",\"parent\":{\"~refGuid\":\"a\"},\"coins\":7}}";
+        const std::string text = "{\"~type\":\"" + type + "\",\"~guid\":\"a\",\"child\":{\"~type\":\"" +
+                                 type + "\",\"~guid\":\"b\",\"parent\":{\"~refGuid\":\"a\"},\"coins\":7}}";
         GSObjectPtr root = JSONParser().RootDeserialize(Engine::ParseJson(text));
         kept = root->GetProperty<std::shared_ptr<LiveRecord>>("child");
     }
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetProperty<int32_t>("coins"), 7);
-    EXPECT_TRUE(kept->GetProperty<std::shared_ptr<LiveRecord>>("parent")) << "what the kept record reaches stays";
+    EXPECT_TRUE(kept->GetProperty<std::shared_ptr<LiveRecord>>("parent"))
+        << "what the kept record reaches stays";
     kept.reset();
     GSObject::CollectHeldBack();
     EXPECT_EQ(LiveRecord::alive, before) << "once let go, the pair is freed";
@@ -383,7 +397,9 @@ TEST_F(GenericStoreTest, ResetFreesCyclesOfTheRoot) {
 }
 
 TEST(SaveGraphDepth, ReadersRefuseDocumentsNestedTooDeeply) {
-    const auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    const auto nested = [](int depth) {
+        return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+    };
     EXPECT_NO_THROW(Engine::ParseJson(nested(Engine::kMaxJsonDepth)));
     EXPECT_THROW(Engine::ParseJson(nested(Engine::kMaxJsonDepth + 1)), Engine::JsonException);
     EXPECT_THROW(Engine::ParseJson(nested(20000)), Engine::JsonException);
@@ -393,7 +409,8 @@ TEST(SaveGraphDepth, ReadersRefuseDocumentsNestedTooDeeply) {
 
     // A document built in code rather than parsed meets the same limit.
     Engine::Json deep = Engine::Json::array();
-    for (int i = 0; i < Engine::kMaxJsonDepth + 5; ++i) deep = Engine::Json::array({std::move(deep)});
+    for (int i = 0; i < Engine::kMaxJsonDepth + 5; ++i)
+        deep = Engine::Json::array({std::move(deep)});
     const std::string type = GSObject::StaticType().AssemblyQualifiedName();
     Engine::Json record = {{"~type", type}, {"~guid", "g"}, {"list", deep}};
     EXPECT_THROW(JSONParser().RootDeserialize(record), Engine::JsonException);
@@ -404,13 +421,16 @@ TEST(SaveGraphDepth, WalksOfALongChainNeedNoDeepStack) {
     // A flat document can describe a chain of any length through references.
     constexpr int kLength = 100000;
     std::vector<std::shared_ptr<GSObject>> chain(kLength);
-    for (auto& record : chain) record = std::make_shared<GSObject>();
-    for (int i = 0; i + 1 < kLength; ++i) chain[size_t(i)]->data().Set("next", PropertyValue(GSObjectPtr(chain[size_t(i) + 1])));
+    for (auto& record : chain)
+        record = std::make_shared<GSObject>();
+    for (int i = 0; i + 1 < kLength; ++i)
+        chain[size_t(i)]->data().Set("next", PropertyValue(GSObjectPtr(chain[size_t(i) + 1])));
     EXPECT_EQ(chain.front()->GetAllGSObjects().size(), size_t(kLength));
     // Its text would nest a record per link: refused, never written.
     EXPECT_THROW(JSONParser().RootSerializeToText(*chain.front()), SaveGraphTooDeepException);
     GSObject::BreakCycles(chain.front().get(), 0);
-    for (size_t i = chain.size(); i-- > 1;) chain[i - 1]->data().Clear();  // frees the chain front to back
+    for (size_t i = chain.size(); i-- > 1;)
+        chain[i - 1]->data().Clear();  // frees the chain front to back
 }
 
 TEST_F(StoreFilesTest, AGraphTooDeepToWriteFailsTheSaveAndKeepsTheFiles) {
@@ -443,8 +463,8 @@ TEST_F(StoreFilesTest, AGraphTooDeepToWriteFailsTheSaveAndKeepsTheFiles) {
 struct DesignAsset {};
 
 TEST(JSONParserTypes, ATypeThatIsNoRecordReadsAsAbsentAndBuildsNothing) {
-    static const Moorfield::Core::Type& asset =
-        Moorfield::Core::TypeRegistry::RegisterClass(typeid(DesignAsset), "Testing.DesignAsset", nullptr, false);
+    static const Moorfield::Core::Type& asset = Moorfield::Core::TypeRegistry::RegisterClass(
+        typeid(DesignAsset), "Testing.DesignAsset", nullptr, false);
     Testing::FakeGSObjectStore store;
     int made = 0;
     store.factory = [&](const Moorfield::Core::Type& type) {

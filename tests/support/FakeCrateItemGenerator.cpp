@@ -15,12 +15,16 @@ public:
             case RewardType::None:
             case RewardType::Business:
             case RewardType::Avatar:
-            case RewardType::SeasonPassPremium: throw std::logic_error("The method or operation is not implemented.");
-            default: break;
+            case RewardType::SeasonPassPremium:
+                throw std::logic_error("The method or operation is not implemented.");
+            default:
+                break;
         }
         const std::string id = reward.dataId().value_or("");
-        if (world_.unknown.count(id)) return nullptr;
-        const bool unlock = reward.rewardType() == RewardType::Character || reward.rewardType() == RewardType::Costume ||
+        if (world_.unknown.count(id))
+            return nullptr;
+        const bool unlock = reward.rewardType() == RewardType::Character ||
+                            reward.rewardType() == RewardType::Costume ||
                             reward.rewardType() == RewardType::Repeater;
         return std::make_shared<FakeCrateItem>(reward, unlock, !(unlock && world_.owned.count(id)));
     }
@@ -38,7 +42,9 @@ FakeCrateItemGenerator::FakeCrateItemGenerator() {
     });
 }
 
-FakeCrateItemGenerator::~FakeCrateItemGenerator() { CrateItemGenerator::SetFactory(nullptr); }
+FakeCrateItemGenerator::~FakeCrateItemGenerator() {
+    CrateItemGenerator::SetFactory(nullptr);
+}
 
 const Features::Crates::Reward& RewardOf(const std::shared_ptr<CrateItemDataBase>& item) {
     return dynamic_cast<const FakeCrateItem&>(*item).reward;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/rewards/Reward.h"
 #include "rewards/CrateItemGenerator.h"
 
 namespace Testing {
@@ -17,7 +18,7 @@ class FakeCrateItem final : public CrateItemDataBase {
 public:
     FakeCrateItem(Features::Crates::Reward reward, bool unlock, bool canReward)
         : reward(std::move(reward)), unlock(unlock), canReward(canReward) {}
-    bool CanReward(UserData::Content) const override { return canReward; }
+    bool CanReward(UserDataContent) const override { return canReward; }
     bool IsUnlock() const override { return unlock; }
 
     Features::Crates::Reward reward;

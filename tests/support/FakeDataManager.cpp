@@ -12,11 +12,13 @@ Denomination Named(const char* shortText, const char* longText) {
 }  // namespace
 
 FakeDataManager::FakeDataManager() : previous_(DataManager::instance()) {
-    configuration.denominations = {Named("", ""), Named("K", "Thousand"), Named("M", "Million"), Named("B", "Billion"),
-                                   Named("T", "Trillion")};
+    configuration.denominations = {Named("", ""), Named("K", "Thousand"), Named("M", "Million"),
+                                   Named("B", "Billion"), Named("T", "Trillion")};
     DataManager::SetInstance(this);
 }
 
-FakeDataManager::~FakeDataManager() { DataManager::SetInstance(previous_); }
+FakeDataManager::~FakeDataManager() {
+    DataManager::SetInstance(previous_);
+}
 
 }  // namespace Testing

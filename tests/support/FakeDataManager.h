@@ -5,6 +5,7 @@
 
 #include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
+#include "data/Denomination.h"
 
 namespace Testing {
 
@@ -15,7 +16,9 @@ public:
     FakeDataManager(const FakeDataManager&) = delete;
     FakeDataManager& operator=(const FakeDataManager&) = delete;
 
-    const CoreConfigurationData* coreConfigurationData() const override { return hasConfiguration ? &configuration : nullptr; }
+    const CoreConfigurationData* coreConfigurationData() const override {
+        return hasConfiguration ? &configuration : nullptr;
+    }
 
     CoreConfigurationData configuration;
     bool hasConfiguration = true;

@@ -11,6 +11,8 @@ FakeEconomyEquations::FakeEconomyEquations() {
     });
 }
 
-FakeEconomyEquations::~FakeEconomyEquations() { EconomyEquation::SetFactory(nullptr); }
+FakeEconomyEquations::~FakeEconomyEquations() {
+    EconomyEquation::SetFactory(nullptr);
+}
 
 }  // namespace Testing

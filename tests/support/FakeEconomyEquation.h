@@ -12,7 +12,8 @@ namespace Testing {
 
 class FakeEconomyEquation final : public EconomyEquation {
 public:
-    FakeEconomyEquation(std::string name, std::string formula) : formula(std::move(formula)), name_(std::move(name)) {}
+    FakeEconomyEquation(std::string name, std::string formula)
+        : formula(std::move(formula)), name_(std::move(name)) {}
     const std::string& name() const override { return name_; }
 
     std::string formula;

@@ -24,8 +24,10 @@ public:
             ++dirtyMarks;
         }
     }
-    std::shared_ptr<Moorfield::GenericStore::GSObject> InstantiateType(const Moorfield::Core::Type& type) override {
-        if (factory) return factory(type);
+    std::shared_ptr<Moorfield::GenericStore::GSObject> InstantiateType(
+        const Moorfield::Core::Type& type) override {
+        if (factory)
+            return factory(type);
         return Moorfield::GenericStore::GSObjectTypes::Create(type);
     }
 

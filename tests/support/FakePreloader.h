@@ -26,8 +26,9 @@ public:
     FakePreloader& operator=(const FakePreloader&) = delete;
 
     void ShowSaveSelectionDialog(const std::string& remoteSeason, const std::string& remoteLastSave,
-                                 int32_t remoteZoltCoins, int32_t remoteLiquor, const std::string& localSeason,
-                                 const std::string& localLastSave, int32_t localZoltCoins, int32_t localLiquor,
+                                 int32_t remoteZoltCoins, int32_t remoteLiquor,
+                                 const std::string& localSeason, const std::string& localLastSave,
+                                 int32_t localZoltCoins, int32_t localLiquor,
                                  SelectionCompletion completion) override {
         remote = Labels{remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor};
         local = Labels{localSeason, localLastSave, localZoltCoins, localLiquor};

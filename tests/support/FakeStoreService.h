@@ -70,7 +70,8 @@ public:
             std::lock_guard lock(mutex_);
             held.swap(heldLoads_);
         }
-        for (auto& completion : held) completion(selection, method, root, loadError);
+        for (auto& completion : held)
+            completion(selection, method, root, loadError);
     }
     // Completes the saves held back so far, each with the error scripted for it.
     void ReleaseSaves() {
@@ -79,7 +80,8 @@ public:
             std::lock_guard lock(mutex_);
             held.swap(heldSaves_);
         }
-        for (auto& complete : held) complete();
+        for (auto& complete : held)
+            complete();
     }
 
     Moorfield::GenericStore::GSSelectionType selection = Moorfield::GenericStore::GSSelectionType::UNKNOWN;

@@ -12,9 +12,9 @@ public:
     FakeUserDataService(const FakeUserDataService&) = delete;
     FakeUserDataService& operator=(const FakeUserDataService&) = delete;
 
-    UserData::Content contentMode() const override { return content; }
+    UserDataContent contentMode() const override { return content; }
 
-    UserData::Content content = UserData::Content::Permanent;
+    UserDataContent content = UserDataContent::Permanent;
 
 private:
     UserDataService* previous_;

@@ -12,7 +12,8 @@ namespace Testing {
 template <class P>
 bool StepUntil(Engine::Testing::FrameDriver& driver, P predicate, int maxFrames = 100000) {
     for (int i = 0; i < maxFrames; ++i) {
-        if (predicate()) return true;
+        if (predicate())
+            return true;
         driver.Step();
         std::this_thread::yield();
     }

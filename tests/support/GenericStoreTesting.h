@@ -13,11 +13,11 @@
 
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
-#include "support/FrameStepping.h"
 #include "player/User.h"
 #include "player/UserProgressData.h"
 #include "save/GenericStore.h"
 #include "support/FakeStoreService.h"
+#include "support/FrameStepping.h"
 
 namespace Testing {
 
@@ -63,7 +63,8 @@ protected:
     };
 
     // LoadAsync, stepped until its completion has run.
-    LoadResult LoadAndWait(Moorfield::GenericStore::StoreServiceType type = Moorfield::GenericStore::StoreServiceType::Both) {
+    LoadResult LoadAndWait(
+        Moorfield::GenericStore::StoreServiceType type = Moorfield::GenericStore::StoreServiceType::Both) {
         auto result = std::make_shared<LoadResult>();
         store.LoadAsync(
             [result](Moorfield::GenericStore::LoadMethod method, Moorfield::GenericStore::GSErrorOpt error) {
@@ -90,7 +91,8 @@ protected:
         return result;
     }
 
-    SaveResult SaveAndWait(Moorfield::GenericStore::StoreServiceType type = Moorfield::GenericStore::StoreServiceType::Both) {
+    SaveResult SaveAndWait(
+        Moorfield::GenericStore::StoreServiceType type = Moorfield::GenericStore::StoreServiceType::Both) {
         auto result = StartSave(type);
         EXPECT_TRUE(StepUntil([&] { return result->done; })) << "the save never completed";
         return *result;

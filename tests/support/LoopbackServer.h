@@ -32,7 +32,8 @@ public:
         // Called by a handler: blocks until the gate opens (or its safety limit passes).
         void Wait() {
             std::unique_lock lock(mutex_);
-            if (open_) return;
+            if (open_)
+                return;
             ++held_;
             ++heldHere_;
             ++waiting_;
@@ -73,10 +74,12 @@ public:
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+        while (!server_.is_running() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
     }
     ~LoopbackServer() {
-        for (const auto& gate : gates_) gate->Open();
+        for (const auto& gate : gates_)
+            gate->Open();
         server_.stop();
         thread_.join();
     }
@@ -85,7 +88,9 @@ public:
 
     httplib::Server& server() { return server_; }
     int port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     std::shared_ptr<Gate> NewGate() {
         gates_.push_back(std::make_shared<Gate>(held_));

@@ -8,7 +8,9 @@ MOORFIELD_GSOBJECT_TYPE(TestRecord, Moorfield::GenericStore::GSObject, "Testing.
 MOORFIELD_GSOBJECT_TYPE(TestChildRecord, TestRecord, "Testing.TestChildRecord");
 
 TestRecord::TestRecord() = default;
-TestRecord::TestRecord(std::string id) { SetProperty(id, "id"); }
+TestRecord::TestRecord(std::string id) {
+    SetProperty(id, "id");
+}
 TestChildRecord::TestChildRecord() = default;
 
 }  // namespace Testing

@@ -12,6 +12,7 @@
 
 #include "engine/WebRequest.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/WebTransfers.h"
 #include "support/LoopbackServer.h"
 
 namespace Testing {
@@ -35,7 +36,8 @@ inline bool StepUntil(Engine::Testing::FrameDriver& driver, const LoopbackServer
                       const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
         SettleTransfers(server);
-        if (done()) return true;
+        if (done())
+            return true;
         driver.Step();
     }
     SettleTransfers(server);

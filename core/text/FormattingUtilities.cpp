@@ -1,0 +1,267 @@
+#include "core/text/FormattingUtilities.h"
+
+#include <cmath>
+
+#include "data/CoreConfigurationData.h"
+#include "data/DataManager.h"
+#include "engine/Format.h"
+
+namespace {
+
+constexpr double kLn1000 = 6.907755278982137;
+
+// A double cut to a 32-bit integer the way the platform's unchecked cast does
+// on this hardware: out of range (or NaN) gives the minimum value.
+int32_t TruncateToInt32(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return INT32_MIN;
+    return int32_t(value);
+}
+
+std::string General(double value) {
+    return Engine::FormatArg(value).ToString();
+}
+
+void RequireFinite(double value) {
+    if (!std::isfinite(value))
+        throw FormattingUtilities::NumberFormatterException(
+            Engine::Format(FormattingUtilities::FORMAT_VALUE_INVALID_MESSAGE, value));
+}
+
+// Whole hours / days of the span's total, cut to 32 bits.
+int32_t TotalHours(Engine::TimeSpan span) {
+    return TruncateToInt32(span.TotalHours());
+}
+int32_t TotalDays(Engine::TimeSpan span) {
+    return TruncateToInt32(span.TotalDays());
+}
+
+// Any fraction of a second counts as a whole second; single precision on purpose.
+float RoundedSeconds(Engine::TimeSpan span) {
+    return std::ceil(float(span.Milliseconds()) * 0.001f + float(span.Seconds()));
+}
+
+}  // namespace
+
+int32_t FormattingUtilities::GetExponent(double d) {
+    const double magnitude = std::fabs(d);
+    if (magnitude < 1)
+        return 0;
+    return int32_t(std::floor(std::log(magnitude) / kLn1000));
+}
+
+double FormattingUtilities::FloorToDecimalPlacesDouble(double d, int32_t decimalPlaces) {
+    const double scale = std::pow(10.0, decimalPlaces);
+    return std::trunc(scale * d) / scale;
+}
+
+int32_t FormattingUtilities::GetSymbolCounter(double amount) {
+    int32_t count = 0;
+    while (amount >= 1000) {
+        amount /= 1000;
+        ++count;
+    }
+    return count;
+}
+
+const CoreConfigurationData* FormattingUtilities::GetCoreConfigurationData() {
+    const DataManager* manager = DataManager::instance();
+    return manager ? manager->coreConfigurationData() : nullptr;
+}
+
+std::string FormattingUtilities::Denomination(int32_t index, bool shortForm) {
+    const CoreConfigurationData* configuration = GetCoreConfigurationData();
+    if (!configuration)
+        throw std::logic_error(
+            "FormattingUtilities: no core configuration data to read the denominations from");
+    return configuration->GetDenomination(index, shortForm);
+}
+
+double FormattingUtilities::ShortenDouble(double d, int32_t maxDecimals, bool roundDown) {
+    RequireFinite(d);
+    const double shortened = d / std::pow(1000.0, GetExponent(d));
+    const double scale = std::pow(10.0, maxDecimals);
+    const double scaled = shortened * scale;
+    return (roundDown ? std::floor(scaled) : std::ceil(scaled)) / scale;
+}
+
+std::string FormattingUtilities::FormatDoubles(double amount, bool isUserValue, bool includeSymbol,
+                                               int32_t decimalPlaces, bool useShortForm, bool forceDecimals) {
+    RequireFinite(amount);
+    bool showSymbol = includeSymbol;
+    if (amount < 100 && decimalPlaces >= 1 && forceDecimals) {
+        amount = FloorToDecimalPlacesDouble(amount, decimalPlaces);
+        showSymbol = false;
+    } else if (amount < 10000) {
+        return General(std::trunc(amount));
+    }
+    const std::string text = General(ShortenDouble(amount, decimalPlaces, isUserValue));
+    if (!showSymbol)
+        return text;
+    const std::string symbol = Denomination(GetExponent(amount), useShortForm);
+    return useShortForm ? Engine::Format("{0}{1}", text, symbol) : Engine::Format("{0} {1}", text, symbol);
+}
+
+std::string FormattingUtilities::GetFormattedNumber(double amount, bool isUserValue, bool includeSymbol,
+                                                    int32_t decimalPlaces, bool useShortForm,
+                                                    bool forceDecimals, const std::string& test) {
+    (void)test;
+    if (std::isinf(amount))
+        return includeSymbol && !useShortForm ? "INF " : "INF";
+    amount = isUserValue ? std::floor(amount) : std::ceil(amount);
+    if (amount < 100 && decimalPlaces >= 1 && forceDecimals)
+        return FloorToDecimalPlaces(amount, decimalPlaces);
+    if (amount < 10000)
+        return General(std::trunc(amount));
+    const int32_t power = GetSymbolCounter(amount);
+    const std::string text = FloorToDecimalPlaces(amount / std::pow(1000.0, power), decimalPlaces);
+    if (!includeSymbol)
+        return text;
+    const std::string symbol = Denomination(GetExponent(amount), useShortForm);
+    return useShortForm ? Engine::Format("{0}{1}", text, symbol) : Engine::Format("{0} {1}", text, symbol);
+}
+
+std::string FormattingUtilities::GetSymbol(double amount, bool shortForm) {
+    if (amount < 10000)
+        return "";
+    int32_t divisions = 0;
+    while (amount > 999) {
+        amount /= 1000;
+        ++divisions;
+    }
+    return Denomination(divisions, shortForm);
+}
+
+std::string FormattingUtilities::FloorToDecimalPlaces(double d, int32_t decimalPlaces) {
+    return Engine::Format("{0:N" + std::to_string(decimalPlaces) + "}",
+                          FloorToDecimalPlacesDouble(d, decimalPlaces));
+}
+
+std::string FormattingUtilities::GetFormattedMultiplier(double amount) {
+    int32_t decimals = 0;
+    if (std::fmod(amount, 1.0) > 0)
+        decimals = amount < 10 ? 2 : amount < 100 ? 1 : 0;
+    if (amount >= 10000) {
+        const int32_t exponent = GetExponent(amount);
+        return Engine::Format("{0}{1}", FloorToDecimalPlaces(amount / std::pow(1000.0, exponent), 2),
+                              Denomination(exponent, true));
+    }
+    const double scale = std::pow(10.0, decimals);
+    return General(double(TruncateToInt32(scale * amount)) / scale);
+}
+
+std::string FormattingUtilities::GetFormattedMultiplier(double amount, bool hideDecimals) {
+    if (hideDecimals)
+        amount = TruncateToInt32(amount);
+    return GetFormattedMultiplier(amount);
+}
+
+std::string FormattingUtilities::GetFormattedPercentage(double percentage, int32_t decimalPlaces,
+                                                        int32_t hideDecimalsOver) {
+    const double minimum = 1 / std::pow(10.0, decimalPlaces);
+    if (percentage < minimum)
+        percentage = minimum;
+    if (decimalPlaces < 1 || percentage >= hideDecimalsOver)
+        return General(std::ceil(percentage));
+    const double scale = std::pow(10.0, decimalPlaces);
+    return General(std::trunc(percentage * scale) / scale);
+}
+
+std::string FormattingUtilities::GetFormattedCurrencyString(double amount,
+                                                            const std::string& isoCurrencyCode) {
+    return Engine::Format("{0} {1}", isoCurrencyCode, Engine::FormatArg(amount).ToString("N2"));
+}
+
+std::string FormattingUtilities::BytesToMegabytes(int64_t bytes) {
+    const float megabytes = float(bytes) / 1000000.0f;
+    return Engine::FormatArg(megabytes).ToString("N");
+}
+
+std::string FormattingUtilities::InternalGetFormattedFriendlyTime(Engine::TimeSpan span,
+                                                                  bool spaceBetweenUnits,
+                                                                  bool useLeadingZeros) {
+    const std::string field = useLeadingZeros ? "00" : "#0";
+    const std::string hoursEnd = spaceBetweenUnits ? "}h {1:" : "}h{1:";
+    const float seconds = RoundedSeconds(span);
+    if (TotalHours(span) != 0) {
+        const std::string minutesEnd = spaceBetweenUnits ? "}m {2:" : "}m{2:";
+        return Engine::Format("{0:" + field + hoursEnd + field + minutesEnd + field + "}s", TotalHours(span),
+                              span.Minutes(), seconds);
+    }
+    if (span.Minutes() == 0)
+        return Engine::Format("{0:#0}s", seconds);
+    const std::string minutesEnd = spaceBetweenUnits ? "}m {1:" : "}m{1:";
+    return Engine::Format("{0:" + field + minutesEnd + field + "}s", span.Minutes(), seconds);
+}
+
+std::string FormattingUtilities::GetFormattedFriendlyTime(Engine::TimeSpan span) {
+    return InternalGetFormattedFriendlyTime(span, false, false);
+}
+
+std::string FormattingUtilities::GetFormattedFriendlyTimeWithSpaces(Engine::TimeSpan span) {
+    return InternalGetFormattedFriendlyTime(span, true, false);
+}
+
+std::string FormattingUtilities::GetFormattedFriendlyTimeWithSpacesAndLeadingZeros(Engine::TimeSpan span) {
+    return InternalGetFormattedFriendlyTime(span, true, true);
+}
+
+std::string FormattingUtilities::GetFormattedTimeWithoutRedundancy(Engine::TimeSpan span) {
+    int32_t hours = 0;
+    if (span.Days() >= 1)
+        hours += 24 * span.Days();
+    if (span.Hours() >= 1)
+        hours += span.Hours();
+    std::string text;
+    if (hours >= 1)
+        text += std::to_string(hours) + "h";
+    if (span.Minutes() >= 1)
+        text += std::to_string(span.Minutes()) + "m";
+    if (span.Seconds() >= 1)
+        text += std::to_string(span.Seconds()) + "s";
+    return text;
+}
+
+std::string FormattingUtilities::GetShortFormattedFriendlyTimeWithMinutes(Engine::TimeSpan span) {
+    if (TotalHours(span) == 0)
+        return Engine::Format("{0:#0}m", span.Minutes());
+    return Engine::Format("{0:#0}h{1:#0}m", TotalHours(span), span.Minutes());
+}
+
+std::string FormattingUtilities::GetShortFormattedFriendlyTimeWithDaysAndHours(Engine::TimeSpan span) {
+    if (TotalDays(span) == 0)
+        return Engine::Format("{0:#0}h", span.Hours());
+    return Engine::Format("{0:#0}d{1:#0}h", TotalDays(span), span.Hours());
+}
+
+std::string FormattingUtilities::GetMediumFormattedFriendlyTime(Engine::TimeSpan span) {
+    if (TotalHours(span) != 0)
+        return Engine::Format("{0:F0}h{1:F0}m", TotalHours(span), span.Minutes());
+    return Engine::Format("{0:F0}m{1:F0}s", span.Minutes(), RoundedSeconds(span));
+}
+
+std::string FormattingUtilities::GetShortFormattedFriendlyTime(Engine::TimeSpan span) {
+    const int32_t hours = 24 * span.Days() + span.Hours();
+    if (hours >= 1)
+        return Engine::Format("{0:#0}{1}", hours, "h");
+    if (span.Minutes() >= 1)
+        return Engine::Format("{0:#0}{1}", span.Minutes(), "m");
+    if (span.Seconds() > 0)
+        return Engine::Format("{0:#0}{1}", span.Seconds(), "s");
+    return Engine::Format("{0:#0}{1}", 0, "s");
+}
+
+std::string FormattingUtilities::GetFormattedAwayTime(Engine::TimeSpan span) {
+    if (TotalDays(span) != 0)
+        return Engine::Format("{0:#0}D : {1:#0}H : {2:#0}M", TotalDays(span), span.Hours(), span.Minutes());
+    if (TotalHours(span) != 0)
+        return Engine::Format("{0:#0}H : {1:#0}M", TotalHours(span), span.Minutes());
+    if (span.Minutes() != 0)
+        return Engine::Format("{0:#0}M", span.Minutes());
+    return Engine::Format("{0:#0}S", RoundedSeconds(span));
+}
+
+std::string FormattingUtilities::GetFormattedDigitalTime(Engine::TimeSpan span) {
+    return Engine::Format(DIGITAL_TIME_FORMAT, TotalDays(span), span.Hours(), span.Minutes(), span.Seconds(),
+                          span.Milliseconds());
+}

@@ -1,0 +1,11 @@
+#include "engine/testing/WebTransfers.h"
+
+#include "engine/WebTransfer.h"
+
+namespace Engine {
+
+size_t Testing::UnfinishedWebTransfers() {
+    return WebTransferThread::Instance().UnfinishedCount();
+}
+
+}  // namespace Engine

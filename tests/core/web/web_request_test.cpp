@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/WebRequest.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/WebTransfers.h"
+#include "support/LoopbackServer.h"
+#include "support/WebTestDriving.h"
+
+using Engine::WebForm;
+using Engine::WebRequest;
+using Engine::Testing::FrameDriver;
+using Testing::LoopbackServer;
+using Testing::StepUntil;
+
+namespace {
+
+struct Host : Engine::Component {};
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    bool Complete(const std::shared_ptr<WebRequest>& request) {
+        return StepUntil(driver, server, [&] { return request->isDone(); });
+    }
+    // A route whose reply ("late") waits until the test opens the gate.
+    std::shared_ptr<LoopbackServer::Gate> HoldRoute(const std::string& path) {
+        auto gate = server.NewGate();
+        server.server().Get(path, [gate](const httplib::Request&, httplib::Response& res) {
+            gate->Wait();
+            res.set_content("late", "text/plain");
+        });
+        return gate;
+    }
+
+    LoopbackServer server;
+    FrameDriver driver;
+};
+
+TEST_F(WebRequestTest, GetReadsStatusBodyAndHeaders) {
+    std::string seenHeader;
+    server.server().Get("/hello", [&](const httplib::Request& req, httplib::Response& res) {
+        seenHeader = req.get_header_value("X-Game");
+        res.set_header("X-Reply", "yes");
+        res.set_content("hello there", "text/plain");
+    });
+    auto request = WebRequest::Get(server.Url("/hello"));
+    request->SetRequestHeader("X-Game", "moorfield");
+    request->SendWebRequest();
+
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_FALSE(request->isNetworkError());
+    EXPECT_FALSE(request->isHttpError());
+    EXPECT_FALSE(request->error().has_value());
+    EXPECT_EQ(request->downloadHandler()->text(), "hello there");
+    EXPECT_EQ(request->downloadedBytes(), 11u);
+    EXPECT_EQ(request->GetResponseHeader("x-reply"), "yes");
+    EXPECT_EQ(request->GetResponseHeaders().at("Content-Type"), "text/plain");
+    EXPECT_FALSE(request->GetResponseHeader("X-Missing").has_value());
+    EXPECT_EQ(seenHeader, "moorfield");
+}
+
+TEST_F(WebRequestTest, CompletionIsPublishedAtTheStartOfAFrame) {
+    server.server().Get("/quick", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
+    auto request = WebRequest::Get(server.Url("/quick"));
+    request->SendWebRequest();
+    Testing::SettleTransfers(server);
+    EXPECT_EQ(Engine::Testing::UnfinishedWebTransfers(), 0u);
+    EXPECT_FALSE(request->isDone()) << "the transfer is over, but no frame has run yet";
+    EXPECT_EQ(request->responseCode(), -1);
+    driver.Step();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->responseCode(), 200);
+}
+
+TEST_F(WebRequestTest, PostSendsTheFormEncoded) {
+    std::string body;
+    std::string type;
+    server.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        body = req.body;
+        type = req.get_header_value("Content-Type");
+        res.set_content("posted", "text/plain");
+    });
+    WebForm form;
+    form.AddField("name", "a/b c");
+    form.AddField("sum", "1+1=2");
+    auto request = WebRequest::Post(server.Url("/form"), form);
+    request->SendWebRequest();
+
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(body, "name=a%2fb+c&sum=1%2b1%3d2");
+    EXPECT_EQ(type, "application/x-www-form-urlencoded");
+    EXPECT_EQ(request->downloadHandler()->text(), "posted");
+}
+
+TEST_F(WebRequestTest, PostSendsMultipartSections) {
+    std::string file;
+    std::string field;
+    std::string fileName;
+    server.server().Post("/upload", [&](const httplib::Request& req, httplib::Response& res) {
+        file = req.get_file_value("blob").content;
+        fileName = req.get_file_value("blob").filename;
+        field = req.get_file_value("note").content;
+        res.status = 204;
+    });
+    WebForm form;
+    form.AddField("note", "hi");
+    form.AddBinaryData("blob", {0, 1, 2, 255}, "save.bin", "application/octet-stream");
+    auto request = WebRequest::Post(server.Url("/upload"), form);
+    request->SendWebRequest();
+
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(request->responseCode(), 204);
+    EXPECT_EQ(file, std::string("\0\1\2\xff", 4));
+    EXPECT_EQ(fileName, "save.bin");
+    EXPECT_EQ(field, "hi");
+}
+
+TEST_F(WebRequestTest, PutSendsRawBytes) {
+    std::string body;
+    server.server().Put("/put", [&](const httplib::Request& req, httplib::Response& res) {
+        body = req.body;
+        res.set_content("stored", "text/plain");
+    });
+    auto request = WebRequest::Put(server.Url("/put"), {'r', 'a', 'w'});
+    request->SendWebRequest();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(body, "raw");
+    EXPECT_EQ(request->responseCode(), 200);
+}
+
+TEST_F(WebRequestTest, ErrorStatusIsAnHttpErrorWithItsBody) {
+    server.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("no such page", "text/plain");
+    });
+    auto request = WebRequest::Get(server.Url("/missing"));
+    request->SendWebRequest();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_TRUE(request->isHttpError());
+    EXPECT_FALSE(request->isNetworkError());
+    EXPECT_EQ(request->responseCode(), 404);
+    EXPECT_EQ(request->error(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(request->downloadHandler()->text(), "no such page");
+}
+
+TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
+    int closedPort = 0;
+    {
+        LoopbackServer gone;
+        closedPort = gone.port();
+    }
+    auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+    request->SendWebRequest();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_FALSE(request->isHttpError());
+    EXPECT_EQ(request->responseCode(), 0);
+    ASSERT_TRUE(request->error().has_value());
+    EXPECT_FALSE(request->error()->empty());
+}
+
+TEST_F(WebRequestTest, HeadReadsHeadersWithoutABody) {
+    server.server().Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1234, 'x'), "application/octet-stream");
+    });
+    auto request = WebRequest::Head(server.Url("/file"));
+    request->SendWebRequest();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->GetResponseHeader("Content-Length"), "1234");
+    EXPECT_EQ(request->downloadedBytes(), 0u);
+}
+
+TEST_F(WebRequestTest, AbortEndsAHeldRequestAtOnce) {
+    const auto gate = HoldRoute("/held");
+    auto request = WebRequest::Get(server.Url("/held"));
+    request->SendWebRequest();
+    Testing::StepSettled(driver, server, 3);
+    ASSERT_FALSE(request->isDone());
+
+    request->Abort();
+    EXPECT_TRUE(request->isDone());
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->error(), "Request aborted");
+    gate->Open();
+    Testing::StepSettled(driver, server, 3);
+    EXPECT_EQ(request->error(), "Request aborted") << "a late reply does not overwrite the abort";
+}
+
+TEST_F(WebRequestTest, DownloadedBytesMoveWhileTheBodyArrives) {
+    auto gate = server.NewGate();
+    server.server().Get("/stream", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) {
+                sink.write("first-", 6);
+                return true;
+            }
+            gate->Wait();
+            sink.write("second", 6);
+            sink.done();
+            return true;
+        });
+    });
+    auto request = WebRequest::Get(server.Url("/stream"));
+    request->SendWebRequest();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (request->downloadedBytes() < 6 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    driver.Step();
+    EXPECT_EQ(request->downloadedBytes(), 6u);
+    EXPECT_FALSE(request->isDone());
+
+    gate->Open();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(request->downloadHandler()->text(), "first-second");
+}
+
+TEST_F(WebRequestTest, ARoutineWaitsForTheOperation) {
+    server.server().Get(
+        "/r", [](const httplib::Request&, httplib::Response& res) { res.set_content("r", "text/plain"); });
+    auto* host = Engine::Node::Create("host")->AddComponent<Host>();
+    auto request = WebRequest::Get(server.Url("/r"));
+    int64_t seenCode = -2;
+    auto body = [](std::shared_ptr<WebRequest> r, int64_t& code) -> Engine::Routine {
+        co_yield r->SendWebRequest();
+        code = r->responseCode();
+    };
+    const auto handle = host->StartRoutine(body(request, seenCode));
+    ASSERT_TRUE(StepUntil(driver, server, [&] { return handle.IsDone(); }));
+    EXPECT_EQ(seenCode, 200);
+}
+
+TEST_F(WebRequestTest, SettingsAreFixedOnceSent) {
+    server.server().Get(
+        "/s", [](const httplib::Request&, httplib::Response& res) { res.set_content("s", "text/plain"); });
+    auto request = WebRequest::Get(server.Url("/s"));
+    request->SendWebRequest();
+    EXPECT_THROW(request->SetUrl("http://elsewhere/"), std::logic_error);
+    EXPECT_THROW(request->SetRequestHeader("A", "b"), std::logic_error);
+    EXPECT_THROW(request->SendWebRequest(), std::logic_error);
+    ASSERT_TRUE(Complete(request));
+}
+
+TEST_F(WebRequestTest, QuitCancelsRequestsInFlight) {
+    const auto gate = HoldRoute("/held");
+    auto request = WebRequest::Get(server.Url("/held"));
+    request->SendWebRequest();
+    Testing::StepSettled(driver, server, 2);
+    driver.Quit();
+    EXPECT_TRUE(request->isDisposed());
+    EXPECT_FALSE(request->isDone());
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Engine::Testing::UnfinishedWebTransfers() > 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    EXPECT_EQ(Engine::Testing::UnfinishedWebTransfers(), 0u);
+    gate->Open();
+}
+
+TEST(WebFormTest, EscapesWithLowerCaseHexAndSpacesAsPlus) {
+    EXPECT_EQ(WebForm::Escape("Az09-_.*"), "Az09-_.*");
+    EXPECT_EQ(WebForm::Escape("a b"), "a+b");
+    EXPECT_EQ(WebForm::Escape("\xe2\x82\xac/~"), "%e2%82%ac%2f%7e");
+    WebForm form;
+    form.AddField("k", "v");
+    EXPECT_FALSE(form.isMultipart());
+    const auto data = form.data();
+    EXPECT_EQ(std::string(data.begin(), data.end()), "k=v");
+}
+
+}  // namespace

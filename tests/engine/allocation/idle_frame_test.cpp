@@ -1,0 +1,167 @@
+// An idle frame allocates nothing: a game running for hours at 60 frames a
+// second must not churn the heap while nothing changes. This program replaces
+// the global allocation functions with counting ones (so it is a program of
+// its own: the other engine tests keep the sanitizer's own allocator checks).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Async.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/FixedStep.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Runtime.h"
+#include "engine/testing/FrameDriver.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace Engine;
+
+// Something of every kind the frame walks: Update and LateUpdate, a fixed
+// step, a routine and an awaitable task that wait, hooks on the phases.
+class Busy final : public FixedUpdateBehaviour {
+public:
+    int updates = 0, lateUpdates = 0, fixedUpdates = 0, routineSteps = 0;
+
+protected:
+    void Start() override { StartRoutine(Waiting()); }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+
+private:
+    Routine Waiting() {
+        for (;;) {
+            ++routineSteps;
+            co_yield WaitForSeconds{1000};
+        }
+    }
+};
+
+Async<> WaitLong(int& resumed) {
+    co_await Delay(1000);
+    ++resumed;
+}
+
+long CountAllocations(Testing::FrameDriver& driver, int frames) {
+    allocations = 0;
+    counting = true;
+    driver.Step(frames);
+    counting = false;
+    return allocations.load();
+}
+
+}  // namespace
+
+TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
+    Testing::FrameDriver driver;
+    Busy* busy = Node::Create("busy")->AddComponent<Busy>();
+    Node::Create("child", busy->node())->AddComponent<Busy>();
+    int resumed = 0;
+    Async<> task = WaitLong(resumed);
+    int hooks = 0;
+    std::vector<Subscription> subscriptions;
+    for (size_t phase = 0; phase < kFramePhaseCount; ++phase)
+        subscriptions.push_back(driver.runtime().OnPhase(FramePhase(phase)).Subscribe([&hooks] { ++hooks; }));
+    Event<int> gameEvent;
+    int heard = 0;
+    auto listener = gameEvent.Subscribe([&heard](int v) { heard += v; });
+    auto raiser =
+        driver.runtime().OnPhase(FramePhase::Update).Subscribe([&gameEvent] { gameEvent.Invoke(1); });
+    driver.Step(3);  // starts, first steps, the first growth of the lists
+
+    const int updatesBefore = busy->updates;
+    EXPECT_EQ(CountAllocations(driver, 120), 0);
+    // The frames did run everything they walk.
+    EXPECT_EQ(busy->updates - updatesBefore, 120);
+    EXPECT_GT(busy->lateUpdates, 120);
+    EXPECT_GT(busy->fixedUpdates, 100);
+    EXPECT_EQ(busy->routineSteps, 1);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(hooks, 123 * int(kFramePhaseCount));
+    EXPECT_EQ(heard, 123);
+}
+
+TEST(IdleFrameTest, TheCounterSeesAnAllocationInAFrame) {
+    // The check above means something only if a frame's allocation is counted.
+    Testing::FrameDriver driver;
+    auto allocating = driver.runtime().OnPhase(FramePhase::EndOfFrame).Subscribe([] {
+        auto* p = new int(1);
+        delete p;
+    });
+    driver.Step();
+    EXPECT_EQ(CountAllocations(driver, 2), 2);
+}
