@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace Engine {
 
@@ -416,11 +417,30 @@ std::string DoubleRoundTrip(double value, int shortDigits, int longDigits, bool 
     return GeneralText(FromDouble(value, longDigits), longDigits, 'E');
 }
 
+// The general format of a double whose text has no exponent (1e-5 <= |value| <
+// 1e15): its 15 significant digits without trailing zeros, which is what the C
+// library's "%.15G" writes for such a value. Saves and signatures format many
+// numbers, and this skips the digit bookkeeping of the general path.
+std::optional<std::string> PlainGeneralText(double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5 && magnitude < 1e15))
+        return std::nullopt;
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    const std::string_view text(buf, size_t(written.ptr - buf));
+    if (text.find('e') != std::string_view::npos)
+        return std::nullopt;
+    return std::string(text);
+}
+
 std::string FormatDouble(double value, bool single, std::string_view format) {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
+    if (!single && (format.empty() || format == "G"))
+        if (std::optional<std::string> text = PlainGeneralText(value))
+            return std::move(*text);
     const int digits = single ? 7 : 15;
     if (format.size() >= 1 && (format[0] == 'R' || format[0] == 'r') && Precision(format) != -2)
         return single ? DoubleRoundTrip(double(float(value)), 7, 9, true)

@@ -1,8 +1,10 @@
 #include "save/LocalStoreService.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <typeinfo>
 
@@ -49,9 +51,17 @@ struct Leaf {
     uint64_t head1;
     uint32_t start;
     uint32_t length;
+    uint32_t copies;  // the same leaf this many times in a row (a list of equal values)
 };
 
 uint64_t BigEndianWord(const char* bytes, size_t available) {
+    if (available >= 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        return word;
+    }
     uint64_t word = 0;
     for (size_t i = 0; i < 8; ++i)
         word = word << 8 | (i < available ? static_cast<unsigned char>(bytes[i]) : 0u);
@@ -85,46 +95,63 @@ unsigned HeadByte(const Leaf& leaf, int position) {
 // A radix sort over the 16 head bytes, most significant first, on a stack of
 // its own; small buckets, and leaves whose heads are all equal, go to the full
 // comparison.
-void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order) {
+void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order, const std::string& original,
+                const std::string& folded) {
     struct Bucket {
         size_t begin, end;
-        int position;
+        size_t position;
+    };
+    // 0 for a leaf that ends before the position, else its folded byte + 1.
+    const auto symbol = [&folded](const Leaf& leaf, size_t position) -> unsigned {
+        if (position >= leaf.length)
+            return 0;
+        if (position < 16)
+            return HeadByte(leaf, int(position)) + 1;
+        return unsigned(static_cast<unsigned char>(folded[leaf.start + position])) + 1;
+    };
+    const auto originalOf = [&original](const Leaf& leaf) {
+        return std::string_view(original.data() + leaf.start, leaf.length);
     };
     std::vector<Leaf> scratch(leaves.size());
     std::vector<Bucket> pending{{0, leaves.size(), 0}};
     while (!pending.empty()) {
-        Bucket bucket = pending.back();
+        const Bucket bucket = pending.back();
         pending.pop_back();
-        if (bucket.end - bucket.begin < 48 || bucket.position == 16) {
-            std::sort(leaves.begin() + std::ptrdiff_t(bucket.begin),
-                      leaves.begin() + std::ptrdiff_t(bucket.end), order);
+        const auto first = leaves.begin() + std::ptrdiff_t(bucket.begin);
+        const auto last = leaves.begin() + std::ptrdiff_t(bucket.end);
+        if (bucket.end - bucket.begin < 48) {
+            std::sort(first, last, order);
             continue;
         }
-        size_t counts[256] = {};
+        size_t counts[257] = {};
         for (size_t i = bucket.begin; i < bucket.end; ++i)
-            ++counts[HeadByte(leaves[i], bucket.position)];
-        if (counts[HeadByte(leaves[bucket.begin], bucket.position)] == bucket.end - bucket.begin) {
-            // One shared byte: nothing moves, look at the next one.
-            pending.push_back({bucket.begin, bucket.end, bucket.position + 1});
-            continue;
-        }
-        size_t offsets[256];
+            ++counts[symbol(leaves[i], bucket.position)];
+        size_t starts[257];
         size_t at = bucket.begin;
-        for (int b = 0; b < 256; ++b) {
-            offsets[b] = at;
+        for (int b = 0; b < 257; ++b) {
+            starts[b] = at;
             at += counts[b];
         }
-        for (size_t i = bucket.begin; i < bucket.end; ++i)
-            scratch[offsets[HeadByte(leaves[i], bucket.position)]++] = leaves[i];
-        std::copy(scratch.begin() + std::ptrdiff_t(bucket.begin),
-                  scratch.begin() + std::ptrdiff_t(bucket.end),
-                  leaves.begin() + std::ptrdiff_t(bucket.begin));
-        at = bucket.begin;
-        for (int b = 0; b < 256; ++b) {
+        if (counts[symbol(leaves[bucket.begin], bucket.position)] != bucket.end - bucket.begin) {
+            size_t offsets[257];
+            std::copy(std::begin(starts), std::end(starts), offsets);
+            for (size_t i = bucket.begin; i < bucket.end; ++i)
+                scratch[offsets[symbol(leaves[i], bucket.position)]++] = leaves[i];
+            std::copy(scratch.begin() + std::ptrdiff_t(bucket.begin),
+                      scratch.begin() + std::ptrdiff_t(bucket.end), first);
+        }
+        // The leaves that end here have equal folded forms: only their case
+        // order is left, and copies of one text need none.
+        if (counts[0] > 1) {
+            const auto ended = leaves.begin() + std::ptrdiff_t(starts[0]);
+            const auto endedLast = ended + std::ptrdiff_t(counts[0]);
+            const std::string_view text = originalOf(*ended);
+            if (!std::all_of(ended, endedLast, [&](const Leaf& leaf) { return originalOf(leaf) == text; }))
+                std::sort(ended, endedLast, order);
+        }
+        for (int b = 1; b < 257; ++b)
             if (counts[b] > 1)
-                pending.push_back({at, at + counts[b], bucket.position + 1});
-            at += counts[b];
-        }
+                pending.push_back({starts[b], starts[b] + counts[b], bucket.position + 1});
     }
 }
 
@@ -137,8 +164,12 @@ std::string ToAscii(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            out.push_back(char(c));
-            ++i;
+            // A run of ASCII goes over whole.
+            size_t end = i + 1;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+                ++end;
+            out.append(text, i, end - i);
+            i = end;
             continue;
         }
         size_t length = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
@@ -217,8 +248,9 @@ void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, 
     switch (node.type()) {
         case Engine::Json::value_t::object:
             for (const auto& [entryKey, value] : node.items()) {
-                if (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid ||
-                    entryKey == JSONParser::kRefGuid)
+                if (!entryKey.empty() && entryKey[0] == '~' &&
+                    (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid ||
+                     entryKey == JSONParser::kRefGuid))
                     continue;
                 CollectLeaves(&entryKey, value, depth + 1, emit);
             }
@@ -262,40 +294,58 @@ void LocalStoreService::StringifyJsonValues(const std::optional<std::string>& ke
 }
 
 std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
-    // Every leaf goes into one buffer, sorted by position, so a large save signs
-    // without a string per leaf.
-    std::string leaves;
+    // Every leaf goes into one buffer, and its folded form into another at the
+    // same place, so a large save signs without a string per leaf. A leaf equal
+    // to the one before it (lists often repeat a value) only counts a copy.
+    std::string leaves, folded;
     std::vector<Leaf> spans;
+    bool ascii = true;
+    const std::string* lastKey = nullptr;
+    std::string_view lastValue;
     auto emit = [&](const std::string* key, std::string_view value) {
-        const size_t start = leaves.size();
-        if (key) {
-            leaves += *key;
-            leaves += '=';
+        if (!spans.empty() && key == lastKey && value == lastValue) {
+            ++spans.back().copies;
+            return;
         }
-        leaves += value;
-        spans.push_back({0, 0, uint32_t(start), uint32_t(leaves.size() - start)});
+        const size_t start = leaves.size();
+        const size_t keyLength = key ? key->size() + 1 : 0;
+        const size_t length = keyLength + value.size();
+        leaves.resize(start + length);
+        folded.resize(start + length);
+        char* out = leaves.data() + start;
+        char* low = folded.data() + start;
+        unsigned char high = 0;
+        const auto put = [&](const char* from, size_t count) {
+            for (size_t i = 0; i < count; ++i) {
+                const char c = from[i];
+                *out++ = c;
+                *low++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+                high |= static_cast<unsigned char>(c);
+            }
+        };
+        if (key) {
+            put(key->data(), key->size());
+            put("=", 1);
+        }
+        put(value.data(), value.size());
+        ascii &= high < 0x80;
+        const char* head = folded.data() + start;
+        spans.push_back({BigEndianWord(head, length), length > 8 ? BigEndianWord(head + 8, length - 8) : 0,
+                         uint32_t(start), uint32_t(length), 1});
+        lastKey = key;
+        lastValue = std::string_view(leaves.data() + start + keyLength, value.size());
     };
     CollectLeaves(nullptr, node, 1, emit);
     if (leaves.size() > UINT32_MAX)
         throw Engine::JsonException("A signed document too large to sign");
-    std::string folded = leaves;
-    bool ascii = true;
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        ascii &= static_cast<unsigned char>(c) < 0x80;
-    }
-    for (Leaf& leaf : spans) {
-        const char* text = folded.data() + leaf.start;
-        leaf.head0 = BigEndianWord(text, leaf.length);
-        leaf.head1 = leaf.length > 8 ? BigEndianWord(text + 8, leaf.length - 8) : 0;
-    }
-    SortLeaves(spans, LeafOrder{&leaves, &folded});
+    SortLeaves(spans, LeafOrder{&leaves, &folded}, leaves, folded);
     std::string text;
     text.reserve(leaves.size() + spans.size());
     for (const Leaf& leaf : spans) {
-        text.append(leaves, leaf.start, leaf.length);
-        text += '|';
+        for (uint32_t copy = 0; copy < leaf.copies; ++copy) {
+            text.append(leaves, leaf.start, leaf.length);
+            text += '|';
+        }
     }
     return ascii ? ComputeHashOfAscii(text) : ComputeHash(text);
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <random>
 
 #include <cmath>
 #include <limits>
@@ -172,4 +174,19 @@ TEST(ParseNumberTest, Integers) {
     EXPECT_THROW(Engine::ParseInt32("2147483648"), Engine::OverflowException);
     EXPECT_THROW(Engine::ParseInt32("4.0"), Engine::FormatException);
     EXPECT_THROW(Engine::ParseInt32("-"), Engine::FormatException);
+}
+
+// The general format takes a short cut for values written without an exponent;
+// it must give the text the full digit rules give (which "G15" still takes).
+TEST(FormatNumberTest, GeneralShortCutMatchesTheFullRules) {
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> exponent(-7, 17);
+    for (int i = 0; i < 20000; ++i) {
+        const double sign = (random() & 1) ? -1 : 1;
+        const double value = sign * std::pow(10.0, exponent(random)) * (1 + double(random() % 1000) / 7);
+        for (const double v : {value, std::round(value), std::round(value * 100) / 100})
+            ASSERT_EQ(Engine::FormatArg(v).ToString(), Engine::FormatArg(v).ToString("G15")) << v;
+    }
+    for (const double v : {1e-5, 0.00001234, 99999999999999.9, 1e15 - 1, 0.1, 2.5, 1234.5678, -3.0})
+        EXPECT_EQ(Engine::FormatArg(v).ToString(), Engine::FormatArg(v).ToString("G15")) << v;
 }

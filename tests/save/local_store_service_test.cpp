@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -293,5 +295,73 @@ TEST(LocalStoreServiceSignature, MatchesAKnownAnswer) {
                   "~dateTicks=638000000000000000|"),
               "mEsDRZp5A2ivJPu0gEQoDDz/8ZU=")
         << "a character outside ASCII is signed as '?'";
+    LocalStoreService::SetFileSigningKey("");
+}
+
+// The signature sorts its leaves its own fast way; it must give the order of
+// the plain rule: letters without case first, then lower case before upper
+// case at the first difference.
+TEST(LocalStoreServiceSignature, TheFastOrderIsThePlainOrder) {
+    const auto plainLess = [](const std::string& a, const std::string& b) {
+        const auto fold = [](unsigned char c) {
+            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+        };
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            const auto fa = static_cast<unsigned char>(fold(static_cast<unsigned char>(a[i])));
+            const auto fb = static_cast<unsigned char>(fold(static_cast<unsigned char>(b[i])));
+            if (fa != fb)
+                return fa < fb;
+        }
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return a[i] > b[i];  // the lower-case letter first
+        return false;
+    };
+    LocalStoreService::SetFileSigningKey("Kn0wnAnsw3rT3stK3yF0rTh3S1gn4tur3OfS4v3F1l3sAbcdefghijklmnopq12");
+    std::mt19937 random(5);
+    const std::vector<std::string> pieces = {"a",       "A",       "b",        "B",         "z", "~",
+                                             "=",       "0",       "9",        "\xc3\xa9",  " ", "\x7f",
+                                             "counter", "Counter", "upgrades", "~dateTicks"};
+    const auto text = [&](size_t most) {
+        std::string out;
+        for (size_t i = 0, n = random() % most; i < n; ++i)
+            out += pieces[random() % pieces.size()];
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Engine::Json document = Engine::Json::object();
+        for (int entry = 0, n = int(random() % 60); entry < n; ++entry) {
+            Engine::Json& slot = document[text(6)];
+            switch (random() % 4) {
+                case 0:
+                    slot = text(30);
+                    break;
+                case 1:
+                    slot = int64_t(random() % 7);
+                    break;
+                case 2: {
+                    slot = Engine::Json::array();
+                    const std::string repeated = text(3);
+                    for (int i = 0, m = int(random() % 80); i < m; ++i)
+                        slot.push_back(random() % 3 ? repeated : text(20));
+                    break;
+                }
+                default:
+                    slot = Engine::Json::object(
+                        {{text(4), random() % 2 == 0}, {text(4), 0.5 * double(random() % 9)}});
+            }
+        }
+        std::vector<std::string> leaves;
+        LocalStoreService::StringifyJsonValues(std::nullopt, document, leaves);
+        std::sort(leaves.begin(), leaves.end(), plainLess);
+        std::string joined;
+        for (const std::string& leaf : leaves)
+            joined += leaf + "|";
+        ASSERT_EQ(LocalStoreService::GenerateUserHash(document), LocalStoreService::ComputeHash(joined))
+            << round;
+    }
     LocalStoreService::SetFileSigningKey("");
 }
