@@ -117,18 +117,21 @@ void GSObject::BreakCycles(GSObject* start, long heldByCaller) {
 void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts) {
     // Everything reachable, through properties, list items (lists inside lists
     // too) and membership indexes, with the holds the graph has on itself.
+    // The walk's own counts live in the records (_cycleHolds, _cycleState) and
+    // are cleared again before anything is freed.
     std::vector<GSObject*> records;
-    std::unordered_map<const GSObject*, long> internal;
     std::unordered_map<const PropertyList*, long> listHolds;
     std::unordered_map<const PropertyList*, PropertyListPtr> lists;
     std::vector<const PropertyValue*> pending;
-    std::unordered_set<const GSObject*> seen;
-    for (const auto& [start, held] : starts) {
-        if (start == nullptr)
-            continue;
-        if (seen.insert(start).second)
-            records.push_back(start);
-    }
+    const auto see = [&](GSObject* record) {
+        if (record->_cycleState != CycleState::Unseen)
+            return;
+        record->_cycleState = CycleState::Seen;
+        records.push_back(record);
+    };
+    for (const auto& [start, held] : starts)
+        if (start != nullptr)
+            see(start);
 
     const auto reach = [&](const PropertyValue& value) { pending.push_back(&value); };
     for (size_t r = 0; r < records.size(); ++r) {
@@ -146,9 +149,8 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
                 if (target == nullptr)
                     continue;
                 if (OwnsRecord(*held, target->weak_from_this()))
-                    ++internal[target];
-                if (seen.insert(target).second)
-                    records.push_back(target);
+                    ++target->_cycleHolds;
+                see(target);
             } else if (const auto* list = std::get_if<PropertyListPtr>(value)) {
                 if (!*list)
                     continue;
@@ -162,22 +164,23 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
     }
     for (const auto& [start, held] : starts)
         if (start != nullptr)
-            internal[start] += held;
+            start->_cycleHolds += held;
 
     // What is held from outside stays, with everything it reaches.
     std::vector<const PropertyValue*> alive;
-    std::unordered_set<const GSObject*> kept;
     std::unordered_set<const PropertyList*> keptLists;
     std::vector<GSObject*> keptRecords;
     const auto keep = [&](GSObject* record) {
-        if (kept.insert(record).second)
-            keptRecords.push_back(record);
+        if (record->_cycleState == CycleState::Kept)
+            return;
+        record->_cycleState = CycleState::Kept;
+        keptRecords.push_back(record);
     };
     std::vector<GSObjectPtr> heldOutside;
     for (GSObject* record : records) {
         const long owners = record->weak_from_this().use_count();
         // A record no shared holder owns (on the stack, say) is held from outside.
-        if (owners == 0 || owners > internal[record]) {
+        if (owners == 0 || owners > record->_cycleHolds) {
             keep(record);
             if (owners > 0)
                 heldOutside.push_back(record->shared_from_this());
@@ -220,7 +223,10 @@ void GSObject::BreakCycles(const std::vector<std::pair<GSObject*, long>>& starts
     std::vector<std::unordered_map<std::string, ItemSet>> indexes;
     std::vector<PropertyList> listContents;
     for (GSObject* record : records) {
-        if (kept.count(record))
+        const bool kept = record->_cycleState == CycleState::Kept;
+        record->_cycleState = CycleState::Unseen;
+        record->_cycleHolds = 0;
+        if (kept)
             continue;
         bags.push_back(std::move(record->_data));
         record->_data = Bag();

@@ -368,6 +368,10 @@ private:
     Bag _data;
     std::unordered_map<std::string, ItemSet> _listPropertyLookup;
     bool _evaluatedForSearch = false;
+    // Scratch of BreakCycles, at rest outside it.
+    enum class CycleState : uint8_t { Unseen, Seen, Kept };
+    CycleState _cycleState = CycleState::Unseen;
+    long _cycleHolds = 0;
 };
 
 // How one list item reads as T, the rule of every typed list read: value kinds

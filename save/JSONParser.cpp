@@ -477,26 +477,49 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(Node& node, int depth) {
         case Json::value_t::null:
             throw Engine::JsonException("A JSON null where a saved value was expected");
         case Json::value_t::object: {
-            if (const auto ticks = node.find(kDateTicks); ticks != node.end()) {
+            // The tags, found in one pass over the keys (only keys that begin
+            // with "~" can be one).
+            const Json* ticks = nullptr;
+            const Json* isNull = nullptr;
+            const Json* reference = nullptr;
+            const Json* enumName = nullptr;
+            const Json* memberName = nullptr;
+            bool typed = false;
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                const std::string& key = it.key();
+                if (key.empty() || key[0] != '~')
+                    continue;
+                const Json* value = &*it;
+                if (key == kDateTicks)
+                    ticks = ticks ? ticks : value;
+                else if (key == kNull)
+                    isNull = isNull ? isNull : value;
+                else if (key == kType)
+                    typed = true;
+                else if (key == kRefGuid)
+                    reference = reference ? reference : value;
+                else if (key == kEnum)
+                    enumName = enumName ? enumName : value;
+                else if (key == kEnumValue)
+                    memberName = memberName ? memberName : value;
+            }
+            if (ticks != nullptr) {
                 if (!ticks->is_number_integer())
                     throw Engine::JsonException(std::string(kDateTicks) + " holds no tick count");
                 result.value = Engine::DateTime(ticks->template get<int64_t>());
                 return result;
             }
-            if (const auto isNull = node.find(kNull);
-                isNull != node.end() && isNull->is_boolean() && isNull->template get<bool>())
+            if (isNull != nullptr && isNull->is_boolean() && isNull->template get<bool>())
                 return result;
-            if (node.contains(kType))
+            if (typed)
                 return DeserializeRecord(node, depth);
-            if (const auto reference = node.find(kRefGuid); reference != node.end()) {
+            if (reference != nullptr) {
                 if (!reference->is_string())
                     throw Engine::JsonException(std::string(kRefGuid) + " holds no identity");
                 result.referenceGuid = reference->template get<std::string>();
                 return result;
             }
-            const auto enumName = node.find(kEnum);
-            const auto memberName = node.find(kEnumValue);
-            if (enumName != node.end() && memberName != node.end()) {
+            if (enumName != nullptr && memberName != nullptr) {
                 const Core::Type* type =
                     enumName->is_string() ? Core::TypeRegistry::GetType(enumName->template get<std::string>())
                                           : nullptr;
@@ -584,7 +607,7 @@ JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(Node& node, int depth
 
     GSObject::Bag& bag = record->data();
     for (auto& [key, child] : node.items()) {
-        if (key == kType || key == kRefGuid || key == kGuid)
+        if (!key.empty() && key[0] == '~' && (key == kType || key == kRefGuid || key == kGuid))
             continue;
         ReferenceOrValue read = Deserialize(child, depth + 1);
         for (const SaveConverter& converter : _saveConverters) {
