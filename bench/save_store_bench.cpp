@@ -71,18 +71,6 @@ GSObjectPtr MakeGraph() {
     return root;
 }
 
-// The best of several rounds, in milliseconds.
-double Best(const std::function<void()>& work, int rounds = 9) {
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
 }  // namespace
 
 // With an argument ("save", "load" or "signature") only that side runs, in a
@@ -107,24 +95,33 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The sides take turns, round after round, so a busy machine slows both alike.
-    const std::vector<std::function<void()>> work = {
-        [&] { benchmark::DoNotOptimize(document.dump()); },
-        [&] { benchmark::DoNotOptimize(Engine::Json::parse(text)); },
-        [&] { benchmark::DoNotOptimize(JSONParser().RootSerializeToText(*graph)); },
+    // The sides take turns, round after round, so a busy machine slows both
+    // alike. What each side makes is freed after its clock stops: loading is
+    // text to graph (or to document), not the freeing of it.
+    using Kept = std::shared_ptr<void>;
+    const std::vector<std::function<Kept()>> work = {
+        [&] { return Kept(std::make_shared<std::string>(document.dump())); },
+        [&] { return Kept(std::make_shared<Engine::Json>(Engine::Json::parse(text))); },
+        [&] { return Kept(std::make_shared<std::string>(JSONParser().RootSerializeToText(*graph))); },
+        [&] { return Kept(JSONParser().RootDeserialize(Engine::ParseJson(text))); },
         [&] {
-            GSObjectPtr read = JSONParser().RootDeserialize(Engine::ParseJson(text));
-            benchmark::DoNotOptimize(read.get());
-        },
-        [&] {
+            auto signatures = std::make_shared<std::vector<std::string>>();
             for (const char* node : {"user", "progress", "event"})
-                benchmark::DoNotOptimize(LocalStoreService::GenerateUserHash(document.at(node)));
+                signatures->push_back(LocalStoreService::GenerateUserHash(document.at(node)));
+            return Kept(signatures);
         },
     };
     std::vector<double> best(work.size(), 1e300);
-    for (int round = 0; round < 15; ++round)
-        for (size_t i = 0; i < work.size(); ++i)
-            best[i] = std::min(best[i], Best(work[i], 1));
+    for (int round = 0; round < 15; ++round) {
+        for (size_t i = 0; i < work.size(); ++i) {
+            Kept made;
+            const auto start = std::chrono::steady_clock::now();
+            made = work[i]();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            best[i] = std::min(best[i], took.count());
+            benchmark::DoNotOptimize(made.get());
+        }
+    }
     const double plainDump = best[0], plainParse = best[1], save = best[2], load = best[3],
                  signature = best[4];
 

@@ -1,5 +1,6 @@
 #include "engine/Json.h"
 
+#include <cstring>
 #include <limits>
 
 namespace Engine {
@@ -10,32 +11,30 @@ namespace {
 // strings; stops counting once past the limit. Exact for valid JSON, and text
 // that is not JSON is refused by the parser anyway.
 int NestingDepth(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
     int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-            case '"':
-                inString = true;
-                break;
-            case '[':
-            case '{':
-                if (++depth > deepest && (deepest = depth) > kMaxJsonDepth)
+    while (at < end) {
+        const char c = *at++;
+        if (c == '"') {
+            // Skips the string: its end is the first quote after an even run
+            // of backslashes.
+            for (;;) {
+                const auto* quote = static_cast<const char*>(std::memchr(at, '"', size_t(end - at)));
+                if (quote == nullptr)
                     return deepest;
-                break;
-            case ']':
-            case '}':
-                --depth;
-                break;
-            default:
-                break;
+                const char* back = quote;
+                while (back > at && back[-1] == '\\')
+                    --back;
+                at = quote + 1;
+                if ((quote - back) % 2 == 0)
+                    break;
+            }
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > kMaxJsonDepth)
+                return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
     }
     return deepest;

@@ -404,8 +404,12 @@ TEST(SaveGraphDepth, ReadersRefuseDocumentsNestedTooDeeply) {
     EXPECT_THROW(Engine::ParseJson(nested(Engine::kMaxJsonDepth + 1)), Engine::JsonException);
     EXPECT_THROW(Engine::ParseJson(nested(20000)), Engine::JsonException);
     EXPECT_FALSE(Engine::TryParseJson(nested(20000)));
-    // Brackets inside strings are text, not nesting.
+    // Brackets inside strings are text, not nesting, also after an escaped
+    // quote; after an escaped backslash the string has ended.
     EXPECT_NO_THROW(Engine::ParseJson("[\"" + nested(2000) + "\"]"));
+    EXPECT_NO_THROW(Engine::ParseJson("[\"a\\\"" + nested(2000) + "\"]"));
+    EXPECT_THROW(Engine::ParseJson("[\"a\\\\\"," + nested(Engine::kMaxJsonDepth) + "]"),
+                 Engine::JsonException);
 
     // A document built in code rather than parsed meets the same limit.
     Engine::Json deep = Engine::Json::array();
