@@ -189,7 +189,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     transfer_ = transfer;
 
     Detail::WebRequestPump::Ensure().Track(self);
-    transferThread_ = WebTransferThread::Shared();
+    transferThread_ = WebTransferThread::Owned();
     transferThread_->Start(std::move(transfer));
     return std::make_shared<WebRequestAsyncOperation>(std::move(self));
 }

@@ -93,13 +93,13 @@ void ReleaseEasy(CURLM* multi, WebTransfer& transfer) {
 // Shared ownership keeps the thread (and its mutex) alive until the last sent
 // request lets go of it, even when that request is a static destroyed after
 // this function's own static at exit.
-std::shared_ptr<WebTransferThread> WebTransferThread::Shared() {
+std::shared_ptr<WebTransferThread> WebTransferThread::Owned() {
     static const std::shared_ptr<WebTransferThread> instance(new WebTransferThread());
     return instance;
 }
 
 WebTransferThread& WebTransferThread::Instance() {
-    return *Shared();
+    return *Owned();
 }
 
 WebTransferThread::WebTransferThread() : shared_(std::make_unique<Shared>()) {

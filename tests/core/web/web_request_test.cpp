@@ -294,7 +294,7 @@ TEST_F(WebRequestTest, HeaderTextCannotStartAnotherHeader) {
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
     const std::string path = Engine::Testing::MakeTempFolder() + "/secret.txt";
     Engine::Files::WriteAtomic(path, "secret");
-    for (const std::string url :
+    for (const std::string& url :
          {"file://" + path, std::string("ftp://127.0.0.1:1/x"), std::string("gopher://127.0.0.1/")}) {
         SCOPED_TRACE(url);
         auto request = WebRequest::Get(url);
