@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/crypto/Base64.h"
-#include "engine/SystemExceptions.h"
+#include "engine/Format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

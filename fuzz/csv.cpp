@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    using Moorfield::Core::CSVUtility;
+
     (void)CSVUtility::SplitCSV(text);
     (void)CSVUtility::UnescapeCSV(text);
     (void)CSVUtility::EscapeCSV(text);
