@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace Engine {
@@ -18,6 +19,27 @@ namespace fs = std::filesystem;
 
 static std::string Reason() {
     return std::strerror(errno);
+}
+
+// Creates a new temporary file beside the target, "<name>.tmp-XXXXXX". It is
+// opened with mode 0666 (0600 when private) and the kernel takes the umask off,
+// so an ordinary file gets the mode the user asked for, without reading the
+// process-wide umask.
+static int CreateTemporary(const fs::path& folder, const fs::path& target, bool isPrivate,
+                           std::string& temp) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, 'x');
+        for (char& c : suffix)
+            c = kLetters[random() % (sizeof kLetters - 1)];
+        temp = (folder / (target.filename().string() + ".tmp-" + suffix)).string();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, isPrivate ? 0600 : 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Tests' injected write failure: the byte count after which writes fail, or -1.
@@ -29,8 +51,8 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool is
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    std::string temp = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateTemporary(folder, target, isPrivate, temp);
     if (fd < 0)
         throw FileError("cannot create a temporary file for " + path + ": " + Reason());
 
@@ -55,7 +77,7 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool is
         }
         written += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::fchmod(fd, isPrivate ? 0600 : 0644) != 0) {
+    if (::fsync(fd) != 0) {
         const std::string reason = Reason();
         ::close(fd);
         ::unlink(temp.c_str());
@@ -101,6 +123,8 @@ void Files::CreateDirectories(const std::string& path) {
 void Files::Remove(const std::string& path) {
     std::error_code ec;
     fs::remove(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        throw FileError("cannot remove " + path + ": " + ec.message());
 }
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #include "engine/Json.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Engine {
 
@@ -51,6 +53,26 @@ Json Parse(std::string_view text) {
 }
 
 }  // namespace
+
+bool JsonTooDeep(const Json& value) {
+    struct Step {
+        const Json* container;
+        int depth;
+    };
+    std::vector<Step> pending;
+    if (value.is_structured())
+        pending.push_back({&value, 1});
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        if (step.depth > kMaxJsonDepth)
+            return true;
+        for (const Json& child : *step.container)
+            if (child.is_structured())
+                pending.push_back({&child, step.depth + 1});
+    }
+    return false;
+}
 
 Json ParseJson(std::string_view text) {
     return Parse(text);
@@ -131,6 +153,29 @@ const Json* JsonObject(const Json* value) {
 
 const Json* JsonArray(const Json* value) {
     return value && value->is_array() ? value : nullptr;
+}
+
+Json JsonFromDouble(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    return value;
+}
+
+std::optional<double> JsonDouble(const Json* value) {
+    if (const auto number = JsonNumber(value))
+        return number;
+    const auto text = JsonString(value);
+    if (!text)
+        return std::nullopt;
+    if (*text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (*text == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (*text == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
 }
 
 std::string_view JsonKindName(const Json& value) {

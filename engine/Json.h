@@ -42,6 +42,11 @@ enum class JsonStyle { Compact, Indented };
 // documents are refused, so no walk over a document recurses further than this.
 inline constexpr int kMaxJsonDepth = 512;
 
+// Whether a built document nests objects and arrays deeper than kMaxJsonDepth
+// (the document itself counts as one level). Walks without recursing, so it is
+// safe on any document; helpers that recurse or copy check it first.
+bool JsonTooDeep(const Json& value);
+
 // --- text ------------------------------------------------------------------
 
 // Parses one JSON document; throws JsonException (with the position) for text
@@ -106,6 +111,12 @@ inline const Json* JsonObject(const Json& object, std::string_view name) {
 inline const Json* JsonArray(const Json& object, std::string_view name) {
     return JsonArray(JsonMember(object, name));
 }
+
+// A double as JSON: a number when finite, else the text "NaN", "Infinity" or
+// "-Infinity" (JSON has no such numbers and would write null, read back as 0).
+Json JsonFromDouble(double value);
+// Any number as a double, or one of those three texts as its value.
+std::optional<double> JsonDouble(const Json* value);
 
 // The JSON kind's name for messages: "null", "object", "array", "string",
 // "natural", "real", "boolean".

@@ -1,6 +1,7 @@
 #include "engine/Prefs.h"
 
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -17,15 +18,39 @@ void PrefsStore::Load() {
         return;
     loaded_ = true;
     auto text = Files::ReadAll(path_);
-    if (!text)
+    if (!text) {
+        if (Files::Exists(path_))
+            SetAside("it cannot be read");
         return;
+    }
     try {
         auto parsed = nlohmann::ordered_json::parse(*text);
-        if (parsed.is_object())
-            values_ = std::move(parsed);
+        if (!parsed.is_object())
+            return SetAside("it does not hold an object");
+        values_ = std::move(parsed);
     } catch (const std::exception& e) {
-        Log(LogType::Error, "[Prefs] " + path_ + " is unreadable and was reset: " + e.what());
+        SetAside(e.what());
     }
+}
+
+// The file holds the per-install id (and so every pass phrase made from it):
+// one that cannot be read is kept under another name for recovery, never
+// overwritten by the next save.
+void PrefsStore::SetAside(const std::string& reason) {
+    std::string aside = path_ + ".unreadable";
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+        aside = path_ + ".unreadable-" + std::to_string(n);
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        keepFile_ = true;
+        Log(LogType::Error, "[Prefs] " + path_ + " is unreadable (" + reason +
+                                "); it could not be moved aside (" + ec.message() +
+                                ") and will not be written");
+        return;
+    }
+    Log(LogType::Error,
+        "[Prefs] " + path_ + " is unreadable (" + reason + "); kept as " + aside + ", starting empty");
 }
 
 void PrefsStore::SetInt(const std::string& key, int32_t value) {
@@ -93,8 +118,12 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
     if (!dirty_)
         return;
+    if (keepFile_) {
+        Log(LogType::Error, "[Prefs] could not save: " + path_ + " is unreadable and is kept as it is");
+        return;
+    }
     try {
-        Files::WriteAtomic(path_, values_.dump(1));
+        Files::WriteAtomic(path_, values_.dump(1), true);
         dirty_ = false;
     } catch (const std::exception& e) {
         Log(LogType::Error, std::string("[Prefs] could not save: ") + e.what());

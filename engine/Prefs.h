@@ -2,7 +2,10 @@
 // Engine::Prefs: per-device preferences, ints, floats and strings by key, kept
 // in "prefs.json" in the persistent-data folder. Changes live in memory until
 // Save (or the application's quit) writes the file atomically. A key holds one
-// type: reading it as another type gives the default.
+// type: reading it as another type gives the default. The file is private to
+// its owner (mode 0600). A file that cannot be read is renamed to
+// "prefs.json.unreadable" (or "...unreadable-N") and logged, and the store
+// starts empty; when it cannot even be renamed it is never written over.
 //
 // Threading: main thread only.
 
@@ -31,11 +34,13 @@ public:
 
 private:
     void Load();
+    void SetAside(const std::string& reason);
     const nlohmann::ordered_json* Find(const std::string& key, const char* type);
     std::string path_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool loaded_ = false;
     bool dirty_ = false;
+    bool keepFile_ = false;
 };
 
 class Prefs {

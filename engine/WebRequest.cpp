@@ -129,6 +129,12 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     RequireUnsent("a header");
     if (name.empty())
         throw std::invalid_argument("WebRequest: a header needs a name");
+    // A line break would end the header and start another of the caller's text.
+    const auto breaksLine = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    if (std::any_of(value.begin(), value.end(), breaksLine) ||
+        std::any_of(name.begin(), name.end(), [&](char c) { return breaksLine(c) || c == ':'; }))
+        throw std::invalid_argument("WebRequest: the header \"" + name.substr(0, name.find_first_of("\r\n")) +
+                                    "\" holds a line break or a colon in its name");
     for (auto& [key, existing] : requestHeaders_) {
         if (strcasecmp(key.c_str(), name.c_str()) == 0) {
             existing = value;
@@ -183,7 +189,8 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     transfer_ = transfer;
 
     Detail::WebRequestPump::Ensure().Track(self);
-    WebTransferThread::Instance().Start(std::move(transfer));
+    transferThread_ = WebTransferThread::Owned();
+    transferThread_->Start(std::move(transfer));
     return std::make_shared<WebRequestAsyncOperation>(std::move(self));
 }
 
@@ -201,7 +208,7 @@ bool WebRequest::PublishIfFinished() {
 
 void WebRequest::CancelTransfer() {
     if (transfer_ && !transfer_->finished.load())
-        WebTransferThread::Instance().Cancel(transfer_);
+        transferThread_->Cancel(transfer_);
 }
 
 void WebRequest::Abort() {

@@ -133,6 +133,7 @@ private:
     std::shared_ptr<DownloadHandler> download_;
     std::shared_ptr<UploadHandler> upload_;
     std::shared_ptr<WebTransfer> transfer_;
+    std::shared_ptr<WebTransferThread> transferThread_;
     bool done_ = false;
     bool disposed_ = false;
     bool networkError_ = false;

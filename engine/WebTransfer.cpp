@@ -27,6 +27,9 @@ struct WebTransferThread::Shared {
 
 namespace {
 
+constexpr long kConnectBackstopMs = 30'000;
+constexpr long kStallBackstopSeconds = 60;
+
 std::string Trim(std::string text) {
     const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
@@ -87,9 +90,16 @@ void ReleaseEasy(CURLM* multi, WebTransfer& transfer) {
 
 }  // namespace
 
-WebTransferThread& WebTransferThread::Instance() {
-    static WebTransferThread instance;
+// Shared ownership keeps the thread (and its mutex) alive until the last sent
+// request lets go of it, even when that request is a static destroyed after
+// this function's own static at exit.
+std::shared_ptr<WebTransferThread> WebTransferThread::Owned() {
+    static const std::shared_ptr<WebTransferThread> instance(new WebTransferThread());
     return instance;
+}
+
+WebTransferThread& WebTransferThread::Instance() {
+    return *Owned();
 }
 
 WebTransferThread::WebTransferThread() : shared_(std::make_unique<Shared>()) {
@@ -213,6 +223,17 @@ void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.redirectLimit)));
     if (t.timeoutSeconds > 0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutSeconds) * 1000L);
+    // The backstop for a request without a time-out of its own (and for one
+    // whose caller's clock went wrong): a connection that cannot be made, or
+    // that moves no byte for a minute, fails as timed out. Long downloads that
+    // keep moving are not cut.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectBackstopMs);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallBackstopSeconds);
+    // The game talks to its servers over http and https only; a URL of any
+    // other scheme (file:, ftp:, ...) or a redirect to one fails.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 
     shared_->active.emplace(&t, transfer);
     curl_multi_add_handle(shared_->multi, easy);

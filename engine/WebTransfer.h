@@ -71,6 +71,8 @@ struct WebTransfer {
 class WebTransferThread {
 public:
     static WebTransferThread& Instance();
+    // The thread, shared: a sent request keeps it, so it outlives every request.
+    static std::shared_ptr<WebTransferThread> Owned();
     ~WebTransferThread();
 
     void Start(std::shared_ptr<WebTransfer> transfer);

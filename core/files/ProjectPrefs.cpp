@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "core/SystemExceptions.h"
 #include "core/json/JsonRecord.h"
@@ -15,10 +16,12 @@ namespace {
 
 constexpr const char* kInvalidCast = "Specified cast is not valid.";
 
-// A float written as its shortest text, so 0.1f is stored as 0.1.
+// A float written as its shortest text, so 0.1f is stored as 0.1. JSON has no
+// non-finite numbers (they would be written as null and read back as 0), so
+// those are kept as the texts "NaN", "Infinity" and "-Infinity".
 Engine::Json FloatJson(float value) {
     if (!std::isfinite(value))
-        return Engine::Json(double(value));
+        return Engine::JsonFromDouble(value);
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return Engine::Json(std::stod(std::string(text, result.ptr)));
@@ -55,6 +58,13 @@ void ReadEntries(const Engine::Json& file, const char* member, std::vector<E>& e
         if constexpr (std::is_same_v<E, ProjectPrefStringEntry>) {
             if (const Engine::Json* v = Engine::JsonMember(item, "value"))
                 entry.value = v->get<std::string>();
+        } else if constexpr (std::is_same_v<E, ProjectPrefFloatEntry>) {
+            if (const Engine::Json* v = Engine::JsonMember(item, "value")) {
+                const std::optional<double> number = Engine::JsonDouble(v);
+                if (!number)
+                    throw Engine::JsonException("the float preference \"" + entry.key + "\" is no number");
+                entry.value = float(*number);
+            }
         } else {
             ReadRecordMember(item, "value", entry.value);
         }
@@ -96,6 +106,14 @@ V AbstractProjectPrefs::Get(const std::string& key, const V& defaultValue) {
         throw InvalidCastException(kInvalidCast);
     return *typed;
 }
+
+// The typed getters in the header use these; without them an optimised build
+// inlines nothing here and the game library lacks the symbols.
+template int32_t AbstractProjectPrefs::Get<int32_t>(const std::string&, const int32_t&);
+template float AbstractProjectPrefs::Get<float>(const std::string&, const float&);
+template bool AbstractProjectPrefs::Get<bool>(const std::string&, const bool&);
+template std::optional<std::string> AbstractProjectPrefs::Get<std::optional<std::string>>(
+    const std::string&, const std::optional<std::string>&);
 
 void AbstractProjectPrefs::SetValue(const std::string& key, const ProjectPrefValue& value) {
     const auto found = _lookup.find(key);

@@ -137,6 +137,8 @@ private:
 
     Record LoadProcedure(const Maker& maker, bool withMapper) {
         try {
+            // Writes cut short by a killed process leave their temporary files.
+            Engine::Files::RemoveStaleTemporaries(_path);
             const bool existed = ValidateFile();
             if (!maker || existed) {
                 const std::string text = withMapper ? DeserializeWithJsonMapper(_path) : Deserialize(_path);

@@ -51,7 +51,8 @@ bool JsonDataExtensions::TryGetReal(const Value* value, double& out) {
 bool JsonDataExtensions::TryGetArray(const Value* value, std::optional<Array>& out) {
     out.reset();
     const Value* array = Engine::JsonArray(value);
-    if (!array)
+    // Copying recurses once per level: a document past the facade's depth is refused.
+    if (!array || Engine::JsonTooDeep(*array))
         return false;
     out.emplace(array->begin(), array->end());
     return true;
@@ -60,7 +61,7 @@ bool JsonDataExtensions::TryGetArray(const Value* value, std::optional<Array>& o
 bool JsonDataExtensions::TryGetObject(const Value* value, std::optional<Object>& out) {
     out.reset();
     const Value* object = Engine::JsonObject(value);
-    if (!object)
+    if (!object || Engine::JsonTooDeep(*object))
         return false;
     out.emplace(object->get_ref<const Object&>());
     return true;

@@ -18,9 +18,13 @@
 //
 // Threading: any thread.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/Json.h"
 
@@ -34,9 +38,52 @@ public:
 };
 
 template <class V>
+struct IsJsonRecordList : std::false_type {};
+template <class E, class A>
+struct IsJsonRecordList<std::vector<E, A>> : std::true_type {};
+
+[[noreturn]] inline void ThrowRecordKind(const char* name, const char* wanted, const Engine::Json& value) {
+    throw Engine::JsonException(std::string("the member \"") + name + "\" is read as " + wanted +
+                                ", not from " + std::string(Engine::JsonKindName(value)));
+}
+
+// One value of a record, read by the facade's rules rather than nlohmann's
+// lenient conversions: a boolean only from a boolean, an integer only from a
+// natural that fits it, a floating member from any number; anything else is
+// an error rather than a quietly truncated or wrapped value.
+template <class V>
+void ReadRecordValue(const Engine::Json& value, const char* name, V& out) {
+    if constexpr (std::is_same_v<V, bool>) {
+        if (!value.is_boolean())
+            ThrowRecordKind(name, "a boolean", value);
+        out = value.get<bool>();
+    } else if constexpr (std::is_integral_v<V>) {
+        const std::optional<int64_t> natural = Engine::JsonNatural(&value);
+        if (!natural || !std::in_range<V>(*natural))
+            ThrowRecordKind(name, "a whole number in range", value);
+        out = V(*natural);
+    } else if constexpr (std::is_floating_point_v<V>) {
+        const std::optional<double> number = Engine::JsonNumber(&value);
+        if (!number)
+            ThrowRecordKind(name, "a number", value);
+        out = V(*number);
+    } else if constexpr (IsJsonRecordList<V>::value) {
+        if (!value.is_array())
+            ThrowRecordKind(name, "an array", value);
+        V list;
+        list.reserve(value.size());
+        for (const Engine::Json& element : value)
+            ReadRecordValue(element, name, list.emplace_back());
+        out = std::move(list);
+    } else {
+        value.get_to(out);
+    }
+}
+
+template <class V>
 void ReadRecordMember(const Engine::Json& json, const char* name, V& member) {
     if (const Engine::Json* value = Engine::JsonMember(json, name))
-        value->get_to(member);
+        ReadRecordValue(*value, name, member);
 }
 
 // The record as it is to be written: a copy that has run OnBeforeSerialize for

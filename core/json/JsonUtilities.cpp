@@ -26,6 +26,15 @@ Engine::Json JsonUtilities::GetNewOrModifiedKeys(const Engine::Json& oldObject,
                                                  const Engine::Json& newObject) {
     RequireObject(oldObject, "old");
     RequireObject(newObject, "new");
+    // The difference recurses once per level of the new document (and writes
+    // and copies its values): one past the facade's depth is refused up front.
+    if (Engine::JsonTooDeep(newObject) || Engine::JsonTooDeep(oldObject))
+        throw Engine::JsonException("JSON difference of a document nested deeper than " +
+                                    std::to_string(Engine::kMaxJsonDepth) + " levels");
+    return NewOrModifiedKeys(oldObject, newObject);
+}
+
+Engine::Json JsonUtilities::NewOrModifiedKeys(const Engine::Json& oldObject, const Engine::Json& newObject) {
     static const Engine::Json kEmptyObject = Engine::Json::object();
     Engine::Json result = Engine::Json::object();
     for (const auto& [name, newValue] : newObject.items()) {
@@ -35,7 +44,7 @@ Engine::Json JsonUtilities::GetNewOrModifiedKeys(const Engine::Json& oldObject,
             continue;
         if (newValue.is_object()) {
             const Engine::Json& oldValue = oldHas && oldFound->is_object() ? *oldFound : kEmptyObject;
-            result[name] = GetNewOrModifiedKeys(oldValue, newValue);
+            result[name] = NewOrModifiedKeys(oldValue, newValue);
         } else {
             // Arrays are copied whole, never diffed element by element.
             result[name] = newValue;

@@ -18,8 +18,12 @@ public:
     // GetNewOrModifiedKeys. Throws Engine::JsonException for text that is not
     // JSON or does not hold an object.
     static std::string JsonDiffMinimal(std::string_view oldJson, std::string_view newJson);
-    // Throws Engine::JsonException when either value is not an object.
+    // Throws Engine::JsonException when either value is not an object or is
+    // nested deeper than Engine::kMaxJsonDepth.
     static Engine::Json GetNewOrModifiedKeys(const Engine::Json& oldObject, const Engine::Json& newObject);
+
+private:
+    static Engine::Json NewOrModifiedKeys(const Engine::Json& oldObject, const Engine::Json& newObject);
 };
 
 }  // namespace Moorfield::Json

@@ -79,14 +79,14 @@ Engine::Json Reward::ToJson() const {
     json["_contentMode"] = int32_t(_contentMode);
     json["_dataId"] = _dataId ? Engine::Json(*_dataId) : Engine::Json();
     json["_displayName"] = _displayName ? Engine::Json(*_displayName) : Engine::Json();
-    json["_count"] = _count;
+    json["_count"] = Engine::JsonFromDouble(_count);
     return json;
 }
 
 Reward Reward::FromJson(const Engine::Json& json) {
     double count = 0;
     if (Engine::JsonMember(json, "_count")) {
-        const auto value = Engine::JsonNumber(json, "_count");
+        const auto value = Engine::JsonDouble(Engine::JsonMember(json, "_count"));
         if (!value)
             throw Engine::JsonException("Reward: \"_count\" must be a number");
         count = *value;

@@ -9,6 +9,7 @@ namespace Moorfield::Core {
 
 Engine::Ref<TaskGroup> TaskManager::_defaultGroup;
 std::vector<std::pair<std::string, Engine::Ref<TaskGroup>>> TaskManager::_createdGroups;
+std::vector<std::weak_ptr<TaskManager::TaskState>> TaskManager::TaskState::_started;
 
 static bool Exists(const Engine::Ref<TaskGroup>& group) {
     return group && !group->IsDestroyRequested();
@@ -22,24 +23,47 @@ bool TaskManager::TaskState::DoesOwnerExist() const {
 }
 
 Engine::Routine TaskManager::TaskState::CallWrapper(std::shared_ptr<TaskState> self) {
-    // Runs when the wrapper's frame goes away without finishing: ended from outside.
+    // Runs when the wrapper's frame goes away without finishing: ended from
+    // outside (Reset, the node destroyed), which raises nothing.
     struct EndedFromOutside {
         TaskState* state;
         bool finished = false;
         ~EndedFromOutside() {
-            if (!finished)
+            if (!finished) {
                 state->_running = false;
+                state->_stopped = true;
+            }
         }
     } guard{self.get()};
 
     while (self->_running) {
         if (self->_paused) {
             co_yield nullptr;
-        } else if (self->_routine && self->_routine.MoveNext()) {
-            co_yield self->_routine.Current();
-        } else {
-            self->_running = false;
+            continue;
         }
+        bool more = false;
+        bool threw = false;
+        try {
+            more = self->_routine && self->_routine.MoveNext();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+            threw = true;
+        } catch (...) {
+            Debug::LogError("[TaskManager] a task's step threw something that is not an exception");
+            threw = true;
+        }
+        if (threw) {
+            // The task is over, and not by anyone's request.
+            self->_running = false;
+            guard.finished = true;
+            if (!self->Finished.empty())
+                self->Finished.Invoke(false);
+            co_return;
+        }
+        if (more)
+            co_yield self->_routine.Current();
+        else
+            self->_running = false;
     }
     guard.finished = true;
     if (!self->Finished.empty())
@@ -52,6 +76,8 @@ Engine::RoutineHandle TaskManager::TaskState::Start() {
         Debug::LogError("[TaskManager] a task can't start: its group no longer exists");
         return {};
     }
+    std::erase_if(_started, [](const std::weak_ptr<TaskState>& task) { return task.expired(); });
+    _started.push_back(weak_from_this());
     _running = true;
     _starting = true;
     _stopDuringStart = false;
@@ -113,8 +139,22 @@ std::shared_ptr<TaskManager::TaskState> TaskManager::CreateTask(Engine::Routine 
 }
 
 void TaskManager::StopAllTasksInGroup(const std::string& groupID) {
-    if (TaskGroup* group = FindCreatedGroup(groupID))
-        group->StopAllRoutines();
+    TaskGroup* group = FindCreatedGroup(groupID);
+    if (!group)
+        return;
+    // Each running task of the group ends as a Stop would, and says so: code
+    // waiting on Running or Finished goes on.
+    std::vector<std::shared_ptr<TaskState>> ended;
+    for (const auto& weak : TaskState::_started)
+        if (auto task = weak.lock(); task && task->_running && task->_owner.Get() == group) {
+            task->_running = false;
+            task->_stopped = true;
+            ended.push_back(std::move(task));
+        }
+    group->StopAllRoutines();
+    for (const auto& task : ended)
+        if (!task->Finished.empty())
+            task->Finished.Invoke(true);
 }
 
 void TaskManager::Reset() {

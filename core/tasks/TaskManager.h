@@ -9,9 +9,11 @@
 // A task state's wrapper checks its running and paused flags only when it
 // resumes, i.e. after the wait its routine yielded last is over.
 //
-// A wrapper ended from outside (its group stopped, Reset, the node destroyed, a
-// step that threw) leaves its task state not running, without Finished — the
-// same as Stop — so code waiting for Running to fall never hangs.
+// Ending from outside never leaves a task state Running, so code waiting for it
+// to fall never hangs: StopAllTasksInGroup marks each running task of the group
+// not running and stopped and raises Finished(true); Reset and the destruction
+// of the manager's node mark them the same way and raise nothing; a step that
+// throws is logged and ends its task with Finished(false).
 //
 // Threading: main thread only (other threads go through ThreadUtility). The
 // Finished events accept subscribers from any thread.
@@ -64,6 +66,9 @@ public:
         Engine::Ref<TaskGroup> _owner;
         bool _starting = false;
         bool _stopDuringStart = false;
+        // Every task state started and still alive, for StopAllTasksInGroup.
+        static std::vector<std::weak_ptr<TaskState>> _started;
+        friend class TaskManager;
     };
 
     static std::shared_ptr<TaskState> CreateTask(Engine::Routine routine);

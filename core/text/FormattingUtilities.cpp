@@ -44,6 +44,8 @@ float RoundedSeconds(Engine::TimeSpan span) {
 }  // namespace
 
 int32_t FormattingUtilities::GetExponent(double d) {
+    // The logarithm of a non-finite value has no int32_t form.
+    RequireFinite(d);
     const double magnitude = std::fabs(d);
     if (magnitude < 1)
         return 0;
@@ -122,6 +124,8 @@ std::string FormattingUtilities::GetFormattedNumber(double amount, bool isUserVa
 }
 
 std::string FormattingUtilities::GetSymbol(double amount, bool shortForm) {
+    // Dividing an infinity by 1000 never brings it under 1000.
+    RequireFinite(amount);
     if (amount < 10000)
         return "";
     int32_t divisions = 0;

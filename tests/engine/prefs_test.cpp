@@ -74,13 +74,36 @@ TEST(PrefsTest, TypedReadsDeletesAndDefaults) {
     EXPECT_FALSE(Prefs::HasKey("a"));
 }
 
-TEST(PrefsTest, UnreadableFileStartsEmptyAndIsLogged) {
+TEST(PrefsTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
+    for (const char* bad : {"{not json", "[1,2]", "{\"player_device_id\": {\"string\": \"abc\""}) {
+        SCOPED_TRACE(bad);
+        TempFolder folder;
+        const std::string path = folder.path + "/persistent/prefs.json";
+        Files::WriteAtomic(path, bad);
+        Engine::Testing::LogCapture log;
+        {
+            FrameDriver driver(FrameDriverOptions{folder.path});
+            EXPECT_EQ(Prefs::GetInt("x", 5), 5);
+            EXPECT_TRUE(log.Contains(LogType::Error, "[Prefs]"));
+            Prefs::SetInt("x", 6);
+            Prefs::Save();
+        }
+        EXPECT_EQ(Files::ReadAll(path + ".unreadable"), std::optional<std::string>(bad));
+        FrameDriver driver(FrameDriverOptions{folder.path});
+        EXPECT_EQ(Prefs::GetInt("x", 5), 6);
+    }
+}
+
+TEST(PrefsTest, ThePreferencesFileIsPrivate) {
     TempFolder folder;
-    Files::WriteAtomic(folder.path + "/persistent/prefs.json", "{not json");
-    Engine::Testing::LogCapture log;
-    FrameDriver driver(FrameDriverOptions{folder.path});
-    EXPECT_EQ(Prefs::GetInt("x", 5), 5);
-    EXPECT_TRUE(log.Contains(LogType::Error, "[Prefs]"));
+    {
+        FrameDriver driver(FrameDriverOptions{folder.path});
+        Prefs::SetString("player_device_id", "id");
+        Prefs::Save();
+    }
+    EXPECT_EQ(std::filesystem::status(folder.path + "/persistent/prefs.json").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFiles) {

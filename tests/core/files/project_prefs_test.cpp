@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "core/SystemExceptions.h"
 #include "core/files/ProjectPrefs.h"
@@ -167,4 +169,38 @@ TEST(ProjectPrefsTest, TheStaticFrontForwardsToTheCurrentStore) {
                   std::string::npos,
               true);
     ProjectPrefs::Initialize(nullptr);
+}
+
+TEST(ProjectPrefsTest, NonFiniteFloatsComeBackAfterARestart) {
+    TempFolder tmp;
+    const std::string path = tmp.dir() + "prefs.json";
+    const float inf = std::numeric_limits<float>::infinity();
+    {
+        ProjectPrefsAtPath prefs(path);
+        prefs.SetFloat("nan", std::nanf(""));
+        prefs.SetFloat("inf", inf);
+        prefs.SetFloat("-inf", -inf);
+        prefs.SetFloat("plain", 0.1f);
+    }
+    ProjectPrefsAtPath prefs(path);
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("nan", 1)));
+    EXPECT_EQ(prefs.GetFloat("inf", 1), inf);
+    EXPECT_EQ(prefs.GetFloat("-inf", 1), -inf);
+    EXPECT_EQ(prefs.GetFloat("plain", 1), 0.1f);
+}
+
+TEST(ProjectPrefsTest, ValuesOfTheWrongKindInTheFileFailTheLoad) {
+    for (const char* entry :
+         {R"("intData":[{"key":"i","value":3.7}])", R"("intData":[{"key":"i","value":5000000000}])",
+          R"("boolData":[{"key":"b","value":1}])", R"("floatData":[{"key":"f","value":"many"}])"}) {
+        SCOPED_TRACE(entry);
+        TempFolder tmp;
+        const std::string path = tmp.dir() + "prefs.json";
+        const std::string text = std::string("{") + entry + "}";
+        Engine::Files::WriteAtomic(path, text);
+        LogCapture log;
+        ProjectPrefsAtPath prefs(path);
+        prefs.SetInt("other", 1);
+        EXPECT_EQ(Read(path), text);
+    }
 }

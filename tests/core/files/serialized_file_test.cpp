@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "core/files/SerializedFile.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -214,4 +216,47 @@ TEST(SerializedFileTest, SerialisationCallbacksRunAroundWritesAndReads) {
     const auto back = store.Load();
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->checked);
+}
+
+TEST(SerializedFileTest, FilesTakeTheModeTheUmaskGivesAndPrivateOnesStayWithTheOwner) {
+    TempFolder tmp;
+    struct Case {
+        mode_t umask;
+        bool isPrivate;
+        mode_t mode;
+    };
+    const Case cases[] = {{002, false, 0664}, {077, false, 0600}, {022, false, 0644}, {002, true, 0600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const mode_t before = ::umask(c.umask);
+        Store store(tmp.dir(), "moded");
+        store.SetPrivate(c.isPrivate);
+        store.Save(CacheRecord{}, false);
+        ::umask(before);
+        struct stat info {};
+        ASSERT_EQ(::stat(store.Path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode);
+    }
+}
+
+TEST(SerializedFileTest, DeleteReportsAFailureToItsCaller) {
+    TempFolder tmp;
+    // A non-empty folder where the file should be cannot be removed as a file.
+    std::filesystem::create_directories(tmp.dir() + "held.json/inside");
+    Store store(tmp.dir(), "held");
+    EXPECT_THROW(store.Delete(), Engine::FileError);
+    EXPECT_NO_THROW(Store(tmp.dir(), "absent").Delete());
+}
+
+TEST(SerializedFileTest, OpeningTheStoreRemovesTemporariesLeftByKilledWriters) {
+    TempFolder tmp;
+    Write(tmp.dir() + "state.json", R"({"score":5})");
+    Write(tmp.dir() + "state.json.tmp-a1B2c3", "{\"sc");
+    Write(tmp.dir() + "other.json.tmp-a1B2c3", "kept: another store's");
+    Write(tmp.dir() + "state.json.tmp-notours", "kept: not a temporary name");
+    Store store(tmp.dir(), "state");
+    EXPECT_EQ(store.Load()->score, 5);
+    EXPECT_FALSE(Engine::Files::Exists(tmp.dir() + "state.json.tmp-a1B2c3"));
+    EXPECT_TRUE(Engine::Files::Exists(tmp.dir() + "other.json.tmp-a1B2c3"));
+    EXPECT_TRUE(Engine::Files::Exists(tmp.dir() + "state.json.tmp-notours"));
 }

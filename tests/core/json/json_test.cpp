@@ -2,6 +2,7 @@
 
 #include "core/json/JsonDataExtensions.h"
 #include "core/json/JsonUtilities.h"
+#include "support/TestRecords.h"
 
 using Engine::Json;
 using Moorfield::Json::JsonDataExtensions;
@@ -97,4 +98,79 @@ TEST(JsonUtilitiesTest, FailsOnTextThatIsNotAnObject) {
     EXPECT_THROW(JsonUtilities::JsonDiffMinimal("{", "{}"), Engine::JsonException);
     EXPECT_THROW(JsonUtilities::JsonDiffMinimal("{}", "[1]"), Engine::JsonException);
     EXPECT_THROW(JsonUtilities::JsonDiffMinimal("3", "{}"), Engine::JsonException);
+}
+
+namespace {
+
+// A document nested depth levels deep, built without parsing (the parser
+// refuses such text itself), so only the helpers' own limit protects them.
+Json NestedArrays(int depth) {
+    Json root = Json::array();
+    Json* step = &root;
+    for (int i = 1; i < depth; ++i)
+        step = &step->emplace_back(Json::array());
+    return root;
+}
+
+Json NestedObjects(int depth) {
+    Json root = Json::object();
+    Json* step = &root;
+    for (int i = 1; i < depth; ++i)
+        step = &(*step)["k"];
+    *step = Json::object();
+    return root;
+}
+
+}  // namespace
+
+TEST(JsonDepthTest, HelpersRefuseDocumentsPastTheLimitInsteadOfOverflowingTheStack) {
+    EXPECT_FALSE(Engine::JsonTooDeep(NestedArrays(Engine::kMaxJsonDepth)));
+    EXPECT_TRUE(Engine::JsonTooDeep(NestedArrays(Engine::kMaxJsonDepth + 1)));
+
+    const Json deepArray = Json{{"a", NestedArrays(20000)}};
+    std::optional<JsonDataExtensions::Array> array;
+    EXPECT_FALSE(JsonDataExtensions::TryGetArray(deepArray, array, "a"));
+    EXPECT_FALSE(array.has_value());
+    std::optional<JsonDataExtensions::Object> object;
+    EXPECT_FALSE(JsonDataExtensions::TryGetObject(NestedObjects(20000), object));
+
+    EXPECT_THROW(JsonUtilities::GetNewOrModifiedKeys(Json::object(), NestedObjects(20000)),
+                 Engine::JsonException);
+    EXPECT_THROW(JsonUtilities::GetNewOrModifiedKeys(NestedObjects(20000), Json::object()),
+                 Engine::JsonException);
+    // Within the limit both still work.
+    EXPECT_TRUE(JsonDataExtensions::TryGetArray(NestedArrays(100), array));
+    EXPECT_EQ(JsonUtilities::GetNewOrModifiedKeys(Json::object(), NestedObjects(3)), NestedObjects(3));
+}
+
+TEST(JsonRecordTest, RecordFieldsReadOnlyValuesOfTheirKind) {
+    struct Case {
+        const char* text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {R"({"score":7})", true},
+        {R"({"score":-2147483648})", true},
+        {R"({"score":3.7})", false},
+        {R"({"score":3.0})", false},
+        {R"({"score":5000000000})", false},
+        {R"({"score":true})", false},
+        {R"({"score":1e20})", false},
+        {R"({"score":"7"})", false},
+        {R"({"score":18446744073709551615})", false},
+        {R"({"tags":["a"]})", true},
+        {R"({"tags":"a"})", false},
+        {R"({"name":5})", false},
+        {R"({"score":null})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Json doc = Engine::ParseJson(c.text);
+        if (c.reads)
+            EXPECT_NO_THROW(Moorfield::Core::RecordFromJson<Testing::CacheRecord>(doc));
+        else
+            EXPECT_ANY_THROW(Moorfield::Core::RecordFromJson<Testing::CacheRecord>(doc));
+    }
+    EXPECT_EQ(
+        Moorfield::Core::RecordFromJson<Testing::CacheRecord>(Engine::ParseJson(R"({"score":7})"))->score, 7);
 }

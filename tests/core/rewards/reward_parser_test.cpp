@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "core/rewards/RewardParserUtility.h"
@@ -269,4 +271,18 @@ TEST_F(CrateDataTest, DictionaryFormUsesTheCurrentContentMode) {
     EXPECT_EQ(IdsOf(RewardParserUtility::ParseCrateData(rewards)),
               (std::vector<std::string>{"cash", "new_hero"}));
     EXPECT_EQ(IdsOf(RewardParserUtility::ParseCrateData(rewards, 1)), (std::vector<std::string>{"cash"}));
+}
+
+TEST(RewardTest, NonFiniteCountsSurviveTheirJsonForm) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double count : {inf, -inf, std::nan(""), 2.5}) {
+        SCOPED_TRACE(count);
+        const Reward reward(RewardType::Character, CardType::None, Content::Permanent, "hero", "Hero", count);
+        const Reward back = Reward::FromJson(Engine::ParseJson(Engine::WriteJson(reward.ToJson())));
+        if (std::isnan(count))
+            EXPECT_TRUE(std::isnan(back.count()));
+        else
+            EXPECT_EQ(back.count(), count);
+    }
+    EXPECT_THROW(Reward::FromJson(Engine::ParseJson(R"({"_count":"many"})")), Engine::JsonException);
 }

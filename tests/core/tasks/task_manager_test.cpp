@@ -152,13 +152,15 @@ TEST_F(TaskManagerTest, NamedGroupsStopTogetherAndApart) {
     EXPECT_TRUE(other->Running()) << "the created group named DEFAULT_GROUP is not the default group";
     FinishedLog finished;
     finished.Attach(*first);
+    finished.Attach(*other);
     TaskManager::StopAllTasksInGroup("A");
+    EXPECT_FALSE(first->Running()) << "stopping the group stops its tasks at once";
+    EXPECT_EQ(finished.calls, (std::vector<std::pair<int64_t, bool>>{{1, true}}));
     driver.Step(3);
     EXPECT_EQ(a1, 2);
     EXPECT_EQ(a2, 2);
-    EXPECT_FALSE(first->Running()) << "ended from outside counts as stopped";
     EXPECT_FALSE(second->Running());
-    EXPECT_TRUE(finished.calls.empty());
+    EXPECT_EQ(finished.calls.size(), 1u) << "once, and nothing for the other group's task";
     EXPECT_TRUE(other->Running());
 }
 
@@ -167,11 +169,17 @@ TEST_F(TaskManagerTest, ResetEndsEverythingAndTheNextTaskBuildsAFreshNode) {
     int steps = 0, named = 0;
     auto state = TaskManager::CreateTask(Forever(steps));
     auto grouped = TaskManager::CreateTask(Forever(named), "SaveLocalDataTimer");
+    FinishedLog finished;
+    finished.Attach(*state);
+    finished.Attach(*grouped);
     state->Start();
     grouped->Start();
     Engine::Ref<Engine::Node> oldNode(Engine::Node::Find("TaskManager"));
     TaskManager::Reset();
+    EXPECT_FALSE(state->Running());
+    EXPECT_FALSE(grouped->Running());
     driver.Step();
+    EXPECT_TRUE(finished.calls.empty()) << "Reset raises nothing";
     EXPECT_FALSE(oldNode);
     EXPECT_FALSE(state->DoesOwnerExist());
     EXPECT_FALSE(state->Running());
@@ -186,7 +194,7 @@ TEST_F(TaskManagerTest, ResetEndsEverythingAndTheNextTaskBuildsAFreshNode) {
     EXPECT_EQ(steps, 3);
 }
 
-TEST_F(TaskManagerTest, AThrowingStepEndsTheTaskWithoutFinished) {
+TEST_F(TaskManagerTest, AThrowingStepEndsTheTaskWithFinishedNotManual) {
     Engine::Testing::LogCapture log;
     auto routine = []() -> Routine {
         co_yield nullptr;
@@ -198,7 +206,7 @@ TEST_F(TaskManagerTest, AThrowingStepEndsTheTaskWithoutFinished) {
     state->Start();
     driver.Step();
     EXPECT_FALSE(state->Running());
-    EXPECT_TRUE(finished.calls.empty());
+    EXPECT_EQ(finished.calls, (std::vector<std::pair<int64_t, bool>>{{1, false}}));
     EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "bad step"));
 }
 

@@ -45,7 +45,10 @@ TEST(FormattingUtilitiesTest, FormatDoublesTable) {
          {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), std::nan("")}) {
         EXPECT_THROW(F::FormatDoubles(bad, true), F::NumberFormatterException);
         EXPECT_THROW(F::ShortenDouble(bad, 2), F::NumberFormatterException);
+        // These once looped for ever on +inf and cast the logarithm of NaN to an integer.
+        EXPECT_THROW(F::GetSymbol(bad, true), F::NumberFormatterException);
     }
+    EXPECT_THROW(F::GetFormattedNumber(std::nan(""), true), F::NumberFormatterException);
     try {
         F::FormatDoubles(std::numeric_limits<double>::infinity(), true);
     } catch (const F::NumberFormatterException& e) {

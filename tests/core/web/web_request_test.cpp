@@ -5,7 +5,13 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/Component.h"
+#include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/WebRequest.h"
 #include "engine/testing/FrameDriver.h"
@@ -263,6 +269,74 @@ TEST_F(WebRequestTest, QuitCancelsRequestsInFlight) {
         std::this_thread::yield();
     EXPECT_EQ(Engine::Testing::UnfinishedWebTransfers(), 0u);
     gate->Open();
+}
+
+TEST_F(WebRequestTest, HeaderTextCannotStartAnotherHeader) {
+    std::string injected = "none";
+    server.server().Get("/h", [&](const httplib::Request& req, httplib::Response& res) {
+        injected = req.get_header_value("X-Injected");
+        res.set_content("ok", "text/plain");
+    });
+    auto request = WebRequest::Get(server.Url("/h"));
+    for (const char* value : {"a\r\nX-Injected: 1", "a\nX-Injected: 1", "a\rX-Injected: 1"}) {
+        SCOPED_TRACE(value);
+        EXPECT_THROW(request->SetRequestHeader("X-Game", value), std::invalid_argument);
+    }
+    EXPECT_THROW(request->SetRequestHeader("X-Injected: 1\r\nX-Game", "a"), std::invalid_argument);
+    EXPECT_THROW(request->SetRequestHeader("X-Game:", "a"), std::invalid_argument);
+    request->SetRequestHeader("X-Game", "plain; value");
+    request->SendWebRequest();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(injected, "");
+}
+
+TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
+    const std::string path = Engine::Testing::MakeTempFolder() + "/secret.txt";
+    Engine::Files::WriteAtomic(path, "secret");
+    for (const std::string& url :
+         {"file://" + path, std::string("ftp://127.0.0.1:1/x"), std::string("gopher://127.0.0.1/")}) {
+        SCOPED_TRACE(url);
+        auto request = WebRequest::Get(url);
+        request->SendWebRequest();
+        ASSERT_TRUE(Complete(request));
+        EXPECT_TRUE(request->isNetworkError());
+        EXPECT_EQ(request->downloadHandler()->text(), "");
+    }
+    // A redirect to another scheme is refused as well.
+    server.server().Get("/to-file", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file://" + path);
+    });
+    auto redirected = WebRequest::Get(server.Url("/to-file"));
+    redirected->SendWebRequest();
+    ASSERT_TRUE(Complete(redirected));
+    EXPECT_TRUE(redirected->isNetworkError());
+    EXPECT_EQ(redirected->downloadHandler()->text(), "");
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+// A request kept in a static made before the transfer thread is destroyed
+// after it at exit; the process must still end (it once waited for ever on the
+// thread's dead mutex).
+TEST(WebRequestShutdownTest, TheProcessExitsWithAStaticRequestInFlight) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(30);  // a hang ends as SIGALRM rather than as a stuck test run
+            static std::shared_ptr<WebRequest> probe;
+            auto* server = new LoopbackServer();
+            auto gate = server->NewGate();
+            server->server().Get("/held", [gate](const httplib::Request&, httplib::Response& res) {
+                gate->Wait();
+                res.set_content("late", "text/plain");
+            });
+            auto* driver = new FrameDriver();
+            probe = WebRequest::Get(server->Url("/held"));
+            probe->SendWebRequest();
+            Testing::StepSettled(*driver, *server, 2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WebFormTest, EscapesWithLowerCaseHexAndSpacesAsPlus) {
