@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/Event.h"
+
 class User;
 
 class BaseGameController {
@@ -31,6 +33,9 @@ public:
 
     // The loaded "user" root; null before the load.
     std::shared_ptr<User> user;
+
+    // Raised with true when the application pauses and false when it resumes.
+    Engine::Event<bool> onApplicationPause;
 
 private:
     std::shared_ptr<Settings> _settings = std::make_shared<Settings>();

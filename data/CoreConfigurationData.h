@@ -23,6 +23,11 @@ public:
 
     std::vector<Denomination> denominations;
 
+    // Seconds a pause may last before the game treats the return as a long absence.
+    float maxGamePauseTime = 0;
+    // Seconds the device clock may differ from the server's before a timed action is refused.
+    float maxServerTimeDifferenceSeconds = 0;
+
     // The localized short or long name of entry `index`; "??" at or past the end
     // of the list. A negative index throws Engine::ArgumentOutOfRangeException.
     std::string GetDenomination(int32_t index, bool shortForm) const;

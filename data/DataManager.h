@@ -18,4 +18,7 @@ public:
 
     // The core configuration asset; null when it is not loaded.
     virtual const CoreConfigurationData* coreConfigurationData() const = 0;
+
+    // True once the services have started, after all design data has loaded.
+    bool isInitialized = false;
 };

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/BaseGameController.h"
+#include "app/ResetQueue.h"
+#include "app/TimerService.h"
+#include "app/UnixTimerService.h"
+#include "engine/Node.h"
+#include "engine/testing/FrameDriver.h"
+#include "support/FakeBackendServiceCallManager.h"
+#include "support/FakeDataManager.h"
+
+namespace {
+
+using Engine::DateTime;
+using Engine::TimeSpan;
+using Engine::Testing::FrameDriver;
+
+class TimerServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        BaseGameController::SetInstance(&controller);
+        clock = Engine::Node::Create("Loading")->AddComponent<TimerService>();
+        clock->Initialize();
+    }
+    void TearDown() override {
+        BaseGameController::SetInstance(nullptr);
+        ResetQueue::RunResetSteps();
+    }
+    DateTime At(double seconds) const { return start.AddSeconds(seconds); }
+
+    Testing::FakeBackendServiceCallManager backend;
+    BaseGameController controller;
+    FrameDriver driver{Engine::Testing::FrameDriverOptions{"", 1.0, Engine::Testing::DefaultTestTime()}};
+    TimerService* clock = nullptr;
+    DateTime start = DateTime::Now();
+};
+
+TEST_F(TimerServiceTest, FiresInTickOrderAcrossKindsAndInsertionOrderAtOneTick) {
+    std::vector<std::string> fired;
+    const DateTime due = At(2);
+    clock->CreateTrigger(start, At(3), [&] { fired.push_back("local 3"); });
+    clock->CreateTrigger(
+        start, DateTime::SpecifyKind(due, Engine::DateTimeKind::Utc), [&] { fired.push_back("utc 2"); },
+        false, {}, true);
+    clock->CreateTrigger(start, due, [&] { fired.push_back("local 2 first"); });
+    clock->CreateTrigger(start, due, [&] { fired.push_back("local 2 second"); });
+    driver.Step(4);
+    EXPECT_EQ(fired, (std::vector<std::string>{"utc 2", "local 2 first", "local 2 second", "local 3"}));
+}
+
+TEST_F(TimerServiceTest, RepeatingTriggerReArmsFromProcessingTimeAndOneShotIsRemovedBeforeItsCallback) {
+    auto repeating = clock->CreateTrigger(start, At(-100), nullptr, true, {}, false, false, 10.0);
+    TimerService::TimerEventRequestPtr once;
+    bool scheduledDuringCallback = true;
+    once = clock->CreateTrigger(start, At(0.5), [&] {
+        const auto all = clock->GetAllTimerEventRequests();
+        scheduledDuringCallback = std::find(all.begin(), all.end(), once) != all.end();
+    });
+    driver.Step();
+    // Missed periods are not replayed: the next due time counts from the pass.
+    EXPECT_EQ(repeating->scheduledTime(), clock->now().AddSeconds(10));
+    EXPECT_FALSE(scheduledDuringCallback);
+    EXPECT_TRUE(once->eventReady());
+    EXPECT_EQ(clock->ScheduledCount(), 1u);
+}
+
+TEST_F(TimerServiceTest, CancelAndAmendDuringAPass) {
+    std::vector<std::string> fired;
+    TimerService::TimerEventRequestPtr second, third;
+    auto first = clock->CreateTrigger(start, At(0.5), [&] {
+        fired.push_back("first");
+        clock->CancelTrigger(second);
+        clock->AmendTrigger(
+            third, start, At(100), [&] { fired.push_back("third moved"); }, true);
+    });
+    second = clock->CreateTrigger(
+        start, At(0.5), [&] { fired.push_back("second"); }, true);
+    third = clock->CreateTrigger(
+        start, At(0.5), [&] { fired.push_back("third"); }, true);
+    driver.Step();
+    // The pass's triggers were fixed before the first callback ran.
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "second", "third moved"}));
+    const auto all = clock->GetAllTimerEventRequests();
+    EXPECT_EQ(std::find(all.begin(), all.end(), second), all.end());
+    // third was moved by the callback, then re-armed from the processing time.
+    EXPECT_EQ(third->scheduledTime(), clock->now().AddSeconds(100));
+    EXPECT_NE(second, nullptr);
+}
+
+TEST_F(TimerServiceTest, ThrowingCallbackEndsThePassAndTheRestFireNextFrame) {
+    std::vector<std::string> fired;
+    clock->CreateTrigger(start, At(0.5), [&] { throw std::runtime_error("boom"); });
+    clock->CreateTrigger(start, At(0.5), [&] { fired.push_back("after"); });
+    int ticks = 0;
+    auto sub = clock->onTick.Subscribe([&] { ++ticks; });
+    driver.clock().Advance(std::chrono::seconds(1));
+    EXPECT_THROW(clock->Tick(), std::runtime_error);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_EQ(ticks, 0);
+    clock->Tick();
+    EXPECT_EQ(fired, (std::vector<std::string>{"after"}));
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerServiceTest, RemainingTimeAndProgressReadFreshWithoutVisitingTheSchedule) {
+    auto trigger = clock->CreateTrigger(start, At(10), nullptr);
+    EXPECT_EQ(trigger->remainingTime(), TimeSpan::FromSeconds(10));
+    EXPECT_FLOAT_EQ(trigger->progressionPercent(), 0);
+    driver.Step(4);  // clock at +4 s, last pass at +4 s
+    EXPECT_EQ(trigger->remainingTime(), TimeSpan::FromSeconds(6));
+    EXPECT_NEAR(trigger->progressionPercent(), 0.4f, 1e-6);
+    clock->AmendTrigger(trigger, At(4), At(24), nullptr, false);
+    EXPECT_EQ(trigger->remainingTime(), TimeSpan::FromSeconds(20));
+    EXPECT_FLOAT_EQ(trigger->progressionPercent(), 0);
+    driver.Step();
+    EXPECT_EQ(trigger->remainingTime(), TimeSpan::FromSeconds(19));
+    clock->CancelTrigger(trigger);
+    driver.Step(3);
+    // Out of the schedule: the values it last had.
+    EXPECT_EQ(trigger->remainingTime(), TimeSpan::FromSeconds(19));
+}
+
+TEST_F(TimerServiceTest, SimulationRunsAtMostFiftyPassesAFrame) {
+    auto* sim = Engine::Node::Create("Sim")->AddComponent<TimerService>();
+    sim->mode = TimerService::TimerServiceMode::SimulatedTime;
+    sim->Initialize();
+    int fired = 0;
+    for (int i = 0; i < 120; ++i)
+        sim->CreateTrigger(start, At(1000 + i), [&] { ++fired; });
+    sim->StartSimulation();
+    driver.Step();
+    EXPECT_EQ(fired, 50);
+    driver.Step();
+    EXPECT_EQ(fired, 100);
+    driver.Step();
+    EXPECT_EQ(fired, 120);
+    EXPECT_EQ(sim->now(), At(1119));
+}
+
+TEST_F(TimerServiceTest, ServerTimeCorrectionTable) {
+    struct Case {
+        double serverAheadSeconds;
+        bool changes;
+    };
+    for (const Case c : {Case{30, false}, Case{-30, false}, Case{31, true}, Case{-31, true}}) {
+        SCOPED_TRACE(c.serverAheadSeconds);
+        auto* fresh = Engine::Node::Create("Clock")->AddComponent<TimerService>();
+        int adjustments = 0;
+        TimeSpan seen;
+        fresh->CreateTrigger(start, At(50), nullptr, false,
+                             [&](TimerService::TimerEventRequest&, TimeSpan by) {
+                                 ++adjustments;
+                                 seen = by;
+                             });
+        const DateTime server = DateTime::UtcNow().AddSeconds(c.serverAheadSeconds);
+        fresh->HandleTimeFromServer(Engine::Json(server.ToString("dd/MM/yyyy HH:mm:ss")));
+        if (c.changes) {
+            EXPECT_EQ(fresh->serverOffset(), TimeSpan::FromSeconds(c.serverAheadSeconds + 30));
+            EXPECT_EQ(adjustments, 1);
+            EXPECT_EQ(seen, TimeSpan::FromSeconds(c.serverAheadSeconds + 30));
+        } else {
+            EXPECT_EQ(fresh->serverOffset(), TimeSpan::Zero());
+            EXPECT_EQ(adjustments, 0);
+        }
+        Engine::Node::Destroy(fresh->node());
+        driver.Step();
+    }
+}
+
+TEST_F(TimerServiceTest, ServerTimeArrivesThroughTheBackendsAuxiliaryHandler) {
+    const DateTime server = DateTime::UtcNow().AddHours(1);
+    backend.DeliverAuxiliary(Engine::Json{{"serverTime", server.ToString("dd/MM/yyyy HH:mm:ss")}});
+    EXPECT_EQ(clock->serverOffset(), TimeSpan::FromSeconds(3600 + 30));
+}
+
+TEST_F(TimerServiceTest, PauseTrackingAndLongPauseWithTheDeviceTwoDaysAhead) {
+    Testing::FakeDataManager data;
+    data.isInitialized = true;
+    data.configuration.maxGamePauseTime = 300;
+    // The device clock is two days ahead of the server.
+    const DateTime server = DateTime::UtcNow().AddDays(-2);
+    clock->HandleTimeFromServer(Engine::Json(server.ToString("dd/MM/yyyy HH:mm:ss")));
+    driver.Step();
+
+    controller.onApplicationPause.Invoke(true);
+    driver.clock().Advance(std::chrono::minutes(1));
+    // Resume handled before the frame's clock update.
+    EXPECT_FALSE(clock->ExtendedPauseDuration());
+    controller.onApplicationPause.Invoke(false);
+    EXPECT_FALSE(clock->ExtendedPauseDuration());
+
+    controller.onApplicationPause.Invoke(true);
+    driver.clock().Advance(std::chrono::seconds(301));
+    EXPECT_TRUE(clock->ExtendedPauseDuration());
+}
+
+TEST_F(TimerServiceTest, ResetForgetsTheInstance) {
+    EXPECT_EQ(TimerService::instance(), clock);
+    ResetQueue::RunResetSteps();
+    Engine::Node::Destroy(clock->node());
+    driver.Step();
+    EXPECT_EQ(TimerService::instance(), nullptr);
+}
+
+}  // namespace

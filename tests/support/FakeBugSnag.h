@@ -1,0 +1,26 @@
+#pragma once
+// Test double of the crash reporter: while it lives it is installed and keeps
+// every breadcrumb and every notified error's message.
+
+#include <string>
+#include <vector>
+
+#include "analytics/BugSnagHelper.h"
+
+namespace Testing {
+
+class FakeBugSnag final : public Utilities::BugSnag::BugSnagHelper::Reporter {
+public:
+    FakeBugSnag() { Utilities::BugSnag::BugSnagHelper::SetReporter(this); }
+    ~FakeBugSnag() override { Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr); }
+    FakeBugSnag(const FakeBugSnag&) = delete;
+    FakeBugSnag& operator=(const FakeBugSnag&) = delete;
+
+    void LogBreadCrumb(const std::string& message) override { breadcrumbs.push_back(message); }
+    void Notify(const std::exception& exception) override { notified.push_back(exception.what()); }
+
+    std::vector<std::string> breadcrumbs;
+    std::vector<std::string> notified;
+};
+
+}  // namespace Testing
