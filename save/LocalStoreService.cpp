@@ -54,20 +54,6 @@ struct Leaf {
     uint32_t copies;  // the same leaf this many times in a row (a list of equal values)
 };
 
-uint64_t BigEndianWord(const char* bytes, size_t available) {
-    if (available >= 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        if constexpr (std::endian::native == std::endian::little)
-            word = __builtin_bswap64(word);
-        return word;
-    }
-    uint64_t word = 0;
-    for (size_t i = 0; i < 8; ++i)
-        word = word << 8 | (i < available ? static_cast<unsigned char>(bytes[i]) : 0u);
-    return word;
-}
-
 struct LeafOrder {
     const std::string* original;
     const std::string* folded;
@@ -95,6 +81,41 @@ unsigned HeadByte(const Leaf& leaf, int position) {
 // A radix sort over the 16 head bytes, most significant first, on a stack of
 // its own; small buckets, and leaves whose heads are all equal, go to the full
 // comparison.
+// How far from `position` every leaf of [begin, end) has the same folded bytes
+// (none ends before): the position of the first difference.
+size_t SharedPrefix(const std::vector<Leaf>& leaves, size_t begin, size_t end, size_t position,
+                    const std::string& folded) {
+    const Leaf& first = leaves[begin];
+    size_t shortest = first.length;
+    for (size_t i = begin + 1; i < end; ++i)
+        shortest = std::min<size_t>(shortest, leaves[i].length);
+    if (position >= shortest)
+        return position;
+    size_t shared;
+    if (position < 16) {
+        uint64_t differ0 = 0, differ1 = 0;
+        for (size_t i = begin + 1; i < end; ++i) {
+            differ0 |= leaves[i].head0 ^ first.head0;
+            differ1 |= leaves[i].head1 ^ first.head1;
+        }
+        shared = differ0 != 0   ? size_t(std::countl_zero(differ0)) / 8
+                 : differ1 != 0 ? 8 + size_t(std::countl_zero(differ1)) / 8
+                                : 16;
+    } else {
+        shared = shortest;
+        const char* base = folded.data();
+        for (size_t i = begin + 1; i < end && shared > position; ++i) {
+            const char* a = base + first.start;
+            const char* b = base + leaves[i].start;
+            size_t at = position;
+            while (at < shared && a[at] == b[at])
+                ++at;
+            shared = at;
+        }
+    }
+    return std::max(position, std::min(shared, shortest));
+}
+
 void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order, const std::string& original,
                 const std::string& folded) {
     struct Bucket {
@@ -121,6 +142,13 @@ void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order, const std::st
         const auto last = leaves.begin() + std::ptrdiff_t(bucket.end);
         if (bucket.end - bucket.begin < 48) {
             std::sort(first, last, order);
+            continue;
+        }
+        // Positions every leaf of the bucket shares are skipped in one pass:
+        // through the cached heads, or by comparing with the first leaf.
+        if (const size_t shared = SharedPrefix(leaves, bucket.begin, bucket.end, bucket.position, folded);
+            shared > bucket.position) {
+            pending.push_back({bucket.begin, bucket.end, shared});
             continue;
         }
         size_t counts[257] = {};
@@ -310,17 +338,29 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
         const size_t start = leaves.size();
         const size_t keyLength = key ? key->size() + 1 : 0;
         const size_t length = keyLength + value.size();
+        if (start + length > leaves.capacity()) {
+            const size_t room = std::max<size_t>(2 * leaves.capacity(), start + length + 4096);
+            leaves.reserve(room);
+            folded.reserve(room);
+        }
         leaves.resize(start + length);
         folded.resize(start + length);
         char* out = leaves.data() + start;
         char* low = folded.data() + start;
         unsigned char high = 0;
+        // The first sixteen folded bytes go into the two head words as they are
+        // written (reading them back at once would stall on the fresh stores).
+        uint64_t head[2] = {0, 0};
+        size_t at = 0;
         const auto put = [&](const char* from, size_t count) {
-            for (size_t i = 0; i < count; ++i) {
+            for (size_t i = 0; i < count; ++i, ++at) {
                 const char c = from[i];
+                const char f = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
                 *out++ = c;
-                *low++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+                *low++ = f;
                 high |= static_cast<unsigned char>(c);
+                if (at < 16)
+                    head[at / 8] |= uint64_t(static_cast<unsigned char>(f)) << (56 - 8 * (at % 8));
             }
         };
         if (key) {
@@ -329,9 +369,7 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
         }
         put(value.data(), value.size());
         ascii &= high < 0x80;
-        const char* head = folded.data() + start;
-        spans.push_back({BigEndianWord(head, length), length > 8 ? BigEndianWord(head + 8, length - 8) : 0,
-                         uint32_t(start), uint32_t(length), 1});
+        spans.push_back({head[0], head[1], uint32_t(start), uint32_t(length), 1});
         lastKey = key;
         lastValue = std::string_view(leaves.data() + start + keyLength, value.size());
     };
