@@ -415,6 +415,13 @@ std::string TakeText(const Json& node) {
     return node.get<std::string>();
 }
 
+// A node of a document the reader owns is freed as soon as it is read, while
+// it is still in the cache, rather than in one more walk at the end.
+void Release(Json& node) {
+    node = nullptr;
+}
+void Release(const Json&) {}
+
 }  // namespace
 
 GSObjectPtr JSONParser::RootDeserialize(const Json& document) {
@@ -548,6 +555,7 @@ JSONParser::ReferenceOrValue JSONParser::Deserialize(Node& node, int depth) {
             list->reserve(node.size());
             for (auto& element : node) {
                 ReferenceOrValue item = Deserialize(element, depth + 1);
+                Release(element);
                 if (item.referenceGuid) {
                     // Filled in once the document is read.
                     _propertiesToSet.push_back({nullptr, {}, std::move(item), list, list->size()});
@@ -606,10 +614,12 @@ JSONParser::ReferenceOrValue JSONParser::DeserializeRecord(Node& node, int depth
                     "Discarded duplicate key " + guid + " for object " + record->GetType().FullName());
 
     GSObject::Bag& bag = record->data();
+    bag.Reserve(bag.Count() + node.size());
     for (auto& [key, child] : node.items()) {
         if (!key.empty() && key[0] == '~' && (key == kType || key == kRefGuid || key == kGuid))
             continue;
         ReferenceOrValue read = Deserialize(child, depth + 1);
+        Release(child);
         for (const SaveConverter& converter : _saveConverters) {
             if (!converter.UsesKey(key))
                 continue;

@@ -23,6 +23,9 @@ public:
     OrderedDictionary() = default;
     explicit OrderedDictionary(size_t capacity) { pairs_.reserve(capacity); }
 
+    // Room for `capacity` pairs, so adding that many moves nothing.
+    void Reserve(size_t capacity) { pairs_.reserve(capacity); }
+
     size_t Count() const { return pairs_.size(); }
     bool ContainsKey(const K& key) const { return Find(key) != npos; }
 
