@@ -23,8 +23,8 @@ Engine::Routine Fetch(std::string url, std::shared_ptr<FetchResult> out, Progres
             onProgress(1.0f);
         co_return;
     }
-    Core::QelWebRequest request({url, options.method, options.retries, options.secondsBetweenRetries,
-                                 options.timeoutSeconds});
+    Core::QelWebRequest request(
+        {url, options.method, options.retries, options.secondsBetweenRetries, options.timeoutSeconds});
     bool done = false;
     request.Send([&done](Core::QelWebRequest&) { done = true; },
                  [] { return std::make_shared<Engine::DownloadHandlerBuffer>(); });

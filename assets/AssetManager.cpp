@@ -25,7 +25,8 @@ std::string Lower(std::string s) {
 }
 
 Engine::RoutineHandle Start(Engine::Routine routine, const char* group = nullptr) {
-    auto task = group ? TaskManager::CreateTask(std::move(routine), group) : TaskManager::CreateTask(std::move(routine));
+    auto task = group ? TaskManager::CreateTask(std::move(routine), group)
+                      : TaskManager::CreateTask(std::move(routine));
     return task->Start();
 }
 
@@ -39,7 +40,8 @@ AssetManager& AssetManager::Instance() {
 bool AssetManager::isReady() const {
     if (!_initialized)
         return false;
-    return std::all_of(_assetSources.begin(), _assetSources.end(), [](const auto& s) { return s->isReady(); });
+    return std::all_of(_assetSources.begin(), _assetSources.end(),
+                       [](const auto& s) { return s->isReady(); });
 }
 
 void AssetManager::SetABTestService(IABTestService* service) {
@@ -98,19 +100,20 @@ void AssetManager::ClearCache(const std::string& sourceName) {
 
 // --- initialisation ----------------------------------------------------------------
 
-Engine::RoutineHandle AssetManager::Initialize(Done onComplete, ErrorCallback onError, std::string versionOverride,
-                                               bool remoteLoading) {
+Engine::RoutineHandle AssetManager::Initialize(Done onComplete, ErrorCallback onError,
+                                               std::string versionOverride, bool remoteLoading) {
     return Start(InitializeRoutine(std::move(onComplete), std::move(onError), std::move(versionOverride),
                                    remoteLoading),
                  INIT_POOL_KEY);
 }
 
-Engine::Routine AssetManager::InitializeRoutine(Done onComplete, ErrorCallback onError, std::string versionOverride,
-                                                bool remoteLoading) {
+Engine::Routine AssetManager::InitializeRoutine(Done onComplete, ErrorCallback onError,
+                                                std::string versionOverride, bool remoteLoading) {
     allowRemoteLoading = remoteLoading;
     auto data = dataProvider ? dataProvider() : nullptr;
     if (data == nullptr) {
-        Report(onError, AssetError::Kind::NullReference, "[AssetManager] AssetManagerData file could not be found");
+        Report(onError, AssetError::Kind::NullReference,
+               "[AssetManager] AssetManagerData file could not be found");
         co_return;
     }
     _data = data;
@@ -137,7 +140,10 @@ Engine::Routine AssetManager::InitializeRoutine(Done onComplete, ErrorCallback o
             co_return;
         }
     }
-    co_yield Start(LoadManifests(std::move(onComplete), std::move(onError)), INIT_POOL_KEY);
+    // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+    Engine::RoutineHandle handle =
+        Start(LoadManifests(std::move(onComplete), std::move(onError)), INIT_POOL_KEY);
+    co_yield handle;
 }
 
 Engine::Routine AssetManager::LoadManifests(Done onComplete, ErrorCallback onError) {
@@ -147,17 +153,19 @@ Engine::Routine AssetManager::LoadManifests(Done onComplete, ErrorCallback onErr
             continue;
         bool failed = false;
         AssetSourceBase* s = source.get();
-        co_yield Start(s->LoadManifest(
-                           [this, s] {
-                               for (const auto& name : s->GetLocallyAvailableBundles())
-                                   MarkDownloaded(name);
-                           },
-                           [&failed, onError](const AssetError& e) {
-                               failed = true;
-                               if (onError)
-                                   onError(e);
-                           }),
-                       INIT_POOL_KEY);
+        // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+        Engine::RoutineHandle handle = Start(s->LoadManifest(
+                                                 [this, s] {
+                                                     for (const auto& name : s->GetLocallyAvailableBundles())
+                                                         MarkDownloaded(name);
+                                                 },
+                                                 [&failed, onError](const AssetError& e) {
+                                                     failed = true;
+                                                     if (onError)
+                                                         onError(e);
+                                                 }),
+                                             INIT_POOL_KEY);
+        co_yield handle;
         if (failed)
             co_return;
     }
@@ -203,15 +211,17 @@ Engine::Routine AssetManager::DownloadBundleRoutine(std::string name, Done onFin
                "No asset source found that contains bundle " + name + ", so cannot download bundle!");
         co_return;
     }
-    co_yield Start(source->DownloadBundle(
-                       name,
-                       [this, onFinished](const std::string& downloaded) {
-                           MarkDownloaded(downloaded);
-                           if (onFinished)
-                               onFinished();
-                       },
-                       onError, onProgress),
-                   DOWNLOAD_POOL_KEY);
+    // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+    Engine::RoutineHandle handle = Start(source->DownloadBundle(
+                                             name,
+                                             [this, onFinished](const std::string& downloaded) {
+                                                 MarkDownloaded(downloaded);
+                                                 if (onFinished)
+                                                     onFinished();
+                                             },
+                                             onError, onProgress),
+                                         DOWNLOAD_POOL_KEY);
+    co_yield handle;
 }
 
 Engine::RoutineHandle AssetManager::DownloadAllAssets(Done onComplete, ErrorCallback onError,
@@ -221,8 +231,8 @@ Engine::RoutineHandle AssetManager::DownloadAllAssets(Done onComplete, ErrorCall
                  DOWNLOAD_POOL_KEY);
 }
 
-Engine::Routine AssetManager::DownloadAllRoutine(Done onComplete, ErrorCallback onError, ProgressCallback onProgress,
-                                                 Filter filter) {
+Engine::Routine AssetManager::DownloadAllRoutine(Done onComplete, ErrorCallback onError,
+                                                 ProgressCallback onProgress, Filter filter) {
     const auto names = GetBundlesRequiringDownload(filter);
     const float total = static_cast<float>(names.size());
     int completed = 0;
@@ -230,7 +240,8 @@ Engine::Routine AssetManager::DownloadAllRoutine(Done onComplete, ErrorCallback 
         if (IsBundleDownloaded(name))
             continue;
         bool failed = false;
-        co_yield DownloadBundle(
+        // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+        Engine::RoutineHandle handle = DownloadBundle(
             name, [&completed] { ++completed; },
             [&failed, onError](const AssetError& e) {
                 failed = true;
@@ -241,6 +252,7 @@ Engine::Routine AssetManager::DownloadAllRoutine(Done onComplete, ErrorCallback 
                 if (onProgress)
                     onProgress(static_cast<float>(completed) / total + f / total);
             });
+        co_yield handle;
         if (failed)
             co_return;
     }
@@ -248,7 +260,8 @@ Engine::Routine AssetManager::DownloadAllRoutine(Done onComplete, ErrorCallback 
         onComplete();
 }
 
-Engine::RoutineHandle AssetManager::GetBundleDownloadSize(std::string name, std::function<void(int64_t)> onComplete,
+Engine::RoutineHandle AssetManager::GetBundleDownloadSize(std::string name,
+                                                          std::function<void(int64_t)> onComplete,
                                                           ErrorCallback onError) {
     name = Lower(name);
     AssetSourceBase* source = SourceFor(name);
@@ -261,12 +274,13 @@ Engine::RoutineHandle AssetManager::GetBundleDownloadSize(std::string name, std:
 }
 
 Engine::RoutineHandle AssetManager::DownloadBundleFromURL(
-    std::string url, std::function<void(std::shared_ptr<Engine::AssetBundle>)> onFinished, ErrorCallback onError,
-    ProgressCallback onProgress) {
+    std::string url, std::function<void(std::shared_ptr<Engine::AssetBundle>)> onFinished,
+    ErrorCallback onError, ProgressCallback onProgress) {
     auto routine = [](std::string url, std::function<void(std::shared_ptr<Engine::AssetBundle>)> onFinished,
                       ErrorCallback onError, ProgressCallback onProgress) -> Engine::Routine {
         auto result = std::make_shared<FetchResult>();
-        co_yield Fetch(url, result, onProgress);
+        Engine::Routine fetch = Fetch(url, result, onProgress, FetchOptions());
+        co_yield std::move(fetch);
         std::string error = result->error;
         std::shared_ptr<Engine::AssetBundle> bundle;
         if (result->ok)
@@ -305,20 +319,24 @@ Engine::Routine AssetManager::LoadBundleRoutine(std::string name, Done onLoadFin
                "No asset source found that contains bundle " + name + ", so cannot load bundle!");
         co_return;
     }
-    co_yield Start(source->LoadBundle(
-                       name,
-                       [this, onLoadFinished](std::shared_ptr<Engine::AssetBundle> bundle) {
-                           if (!FindLoaded(bundle->name()))
-                               _loadedBundles.emplace_back(bundle->name(), bundle);
-                           if (onLoadFinished)
-                               onLoadFinished();
-                       },
-                       onError, onProgress),
-                   LOAD_POOL_KEY);
+    // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+    Engine::RoutineHandle handle =
+        Start(source->LoadBundle(
+                  name,
+                  [this, onLoadFinished](std::shared_ptr<Engine::AssetBundle> bundle) {
+                      if (!FindLoaded(bundle->name()))
+                          _loadedBundles.emplace_back(bundle->name(), bundle);
+                      if (onLoadFinished)
+                          onLoadFinished();
+                  },
+                  onError, onProgress),
+              LOAD_POOL_KEY);
+    co_yield handle;
 }
 
 Engine::Routine AssetManager::LoadManyRoutine(std::vector<std::string> candidates, Done onComplete,
-                                              ErrorCallback onError, ProgressCallback onProgress, Filter filter) {
+                                              ErrorCallback onError, ProgressCallback onProgress,
+                                              Filter filter) {
     int totalCount = 0;
     for (const auto& c : candidates)
         if (!IsBundleLoaded(c) && (!filter || filter(c)))
@@ -329,7 +347,8 @@ Engine::Routine AssetManager::LoadManyRoutine(std::vector<std::string> candidate
         if (IsBundleLoaded(c) || (filter && !filter(c)))
             continue;
         bool failed = false;
-        co_yield LoadBundle(
+        // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+        Engine::RoutineHandle handle = LoadBundle(
             c, [&loaded] { ++loaded; },
             [&failed, onError](const AssetError& e) {
                 failed = true;
@@ -340,6 +359,7 @@ Engine::Routine AssetManager::LoadManyRoutine(std::vector<std::string> candidate
                 if (onProgress)
                     onProgress(static_cast<float>(loaded) / total + f / total);
             });
+        co_yield handle;
         if (failed)
             co_return;
     }
@@ -360,8 +380,8 @@ Engine::RoutineHandle AssetManager::LoadAllAssetBundles(Done onComplete, ErrorCa
 
 Engine::RoutineHandle AssetManager::LoadAllDownloadedBundles(Done onComplete, ErrorCallback onError,
                                                              ProgressCallback onProgress, Filter filter) {
-    return Start(LoadManyRoutine(_downloadedOrder, std::move(onComplete), std::move(onError), std::move(onProgress),
-                                 std::move(filter)),
+    return Start(LoadManyRoutine(_downloadedOrder, std::move(onComplete), std::move(onError),
+                                 std::move(onProgress), std::move(filter)),
                  LOAD_POOL_KEY);
 }
 
@@ -402,20 +422,23 @@ std::vector<std::string> AssetManager::GetAllAssetNames(const std::string& bundl
                                                         const ErrorCallback& onError) const {
     auto b = FindLoaded(bundleName);
     if (b == nullptr) {
-        Report(onError, AssetError::Kind::NullReference,
-               "[AssetManager] Attempted to get asset names of a bundle: " + bundleName + " that is not loaded");
+        Report(
+            onError, AssetError::Kind::NullReference,
+            "[AssetManager] Attempted to get asset names of a bundle: " + bundleName + " that is not loaded");
         return {};
     }
     return b->GetAllAssetNames();
 }
 
-std::shared_ptr<Engine::Asset> AssetManager::Patched(std::shared_ptr<Engine::Asset> asset, const std::string& name) {
+std::shared_ptr<Engine::Asset> AssetManager::Patched(std::shared_ptr<Engine::Asset> asset,
+                                                     const std::string& name) {
     if (asset && _ABTestService)
         _ABTestService->ApplyJSONDiff(*asset, name);
     return asset;
 }
 
-std::shared_ptr<Engine::Asset> AssetManager::GetAsset(const std::string& assetName, const std::string& typeName,
+std::shared_ptr<Engine::Asset> AssetManager::GetAsset(const std::string& assetName,
+                                                      const std::string& typeName,
                                                       const ErrorCallback& onError) {
     if (assetName.empty()) {
         Report(onError, AssetError::Kind::KeyNotFound, "[AssetManager] assetName was blank");
@@ -463,9 +486,9 @@ std::shared_ptr<Engine::Asset> AssetManager::GetAssetFromBundle(const std::strin
     return nullptr;
 }
 
-Engine::RoutineHandle AssetManager::GetAssetAsync(std::string assetName, std::string typeName,
-                                                  std::function<void(std::shared_ptr<Engine::Asset>)> onComplete,
-                                                  ErrorCallback onError) {
+Engine::RoutineHandle AssetManager::GetAssetAsync(
+    std::string assetName, std::string typeName,
+    std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError) {
     auto routine = [](AssetManager* self, std::string assetName, std::string typeName,
                       std::function<void(std::shared_ptr<Engine::Asset>)> onComplete,
                       ErrorCallback onError) -> Engine::Routine {
@@ -495,7 +518,8 @@ Engine::RoutineHandle AssetManager::GetAssetAsync(std::string assetName, std::st
         if (onComplete)
             onComplete(result);
     };
-    return Start(routine(this, std::move(assetName), std::move(typeName), std::move(onComplete), std::move(onError)));
+    return Start(
+        routine(this, std::move(assetName), std::move(typeName), std::move(onComplete), std::move(onError)));
 }
 
 std::vector<std::shared_ptr<Engine::Asset>> AssetManager::GetAssets(const std::string& typeName,
@@ -527,7 +551,8 @@ Engine::RoutineHandle AssetManagerDownloads::GetBytesToDownload(std::function<vo
     return Start(SizeRoutine(std::move(onSizeReceived), std::move(onError)));
 }
 
-Engine::Routine AssetManagerDownloads::SizeRoutine(std::function<void(int64_t)> onSizeReceived, ErrorCallback onError) {
+Engine::Routine AssetManagerDownloads::SizeRoutine(std::function<void(int64_t)> onSizeReceived,
+                                                   ErrorCallback onError) {
     const bool anyUnsized = std::any_of(_requiredDownloads.begin(), _requiredDownloads.end(),
                                         [](const auto& e) { return e.second == 0; });
     if (_gotHeaders || _requiredDownloads.empty() || !anyUnsized) {
@@ -538,13 +563,15 @@ Engine::Routine AssetManagerDownloads::SizeRoutine(std::function<void(int64_t)> 
         if (_requiredDownloads[i].second != 0)
             continue;
         bool failed = false;
-        co_yield AssetManager::Instance().GetBundleDownloadSize(
+        // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+        Engine::RoutineHandle handle = AssetManager::Instance().GetBundleDownloadSize(
             _requiredDownloads[i].first, [this, i](int64_t size) { _requiredDownloads[i].second = size; },
             [&failed, onError](const AssetError& e) {
                 failed = true;
                 if (onError)
                     onError(e);
             });
+        co_yield handle;
         if (failed)
             co_return;
     }
@@ -554,30 +581,31 @@ Engine::Routine AssetManagerDownloads::SizeRoutine(std::function<void(int64_t)> 
     onSizeReceived(_totalRequiredDownload);
 }
 
-Engine::RoutineHandle AssetManagerDownloads::DoDownloads(std::function<void()> onComplete, ErrorCallback onError,
-                                                         std::function<void(int64_t)> onProgress,
-                                                         std::function<Engine::Routine()> waitForDownloadConfirmation,
-                                                         std::function<void()> onFileDownloaded) {
+Engine::RoutineHandle AssetManagerDownloads::DoDownloads(
+    std::function<void()> onComplete, ErrorCallback onError, std::function<void(int64_t)> onProgress,
+    std::function<Engine::Routine()> waitForDownloadConfirmation, std::function<void()> onFileDownloaded) {
     return Start(DownloadRoutine(std::move(onComplete), std::move(onError), std::move(onProgress),
                                  std::move(waitForDownloadConfirmation), std::move(onFileDownloaded)));
 }
 
-Engine::Routine AssetManagerDownloads::DownloadRoutine(std::function<void()> onComplete, ErrorCallback onError,
-                                                       std::function<void(int64_t)> onProgress,
-                                                       std::function<Engine::Routine()> waitForDownloadConfirmation,
-                                                       std::function<void()> onFileDownloaded) {
+Engine::Routine AssetManagerDownloads::DownloadRoutine(
+    std::function<void()> onComplete, ErrorCallback onError, std::function<void(int64_t)> onProgress,
+    std::function<Engine::Routine()> waitForDownloadConfirmation, std::function<void()> onFileDownloaded) {
     _isDownloading = true;
     std::vector<std::string> names;
     for (const auto& e : _requiredDownloads)
         names.push_back(e.first);
-    if (waitForDownloadConfirmation)
-        co_yield waitForDownloadConfirmation();
+    if (waitForDownloadConfirmation) {
+        Engine::Routine confirmation = waitForDownloadConfirmation();
+        co_yield std::move(confirmation);
+    }
     for (const auto& name : names) {
         auto entry = std::find_if(_requiredDownloads.begin(), _requiredDownloads.end(),
                                   [&](const auto& e) { return e.first == name; });
         const int64_t size = entry->second;
         bool failed = false;
-        co_yield AssetManager::Instance().DownloadBundle(
+        // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
+        Engine::RoutineHandle handle = AssetManager::Instance().DownloadBundle(
             name,
             [&, name] {
                 if (_onBundleDownloaded)
@@ -595,6 +623,7 @@ Engine::Routine AssetManagerDownloads::DownloadRoutine(std::function<void()> onC
                 if (onProgress)
                     onProgress(_currentDownloadsBytes + _downloadedBytes);
             });
+        co_yield handle;
         if (failed)
             co_return;
         _downloadedBytes += size;

@@ -71,14 +71,14 @@ public:
     std::unique_ptr<AssetManagerDownloads> CreateDownloadHandler(std::vector<std::string> names);
     Engine::RoutineHandle DownloadBundle(std::string name, Done onDownloadFinished, ErrorCallback onError,
                                          ProgressCallback onProgress = {});
-    Engine::RoutineHandle DownloadAllAssets(Done onComplete, ErrorCallback onError, ProgressCallback onProgress = {},
-                                            Filter filter = {});
+    Engine::RoutineHandle DownloadAllAssets(Done onComplete, ErrorCallback onError,
+                                            ProgressCallback onProgress = {}, Filter filter = {});
     Engine::RoutineHandle GetBundleDownloadSize(std::string name, std::function<void(int64_t)> onComplete,
                                                 ErrorCallback onError);
     // A bundle straight from a URL ("file://", http or https); not entered in the tables.
-    Engine::RoutineHandle DownloadBundleFromURL(std::string url,
-                                                std::function<void(std::shared_ptr<Engine::AssetBundle>)> onFinished,
-                                                ErrorCallback onError, ProgressCallback onProgress = {});
+    Engine::RoutineHandle DownloadBundleFromURL(
+        std::string url, std::function<void(std::shared_ptr<Engine::AssetBundle>)> onFinished,
+        ErrorCallback onError, ProgressCallback onProgress = {});
 
     // Loading.
     Engine::RoutineHandle LoadBundle(std::string name, Done onLoadFinished, ErrorCallback onError,
@@ -93,7 +93,8 @@ public:
     // Look-ups.
     bool HasAsset(const std::string& assetName) const;
     bool HasAsset(const std::string& bundleName, const std::string& assetName) const;
-    std::vector<std::string> GetAllAssetNames(const std::string& bundleName, const ErrorCallback& onError) const;
+    std::vector<std::string> GetAllAssetNames(const std::string& bundleName,
+                                              const ErrorCallback& onError) const;
     // typeName "" is the untyped form: any asset, and an A/B replacement is patched too.
     std::shared_ptr<Engine::Asset> GetAsset(const std::string& assetName, const std::string& typeName,
                                             const ErrorCallback& onError = {});
@@ -101,8 +102,10 @@ public:
     std::shared_ptr<T> GetAsset(const std::string& assetName, const ErrorCallback& onError = {}) {
         return std::dynamic_pointer_cast<T>(GetAsset(assetName, TypeOf<T>(), onError));
     }
-    std::shared_ptr<Engine::Asset> GetAssetFromBundle(const std::string& bundleName, const std::string& assetName,
-                                                      const std::string& typeName, const ErrorCallback& onError = {});
+    std::shared_ptr<Engine::Asset> GetAssetFromBundle(const std::string& bundleName,
+                                                      const std::string& assetName,
+                                                      const std::string& typeName,
+                                                      const ErrorCallback& onError = {});
     template <class T>
     std::shared_ptr<T> GetAssetFromBundle(const std::string& bundleName, const std::string& assetName,
                                           const ErrorCallback& onError = {}) {
@@ -111,7 +114,8 @@ public:
     Engine::RoutineHandle GetAssetAsync(std::string assetName, std::string typeName,
                                         std::function<void(std::shared_ptr<Engine::Asset>)> onComplete,
                                         ErrorCallback onError);
-    std::vector<std::shared_ptr<Engine::Asset>> GetAssets(const std::string& typeName, const ErrorCallback& onError);
+    std::vector<std::shared_ptr<Engine::Asset>> GetAssets(const std::string& typeName,
+                                                          const ErrorCallback& onError);
 
 private:
     template <class T>
@@ -129,8 +133,8 @@ private:
                                       ProgressCallback onProgress);
     Engine::Routine DownloadBundleRoutine(std::string name, Done onFinished, ErrorCallback onError,
                                           ProgressCallback onProgress);
-    Engine::Routine LoadManyRoutine(std::vector<std::string> candidates, Done onComplete, ErrorCallback onError,
-                                    ProgressCallback onProgress, Filter filter);
+    Engine::Routine LoadManyRoutine(std::vector<std::string> candidates, Done onComplete,
+                                    ErrorCallback onError, ProgressCallback onProgress, Filter filter);
     Engine::Routine DownloadAllRoutine(Done onComplete, ErrorCallback onError, ProgressCallback onProgress,
                                        Filter filter);
     std::shared_ptr<Engine::Asset> Patched(std::shared_ptr<Engine::Asset> asset, const std::string& name);
@@ -148,11 +152,14 @@ private:
 // player, then downloads it.
 class AssetManagerDownloads {
 public:
-    AssetManagerDownloads(std::vector<std::string> names, std::function<void(const std::string&)> onBundleDownloaded);
+    AssetManagerDownloads(std::vector<std::string> names,
+                          std::function<void(const std::string&)> onBundleDownloaded);
 
-    Engine::RoutineHandle GetBytesToDownload(std::function<void(int64_t)> onSizeReceived, ErrorCallback onError);
+    Engine::RoutineHandle GetBytesToDownload(std::function<void(int64_t)> onSizeReceived,
+                                             ErrorCallback onError);
     Engine::RoutineHandle DoDownloads(std::function<void()> onComplete, ErrorCallback onError,
-                                      std::function<void(int64_t)> onProgress, std::function<Engine::Routine()> waitForDownloadConfirmation,
+                                      std::function<void(int64_t)> onProgress,
+                                      std::function<Engine::Routine()> waitForDownloadConfirmation,
                                       std::function<void()> onFileDownloaded = {});
     int64_t cachedBytesToDownload() const { return _totalRequiredDownload; }
     int64_t GetDownloadedBytes() const { return _currentDownloadsBytes + _downloadedBytes; }

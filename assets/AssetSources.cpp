@@ -84,8 +84,9 @@ Engine::Routine LocalAssetSource::LoadManifest(std::function<void()> onLoaded, E
     const std::string path = pathToManifest();
     auto bytes = Engine::Files::ReadAll(path);
     if (!bytes) {
-        Report(onError, AssetError::Kind::MissingManifestResource,
-               "[LocalAssetSource] www error caught on local manifest at " + path + ". Error: Cannot read file");
+        Report(
+            onError, AssetError::Kind::MissingManifestResource,
+            "[LocalAssetSource] www error caught on local manifest at " + path + ". Error: Cannot read file");
         co_return;
     }
     if (auto manifest = ManifestOf(*bytes)) {
@@ -99,8 +100,8 @@ Engine::Routine LocalAssetSource::LoadManifest(std::function<void()> onLoaded, E
     }
 }
 
-Engine::Routine LocalAssetSource::LoadBundle(std::string bundleName, BundleCallback onLoaded, ErrorCallback onError,
-                                             ProgressCallback onProgress) {
+Engine::Routine LocalAssetSource::LoadBundle(std::string bundleName, BundleCallback onLoaded,
+                                             ErrorCallback onError, ProgressCallback onProgress) {
     std::string error;
     auto bundle = Engine::IsValidBundleName(bundleName)
                       ? Engine::AssetBundle::LoadFromFile(pathToBundles() + bundleName, &error)
@@ -109,8 +110,8 @@ Engine::Routine LocalAssetSource::LoadBundle(std::string bundleName, BundleCallb
         onProgress(1.0f);
     if (bundle == nullptr) {
         Report(onError, AssetError::Kind::IO,
-               "[LocalAssetSource] Bundle: " + bundleName + " could not be loaded. Error: " +
-                   (error.empty() ? "invalid bundle name" : error));
+               "[LocalAssetSource] Bundle: " + bundleName +
+                   " could not be loaded. Error: " + (error.empty() ? "invalid bundle name" : error));
         co_return;
     }
     bundle->SetName(bundleName);
@@ -149,7 +150,8 @@ std::string OnlineAssetSource::remoteAssetsEndpoint() const {
     if (PlatformUtility::isProd)
         return prodAssetsEndpoint;
     throw AssetSourceException(
-        this, "Environment (DEV, STAGE, PROD) must be defined for online AssetBundles to be initialized properly.");
+        this,
+        "Environment (DEV, STAGE, PROD) must be defined for online AssetBundles to be initialized properly.");
 }
 
 std::string OnlineAssetSource::pathToBundles() {
@@ -207,7 +209,10 @@ Engine::Routine OnlineAssetSource::LoadManifest(std::function<void()> onLoaded, 
     const std::string url = pathToManifest();
     if (CanDownload()) {
         auto result = std::make_shared<FetchResult>();
-        co_yield Fetch(url, result, {}, {"GET", 0, 0.5f, kFetchTimeoutSeconds});
+        // Named arguments: GCC 12 mishandles temporaries built inside a co_yield.
+        FetchOptions options{"GET", 0, 0.5f, kFetchTimeoutSeconds};
+        Engine::Routine fetch = Fetch(url, result, ProgressCallback(), options);
+        co_yield std::move(fetch);
         if (result->ok) {
             if (auto manifest = ManifestOf(result->body)) {
                 try {
@@ -219,13 +224,13 @@ Engine::Routine OnlineAssetSource::LoadManifest(std::function<void()> onLoaded, 
                 SetCachedAssetVersion(version);
             } else {
                 Engine::Log(Engine::LogType::Error,
-                            "[OnlineAssetSource] During an attempt to load the manifest, the endpoint " + url +
-                                " did not return data of type AssetBundleManifest");
+                            "[OnlineAssetSource] During an attempt to load the manifest, the endpoint " +
+                                url + " did not return data of type AssetBundleManifest");
             }
         } else {
-            Engine::Log(Engine::LogType::Error, "[OnlineAssetSource] Url " + url +
-                                                    " failed with error while attempting to download the manifest: " +
-                                                    result->error);
+            Engine::Log(Engine::LogType::Error,
+                        "[OnlineAssetSource] Url " + url +
+                            " failed with error while attempting to download the manifest: " + result->error);
         }
     }
     if (_manifest != nullptr) {
@@ -234,8 +239,9 @@ Engine::Routine OnlineAssetSource::LoadManifest(std::function<void()> onLoaded, 
         co_return;
     }
     if (versionChangeForcesUpdate && cachedAssetVersion() != version) {
-        Report(onError, AssetError::Kind::AssetSource,
-               "[OnlineAssetSource] A force update was called, and no online assets could be reached at " + url);
+        Report(
+            onError, AssetError::Kind::AssetSource,
+            "[OnlineAssetSource] A force update was called, and no online assets could be reached at " + url);
         co_return;
     }
     if (auto bytes = Engine::Files::ReadAll(_cachedManifestPath)) {
@@ -252,12 +258,13 @@ Engine::Routine OnlineAssetSource::LoadManifest(std::function<void()> onLoaded, 
         co_return;
     }
     Report(onError, AssetError::Kind::FileNotFound,
-           "[OnlineAssetSource] No local or online manifest could be found/reached at " + _cachedManifestPath +
-               " or " + url);
+           "[OnlineAssetSource] No local or online manifest could be found/reached at " +
+               _cachedManifestPath + " or " + url);
 }
 
 Engine::Routine OnlineAssetSource::FetchVerified(std::string bundleName, BundleCallback onLoaded,
-                                                 ErrorCallback onError, ProgressCallback onProgress, bool download) {
+                                                 ErrorCallback onError, ProgressCallback onProgress,
+                                                 bool download) {
     const auto kind = download ? AssetError::Kind::IO : AssetError::Kind::FileLoad;
     const std::string verb = download ? " could not be downloaded. Error: " : " could not be loaded. Error: ";
     const std::string hash = _manifest ? _manifest->GetAssetBundleHash(bundleName) : std::string();
@@ -265,14 +272,18 @@ Engine::Routine OnlineAssetSource::FetchVerified(std::string bundleName, BundleC
     std::string error;
     if (!cache.IsCached(bundleName, hash)) {
         if (!Engine::IsValidBundleName(bundleName) || !Engine::IsValidBundleHash(hash)) {
-            Report(onError, kind, "OnlineAssetSource] Bundle: " + bundleName + verb + "no valid name and hash");
+            Report(onError, kind,
+                   "OnlineAssetSource] Bundle: " + bundleName + verb + "no valid name and hash");
             co_return;
         }
         auto result = std::make_shared<FetchResult>();
-        co_yield Fetch(CreateBundleUrl(bundleName), result, onProgress, {"GET", 0, 0.5f, kFetchTimeoutSeconds});
+        FetchOptions options{"GET", 0, 0.5f, kFetchTimeoutSeconds};
+        Engine::Routine fetch = Fetch(CreateBundleUrl(bundleName), result, onProgress, options);
+        co_yield std::move(fetch);
         // Only bytes whose hash is the manifest's reach the cache.
         if (!result->ok || !cache.Store(bundleName, hash, result->body, &error)) {
-            Report(onError, kind, "OnlineAssetSource] Bundle: " + bundleName + verb + (result->ok ? error : result->error));
+            Report(onError, kind,
+                   "OnlineAssetSource] Bundle: " + bundleName + verb + (result->ok ? error : result->error));
             co_return;
         }
     }
@@ -292,15 +303,15 @@ Engine::Routine OnlineAssetSource::FetchVerified(std::string bundleName, BundleC
         onLoaded(bundle);
 }
 
-Engine::Routine OnlineAssetSource::LoadBundle(std::string bundleName, BundleCallback onLoaded, ErrorCallback onError,
-                                              ProgressCallback onProgress) {
-    return FetchVerified(std::move(bundleName), std::move(onLoaded), std::move(onError), std::move(onProgress),
-                         false);
+Engine::Routine OnlineAssetSource::LoadBundle(std::string bundleName, BundleCallback onLoaded,
+                                              ErrorCallback onError, ProgressCallback onProgress) {
+    return FetchVerified(std::move(bundleName), std::move(onLoaded), std::move(onError),
+                         std::move(onProgress), false);
 }
 
 Engine::Routine OnlineAssetSource::DownloadBundle(std::string bundleName,
-                                                  std::function<void(std::string)> onDownloaded, ErrorCallback onError,
-                                                  ProgressCallback onProgress) {
+                                                  std::function<void(std::string)> onDownloaded,
+                                                  ErrorCallback onError, ProgressCallback onProgress) {
     return FetchVerified(
         bundleName,
         [onDownloaded, bundleName](std::shared_ptr<Engine::AssetBundle>) {
@@ -310,7 +321,8 @@ Engine::Routine OnlineAssetSource::DownloadBundle(std::string bundleName,
         std::move(onError), std::move(onProgress), true);
 }
 
-Engine::Routine OnlineAssetSource::GetDownloadSize(std::string bundleName, std::function<void(int64_t)> onSize,
+Engine::Routine OnlineAssetSource::GetDownloadSize(std::string bundleName,
+                                                   std::function<void(int64_t)> onSize,
                                                    ErrorCallback onError) {
     if (_manifest == nullptr || !_manifest->Lists(bundleName)) {
         Report(onError, AssetError::Kind::KeyNotFound,
@@ -323,7 +335,9 @@ Engine::Routine OnlineAssetSource::GetDownloadSize(std::string bundleName, std::
         co_return;
     }
     auto result = std::make_shared<FetchResult>();
-    co_yield Fetch(pathToBundles() + bundleName, result, {}, {"HEAD", 2, 0.5f, 5});
+    FetchOptions options{"HEAD", 2, 0.5f, 5};
+    Engine::Routine fetch = Fetch(pathToBundles() + bundleName, result, ProgressCallback(), options);
+    co_yield std::move(fetch);
     if (!result->ok) {
         Report(onError, AssetError::Kind::Web, result->error);
         co_return;
@@ -401,7 +415,8 @@ void RegisterAssetSourceTypes() {
         "OnlineAssetSource",
         {Fields::Field<OnlineAssetSource, std::string>("m_Name", &OnlineAssetSource::name),
          Fields::Field("devAssetsEndpoint", &OnlineAssetSource::devAssetsEndpoint, std::string("INVALID")),
-         Fields::Field("stageAssetsEndpoint", &OnlineAssetSource::stageAssetsEndpoint, std::string("INVALID")),
+         Fields::Field("stageAssetsEndpoint", &OnlineAssetSource::stageAssetsEndpoint,
+                       std::string("INVALID")),
          Fields::Field("prodAssetsEndpoint", &OnlineAssetSource::prodAssetsEndpoint, std::string("INVALID")),
          Fields::Field("version", &OnlineAssetSource::version, std::string("0.0.0.0")),
          Fields::Field("versionChangeForcesUpdate", &OnlineAssetSource::versionChangeForcesUpdate, true)});

@@ -42,7 +42,8 @@ public:
     virtual Engine::Routine LoadManifest(std::function<void()> onLoaded, ErrorCallback onError) = 0;
     virtual Engine::Routine LoadBundle(std::string bundleName, BundleCallback onLoaded, ErrorCallback onError,
                                        ProgressCallback onProgress) = 0;
-    virtual Engine::Routine DownloadBundle(std::string bundleName, std::function<void(std::string)> onDownloaded,
+    virtual Engine::Routine DownloadBundle(std::string bundleName,
+                                           std::function<void(std::string)> onDownloaded,
                                            ErrorCallback onError, ProgressCallback onProgress) = 0;
     virtual Engine::Routine GetDownloadSize(std::string bundleName, std::function<void(int64_t)> onSize,
                                             ErrorCallback onError) = 0;
