@@ -180,6 +180,10 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes,
             Fail(error, "bundle asset " + *path + " has a type that no bundle may build: " + *type);
             return nullptr;
         }
+        const size_t at = bundle->index_.size();
+        bundle->byPath_.emplace(Lower(*path), at);
+        bundle->byFile_.emplace(Lower(FileNameOf(*path)), at);
+        bundle->byStem_.emplace(Lower(StemOf(*path)), at);
         bundle->index_.push_back({*path, *type});
     }
     return bundle;
@@ -205,15 +209,9 @@ const BundleIndexEntry* AssetBundle::Find(std::string_view assetName) const {
     if (assetName.empty())
         return nullptr;
     const std::string wanted = Lower(assetName);
-    for (const auto& e : index_)
-        if (Lower(e.path) == wanted)
-            return &e;
-    for (const auto& e : index_)
-        if (Lower(FileNameOf(e.path)) == wanted)
-            return &e;
-    for (const auto& e : index_)
-        if (Lower(StemOf(e.path)) == wanted)
-            return &e;
+    for (const auto* table : {&byPath_, &byFile_, &byStem_})
+        if (auto it = table->find(wanted); it != table->end())
+            return &index_[it->second];
     return nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Fields.h"
@@ -138,6 +139,8 @@ private:
     std::vector<std::string> dependencies_;
     std::vector<BundleIndexEntry> index_;
     std::map<std::string, std::string> entries_;  // path -> bytes
+    // Lower-case full path, file name and bare name to the first index entry.
+    std::unordered_map<std::string, size_t> byPath_, byFile_, byStem_;
     std::map<std::string, std::shared_ptr<Asset>> loaded_;
     bool unloaded_ = false;
 };

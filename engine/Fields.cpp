@@ -102,6 +102,8 @@ const FieldDescription* Fields::GetField(std::string_view typeName, std::string_
 }
 
 bool Fields::IsSubclassOf(std::string_view typeName, std::string_view baseName) {
+    if (typeName == baseName)
+        return Find(typeName) != nullptr;
     for (const TypeInfo* t : Chain(typeName))
         if (t->name == baseName)
             return true;
