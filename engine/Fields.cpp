@@ -1,5 +1,6 @@
 #include "engine/Fields.h"
 
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,7 +12,7 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::vector<TypeInfo> types;  // registration order
+    std::deque<TypeInfo> types;  // registration order; a deque keeps entries in place as types are added
     std::unordered_map<std::string, size_t> byName;
     std::unordered_map<std::type_index, size_t> byType;
 };
@@ -53,8 +54,8 @@ void Fields::Add(TypeInfo info) {
     r.types.push_back(std::move(info));
 }
 
-// Types are never removed, so a pointer handed out stays valid while no type
-// registers after it; registration happens before use.
+// Types are never removed and the deque never moves them, so a pointer handed
+// out stays valid; registering a name again replaces that entry in place.
 const TypeInfo* Fields::Find(std::string_view name) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
