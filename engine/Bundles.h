@@ -1,0 +1,199 @@
+#pragma once
+// Asset bundles: one file per bundle, a zip archive holding an index
+// ("index.json": the bundle's name, format version, dependencies and one entry
+// per asset with its path and type) and the assets themselves. Assets are data:
+// design-data records as JSON of their registered fields, text assets (".diff"
+// texts among them), and typed stubs for sprites, clips and materials (a name
+// and metadata). Nothing in a bundle runs; a data asset can only be a
+// registered type that derives from Asset.
+//
+// A manifest bundle lists every bundle of a source with its content hash (MD5
+// of the bundle file, 32 lower-case hex digits). BundleCache keeps downloaded
+// bundles by name and hash, and only ever stores bytes whose hash it checked.
+//
+// Bundle bytes come from outside (a content server, a cache folder): every
+// read is bounded and checked; a broken archive is an error value, never a crash.
+//
+// Threading: a bundle is used by one thread at a time (the main thread in the
+// game); loading from bytes may run on any thread.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Fields.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+
+// Base of everything a bundle holds. `name` is the asset's path in its bundle.
+class Asset : public Record {
+public:
+    std::string name;
+};
+
+class TextAsset : public Asset {
+public:
+    std::string text;
+};
+
+// Sprites, clips and materials stand in as their name and metadata until the
+// renderer and audio arrive.
+class AssetStub : public Asset {
+public:
+    Json metadata = Json::object();
+};
+class Sprite : public AssetStub {};
+class AudioClip : public AssetStub {};
+class Material : public AssetStub {};
+
+// Registers Asset, TextAsset, the stubs and AssetBundleManifest. Idempotent.
+void RegisterBuiltInAssetTypes();
+
+struct BundleIndexEntry {
+    std::string path;
+    std::string type;
+};
+
+// The MD5 of the bytes as 32 lower-case hex digits.
+std::string BundleHash(std::string_view bytes);
+
+class AssetBundle {
+public:
+    static constexpr const char* kIndexName = "index.json";
+    static constexpr int kFormatVersion = 1;
+    // Limits for bytes from outside.
+    static constexpr uint64_t kMaxEntryBytes = 64ull << 20;
+    static constexpr uint64_t kMaxTotalBytes = 512ull << 20;
+    static constexpr size_t kMaxEntries = 100000;
+
+    // Null with the reason in *error for bytes that are not a valid bundle.
+    static std::shared_ptr<AssetBundle> LoadFromMemory(std::string_view bytes, std::string* error = nullptr);
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error = nullptr);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int version() const { return version_; }
+    const std::vector<std::string>& dependencies() const { return dependencies_; }
+    const std::vector<BundleIndexEntry>& index() const { return index_; }
+
+    // The full paths of every asset, in index order.
+    std::vector<std::string> GetAllAssetNames() const;
+    // An asset is found by its full path, its file name or its file name
+    // without extension, without case; the first entry in index order wins.
+    const BundleIndexEntry* Find(std::string_view assetName) const;
+    bool Contains(std::string_view assetName) const { return Find(assetName) != nullptr; }
+
+    // The asset, built once and shared by every later load until Unload(true);
+    // null when missing, not of the type asked, or unreadable (logged).
+    std::shared_ptr<Asset> LoadAsset(std::string_view assetName, std::string_view typeName = "Asset");
+    template <class T>
+    std::shared_ptr<T> LoadAsset(std::string_view assetName) {
+        return std::dynamic_pointer_cast<T>(LoadAsset(assetName, TypeNameFor<T>()));
+    }
+    std::vector<std::shared_ptr<Asset>> LoadAllAssets(std::string_view typeName = "Asset");
+    template <class T>
+    std::vector<std::shared_ptr<T>> LoadAllAssets() {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& a : LoadAllAssets(TypeNameFor<T>()))
+            if (auto t = std::dynamic_pointer_cast<T>(a))
+                out.push_back(std::move(t));
+        return out;
+    }
+
+    // A load that a routine can wait on; it is done at once (the bytes are in
+    // memory), and a routine yielding it resumes on the next frame.
+    class LoadRequest final : public AsyncOperation {
+    public:
+        bool isDone() const override { return true; }
+        std::shared_ptr<Asset> asset;
+        std::vector<std::shared_ptr<Asset>> allAssets;
+    };
+    std::shared_ptr<LoadRequest> LoadAssetAsync(std::string_view assetName,
+                                                std::string_view typeName = "Asset");
+    std::shared_ptr<LoadRequest> LoadAllAssetsAsync(std::string_view typeName = "Asset");
+
+    // The raw bytes of an asset entry (text assets, tools).
+    const std::string* RawEntry(std::string_view path) const;
+
+    // Drops the archive; with `unloadAllLoadedObjects` the built objects are
+    // also dropped from this bundle (holders keep theirs alive).
+    void Unload(bool unloadAllLoadedObjects);
+    bool isUnloaded() const { return unloaded_; }
+
+private:
+    template <class T>
+    static std::string TypeNameFor() {
+        RegisterBuiltInAssetTypes();
+        std::string n = Fields::NameOf<T>();
+        return n.empty() ? std::string("Asset") : n;
+    }
+
+    std::string name_;
+    int version_ = 0;
+    std::vector<std::string> dependencies_;
+    std::vector<BundleIndexEntry> index_;
+    std::map<std::string, std::string> entries_;  // path -> bytes
+    // Lower-case full path, file name and bare name to the first index entry.
+    std::unordered_map<std::string, size_t> byPath_, byFile_, byStem_;
+    std::map<std::string, std::shared_ptr<Asset>> loaded_;
+    bool unloaded_ = false;
+};
+
+// One bundle of a manifest.
+class BundleManifestEntry : public Record {
+public:
+    std::string name;
+    std::string hash;
+    std::vector<std::string> dependencies;
+};
+
+// The list of a source's bundles with their hashes: the one asset of a manifest bundle.
+class AssetBundleManifest : public Asset {
+public:
+    static constexpr const char* kAssetName = "AssetBundleManifest";
+    std::string version;
+    std::vector<BundleManifestEntry> bundles;
+
+    std::vector<std::string> GetAllAssetBundles() const;
+    // The hash, empty when the bundle is not listed.
+    std::string GetAssetBundleHash(std::string_view bundleName) const;
+    bool Lists(std::string_view bundleName) const;
+};
+
+// Bundle names are lower-case letters, digits, "_", "-" and "." (not leading),
+// 1 to 100 characters; a hash is 32 lower-case hex digits. Names from outside
+// that fail these are refused wherever they would become paths.
+bool IsValidBundleName(std::string_view name);
+bool IsValidBundleHash(std::string_view hash);
+
+// Downloaded bundles by name and hash under one folder: <folder>/<name>/<hash>.
+class BundleCache {
+public:
+    explicit BundleCache(std::string folder) : folder_(std::move(folder)) {}
+    const std::string& folder() const { return folder_; }
+
+    bool IsCached(std::string_view name, std::string_view hash) const;
+    // Stores the bytes when their MD5 is `hash`; false (and nothing written)
+    // otherwise, or for a name or hash that is not valid.
+    bool Store(std::string_view name, std::string_view hash, std::string_view bytes,
+               std::string* error = nullptr);
+    // The cached bundle, checked against its hash again (a file changed on disk
+    // is removed and reported as missing).
+    std::shared_ptr<AssetBundle> Load(std::string_view name, std::string_view hash,
+                                      std::string* error = nullptr);
+    void ClearOtherVersions(std::string_view name, std::string_view keepHash);
+    void ClearAllVersions(std::string_view name);
+    void ClearAll();
+
+private:
+    std::string PathOf(std::string_view name, std::string_view hash) const;
+    std::string folder_;
+};
+
+}  // namespace Engine

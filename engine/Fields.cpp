@@ -1,0 +1,195 @@
+#include "engine/Fields.h"
+
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/Log.h"
+
+namespace Engine {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::deque<TypeInfo> types;  // registration order; a deque keeps entries in place as types are added
+    std::unordered_map<std::string, size_t> byName;
+    std::unordered_map<std::type_index, size_t> byType;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+// The chain of types from the root down to `name`; empty for an unknown name.
+std::vector<const TypeInfo*> Chain(std::string_view name) {
+    std::vector<const TypeInfo*> chain;
+    const TypeInfo* t = Fields::Find(name);
+    while (t != nullptr && chain.size() < 64) {
+        chain.insert(chain.begin(), t);
+        t = t->baseName.empty() ? nullptr : Fields::Find(t->baseName);
+    }
+    return chain;
+}
+
+}  // namespace
+
+std::string Detail::TypeNameOf(std::type_index type) {
+    const TypeInfo* t = Fields::Find(type);
+    return t != nullptr ? t->name : std::string();
+}
+
+void Fields::Add(TypeInfo info) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (auto it = r.byName.find(info.name); it != r.byName.end()) {
+        r.byType.erase(r.types[it->second].type);
+        r.byType[info.type] = it->second;
+        r.types[it->second] = std::move(info);
+        return;
+    }
+    r.byName[info.name] = r.types.size();
+    r.byType[info.type] = r.types.size();
+    r.types.push_back(std::move(info));
+}
+
+// Types are never removed and the deque never moves them, so a pointer handed
+// out stays valid; registering a name again replaces that entry in place.
+const TypeInfo* Fields::Find(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byName.find(std::string(name));
+    return it == r.byName.end() ? nullptr : &r.types[it->second];
+}
+
+const TypeInfo* Fields::Find(std::type_index type) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : &r.types[it->second];
+}
+
+std::vector<const FieldDescription*> Fields::GetFields(std::string_view typeName) {
+    std::vector<const FieldDescription*> out;
+    for (const TypeInfo* t : Chain(typeName))
+        for (const auto& f : t->fields)
+            out.push_back(&f);
+    return out;
+}
+
+namespace {
+void CollectRecursive(std::string_view typeName, const std::string& prefix, int depth,
+                      std::vector<std::string>& out) {
+    for (const FieldDescription* f : Fields::GetFields(typeName)) {
+        out.push_back(prefix + f->name);
+        if (f->kind == FieldKind::Record && depth < 16)
+            CollectRecursive(f->elementType(), prefix + f->name + ".", depth + 1, out);
+    }
+}
+}  // namespace
+
+std::vector<std::string> Fields::GetFieldsRecursive(std::string_view typeName) {
+    std::vector<std::string> out;
+    CollectRecursive(typeName, "", 0, out);
+    return out;
+}
+
+const FieldDescription* Fields::GetField(std::string_view typeName, std::string_view fieldName) {
+    for (const FieldDescription* f : GetFields(typeName))
+        if (f->name == fieldName)
+            return f;
+    return nullptr;
+}
+
+bool Fields::IsSubclassOf(std::string_view typeName, std::string_view baseName) {
+    if (typeName == baseName)
+        return Find(typeName) != nullptr;
+    for (const TypeInfo* t : Chain(typeName))
+        if (t->name == baseName)
+            return true;
+    return false;
+}
+
+std::vector<std::string> Fields::GetSubclasses(std::string_view baseName) {
+    std::vector<std::string> names;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        for (const auto& t : r.types)
+            names.push_back(t.name);
+    }
+    std::vector<std::string> out;
+    for (const auto& n : names)
+        if (n != baseName && IsSubclassOf(n, baseName))
+            out.push_back(n);
+    return out;
+}
+
+void Fields::ApplyDefaults(Record& record, std::string_view typeName) {
+    for (const FieldDescription* f : GetFields(typeName))
+        f->read(record, f->defaultValue, false);
+}
+
+std::unique_ptr<Record> Fields::Create(std::string_view typeName) {
+    const TypeInfo* t = Find(typeName);
+    if (t == nullptr)
+        return nullptr;
+    auto record = t->create();
+    ApplyDefaults(*record, typeName);
+    return record;
+}
+
+std::unique_ptr<Record> Fields::FromJson(std::string_view typeName, const Json& object) {
+    auto record = Create(typeName);
+    if (record != nullptr)
+        Overwrite(*record, typeName, object);
+    return record;
+}
+
+Json Fields::ToJson(const Record& record, std::string_view typeName) {
+    Json out = Json::object();
+    for (const FieldDescription* f : GetFields(typeName))
+        out[f->name] = f->write(record);
+    return out;
+}
+
+int Fields::Overwrite(Record& record, std::string_view typeName, const Json& object) {
+    if (!object.is_object()) {
+        Log(LogType::Warning, "[Fields] Overwrite of " + std::string(typeName) + " with a JSON " +
+                                  std::string(JsonKindName(object)) + " instead of an object ignored");
+        return 0;
+    }
+    const auto fields = GetFields(typeName);
+    int changed = 0;
+    for (const auto& [key, value] : object.items()) {
+        const FieldDescription* field = nullptr;
+        for (const FieldDescription* f : fields)
+            if (f->name == key) {
+                field = f;
+                break;
+            }
+        if (field == nullptr) {
+            Log(LogType::Warning,
+                "[Fields] " + std::string(typeName) + " has no field \"" + key + "\"; ignored");
+            continue;
+        }
+        if (value.is_null())
+            continue;  // null reads as absent
+        if (field->read(record, value, true))
+            ++changed;
+        else
+            Log(LogType::Warning, "[Fields] " + std::string(typeName) + "." + key + " cannot take a JSON " +
+                                      std::string(JsonKindName(value)) + "; kept");
+    }
+    return changed;
+}
+
+bool TypeWhitelist::Allows(std::string_view typeName) const {
+    for (const auto& n : names_)
+        if (Fields::IsSubclassOf(typeName, n))
+            return true;
+    return false;
+}
+
+}  // namespace Engine

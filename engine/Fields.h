@@ -1,0 +1,299 @@
+#pragma once
+// Engine::Fields: the one description of a record's serialised fields. Design
+// data records and components register by type name with a list of fields
+// (name, type, default); from it come the JSON read and write of a record, the
+// "JSON overwrite" of a record that already exists, and the whitelist of types
+// that a document (a bundle asset, a scene, a blueprint) may build.
+//
+// JSON overwrite: a member that names a field overwrites that field; absent
+// members leave their fields as they are; a nested record merges member by
+// member; a list is replaced whole; a member that is no declared field is
+// ignored and logged. A member of the wrong kind is logged and leaves its field.
+//
+// Serialised names are the stored names: stored assets and diffs use them as
+// they are, misspellings included.
+//
+// Threading: registration happens before the frame loop starts (static
+// registrars or set-up code); reads, writes and overwrites may run on any
+// thread, one record per thread at a time.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/Json.h"
+
+namespace Engine {
+
+// Base of every registered type, so that a document can build one by name.
+class Record {
+public:
+    virtual ~Record() = default;
+};
+
+enum class FieldKind { Bool, Int, Real, String, Record, List };
+
+class TypeInfo;
+
+struct FieldDescription {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    // The registered type of a Record field, or of the elements of a List of
+    // records; empty otherwise. Asked late: a nested type may register after its user.
+    std::function<std::string()> elementType;
+    Json defaultValue;
+    std::function<Json(const Record&)> write;
+    // Assigns the value; false when the value has the wrong kind. With
+    // `merge`, a nested record keeps the members the value leaves out.
+    std::function<bool(Record&, const Json&, bool merge)> read;
+};
+
+// A registered type: its name, its base (for the subclass queries), its own
+// fields, and a factory.
+class TypeInfo {
+public:
+    std::string name;
+    std::string baseName;  // empty for a root type
+    std::type_index type = typeid(void);
+    std::vector<FieldDescription> fields;  // declared by this type, not its bases
+    std::function<std::unique_ptr<Record>()> create;
+};
+
+namespace Detail {
+template <class M>
+struct FieldCodec;
+std::string TypeNameOf(std::type_index type);
+}  // namespace Detail
+
+class Fields {
+public:
+    // Registers a type. Registering a name twice replaces the earlier entry.
+    template <class T, class Base = void>
+    static void Register(std::string name, std::vector<FieldDescription> fields);
+
+    // One field of T backed by a data member.
+    template <class T, class M>
+    static FieldDescription Field(std::string name, M T::*member, M defaultValue = M{});
+
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(std::type_index type);
+    template <class T>
+    static const TypeInfo* Find() {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The name T is registered under, empty when it is not.
+    template <class T>
+    static std::string NameOf() {
+        return Detail::TypeNameOf(typeid(T));
+    }
+
+    // Reflection: the fields of a type in declaration order, bases first
+    // (GetFields); the same with the fields of nested record types expanded as
+    // "outer.inner" (GetFieldsRecursive); one field by name, bases searched too.
+    static std::vector<const FieldDescription*> GetFields(std::string_view typeName);
+    static std::vector<std::string> GetFieldsRecursive(std::string_view typeName);
+    static const FieldDescription* GetField(std::string_view typeName, std::string_view fieldName);
+    // Whether `typeName` is `baseName` or derives from it; the registered
+    // subclasses of a type (excluding itself), in registration order.
+    static bool IsSubclassOf(std::string_view typeName, std::string_view baseName);
+    static std::vector<std::string> GetSubclasses(std::string_view baseName);
+
+    // Builds a record of the registered type with its defaults, or null for an
+    // unknown name.
+    static std::unique_ptr<Record> Create(std::string_view typeName);
+    // Builds a record from a JSON object: defaults, then the members as an overwrite.
+    static std::unique_ptr<Record> FromJson(std::string_view typeName, const Json& object);
+    // The record's fields as a JSON object, bases' fields first.
+    static Json ToJson(const Record& record, std::string_view typeName);
+    template <class T>
+    static Json ToJson(const T& record) {
+        return ToJson(record, NameOf<T>());
+    }
+    // The JSON overwrite described at the top. Returns the number of fields changed.
+    static int Overwrite(Record& record, std::string_view typeName, const Json& object);
+    template <class T>
+    static int Overwrite(T& record, const Json& object) {
+        return Overwrite(record, NameOf<T>(), object);
+    }
+    // Sets every field (bases included) to its default.
+    static void ApplyDefaults(Record& record, std::string_view typeName);
+
+private:
+    static void Add(TypeInfo info);
+};
+
+// The set of type names one kind of document may build. A document naming any
+// other type is refused, so outside content can only make the records the game
+// expects of it.
+class TypeWhitelist {
+public:
+    TypeWhitelist() = default;
+    TypeWhitelist(std::initializer_list<std::string> names) : names_(names) {}
+    void Allow(std::string name) { names_.push_back(std::move(name)); }
+    // Allowed when named, or when it derives from a named type.
+    bool Allows(std::string_view typeName) const;
+
+private:
+    std::vector<std::string> names_;
+};
+
+// --- implementation -----------------------------------------------------------
+
+namespace Detail {
+
+template <class M>
+struct FieldCodec {
+    static_assert(std::is_base_of_v<Record, M>,
+                  "a field is a number, bool, string, list or registered record");
+    static constexpr FieldKind kind = FieldKind::Record;
+    static std::string element() { return TypeNameOf(typeid(M)); }
+    static Json Write(const M& value) { return Fields::ToJson(value, element()); }
+    static bool Read(M& value, const Json& json, bool merge) {
+        if (!json.is_object())
+            return false;
+        if (!merge)
+            Fields::ApplyDefaults(value, element());
+        Fields::Overwrite(value, element(), json);
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static std::string element() { return {}; }
+    static Json Write(bool value) { return value; }
+    static bool Read(bool& value, const Json& json, bool) {
+        if (!json.is_boolean())
+            return false;
+        value = json.get<bool>();
+        return true;
+    }
+};
+
+template <class I>
+struct IntCodec {
+    static constexpr FieldKind kind = FieldKind::Int;
+    static std::string element() { return {}; }
+    static Json Write(I value) { return static_cast<int64_t>(value); }
+    static bool Read(I& value, const Json& json, bool) {
+        if (!json.is_number_integer())
+            return false;
+        const int64_t n = json.is_number_unsigned() && json.get<uint64_t>() > uint64_t(INT64_MAX)
+                              ? INT64_MAX
+                              : json.get<int64_t>();
+        if (n < int64_t(std::numeric_limits<I>::min()) || n > int64_t(std::numeric_limits<I>::max()))
+            return false;
+        value = static_cast<I>(n);
+        return true;
+    }
+};
+template <>
+struct FieldCodec<int32_t> : IntCodec<int32_t> {};
+template <>
+struct FieldCodec<int64_t> : IntCodec<int64_t> {};
+
+template <class F>
+struct RealCodec {
+    static constexpr FieldKind kind = FieldKind::Real;
+    static std::string element() { return {}; }
+    static Json Write(F value) { return static_cast<double>(value); }
+    static bool Read(F& value, const Json& json, bool) {
+        if (!json.is_number())
+            return false;
+        value = static_cast<F>(json.get<double>());
+        return true;
+    }
+};
+template <>
+struct FieldCodec<float> : RealCodec<float> {};
+template <>
+struct FieldCodec<double> : RealCodec<double> {};
+
+template <>
+struct FieldCodec<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static std::string element() { return {}; }
+    static Json Write(const std::string& value) { return value; }
+    static bool Read(std::string& value, const Json& json, bool) {
+        if (!json.is_string())
+            return false;
+        value = json.get<std::string>();
+        return true;
+    }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static constexpr FieldKind kind = FieldKind::List;
+    static std::string element() {
+        if constexpr (std::is_base_of_v<Record, E>)
+            return TypeNameOf(typeid(E));
+        else
+            return {};
+    }
+    static Json Write(const std::vector<E>& value) {
+        Json out = Json::array();
+        for (const auto& e : value)
+            out.push_back(FieldCodec<E>::Write(e));
+        return out;
+    }
+    // A list is replaced whole; one bad element refuses the whole value.
+    static bool Read(std::vector<E>& value, const Json& json, bool) {
+        if (!json.is_array())
+            return false;
+        std::vector<E> fresh(json.size());
+        for (size_t i = 0; i < json.size(); ++i) {
+            if constexpr (std::is_base_of_v<Record, E>)
+                Fields::ApplyDefaults(fresh[i], element());
+            if (!FieldCodec<E>::Read(fresh[i], json[i], false))
+                return false;
+        }
+        value = std::move(fresh);
+        return true;
+    }
+};
+
+}  // namespace Detail
+
+template <class T, class M>
+FieldDescription Fields::Field(std::string name, M T::*member, M defaultValue) {
+    using Codec = Detail::FieldCodec<M>;
+    FieldDescription d;
+    d.name = std::move(name);
+    d.kind = Codec::kind;
+    if constexpr (Codec::kind == FieldKind::Record)
+        d.defaultValue = Json::object();
+    else
+        d.defaultValue = Codec::Write(defaultValue);
+    d.elementType = [] { return Codec::element(); };
+    d.write = [member](const Record& r) { return Codec::Write(static_cast<const T&>(r).*member); };
+    d.read = [member](Record& r, const Json& json, bool merge) {
+        return Codec::Read(static_cast<T&>(r).*member, json, merge);
+    };
+    return d;
+}
+
+template <class T, class Base>
+void Fields::Register(std::string name, std::vector<FieldDescription> fields) {
+    static_assert(std::is_base_of_v<Record, T>);
+    static_assert(std::is_default_constructible_v<T>);
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = typeid(T);
+    if constexpr (!std::is_void_v<Base>) {
+        static_assert(std::is_base_of_v<Base, T>);
+        info.baseName = Detail::TypeNameOf(typeid(Base));
+    }
+    info.fields = std::move(fields);
+    info.create = [] { return std::unique_ptr<Record>(new T()); };
+    Add(std::move(info));
+}
+
+}  // namespace Engine

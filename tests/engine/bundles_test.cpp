@@ -1,0 +1,158 @@
+#include "engine/Bundles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/BundlePacker.h"
+#include "engine/Files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+struct ShopSettings : Engine::Asset {
+    int32_t slots = 0;
+    std::string headline;
+};
+
+void RegisterTypes() {
+    Engine::RegisterBuiltInAssetTypes();
+    Engine::Fields::Register<ShopSettings, Engine::Asset>(
+        "ShopSettings", {Engine::Fields::Field("slots", &ShopSettings::slots, 3),
+                         Engine::Fields::Field("headline", &ShopSettings::headline)});
+}
+
+std::string MakeBundle() {
+    return Engine::BundlePacker::PackBundle(
+        "settings",
+        {{"Data/Settings/ShopSettings.asset", "ShopSettings", R"({"slots":8,"headline":"Deals"})"},
+         {"Data/ShopSettings.asset.diff", "TextAsset", R"({"slots":9})"},
+         {"Art/Logo.png", "Sprite", R"({"width":64})"}});
+}
+
+class BundlesTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTypes(); }
+};
+
+TEST_F(BundlesTest, LooksUpByFullPathFileNameAndBareNameWithoutCase) {
+    std::string error;
+    auto bundle = Engine::AssetBundle::LoadFromMemory(MakeBundle(), &error);
+    ASSERT_NE(bundle, nullptr) << error;
+    EXPECT_EQ(bundle->name(), "settings");
+    for (const char* name : {"Data/Settings/ShopSettings.asset", "shopsettings.asset", "ShopSettings"}) {
+        auto s = bundle->LoadAsset<ShopSettings>(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->slots, 8);
+        EXPECT_EQ(s->name, "Data/Settings/ShopSettings.asset");
+    }
+    // One object per asset: a change made through one look-up shows in the next.
+    bundle->LoadAsset<ShopSettings>("ShopSettings")->slots = 12;
+    EXPECT_EQ(bundle->LoadAsset<ShopSettings>("ShopSettings")->slots, 12);
+    EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("ShopSettings"), nullptr);  // another type
+    EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("shopsettings.asset.diff")->text, R"({"slots":9})");
+    EXPECT_EQ(bundle->LoadAsset<Engine::Sprite>("logo")->metadata["width"], 64);
+    EXPECT_EQ(bundle->LoadAsset("missing"), nullptr);
+    EXPECT_EQ(bundle->GetAllAssetNames(),
+              (std::vector<std::string>{"Art/Logo.png", "Data/Settings/ShopSettings.asset",
+                                        "Data/ShopSettings.asset.diff"}));
+    EXPECT_EQ(bundle->LoadAllAssets<Engine::AssetStub>().size(), 1u);
+    EXPECT_EQ(bundle->LoadAllAssets().size(), 3u);
+}
+
+TEST_F(BundlesTest, UnloadKeepsOrDropsLoadedObjects) {
+    auto bundle = Engine::AssetBundle::LoadFromMemory(MakeBundle());
+    auto kept = bundle->LoadAsset<ShopSettings>("ShopSettings");
+    bundle->Unload(false);
+    EXPECT_EQ(bundle->LoadAsset<ShopSettings>("ShopSettings"), kept);
+    EXPECT_EQ(bundle->LoadAsset("logo"), nullptr);  // never built, archive gone
+    bundle->Unload(true);
+    EXPECT_EQ(bundle->LoadAsset<ShopSettings>("ShopSettings"), nullptr);
+    EXPECT_EQ(kept->slots, 8);  // the holder's object lives on
+}
+
+TEST_F(BundlesTest, BrokenOrHostileBytesAreErrorsNotCrashes) {
+    const std::string good = MakeBundle();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "bundle has no index"},
+        {"not a zip", "PK\x03\x04 but nothing after", "not a bundle archive"},
+        {"truncated", good.substr(0, good.size() / 2), "not a bundle archive"},
+        {"record that is no asset",
+         Engine::BundlePacker::PackBundle("x", {{"a", "BundleManifestEntry", "{}"}}), "no bundle may build"},
+        {"unknown type", Engine::BundlePacker::PackBundle("x", {{"a", "system", "{}"}}),
+         "no bundle may build"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto bundle = Engine::AssetBundle::LoadFromMemory(c.bytes, &error);
+        EXPECT_EQ(bundle, nullptr) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST_F(BundlesTest, PackerIsDeterministicAndWritesAReadableManifest) {
+    Testing::TempFolder in, out1, out2;
+    Engine::Files::WriteAtomic(in.path + "/Settings/Data/Shop.asset",
+                               R"({"$type":"ShopSettings","slots":2})");
+    Engine::Files::WriteAtomic(in.path + "/Settings/Data/Other.asset.diff", R"({"slots":4})");
+    Engine::Files::WriteAtomic(in.path + "/intro/Clip.json", R"({"$type":"AudioClip","seconds":3})");
+    auto r1 = Engine::BundlePacker::PackFolder(in.path, out1.path, "Remote", "1.2.3.4");
+    auto r2 = Engine::BundlePacker::PackFolder(in.path, out2.path, "Remote", "1.2.3.4");
+    ASSERT_TRUE(r1.ok) << r1.error;
+    EXPECT_EQ(r1.bundles, (std::vector<std::string>{"intro", "settings"}));
+    EXPECT_EQ(r1.hashes, r2.hashes);
+    EXPECT_EQ(r1.manifestHash, r2.manifestHash);
+    EXPECT_EQ(*Engine::Files::ReadAll(out1.path + "/settings"),
+              *Engine::Files::ReadAll(out2.path + "/settings"));
+
+    auto manifestBundle = Engine::AssetBundle::LoadFromFile(out1.path + "/Remote");
+    ASSERT_NE(manifestBundle, nullptr);
+    auto manifest =
+        manifestBundle->LoadAsset<Engine::AssetBundleManifest>(Engine::AssetBundleManifest::kAssetName);
+    ASSERT_NE(manifest, nullptr);
+    EXPECT_EQ(manifest->version, "1.2.3.4");
+    EXPECT_EQ(manifest->GetAllAssetBundles(), r1.bundles);
+    EXPECT_EQ(manifest->GetAssetBundleHash("settings"),
+              Engine::BundleHash(*Engine::Files::ReadAll(out1.path + "/settings")));
+    auto settings = Engine::AssetBundle::LoadFromFile(out1.path + "/settings");
+    EXPECT_EQ(settings->LoadAsset<ShopSettings>("shop")->slots, 2);
+    const auto text = *Engine::Files::ReadAll(out1.path + "/settings.manifest");
+    EXPECT_NE(text.find("Hash: " + r1.hashes[1]), std::string::npos);
+}
+
+TEST_F(BundlesTest, CacheStoresOnlyVerifiedBytesUnderValidNames) {
+    Testing::TempFolder folder;
+    Engine::BundleCache cache(folder.path + "/cache");
+    const std::string bytes = MakeBundle();
+    const std::string hash = Engine::BundleHash(bytes);
+    std::string error;
+    EXPECT_FALSE(cache.Store("settings", std::string(32, '0'), bytes, &error));
+    EXPECT_NE(error.find("expected"), std::string::npos);
+    EXPECT_FALSE(cache.IsCached("settings", hash));
+    for (const char* name : {"../settings", "Settings", "a/b", "", "..", ".hidden"})
+        EXPECT_FALSE(cache.Store(name, hash, bytes)) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/settings"));
+
+    ASSERT_TRUE(cache.Store("settings", hash, bytes, &error)) << error;
+    ASSERT_TRUE(cache.IsCached("settings", hash));
+    EXPECT_NE(cache.Load("settings", hash), nullptr);
+
+    // A file changed on disk is not used.
+    Engine::Files::WriteAtomic(folder.path + "/cache/settings/" + hash, bytes.substr(1));
+    EXPECT_EQ(cache.Load("settings", hash, &error), nullptr);
+    EXPECT_FALSE(cache.IsCached("settings", hash));
+
+    const std::string other = Engine::BundlePacker::PackBundle("settings", {});
+    ASSERT_TRUE(cache.Store("settings", hash, bytes));
+    ASSERT_TRUE(cache.Store("settings", Engine::BundleHash(other), other));
+    cache.ClearOtherVersions("settings", hash);
+    EXPECT_TRUE(cache.IsCached("settings", hash));
+    EXPECT_FALSE(cache.IsCached("settings", Engine::BundleHash(other)));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "engine/Fields.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/LogCapture.h"
+
+namespace {
+
+struct Cost : Engine::Record {
+    int32_t amount = 0;
+    std::string currency;
+};
+
+struct Tuning : Engine::Record {
+    bool enabled = false;
+    int64_t cooldwon = 0;  // stored misspelt, as the stored assets name it
+    double rate = 0;
+    std::string title;
+    Cost cost;
+    std::vector<int32_t> tiers;
+    std::vector<Cost> extras;
+};
+
+struct SpecialTuning : Tuning {
+    float bonus = 0;
+};
+
+void RegisterTypes() {
+    using Engine::Fields;
+    Fields::Register<Cost>("Cost", {Fields::Field("amount", &Cost::amount, 5),
+                                    Fields::Field("currency", &Cost::currency, std::string("cash"))});
+    Fields::Register<Tuning>(
+        "Tuning",
+        {Fields::Field("enabled", &Tuning::enabled, true),
+         Fields::Field("cooldwon", &Tuning::cooldwon, int64_t{60}), Fields::Field("rate", &Tuning::rate, 1.5),
+         Fields::Field("title", &Tuning::title), Fields::Field("cost", &Tuning::cost),
+         Fields::Field("tiers", &Tuning::tiers), Fields::Field("extras", &Tuning::extras)});
+    Fields::Register<SpecialTuning, Tuning>("SpecialTuning", {Fields::Field("bonus", &SpecialTuning::bonus)});
+}
+
+class FieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTypes(); }
+};
+
+TEST_F(FieldsTest, CreateAppliesDeclaredDefaultsAndWriteUsesStoredNames) {
+    auto record = Engine::Fields::Create("Tuning");
+    ASSERT_NE(record, nullptr);
+    const auto json = Engine::Fields::ToJson(*record, "Tuning");
+    EXPECT_EQ(Engine::WriteJson(json),
+              R"({"enabled":true,"cooldwon":60,"rate":1.5,"title":"","cost":{"amount":5,"currency":"cash"},)"
+              R"("tiers":[],"extras":[]})");
+    EXPECT_EQ(Engine::Fields::Create("Unknown"), nullptr);
+}
+
+TEST_F(FieldsTest, ReadWriteRoundTrip) {
+    const auto text =
+        R"({"enabled":false,"cooldwon":7,"rate":0.25,"title":"Bar","cost":{"amount":9,"currency":"liquor"},)"
+        R"("tiers":[1,2,3],"extras":[{"amount":1,"currency":"cash"}]})";
+    auto record = Engine::Fields::FromJson("Tuning", Engine::ParseJson(text));
+    EXPECT_EQ(Engine::WriteJson(Engine::Fields::ToJson(*record, "Tuning")), text);
+}
+
+TEST_F(FieldsTest, OverwriteMergesRecordsReplacesListsAndIgnoresUnknownMembers) {
+    Engine::Testing::LogCapture log;
+    auto record = Engine::Fields::FromJson(
+        "Tuning",
+        Engine::ParseJson(R"({"title":"Old","cost":{"amount":9,"currency":"liquor"},"tiers":[1,2,3],)"
+                          R"("extras":[{"amount":1},{"amount":2}]})"));
+    auto& t = static_cast<Tuning&>(*record);
+    const int changed = Engine::Fields::Overwrite(
+        t, Engine::ParseJson(R"({"cost":{"amount":11},"tiers":[4],"extras":[{"currency":"zc"}],)"
+                             R"("cooldown":3,"rate":"fast","title":null})"));
+    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(t.cost.amount, 11);
+    EXPECT_EQ(t.cost.currency, "liquor");  // nested record merged
+    EXPECT_EQ(t.tiers, std::vector<int32_t>{4});
+    ASSERT_EQ(t.extras.size(), 1u);  // list replaced; its new element starts from defaults
+    EXPECT_EQ(t.extras[0].amount, 5);
+    EXPECT_EQ(t.extras[0].currency, "zc");
+    EXPECT_EQ(t.cooldwon, 60);  // "cooldown" is no declared field
+    EXPECT_EQ(t.rate, 1.5);     // wrong kind kept
+    EXPECT_EQ(t.title, "Old");  // null reads as absent
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Tuning has no field \"cooldown\""));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Tuning.rate cannot take a JSON string"));
+}
+
+TEST_F(FieldsTest, IntegersOutOfRangeAreRefused) {
+    Engine::Testing::LogCapture log;
+    Cost c;
+    Engine::Fields::Overwrite(c, Engine::ParseJson(R"({"amount":4294967296})"));
+    EXPECT_EQ(c.amount, 0);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Cost.amount"));
+}
+
+TEST_F(FieldsTest, ReflectionOverTheRegistry) {
+    using Engine::Fields;
+    std::vector<std::string> names;
+    for (auto* f : Fields::GetFields("SpecialTuning"))
+        names.push_back(f->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"enabled", "cooldwon", "rate", "title", "cost", "tiers",
+                                               "extras", "bonus"}));
+    EXPECT_EQ(Fields::GetFieldsRecursive("Tuning"),
+              (std::vector<std::string>{"enabled", "cooldwon", "rate", "title", "cost", "cost.amount",
+                                        "cost.currency", "tiers", "extras"}));
+    ASSERT_NE(Fields::GetField("SpecialTuning", "cost"), nullptr);
+    EXPECT_EQ(Fields::GetField("SpecialTuning", "cost")->elementType(), "Cost");
+    EXPECT_EQ(Fields::GetField("Tuning", "bonus"), nullptr);
+    EXPECT_TRUE(Fields::IsSubclassOf("SpecialTuning", "Tuning"));
+    EXPECT_FALSE(Fields::IsSubclassOf("Tuning", "SpecialTuning"));
+    EXPECT_EQ(Fields::GetSubclasses("Tuning"), std::vector<std::string>{"SpecialTuning"});
+    EXPECT_EQ(Fields::NameOf<SpecialTuning>(), "SpecialTuning");
+}
+
+TEST_F(FieldsTest, WhitelistAllowsNamedTypesAndTheirSubclassesOnly) {
+    Engine::TypeWhitelist list{"Tuning"};
+    EXPECT_TRUE(list.Allows("Tuning"));
+    EXPECT_TRUE(list.Allows("SpecialTuning"));
+    EXPECT_FALSE(list.Allows("Cost"));
+    EXPECT_FALSE(list.Allows("Nothing"));
+}
+
+}  // namespace
