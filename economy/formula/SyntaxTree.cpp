@@ -13,11 +13,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
-double Power(double base, double exponent) {
-    if (base != base || exponent != exponent) return kNaN;
-    return std::pow(base, exponent);
-}
-
 double Apply(ArithmeticOperator op, double left, double right) {
     switch (op) {
         case ArithmeticOperator::Add: return left + right;

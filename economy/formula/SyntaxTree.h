@@ -11,8 +11,10 @@
 //
 // Threading: main thread; a finished tree is immutable and may be read anywhere.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <memory>
 #include <string>
@@ -42,7 +44,10 @@ double Apply(ArithmeticOperator op, double left, double right);
 double Apply(ComparisonOperator op, double left, double right);
 // "Power" is the standard power function, except that NaN in either operand is NaN
 // (the C library gives pow(NaN, 0) == pow(1, NaN) == 1).
-double Power(double base, double exponent);
+inline double Power(double base, double exponent) {
+    if (base != base || exponent != exponent) return std::numeric_limits<double>::quiet_NaN();
+    return std::pow(base, exponent);
+}
 
 class ExpressionTree;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -512,4 +514,26 @@ TEST(FormulaEvaluateTest, CallsThatChangeRegistrations) {
     equation->AddGlobalVariableContext(&first);
     equation->SetCurrentEquationSource("x + f(x) + x");
     EXPECT_EQ(equation->Evaluate(), 102) << "1 + 1, then x from the context f registered";
+}
+
+// floor and ceil may run as one rounding instruction where the processor has
+// it: the results are still exactly the library's, signed zeros and all.
+TEST(FormulaEvaluateTest, FloorAndCeilAreExact) {
+    std::vector<double> values = {0.0,  -0.0,   0.5,   -0.5,  1.5,   -1.5,  2.5,        -2.5,       1e300,
+                                  -1e300, 4503599627370495.5, -4503599627370495.5, 9007199254740993.0,
+                                  kInf, -kInf,  5e-324, -5e-324, 0.49999999999999994, -0.49999999999999994};
+    uint64_t state = 0x9e3779b97f4a7c15u;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        // Any bits: every sign, exponent and fraction.
+        double value;
+        const uint64_t bits = state ^ (state >> 29);
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+        values.push_back(static_cast<double>(static_cast<int64_t>(state >> 20)) / 1024.0);
+    }
+    for (const double value : values) {
+        ASSERT_TRUE(SameValue(CommonFunctions::Floor(value), std::floor(value))) << value;
+        ASSERT_TRUE(SameValue(CommonFunctions::Ceil(value), std::ceil(value))) << value;
+    }
 }
