@@ -4,7 +4,9 @@
 //
 // Our side reads its names from a global context registered once (the way the
 // economy binds its service), muparser from variables bound by address. The
-// ratio table at the end compares the two within this one run.
+// ratio table at the end compares the two within this one run; a second table
+// races the formulas with powers and logarithms on values that change on every
+// evaluation, where no power can reuse its last result.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
