@@ -4,13 +4,17 @@
 //
 // Our side reads its names from a global context registered once (the way the
 // economy binds its service), muparser from variables bound by address. The
-// ratio table at the end compares the two within this one run.
+// ratio table at the end compares the two within this one run; a second table
+// races the formulas with powers and logarithms on values that change on every
+// evaluation, where no power can reuse its last result.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,17 +113,118 @@ void BM_MuParser(benchmark::State& state, int formula) {
 
 constexpr int kFormulaCount = static_cast<int>(sizeof kFormulas / sizeof kFormulas[0]);
 
-// Each formula's two runs follow each other, repeated, and the medians are
-// compared: on a shared machine the load changes over a run.
+// The same races with values that change on every evaluation, as in a balance
+// simulation: level, count, tier and cash step through 64 values. Both sides
+// read the changed values from memory they were bound to. This shows the cost
+// of the formulas whose powers and logarithms cannot reuse their last result.
+const char* const kMovingFormulas[] = {"cost_power",  "cost_count",    "cost_floor",
+                                       "cost_bulk",   "timer_tier",    "afford_next",
+                                       "breakpoints", "cost_discount", "log_cash"};
+
+struct Moves {
+    double level[64], count[64], tier[64], cash[64];
+    Moves() {
+        for (int i = 0; i < 64; ++i) {
+            level[i] = 1 + (i * 37) % 64;
+            count[i] = 1 + (i * 5) % 16;
+            tier[i] = 1 + i % 5;
+            cash[i] = 1000.0 + 977.0 * i;
+        }
+    }
+};
+const Moves kMoves;
+
+// Values bound by address, like muparser's variables.
+class BoundContext final : public ICorvaneEquationContext {
+public:
+    BoundContext() : values(kValues) {
+        for (const auto& [name, value] : values)
+            names_.push_back(name);
+    }
+    std::span<const std::string> variableIdentifiers() const override { return names_; }
+    std::span<const std::string> objectIdentifiers() const override { return {}; }
+    double Resolve(const std::string& name) override { return values.at(name); }
+    double Resolve(const std::string&, const std::string&) override { return 0; }
+    const double* VariableAddress(const std::string& name) override { return &values.at(name); }
+    std::map<std::string, double> values;
+
+private:
+    std::vector<std::string> names_;
+};
+
+int FormulaIndex(const char* name) {
+    for (int i = 0; i < kFormulaCount; ++i) {
+        if (std::string(kFormulas[i].name) == name)
+            return i;
+    }
+    std::abort();
+}
+
+void Move(std::map<std::string, double>& values, double*& level, double*& count, double*& tier,
+          double*& cash) {
+    level = &values.at("level");
+    count = &values.at("count");
+    tier = &values.at("tier");
+    cash = &values.at("cash");
+}
+
+void BM_CorvaneMoving(benchmark::State& state, int formula) {
+    BoundContext context;
+    auto equation = CorvaneEquation::Create(kFormulas[formula].corvane);
+    equation->RegisterCommonFunctions();
+    equation->AddGlobalVariableContext(&context);
+    double *level, *count, *tier, *cash;
+    Move(context.values, level, count, tier, cash);
+    unsigned i = 0;
+    for (auto _ : state) {
+        const unsigned at = i++ & 63;
+        *level = kMoves.level[at];
+        *count = kMoves.count[at];
+        *tier = kMoves.tier[at];
+        *cash = kMoves.cash[at];
+        benchmark::DoNotOptimize(equation->Evaluate());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_MuParserMoving(benchmark::State& state, int formula) {
+    MuParserFixture fixture(kFormulas[formula]);
+    double *level, *count, *tier, *cash;
+    Move(fixture.values, level, count, tier, cash);
+    unsigned i = 0;
+    for (auto _ : state) {
+        const unsigned at = i++ & 63;
+        *level = kMoves.level[at];
+        *count = kMoves.count[at];
+        *tier = kMoves.tier[at];
+        *cash = kMoves.cash[at];
+        benchmark::DoNotOptimize(fixture.parser.Eval());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Each formula's two runs take turns, five times over, and each side's best
+// rate counts: on a shared machine the load comes and goes during a run, and
+// it only ever slows a side down.
+constexpr int kRounds = 5;
+
+template <class Ours, class Theirs>
+void RegisterRace(const std::string& ours, Ours oursRun, const std::string& theirs, Theirs theirsRun,
+                  int formula) {
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark(ours.c_str(), oursRun, formula);
+        benchmark::RegisterBenchmark(theirs.c_str(), theirsRun, formula);
+    }
+}
+
 void RegisterRaces() {
     for (int i = 0; i < kFormulaCount; ++i) {
         const std::string name = kFormulas[i].name;
-        benchmark::RegisterBenchmark(("BM_Corvane/" + name).c_str(), BM_Corvane, i)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark(("BM_MuParser/" + name).c_str(), BM_MuParser, i)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+        RegisterRace("BM_Corvane/" + name, BM_Corvane, "BM_MuParser/" + name, BM_MuParser, i);
+    }
+    for (const char* name : kMovingFormulas) {
+        RegisterRace(std::string("BM_CorvaneMoving/") + name, BM_CorvaneMoving,
+                     std::string("BM_MuParserMoving/") + name, BM_MuParserMoving, FormulaIndex(name));
     }
 }
 
@@ -143,23 +248,28 @@ BENCHMARK(BM_CorvaneWithCallContext);
 // compiled from text.
 void BM_CorvaneParseAndCompile10000(benchmark::State& state) {
     std::vector<std::shared_ptr<CorvaneEquation>> equations;
+    // Two texts of each formula (the second with a space more), taken in turn
+    // so that every pass compiles a text other than the compiled one.
+    std::vector<std::string> texts[2];
     for (int i = 0; i < 10000; ++i) {
-        equations.push_back(CorvaneEquation::Create(std::string(kFormulas[i % kFormulaCount].corvane) +
-                                                    " + " + std::to_string(i)));
+        texts[0].push_back(std::string(kFormulas[i % kFormulaCount].corvane) + " + " + std::to_string(i));
+        texts[1].push_back(texts[0].back() + " ");
+        equations.push_back(CorvaneEquation::Create(texts[0].back()));
     }
+    size_t pass = 0;
     for (auto _ : state) {
-        for (auto& equation : equations) {
-            // A fresh text each time, so that every pass compiles.
-            equation->SetCurrentEquationSource(equation->currentEquationSource() + " ");
-            equation->Recompile();
+        const std::vector<std::string>& next = texts[++pass % 2];
+        for (size_t i = 0; i < equations.size(); ++i) {
+            equations[i]->SetCurrentEquationSource(next[i]);
+            equations[i]->Recompile();
         }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_CorvaneParseAndCompile10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorvaneParseAndCompile10000)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-// Keeps each run's rate so that the ratios can be printed after the table.
+// Keeps each side's best rate so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -167,9 +277,10 @@ public:
             const auto found = run.counters.find("items_per_second");
             if (found == run.counters.end())
                 continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+            if (run.run_type == Run::RT_Aggregate)
                 continue;
-            rates[run.run_name.function_name] = found->second.value;
+            double& best = rates[run.run_name.function_name];
+            best = std::max(best, double(found->second.value));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -215,6 +326,15 @@ int main(int argc, char** argv) {
     }
     if (worst < 1e300)
         std::printf("lowest ratio: %.2fx\n", worst);
+    std::printf("\nvalues changing on every evaluation:\n");
+    for (const char* name : kMovingFormulas) {
+        const auto ours = reporter.rates.find(std::string("BM_CorvaneMoving/") + name);
+        const auto theirs = reporter.rates.find(std::string("BM_MuParserMoving/") + name);
+        if (ours == reporter.rates.end() || theirs == reporter.rates.end())
+            continue;
+        std::printf("%-16s %16.0f %16.0f %7.2fx\n", name, ours->second, theirs->second,
+                    ours->second / theirs->second);
+    }
     const auto compile = reporter.rates.find("BM_CorvaneParseAndCompile10000");
     if (compile != reporter.rates.end()) {
         std::printf("parse and compile of 10000 formulas: %.2f ms\n", 10000.0 / compile->second * 1000.0);

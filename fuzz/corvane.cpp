@@ -110,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Same(program, again))
         Fail("second evaluation differs", text, program, again);
 
-    // The tree resolves recursively: only shallow ones are compared.
+    // The tree resolves recursively: only shallow ones are compared. A second
+    // value of n (a zero of the other sign) checks that what the program keeps
+    // from its last run never stands in for a new result.
     const SyntaxTree::Expression* root = equation->compiledEquation();
     if (SyntaxTree::TreeDepth(root) < 1000) {
         equation->AddGlobalVariableContext(&call);
@@ -118,6 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         equation->RemoveGlobalVariableContext(&call);
         if (!Same(program, tree))
             Fail("program and tree differ", text, program, tree);
+
+        SimpleCorvaneEquationContext other{{"n", -0.0}};
+        const Outcome changed = Capture([&] { return equation->Evaluate({&other}); });
+        equation->AddGlobalVariableContext(&other);
+        const Outcome changedTree = Capture([&] { return root->Resolve(*equation); });
+        equation->RemoveGlobalVariableContext(&other);
+        if (!Same(changed, changedTree))
+            Fail("program and tree differ after a change", text, changed, changedTree);
     }
     (void)equation->variableReferences();
     (void)equation->objectReferences();

@@ -56,40 +56,23 @@ void CorvaneEquation::Recompile() {
     compiler.parser.equation = nullptr;
     if (runs_ > 0 && program_)
         retired_.push_back(std::move(program_));
-    program_ = CorvaneProgram::Compile(*this, *tree->root);
+    program_ = CorvaneProgram::Compile(*this, *tree->root, tree->size());
     _compiledEquation = std::move(tree);
     _compiledEquationSource = _currentEquationSource;
     upToDate_ = true;
 }
 
-double CorvaneEquation::Run() {
-    CorvaneProgram* program = program_.get();
-    if (!program)
-        throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
-    if (runs_ == 0)
-        program->DropFoundFunctionChecks();
-    // A context may recompile this equation while it runs: the programs it
-    // replaces are kept until the outermost run is over.
-    struct RunScope {
-        CorvaneEquation& equation;
-        explicit RunScope(CorvaneEquation& e) : equation(e) { ++equation.runs_; }
-        ~RunScope() {
-            if (--equation.runs_ == 0 && !equation.retired_.empty())
-                equation.retired_.clear();
-        }
-    } scope(*this);
-    return program->Run(*this);
+void CorvaneEquation::ThrowNotCompiled() {
+    throw Engine::NullReferenceException(Engine::kNullReferenceMessage);
 }
 
 double CorvaneEquation::Evaluate(std::initializer_list<ICorvaneEquationContext*> contexts) {
     return Evaluate(std::span<ICorvaneEquationContext* const>(contexts.begin(), contexts.size()));
 }
 
-double CorvaneEquation::Evaluate(std::span<ICorvaneEquationContext* const> contexts) {
+double CorvaneEquation::EvaluateInContexts(std::span<ICorvaneEquationContext* const> contexts) {
     if (!upToDate_)
         Recompile();
-    // With nothing registered for the call and no evaluation under way, the
-    // stack would only take an empty set and give it back.
     if (contexts.empty() && _evaluationContextStack.empty())
         return Run();
 

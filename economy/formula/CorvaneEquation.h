@@ -65,7 +65,13 @@ public:
     // tree, if any, in place (and isCompiled false).
     void Recompile();
 
-    double Evaluate(std::span<ICorvaneEquationContext* const> contexts);
+    double Evaluate(std::span<ICorvaneEquationContext* const> contexts) {
+        // With nothing registered for the call and no evaluation under way, the
+        // stack would only take an empty set and give it back.
+        if (upToDate_ && contexts.empty() && _evaluationContextStack.empty())
+            return Run();
+        return EvaluateInContexts(contexts);
+    }
     double Evaluate(std::initializer_list<ICorvaneEquationContext*> contexts);
     double Evaluate() { return Evaluate(std::span<ICorvaneEquationContext* const>()); }
     // True when the value is not 0 (NaN included).
@@ -110,8 +116,27 @@ private:
     void SetContext(CorvaneLookupEntry& entry, ICorvaneEquationContext* context);
     void Register(ICorvaneEquationContext* context, std::span<const std::string> identifiers,
                   const char* kind);
+    double EvaluateInContexts(std::span<ICorvaneEquationContext* const> contexts);
     void PopEvaluation(std::span<ICorvaneEquationContext* const> contexts);
-    double Run();
+    double Run() {
+        CorvaneProgram* program = program_.get();
+        if (!program)
+            ThrowNotCompiled();
+        if (runs_ == 0)
+            program->DropFoundFunctionChecks();
+        // A context may recompile this equation while it runs: the programs it
+        // replaces are kept until the outermost run is over.
+        struct RunScope {
+            CorvaneEquation& equation;
+            explicit RunScope(CorvaneEquation& e) : equation(e) { ++equation.runs_; }
+            ~RunScope() {
+                if (--equation.runs_ == 0 && !equation.retired_.empty())
+                    equation.retired_.clear();
+            }
+        } scope(*this);
+        return program->Run(*this);
+    }
+    [[noreturn]] static void ThrowNotCompiled();
 
     std::string _currentEquationSource;
     std::string _compiledEquationSource;

@@ -13,10 +13,20 @@ void CorvaneFunction::ThrowParameterCount() {
 
 namespace CommonFunctions {
 
-double Floor(double value) {
+// Rounding is one instruction with SSE4.1 (on every desktop the balance
+// simulator runs on) and a longer sequence of plain SSE2 without it, which is
+// all a build for any x86-64 may assume; the loader picks one. Both give the
+// exact floor and ceiling.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__ANDROID__)
+#define CORVANE_ROUNDING_CLONES __attribute__((target_clones("sse4.1", "default")))
+#else
+#define CORVANE_ROUNDING_CLONES
+#endif
+
+CORVANE_ROUNDING_CLONES double Floor(double value) {
     return std::floor(value);
 }
-double Ceil(double value) {
+CORVANE_ROUNDING_CLONES double Ceil(double value) {
     return std::ceil(value);
 }
 

@@ -34,6 +34,24 @@ public:
             return binary_(values[0], values[1]);
         return general_(values);
     }
+    // The same for one and for two values, without building a list when the
+    // function is a plain one of that many arguments.
+    double Invoke(double value) const {
+        if (unary_)
+            return unary_(value);
+        if (parameterCount_ != 1)
+            ThrowParameterCount();
+        const double values[] = {value};
+        return general_(values);
+    }
+    double Invoke(double first, double second) const {
+        if (binary_)
+            return binary_(first, second);
+        if (parameterCount_ != 2)
+            ThrowParameterCount();
+        const double values[] = {first, second};
+        return general_(values);
+    }
 
 private:
     [[noreturn]] static void ThrowParameterCount();

@@ -1,5 +1,6 @@
 #include "economy/formula/CorvaneProgram.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -64,14 +65,27 @@ bool IsKnown(BooleanOperator op) {
 class ProgramBuilder {
 public:
     ProgramBuilder(CorvaneEquation& equation, CorvaneProgram& program)
-        : equation_(equation), program_(program) {}
+        : equation_(equation), program_(program), frames_(Scratch().frames), results_(Scratch().results) {}
+    ~ProgramBuilder() {
+        // The scratch is kept for the next compile, unless a deep formula made it large.
+        frames_.clear();
+        results_.clear();
+        if (frames_.capacity() > kKeptScratch)
+            std::vector<Frame>().swap(frames_);
+        if (results_.capacity() > kKeptScratch)
+            std::vector<Result>().swap(results_);
+    }
+    ProgramBuilder(const ProgramBuilder&) = delete;
+    ProgramBuilder& operator=(const ProgramBuilder&) = delete;
 
-    void Build(const Expression& root) {
+    void Build(const Expression& root, size_t nodes) {
+        program_.code_.reserve(nodes + 1);
         frames_.push_back({&root});
         while (!frames_.empty())
             Step();
         Emit(Op::Return);
         program_.maxDepth_ = MaxDepth();
+        GivePowersTheirMemos();
     }
 
 private:
@@ -93,7 +107,7 @@ private:
     using Instruction = CorvaneProgram::Instruction;
     std::vector<Instruction>& code() { return program_.code_; }
 
-    void Emit(Op op, uint32_t a = 0, double k = 0, uint32_t b = 0) { code().push_back({op, a, b, k}); }
+    void Emit(Op op, uint32_t a = 0, double k = 0, uint32_t b = 0) { code().push_back({op, a, b, 0, k}); }
     void EmitConstant(size_t start, double value) {
         code().resize(start);
         Emit(Op::Const, 0, value);
@@ -110,20 +124,52 @@ private:
     }
     void Visit(const Expression* node) { frames_.push_back({node, 0, code().size()}); }
 
+    // A formula names a handful of things: they are searched in order, and
+    // only a formula with many gets a map.
+    template <class Slots>
+    static uint32_t FindSlot(const Slots& slots, std::unordered_map<std::string, uint32_t>& map,
+                             const std::string& name) {
+        if (slots.size() <= kFewSlots) {
+            for (size_t i = 0; i < slots.size(); ++i) {
+                if (slots[i].name == name)
+                    return static_cast<uint32_t>(i);
+            }
+        } else {
+            if (map.empty()) {
+                for (size_t i = 0; i < slots.size(); ++i)
+                    map.emplace(slots[i].name, static_cast<uint32_t>(i));
+            }
+            const auto found = map.find(name);
+            if (found != map.end())
+                return found->second;
+        }
+        return kNoSlot;
+    }
+    template <class Slots>
+    static void Added(const Slots& slots, std::unordered_map<std::string, uint32_t>& map) {
+        if (!map.empty())
+            map.emplace(slots.back().name, static_cast<uint32_t>(slots.size() - 1));
+    }
     uint32_t VariableSlot(const std::string& name) {
-        auto [it, added] =
-            variableSlots_.try_emplace(name, static_cast<uint32_t>(program_.variables_.size()));
-        if (added)
-            program_.variables_.push_back({&equation_.Entry(name), 0, nullptr, name});
-        return it->second;
+        auto& slots = program_.variables_;
+        const uint32_t found = FindSlot(slots, variableSlots_, name);
+        if (found != kNoSlot)
+            return found;
+        slots.push_back({&equation_.Entry(name), 0, nullptr, name});
+        Added(slots, variableSlots_);
+        return static_cast<uint32_t>(slots.size() - 1);
     }
     uint32_t FunctionSlot(const std::string& name) {
-        auto [it, added] =
-            functionSlots_.try_emplace(name, static_cast<uint32_t>(program_.functions_.size()));
-        if (added)
-            program_.functions_.push_back({name, nullptr});
-        return it->second;
+        auto& slots = program_.functions_;
+        const uint32_t found = FindSlot(slots, functionSlots_, name);
+        if (found != kNoSlot)
+            return found;
+        slots.push_back({name, nullptr});
+        Added(slots, functionSlots_);
+        return static_cast<uint32_t>(slots.size() - 1);
     }
+    static constexpr size_t kFewSlots = 16;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     // Operands that are one constant or one name are taken into the operator
     // instead of going through the stack.
@@ -265,7 +311,8 @@ private:
         const Result right = PopResult();
         if (frame.leftDropped && right.constant)
             return EmitConstant(frame.start, right.value != 0.0 ? 1.0 : 0.0);
-        Emit(Op::ToBool);
+        if (!EndsInZeroOrOne())
+            Emit(Op::ToBool);
         if (!frame.leftDropped)
             code()[frame.jump].a = static_cast<uint32_t>(code().size());
         Finish({frame.start, false, 0});
@@ -281,9 +328,37 @@ private:
         if (frame.stage < count)
             return Visit(node->parameters()[frame.stage++]);
         results_.resize(results_.size() - count);
-        program_.calls_.push_back({FunctionSlot(node->identifier()), static_cast<uint32_t>(count)});
-        Emit(Op::Call, static_cast<uint32_t>(program_.calls_.size() - 1));
+        const uint32_t function = FunctionSlot(node->identifier());
+        if (count == 1) {
+            Emit(Op::Call1, function);
+        } else if (count == 2) {
+            Emit(Op::Call2, function);
+        } else {
+            program_.calls_.push_back({function, static_cast<uint32_t>(count)});
+            Emit(Op::Call, static_cast<uint32_t>(program_.calls_.size() - 1));
+        }
         Finish({frame.start, false, 0});
+    }
+
+    // The code emitted last leaves 0 or 1: it ends in a comparison, a logical
+    // not or a ToBool. (A jump out of the middle of that code comes from a
+    // logical operator inside it, which leaves 0 or 1 too.)
+    bool EndsInZeroOrOne() {
+        const int op = static_cast<int>(code().back().op);
+        return (op >= static_cast<int>(Op::LessS) && op <= static_cast<int>(Op::GreaterKV)) ||
+               code().back().op == Op::Negate || code().back().op == Op::ToBool;
+    }
+    static bool IsPower(Op op) {
+        return static_cast<int>(op) >= static_cast<int>(Op::PowerS) &&
+               static_cast<int>(op) <= static_cast<int>(Op::PowerKV);
+    }
+    void GivePowersTheirMemos() {
+        for (Instruction& instruction : program_.code_) {
+            if (!IsPower(instruction.op))
+                continue;
+            instruction.c = static_cast<uint32_t>(program_.powers_.size());
+            program_.powers_.emplace_back();
+        }
     }
 
     size_t MaxDepth() const {
@@ -312,6 +387,9 @@ private:
                     case Op::OrJump:
                         --depth;
                         break;
+                    case Op::Call2:
+                        --depth;
+                        break;
                     case Op::Call:
                         depth = depth - program_.calls_[instruction.a].argumentCount + 1;
                         break;
@@ -325,17 +403,30 @@ private:
         return deepest;
     }
 
+    // The walk's two stacks, shared by every compile on this thread (compiling
+    // never runs anything that could compile again).
+    struct ScratchStacks {
+        std::vector<Frame> frames;
+        std::vector<Result> results;
+    };
+    static ScratchStacks& Scratch() {
+        thread_local ScratchStacks scratch;
+        return scratch;
+    }
+    static constexpr size_t kKeptScratch = 4096;
+
     CorvaneEquation& equation_;
     CorvaneProgram& program_;
-    std::vector<Frame> frames_;
-    std::vector<Result> results_;
+    std::vector<Frame>& frames_;
+    std::vector<Result>& results_;
     std::unordered_map<std::string, uint32_t> variableSlots_;
     std::unordered_map<std::string, uint32_t> functionSlots_;
 };
 
-std::shared_ptr<CorvaneProgram> CorvaneProgram::Compile(CorvaneEquation& equation, const Expression& root) {
+std::shared_ptr<CorvaneProgram> CorvaneProgram::Compile(CorvaneEquation& equation, const Expression& root,
+                                                        size_t nodes) {
     auto program = std::make_shared<CorvaneProgram>();
-    ProgramBuilder(equation, *program).Build(root);
+    ProgramBuilder(equation, *program).Build(root, nodes);
     return program;
 }
 
@@ -414,83 +505,114 @@ double CorvaneProgram::RunOnHeapStack(CorvaneEquation& equation) {
     return Execute(equation, stack.data());
 }
 
+namespace {
+
+// The power of a Power form, through its memo.
+inline double MemoPower(CorvaneProgram::PowerMemo& memo, double base, double exponent) {
+    const auto baseBits = std::bit_cast<uint64_t>(base);
+    const auto exponentBits = std::bit_cast<uint64_t>(exponent);
+    if (baseBits == memo.base && exponentBits == memo.exponent)
+        return memo.value;
+    const double value = Power(base, exponent);
+    memo.base = baseBits;
+    memo.exponent = exponentBits;
+    memo.value = value;
+    return value;
+}
+
+}  // namespace
+
 // Threaded dispatch: each instruction jumps straight to the next one's code.
-double CorvaneProgram::Execute(CorvaneEquation& equation, double* top) {
+// The top of the stack lives in `top` (a register); `spill` is where the value
+// beneath it goes when another is pushed. The first push spills a value that
+// was never set, which no instruction reads: the spill area holds at most
+// maxDepth_ values either way.
+double CorvaneProgram::Execute(CorvaneEquation& equation, double* spill) {
 #define CORVANE_PROGRAM_OP_LABEL(name) &&op_##name,
     static const void* const kLabels[] = {CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_LABEL)};
 #undef CORVANE_PROGRAM_OP_LABEL
     const Instruction* const code = code_.data();
     const Instruction* ip = code;
+    const VariableSlot* const variables = variables_.data();
+    PowerMemo* const powers = powers_.data();
+    double top = 0;
 #define NEXT() goto* kLabels[static_cast<uint8_t>((++ip)->op)]
-#define CORVANE_BINARY(NAME, EXPRESSION)                            \
-    op_##NAME##S : {                                                \
-        --top;                                                      \
-        const double l = top[-1], r = top[0];                       \
-        top[-1] = (EXPRESSION);                                     \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##K : {                                                \
-        const double l = top[-1], r = ip->k;                        \
-        top[-1] = (EXPRESSION);                                     \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##V : {                                                \
-        const double l = top[-1];                                   \
-        const double r = ReadVariable(equation, variables_[ip->a]); \
-        top[-1] = (EXPRESSION);                                     \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##RK : {                                               \
-        const double l = ip->k, r = top[-1];                        \
-        top[-1] = (EXPRESSION);                                     \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##VK : {                                               \
-        const double l = ReadVariable(equation, variables_[ip->a]); \
-        const double r = ip->k;                                     \
-        *top++ = (EXPRESSION);                                      \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##VV : {                                               \
-        const double l = ReadVariable(equation, variables_[ip->a]); \
-        const double r = ReadVariable(equation, variables_[ip->b]); \
-        *top++ = (EXPRESSION);                                      \
-        NEXT();                                                     \
-    }                                                               \
-    op_##NAME##KV : {                                               \
-        const double l = ip->k;                                     \
-        const double r = ReadVariable(equation, variables_[ip->a]); \
-        *top++ = (EXPRESSION);                                      \
-        NEXT();                                                     \
+#define READ(slot) ReadVariable(equation, variables[slot])
+#define CORVANE_BINARY(NAME, EXPRESSION) \
+    op_##NAME##S : {                     \
+        const double l = *--spill;       \
+        const double r = top;            \
+        top = (EXPRESSION);              \
+        NEXT();                          \
+    }                                    \
+    op_##NAME##K : {                     \
+        const double l = top, r = ip->k; \
+        top = (EXPRESSION);              \
+        NEXT();                          \
+    }                                    \
+    op_##NAME##V : {                     \
+        const double l = top;            \
+        const double r = READ(ip->a);    \
+        top = (EXPRESSION);              \
+        NEXT();                          \
+    }                                    \
+    op_##NAME##RK : {                    \
+        const double l = ip->k, r = top; \
+        top = (EXPRESSION);              \
+        NEXT();                          \
+    }                                    \
+    op_##NAME##VK : {                    \
+        const double l = READ(ip->a);    \
+        const double r = ip->k;          \
+        *spill++ = top;                  \
+        top = (EXPRESSION);              \
+        NEXT();                          \
+    }                                    \
+    op_##NAME##VV : {                    \
+        const double l = READ(ip->a);    \
+        const double r = READ(ip->b);    \
+        *spill++ = top;                  \
+        top = (EXPRESSION);              \
+        NEXT();                          \
+    }                                    \
+    op_##NAME##KV : {                    \
+        const double l = ip->k;          \
+        const double r = READ(ip->a);    \
+        *spill++ = top;                  \
+        top = (EXPRESSION);              \
+        NEXT();                          \
     }
 
     if (equation.generations_ != validated_)
         Revalidate(equation);
     goto* kLabels[static_cast<uint8_t>(ip->op)];
 op_Const:
-    *top++ = ip->k;
+    *spill++ = top;
+    top = ip->k;
     NEXT();
 op_Variable : {
-    const double value = ReadVariable(equation, variables_[ip->a]);
-    *top++ = value;
+    const double value = READ(ip->a);
+    *spill++ = top;
+    top = value;
     NEXT();
 }
 op_Object : {
     const double value = ReadObject(equation, objects_[ip->a]);
-    *top++ = value;
+    *spill++ = top;
+    top = value;
     NEXT();
 }
 op_Negative:
-    top[-1] = -top[-1];
+    top = -top;
     NEXT();
 op_Negate:
-    top[-1] = top[-1] == 0.0 ? 1.0 : 0.0;
+    top = top == 0.0 ? 1.0 : 0.0;
     NEXT();
     CORVANE_BINARY(Add, l + r)
     CORVANE_BINARY(Subtract, l - r)
     CORVANE_BINARY(Multiply, l * r)
     CORVANE_BINARY(Divide, l / r)
-    CORVANE_BINARY(Power, Power(l, r))
+    CORVANE_BINARY(Power, MemoPower(powers[ip->c], l, r))
     CORVANE_BINARY(Less, l < r ? 1.0 : 0.0)
     CORVANE_BINARY(LessEqual, l <= r ? 1.0 : 0.0)
     CORVANE_BINARY(Equal, l == r ? 1.0 : 0.0)
@@ -498,27 +620,27 @@ op_Negate:
     CORVANE_BINARY(GreaterEqual, l >= r ? 1.0 : 0.0)
     CORVANE_BINARY(Greater, l > r ? 1.0 : 0.0)
 op_NaN2:
-    --top;
-    top[-1] = kNaN;
+    --spill;
+    top = kNaN;
     NEXT();
 op_AndJump:
-    if (top[-1] == 0.0) {
-        top[-1] = 0.0;
+    if (top == 0.0) {
+        top = 0.0;
         ip = code + ip->a;
         goto* kLabels[static_cast<uint8_t>(ip->op)];
     }
-    --top;
+    top = *--spill;
     NEXT();
 op_OrJump:
-    if (top[-1] != 0.0) {
-        top[-1] = 1.0;
+    if (top != 0.0) {
+        top = 1.0;
         ip = code + ip->a;
         goto* kLabels[static_cast<uint8_t>(ip->op)];
     }
-    --top;
+    top = *--spill;
     NEXT();
 op_ToBool:
-    top[-1] = top[-1] != 0.0 ? 1.0 : 0.0;
+    top = top != 0.0 ? 1.0 : 0.0;
     NEXT();
 op_CheckFunction : {
     FunctionSlot& slot = functions_[ip->a];
@@ -528,18 +650,28 @@ op_CheckFunction : {
         slot.function = &equation.GetFunction(slot.name);
     NEXT();
 }
+op_Call1:
+    top = functions_[ip->a].function->Invoke(top);
+    AfterCallOut(equation);
+    NEXT();
+op_Call2 : {
+    const double first = *--spill;
+    top = functions_[ip->a].function->Invoke(first, top);
+    AfterCallOut(equation);
+    NEXT();
+}
 op_Call : {
     const CallSite& site = calls_[ip->a];
-    top -= site.argumentCount;
-    const double value =
-        functions_[site.function].function->Invoke(std::span<const double>(top, site.argumentCount));
-    *top++ = value;
+    *spill++ = top;
+    spill -= site.argumentCount;
+    top = functions_[site.function].function->Invoke(std::span<const double>(spill, site.argumentCount));
     AfterCallOut(equation);
     NEXT();
 }
 op_Return:
-    return top[-1];
+    return top;
 #undef CORVANE_BINARY
+#undef READ
 #undef NEXT
 }
 

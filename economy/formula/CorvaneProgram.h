@@ -22,6 +22,7 @@
 // evaluates the same equation again).
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,10 @@ struct CorvaneLookupEntry {
 class CorvaneProgram {
 public:
     // Compiles the tree for evaluation by that equation (the slots bind to its
-    // look-up). Iterative: any depth.
+    // look-up). Iterative: any depth. `nodes`, the size of the tree when
+    // known, sizes the code up front.
     static std::shared_ptr<CorvaneProgram> Compile(CorvaneEquation& equation,
-                                                   const SyntaxTree::Expression& root);
+                                                   const SyntaxTree::Expression& root, size_t nodes = 0);
 
     double Run(CorvaneEquation& equation) {
         if (maxDepth_ > kInlineDepth)
@@ -76,7 +78,9 @@ public:
     // operands of an unknown operator for NaN. AndJump: top is 0, make it 0 and
     // jump to a, else drop it; OrJump: top is not 0, make it 1 and jump to a,
     // else drop it; ToBool: top becomes 1 when not 0, else 0. CheckFunction:
-    // function slot a must name a registered function. Call: call site a.
+    // function slot a must name a registered function. Call1 and Call2 call
+    // function slot a with the top one or two values; Call: call site a.
+    // Every Power form keeps its last operands and result in memo c.
 // clang-format off
 #define CORVANE_PROGRAM_FORMS(X, NAME) \
     X(NAME##S) X(NAME##K) X(NAME##V) X(NAME##RK) X(NAME##VK) X(NAME##VV) X(NAME##KV)
@@ -88,7 +92,7 @@ public:
     CORVANE_PROGRAM_FORMS(X, LessEqual) CORVANE_PROGRAM_FORMS(X, Equal)                 \
     CORVANE_PROGRAM_FORMS(X, NotEqual) CORVANE_PROGRAM_FORMS(X, GreaterEqual)           \
     CORVANE_PROGRAM_FORMS(X, Greater) X(NaN2)                                           \
-    X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call) X(Return)
+    X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call1) X(Call2) X(Call) X(Return)
 // clang-format on
 #define CORVANE_PROGRAM_OP_ENUM(name) name,
     enum class Op : uint8_t { CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_ENUM) };
@@ -98,7 +102,20 @@ public:
         Op op;
         uint32_t a = 0;
         uint32_t b = 0;
+        uint32_t c = 0;
         double k = 0;
+    };
+
+    // The operands' bits and the result of a power's last evaluation. The
+    // power function depends on its operands only, so a repeat with the same
+    // bits (the common case: a cost shown every frame at an unchanged level)
+    // takes the result without calling it; bits rather than values, because
+    // pow(-0, -1) and pow(+0, -1) differ. It starts as NaN over NaN, which is
+    // the right answer for those operands.
+    struct PowerMemo {
+        uint64_t base = 0x7ff8000000000000u;
+        uint64_t exponent = 0x7ff8000000000000u;
+        double value = std::numeric_limits<double>::quiet_NaN();
     };
 
 private:
@@ -147,6 +164,7 @@ private:
     std::vector<ObjectSlot> objects_;
     std::vector<FunctionSlot> functions_;
     std::vector<CallSite> calls_;
+    std::vector<PowerMemo> powers_;
     size_t maxDepth_ = 0;
     size_t functionChecks_ = 0;  // CheckFunction instructions still in the code
     uint64_t validated_ = 0;     // the equation's look-up generation the slots were checked at

@@ -1,5 +1,6 @@
 #include "economy/formula/SyntaxTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -10,12 +11,6 @@ namespace Moorfield::Frameworks::Corvane::SyntaxTree {
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-}
-
-double Power(double base, double exponent) {
-    if (base != base || exponent != exponent)
-        return kNaN;
-    return std::pow(base, exponent);
 }
 
 double Apply(ArithmeticOperator op, double left, double right) {
@@ -85,6 +80,56 @@ size_t TreeDepth(const Expression* node) {
             pending.emplace_back(child, depth + 1);
     }
     return deepest;
+}
+
+namespace {
+size_t RoundUp(size_t bytes, size_t align) {
+    return (bytes + align - 1) / align * align;
+}
+}  // namespace
+
+void* ExpressionTree::Allocate(size_t bytes) {
+    const size_t need = kHeader + RoundUp(bytes, kAlign);
+    std::byte* place;
+    if (blocks_.empty() && kInlineBytes - inlineUsed_ >= need) {
+        place = inline_ + inlineUsed_;
+        inlineUsed_ += need;
+    } else if (!blocks_.empty() && blocks_.back().capacity - blocks_.back().used >= need) {
+        Block& block = blocks_.back();
+        place = block.data + block.used;
+        block.used += need;
+    } else {
+        return AllocateInNewBlock(bytes);
+    }
+    *reinterpret_cast<size_t*>(place) = need;
+    return place + kHeader;
+}
+
+void* ExpressionTree::AllocateInNewBlock(size_t bytes) {
+    const size_t need = kHeader + RoundUp(bytes, kAlign);
+    // Each block twice the last, so a formula of n nodes takes log n blocks.
+    const size_t last = blocks_.empty() ? kInlineBytes : blocks_.back().capacity;
+    const size_t capacity = std::max(need, 2 * last);
+    auto* data = static_cast<std::byte*>(::operator new(capacity, std::align_val_t(kAlign)));
+    blocks_.push_back({data, need, capacity});
+    *reinterpret_cast<size_t*>(data) = need;
+    return data + kHeader;
+}
+
+void ExpressionTree::DestroyNodes(std::byte* data, size_t used) {
+    for (size_t at = 0; at < used;) {
+        const size_t need = *reinterpret_cast<size_t*>(data + at);
+        std::launder(reinterpret_cast<Expression*>(data + at + kHeader))->~Expression();
+        at += need;
+    }
+}
+
+ExpressionTree::~ExpressionTree() {
+    DestroyNodes(inline_, inlineUsed_);
+    for (const Block& block : blocks_) {
+        DestroyNodes(block.data, block.used);
+        ::operator delete(block.data, std::align_val_t(kAlign));
+    }
 }
 
 const Constant* Constant::Create(ExpressionTree& tree, double value) {

@@ -11,8 +11,12 @@
 //
 // Threading: main thread; a finished tree is immutable and may be read anywhere.
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,7 +44,11 @@ double Apply(ArithmeticOperator op, double left, double right);
 double Apply(ComparisonOperator op, double left, double right);
 // "Power" is the standard power function, except that NaN in either operand is NaN
 // (the C library gives pow(NaN, 0) == pow(1, NaN) == 1).
-double Power(double base, double exponent);
+inline double Power(double base, double exponent) {
+    if (base != base || exponent != exponent)
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::pow(base, exponent);
+}
 
 class ExpressionTree;
 
@@ -80,27 +88,47 @@ private:
     NodeKind kind_;
 };
 
-// Owns every node of one formula.
+// Owns every node of one formula. Nodes are placed one after another in a few
+// blocks (the first inside the tree itself), each behind a small header with
+// its size, so that a formula costs one or two allocations however many nodes
+// it has, and the nodes are destroyed by walking the blocks.
 class ExpressionTree {
 public:
     ExpressionTree() = default;
+    ~ExpressionTree();
     ExpressionTree(const ExpressionTree&) = delete;
     ExpressionTree& operator=(const ExpressionTree&) = delete;
 
     template <class T, class... A>
     T* Make(A&&... args) {
-        auto node = std::unique_ptr<T>(new T(std::forward<A>(args)...));
-        T* raw = node.get();
-        nodes_.push_back(std::move(node));
-        return raw;
+        static_assert(alignof(T) <= kAlign);
+        void* place = Allocate(sizeof(T));
+        T* node = new (place) T(std::forward<A>(args)...);
+        ++size_;
+        return node;
     }
-    size_t size() const { return nodes_.size(); }
+    size_t size() const { return size_; }
 
     // The formula's top node, once the tree is complete.
     const Expression* root = nullptr;
 
 private:
-    std::vector<std::unique_ptr<Expression>> nodes_;
+    static constexpr size_t kAlign = alignof(std::max_align_t);
+    static constexpr size_t kHeader = kAlign;  // holds the node's size, rounded up
+    static constexpr size_t kInlineBytes = 1024;
+    struct Block {
+        std::byte* data;
+        size_t used;
+        size_t capacity;
+    };
+    void* Allocate(size_t bytes);
+    void* AllocateInNewBlock(size_t bytes);
+    static void DestroyNodes(std::byte* data, size_t used);
+
+    alignas(kAlign) std::byte inline_[kInlineBytes];
+    size_t inlineUsed_ = 0;
+    std::vector<Block> blocks_;  // beyond the inline one, each on the heap
+    size_t size_ = 0;
 };
 
 class Constant final : public Expression {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -450,4 +452,127 @@ TEST(FormulaEvaluateTest, ReferencesUnderMinusAndNot) {
     equation->Recompile();
     EXPECT_EQ(equation->variableReferences(), (std::vector<std::string>{"x", "x"}));
     EXPECT_EQ(equation->objectReferences(), (std::vector<std::string>{"o", "p"}));
+}
+
+// A power remembers its last operands and result: a change of either operand,
+// down to the sign of a zero, must give the power of the new ones. Each form of
+// the operator (operands on the stack, in the instruction, or names) is run
+// over a sequence of values with repeats and compared with the tree.
+TEST(FormulaEvaluateTest, PowersFollowTheirOperands) {
+    const char* const texts[] = {"a ^ b",       "a ^ 3",       "2 ^ b",         "(a + 0) ^ b", "(a + 0) ^ 2",
+                                 "2 ^ (b + 0)", "a ^ (b + 0)", "(a+0) ^ (b+0)", "a ^ b ^ a",   "-a ^ b"};
+    const double values[][2] = {
+        {2, 3},        {2, 3},     {2, -3},    {0.0, -1},  {-0.0, -1},   {-0.0, -1},  {0.0, -1},
+        {-8, 1.0 / 3}, {kNaN, 0},  {1, kNaN},  {1, kNaN},  {kInf, -0.0}, {-kInf, 3},  {-2, 0.5},
+        {1.07, 37},    {1.07, 37}, {1.07, 38}, {-1, kInf}, {0.5, -1075}, {10, 308.5},
+    };
+    CountingContext names({{"a", 0}, {"b", 0}});
+    for (const char* text : texts) {
+        auto equation = Equation(text);
+        equation->AddGlobalVariableContext(&names);
+        for (const auto& [a, b] : values) {
+            names.values["a"] = a;
+            names.values["b"] = b;
+            const double value = equation->Evaluate();
+            EXPECT_TRUE(SameValue(value, equation->compiledEquation()->Resolve(*equation)))
+                << text << " at a=" << a << " b=" << b << " gave " << value;
+        }
+    }
+}
+
+// One- and two-argument calls take the plain function straight; any other
+// function of that name (a general one, or one of the wrong arity) goes through
+// the checked call, and a replacement is seen at once.
+TEST(FormulaEvaluateTest, OneAndTwoArgumentCalls) {
+    SimpleCorvaneEquationContext values{{"x", 3.0}, {"y", 4.0}};
+    auto equation = CorvaneEquation::Create("f(x) * 10 + g(x, y)");
+    equation->AddGlobalVariableContext(&values);
+    equation->RegisterFunction("f", CorvaneFunction(+[](double v) { return v + 1; }));
+    equation->RegisterFunction("g", CorvaneFunction(+[](double a, double b) { return a * b; }));
+    EXPECT_EQ(equation->Evaluate(), 52);
+
+    equation->RegisterFunction("f", CorvaneFunction(1, [](std::span<const double> v) { return v[0] * 2; }));
+    equation->RegisterFunction("g",
+                               CorvaneFunction(2, [](std::span<const double> v) { return v[0] - v[1]; }));
+    EXPECT_EQ(equation->Evaluate(), 59);
+
+    const CorvaneFunction wrongArity[][2] = {
+        {CorvaneFunction(+[](double a, double b) { return a + b; }),
+         CorvaneFunction(+[](double a, double) { return a; })},
+        {CorvaneFunction(+[](double v) { return v; }), CorvaneFunction(+[](double v) { return v; })},
+        {CorvaneFunction(3, [](std::span<const double>) { return 0.0; }),
+         CorvaneFunction(+[](double v) { return v; })},
+    };
+    for (const auto& [f, g] : wrongArity) {
+        equation->RegisterFunction("f", f);
+        equation->RegisterFunction("g", g);
+        EXPECT_EQ(ThrownText<TargetParameterCountException>([&] { equation->Evaluate(); }),
+                  "Parameter count mismatch.");
+    }
+}
+
+// A function may change what the names mean while the formula runs: the
+// names read after it see the change.
+TEST(FormulaEvaluateTest, CallsThatChangeRegistrations) {
+    SimpleCorvaneEquationContext first{{"x", 1.0}};
+    SimpleCorvaneEquationContext second{{"x", 100.0}};
+    auto equation = CorvaneEquation::Create("x + f(x) + x + g(x, 0) + x");
+    equation->AddGlobalVariableContext(&first);
+    equation->RegisterFunction("f", CorvaneFunction(+[](double v) { return v; }));
+    equation->RegisterFunction("g", CorvaneFunction(+[](double v, double) { return v; }));
+    EXPECT_EQ(equation->Evaluate(), 5);
+    CorvaneEquation* e = equation.get();
+    equation->RegisterFunction("f", CorvaneFunction(1, [&, e](std::span<const double> v) {
+                                   e->AddGlobalVariableContext(&second);
+                                   return v[0];
+                               }));
+    equation->RegisterFunction("g", CorvaneFunction(2, [&, e](std::span<const double> v) {
+                                   e->RemoveGlobalVariableContext(&second);
+                                   return v[0];
+                               }));
+    Engine::Testing::LogCapture logs;
+    EXPECT_THROW(equation->Evaluate(), UndefinedVariableException) << "g dropped x";
+    equation->RemoveGlobalVariableContext(&first);
+    equation->RemoveGlobalVariableContext(&second);
+    equation->AddGlobalVariableContext(&first);
+    equation->SetCurrentEquationSource("x + f(x) + x");
+    EXPECT_EQ(equation->Evaluate(), 102) << "1 + 1, then x from the context f registered";
+}
+
+// floor and ceil may run as one rounding instruction where the processor has
+// it: the results are still exactly the library's, signed zeros and all.
+TEST(FormulaEvaluateTest, FloorAndCeilAreExact) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1.5,
+                                  -1.5,
+                                  2.5,
+                                  -2.5,
+                                  1e300,
+                                  -1e300,
+                                  4503599627370495.5,
+                                  -4503599627370495.5,
+                                  9007199254740993.0,
+                                  kInf,
+                                  -kInf,
+                                  5e-324,
+                                  -5e-324,
+                                  0.49999999999999994,
+                                  -0.49999999999999994};
+    uint64_t state = 0x9e3779b97f4a7c15u;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        // Any bits: every sign, exponent and fraction.
+        double value;
+        const uint64_t bits = state ^ (state >> 29);
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+        values.push_back(static_cast<double>(static_cast<int64_t>(state >> 20)) / 1024.0);
+    }
+    for (const double value : values) {
+        ASSERT_TRUE(SameValue(CommonFunctions::Floor(value), std::floor(value))) << value;
+        ASSERT_TRUE(SameValue(CommonFunctions::Ceil(value), std::ceil(value))) << value;
+    }
 }
