@@ -158,12 +158,19 @@ void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
         if (!state->reportedError)
             state->reportedError = GSError(GSErrorType::LoadFailed, e.what());
     }
-    if (state->completion && !current.cancelled()) {
-        ThreadUtility::RunOnMainThread([&state] {
-            if (!state->generation->cancelled())
-                state->completion(state->loadMethod, state->reportedError);
-        });
-    }
+    if (!state->completion || current.cancelled())
+        return;
+    // The load's copies are let go before the completion runs: once the caller
+    // hears of the load, this thread holds none of the player's records.
+    const std::shared_ptr<StoreGeneration> generation = state->generation;
+    LoadCompletion completion = std::move(state->completion);
+    const LoadMethod method = state->loadMethod;
+    const GSErrorOpt error = state->reportedError;
+    state.reset();
+    ThreadUtility::RunOnMainThread([&] {
+        if (!generation->cancelled())
+            completion(method, error);
+    });
 }
 
 bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
