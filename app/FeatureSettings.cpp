@@ -278,7 +278,9 @@ Engine::Async<void> FeatureSettings::LoadFeatureSettingsAsync() {
                                  error.errorDescription + " - " + error.serverTime.ToString();
                 outcome->done = true;
             });
-        co_await Engine::WaitUntil([outcome] { return outcome->done; });
+        // The condition holds a plain pointer: the frame keeps the outcome alive.
+        const Outcome* waitedFor = outcome.get();
+        co_await Engine::WaitUntil([waitedFor] { return waitedFor->done; });
         if (!outcome->reply)
             throw std::runtime_error(outcome->error);
         const auto stillAlive = alive.lock();
