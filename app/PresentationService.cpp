@@ -1,5 +1,7 @@
 #include "app/PresentationService.h"
 
+#include "app/ResetQueue.h"
+
 #include <vector>
 
 #include "engine/Log.h"
@@ -20,6 +22,7 @@ Engine::Ref<PresentationService>& Current() {
 }  // namespace
 
 PresentationService::~PresentationService() {
+    ResetQueue::Dequeue(this);
     std::erase(LiveServices(), this);
 }
 
@@ -40,6 +43,7 @@ void PresentationService::Awake() {
 }
 
 void PresentationService::OnDestroy() {
+    ResetQueue::Dequeue(this);
     std::erase(LiveServices(), this);
     if (Current().Get() == this)
         Current() = nullptr;

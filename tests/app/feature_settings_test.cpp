@@ -164,6 +164,22 @@ TEST_F(FeatureSettingsTest, AFlagThatIsNotABooleanFailsTheReplyKeepingTheFlagsBe
     EXPECT_EQ(backend.Calls("features"), 1);  // a reply that arrived is not retried
 }
 
+TEST_F(FeatureSettingsTest, AwaitersOfTheFirstFetchHearItsOutcome) {
+    // The season pass awaits the completion before it decides; the reply comes frames later.
+    Engine::Async<bool> waiting = FeatureSettings::instance().FetchCompletionSource().Task();
+    Load();
+    driver->Step(3);
+    EXPECT_FALSE(waiting.IsCompleted());
+    ASSERT_EQ(backend.pending["features"].size(), 1u);
+    backend.pending["features"][0].onReply(Engine::Json::parse(R"({"seasonPassEnabled": true})"));
+    driver->Step(1);
+    ASSERT_TRUE(waiting.IsCompleted());
+    EXPECT_TRUE(waiting.Result());
+    Engine::Async<bool> late = FeatureSettings::instance().FetchCompletionSource().Task();
+    ASSERT_TRUE(late.IsCompleted());
+    EXPECT_TRUE(late.Result());
+}
+
 // The retry after a failed fetch waits for the connection tester, which here
 // probes a loopback server.
 class FeatureSettingsRetryTest : public FeatureSettingsTest {

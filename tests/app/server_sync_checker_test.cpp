@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/PresentationService.h"
+#include "app/ResetQueue.h"
 #include "app/ServerSyncChecker.h"
 #include "engine/DateTime.h"
 #include "engine/Node.h"
@@ -130,6 +131,7 @@ TEST(PresentationServiceTest, ForwardsAManualPresentationAndIsForgottenOnReset) 
     Engine::Node::Destroy(service->node());
     driver.Step(1);
     EXPECT_EQ(PresentationService::instance(), nullptr);
+    ResetQueue::RunResetSteps();  // the destroyed service took itself out of the queue
 }
 
 }  // namespace
