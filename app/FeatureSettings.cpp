@@ -95,7 +95,10 @@ bool BoolCompletionSource::TrySetResult(bool value) {
 
 Engine::Async<bool> BoolCompletionSource::Task() const {
     const std::shared_ptr<State> state = _state;
-    co_await Engine::WaitUntil([state] { return state->completed; });
+    // The condition holds a plain pointer: a shared_ptr copied into the awaited
+    // temporary is released twice by the compiler we build with.
+    const State* waitedFor = state.get();
+    co_await Engine::WaitUntil([waitedFor] { return waitedFor->completed; });
     co_return state->value;
 }
 
@@ -278,7 +281,10 @@ Engine::Async<void> FeatureSettings::LoadFeatureSettingsAsync() {
                                  error.errorDescription + " - " + error.serverTime.ToString();
                 outcome->done = true;
             });
-        co_await Engine::WaitUntil([outcome] { return outcome->done; });
+        // The condition holds a plain pointer (see BoolCompletionSource::Task); the frame keeps the outcome
+        // alive.
+        const Outcome* waitedFor = outcome.get();
+        co_await Engine::WaitUntil([waitedFor] { return waitedFor->done; });
         if (!outcome->reply)
             throw std::runtime_error(outcome->error);
         const auto stillAlive = alive.lock();

@@ -80,6 +80,10 @@ void ResetQueue::RunResetSteps() {
     }
 }
 
+void ResetQueue::Dequeue(const IResettable* resettable) {
+    std::erase_if(Steps(), [resettable](const QueuedReset& step) { return step.resetTarget == resettable; });
+}
+
 int ResetQueue::ResetStepsCount() {
     return int(Steps().size());
 }

@@ -4,7 +4,8 @@
 // one insertion pass (a step goes directly before the first queued step that
 // must follow it, else directly after the last one it must follow), then resets
 // every step in that order; a Reset that throws is logged and the others still
-// run; a step queued while the run goes on is reset last, in the same run.
+// run; a step queued while the run goes on is reset last, in the same run. An
+// object that goes away takes itself out first (Dequeue): the queue holds no owner.
 //
 // Threading: main thread only.
 
@@ -27,6 +28,8 @@ public:
     static void QueueResettable(IResettable* resettable,
                                 std::vector<IResettableExtensions::ResetAfterProvider> resetAfter);
     static void RunResetSteps();
+    // Takes an object that is going away out of the queue (also during a run).
+    static void Dequeue(const IResettable* resettable);
     static int ResetStepsCount();
 
 private:

@@ -1,5 +1,7 @@
 #include "app/SequenceService.h"
 
+#include "app/ResetQueue.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -25,6 +27,7 @@ public:
 }  // namespace
 
 SequenceService::~SequenceService() {
+    ResetQueue::Dequeue(this);
     std::erase(LiveServices(), this);
     if (_self)
         *_self = nullptr;
@@ -48,6 +51,7 @@ void SequenceService::Awake() {
 }
 
 void SequenceService::OnDestroy() {
+    ResetQueue::Dequeue(this);
     _sequenceQueue.clear();
     _currentSequence = nullptr;
     _hasCurrentSequence = false;

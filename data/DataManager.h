@@ -7,6 +7,7 @@
 // Threading: main thread.
 
 class CoreConfigurationData;
+class UILocalizationSettings;
 
 class DataManager {
 public:
@@ -18,6 +19,8 @@ public:
 
     // The core configuration asset; null when it is not loaded.
     virtual const CoreConfigurationData* coreConfigurationData() const = 0;
+    // The interface texts; null when they are not loaded.
+    virtual const UILocalizationSettings* uiLocalizationSettings() const { return nullptr; }
 
     // True once the services have started, after all design data has loaded.
     bool isInitialized = false;

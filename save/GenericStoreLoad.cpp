@@ -163,13 +163,13 @@ void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
     // The load's copies are let go before the completion runs: once the caller
     // hears of the load, this thread holds none of the player's records.
     const std::shared_ptr<StoreGeneration> generation = state->generation;
-    LoadCompletion completion = std::move(state->completion);
+    LoadCompletion done = std::move(state->completion);
     const LoadMethod method = state->loadMethod;
     const GSErrorOpt error = state->reportedError;
     state.reset();
     ThreadUtility::RunOnMainThread([&] {
         if (!generation->cancelled())
-            completion(method, error);
+            done(method, error);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
 #include "data/Denomination.h"
+#include "data/UILocalizationSettings.h"
 
 namespace Testing {
 
@@ -20,8 +21,14 @@ public:
         return hasConfiguration ? &configuration : nullptr;
     }
 
+    const UILocalizationSettings* uiLocalizationSettings() const override {
+        return hasTexts ? &texts : nullptr;
+    }
+
     CoreConfigurationData configuration;
     bool hasConfiguration = true;
+    UILocalizationSettings texts;
+    bool hasTexts = true;
 
 private:
     DataManager* previous_;

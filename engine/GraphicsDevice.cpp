@@ -1,0 +1,14 @@
+#include "engine/GraphicsDevice.h"
+
+namespace Engine {
+
+GraphicsDeviceFacts& GraphicsDevice::facts() {
+    static GraphicsDeviceFacts facts;
+    return facts;
+}
+
+void Testing::ResetGraphicsDevice() {
+    GraphicsDevice::facts() = GraphicsDeviceFacts();
+}
+
+}  // namespace Engine

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/PresentationService.h"
+#include "app/ResetQueue.h"
+#include "app/ServerSyncChecker.h"
+#include "engine/DateTime.h"
+#include "engine/Node.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "support/FakeBackendServiceCallManager.h"
+#include "support/FakeDataManager.h"
+#include "support/FakeScreens.h"
+
+namespace {
+
+using Engine::DateTime;
+using Engine::Testing::FrameDriver;
+using Testing::FakeBackendServiceCallManager;
+
+class ServerSyncCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.configuration.maxServerTimeDifferenceSeconds = 60;
+        data.texts.error = "Error";
+        data.texts.clockOutOfSync = "Your clock is off";
+        data.texts.cannotContactServer = "No server";
+        data.texts.okButton = "OK";
+    }
+    static Engine::Json Reply(DateTime serverTime) {
+        return Engine::Json{{"serverTime", serverTime.ToString("dd/MM/yyyy HH:mm:ss")}};
+    }
+    void Check(bool dialogs) {
+        ran = false;
+        result.reset();
+        ServerSyncChecker::DoCallbackIfSynced([this] { ran = true; },
+                                              [this](ServerSyncResult r) { result = r; }, dialogs);
+    }
+
+    FrameDriver driver;
+    FakeBackendServiceCallManager backend;
+    Testing::FakeDataManager data;
+    bool ran = false;
+    std::optional<ServerSyncResult> result;
+};
+
+TEST_F(ServerSyncCheckerTest, TheDeviceClockPassesWithinTheToleranceAndFailsBeyondIt) {
+    const std::pair<double, bool> cases[] = {{59, true}, {-59, true}, {61, false}, {-61, false}, {0, true}};
+    for (const auto& [offset, synced] : cases) {
+        SCOPED_TRACE(offset);
+        backend.Script("serverTime", Reply(DateTime::UtcNow().AddSeconds(-offset)));
+        Check(false);
+        EXPECT_EQ(ran, synced);
+        EXPECT_EQ(result, synced ? std::nullopt : std::optional(ServerSyncResult::ClockError));
+    }
+    EXPECT_FALSE(backend.lastPlayerId.empty());
+}
+
+TEST_F(ServerSyncCheckerTest, AFailedReplyUsesItsServerTimeWhenItCarriesOne) {
+    backend.Script("serverTime",
+                   FakeBackendServiceCallManager::Error("busy", DateTime::UtcNow().AddSeconds(-30)));
+    Check(false);
+    EXPECT_TRUE(ran);
+    backend.Script("serverTime",
+                   FakeBackendServiceCallManager::Error("busy", DateTime::UtcNow().AddSeconds(-90)));
+    Check(false);
+    EXPECT_EQ(result, ServerSyncResult::ClockError);
+}
+
+TEST_F(ServerSyncCheckerTest, NoUsableServerTimeIsAConnectionError) {
+    const std::vector<FakeBackendServiceCallManager::Outcome> outcomes = {
+        FakeBackendServiceCallManager::Error("offline"),
+        Engine::Json{{"serverTime", "not a date"}},
+        Engine::Json{{"serverTime", 12345}},
+        Engine::Json::object(),
+        Engine::Json::array(),
+    };
+    Engine::Testing::LogCapture log;  // the unreadable dates are logged by the backend client
+    for (const auto& outcome : outcomes) {
+        backend.Script("serverTime", outcome);
+        Check(false);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(result, ServerSyncResult::ConnectionError);
+    }
+}
+
+TEST_F(ServerSyncCheckerTest, WithDialogsTheErrorIsReportedAndThenTheStockDialogShowsItsText) {
+    Testing::FakeScreenManager screens;
+    backend.Script("serverTime", FakeBackendServiceCallManager::Error("offline"));
+    Check(true);
+    EXPECT_EQ(result, ServerSyncResult::ConnectionError);
+    ASSERT_EQ(screens.requests.size(), 1u);
+    EXPECT_EQ(screens.requests[0].lookupKey, "BasicDialog");
+    EXPECT_TRUE(screens.requests[0].showOverlay);
+    EXPECT_FALSE(screens.requests[0].fullScreen);
+    EXPECT_EQ(screens.requests[0].layer, -1);
+    EXPECT_TRUE(screens.dialog->shown.empty());  // the dialog opens after onError
+    screens.OpenPending();
+    ASSERT_EQ(screens.dialog->shown.size(), 1u);
+    const auto& shown = screens.dialog->shown[0];
+    EXPECT_EQ(shown.title, "Error");
+    EXPECT_EQ(shown.content, "No server");
+    EXPECT_EQ(shown.okText, "OK");
+    EXPECT_FALSE(shown.hasCancel || shown.hasOk || shown.hideCancel || shown.useRedButton);
+    EXPECT_TRUE(shown.useOkButton);
+
+    backend.Script("serverTime", Reply(DateTime::UtcNow().AddSeconds(120)));
+    Check(true);
+    screens.OpenPending();
+    EXPECT_EQ(screens.dialog->shown.back().content, "Your clock is off");
+
+    backend.Script("serverTime", Reply(DateTime::UtcNow()));
+    Check(true);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(screens.requests.empty());
+}
+
+TEST(PresentationServiceTest, ForwardsAManualPresentationAndIsForgottenOnReset) {
+    FrameDriver driver;
+    Testing::FakeItemPresentationController controller;
+    auto* service = Engine::Node::Create("Services")->AddComponent<PresentationService>();
+    ASSERT_EQ(PresentationService::instance(), service);
+    PresentationService::instance()->TriggerManualPresentation("New", "A new business");
+    EXPECT_EQ(controller.presentations,
+              (std::vector<std::pair<std::string, std::string>>{{"New", "A new business"}}));
+    service->Reset();
+    EXPECT_EQ(PresentationService::instance(), service);  // found again in the scene
+    Engine::Node::Destroy(service->node());
+    driver.Step(1);
+    EXPECT_EQ(PresentationService::instance(), nullptr);
+    ResetQueue::RunResetSteps();  // the destroyed service took itself out of the queue
+}
+
+}  // namespace

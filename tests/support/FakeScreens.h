@@ -1,0 +1,82 @@
+#pragma once
+// Test doubles of the screens subsystem's dialog manager, stock message dialog
+// and new-unlock presentations: each installs itself while it lives and records
+// what it was asked. The dialog manager keeps every request pending until the
+// test opens it with OpenPending(), as the real one opens dialogs a few frames later.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "ui/BasicDialog.h"
+#include "ui/ItemPresentationController.h"
+#include "ui/ScreenManager.h"
+
+namespace Testing {
+
+class FakeBasicDialog final : public BasicDialog {
+public:
+    void Initialize(const std::string& title, const std::string& content, const std::string& okText,
+                    std::function<void()> onCancel, std::function<void()> onOk, bool hideCancel,
+                    bool useRedButton, bool useOkButton) override {
+        shown.push_back(
+            Shown{title, content, okText, bool(onCancel), bool(onOk), hideCancel, useRedButton, useOkButton});
+    }
+    struct Shown {
+        std::string title, content, okText;
+        bool hasCancel, hasOk, hideCancel, useRedButton, useOkButton;
+    };
+    std::vector<Shown> shown;
+};
+
+class FakeScreenManager final : public ScreenManager {
+public:
+    struct Request {
+        std::string lookupKey;
+        bool showOverlay;
+        bool fullScreen;
+        int layer;
+        DialogReady onReady;
+    };
+
+    FakeScreenManager() { SetInstance(this); }
+    ~FakeScreenManager() override { SetInstance(nullptr); }
+    FakeScreenManager(const FakeScreenManager&) = delete;
+    FakeScreenManager& operator=(const FakeScreenManager&) = delete;
+
+    void ShowDialogAsync(const std::string& lookupKey, bool showOverlay, bool fullScreen, DialogReady onReady,
+                         int layer) override {
+        requests.push_back(Request{lookupKey, showOverlay, fullScreen, layer, std::move(onReady)});
+    }
+
+    // Opens every pending request with the stock dialog.
+    void OpenPending() {
+        std::vector<Request> opening = std::move(requests);
+        requests.clear();
+        for (Request& request : opening) {
+            opened.push_back(request.lookupKey);
+            if (request.onReady)
+                request.onReady(dialog);
+        }
+    }
+
+    std::vector<Request> requests;
+    std::vector<std::string> opened;
+    FakeBasicDialog* dialog = Engine::Node::Create("BasicDialog")->AddComponent<FakeBasicDialog>();
+};
+
+class FakeItemPresentationController final : public ItemPresentationController {
+public:
+    FakeItemPresentationController() { SetInstance(this); }
+    ~FakeItemPresentationController() override { SetInstance(nullptr); }
+    FakeItemPresentationController(const FakeItemPresentationController&) = delete;
+    FakeItemPresentationController& operator=(const FakeItemPresentationController&) = delete;
+
+    void AddPresentation(const std::string& title, const std::string& description) override {
+        presentations.emplace_back(title, description);
+    }
+    std::vector<std::pair<std::string, std::string>> presentations;
+};
+
+}  // namespace Testing
