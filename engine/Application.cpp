@@ -15,9 +15,28 @@ namespace Engine {
 namespace {
 std::mutex hooksMutex;
 std::atomic<std::thread::id> engineThread{};
-std::vector<std::function<void()>>& Hooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
+enum HookKind { AfterFirstSceneLoad, RuntimeStart, RuntimeQuit, HookKindCount };
+std::vector<std::function<void()>>& Hooks(HookKind kind = AfterFirstSceneLoad) {
+    static std::vector<std::function<void()>> hooks[HookKindCount];
+    return hooks[kind];
+}
+void AddHook(HookKind kind, std::function<void()> hook) {
+    std::lock_guard lock(hooksMutex);
+    Hooks(kind).push_back(std::move(hook));
+}
+void RunHooks(HookKind kind, const char* where) {
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(hooksMutex);
+        hooks = Hooks(kind);
+    }
+    for (auto& hook : hooks) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (" + where + ")");
+        }
+    }
 }
 }  // namespace
 
@@ -77,23 +96,22 @@ void Detail::RequireMainThread([[maybe_unused]] const char* call) {
 }
 
 void Application::AddAfterFirstSceneLoadHook(std::function<void()> hook) {
-    std::lock_guard lock(hooksMutex);
-    Hooks().push_back(std::move(hook));
+    AddHook(AfterFirstSceneLoad, std::move(hook));
 }
-
 void Application::RunAfterFirstSceneLoadHooks() {
-    std::vector<std::function<void()>> hooks;
-    {
-        std::lock_guard lock(hooksMutex);
-        hooks = Hooks();
-    }
-    for (auto& hook : hooks) {
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            Log(LogType::Exception, DemangledName(typeid(e)) + ": " + e.what() + " (in a start-up hook)");
-        }
-    }
+    RunHooks(AfterFirstSceneLoad, "in a start-up hook");
+}
+void Application::AddRuntimeStartHook(std::function<void()> hook) {
+    AddHook(RuntimeStart, std::move(hook));
+}
+void Application::AddRuntimeQuitHook(std::function<void()> hook) {
+    AddHook(RuntimeQuit, std::move(hook));
+}
+void Application::RunRuntimeStartHooks() {
+    RunHooks(RuntimeStart, "in a runtime start hook");
+}
+void Application::RunRuntimeQuitHooks() {
+    RunHooks(RuntimeQuit, "in a quit hook");
 }
 
 }  // namespace Engine

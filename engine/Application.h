@@ -49,6 +49,14 @@ public:
     // Hooks are process-wide and run in registration order.
     static void AddAfterFirstSceneLoadHook(std::function<void()> hook);
     static void RunAfterFirstSceneLoadHooks();
+    // A hook that every runtime runs as it starts (whether or not it ever loads a
+    // scene), and one that it runs as it quits, first thing after `quitting`, so
+    // that threads waiting on the main thread are let go before any component's
+    // OnApplicationQuit may wait for them. Process-wide, in registration order.
+    static void AddRuntimeStartHook(std::function<void()> hook);
+    static void AddRuntimeQuitHook(std::function<void()> hook);
+    static void RunRuntimeStartHooks();
+    static void RunRuntimeQuitHooks();
 };
 
 // Records the engine's main thread; the runtime calls it when it starts.

@@ -2,9 +2,10 @@
 // The one JSON facade of the game. Every reply, record and data file is parsed,
 // read and written through it.
 //
-// The document type is nlohmann::ordered_json: objects keep their members in
-// insertion order, and a whole number stays apart from a real (3 and 3.0 are
-// different kinds, and 3.0 is written back as "3.0").
+// The document type is nlohmann's basic_json over JsonObjectMap: objects keep
+// their members in insertion order (as nlohmann::ordered_json does) and find a
+// key in constant time whatever their size, and a whole number stays apart from
+// a real (3 and 3.0 are different kinds, and 3.0 is written back as "3.0").
 //
 // Reader semantics, the same everywhere:
 // - A JSON null reads as absent: a member whose value is null is no value at all,
@@ -26,9 +27,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonObjectMap.h"
+
 namespace Engine {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::basic_json<Detail::JsonObjectMap>;
 
 // Text that is not JSON, or a step into a document that is not there.
 class JsonException : public std::runtime_error {

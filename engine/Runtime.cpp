@@ -28,6 +28,7 @@ Runtime::Runtime(RuntimeConfig config)
         throw std::logic_error("Engine::Runtime: another runtime is already running");
     current_ = this;
     SetMainThread(mainThread_);
+    Application::RunRuntimeStartHooks();
 }
 
 Runtime::~Runtime() {
@@ -344,6 +345,7 @@ void Runtime::QuitNow() {
     hasQuit_ = true;
     quitRequested_ = true;
     quitting_.Invoke();
+    Application::RunRuntimeQuitHooks();
     exitCancellation_->Cancel();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

@@ -83,6 +83,11 @@ Engine::RoutineHandle TaskManager::TaskState::Start() {
     _stopDuringStart = false;
     _runningRoutine = owner->StartRoutine(CallWrapper(shared_from_this()));
     _starting = false;
+    // The engine refuses a routine on a group marked for destruction (or on an
+    // inactive node) and hands back a finished handle without running anything:
+    // nothing will ever end this task, so it is not running.
+    if (_runningRoutine.IsDone())
+        _running = false;
     // The routine stopped its own task during its first step, before the handle existed.
     if (_stopDuringStart && _owner)
         _owner->StopRoutine(_runningRoutine);

@@ -5,9 +5,11 @@
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "engine/Application.h"
+#include "engine/Cancellation.h"
 
 std::mutex ThreadUtility::queueLock;
-std::vector<ThreadUtility::Action> ThreadUtility::queue;
+std::vector<ThreadUtility::Queued> ThreadUtility::queue;
+bool ThreadUtility::queueOpen = true;
 std::atomic<std::thread::id> ThreadUtility::_mainThread{};
 Engine::RoutineHandle ThreadUtility::_mainThreadRoutine;
 Engine::Ref<Engine::Node> ThreadUtility::_mainThreadRoutineRunner;
@@ -16,6 +18,8 @@ namespace {
 // The engine starts the dispatcher once its first scene has loaded.
 const bool registered = [] {
     Engine::Application::AddAfterFirstSceneLoadHook(&ThreadUtility::AfterLoad);
+    Engine::Application::AddRuntimeStartHook(&ThreadUtility::OnRuntimeStart);
+    Engine::Application::AddRuntimeQuitHook(&ThreadUtility::OnRuntimeQuit);
     return true;
 }();
 }  // namespace
@@ -34,15 +38,47 @@ bool ThreadUtility::onMainThread() {
     return main != std::thread::id() && main == std::this_thread::get_id();
 }
 
-void ThreadUtility::Append(Action action) {
+bool ThreadUtility::Append(Action action, std::shared_ptr<ActionExecution> waiter) {
     std::lock_guard lock(queueLock);
-    queue.push_back(std::move(action));
+    if (!queueOpen)
+        return false;
+    queue.push_back({std::move(action), std::move(waiter)});
+    return true;
 }
 
 std::shared_ptr<ThreadUtility::ActionExecution> ThreadUtility::ActionExecution::Run(Action action) {
     auto execution = std::make_shared<ActionExecution>(std::move(action));
-    Append([execution] { execution->Run(); });
+    if (!Append([execution] { execution->Run(); }, execution))
+        execution->Abandon(std::make_exception_ptr(Engine::OperationCanceledException()));
     return execution;
+}
+
+void ThreadUtility::ActionExecution::Abandon(std::exception_ptr failure) {
+    _failure = std::move(failure);
+    _completeHandle.Set();
+}
+
+size_t ThreadUtility::queuedCount() {
+    std::lock_guard lock(queueLock);
+    return queue.size();
+}
+
+void ThreadUtility::OnRuntimeStart() {
+    std::lock_guard lock(queueLock);
+    queueOpen = true;
+}
+
+void ThreadUtility::OnRuntimeQuit() {
+    std::vector<Queued> dropped;
+    {
+        std::lock_guard lock(queueLock);
+        queueOpen = false;
+        dropped.swap(queue);
+    }
+    const auto failure = std::make_exception_ptr(Engine::OperationCanceledException());
+    for (auto& entry : dropped)
+        if (entry.waiter)
+            entry.waiter->Abandon(failure);
 }
 
 void ThreadUtility::ActionExecution::Run() {
@@ -72,19 +108,19 @@ void ThreadUtility::RunOnMainThread(const Action& action) {
 void ThreadUtility::QueueOnMainThread(Action action) {
     if (!action)
         throw std::invalid_argument("ThreadUtility::QueueOnMainThread: the action is empty");
-    Append(std::move(action));
+    Append(std::move(action));  // dropped between a quit and the next start
 }
 
 Engine::Routine ThreadUtility::MainThreadRoutine() {
     for (;;) {
-        std::vector<Action> snapshot;
+        std::vector<Queued> snapshot;
         {
             std::lock_guard lock(queueLock);
             snapshot.swap(queue);
         }
-        for (auto& action : snapshot) {
+        for (auto& entry : snapshot) {
             try {
-                action();
+                entry.action();
             } catch (const std::exception& e) {
                 Moorfield::Core::Debug::LogException(e);
             } catch (...) {

@@ -13,6 +13,12 @@
 // A worker must not call RunOnMainThread while the main thread waits for that
 // worker: both would wait for ever.
 //
+// When the runtime quits, every worker still waiting in RunOnMainThread is let go
+// with Engine::OperationCanceledException and the actions still queued are
+// dropped: their captures belong to the game that ended, so they must never run
+// in the next one. Until the next runtime starts, RunOnMainThread off the main
+// thread throws the same at once and QueueOnMainThread drops its action.
+//
 // Threading: every operation may be called from any thread, except AfterLoad,
 // which the engine calls on the main thread.
 
@@ -67,6 +73,8 @@ public:
         static std::shared_ptr<ActionExecution> Run(Action action);
         // Runs the action, then signals; a failure is kept for the waiting caller and rethrown.
         void Run();
+        // Releases the waiting caller without running the action; it gets `failure`.
+        void Abandon(std::exception_ptr failure);
         ManualResetEvent& completeHandle() { return _completeHandle; }
         std::exception_ptr failure() const { return _failure; }
 
@@ -93,15 +101,28 @@ public:
     // Appends the action to the queue and returns at once (on the main thread too).
     static void QueueOnMainThread(Action action);
 
+    // How many actions wait in the queue (for diagnostics and tests).
+    static size_t queuedCount();
+
     // Starts the dispatcher; the engine calls it after the first scene has loaded.
     static void AfterLoad();
 
+    // Called by the engine as a runtime starts and as it quits.
+    static void OnRuntimeStart();
+    static void OnRuntimeQuit();
+
 private:
+    struct Queued {
+        Action action;
+        std::shared_ptr<ActionExecution> waiter;  // null for QueueOnMainThread
+    };
     static Engine::Routine MainThreadRoutine();
-    static void Append(Action action);
+    // False once the queue has been closed by a quit.
+    static bool Append(Action action, std::shared_ptr<ActionExecution> waiter = nullptr);
 
     static std::mutex queueLock;
-    static std::vector<Action> queue;
+    static std::vector<Queued> queue;
+    static bool queueOpen;
     static std::atomic<std::thread::id> _mainThread;
     static Engine::RoutineHandle _mainThreadRoutine;
     static Engine::Ref<Engine::Node> _mainThreadRoutineRunner;

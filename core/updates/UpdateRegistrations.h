@@ -14,6 +14,7 @@
 // Threading: main thread only.
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <list>
 #include <type_traits>
@@ -36,23 +37,42 @@ void CallLogged(F&& call, const Engine::Object* context) {
 
 // Holds each object once in a sequence (std::vector or std::list) and survives
 // changes during a pass; the sequence decides what a pass sees of additions.
+// An object that was already called in a pass, then removes and re-adds itself
+// (or is removed and re-added by another) during that pass, is not called again
+// until the next pass: otherwise a list pass, which reaches appends, would chase
+// such an object down the list for ever.
 template <class T, class Sequence>
 class UpdateRegistrations {
+    struct Entry {
+        T* object;
+        bool removed;
+        uint64_t calledInPass;  // the last pass (of any depth) that called this object
+    };
+    using Items =
+        std::conditional_t<std::is_same_v<Sequence, std::vector<T*>>, std::vector<Entry>, std::list<Entry>>;
+
 public:
     // False when the object was already there.
     bool Add(T* object) {
-        if (std::find(items_.begin(), items_.end(), object) != items_.end())
+        if (Find(object) != items_.end())
             return false;
-        items_.push_back(object);
+        // A re-add inherits the mark of a pass still running that already called it.
+        uint64_t called = 0;
+        if (passes_ > 0) {
+            for (const Entry& e : items_)
+                if (e.removed && e.object == object && e.calledInPass >= outerPass_)
+                    called = std::max(called, e.calledInPass);
+        }
+        items_.push_back(Entry{object, false, called});
         return true;
     }
 
     void Remove(T* object) {
-        const auto it = std::find(items_.begin(), items_.end(), object);
+        const auto it = Find(object);
         if (it == items_.end())
             return;
         if (passes_ > 0) {
-            *it = nullptr;
+            it->removed = true;
             holes_ = true;
         } else {
             items_.erase(it);
@@ -61,32 +81,49 @@ public:
 
     template <class F>
     void ForEach(F&& call) {
-        ++passes_;
-        if constexpr (std::is_same_v<Sequence, std::vector<T*>>) {
+        const uint64_t pass = ++pass_;
+        if (passes_++ == 0)
+            outerPass_ = pass;
+        if constexpr (std::is_same_v<Items, std::vector<Entry>>) {
             // Indexed up to the size at the start: appends may reallocate.
             const size_t count = items_.size();
-            for (size_t i = 0; i < count; ++i)
-                if (T* object = items_[i])
-                    call(object);
+            for (size_t i = 0; i < count; ++i) {
+                Entry& e = items_[i];
+                if (!e.removed && e.calledInPass != pass) {
+                    e.calledInPass = pass;
+                    call(e.object);
+                }
+            }
         } else {
             // List iterators stay valid, and an append is reached in this pass.
-            for (auto it = items_.begin(); it != items_.end(); ++it)
-                if (T* object = *it)
-                    call(object);
+            for (auto it = items_.begin(); it != items_.end(); ++it) {
+                if (!it->removed && it->calledInPass != pass) {
+                    it->calledInPass = pass;
+                    call(it->object);
+                }
+            }
         }
         if (--passes_ == 0 && holes_) {
-            std::erase(items_, nullptr);
+            std::erase_if(items_, [](const Entry& e) { return e.removed; });
             holes_ = false;
         }
     }
 
     size_t size() const {
-        return items_.size() - static_cast<size_t>(std::count(items_.begin(), items_.end(), nullptr));
+        return static_cast<size_t>(
+            std::count_if(items_.begin(), items_.end(), [](const Entry& e) { return !e.removed; }));
     }
 
 private:
-    Sequence items_;
+    typename Items::iterator Find(T* object) {
+        return std::find_if(items_.begin(), items_.end(),
+                            [object](const Entry& e) { return !e.removed && e.object == object; });
+    }
+
+    Items items_;
     int passes_ = 0;
+    uint64_t pass_ = 0;       // the id of the latest pass begun
+    uint64_t outerPass_ = 0;  // the id of the outermost pass running
     bool holes_ = false;
 };
 

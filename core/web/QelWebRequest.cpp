@@ -5,6 +5,7 @@
 
 #include "core/SystemExceptions.h"
 #include "core/web/WebRequestExtensions.h"
+#include "engine/Time.h"
 
 namespace Moorfield::Core {
 
@@ -152,7 +153,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
     _isPending = false;
     _aborted = false;
     _numAttempts = 0;
-    _finalTimeout = Engine::Clock::UtcNow() + _totalTime;
+    _finalTimeout = Engine::Time::realtimeSinceStartup() + static_cast<double>(_totalTime.count());
     DisposeAttempts();
 
     for (;;) {
@@ -165,7 +166,8 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         _timedOut = false;
         ++_numAttempts;
         _currRequestEndTime =
-            Engine::Clock::UtcNow() + WholeSeconds(std::max(MIN_REQUEST_DURATION, _timeoutSeconds));
+            Engine::Time::realtimeSinceStartup() +
+            static_cast<double>(WholeSeconds(std::max(MIN_REQUEST_DURATION, _timeoutSeconds)).count());
         WebRequestExtensions::SendWebRequest(*attempt);
 
         // Watch: a response that is complete counts even past its deadline, since the scan comes first.
@@ -175,8 +177,8 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
                 co_return;
             if (currentDone)
                 break;
-            const Engine::SystemTime deadline = _isPending ? _finalTimeout : _currRequestEndTime;
-            if (Engine::Clock::UtcNow() >= deadline) {
+            const double deadline = _isPending ? _finalTimeout : _currRequestEndTime;
+            if (Engine::Time::realtimeSinceStartup() >= deadline) {
                 _timedOut = true;
                 break;
             }

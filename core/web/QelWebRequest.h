@@ -1,7 +1,9 @@
 #pragma once
 // Moorfield::Core::QelWebRequest: one logical web request, sent as up to
-// maxRetries + 1 attempts (engine web requests), each with its own deadline on
-// the UTC clock, separated by a pause of game time. An attempt that passed its
+// maxRetries + 1 attempts (engine web requests), each with its own deadline in
+// real elapsed time (the frame loop's monotonic real-time clock, so setting the
+// device clock back or forward neither stretches nor cuts an attempt), separated
+// by a pause of scaled game time. An attempt that passed its
 // deadline is not abandoned: it keeps running beside the next attempt, and the
 // first attempt to answer without error wins (the one still in flight is
 // aborted). The last attempt's state is final, whatever it is. Transport
@@ -159,8 +161,9 @@ private:
     bool _isDone = false;
     bool _isPending = false;
     int32_t _numAttempts = 0;
-    Engine::SystemTime _currRequestEndTime{};
-    Engine::SystemTime _finalTimeout{};
+    // Deadlines in seconds of Engine::Time::realtimeSinceStartup.
+    double _currRequestEndTime = 0;
+    double _finalTimeout = 0;
     std::string _requestUrl;
     std::string _requestMethod = "GET";
     std::optional<Engine::WebForm> _formData;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "engine/Json.h"
 
 using Engine::Json;
@@ -72,4 +75,50 @@ TEST(JsonTest, TypedReadsKeepKindsApart) {
     EXPECT_NE(Engine::JsonObject(doc, "o"), nullptr);
     EXPECT_EQ(Engine::JsonObject(doc, "a"), nullptr);
     EXPECT_NE(Engine::JsonArray(doc, "a"), nullptr);
+}
+
+// Objects of every size, below and past the size where look-ups start using an
+// index: order, look-ups, repeated keys, erasing and copies must all agree with
+// a plain member-by-member reading.
+TEST(JsonTest, ObjectsOfAnySizeKeepOrderAndFindEveryKeyThroughChanges) {
+    for (const int size : {0, 1, 15, 16, 17, 100, 5000}) {
+        std::string text = "{";
+        for (int i = 0; i < size; ++i)
+            text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        // A repeated key keeps its first place and takes the last value.
+        text += size ? ",\"k0\":-1}" : "}";
+        Json doc = Engine::ParseJson(text);
+        ASSERT_EQ(doc.size(), static_cast<size_t>(size)) << size;
+        int expected = 0;
+        for (auto it = doc.begin(); it != doc.end(); ++it, ++expected)
+            ASSERT_EQ(it.key(), "k" + std::to_string(expected)) << size;
+        for (int i = 0; i < size; ++i)
+            ASSERT_EQ(doc.at("k" + std::to_string(i)).get<int>(), i == 0 ? -1 : i) << size << " k" << i;
+        EXPECT_FALSE(doc.contains("missing"));
+        EXPECT_EQ(Engine::JsonMember(doc, "k" + std::to_string(size)), nullptr);
+
+        // Erase every third member, add new ones, then check a copy and the original.
+        for (int i = 0; i < size; i += 3)
+            ASSERT_EQ(doc.erase("k" + std::to_string(i)), 1u);
+        for (int i = 0; i < 20; ++i)
+            doc["n" + std::to_string(i)] = i;
+        const Json copy = doc;
+        for (const Json* d : {static_cast<const Json*>(&doc), &copy}) {
+            for (int i = 0; i < size; ++i) {
+                const auto it = d->find("k" + std::to_string(i));
+                if (i % 3 == 0)
+                    ASSERT_EQ(it, d->end()) << size << " k" << i;
+                else
+                    ASSERT_EQ(it->get<int>(), i) << size << " k" << i;
+            }
+            for (int i = 0; i < 20; ++i)
+                ASSERT_EQ(d->at("n" + std::to_string(i)).get<int>(), i) << size;
+            EXPECT_EQ(std::prev(d->end()).key(), "n19");
+        }
+        doc.clear();
+        EXPECT_FALSE(doc.contains("n1"));
+        doc["again"] = true;
+        EXPECT_TRUE(doc.at("again").get<bool>());
+        EXPECT_EQ(Engine::WriteJson(Engine::ParseJson(R"({"b":1,"a":2})")), R"({"b":1,"a":2})");
+    }
 }

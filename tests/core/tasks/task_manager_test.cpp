@@ -194,6 +194,22 @@ TEST_F(TaskManagerTest, ResetEndsEverythingAndTheNextTaskBuildsAFreshNode) {
     EXPECT_EQ(steps, 3);
 }
 
+TEST_F(TaskManagerTest, StartOnAGroupMarkedForDestructionIsRefusedAndNotRunning) {
+    int steps = 0, named = 0;
+    auto state = TaskManager::CreateTask(Forever(steps));
+    auto grouped = TaskManager::CreateTask(Forever(named), "SaveLocalDataTimer");
+    Engine::Node::Destroy(Engine::Node::Find("TaskManager"));  // deferred to the frame's end
+    Engine::Testing::LogCapture log;
+    state->Start();
+    grouped->Start();
+    EXPECT_FALSE(state->Running());
+    EXPECT_FALSE(grouped->Running());
+    EXPECT_FALSE(log.entries(Engine::LogType::Error).empty());
+    driver.Step(2);
+    EXPECT_EQ(steps + named, 0);
+    EXPECT_FALSE(state->Running());
+}
+
 TEST_F(TaskManagerTest, AThrowingStepEndsTheTaskWithFinishedNotManual) {
     Engine::Testing::LogCapture log;
     auto routine = []() -> Routine {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -8,6 +11,7 @@
 
 #include "core/tasks/TaskManager.h"
 #include "core/tasks/ThreadUtility.h"
+#include "engine/Cancellation.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
@@ -151,6 +155,58 @@ TEST_F(ThreadUtilityTest, ResetOfTheTaskManagerDoesNotStopTheDrain) {
     ThreadUtility::QueueOnMainThread([&] { ran = true; });
     driver.Step(2);
     EXPECT_TRUE(ran);
+}
+
+// A worker still waiting when the game quits is let go with a cancellation, and
+// nothing queued by the ended game runs in the next one (its captures are gone).
+TEST(ThreadUtilityQuitTest, QuitReleasesWaitingWorkersAndDropsTheEndedGamesActions) {
+    Engine::SceneManager::Register("empty", [] {});
+    auto ranInNextGame = std::make_shared<std::atomic<int>>(0);
+    std::promise<std::string> outcome;
+    auto result = outcome.get_future();
+    std::thread worker;
+    {
+        FrameDriver first;  // no scene loaded: nothing drains the queue
+        worker = std::thread([&outcome, ranInNextGame] {
+            try {
+                ThreadUtility::RunOnMainThread([ranInNextGame] { (*ranInNextGame)++; });
+                outcome.set_value("returned");
+            } catch (const Engine::OperationCanceledException&) {
+                outcome.set_value("cancelled");
+            } catch (...) {
+                outcome.set_value("other exception");
+            }
+        });
+        while (ThreadUtility::queuedCount() == 0)
+            std::this_thread::yield();
+        ThreadUtility::QueueOnMainThread([ranInNextGame] { (*ranInNextGame)++; });
+        first.Quit();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << "the worker is still blocked after the quit";
+        worker.join();
+        EXPECT_EQ(result.get(), "cancelled");
+
+        // Between the quit and the next game, a call is refused at once.
+        std::string late;
+        std::thread([&late, ranInNextGame] {
+            try {
+                ThreadUtility::RunOnMainThread([ranInNextGame] { (*ranInNextGame)++; });
+                late = "returned";
+            } catch (const Engine::OperationCanceledException&) {
+                late = "cancelled";
+            }
+        }).join();
+        EXPECT_EQ(late, "cancelled");
+        ThreadUtility::QueueOnMainThread([ranInNextGame] { (*ranInNextGame)++; });
+    }
+    FrameDriver next;
+    next.LoadScene("empty");
+    next.Step(3);
+    EXPECT_EQ(*ranInNextGame, 0);
+    bool ran = false;
+    ThreadUtility::QueueOnMainThread([&] { ran = true; });
+    next.Step();
+    EXPECT_TRUE(ran) << "the next game's queue works";
 }
 
 }  // namespace

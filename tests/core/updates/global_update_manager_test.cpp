@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,24 @@ TYPED_TEST(GlobalUpdateManagerTest, RemovalDuringAPassSkipsTheRemovedAndKeepsThe
     m->AddToUpdate(&this->a);
     this->a.onUpdate = nullptr;
     EXPECT_EQ(this->Frame(), (Journal{"CU", "AU"}));
+}
+
+// Re-registering moves an object to the end; it is called once per pass all the
+// same (a list pass reaches appends, and used to chase it for ever).
+TYPED_TEST(GlobalUpdateManagerTest, AnObjectThatRemovesAndReAddsItselfIsCalledOncePerPass) {
+    auto* m = this->manager;
+    this->RegisterForUpdate({&this->a, &this->b, &this->c});
+    int calls = 0;
+    this->a.onUpdate = [&] {
+        if (++calls > 10)
+            FAIL() << "the pass keeps calling A";
+        m->RemoveFromUpdate(&this->a);
+        m->AddToUpdate(&this->a);
+    };
+    EXPECT_EQ(this->Frame(), (Journal{"AU", "BU", "CU"}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(this->Frame(), (Journal{"BU", "CU", "AU"}));
+    EXPECT_EQ(calls, 2);
 }
 
 TYPED_TEST(GlobalUpdateManagerTest, AThrowingCallbackIsLoggedAndThePassGoesOn) {

@@ -186,6 +186,40 @@ TEST_F(QelWebRequestTest, AttemptDeadlineIsWholeSecondsWithAOneSecondFloor) {
     }
 }
 
+// The device clock may be set back or forward while an attempt runs: the
+// deadline counts real elapsed seconds, so neither waits for ever nor ends early.
+TEST_F(QelWebRequestTest, AttemptDeadlineIgnoresTheWallClockBeingSetDuringTheAttempt) {
+    struct Case {
+        const char* name;
+        std::chrono::hours jump;
+        int maxRetries;
+    };
+    int n = 0;
+    for (const Case c : {Case{"back", std::chrono::hours(-2), 0}, Case{"forward", std::chrono::hours(48), 0},
+                         Case{"back, with a retry", std::chrono::hours(-2), 1}}) {
+        auto gate = server.NewGate();
+        const std::string path = "/jump" + std::to_string(n++);
+        server.server().Get(path, [gate](const httplib::Request&, httplib::Response& res) {
+            gate->Wait();
+            res.set_content("late", "text/plain");
+        });
+        QelWebRequest request({Url(path), "GET", c.maxRetries, 0.5f, 2});
+        Calls calls;
+        const double sentAt = Engine::Time::realtimeSinceStartup();
+        request.Send(Complete(calls));
+        driver.Step();
+        driver.clock().SetNow(Engine::Clock::UtcNow() + c.jump);
+        ASSERT_TRUE(Testing::StepUntil(
+            driver, server, [&] { return request.isDone(); }, 200))
+            << c.name;
+        const double expected = 2.0 * (c.maxRetries + 1) + 0.5 * c.maxRetries;
+        EXPECT_NEAR(Engine::Time::realtimeSinceStartup() - sentAt, expected, 0.2) << c.name;
+        EXPECT_TRUE(request.didTimeOut()) << c.name;
+        EXPECT_EQ(calls.completes, 1) << c.name;
+        gate->Open();
+    }
+}
+
 TEST_F(QelWebRequestTest, ALateFirstAttemptWinsOverTheRetryInFlight) {
     ServeHeld("/slow", 2);
     QelWebRequest request({Url("/slow"), "GET", 2, 0.5f, 1});
