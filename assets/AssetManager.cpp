@@ -522,6 +522,44 @@ Engine::RoutineHandle AssetManager::GetAssetAsync(
         routine(this, std::move(assetName), std::move(typeName), std::move(onComplete), std::move(onError)));
 }
 
+Engine::RoutineHandle AssetManager::GetAssetFromBundleAsync(
+    std::string bundleName, std::string assetName, std::string typeName,
+    std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError) {
+    auto routine = [](AssetManager* self, std::string bundleName, std::string assetName, std::string typeName,
+                      std::function<void(std::shared_ptr<Engine::Asset>)> onComplete,
+                      ErrorCallback onError) -> Engine::Routine {
+        if (assetName.empty()) {
+            Report(onError, AssetError::Kind::KeyNotFound, "[AssetManager] assetName was blank");
+            co_return;
+        }
+        const std::string type = typeName.empty() ? "Asset" : typeName;
+        std::shared_ptr<Engine::Asset> result;
+        if (self->_ABTestService)
+            result = self->_ABTestService->LoadFromABTest(assetName, type);
+        if (result == nullptr) {
+            auto bundle = self->FindLoaded(bundleName);
+            if (bundle == nullptr) {
+                Report(onError, AssetError::Kind::KeyNotFound,
+                       "[AssetManager] An attempt to get asset: " + assetName + " from a bundle " +
+                           bundleName + " was made while the bundle was not loaded");
+                co_return;
+            }
+            auto request = bundle->LoadAssetAsync(assetName, type);
+            co_yield request;
+            if (request->asset == nullptr) {
+                Report(onError, AssetError::Kind::KeyNotFound,
+                       "[AssetManager] Bundle " + bundleName + " could not find: " + assetName);
+                co_return;
+            }
+            result = self->Patched(request->asset, assetName);
+        }
+        if (onComplete)
+            onComplete(result);
+    };
+    return Start(routine(this, std::move(bundleName), std::move(assetName), std::move(typeName),
+                         std::move(onComplete), std::move(onError)));
+}
+
 std::vector<std::shared_ptr<Engine::Asset>> AssetManager::GetAssets(const std::string& typeName,
                                                                     const ErrorCallback& onError) {
     if (!_initialized) {

@@ -114,6 +114,10 @@ public:
     Engine::RoutineHandle GetAssetAsync(std::string assetName, std::string typeName,
                                         std::function<void(std::shared_ptr<Engine::Asset>)> onComplete,
                                         ErrorCallback onError);
+    // The asset from one loaded bundle, over frames; the same errors as GetAssetFromBundle.
+    Engine::RoutineHandle GetAssetFromBundleAsync(
+        std::string bundleName, std::string assetName, std::string typeName,
+        std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError);
     std::vector<std::shared_ptr<Engine::Asset>> GetAssets(const std::string& typeName,
                                                           const ErrorCallback& onError);
 

@@ -356,4 +356,57 @@ TEST_F(AssetManagerTest, ShippedBundlesLoadFromTheStreamingFolderAndFromUrls) {
     EXPECT_EQ(bad.errors[0].message.rfind("OnlineAssetSource] Error: ", 0), 0u);
 }
 
+TEST_F(AssetManagerTest, FallbackSourceLoadsFromTheServerOrFromTheShippedFolder) {
+    // The same source name on the server and shipped; the shipped "shop" says 3 slots.
+    auto fallback = std::make_shared<OnlineLocalFallbackAssetSource>();
+    fallback->name = "Remote";
+    fallback->devAssetsEndpoint = server.Url("/");
+    fallback->version = "1.0.0.0";
+    const std::string folder = shipped.path + "/AssetBundles/Android/Remote/";
+    const std::string shippedShop = Engine::BundlePacker::PackBundle(
+        "shop", {{"Data/ShopSettings.asset", "ShopSettings", R"({"slots":3})"}});
+    Engine::Files::WriteAtomic(folder + "shop", shippedShop);
+    Engine::BundleManifestEntry e;
+    e.name = "shop";
+    e.hash = Engine::BundleHash(shippedShop);
+    Engine::Files::WriteAtomic(folder + "Remote", Engine::BundlePacker::PackManifest("1.0.0.0", {e}));
+    auto data = std::make_shared<AssetManagerData>();
+    data->checklist = {{"fallback", fallback}};
+    AssetManager::dataProvider = [data] { return data; };
+    auto& manager = AssetManager::Instance();
+
+    struct Case {
+        bool remoteLoading;
+        int seasonIndex;
+        int slots;  // what the loaded "shop" holds
+        bool fromServer;
+    };
+    for (const Case c : {Case{true, 0, 8, true}, Case{false, 0, 3, false}, Case{false, 3, 8, true}}) {
+        SCOPED_TRACE(testing::Message() << "remote " << c.remoteLoading << " season " << c.seasonIndex);
+        Engine::Prefs::SetInt("SeasonIndex", c.seasonIndex);
+        gets.clear();
+        Calls calls;
+        auto h = manager.Initialize([&] { ++calls.completes; }, Errors(calls), "", c.remoteLoading);
+        ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+        ASSERT_EQ(calls.completes, 1);
+        ASSERT_TRUE(calls.errors.empty()) << calls.errors[0].message;
+        if (!manager.IsBundleDownloaded("shop")) {
+            h = manager.DownloadBundle(
+                "shop", [&] { ++calls.completes; }, Errors(calls));
+            ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+        }
+        h = manager.LoadBundle(
+            "shop", [&] { ++calls.completes; }, Errors(calls));
+        ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+        ASSERT_TRUE(calls.errors.empty()) << calls.errors[0].message;
+        auto settings = manager.GetAsset<ShopSettings>("ShopSettings");
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->slots, c.slots);
+        EXPECT_EQ(gets["shop"] > 0, c.fromServer);
+        manager.UnloadAllBundles();
+        manager.ClearCache("Remote");
+    }
+    Engine::Prefs::DeleteKey("SeasonIndex");
+}
+
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// The check, after the bundles are loaded, that the cached asset version fits
+// the app's version as strictly as the remote setting "AssetCompatibilitySettings"
+// asks. Offline with a mismatch it hands over to the incompatible-assets
+// prompt and waits until the prompt closes; online a mismatch is let through.
+//
+// The wait for the setting is bounded: it ends once the remote configuration
+// has fetched and the setting is missing or does not parse, or after 10 seconds
+// of real time; both flags are then false.
+//
+// Threading: main thread only.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Routine.h"
+
+namespace Services::RemoteConfig {
+struct AssetBundleCompatibilitySettings {
+    bool _enforceMajorMatch = false;
+    bool _enforceMinorMatch = false;
+    bool EnforceMajorMatch() const { return _enforceMajorMatch; }
+    bool EnforceMinorMatch() const { return _enforceMinorMatch; }
+};
+}  // namespace Services::RemoteConfig
+
+namespace Moorfield::Core {
+
+class AssetBundleCompatibilityChecker {
+public:
+    static constexpr double kSettingWaitSeconds = 10;
+    using CloseCallback = std::function<void()>;
+
+    // The stored setting, or a look-up of "AssetCompatibilitySettings" (stored when found).
+    static std::optional<Services::RemoteConfig::AssetBundleCompatibilitySettings>
+    AssetBundleCompatibilitySettings();
+    static Engine::Routine EnforceAssetAndClientCompability(
+        std::string cachedAssetVersion, std::function<void(CloseCallback)> onIncompatibleVersion);
+    // The first two parts' texts joined (major) and the first three (minor), as numbers; none when
+    // unreadable.
+    static std::optional<long long> MajorKey(const std::string& version);
+    static std::optional<long long> MinorKey(const std::string& version);
+    static bool AreCompatible(const std::string& assetVersion, const std::string& appVersion, bool major,
+                              bool minor);
+    // The connectivity test; ConnectionTester::isConnected unless replaced.
+    static std::function<bool()> isConnectedProbe;
+    static void ResetForTests();
+};
+
+}  // namespace Moorfield::Core

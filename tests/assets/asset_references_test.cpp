@@ -1,0 +1,310 @@
+#include "assets/AssetReferences.h"
+
+#include <gtest/gtest.h>
+
+#include "core/tasks/TaskManager.h"
+#include "engine/Application.h"
+#include "engine/BundlePacker.h"
+#include "engine/Files.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace Moorfield::Services::AssetManagement;
+using Engine::LogType;
+
+struct CrewSettings : Engine::Asset {
+    int32_t size = 0;
+};
+struct CrewCard : Engine::Record {
+    AssetReferenceDataAsset settings;
+    ResourcesReferenceTextAsset blurb;
+};
+
+class AssetReferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::RegisterBuiltInAssetTypes();
+        RegisterAssetSourceTypes();
+        RegisterAssetReferenceTypes();
+        Engine::Fields::Register<CrewSettings, Engine::Asset>(
+            "CrewSettings", {Engine::Fields::Field("size", &CrewSettings::size)});
+        Engine::Fields::Register<CrewCard>("CrewCard",
+                                           {Engine::Fields::Field("settings", &CrewCard::settings),
+                                            Engine::Fields::Field("blurb", &CrewCard::blurb)});
+        AssetManager::Instance().ResetForTests();
+        AssetSourceBase::streamingAssetsPath = shipped.path;
+
+        // Two shipped bundles; "crew" holds the settings, "art" a sprite and other settings.
+        const std::string folder = shipped.path + "/AssetBundles/Android/Local/";
+        std::map<std::string, std::string> bundles;
+        bundles["crew"] = Engine::BundlePacker::PackBundle(
+            "crew", {{"Data/CrewSettings.asset", "CrewSettings", R"({"size":4})"}});
+        bundles["art"] = Engine::BundlePacker::PackBundle(
+            "art", {{"Art/Hat.png", "Sprite", R"({"w":2})"},
+                    {"Data/ArtOnly.asset", "CrewSettings", R"({"size":9})"}});
+        std::vector<Engine::BundleManifestEntry> entries;
+        for (auto& [name, bytes] : bundles) {
+            Engine::Files::WriteAtomic(folder + name, bytes);
+            Engine::BundleManifestEntry e;
+            e.name = name;
+            e.hash = Engine::BundleHash(bytes);
+            entries.push_back(e);
+        }
+        Engine::Files::WriteAtomic(folder + "Local", Engine::BundlePacker::PackManifest("1", entries));
+        auto local = std::make_shared<LocalAssetSource>();
+        local->name = "Local";
+        auto data = std::make_shared<AssetManagerData>();
+        data->checklist = {{"local", local}};
+        AssetManager::dataProvider = [data] { return data; };
+        auto h = AssetManager::Instance().Initialize([] {}, [](const AssetError& e) { FAIL() << e.message; },
+                                                     "", false);
+        ASSERT_TRUE(StepUntil([&] { return h.IsDone(); }));
+        ASSERT_TRUE(AssetManager::Instance().isReady());
+    }
+    void TearDown() override {
+        AssetManager::Instance().ResetForTests();
+        AssetManager::dataProvider = nullptr;
+        Engine::Resources::UnloadAll();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int frames = 200) {
+        for (int i = 0; i < frames && !done(); ++i)
+            driver.Step();
+        return done();
+    }
+    void LoadBundle(const std::string& name) {
+        auto h = AssetManager::Instance().LoadBundle(
+            name, [] {}, [](const AssetError& e) { FAIL() << e.message; });
+        ASSERT_TRUE(StepUntil([&] { return h.IsDone(); }));
+    }
+
+    Engine::Testing::FrameDriver driver;
+    Testing::TempFolder shipped;
+};
+
+TEST_F(AssetReferencesTest, SerialisedNamesAreTheStoredOnes) {
+    const Engine::Json json = Engine::Json::parse(
+        R"({"settings":{"_guid":"g1","_path":"CrewSettings","bundleToCheck":"crew"},"blurb":{"_path":"Texts/blurb"}})");
+    auto record = Engine::Fields::FromJson("CrewCard", json);
+    auto* card = dynamic_cast<CrewCard*>(record.get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->settings.guid(), "g1");
+    EXPECT_EQ(card->settings.path(), "CrewSettings");
+    EXPECT_EQ(card->settings.bundleToCheck, "crew");
+    EXPECT_EQ(card->blurb.path(), "Texts/blurb");
+    EXPECT_EQ(Engine::Fields::ToJson(*card)["settings"],
+              Engine::Json::parse(R"({"_guid":"g1","_path":"CrewSettings","bundleToCheck":"crew"})"));
+}
+
+TEST_F(AssetReferencesTest, ReadingAnAssetInABundleNotYetLoadedStartsTheLoad) {
+    AssetReferenceDataAsset ref("CrewSettings", "crew");
+    ASSERT_FALSE(AssetManager::Instance().IsBundleLoaded("crew"));
+    // A shipped bundle may finish loading inside the read; a slower one yields nothing yet.
+    (void)ref.asset();
+    ASSERT_TRUE(StepUntil([&] { return ref.IsAssetLoaded(); }));
+    EXPECT_TRUE(AssetManager::Instance().IsBundleLoaded("crew"));
+    auto settings = std::dynamic_pointer_cast<CrewSettings>(ref.asset());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->size, 4);
+    EXPECT_EQ(ref.bundleToCheck, "crew");
+
+    // Unload only forgets: the next read comes from the still-loaded bundle, the same object.
+    ref.Unload();
+    EXPECT_FALSE(ref.IsAssetLoaded());
+    EXPECT_EQ(ref.asset(), settings);
+}
+
+TEST_F(AssetReferencesTest, SyncLoadFallsBackToEveryLoadedBundle) {
+    LoadBundle("crew");
+    LoadBundle("art");
+    struct Case {
+        const char* path;
+        const char* bundle;
+        const char* log;  // expected message, logged once
+        int size;
+    };
+    const Case cases[] = {
+        {"CrewSettings", "", nullptr, 4},
+        {"CrewSettings", "crew", nullptr, 4},
+        {"ArtOnly", "crew", "AssetReference ArtOnly not found in crew, checking all loaded bundles.", 9},
+        {"CrewSettings", "nothere",
+         "nothere could not be found in the downloaded bundles list during AssetReference<T>.Load", 4},
+    };
+    for (const auto& c : cases) {
+        Engine::Testing::LogCapture logs;
+        AssetReferenceDataAsset ref(c.path, c.bundle);
+        auto settings = std::dynamic_pointer_cast<CrewSettings>(ref.asset());
+        ASSERT_NE(settings, nullptr) << c.path << " in " << c.bundle;
+        EXPECT_EQ(settings->size, c.size);
+        if (c.log) {
+            size_t seen = 0;
+            for (const auto& e : logs.entries())
+                seen += e.message.find(c.log) != std::string::npos;
+            EXPECT_EQ(seen, 1u) << c.log;
+            EXPECT_EQ(ref.bundleToCheck, "");
+        }
+        // A second read is served from the cache and logs nothing more.
+        logs.Clear();
+        EXPECT_EQ(ref.asset(), settings);
+        EXPECT_TRUE(logs.entries().empty());
+    }
+}
+
+TEST_F(AssetReferencesTest, EmptyPathAndWrongTypeGiveNoAsset) {
+    LoadBundle("art");
+    AssetReferenceDataAsset empty;
+    EXPECT_EQ(empty.asset(), nullptr);
+    EXPECT_FALSE(empty.IsAssetPathAssigned());
+    AssetReferenceSprite notASprite("ArtOnly", "art");
+    Engine::Testing::LogCapture logs;
+    EXPECT_EQ(notASprite.asset(), nullptr);
+    AssetReferenceSprite hat("Hat", "art");
+    ASSERT_NE(hat.asset(), nullptr);
+    EXPECT_EQ(hat.asset()->metadata["w"], 2);
+}
+
+TEST_F(AssetReferencesTest, TwoAsyncLoadsInOneFrameLoadOnceAndBothCallBack) {
+    AssetReferenceDataAsset ref("CrewSettings", "crew");
+    std::vector<std::shared_ptr<Engine::Asset>> got;
+    ref.LoadAsync([&](auto& r) { got.push_back(static_cast<AssetReferenceDataAsset&>(r).asset()); });
+    ref.LoadAsync([&](auto& r) { got.push_back(static_cast<AssetReferenceDataAsset&>(r).asset()); });
+    EXPECT_TRUE(ref.isLoading());
+    ASSERT_TRUE(StepUntil([&] { return got.size() == 2; }));
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_FALSE(ref.isLoading());
+
+    // Already loaded: the callback comes at once.
+    int calls = 0;
+    ref.LoadAsync([&](auto&) { ++calls; });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AssetReferencesTest, AsyncLoadOfABundleNotDownloadedCallsBackOnceEveryTime) {
+    AssetReferenceDataAsset ref("CrewSettings", "nothere");
+    Engine::Testing::LogCapture logs;
+    int calls = 0;
+    for (int round = 0; round < 2; ++round) {
+        ref.LoadAsync([&](auto& r) {
+            ++calls;
+            EXPECT_FALSE(r.IsAssetLoaded());
+        });
+        ASSERT_TRUE(StepUntil([&] { return calls == round + 1; }));
+        EXPECT_FALSE(ref.isLoading());
+    }
+    driver.Step(5);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(logs.Contains(
+        LogType::Exception,
+        "nothere could not be found in the downloaded bundles list during AssetReference<Asset>.Load"));
+}
+
+TEST_F(AssetReferencesTest, AsyncLoadOfAnAssetMissingFromItsBundleCallsBackEmpty) {
+    AssetReferenceDataAsset ref("NoSuchThing", "crew");
+    Engine::Testing::LogCapture logs;
+    int calls = 0;
+    ref.LoadAsync([&](auto&) { ++calls; });
+    ASSERT_TRUE(StepUntil([&] { return calls == 1; }));
+    EXPECT_FALSE(ref.IsAssetLoaded());
+    EXPECT_EQ(ref.bundleToCheck, "crew");  // the asynchronous path never clears it
+}
+
+TEST_F(AssetReferencesTest, AReferenceDestroyedWhileLoadingIsNotCalledBack) {
+    int calls = 0;
+    {
+        auto ref = std::make_unique<AssetReferenceDataAsset>("CrewSettings", "crew");
+        ref->LoadAsync([&](auto&) { ++calls; });
+        ref->LoadAsync([&](auto&) { ++calls; });
+    }
+    driver.Step(20);
+    EXPECT_EQ(calls, 0);
+}
+
+// --- built-in resources -----------------------------------------------------------------
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::RegisterBuiltInAssetTypes();
+        RegisterAssetReferenceTypes();
+        Engine::Fields::Register<CrewSettings, Engine::Asset>(
+            "CrewSettings", {Engine::Fields::Field("size", &CrewSettings::size)});
+        root = Engine::Application::resourcesPath();
+        Engine::Files::WriteAtomic(root + "/Data/Settings/CrewSettings.json",
+                                   R"({"$type":"CrewSettings","size":3})");
+        Engine::Files::WriteAtomic(root + "/BuildInfo/buildInfo.txt", R"({"$type":"CrewSettings"})");
+        Engine::Files::WriteAtomic(root + "/Art/hat.asset", R"({"$type":"Sprite","w":5})");
+        Engine::Files::WriteAtomic(root + "/Data/Evil.json", R"({"$type":"CrewCard"})");
+        Engine::Files::WriteAtomic(driver.dataFolder() + "/outside.json", R"({"$type":"CrewSettings"})");
+    }
+    void TearDown() override { Engine::Resources::UnloadAll(); }
+
+    Engine::Testing::FrameDriver driver;
+    std::string root;
+};
+
+TEST_F(ResourcesTest, LoadsByPathAndType) {
+    auto settings = Engine::Resources::Load<CrewSettings>("Data/Settings/CrewSettings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->size, 3);
+    EXPECT_EQ(Engine::Resources::Load<CrewSettings>("Data/Settings/CrewSettings"), settings);
+    EXPECT_EQ(Engine::Resources::Load<Engine::Sprite>("Data/Settings/CrewSettings"), nullptr);
+    EXPECT_EQ(Engine::Resources::Load<Engine::Sprite>("Art/hat")->metadata["w"], 5);
+    // A ".txt" file is text, whatever it holds.
+    EXPECT_EQ(Engine::Resources::Load<Engine::TextAsset>("BuildInfo/buildInfo")->text,
+              R"({"$type":"CrewSettings"})");
+    EXPECT_EQ(Engine::Resources::Load("Missing/thing"), nullptr);
+    // A document may only build assets.
+    Engine::Testing::LogCapture logs;
+    EXPECT_EQ(Engine::Resources::Load("Data/Evil"), nullptr);
+
+    Engine::Resources::UnloadAsset(settings);
+    auto again = Engine::Resources::Load<CrewSettings>("Data/Settings/CrewSettings");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, settings);
+}
+
+TEST_F(ResourcesTest, PathsCannotLeaveTheFolder) {
+    for (const char* path : {"../outside", "/etc/passwd", "Data/../../outside", "Data//Settings/CrewSettings",
+                             "./Data/Settings/CrewSettings", "Data\\Settings\\CrewSettings", "C:/x", ""}) {
+        EXPECT_FALSE(Engine::Resources::IsSafePath(path)) << path;
+        EXPECT_EQ(Engine::Resources::Load(path), nullptr) << path;
+    }
+    EXPECT_TRUE(Engine::Resources::IsSafePath("Data/Settings/CrewSettings"));
+}
+
+TEST_F(ResourcesTest, ReferencesLoadSyncAndAsyncAndUnloadReleases) {
+    ResourcesReference<CrewSettings> ref("Data/Settings/CrewSettings");
+    auto first = ref.asset();
+    ASSERT_NE(first, nullptr);
+    ref.Unload();
+    EXPECT_FALSE(ref.IsAssetLoaded());
+
+    int calls = 0;
+    std::shared_ptr<CrewSettings> viaAsync;
+    ref.LoadAsync([&](auto& r) {
+        ++calls;
+        viaAsync = static_cast<ResourcesReference<CrewSettings>&>(r).asset();
+    });
+    EXPECT_EQ(calls, 0);  // never in the frame it was asked
+    for (int i = 0; i < 5 && calls == 0; ++i)
+        driver.Step();
+    ASSERT_EQ(calls, 1);
+    ASSERT_NE(viaAsync, nullptr);
+    EXPECT_NE(viaAsync, first);  // unloading released it: built afresh
+
+    ResourcesReferenceSprite missing("Art/none");
+    missing.LoadAsync([&](auto& r) {
+        ++calls;
+        EXPECT_FALSE(r.IsAssetLoaded());
+    });
+    for (int i = 0; i < 5 && calls == 1; ++i)
+        driver.Step();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(missing.isLoading());
+}
+
+}  // namespace
