@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     const GSObjectPtr graph = MakeGraph();
     const std::string text = JSONParser().RootSerializeToText(*graph);
     const Engine::Json document = Engine::Json::parse(text);
+    // The reference: the plain library's ordered document, which keeps member
+    // order as a save does.
+    const nlohmann::ordered_json plain = nlohmann::ordered_json::parse(text);
 
     if (argc > 1) {
         const std::string only = argv[1];
@@ -100,8 +103,8 @@ int main(int argc, char** argv) {
     // text to graph (or to document), not the freeing of it.
     using Kept = std::shared_ptr<void>;
     const std::vector<std::function<Kept()>> work = {
-        [&] { return Kept(std::make_shared<std::string>(document.dump())); },
-        [&] { return Kept(std::make_shared<Engine::Json>(Engine::Json::parse(text))); },
+        [&] { return Kept(std::make_shared<std::string>(plain.dump())); },
+        [&] { return Kept(std::make_shared<nlohmann::ordered_json>(nlohmann::ordered_json::parse(text))); },
         [&] { return Kept(std::make_shared<std::string>(JSONParser().RootSerializeToText(*graph))); },
         [&] { return Kept(JSONParser().RootDeserialize(Engine::ParseJson(text))); },
         [&] {
