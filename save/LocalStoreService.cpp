@@ -11,6 +11,7 @@
 #include "app/BaseGameController.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/Crypto.h"
+#include "core/crypto/HmacSha1Stream.h"
 #include "engine/Application.h"
 #include "engine/Demangle.h"
 #include "engine/Files.h"
@@ -183,12 +184,23 @@ void SortLeaves(std::vector<Leaf>& leaves, const LeafOrder& order, const std::st
     }
 }
 
+constexpr size_t kPieceSize = 64 * 1024;
+
+std::string SigningKey() {
+    std::string key;
+    {
+        std::lock_guard lock(keyLock);
+        key = fileSigningKey;
+    }
+    if (key.empty())
+        throw Core::CryptographicException("The file-signing key is not set.");
+    return key;
+}
+
 // UTF-8 text as ASCII bytes: every character outside ASCII becomes "?" (two
 // for a character beyond the basic plane, which is two UTF-16 units), every
 // byte that is not UTF-8 one "?".
-std::string ToAscii(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendAscii(std::string& out, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
@@ -196,7 +208,7 @@ std::string ToAscii(const std::string& text) {
             size_t end = i + 1;
             while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
                 ++end;
-            out.append(text, i, end - i);
+            out.append(text.substr(i, end - i));
             i = end;
             continue;
         }
@@ -212,6 +224,12 @@ std::string ToAscii(const std::string& text) {
         out.append(length == 4 ? "??" : "?");
         i += length;
     }
+}
+
+std::string ToAscii(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendAscii(out, text);
     return out;
 }
 
@@ -377,15 +395,26 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
     if (leaves.size() > UINT32_MAX)
         throw Engine::JsonException("A signed document too large to sign");
     SortLeaves(spans, LeafOrder{&leaves, &folded}, leaves, folded);
-    std::string text;
-    text.reserve(leaves.size() + spans.size());
+    // The sorted text goes to the MAC in pieces, never joined whole.
+    Core::HmacSha1Stream mac(Core::Crypto::AsBytes(SigningKey()));
+    std::string piece;
+    piece.reserve(kPieceSize + 4096);
     for (const Leaf& leaf : spans) {
+        const std::string_view text(leaves.data() + leaf.start, leaf.length);
         for (uint32_t copy = 0; copy < leaf.copies; ++copy) {
-            text.append(leaves, leaf.start, leaf.length);
-            text += '|';
+            if (ascii)
+                piece += text;
+            else
+                AppendAscii(piece, text);
+            piece += '|';
+            if (piece.size() >= kPieceSize) {
+                mac.Update(Core::Crypto::AsBytes(piece));
+                piece.clear();
+            }
         }
     }
-    return ascii ? ComputeHashOfAscii(text) : ComputeHash(text);
+    mac.Update(Core::Crypto::AsBytes(piece));
+    return Core::Base64::Encode(mac.Final());
 }
 
 std::string LocalStoreService::ComputeHash(const std::string& text) {
@@ -393,13 +422,7 @@ std::string LocalStoreService::ComputeHash(const std::string& text) {
 }
 
 std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
-    std::string key;
-    {
-        std::lock_guard lock(keyLock);
-        key = fileSigningKey;
-    }
-    if (key.empty())
-        throw Core::CryptographicException("The file-signing key is not set.");
+    const std::string key = SigningKey();
     return Core::Base64::Encode(
         Core::Crypto::HmacSha1(Core::Crypto::AsBytes(key), Core::Crypto::AsBytes(text)));
 }
