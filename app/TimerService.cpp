@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kMaxSimulatedPassesPerFrame = 50;
 constexpr const char* kServerTimeKey = "serverTime";
+// Emptied due-time lists kept for reuse; enough for the handful of due times
+// a pass empties and fills.
+constexpr size_t kMaxSpareBuckets = 64;
+// A list is compacted once its empty slots outnumber its triggers and this.
+constexpr size_t kMinSlotsToCompact = 32;
 
 // Every clock component alive, in wake order: where instance() finds the scene's clock.
 std::vector<TimerService*>& LiveClocks() {
@@ -190,9 +195,10 @@ void TimerService::Reset() {
 }
 
 void TimerService::ClearSchedule() {
-    for (auto& [ticks, list] : _registeredEvents)
-        for (const TimerEventRequestPtr& trigger : list)
-            trigger->Freeze();
+    for (auto& [ticks, bucket] : _registeredEvents)
+        for (const TimerEventRequestPtr& trigger : bucket.slots)
+            if (trigger)
+                trigger->Freeze();
     _registeredEvents.clear();
     _scheduledCount = 0;
 }
@@ -211,29 +217,80 @@ void TimerService::InsertEventRequest(const TimerEventRequestPtr& trigger) {
     // A trigger stands at most once in the schedule.
     if (trigger->_pass == _pass.get())
         Remove(trigger.get());
-    trigger->_scheduleKey = trigger->_scheduledTime.Ticks();
-    _registeredEvents[trigger->_scheduleKey].push_back(trigger);
-    trigger->_pass = _pass.get();
-    trigger->_valuesAtPass = _pass->passes;
+    Attach(trigger);
+}
+
+void TimerService::Attach(TimerEventRequestPtr trigger) {
+    const int64_t key = trigger->_scheduledTime.Ticks();
+    auto it = _registeredEvents.lower_bound(key);
+    if (it == _registeredEvents.end() || it->first != key) {
+        if (_spareBuckets.empty()) {
+            it = _registeredEvents.emplace_hint(it, key, Bucket{});
+        } else {
+            Schedule::node_type spare = std::move(_spareBuckets.back());
+            _spareBuckets.pop_back();
+            spare.key() = key;
+            it = _registeredEvents.insert(it, std::move(spare));
+        }
+    }
+    Bucket& bucket = it->second;
+    TimerEventRequest& t = *trigger;
+    t._scheduleKey = key;
+    t._scheduleSlot = bucket.slots.size();
+    t._pass = _pass.get();
+    t._valuesAtPass = _pass->passes;
+    bucket.slots.push_back(std::move(trigger));
+    ++bucket.live;
     ++_scheduledCount;
 }
 
-bool TimerService::Remove(TimerEventRequest* trigger) {
+TimerService::TimerEventRequestPtr TimerService::Detach(TimerEventRequest* trigger) {
     if (trigger->_pass != _pass.get())
-        return false;
+        return nullptr;
     const auto it = _registeredEvents.find(trigger->_scheduleKey);
     if (it == _registeredEvents.end())
-        return false;
-    auto& list = it->second;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const TimerEventRequestPtr& t) { return t.get() == trigger; });
-    if (found == list.end())
-        return false;
-    trigger->Freeze();
-    list.erase(found);
-    if (list.empty())
-        _registeredEvents.erase(it);
+        return nullptr;
+    Bucket& bucket = it->second;
+    const size_t slot = trigger->_scheduleSlot;
+    if (slot >= bucket.slots.size() || bucket.slots[slot].get() != trigger)
+        return nullptr;
+    TimerEventRequestPtr detached = std::move(bucket.slots[slot]);
+    bucket.slots[slot] = nullptr;
+    --bucket.live;
     --_scheduledCount;
+    if (bucket.live == 0) {
+        Schedule::node_type emptied = _registeredEvents.extract(it);
+        if (_spareBuckets.size() < kMaxSpareBuckets) {
+            emptied.mapped().slots.clear();
+            emptied.mapped().head = 0;
+            _spareBuckets.push_back(std::move(emptied));
+        }
+        return detached;
+    }
+    while (!bucket.slots[bucket.head])
+        ++bucket.head;
+    const size_t empty = bucket.slots.size() - bucket.live;
+    if (empty > bucket.live && bucket.slots.size() >= kMinSlotsToCompact) {
+        size_t kept = 0;
+        for (size_t read = bucket.head; read < bucket.slots.size(); ++read) {
+            if (!bucket.slots[read])
+                continue;
+            bucket.slots[read]->_scheduleSlot = kept;
+            if (read != kept)
+                bucket.slots[kept] = std::move(bucket.slots[read]);
+            ++kept;
+        }
+        bucket.slots.resize(kept);
+        bucket.head = 0;
+    }
+    return detached;
+}
+
+bool TimerService::Remove(TimerEventRequest* trigger) {
+    const TimerEventRequestPtr removed = Detach(trigger);
+    if (!removed)
+        return false;
+    removed->Freeze();
     return true;
 }
 
@@ -251,8 +308,8 @@ void TimerService::CancelTrigger(Engine::DateTime initialTime, const std::string
     if (it == _registeredEvents.end())
         return;
     std::vector<TimerEventRequestPtr> matching;
-    for (const TimerEventRequestPtr& trigger : it->second)
-        if (trigger->id == requestId)
+    for (const TimerEventRequestPtr& trigger : it->second.slots)
+        if (trigger && trigger->id == requestId)
             matching.push_back(trigger);
     for (const TimerEventRequestPtr& trigger : matching)
         Remove(trigger.get());
@@ -275,8 +332,10 @@ void TimerService::AmendTrigger(const TimerEventRequestPtr& trigger, Engine::Dat
 std::vector<TimerService::TimerEventRequestPtr> TimerService::GetAllTimerEventRequests() const {
     std::vector<TimerEventRequestPtr> all;
     all.reserve(_scheduledCount);
-    for (const auto& [ticks, list] : _registeredEvents)
-        all.insert(all.end(), list.begin(), list.end());
+    for (const auto& [ticks, bucket] : _registeredEvents)
+        for (const TimerEventRequestPtr& trigger : bucket.slots)
+            if (trigger)
+                all.push_back(trigger);
     return all;
 }
 
@@ -286,6 +345,29 @@ Engine::DateTime TimerService::GetNextScheduledEventDateTime() const {
     return _registeredEvents.begin()->second.front()->_scheduledTime;
 }
 
+void TimerService::ReArm(TimerEventRequest& trigger, const PassReference& pass) {
+    const bool utcBase = trigger._isUsingUTC || trigger._canSwitchToUTC;
+    const Engine::DateTime base = utcBase ? pass.utcNow : pass.now;
+    const bool useUtc = utcBase && UnixTimerService::instance()->isUsingUtc();
+    // Taken out by an earlier callback of this pass: it stays out.
+    TimerEventRequestPtr scheduled = Detach(&trigger);
+    if (!scheduled)
+        return;
+    // As an amendment to [base, base + interval] with the same callbacks,
+    // without copying them; the values it had are set afresh, so none are frozen.
+    const Engine::DateTime due = base.AddSeconds(trigger._interval);
+    trigger._initialTime = base;
+    trigger._scheduledTime = due;
+    trigger._eventReady = false;
+    trigger._initialTimeToEvent = due - base;
+    trigger._remainingTime = trigger._initialTimeToEvent;
+    trigger._progressionPercent = 0;
+    trigger._isRepetitive = true;
+    trigger._isUsingUTC = useUtc;
+    trigger._interval = trigger._initialTimeToEvent.TotalSeconds();
+    Attach(std::move(scheduled));
+}
+
 void TimerService::ProcessPendingRequests() {
     PassReference& pass = *_pass;
     pass.now = now();
@@ -293,31 +375,38 @@ void TimerService::ProcessPendingRequests() {
     ++pass.passes;
     const int64_t limit = std::max(pass.now.Ticks(), pass.utcNow.Ticks());
 
-    struct ClearOnExit {
-        std::vector<TimerEventRequestPtr>& list;
-        ~ClearOnExit() { list.clear(); }
-    } clear{_eventsReady};
+    // The pass's own list (a pass started from a callback gets another), in
+    // the member's memory; it holds every trigger of the pass alive.
+    std::vector<TimerEventRequestPtr> ready;
+    ready.swap(_eventsReady);
+    struct GiveBack {
+        std::vector<TimerEventRequestPtr>& ready;
+        std::vector<TimerEventRequestPtr>& member;
+        ~GiveBack() {
+            ready.clear();
+            if (ready.capacity() > member.capacity())
+                member.swap(ready);
+        }
+    } giveBack{ready, _eventsReady};
 
     // Only due times up to the later reference can be due; the rest of the
     // schedule reads as refreshed through the pass reference.
-    for (auto it = _registeredEvents.begin(); it != _registeredEvents.end() && it->first <= limit; ++it)
-        for (const TimerEventRequestPtr& trigger : it->second)
-            if (trigger->_scheduledTime <= (trigger->_isUsingUTC ? pass.utcNow : pass.now))
-                _eventsReady.push_back(trigger);
+    for (auto it = _registeredEvents.begin(); it != _registeredEvents.end() && it->first <= limit; ++it) {
+        const std::vector<TimerEventRequestPtr>& slots = it->second.slots;
+        for (size_t i = it->second.head; i < slots.size(); ++i)
+            if (const TimerEventRequestPtr& trigger = slots[i];
+                trigger && trigger->_scheduledTime <= (trigger->_isUsingUTC ? pass.utcNow : pass.now))
+                ready.push_back(trigger);
+    }
 
-    for (size_t i = 0; i < _eventsReady.size(); ++i) {
-        const TimerEventRequestPtr trigger = _eventsReady[i];
-        if (trigger->_isRepetitive) {
-            const bool utcBase = trigger->_isUsingUTC || trigger->_canSwitchToUTC;
-            const Engine::DateTime base = utcBase ? pass.utcNow : pass.now;
-            const bool useUtc = utcBase && UnixTimerService::instance()->isUsingUtc();
-            AmendTrigger(trigger, base, base.AddSeconds(trigger->_interval), trigger->_callback, true, false,
-                         useUtc);
-        } else {
-            Remove(trigger.get());
-        }
-        if (trigger->_callback) {
-            const Callback callback = trigger->_callback;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        TimerEventRequest& trigger = *ready[i];
+        if (trigger._isRepetitive)
+            ReArm(trigger, pass);
+        else
+            Remove(&trigger);
+        if (trigger._callback) {
+            const Callback callback = trigger._callback;
             callback();
         }
     }
@@ -375,8 +464,10 @@ void TimerService::AdjustAllTimers(Engine::TimeSpan adjustment) {
         std::vector<TimerEventRequestPtr>& list;
         ~ClearOnExit() { list.clear(); }
     } clear{_modifiedTriggers};
-    for (const auto& [ticks, list] : _registeredEvents)
-        _modifiedTriggers.insert(_modifiedTriggers.end(), list.begin(), list.end());
+    for (const auto& [ticks, bucket] : _registeredEvents)
+        for (const TimerEventRequestPtr& trigger : bucket.slots)
+            if (trigger)
+                _modifiedTriggers.push_back(trigger);
     for (const TimerEventRequestPtr& trigger : _modifiedTriggers)
         if (trigger->_onSystemTimeChangeDetected)
             trigger->_onSystemTimeChangeDetected(*trigger, adjustment);

@@ -115,8 +115,10 @@ public:
         // the stored values were last set; later passes refresh it.
         const PassReference* _pass = nullptr;
         uint64_t _valuesAtPass = 0;
-        // The key it is filed under (its due time when it was inserted).
+        // The key it is filed under (its due time when it was inserted) and
+        // its place in that key's list.
         int64_t _scheduleKey = 0;
+        size_t _scheduleSlot = 0;
     };
 
     TimerService();
@@ -178,10 +180,30 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The triggers due at one tick, in insertion order. A trigger leaving the
+    // list leaves an empty slot, so the others keep their places and a pass
+    // that fires the list from the front never shifts it; the slots are
+    // compacted once they outnumber the triggers.
+    struct Bucket {
+        std::vector<TimerEventRequestPtr> slots;
+        size_t head = 0;  // first occupied slot
+        size_t live = 0;
+        const TimerEventRequestPtr& front() const { return slots[head]; }
+    };
+    using Schedule = std::map<int64_t, Bucket>;
+
     void ClearSchedule();
     bool Remove(TimerEventRequest* trigger);
+    // Takes the trigger out of the schedule without freezing its values and
+    // hands back the schedule's reference (null if it was not scheduled).
+    TimerEventRequestPtr Detach(TimerEventRequest* trigger);
+    void Attach(TimerEventRequestPtr trigger);
+    void ReArm(TimerEventRequest& trigger, const PassReference& pass);
 
-    std::map<int64_t, std::vector<TimerEventRequestPtr>> _registeredEvents;
+    Schedule _registeredEvents;
+    // Emptied lists kept with their memory for the next new due time: a
+    // repeating trigger re-armed every pass allocates nothing.
+    std::vector<Schedule::node_type> _spareBuckets;
     size_t _scheduledCount = 0;
     Engine::TimeSpan _serverOffset;
     Engine::DateTime _now;
