@@ -209,3 +209,32 @@ TEST_F(TimerServiceTest, ResetForgetsTheInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many removals at one due time make the list compact itself; the triggers
+// left, and those added after, still fire once each in insertion order.
+TEST_F(TimerServiceTest, ManyRemovalsAtOneTickKeepTheOrder) {
+    std::vector<int> fired;
+    std::vector<TimerService::TimerEventRequestPtr> triggers;
+    const DateTime due = At(2);
+    for (int i = 0; i < 200; ++i)
+        triggers.push_back(clock->CreateTrigger(start, due, [&fired, i] { fired.push_back(i); }));
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 4 == 0)
+            expected.push_back(i);
+        else
+            clock->CancelTrigger(triggers[size_t(i)]);
+    }
+    for (int i = 200; i < 210; ++i) {
+        clock->CreateTrigger(start, due, [&fired, i] { fired.push_back(i); });
+        expected.push_back(i);
+    }
+    EXPECT_EQ(clock->ScheduledCount(), 60u);
+    driver.Step(4);
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(clock->ScheduledCount(), 0u);
+}
+
+}  // namespace
