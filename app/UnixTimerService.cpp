@@ -219,16 +219,6 @@ Engine::DateTime UnixTimerService::ConvertTime(Engine::DateTime time, bool wasUs
 }
 
 Engine::DateTime UnixTimerService::ConvertTime(Engine::DateTime time) {
-    if (time.Ticks() == 0)
-        return time;
-    const bool inUse = instance()->_isUsingUtc;
-    switch (time.Kind()) {
-        case Engine::DateTimeKind::Utc:
-            return inUse ? time : time.ToLocalTime();
-        case Engine::DateTimeKind::Local:
-            return inUse ? time.ToUniversalTime() : time;
-        case Engine::DateTimeKind::Unspecified:
-            return time;
-    }
-    return time;
+    // An unspecified time is taken to be in the clock's own kind.
+    return ConvertTime(time, instance()->_isUsingUtc);
 }

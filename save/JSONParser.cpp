@@ -361,15 +361,6 @@ private:
 
 }  // namespace
 
-std::string NewGuid() {
-    Core::Bytes bytes = Core::Crypto::RandomBytes(16);
-    bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
-    const std::string hex = Core::Crypto::ToHex(bytes);
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
-           "-" + hex.substr(20, 12);
-}
-
 // --- writing -------------------------------------------------------------------
 
 Json JSONParser::RootSerialize(const GSObject& record) {

@@ -111,7 +111,4 @@ private:
     std::vector<SaveConverter> _saveConverters;
 };
 
-// A new random identity: 36 lower-case hexadecimal characters with hyphens (8-4-4-4-12).
-std::string NewGuid();
-
 }  // namespace Moorfield::GenericStore
