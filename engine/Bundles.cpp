@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/Documents.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -118,6 +119,7 @@ void RegisterBuiltInAssetTypes() {
         Fields::Register<AssetBundleManifest, Asset>(
             "AssetBundleManifest", {Fields::Field("version", &AssetBundleManifest::version),
                                     Fields::Field("bundles", &AssetBundleManifest::bundles)});
+        Detail::RegisterDocumentTypesOnce();
     });
 }
 
