@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -286,6 +287,8 @@ void RegisterDocumentTypesOnce() {
                                        {Fields::Field("root", &Blueprint::root, Json::object())});
     Fields::Register<SceneDocument, Asset>("SceneDocument",
                                            {Fields::Field("roots", &SceneDocument::roots, Json::array())});
+    Fields::Register<Image, SerializableComponent>("Image",
+                                                   {Fields::Field("color", &Image::color, Color::White())});
 }
 }  // namespace Detail
 

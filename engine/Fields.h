@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/Math.h"
 
 namespace Engine {
 
@@ -39,7 +40,8 @@ public:
 
 // Json: a raw JSON value kept as it is (a document's node tree). Reference: a
 // reference to a node or component of the same document (engine/Documents.h).
-enum class FieldKind { Bool, Int, Real, String, Record, List, Json, Reference };
+// Color: {"r", "g", "b", "a"}, each a number (a left-out channel keeps its value).
+enum class FieldKind { Bool, Int, Real, String, Record, List, Json, Reference, Color };
 
 class TypeInfo;
 
@@ -232,6 +234,36 @@ struct FieldCodec<std::string> {
         if (!json.is_string())
             return false;
         value = json.get<std::string>();
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+    static std::string element() { return {}; }
+    static Json Write(const Color& value) {
+        Json out = Json::object();
+        out["r"] = value.r;
+        out["g"] = value.g;
+        out["b"] = value.b;
+        out["a"] = value.a;
+        return out;
+    }
+    static bool Read(Color& value, const Json& json, bool) {
+        if (!json.is_object())
+            return false;
+        Color read = value;
+        for (auto [channel, name] : {std::pair{&read.r, "r"}, std::pair{&read.g, "g"},
+                                     std::pair{&read.b, "b"}, std::pair{&read.a, "a"}}) {
+            auto it = json.find(name);
+            if (it == json.end())
+                continue;
+            if (!it->is_number())
+                return false;
+            *channel = it->get<float>();
+        }
+        value = read;
         return true;
     }
 };
