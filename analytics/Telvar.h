@@ -1,0 +1,51 @@
+#pragma once
+// The in-house analytics client as earlier subsystems see it: events with a
+// name and a table of fields, and `Telvar::Instance().SendEvent`. The client
+// proper (player stamping, loggers, batching) comes with the analytics
+// subsystem and installs itself; until then the instance is a client with no
+// logger, which drops every event, as the real one does while none is added.
+//
+// Threading: main thread only.
+
+#include <string>
+
+#include "engine/Json.h"
+
+namespace Moorfield::Services::Telvar {
+
+class TelvarEvent {
+public:
+    explicit TelvarEvent(std::string name) : _name(std::move(name)) {}
+    virtual ~TelvarEvent() = default;
+
+    const std::string& name() const { return _name; }
+    // The event's own fields, in the order they are written.
+    const Engine::Json& fields() const { return _fields; }
+
+protected:
+    Engine::Json _fields = Engine::Json::object();
+
+private:
+    std::string _name;
+};
+
+// "abTest": the test a player joined and the group they are in, each cut to 64 characters.
+class ABTestEvent : public TelvarEvent {
+public:
+    static constexpr int kMaxLength = 64;
+    ABTestEvent(const std::string& testName, const std::string& groupName);
+};
+
+class Telvar {
+public:
+    virtual ~Telvar() = default;
+
+    // The installed client, or the process-wide one without loggers.
+    static Telvar& Instance();
+    // Installs a client (null puts the default back).
+    static void SetInstance(Telvar* client);
+
+    virtual void SendEvent(const TelvarEvent& event) { (void)event; }
+};
+
+}  // namespace Moorfield::Services::Telvar
