@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "core/tasks/TaskManager.h"
 #include "data/ArtConfigurationData.h"
 #include "data/CoreConfigurationData.h"
+#include "data/MapConfigurationData.h"
 #include "data/UILocalizationSettings.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
@@ -357,6 +359,74 @@ TEST_F(PresentationTest, CharacterInfluenceNamesAndIcons) {
     EXPECT_EQ(askedLevel, 3);
     EXPECT_EQ(NameOf(icon), "Art/liquor_reward");
     EXPECT_THROW(art->GetCharacterInfluenceIcon(nullptr, nullptr, nullptr), Engine::NotImplementedException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, PreloadLoadsTheArtAndItsPreloadedImages) {
+    auto core = Testing::MakeRecord<CoreConfigurationData>(
+        {{"_artConfigurationData", Ref("Data/ArtSettings.asset")}});
+    Engine::RoutineHandle preload = core.PreloadAssets();
+    ASSERT_TRUE(bundles.StepUntil([&] { return preload.IsDone(); }));
+    EXPECT_TRUE(core.artConfigurationLoaded());
+    auto art = core.artConfigurationData();
+    ASSERT_NE(art, nullptr);
+    EXPECT_TRUE(art->raritySettingsPreloaded());
+    EXPECT_TRUE(art->currencyIconsPreloaded());
+    EXPECT_TRUE(art->cardBackingsPreloaded());
+    EXPECT_TRUE(art->crateIconsPreloaded());
+    // The closed crate icons and the currency images are in the references' caches now.
+    EXPECT_TRUE(art->bronzeCrateClosedIcon.IsAssetLoaded());
+    EXPECT_FALSE(art->bronzeCrateOpenedIcon.IsAssetLoaded());
+}
+
+TEST_F(PresentationTest, APreloadWithoutAnArtConfigurationStillEnds) {
+    auto core =
+        Testing::MakeRecord<CoreConfigurationData>({{"_artConfigurationData", Ref("Data/Missing.asset")}});
+    Engine::Testing::LogCapture log;
+    Engine::RoutineHandle preload = core.PreloadAssets();
+    ASSERT_TRUE(bundles.StepUntil([&] { return preload.IsDone(); }));
+    EXPECT_TRUE(core.artConfigurationLoaded());
+    EXPECT_EQ(core.artConfigurationData(), nullptr);
+}
+
+TEST(RaritySettingsTest, APreloadOfEmptyReferencesStillCallsBack) {
+    Engine::Testing::FrameDriver driver;
+    RaritySettings settings;
+    RaritySettings* calledWith = nullptr;
+    auto task = Moorfield::Core::TaskManager::CreateTask(
+        settings.Preload([&](RaritySettings& s) { calledWith = &s; }));
+    Engine::RoutineHandle handle = task->Start();
+    for (int i = 0; i < 20 && !handle.IsDone(); ++i)
+        driver.Step();
+    EXPECT_TRUE(handle.IsDone());
+    EXPECT_EQ(calledWith, &settings);
+}
+
+TEST(ImpulseBuyCopyTest, ACopyHoldsEqualEntriesOfItsOwn) {
+    const auto source = Testing::MakeRecord<RarityImpulseBuyUpgradeSettings>(
+        {{"_rareImpulseBuyUpgradeSettings", {{"_cards", true}}},
+         {"_legendaryImpulseBuyUpgradeSettings", {{"_liquor", true}}}});
+    const RarityImpulseBuyUpgradeSettings copy = RarityImpulseBuyUpgradeSettings().Copy(source);
+    EXPECT_TRUE(copy.rareImpulseBuyUpgradeSettings().cards());
+    EXPECT_TRUE(copy.legendaryImpulseBuyUpgradeSettings().liquor());
+    EXPECT_FALSE(copy.commonImpulseBuyUpgradeSettings().cards());
+    EXPECT_NE(&copy.rareImpulseBuyUpgradeSettings(), &source.rareImpulseBuyUpgradeSettings());
+    EXPECT_EQ(Engine::Fields::ToJson(copy), Engine::Fields::ToJson(source));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, AMapPreloadWithoutListsOrFooterEnds) {
+    auto map = Testing::MakeRecord<MapConfigurationData>(Json::object());
+    Engine::Testing::LogCapture log;
+    Engine::RoutineHandle preload = map.Preload();
+    ASSERT_TRUE(bundles.StepUntil([&] { return preload.IsDone(); }));
+    EXPECT_TRUE(map.isPreloaded());
 }
 
 }  // namespace
