@@ -25,8 +25,6 @@ namespace Moorfield::Services::AssetManagement {
         using Base<Type>::Base;                    \
         Name() = default;                          \
     };
-MOORFIELD_DATA_REFERENCE(AssetReferenceBlueprint, AssetReference, Blueprint)
-MOORFIELD_DATA_REFERENCE(ResourcesReferenceAnimatorController, ResourcesReference, AnimatorController)
 MOORFIELD_DATA_REFERENCE(AssetReferenceBusinessData, AssetReference, BusinessData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceAbstractCharacterData, AssetReference, AbstractCharacterData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCostumeData, AssetReference, CostumeData)

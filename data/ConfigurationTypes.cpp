@@ -93,8 +93,6 @@ void RegisterConfigurationReferenceTypes() {
         RegisterMapPanelTypes();
         RegisterStoreRecordTypes();
         RegisterPromoDataTypes();
-        RegisterReferenceType<AssetReferenceBlueprint>("AssetReferenceBlueprint");
-        RegisterReferenceType<ResourcesReferenceAnimatorController>("ResourcesReferenceAnimatorController");
         RegisterReferenceType<AssetReferenceBusinessData>("AssetReferenceBusinessData");
         RegisterReferenceType<AssetReferenceAbstractCharacterData>("AssetReferenceAbstractCharacterData");
         RegisterReferenceType<AssetReferenceCostumeData>("AssetReferenceCostumeData");

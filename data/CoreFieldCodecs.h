@@ -54,29 +54,4 @@ struct FieldCodec<Moorfield::Core::TypeReference> {
     }
 };
 
-template <>
-struct FieldCodec<Color> {
-    static constexpr FieldKind kind = FieldKind::Record;
-    static std::string element() { return {}; }
-    static Json Write(const Color& value) {
-        return Json{{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}};
-    }
-    static bool Read(Color& value, const Json& json, bool merge) {
-        if (!json.is_object())
-            return false;
-        Color read = merge ? value : Color{0, 0, 0, 0};
-        for (auto [key, channel] :
-             {std::pair{"r", &read.r}, {"g", &read.g}, {"b", &read.b}, {"a", &read.a}}) {
-            auto it = json.find(key);
-            if (it == json.end())
-                continue;
-            if (!it->is_number())
-                return false;
-            *channel = it->get<float>();
-        }
-        value = read;
-        return true;
-    }
-};
-
 }  // namespace Engine::Detail

@@ -10,7 +10,10 @@
 
 #include "engine/Bundles.h"
 
+namespace Engine {
 class Blueprint;
+}
+using Blueprint = Engine::Blueprint;
 
 // A product the store can sell.
 class IStoreProduct {

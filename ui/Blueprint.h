@@ -1,14 +1,14 @@
 #pragma once
-// A node blueprint (a stored node tree) and an animation controller, as design
-// data references them. They stand in as their name and metadata until the
-// screens load them.
+// The node blueprint (a stored node tree) and the animation controller as
+// design data names them: the engine's own asset kinds.
 //
 // Threading: main thread.
 
-#include "engine/Bundles.h"
+#include "engine/Animator.h"
+#include "engine/Documents.h"
 
-class Blueprint : public Engine::AssetStub {};
-class AnimatorController : public Engine::AssetStub {};
+using Blueprint = Engine::Blueprint;
+using AnimatorController = Engine::AnimatorController;
 
-// Registers the records above with the field registry. Idempotent.
+// Registers the kinds above with the field registry. Idempotent.
 void RegisterBlueprintTypes();
