@@ -25,6 +25,29 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+struct PendingAssetReference {
+    std::string path;
+    std::string bundle;
+    std::function<void(std::shared_ptr<Asset>)> assign;
+};
+
+// The data asset being read on this thread: the fills its fields queued.
+struct AssetReadContext {
+    std::vector<PendingAssetReference> pending;
+};
+thread_local AssetReadContext* readingAsset = nullptr;
+
+class AssetReadScope {
+public:
+    explicit AssetReadScope(AssetReadContext& context) : previous_(readingAsset) { readingAsset = &context; }
+    ~AssetReadScope() { readingAsset = previous_; }
+    AssetReadScope(const AssetReadScope&) = delete;
+    AssetReadScope& operator=(const AssetReadScope&) = delete;
+
+private:
+    AssetReadContext* previous_;
+};
+
 std::string FileNameOf(std::string_view path) {
     const size_t slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -332,6 +355,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         return nullptr;
     }
     std::shared_ptr<Asset> asset;
+    AssetReadContext context;
     if (entry->type == "TextAsset") {
         auto text = std::make_shared<TextAsset>();
         text->text = *raw;
@@ -346,17 +370,32 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         }
         // A stub keeps its whole JSON as metadata; records read their fields.
         const bool stub = Fields::IsSubclassOf(entry->type, "AssetStub");
-        std::unique_ptr<Record> record =
-            stub ? Fields::Create(entry->type) : Fields::FromJson(entry->type, *json);
+        std::unique_ptr<Record> record;
+        {
+            AssetReadScope scope(context);
+            record = stub ? Fields::Create(entry->type) : Fields::FromJson(entry->type, *json);
+        }
         asset.reset(dynamic_cast<Asset*>(record.get()));
         if (asset == nullptr)
-            return nullptr;
+            return nullptr;  // the queued fills die with the record, unrun
         record.release();
         if (auto stub = std::dynamic_pointer_cast<AssetStub>(asset))
             stub->metadata = *json;
     }
     asset->name = entry->path;
     loaded_[entry->path] = asset;
+    // Filled now that the asset is kept, so an asset it names that names it
+    // back finds it loaded instead of building it again.
+    for (PendingAssetReference& reference : context.pending) {
+        std::shared_ptr<Asset> found;
+        if (!reference.bundle.empty() && reference.bundle != name_)
+            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + entry->path + " names " + reference.path +
+                                      " of the bundle " + reference.bundle + "; the reference stays empty");
+        else if (!(found = LoadAsset(reference.path)))
+            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + entry->path + " names " + reference.path +
+                                      ", which the bundle cannot load; the reference stays empty");
+        reference.assign(std::move(found));
+    }
     return asset;
 }
 
@@ -488,5 +527,29 @@ void BundleCache::ClearAll() {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
 }
+
+namespace Detail {
+
+void QueueAssetReference(std::string path, std::string bundle,
+                         std::function<void(std::shared_ptr<Asset>)> assign) {
+    if (readingAsset == nullptr) {
+        Log(LogType::Warning,
+            "[AssetBundle] The asset " + path + " is named outside a bundle read; the reference stays empty");
+        return;
+    }
+    readingAsset->pending.push_back({std::move(path), std::move(bundle), std::move(assign)});
+}
+
+size_t PendingAssetReadCount() {
+    return readingAsset ? readingAsset->pending.size() : 0;
+}
+
+void DropPendingAssetReadsFrom(size_t mark) {
+    if (readingAsset && mark < readingAsset->pending.size())
+        readingAsset->pending.erase(readingAsset->pending.begin() + std::ptrdiff_t(mark),
+                                    readingAsset->pending.end());
+}
+
+}  // namespace Detail
 
 }  // namespace Engine
