@@ -96,14 +96,16 @@ protected:
 TEST_F(AbTestReportTest, TheFirstReportStoresTheNameAndSavesBeforeItSends) {
     Join();
     store.SaveSync(Moorfield::GenericStore::StoreServiceType::Both);  // start clean
-    const size_t savesBefore = Saves();
     const std::string longName(70, 'n');
     const std::string longGroup = "Variant " + std::string(70, 'Q');
     bool storedAtSend = false;
-    bool dirtyOrSavedAtSend = false;
+    bool savedAtSend = false;
     telvar.onSend = [&](const auto&) {
         storedAtSend = userData().AbTestNames().contains(longName);
-        dirtyOrSavedAtSend = store.isDirty() || Saves() > savesBefore || remote->HeldSaves() > 0;
+        // Storing the name marks the store; only a save handed over to the
+        // writers lowers the flags again (the writing itself runs on their
+        // threads, so it may not have happened yet).
+        savedAtSend = !store.isLocalDirty() && !store.isRemoteDirty();
     };
 
     AbTestSettings(longName, longGroup).SendTelvarEvent({});
@@ -114,7 +116,7 @@ TEST_F(AbTestReportTest, TheFirstReportStoresTheNameAndSavesBeforeItSends) {
     EXPECT_EQ(telvar.sent[0].fields["testName"], std::string(64, 'n'));
     EXPECT_EQ(telvar.sent[0].fields["groupName"], longGroup.substr(0, 64));
     EXPECT_TRUE(storedAtSend) << "the name is stored before the event goes out";
-    EXPECT_TRUE(dirtyOrSavedAtSend);
+    EXPECT_TRUE(savedAtSend) << "the save is asked for before the event goes out";
     EXPECT_EQ(userData().GetListProperty<std::string>("abTestNameSet"), std::vector<std::string>{longName});
     EXPECT_GT(local->Saves().size(), 0u) << "the save covers the local files";
     EXPECT_GT(remote->Saves().size(), 0u) << "and the backend";
