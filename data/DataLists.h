@@ -76,7 +76,7 @@ public:
         return false;
     }
 
-protected:
+    // The stored fields of a concrete list.
     static std::vector<Engine::FieldDescription> ListFields() {
         return {Engine::Fields::Field("_dataList", &AssetReferenceDataList::_dataList)};
     }
@@ -148,7 +148,8 @@ private:
         for (AssetReferenceType* reference : work) {
             if (!alive)
                 co_return;
-            co_yield reference->LoadAsyncRoutine({});
+            Engine::Routine load = reference->LoadAsyncRoutine(nullptr);
+            co_yield std::move(load);
         }
         if (alive && lane < self->_sublists.size())
             self->_sublists[lane].clear();
@@ -159,26 +160,15 @@ private:
 
 // The concrete lists.
 class BusinessAssetReferenceDataList
-    : public AssetReferenceDataList<AssetReferenceBusinessData, BusinessData> {
-    friend void RegisterDataListTypes();
-};
+    : public AssetReferenceDataList<AssetReferenceBusinessData, BusinessData> {};
 class CharacterAssetReferenceDataList
-    : public AssetReferenceDataList<AssetReferenceAbstractCharacterData, AbstractCharacterData> {
-    friend void RegisterDataListTypes();
-};
+    : public AssetReferenceDataList<AssetReferenceAbstractCharacterData, AbstractCharacterData> {};
 class CostumeAssetReferenceDataList : public AssetReferenceDataList<AssetReferenceCostumeData, CostumeData> {
-    friend void RegisterDataListTypes();
 };
-class ShardsAssetReferenceDataList : public AssetReferenceDataList<AssetReferenceShardData, ShardData> {
-    friend void RegisterDataListTypes();
-};
-class SeasonAssetReferenceDataList : public AssetReferenceDataList<AssetReferenceSeasonData, SeasonData> {
-    friend void RegisterDataListTypes();
-};
+class ShardsAssetReferenceDataList : public AssetReferenceDataList<AssetReferenceShardData, ShardData> {};
+class SeasonAssetReferenceDataList : public AssetReferenceDataList<AssetReferenceSeasonData, SeasonData> {};
 class PlotPointAssetReferenceDataList
-    : public AssetReferenceDataList<AssetReferencePlotPointSequenceData, PlotPointSequenceData> {
-    friend void RegisterDataListTypes();
-};
+    : public AssetReferenceDataList<AssetReferencePlotPointSequenceData, PlotPointSequenceData> {};
 
 class BusinessDataSortedList : public PreloadableDataList<AssetReferenceBusinessData, BusinessData> {
 public:

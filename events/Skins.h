@@ -6,6 +6,8 @@
 //
 // Threading: main thread only.
 
+#include "events/IBusinessSkin.h"
+
 class ICharacterSkin {
 public:
     virtual ~ICharacterSkin() = default;
@@ -14,11 +16,6 @@ public:
 class ICostumeSkin {
 public:
     virtual ~ICostumeSkin() = default;
-};
-
-class IBusinessSkin {
-public:
-    virtual ~IBusinessSkin() = default;
 };
 
 class ISeasonSkin {

@@ -77,6 +77,16 @@ bool DataBundles::LoadAll(Engine::Testing::FrameDriver& driver) {
     return true;
 }
 
+void DataBundles::Clear() {
+    _bundles.clear();
+    if (_started) {
+        AssetManager::Instance().ResetForTests();
+        AssetManager::dataProvider = nullptr;
+        _started = false;
+    }
+    Engine::Resources::UnloadAll();
+}
+
 DataBundles::~DataBundles() {
     if (_started) {
         AssetManager::Instance().ResetForTests();

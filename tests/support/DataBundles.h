@@ -26,7 +26,8 @@ public:
     // Loads one bundle, or all of them in name order. False on an error.
     bool Load(Engine::Testing::FrameDriver& driver, const std::string& bundle);
     bool LoadAll(Engine::Testing::FrameDriver& driver);
-    // Forgets the manager's tables and sources.
+    // Forgets the bundles added and the manager's tables and sources.
+    void Clear();
     ~DataBundles();
 
     std::vector<std::string> names() const;
