@@ -283,7 +283,6 @@ int main(int argc, char** argv) {
             engineRead,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::printf("engine read (parse + fields)  %9.3f ms\n", engineRead);
     const double records = double(bench.content.texts.size());
     std::printf("design data: %.0f records in %zu bundles%s\n", records, bench.content.bundles.size(),
                 ended ? "" : " (THE LOAD DID NOT END)");
@@ -291,6 +290,8 @@ int main(int argc, char** argv) {
     std::printf("%-36s %9.3f us per record\n", "data load", load * 1000 / records);
     std::printf("%-36s %9.3f us per record\n", "plain ordered_json parse", plain * 1000 / records);
     std::printf("%-36s %9.2fx   (target 2x)\n", "per-record cost, load / plain parse", load / plain);
+    std::printf("%-36s %9.3f us per record, %.2fx the plain parse\n", "of it, engine's JSON + fields",
+                engineRead * 1000 / records, engineRead / plain);
     benchmark::Shutdown();
     return 0;
 }
