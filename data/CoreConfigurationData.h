@@ -13,8 +13,8 @@
 // for the denominations and the timers.
 //
 // Look-ups return the asset's own records (never copies) or null. The
-// presentation look-ups (images and currency names by content mode) are in
-// data/CorePresentation.h.
+// presentation look-ups (images and currency names by content mode) are
+// defined in data/CorePresentation.cpp.
 //
 // Threading: main thread.
 

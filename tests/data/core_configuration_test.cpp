@@ -10,6 +10,7 @@
 #include "data/CoreConfigurationData.h"
 #include "data/Denomination.h"
 #include "engine/SystemExceptions.h"
+#include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"
 #include "support/FakeEconomyEquation.h"
 #include "support/FakeRemoteConfigService.h"
@@ -336,6 +337,28 @@ TEST_F(CoreConfigurationTest, UpsellSeasonByContentMode) {
     EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::TimeLimitedEvent, nullptr), 0);
     EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::None, &balance), 0);
     EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::Both, &balance), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoreConfigurationFormatTest, MembersOfTheWrongKindOrUnknownKeepTheDefaults) {
+    Engine::Testing::LogCapture log;
+    const auto config = Testing::MakeRecord<CoreConfigurationData>(
+        {{"_promoSlotCount", "three"},
+         {"_maxGamePauseTime", Engine::Json::array()},
+         {"_noSuchField", 1},
+         {"_hudButtonSettings", {{{"_screenId", 42}, {"_unlockSeason", 2}}}},
+         {"_customerAppearanceThresholds", {{{"_threshold", 5}}, {{"_threshold", "x"}}}}});
+    EXPECT_EQ(config.PromoSlotCount(), 1);
+    EXPECT_FLOAT_EQ(config.maxGamePauseTime(), 86400.0f);
+    // An enumeration value the game does not name is kept, so a newer asset still loads.
+    EXPECT_EQ(config.GetHudButtonUnlockSeason(static_cast<ScreenID>(42)), 2);
+    // A member of the wrong kind inside a list element keeps that member's default.
+    ASSERT_EQ(config.customerAppearanceThresholds().size(), 2u);
+    EXPECT_EQ(config.customerAppearanceThresholds()[1].threshold(), 0);
+    EXPECT_GE(log.Count(Engine::LogType::Warning), 4u);
 }
 
 }  // namespace

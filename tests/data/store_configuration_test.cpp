@@ -13,6 +13,7 @@
 #include "support/DataFixtures.h"
 #include "support/FakeEconomyEquation.h"
 #include "support/LoadedReference.h"
+#include "support/ShippedBundles.h"
 
 namespace {
 
@@ -261,6 +262,55 @@ TEST_F(PurchaseConfigurationTest, AProductIdSharedWithTheLegacyIdOfAnotherStopsA
     // The gems product is sold under the id but has no fallback: the legacy id still finds one.
     purchases->AddExtraProductForProduct("gems", {"old.pass"});
     EXPECT_EQ(purchases->GetFallbackPurchasableObject("", "old.pass"), &passFallback);
+}
+
+}  // namespace
+
+namespace {
+
+// The store assets as shipped: products and cards in a bundle, the
+// configuration's references naming them by path.
+class ShippedStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoreConfigurationData::RegisterTypes();
+        const Engine::Json gems{{"_productReferenceName", "gems"},
+                                {"_productId", "com.game.gems"},
+                                {"ExtraProductIds", {"com.game.gems.b"}}};
+        const Engine::Json pass{{"_productReferenceName", "pass"}, {"_productId", "com.game.pass"}};
+        const Engine::Json coins{{"_storeProductName", "coins.small"}, {"_productId", "com.game.coins"}};
+        ASSERT_TRUE(bundles.Load({{"store",
+                                   {{"Store/Gems.asset", "StorePurchaseData", gems.dump()},
+                                    {"Store/Pass.asset", "StorePurchaseData", pass.dump()},
+                                    {"Store/Coins.asset", "StoreZoltCoinsCardData", coins.dump()}}}}));
+    }
+    Testing::ShippedBundles bundles;
+};
+
+TEST_F(ShippedStoreTest, ProductsAreBuiltFromTheReferencesInOrderLeavingOutMissingOnes) {
+    Engine::Testing::LogCapture log;
+    auto purchases = Testing::MakeRecord<PurchaseConfigurationData>({{"_purchaseProducts",
+                                                                      {{{"_path", "Store/Pass.asset"}},
+                                                                       {{"_path", "Store/Missing.asset"}},
+                                                                       {{"_path", "Store/Gems.asset"}}}}});
+    const auto& products = purchases.products();
+    ASSERT_EQ(products.size(), 2u);
+    EXPECT_EQ(products[0]->productReferenceName(), "pass");
+    EXPECT_EQ(products[1]->productReferenceName(), "gems");
+    EXPECT_EQ(purchases.GetStoreProductByID("com.game.gems.b"), products[1].get());
+    // Built once: the same array on the next read.
+    EXPECT_EQ(&purchases.products(), &products);
+}
+
+TEST_F(ShippedStoreTest, TheCurrencyCardOfAPurchaseIsFoundByNameAndById) {
+    auto store = Testing::MakeRecord<StoreConfigurationData>(
+        {{"_zoltCoinsCardList", {{{"_path", "Store/Coins.asset"}}}}});
+    ASSERT_EQ(store.zoltCoinsCardList().size(), 1u);
+    const IStoreCurrencyCardData* byName = store.GetStoreCurrencyData("coins.small", nullptr);
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->storeProductName(), "coins.small");
+    EXPECT_EQ(store.GetStoreCurrencyDataByID("com.game.coins", nullptr), byName);
+    EXPECT_EQ(store.GetStoreCurrencyDataByID("coins.small", nullptr), nullptr);
 }
 
 }  // namespace
