@@ -22,6 +22,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "events/EventData.h"
+#include "goals/SeasonData.h"
 #include "support/DataBundles.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
@@ -37,6 +38,21 @@ public:
     void Setup() override { ++setups; }
     Engine::RoutineHandle Preload() override {
         ++preloads;
+        return {};
+    }
+};
+
+// A season that counts the preloads the content switch starts on it.
+class CountingSeason : public SeasonData {
+public:
+    static int goalTargets;
+    static int activeBusinesses;
+    Engine::RoutineHandle PreloadGoalTargetData() override {
+        ++goalTargets;
+        return {};
+    }
+    Engine::RoutineHandle PreloadActiveBusinessData() override {
+        ++activeBusinesses;
         return {};
     }
 };
@@ -77,13 +93,16 @@ protected:
     Engine::Node* host = nullptr;
     Engine::Component* runner = nullptr;
     std::vector<StageRecord> stages;
-    std::set<std::string> skip;  // asset paths left out of the content
+    std::set<std::string> skip;       // asset paths left out of the content
+    std::string coreSettings = "{}";  // the core configuration's JSON
 };
 
 // --- implementation -------------------------------------------------------------
 
 inline int CountingMilestoneSettings::setups = 0;
 inline int CountingMilestoneSettings::preloads = 0;
+inline int CountingSeason::goalTargets = 0;
+inline int CountingSeason::activeBusinesses = 0;
 
 namespace PipelineDetail {
 class Host : public Engine::Component {};
@@ -101,6 +120,9 @@ inline void PipelineTest::SetUp() {
     RegisterGameDataTypes();
     Engine::Fields::Register<CountingMilestoneSettings, EventMilestoneSettings>("CountingMilestoneSettings",
                                                                                 {});
+    Engine::Fields::Register<CountingSeason, SeasonData>("CountingSeason", {});
+    CountingSeason::goalTargets = 0;
+    CountingSeason::activeBusinesses = 0;
     CountingMilestoneSettings::setups = 0;
     CountingMilestoneSettings::preloads = 0;
     host = Engine::Node::Create("Preloader");
@@ -124,7 +146,6 @@ inline void PipelineTest::AddContent(bool withEvent) {
         std::string(R"({"_loadingDatas":{"_text":")") + kDataStageText + R"("},"_loadingEvents":{"_text":")" +
             kEventStageText + R"("}})");
     const std::pair<const char*, const char*> settings[] = {
-        {"CoreSettings.asset", "CoreConfigurationData"},
         {"MapSettings.asset", "MapConfigurationData"},
         {"DefaultAdBonus.asset", "AdBonusData"},
         {"PromoSettings.asset", "PromoConfigurationData"},
@@ -144,6 +165,7 @@ inline void PipelineTest::AddContent(bool withEvent) {
     };
     for (const auto& [name, type] : settings)
         add("data", data + "Settings/" + name, type, "{}");
+    add("data", data + "Settings/CoreSettings.asset", "CoreConfigurationData", coreSettings);
 
     const std::string characters = data + "Characters/";
     add("data", characters + "Ava.asset", "CharacterData",
@@ -170,7 +192,7 @@ inline void PipelineTest::AddContent(bool withEvent) {
         R"({"_dataList":)" + Refs({businesses + "Diner.asset", businesses + "Garage.asset"}) + "}");
 
     add("data", data + "Seasons/Season1.asset", "SeasonData", "{}");
-    add("data", data + "Seasons/Season2.asset", "SeasonData", "{}");
+    add("data", data + "Seasons/Season2.asset", "CountingSeason", "{}");
     add("data", data + "Lists/SeasonDataList.asset", "SeasonAssetReferenceDataList",
         R"({"_dataList":)" + Refs({data + "Seasons/Season1.asset", data + "Seasons/Season2.asset"}) + "}");
     add("data", data + "Shards/ShardA.asset", "ShardData", R"({"_shardType":"shard_a"})");

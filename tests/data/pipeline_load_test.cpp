@@ -217,6 +217,28 @@ TEST_F(PipelineTest, MissingAssetsAreLoggedAndTheLoadStillEnds) {
     EXPECT_EQ(manager->allPermanentCostumesData().size(), 2u);
 }
 
+TEST_F(PipelineTest, DialogsAreFoundByTheFileNameOfTheirPath) {
+    coreSettings =
+        R"({"_dialogConfigurationData":{"_assetReferenceDialogs":[)"
+        R"({"_path":"Assets/UI/Dialogs/BasicDialog.prefab"},{"_path":""},)"
+        R"({"_path":"Assets/UI/Dialogs/ShopDialog.prefab"},{"_path":"Other/BasicDialog.prefab"}]}})";
+    AddContent(false);
+    StartBundles();
+    Engine::Testing::LogCapture logs;
+    ASSERT_TRUE(RunDataLoad());
+    DataManager* data = DataManager::instance();
+    auto basic = data->GetDialogAssetReference("BasicDialog");
+    ASSERT_NE(basic, nullptr);
+    // The first of two dialogs of one name is kept, and the second is named in the log.
+    EXPECT_EQ(basic->path(), "Assets/UI/Dialogs/BasicDialog.prefab");
+    EXPECT_TRUE(logs.Contains(LogType::Error, "two dialogs are named \"BasicDialog\""));
+    ASSERT_NE(data->GetDialogAssetReference("ShopDialog"), nullptr);
+    EXPECT_EQ(data->GetDialogAssetReference("ShopDialog.prefab"), nullptr);
+    EXPECT_EQ(data->GetDialogAssetReference(""), nullptr);
+    data->UnloadDialogAssetReference("Missing");
+    EXPECT_EQ(data->currentFilesLoaded(), 24);
+}
+
 TEST_F(PipelineTest, LoadServicesWaitsForPlayerAndDataThenStartsTheServices) {
     AddContent(true);
     StartBundles();
@@ -248,6 +270,27 @@ TEST_F(PipelineTest, LoadServicesWaitsForPlayerAndDataThenStartsTheServices) {
     EXPECT_EQ(users.eventProgressResets, 1);
     EXPECT_EQ(users.nextEventTimesCleared, 1);
     ServiceManager::SetInstance(nullptr);
+}
+
+TEST_F(PipelineTest, ASwitchOfContentPreloadsTheCurrentSeason) {
+    AddContent(false);
+    StartBundles();
+    // The services start switches to the permanent world.
+    users.content = UserDataContent::TimeLimitedEvent;
+    users.seasonIndex = 1;
+    DataManager* data = DataManager::instance();
+    Engine::RoutineHandle all = runner->StartRoutine(data->LoadDataAndServicesAsync());
+    ASSERT_TRUE(StepUntil([&] { return all.IsDone(); }));
+    EXPECT_EQ(Testing::CountingSeason::goalTargets, 1);
+    EXPECT_EQ(Testing::CountingSeason::activeBusinesses, 1);
+
+    // A season index beyond the list is logged, not thrown.
+    users.seasonIndex = 5;
+    Engine::Testing::LogCapture logs;
+    users.SetContentMode(UserDataContent::TimeLimitedEvent);
+    users.SetContentMode(UserDataContent::Permanent);
+    EXPECT_TRUE(logs.Contains(LogType::Error, "season index 5"));
+    EXPECT_EQ(Testing::CountingSeason::goalTargets, 1);
 }
 
 TEST_F(PipelineTest, EventProgressIsResetExactlyWhenTheEventChanged) {
