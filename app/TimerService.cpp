@@ -483,7 +483,7 @@ bool TimerService::ExtendedPauseDuration() const {
     if (_lostFocusTime.Ticks() == 0)
         return false;
     const DataManager* data = DataManager::instance();
-    if (!data || !data->isInitialized)
+    if (!data || !data->isInitialized())
         return false;
     const CoreConfigurationData* configuration = data->coreConfigurationData();
     if (!configuration)

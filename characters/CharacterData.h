@@ -6,23 +6,53 @@
 // Threading: main thread.
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "characters/BusinessInfluence.h"
 #include "characters/IProgressData.h"
 #include "characters/ItemRarity.h"
 #include "economy/BusinessData.h"
 #include "engine/Bundles.h"
+#include "events/Skins.h"
 
-// Characters and repeaters. The stored fields are the rarity and the
-// influence; the kind comes from the class.
-class AbstractCharacterData : public Engine::Asset, public IProgressData {
+class CostumeData;
+
+// Characters and repeaters. The stored fields are the rarity, the card type,
+// the data name, the costume references (in the link block, so that this
+// header needs nothing of the asset layer) and the influence; the kind comes
+// from the class. A character is its own default skin.
+class AbstractCharacterData : public Engine::Asset, public IProgressData, public ICharacterSkin {
 public:
+    struct Links;
+
+    AbstractCharacterData();
+    ~AbstractCharacterData() override;
+    AbstractCharacterData(const AbstractCharacterData&) = delete;
+    AbstractCharacterData& operator=(const AbstractCharacterData&) = delete;
+
     ItemRarity _rarity = ItemRarity::None;
+    std::string _cardType;
+    std::string _dataName;
+    std::shared_ptr<Links> _links;
+
+    std::string GetLegacyCardType() const override { return _cardType.empty() ? OwnName() : _cardType; }
+    std::string GetDataName() const override { return _dataName.empty() ? OwnName() : _dataName; }
+    // The costumes, converted from the costume references on first read and
+    // kept; an entry whose asset cannot be found stays empty.
+    const std::vector<std::shared_ptr<CostumeData>>& allCostumeData();
+
     // The upgrade level of the player's instance (0 when not owned).
     int32_t level = 0;
 
     UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Character; }
     ItemRarity GetRarity() const override { return _rarity; }
+
+private:
+    std::string OwnName() const;
+    bool _costumesRead = false;
+    std::vector<std::shared_ptr<CostumeData>> _allCostumeData;
 };
 
 class CharacterData : public AbstractCharacterData {
@@ -37,12 +67,28 @@ public:
     UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Repeater; }
 };
 
-class CostumeData : public Engine::Asset, public IProgressData {
+class CostumeData : public Engine::Asset, public IProgressData, public ICostumeSkin {
 public:
     ItemRarity _rarity = ItemRarity::None;
+    std::string _cardType;
+    std::string _dataName;
+
+    std::string GetLegacyCardType() const override { return _cardType.empty() ? OwnName() : _cardType; }
+    std::string GetDataName() const override { return _dataName.empty() ? OwnName() : _dataName; }
 
     UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Costume; }
     ItemRarity GetRarity() const override { return _rarity; }
+
+private:
+    std::string OwnName() const;
+};
+
+// A shard's static data: its type text is its id.
+class ShardData : public Engine::Asset {
+public:
+    std::string _shardType;
+
+    std::string GetLegacyCardType() const { return _shardType; }
 };
 
 class CostumeBonusData : public Engine::Asset {

@@ -5,6 +5,8 @@
 //
 // Threading: main thread.
 
+#include <string>
+
 #include "characters/ItemRarity.h"
 #include "data/UpgradeableType.h"
 
@@ -13,6 +15,10 @@ public:
     virtual ~IProgressData() = default;
     virtual UpgradeableType GetAssociatedUpgradeableType() const = 0;
     virtual ItemRarity GetRarity() const = 0;
+    // The data name and the card type; each the asset's own name when none is
+    // set (a collectible data asset overrides both).
+    virtual std::string GetDataName() const { return {}; }
+    virtual std::string GetLegacyCardType() const { return {}; }
 };
 
 // A run-time upgradeable item (an owned character, repeater, costume or business).

@@ -28,7 +28,6 @@ namespace Moorfield::Services::AssetManagement {
 MOORFIELD_DATA_REFERENCE(AssetReferenceBusinessData, AssetReference, BusinessData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceAbstractCharacterData, AssetReference, AbstractCharacterData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCostumeData, AssetReference, CostumeData)
-MOORFIELD_DATA_REFERENCE(AssetReferencePlotPointSequenceData, AssetReference, PlotPointSequenceData)
 MOORFIELD_DATA_REFERENCE(AssetReferencePlotPointTemplate, AssetReference, PlotPointTemplate)
 MOORFIELD_DATA_REFERENCE(AssetReferenceDynamicTradeData, AssetReference, DynamicTradeData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCrateData, AssetReference, CrateData)
@@ -44,6 +43,20 @@ MOORFIELD_DATA_REFERENCE(AssetReferenceFirstTimeBuyerPackData, AssetReference, F
 MOORFIELD_DATA_REFERENCE(AssetReferenceSubscriptionData, AssetReference, SubscriptionData)
 MOORFIELD_DATA_REFERENCE(AssetReferencePromoData, AssetReference, PromoData)
 #undef MOORFIELD_DATA_REFERENCE
+
+// A story sequence reference whose caller holds the only use of what it loads.
+class AssetReferencePlotPointSequenceData : public AssetReference<PlotPointSequenceData> {
+public:
+    using AssetReference<PlotPointSequenceData>::AssetReference;
+    AssetReferencePlotPointSequenceData() = default;
+
+    // The asset, loaded when needed; the reference keeps no cached copy.
+    std::shared_ptr<PlotPointSequenceData> assetWithoutCaching() {
+        auto loaded = asset();
+        Unload();
+        return loaded;
+    }
+};
 
 // The asset of a reference held by a const record: loading fills the
 // reference's cache, which is not part of the record's value.

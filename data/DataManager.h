@@ -1,27 +1,336 @@
 #pragma once
-// The process-wide game-data repository, as the core library sees it: the
-// assets it reads. The repository itself comes with the game-data subsystem,
-// which installs it; until then (and in tests that install none) instance() is
-// null.
+// DataManager: the process-wide repository of the game's design data. Created on
+// first use of instance() and registered for reset; it owns every configuration
+// asset and data list the game reads after start-up: the permanent world's
+// businesses, characters, costumes, shards, seasons and economy, the
+// time-limited event's counterparts, the skin tables, and the feature
+// configurations.
 //
-// Threading: main thread.
+// The start-up runs LoadDataAsync (a fixed order of waits and parallel stages
+// with a progress count for the loading bar) and then LoadServicesAsync (waits
+// for the player data, starts the services, raises onInitialized). The
+// accessors and look-ups below answer from what was loaded, by content mode:
+// accessors give the event variant whenever the mode is not Permanent; the
+// look-ups by card type and data name search the event world first only in
+// TimeLimitedEvent.
+//
+// Every load step is a frame-stepped task that keeps the object alive while it
+// runs, so a reset that drops the instance never leaves a step writing into
+// freed memory; a dropped instance keeps what it loaded.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/IResettable.h"
+#include "engine/Bundles.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+#include "events/Skins.h"
+#include "player/UserDataContent.h"
 
 class CoreConfigurationData;
 class UILocalizationSettings;
+class LootConfigurationSettings;
+class StoreConfigurationData;
+class PurchaseConfigurationData;
+class NotificationConfigurationData;
+class BossConfigurationData;
+class AudioConfigurationData;
+class OfferwallConfigurationData;
+class ShareConfigurationData;
+class FacebookFriendsConfigurationData;
+class LeaderboardConfigurationData;
+class AdMediationConfigurationData;
+class MapConfigurationData;
+class PromoConfigurationData;
+class GlobalPromoConfigurationData;
+class AdBonusData;
+class Economy;
+class BusinessData;
+class AbstractBusinessData;
+class MapPanelMappings;
+class PlotPointSequenceData;
+class AbstractCharacterData;
+class CharacterData;
+class CostumeData;
+class ShardData;
+class SeasonData;
+class IProgressData;
+class EventManagerData;
+class EventCommonData;
+class ScheduledEventData;
+class EventBalanceData;
+class EventSkin;
+class EventMilestoneSettings;
+class BusinessAssetReferenceDataList;
+class CharacterAssetReferenceDataList;
+class ShardsAssetReferenceDataList;
+enum class UpgradeableType : int32_t;
+namespace Features::Deeplink {
+class DeeplinkConfigurationData;
+}
+namespace Moorfield::Services::AssetManagement {
+class AssetReferenceBlueprint;
+}
 
-class DataManager {
+class DataManager : public IResettable {
 public:
-    virtual ~DataManager() = default;
+    // One world's list of one kind of data: the assets in load order, and the
+    // same assets by unique id (their legacy card type).
+    template <class T>
+    struct ManagedDataList {
+        std::vector<std::shared_ptr<T>> allData;
+        std::unordered_map<std::string, std::shared_ptr<T>> dataLookups;
+    };
 
+    DataManager();
+    ~DataManager() override;
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    // The process-wide instance, created (and registered for reset) on first use.
     static DataManager* instance();
-    // Installs the repository (null removes it). The caller keeps ownership.
+    // Installs a repository in place of the created one (tests; null removes
+    // it). The caller keeps ownership.
     static void SetInstance(DataManager* manager);
+    // The repository installed with SetInstance; null when none is.
+    static DataManager* installedInstance();
+
+    // --- start-up ---------------------------------------------------------
+
+    // The data load; run once per game start as a routine of the preloader's object.
+    Engine::Routine LoadDataAsync();
+    // The services start; waits for the player data and the data load.
+    Engine::Routine LoadServicesAsync();
+    // LoadDataAsync to its end, then LoadServicesAsync to its end.
+    Engine::Routine LoadDataAndServicesAsync();
+
+    // Raised once, right after isInitialized becomes true.
+    Engine::Event<> onInitialized;
+
+    bool allDataLoaded() const { return _allDataLoaded; }
+    // True at the end of the services start, after all design data has loaded.
+    bool isInitialized() const { return _isInitialized; }
+    bool isLocalizationInitialized() const { return _isLocalizationInitialized; }
+    const std::string& loadStage() const { return _loadStage; }
+    int32_t totalFilesLoading() const { return _totalFilesLoading; }
+    int32_t currentFilesLoaded() const { return _currentFilesLoaded; }
+
+    void Reset() override;
+
+    // --- configuration ----------------------------------------------------
 
     // The core configuration asset; null when it is not loaded.
-    virtual const CoreConfigurationData* coreConfigurationData() const = 0;
+    virtual const CoreConfigurationData* coreConfigurationData() const;
+    void SetCoreConfigurationData(std::shared_ptr<CoreConfigurationData> data);
     // The interface texts; null when they are not loaded.
-    virtual const UILocalizationSettings* uiLocalizationSettings() const { return nullptr; }
+    virtual const UILocalizationSettings* uiLocalizationSettings() const;
+    void SetUiLocalizationSettings(std::shared_ptr<UILocalizationSettings> settings);
 
-    // True once the services have started, after all design data has loaded.
-    bool isInitialized = false;
+    std::shared_ptr<LootConfigurationSettings> lootConfigurationData;
+    std::shared_ptr<StoreConfigurationData> storeConfigurationData;
+    std::shared_ptr<PurchaseConfigurationData> purchaseConfigurationData;
+    std::shared_ptr<NotificationConfigurationData> notificationConfigurationData;
+    std::shared_ptr<BossConfigurationData> bossConfigurationData;
+    std::shared_ptr<AudioConfigurationData> audioConfigurationData;
+    std::shared_ptr<OfferwallConfigurationData> offerwallConfigurationData;
+    std::shared_ptr<ShareConfigurationData> shareConfigurationData;
+    std::shared_ptr<FacebookFriendsConfigurationData> facebookFriendsConfigurationData;
+    std::shared_ptr<LeaderboardConfigurationData> leaderboardConfigurationData;
+    std::shared_ptr<AdMediationConfigurationData> adMediationConfigurationData;
+    std::shared_ptr<Features::Deeplink::DeeplinkConfigurationData> deeplinkConfigs;
+
+    // --- permanent content ------------------------------------------------
+
+    std::vector<std::shared_ptr<SeasonData>> allPermanentSeasonsData;
+    std::shared_ptr<Economy> permanentEconomy;
+    std::shared_ptr<MapConfigurationData> permanentMapConfigurationData;
+    std::shared_ptr<AdBonusData> permanentAdBonusData;
+    std::shared_ptr<PromoConfigurationData> permanentPromoConfigurationData;
+    std::shared_ptr<GlobalPromoConfigurationData> permanentGlobalPromoConfigurationData;
+
+    const std::vector<std::shared_ptr<BusinessData>>& allPermanentBusinessesData() const;
+    const std::vector<std::shared_ptr<AbstractCharacterData>>& allPermanentCharactersData() const;
+    const std::vector<std::shared_ptr<CostumeData>>& allPermanentCostumesData() const;
+    const std::vector<std::shared_ptr<ShardData>>& allShardDatas() const;
+    const std::vector<std::shared_ptr<CostumeData>>& allPermanentCharacterCostumesData() const {
+        return _allPermanentCharacterCostumesData;
+    }
+    const std::vector<std::shared_ptr<CostumeData>>& allPermanentRepeaterCostumesData() const {
+        return _allPermanentRepeaterCostumesData;
+    }
+
+    // --- event content ----------------------------------------------------
+
+    std::vector<std::shared_ptr<SeasonData>> allEventSeasonsData;
+    std::shared_ptr<EventManagerData> eventManagerData;
+    std::shared_ptr<ScheduledEventData> scheduledEventData;
+    std::shared_ptr<EventBalanceData> eventBalance;
+    std::shared_ptr<EventSkin> eventSkin;
+    std::shared_ptr<EventCommonData> eventCommonData;
+    std::shared_ptr<Economy> eventEconomy;
+    std::shared_ptr<AdBonusData> eventAdBonusData;
+    std::shared_ptr<PromoConfigurationData> eventPromoConfigurationData;
+    std::shared_ptr<GlobalPromoConfigurationData> eventGlobalPromoConfigurationData;
+
+    // Empty while no event was loaded.
+    const std::vector<std::shared_ptr<BusinessData>>& allEventBusinessesData() const;
+    const std::vector<std::shared_ptr<AbstractCharacterData>>& allEventCharactersData() const;
+    const std::vector<std::shared_ptr<CostumeData>>& allEventCostumesData() const;
+
+    // --- by content mode (the event variant whenever the mode is not Permanent) ---
+
+    std::shared_ptr<Economy> economy() const;
+    std::shared_ptr<AdBonusData> adBonusData() const;
+    std::shared_ptr<PromoConfigurationData> promoConfigurationData() const;
+    std::shared_ptr<GlobalPromoConfigurationData> globalPromoConfigurationData() const;
+    const std::vector<std::shared_ptr<BusinessData>>& allBusinessDatas() const;
+    const std::vector<std::shared_ptr<AbstractCharacterData>>& allCharacterDatas() const;
+    const std::vector<std::shared_ptr<CostumeData>>& allCostumeDatas() const;
+    // The permanent lists; nothing (null) outside the permanent world.
+    const std::vector<std::shared_ptr<CostumeData>>* allCharacterCostumeDatas() const;
+    const std::vector<std::shared_ptr<CostumeData>>* allRepeaterCostumeDatas() const;
+    // Nothing in the permanent world; the scheduled event's milestone settings otherwise.
+    std::shared_ptr<EventMilestoneSettings> eventMilestoneSettings() const;
+    // Nothing while no player is loaded.
+    const std::vector<std::shared_ptr<SeasonData>>* allSeasonDatas() const;
+    // The permanent map configuration in every mode.
+    std::shared_ptr<MapConfigurationData> mapConfigurationData() const {
+        return permanentMapConfigurationData;
+    }
+
+    // --- look-ups ---------------------------------------------------------
+
+    // By card type, the event world first only in TimeLimitedEvent (the current
+    // mode); nothing when not found or not a T. A type outside the four logs
+    // "Unhandled UpgradeableType: " and gives nothing.
+    template <class T>
+    std::shared_ptr<T> GetDataFromCardType(UpgradeableType type, const std::string& cardType) const {
+        return std::dynamic_pointer_cast<T>(FindByCardType(type, cardType, std::nullopt));
+    }
+    // The same with a given mode: None and Permanent search the permanent world
+    // first, TimeLimitedEvent the event world; Both, and a type outside the
+    // four, throw Engine::NotImplementedException.
+    template <class T>
+    std::shared_ptr<T> GetDataFromCardType(UpgradeableType type, const std::string& cardType,
+                                           UserDataContent mode) const {
+        return std::dynamic_pointer_cast<T>(FindByCardType(type, cardType, mode));
+    }
+    // Business, character, repeater, costume in turn; throws std::runtime_error
+    // "Could not find Upgradeable for cardType: " when none has it.
+    std::shared_ptr<IProgressData> GetDataFromCardType(const std::string& cardType) const;
+    UpgradeableType GetUpgradeableTypeFromCardType(const std::string& cardType) const;
+
+    // By data name, the event list first only in TimeLimitedEvent; throws
+    // std::invalid_argument for a type outside the four.
+    std::shared_ptr<IProgressData> GetDataFromDataName(UpgradeableType type,
+                                                       const std::string& dataName) const;
+    std::shared_ptr<IProgressData> GetDataFromDataName(UpgradeableType type, const std::string& dataName,
+                                                       UserDataContent mode) const;
+    template <class T>
+    std::shared_ptr<T> GetDataFromDataName(UpgradeableType type, const std::string& dataName) const {
+        return std::dynamic_pointer_cast<T>(GetDataFromDataName(type, dataName));
+    }
+    template <class T>
+    std::shared_ptr<T> GetDataFromDataName(UpgradeableType type, const std::string& dataName,
+                                           UserDataContent mode) const {
+        return std::dynamic_pointer_cast<T>(GetDataFromDataName(type, dataName, mode));
+    }
+
+    // The entered skin; else the asset itself when it is a skin (entered now);
+    // else nothing.
+    std::shared_ptr<ICharacterSkin> GetSkin(const std::shared_ptr<AbstractCharacterData>& data);
+    std::shared_ptr<ICostumeSkin> GetSkin(const std::shared_ptr<CostumeData>& data);
+    std::shared_ptr<IBusinessSkin> GetSkin(const std::shared_ptr<AbstractBusinessData>& data);
+    std::shared_ptr<ISeasonSkin> GetSkin(const std::shared_ptr<SeasonData>& data);
+    // Nothing (not an empty list) for a business without an entry.
+    const std::vector<std::shared_ptr<CharacterData>>* GetAssociatedCharacters(
+        const AbstractBusinessData* business) const;
+
+    // The dialog blueprint under its name (the file name of its path); nothing when absent.
+    std::shared_ptr<Moorfield::Services::AssetManagement::AssetReferenceBlueprint> GetDialogAssetReference(
+        const std::string& dialogName) const;
+    void UnloadDialogAssetReference(const std::string& dialogName);
+
+    // The map's panel choices, by the given mode (the current one when none):
+    // the permanent map configuration's, else the scheduled event's. Null when
+    // that data is not loaded.
+    const MapPanelMappings* GetMapPanelMappings(std::optional<UserDataContent> mode = std::nullopt) const;
+    // The main character panel: the permanent map configuration's in every mode
+    // but TimeLimitedEvent, the event skin's there. Null when not loaded.
+    std::shared_ptr<Engine::Asset> GetMainMapPanel(std::optional<UserDataContent> mode = std::nullopt) const;
+    // Nothing in TimeLimitedEvent; the permanent map configuration's otherwise.
+    std::shared_ptr<Engine::Asset> GetMainRepeaterMapPanel(UserDataContent mode) const;
+    // The event skin's loading background (in every mode); null without an event.
+    std::shared_ptr<Engine::Asset> GetLoadingScreenBackground() const;
+    // The event's intro story sequence; null without an event or when the
+    // indexes name nothing.
+    std::shared_ptr<PlotPointSequenceData> GetEventIntroPlotpoint() const;
+
+protected:
+    bool _allDataLoaded = false;
+    bool _isInitialized = false;
+    bool _isLocalizationInitialized = false;
+
+private:
+    template <class K, class V>
+    using SkinTable = std::unordered_map<const K*, std::shared_ptr<V>>;
+    using Step = std::function<Engine::Routine(std::shared_ptr<DataManager>)>;
+
+    std::shared_ptr<Engine::Asset> FindByCardType(UpgradeableType type, const std::string& cardType,
+                                                  std::optional<UserDataContent> mode) const;
+    bool InPermanentWorld() const;
+
+    // Starts each step as a task of the default group and keeps its handle.
+    void StartStage(const std::vector<Step>& steps);
+    static Engine::Routine LoadDataRoutine(std::shared_ptr<DataManager> self);
+    static Engine::Routine LoadServicesRoutine(std::shared_ptr<DataManager> self);
+    static Engine::Routine LoadDataAndServicesRoutine(std::shared_ptr<DataManager> self);
+    static Engine::Routine InitializeRoutine(std::shared_ptr<DataManager> self);
+    void LoadEventChain();
+    void PopulateEventContentMappings();
+    void UpdateEventProgressFromData();
+    static void LoadCurrentSeasonData();
+    // The shared_ptr that keeps this instance alive while its steps run.
+    std::shared_ptr<DataManager> Self();
+
+    friend struct DataManagerSteps;
+
+    std::string _loadStage;
+    int32_t _totalFilesLoading = 0;
+    int32_t _currentFilesLoaded = 0;
+    std::vector<Engine::RoutineHandle> _routines;
+    Engine::Subscription _contentChanged;
+    std::weak_ptr<DataManager> _self;
+
+    std::shared_ptr<CoreConfigurationData> _coreConfigurationData;
+    std::shared_ptr<UILocalizationSettings> _uiLocalizationSettings;
+    std::unordered_map<std::string,
+                       std::shared_ptr<Moorfield::Services::AssetManagement::AssetReferenceBlueprint>>
+        _dialogBlueprintMap;
+
+    ManagedDataList<BusinessData> _managedBusinessData;
+    ManagedDataList<AbstractCharacterData> _managedCharacterData;
+    ManagedDataList<CostumeData> _managedCostumeData;
+    ManagedDataList<ShardData> _managedShardData;
+    std::vector<std::shared_ptr<CostumeData>> _allPermanentCharacterCostumesData;
+    std::vector<std::shared_ptr<CostumeData>> _allPermanentRepeaterCostumesData;
+
+    ManagedDataList<BusinessData> _managedEventBusinessData;
+    ManagedDataList<AbstractCharacterData> _managedEventCharacterData;
+    ManagedDataList<CostumeData> _managedEventCostumeData;
+
+    SkinTable<AbstractCharacterData, ICharacterSkin> _characterSkins;
+    SkinTable<CostumeData, ICostumeSkin> _costumeSkins;
+    SkinTable<AbstractBusinessData, IBusinessSkin> _businessSkins;
+    SkinTable<SeasonData, ISeasonSkin> _seasonSkins;
+    std::unordered_map<const AbstractBusinessData*, std::vector<std::shared_ptr<CharacterData>>>
+        _associatedCharacters;
 };

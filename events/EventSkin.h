@@ -5,6 +5,7 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,9 @@ public:
     virtual std::vector<std::shared_ptr<StoreLiquorCardData>> GetStoreLiquorCards() const = 0;
 };
 
-class EventSkin {
+// A data asset (its stored form comes with the events subsystem); until then
+// it has no alternative currencies and no theme.
+class EventSkin : public Engine::Asset {
 public:
     // One alternative currency of the skin.
     struct AltCurrencyData {
@@ -41,11 +44,23 @@ public:
         std::string name;
     };
 
-    virtual ~EventSkin() = default;
-
     // The skin's alternative for the currency; null when it has none.
-    virtual const AltCurrencyData* GetAlternativeCurrency(UserDataCurrency currency) const = 0;
+    virtual const AltCurrencyData* GetAlternativeCurrency(UserDataCurrency) const { return nullptr; }
     // The localized name of that alternative; none when the skin has none.
-    virtual std::optional<std::string> GetLocalizaedAltCurrencyName(UserDataCurrency currency) const = 0;
-    virtual const EventThemeSettings* themeSettings() const = 0;
+    virtual std::optional<std::string> GetLocalizaedAltCurrencyName(UserDataCurrency) const {
+        return std::nullopt;
+    }
+    virtual const EventThemeSettings* themeSettings() const { return nullptr; }
+
+    // One story of the skin: story sequence references and a display name.
+    struct Story {
+        std::vector<std::shared_ptr<Engine::Asset>> plotpointList;
+        std::string displayName;
+    };
+    // The node blueprint of the main character map panel list, or of the
+    // loading background list, at the index; null when there is none.
+    virtual std::shared_ptr<Engine::Asset> GetMainCharacterMapPanel(int32_t) { return nullptr; }
+    virtual std::shared_ptr<Engine::Asset> GetEventLoadingBackground(int32_t) { return nullptr; }
+    // The story at the index; an empty story (no list) beyond the list.
+    virtual Story GetStoryAtIndex(int32_t) { return {}; }
 };

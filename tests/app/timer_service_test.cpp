@@ -181,7 +181,7 @@ TEST_F(TimerServiceTest, ServerTimeArrivesThroughTheBackendsAuxiliaryHandler) {
 
 TEST_F(TimerServiceTest, PauseTrackingAndLongPauseWithTheDeviceTwoDaysAhead) {
     Testing::FakeDataManager data;
-    data.isInitialized = true;
+    data.MarkInitialized();
     Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_maxGamePauseTime", 300}});
     // The device clock is two days ahead of the server.
     const DateTime server = DateTime::UtcNow().AddDays(-2);

@@ -10,7 +10,7 @@ Engine::Json Named(const char* shortText, const char* longText) {
 
 }  // namespace
 
-FakeDataManager::FakeDataManager() : previous_(DataManager::instance()) {
+FakeDataManager::FakeDataManager() : previous_(DataManager::installedInstance()) {
     CoreConfigurationData::RegisterTypes();
     Engine::Fields::Overwrite(configuration,
                               Engine::Json{{"_denominations",

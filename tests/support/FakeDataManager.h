@@ -30,6 +30,9 @@ public:
     UILocalizationSettings texts;
     bool hasTexts = true;
 
+    // Sets isInitialized, as the end of the services start does.
+    void MarkInitialized() { _isInitialized = true; }
+
 private:
     DataManager* previous_;
 };

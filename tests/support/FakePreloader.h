@@ -1,13 +1,15 @@
 #pragma once
-// A preloader for save-store tests: installs itself while it lives, records the
-// labels of the save-selection dialog and keeps its completion for the test to
-// pick with.
+// A preloader for tests: installs itself while it lives, records the labels of
+// the save-selection dialog and keeps its completion for the test to pick
+// with, and answers the boot state from its fields (the generator check asks
+// the asset manager, as the real one does).
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Preloader.h"
+#include "assets/AssetManager.h"
 
 namespace Testing {
 
@@ -35,6 +37,19 @@ public:
         pick = std::move(completion);
         ++shown;
     }
+
+    bool abTestsInitialized() const override { return abTestsReady; }
+    std::vector<std::string> bundlesToLoad() const override { return bundles; }
+    bool IsBundlesInGeneratorLoaded(const std::string& generatorName) const override {
+        for (const std::string& name : bundles)
+            if (name.find(generatorName) != std::string::npos &&
+                !Moorfield::Services::AssetManagement::AssetManager::Instance().IsBundleLoaded(name))
+                return false;
+        return true;
+    }
+
+    bool abTestsReady = true;
+    std::vector<std::string> bundles;
 
     std::optional<Labels> remote;
     std::optional<Labels> local;

@@ -1,0 +1,20 @@
+#pragma once
+// The static data of a season, as far as the game data loads it and starts its
+// preloads.
+//
+// Threading: main thread only.
+
+#include "engine/Bundles.h"
+#include "engine/Routine.h"
+
+class SeasonData : public Engine::Asset {
+public:
+    // Each starts, as a task, the preload of the season's goal-target or
+    // active-business data and returns the running handle; nothing to load
+    // ahead until the goals subsystem fills the season in.
+    virtual Engine::RoutineHandle PreloadGoalTargetData() { return {}; }
+    virtual Engine::RoutineHandle PreloadActiveBusinessData() { return {}; }
+};
+
+// Registers SeasonData and its reference. Idempotent.
+void RegisterSeasonDataTypes();

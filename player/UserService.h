@@ -1,0 +1,20 @@
+#pragma once
+// The player service, as earlier subsystems see it: activating the player data
+// once the services are up, and the save loop. The service itself comes with
+// the player-state subsystem, which installs its instance.
+//
+// Threading: main thread.
+
+class UserService {
+public:
+    virtual ~UserService() = default;
+
+    // The running service; null when none is installed.
+    static UserService* instance();
+    static void SetInstance(UserService* service);
+
+    // Activates the player data service and marks the user as no longer new.
+    virtual void Activate() = 0;
+    // Queues the local and the remote save routines.
+    virtual void BeginSaveLoop() = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A player service for tests: installs itself while it lives and records the
+// calls in order.
+
+#include <string>
+#include <vector>
+
+#include "player/UserService.h"
+
+namespace Testing {
+
+class FakeUserService final : public UserService {
+public:
+    FakeUserService() : previous_(UserService::instance()) { UserService::SetInstance(this); }
+    ~FakeUserService() override { UserService::SetInstance(previous_); }
+    FakeUserService(const FakeUserService&) = delete;
+    FakeUserService& operator=(const FakeUserService&) = delete;
+
+    void Activate() override { calls.push_back("Activate"); }
+    void BeginSaveLoop() override { calls.push_back("BeginSaveLoop"); }
+
+    std::vector<std::string> calls;
+
+private:
+    UserService* previous_;
+};
+
+}  // namespace Testing
