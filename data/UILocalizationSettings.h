@@ -7,6 +7,7 @@
 // Threading: main thread.
 
 #include <string>
+#include <vector>
 
 class UILocalizationSettings {
 public:
@@ -16,4 +17,10 @@ public:
     std::string clockOutOfSync;
     std::string cannotContactServer;
     std::string okButton;
+    std::string reloadGame;
+    std::string reloadGameTitle;
+    std::string massRebootForcedMessage;
+    std::string reloadButton;
+    // The loading tips the preloader rotates.
+    std::vector<std::string> tips;
 };

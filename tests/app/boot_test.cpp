@@ -1,0 +1,407 @@
+// The game controller's pause, resume and reset triggers, the bootstrap's
+// sequence orders, the preloader's dialogs and the intro.
+
+#include <gtest/gtest.h>
+
+#include "app/GameController.h"
+#include "app/GameReset.h"
+#include "app/IntroSequence.h"
+#include "app/Preloader.h"
+#include "app/SequenceService.h"
+#include "app/TimerService.h"
+#include "app/UnixTimerService.h"
+#include "engine/SceneManager.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "player/SaveRoots.h"
+#include "player/User.h"
+#include "save/GenericStore.h"
+#include "support/FakeBackendServiceCallManager.h"
+#include "support/FakeDataManager.h"
+#include "support/FakeRemoteConfigService.h"
+#include "support/FakeScreens.h"
+#include "support/FakeTelvar.h"
+
+namespace {
+
+using Engine::Testing::FrameDriver;
+
+// A controller on a node, not started: tests set its flags by hand.
+struct ControllerFixture : ::testing::Test {
+    ControllerFixture() {
+        Engine::SceneManager::Register("boot-empty", [] {});
+        driver.LoadScene("boot-empty");
+        Engine::Node* node = Engine::Node::Create("GameController");
+        node->SetActive(false);  // no Awake: no store services, no load routine
+        controller = node->AddComponent<GameController>();
+        BaseGameController::SetInstance(controller);
+    }
+    ~ControllerFixture() override { BaseGameController::SetInstance(nullptr); }
+
+    FrameDriver driver;
+    Testing::FakeTelvar telvar;
+    GameController* controller = nullptr;
+};
+
+TEST_F(ControllerFixture, PauseAndResumeDoNothingBeforeStartUpHasFinished) {
+    int raised = 0;
+    auto subscription = controller->onApplicationPause.Subscribe([&](bool) { ++raised; });
+    controller->HandleApplicationPause(true);
+    controller->HandleApplicationPause(false);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(telvar.Count("sessionEnd"), 0);
+    EXPECT_EQ(telvar.Count("sessionBegin"), 0);
+
+    controller->isInitialized = true;
+    controller->HandleApplicationPause(true);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(telvar.Count("sessionEnd"), 1);
+}
+
+TEST_F(ControllerFixture, AResumeWithoutAGameClockRaisesNoResumeEvent) {
+    controller->isInitialized = true;
+    std::vector<bool> raised;
+    auto subscription =
+        controller->onApplicationPause.Subscribe([&](bool paused) { raised.push_back(paused); });
+    controller->HandleApplicationPause(false);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(telvar.Count("sessionBegin"), 1);
+}
+
+TEST_F(ControllerFixture, ATooLongPauseBlocksSavingAndShowsTheButtonlessReloadDialog) {
+    Testing::FakeDataManager data;
+    data.configuration.maxGamePauseTime = 600;
+    data.texts.error = "Error";
+    data.texts.reloadGame = "Reload";
+    data.isInitialized = true;
+    Testing::FakeScreenManager screens;
+    Engine::Node::Create("Clock")->AddComponent<TimerService>();
+    driver.Step();
+    controller->isInitialized = true;
+    std::vector<bool> raised;
+    auto subscription =
+        controller->onApplicationPause.Subscribe([&](bool paused) { raised.push_back(paused); });
+
+    // A short pause resumes normally.
+    TimerService::instance()->OnPause(true);
+    driver.clock().Advance(std::chrono::minutes(5));
+    TimerService::instance()->OnPause(false);
+    controller->HandleApplicationPause(false);
+    EXPECT_EQ(raised, std::vector<bool>{false});
+    EXPECT_FALSE(controller->settings()->blockSaving);
+
+    // Two hours away: saving blocked, the dialog without a button, no event.
+    TimerService::instance()->OnPause(true);
+    driver.clock().Advance(std::chrono::hours(2));
+    controller->HandleApplicationPause(false);
+    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_TRUE(controller->settings()->blockSaving);
+    ASSERT_EQ(screens.requests.size(), 1u);
+    EXPECT_EQ(screens.requests[0].lookupKey, "BasicDialog");
+    screens.OpenPending();
+    ASSERT_EQ(screens.dialog->shown.size(), 1u);
+    EXPECT_EQ(screens.dialog->shown[0].title, "Error");
+    EXPECT_EQ(screens.dialog->shown[0].content, "Reload");
+    EXPECT_FALSE(screens.dialog->shown[0].hasOk);
+    EXPECT_TRUE(screens.dialog->shown[0].hideCancel);
+}
+
+TEST_F(ControllerFixture, SimulateTimeClampsItsHoursAndMinutes) {
+    struct Case {
+        int hours, minutes;
+        int64_t seconds;
+    };
+    for (const Case& c : {Case{-3, 75, 59 * 60}, Case{2, 30, 9000}, Case{0, -5, 0}, Case{1, 59, 7140}}) {
+        controller->SimulateTime(c.hours, c.minutes);
+        EXPECT_EQ(controller->lastSimulatedSeconds, c.seconds) << c.hours << "h " << c.minutes << "m";
+    }
+}
+
+// --- mass reboot and the reload after a long absence ------------------------------
+
+TEST(MassRebootTracker, RaisesOnlyWhenTheCounterGrowsPastItsFirstValue) {
+    FrameDriver driver;
+    struct Case {
+        std::vector<Engine::Json> values;
+        int raised;
+    };
+    const std::vector<Case> cases = {
+        {{3, 3, 2, 4}, 1}, {{7}, 0}, {{1, 2, 3}, 2}, {{"5", 1, 2}, 1}, {{-1, 4, 4}, 0}, {{2.5, 2, 9}, 1},
+    };
+    for (const Case& c : cases) {
+        Testing::FakeBackendServiceCallManager backend;
+        Engine::Testing::LogCapture log;
+        MassRebootTracker tracker;
+        int raised = 0;
+        auto subscription = tracker.onMassRebootRequired.Subscribe([&] { ++raised; });
+        for (const auto& value : c.values)
+            backend.DeliverAuxiliary(Engine::Json{{"massRebootCount", value}});
+        EXPECT_EQ(raised, c.raised) << Engine::Json(c.values).dump();
+    }
+}
+
+TEST(MassRebootTracker, InvalidValuesAreLoggedAndChangeNothing) {
+    FrameDriver driver;
+    Testing::FakeBackendServiceCallManager backend;
+    Engine::Testing::LogCapture log;
+    MassRebootTracker tracker;
+    backend.DeliverAuxiliary(Engine::Json{{"massRebootCount", "text"}});
+    backend.DeliverAuxiliary(Engine::Json{{"massRebootCount", -1}});
+    EXPECT_FALSE(tracker._rebootCounter.has_value());
+    EXPECT_TRUE(log.Contains(
+        Engine::LogType::Error,
+        "[MassRebootTracker] expected field massRebootCount to be an integer but received text"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error,
+                             "[MassRebootTracker] expected massRebootCount to be positive, received -1"));
+}
+
+struct ReloadFixture : ControllerFixture {
+    ReloadFixture() {
+        remote.fetched = true;
+        remote.settings["GameReloadSettings"] =
+            Engine::Json{{"isEnabled", true}, {"awayDurationInSeconds", 600}};
+        controller->user = std::make_shared<User>();
+    }
+    Moorfield::GenericStore::GenericStore store;
+    Testing::FakeRemoteConfigService remote;
+};
+
+TEST_F(ReloadFixture, AResumeAfterLongerThanTheAwayThresholdResets) {
+    struct Case {
+        std::chrono::seconds away;
+        bool ads;
+        bool resets;
+    };
+    for (const Case& c :
+         {Case{std::chrono::hours(2), false, true}, Case{std::chrono::minutes(5), false, false},
+          Case{std::chrono::hours(3), true, false}}) {
+        GameReloaderController reloader;
+        if (c.ads)
+            reloader.SetPauseReasonToAds();
+        reloader.OnPause(true);
+        driver.StepFrame(double(c.away.count()));
+        reloader.OnPause(false);
+        EXPECT_EQ(reloader.isReloadImpending, c.resets) << c.away.count() << "s, ads " << c.ads;
+        EXPECT_EQ(reloader._pauseReason, GameReloaderController::PauseReason::Default);
+        controller->isGameGoingToReset = false;
+        BaseGameController::SetInstance(controller);
+    }
+}
+
+TEST_F(ReloadFixture, AfterAnAdPauseTheNextPauseIsJudgedNormally) {
+    GameReloaderController reloader;
+    reloader.SetPauseReasonToAds();
+    reloader.OnPause(true);
+    driver.StepFrame(3600);
+    reloader.OnPause(false);
+    EXPECT_FALSE(reloader.isReloadImpending);
+    reloader.OnPause(true);
+    driver.StepFrame(3600);
+    reloader.OnPause(false);
+    EXPECT_TRUE(reloader.isReloadImpending);
+}
+
+TEST_F(ReloadFixture, WithoutSettingsOrDisabledNothingHappens) {
+    remote.settings["GameReloadSettings"] = Engine::Json{{"isEnabled", false}, {"awayDurationInSeconds", 1}};
+    GameReloaderController reloader;
+    reloader.OnPause(true);
+    driver.StepFrame(5 * 3600);
+    reloader.OnPause(false);
+    EXPECT_FALSE(reloader.isReloadImpending);
+}
+
+TEST_F(ControllerFixture, ResetSetsGoingToResetAndClearsTheInstance) {
+    controller->ResetGame();
+    EXPECT_TRUE(controller->isGameGoingToReset);
+    EXPECT_EQ(BaseGameController::instance(), nullptr);
+}
+
+TEST_F(ControllerFixture, TwoDelayedResetsWithinTheDelayResetOnce) {
+    controller->node()->SetActive(true);
+    driver.Step();
+    BaseGameController::SetInstance(controller);
+    controller->ResetGameWithDelay(1);
+    controller->ResetGameWithDelay(1);
+    EXPECT_TRUE(controller->isResetPending());
+    driver.Advance(1.1);
+    EXPECT_TRUE(controller->isGameGoingToReset);
+    EXPECT_FALSE(controller->isResetPending());
+}
+
+// --- the preloader's dialogs ------------------------------------------------------
+
+struct PreloaderFixture : ::testing::Test {
+    PreloaderFixture() {
+        Engine::SceneManager::Register("boot-empty", [] {});
+        driver.LoadScene("boot-empty");
+        Engine::Node* node = Engine::Node::Create("Preloader");
+        preloader = node->AddComponent<Preloader>();
+        Engine::Node* dialogNode = Engine::Node::Create("ErrorDialog", node);
+        dialog = dialogNode->AddComponent<Testing::FakeBasicDialog>();
+        preloader->_errorDialog = dialog;
+        // The boot routine starts with the node's first frame; these tests never step one.
+    }
+    FrameDriver driver;
+    Preloader* preloader = nullptr;
+    Testing::FakeBasicDialog* dialog = nullptr;
+};
+
+TEST_F(PreloaderFixture, TheErrorDialogIsChosenByTheErrorsKind) {
+    using Kind = Preloader::ErrorKind;
+    struct Case {
+        Kind kind;
+        std::string title, content, ok;
+        bool hideCancel;
+    };
+    preloader->_insufficientRamDialogBodyFormatted = "ram body";
+    preloader->_insufficientGraphicsDeviceDialogBodyFormatted = "gpu body";
+    const std::string checkConnection =
+        "Unable to connect with the server. Please ensure you have a stable internet or data connection and "
+        "restart "
+        "the game.";
+    const std::vector<Case> cases = {
+        {Kind::Web, "UPDATE!",
+         "An update is required and download failed. Please make sure you are online and try again!",
+         "TRY AGAIN", false},
+        {Kind::MissingManifestResource, "Manifest Error", "the message", "Quit", true},
+        {Kind::FileNotFound, "Check Connection", checkConnection, "OKAY!", true},
+        {Kind::MaintenanceMode, "MAINTENANCE", Preloader::MAINTENANCE_TEXT, "QUIT GAME", true},
+        {Kind::TypeLoad, "Manifest Type Mismatch", "the message", "Quit", true},
+        {Kind::NullReference, "No Asset Data", "the message", "Quit", true},
+        {Kind::IO, "Check Connection", checkConnection, "OKAY!", true},
+        {Kind::InsufficientMemory, preloader->_insufficientRamDialogTitle, "ram body",
+         preloader->_insufficientRamDialogConfirmation, false},
+        {Kind::InsufficientGraphicsDevice, preloader->_insufficientGraphicsDeviceDialogTitle, "gpu body",
+         preloader->_insufficientGraphicsDeviceDialogConfirmation, false},
+        {Kind::Other, "SOMETHING'S WRONG", "the message", "OKAY", true},
+    };
+    for (const Case& c : cases) {
+        dialog->shown.clear();
+        preloader->ShowErrorDialog({c.kind, "the message"});
+        ASSERT_EQ(dialog->shown.size(), 1u) << c.title;
+        EXPECT_EQ(dialog->shown[0].title, c.title);
+        EXPECT_EQ(dialog->shown[0].content, c.content) << c.title;
+        EXPECT_EQ(dialog->shown[0].okText, c.ok) << c.title;
+        EXPECT_EQ(dialog->shown[0].hideCancel, c.hideCancel) << c.title;
+        EXPECT_TRUE(dialog->shown[0].useOkButton) << c.title;
+        EXPECT_EQ(preloader->canvasSortingOrder, 100);
+    }
+}
+
+TEST_F(PreloaderFixture, AMaintenanceErrorShowsTheFixedTextWhateverItsMessage) {
+    preloader->ShowErrorDialog({Preloader::ErrorKind::MaintenanceMode, "something else"});
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].content, Preloader::MAINTENANCE_TEXT);
+}
+
+struct SupportFixture : PreloaderFixture {
+    SupportFixture() {
+        Engine::Node* node = Engine::Node::Create("GameController");
+        node->SetActive(false);
+        controller = node->AddComponent<GameController>();
+        controller->user = std::make_shared<User>();
+        BaseGameController::SetInstance(controller);
+    }
+    ~SupportFixture() override { BaseGameController::SetInstance(nullptr); }
+    Moorfield::GenericStore::GenericStore store;
+    Testing::FakeDataManager data;
+    GameController* controller = nullptr;
+};
+
+TEST_F(SupportFixture, FiveTapsWithinThreeSecondsOpenTheSupportDialog) {
+    for (int i = 0; i < 4; ++i)
+        preloader->IncrementShowIdTap();
+    EXPECT_TRUE(dialog->shown.empty());
+    preloader->IncrementShowIdTap();
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].title, "CONTACT SUPPORT");
+    EXPECT_EQ(dialog->shown[0].okText, "CONTACT US");
+    EXPECT_EQ(preloader->_showIdTapCount, 0);
+}
+
+TEST_F(SupportFixture, TapsSpreadOverMoreThanThreeSecondsStartCountingAgain) {
+    for (int i = 0; i < 4; ++i)
+        preloader->IncrementShowIdTap();
+    driver.Advance(3.2);
+    preloader->IncrementShowIdTap();
+    EXPECT_EQ(preloader->_showIdTapCount, 1);
+    EXPECT_TRUE(dialog->shown.empty());
+}
+
+TEST_F(PreloaderFixture, TapsDoNothingWithoutAUserOrData) {
+    for (int i = 0; i < 6; ++i)
+        preloader->IncrementShowIdTap();
+    EXPECT_EQ(preloader->_showIdTapCount, 0);
+    EXPECT_TRUE(dialog->shown.empty());
+}
+
+TEST_F(PreloaderFixture, TheWatchdogExpiresAfterSixtySecondsOfRealTime) {
+    preloader->CheckTimeout();
+    EXPECT_FALSE(preloader->_didTimeout);
+    driver.Advance(59.5);
+    preloader->CheckTimeout();
+    EXPECT_FALSE(preloader->_didTimeout);
+    EXPECT_TRUE(dialog->shown.empty());
+    driver.Advance(1);
+    EXPECT_TRUE(preloader->_didTimeout);
+    preloader->CheckTimeout();
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].title, "Check Connection");
+    // Not again while the dialog shows.
+    preloader->CheckTimeout();
+    EXPECT_EQ(dialog->shown.size(), 1u);
+    preloader->CancelTimeout();
+    EXPECT_FALSE(preloader->_didTimeout);
+}
+
+TEST_F(PreloaderFixture, TheDownloadPermissionBodyTurnsBackslashNIntoLineBreaks) {
+    Engine::Node* wifiNode = Engine::Node::Create("WifiDialog", preloader->node());
+    auto* wifi = wifiNode->AddComponent<Testing::FakeBasicDialog>();
+    preloader->_wifiDialog = wifi;
+    preloader->_wifiDialogBody = "Download {0} MB?\\nWi-Fi is best.";
+    preloader->_totalFileSize = 5 * 1024 * 1024;
+    preloader->ShowWifiRecommendationPopup();
+    ASSERT_EQ(wifi->shown.size(), 1u);
+    EXPECT_NE(wifi->shown[0].content.find("?\nWi-Fi"), std::string::npos) << wifi->shown[0].content;
+    EXPECT_EQ(wifi->shown[0].okText, "ACCEPT");
+    EXPECT_TRUE(preloader->_wifiPopupOnScreen);
+}
+
+// --- the intro ------------------------------------------------------------------------
+
+TEST(IntroSequenceTest, AnIntroWithoutClipsIsFinishedAtOnce) {
+    FrameDriver driver;
+    auto* intro = Engine::Node::Create("Intro")->AddComponent<IntroSequence>();
+    intro->BeginSequence();
+    EXPECT_TRUE(intro->isFinished());
+}
+
+TEST(IntroSequenceTest, NextShowsAfterTheClipsDelayAndTheLastPressFinishes) {
+    FrameDriver driver;
+    auto* intro = Engine::Node::Create("Intro")->AddComponent<IntroSequence>();
+    intro->_sequenceClips = {std::make_shared<IntroSequenceData>(), std::make_shared<IntroSequenceData>()};
+    intro->_showNextButtonTime = {1.0f, 0.5f};
+    intro->BeginSequence();
+    EXPECT_FALSE(intro->nextButtonShown());
+    intro->OnNextButtonClicked();  // hidden: no press
+    intro->OnBackKey();
+    EXPECT_EQ(intro->sequenceIndex(), 1);
+    driver.Advance(1.05);
+    EXPECT_TRUE(intro->nextButtonShown());
+    intro->OnNextButtonClicked();
+    EXPECT_EQ(intro->sequenceIndex(), 2);
+    EXPECT_FALSE(intro->nextButtonShown());
+    EXPECT_FALSE(intro->isFinished());
+    driver.Advance(0.55);
+    // Another requester (a screenshot) hides the button even after its delay.
+    int shot = 0;
+    intro->SetNextButtonActive(false, &shot);
+    EXPECT_FALSE(intro->nextButtonShown());
+    intro->SetNextButtonActive(true, &shot);
+    EXPECT_TRUE(intro->nextButtonShown());
+    intro->OnBackKey();
+    EXPECT_TRUE(intro->isFinished());
+    EXPECT_EQ(intro->continueSoundsPlayed, 2);
+}
+
+}  // namespace
