@@ -4,6 +4,7 @@
 
 #include "analytics/BugSnagHelper.h"
 #include "analytics/Telvar.h"
+#include "app/FeatureSettings.h"
 #include "app/GameReset.h"
 #include "app/Preloader.h"
 #include "app/SequenceService.h"
@@ -19,6 +20,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "platform/LocalNotifications.h"
 #include "player/SaveRoots.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -362,6 +364,11 @@ Engine::Routine GameController::WaitForData() {
     Note("initialized");
     _subscriptions.push_back(onInitialized.Subscribe([this] { StartOnGameBootStartRoutine(); }));
     InvokeOnInitialized();
+    if (UserDataService* service = UserDataService::instance())
+        _subscriptions.push_back(
+            service->onContentChanged.Subscribe([this](UserDataContent next, UserDataContent previous) {
+                ScheduleWelcomeBackNotificaitonOnContentChanged(next, previous);
+            }));
 }
 
 void GameController::OnUserDataReceived(const Engine::Json& value) {
@@ -393,6 +400,7 @@ void GameController::HandleApplicationPause(bool paused) {
     if (!isInitialized)
         return;
     if (paused) {
+        ScheduleNotficiationForWelcomeBacksOnClosed();
         Telvar::Send({"sessionEnd", {{"callStack", ""}, {"exception", ""}, {"reason", "Lost Focus"}}});
         InvokeOnApplicationPause(true);
         return;
@@ -427,8 +435,74 @@ void GameController::HandleApplicationQuit() {
     InvokeOnApplicationQuit();
     if (!isInitialized)
         return;
+    ScheduleNotficiationForWelcomeBacksOnClosed();
     Note("quitting: saving");
     GenericStore::instance().SaveSync(StoreServiceType::Local);
+}
+
+namespace {
+
+constexpr const char* kMainReturnAd = "WelcomeBackVideoAd";
+constexpr const char* kEventReturnAd = "WelcomeBackVideoAdEvent";
+
+// Cancels the reminder of one content and, when that content has a business
+// that collects automatically, schedules the one of `scheduled`. A maximum time
+// of zero (no settings arrived) schedules nothing: a reminder due at once is
+// no reminder.
+void MoveReturnAdReminder(const char* cancelled, UserDataContent scheduledContent, const char* scheduled,
+                          int64_t maximumTime) {
+    LocalNotifications* notifications = LocalNotifications::instance();
+    UserDataService* service = UserDataService::instance();
+    if (!notifications || !service)
+        return;
+    notifications->Cancel(cancelled);
+    if (service->HasAutoCollectingBusiness(scheduledContent) && maximumTime > 0)
+        notifications->Schedule(scheduled, maximumTime);
+}
+
+}  // namespace
+
+void GameController::ScheduleNotficiationForWelcomeBacksOnClosed() {
+    UserDataService* service = UserDataService::instance();
+    if (!service || !service->notificationPermissionRequested())
+        return;
+    const FeatureSettings& features = FeatureSettings::instance();
+    switch (service->contentMode()) {
+        case UserDataContent::Permanent:
+            if (features.GetFeature(FeatureSettings::Feature::MainReturnAdEnabled))
+                MoveReturnAdReminder(kMainReturnAd, UserDataContent::Permanent, kMainReturnAd,
+                                     features.mainReturnAdSettings().maximumTime);
+            break;
+        case UserDataContent::TimeLimitedEvent:
+            if (features.GetFeature(FeatureSettings::Feature::EventReturnAdEnabled))
+                MoveReturnAdReminder(kEventReturnAd, UserDataContent::TimeLimitedEvent, kEventReturnAd,
+                                     features.eventReturnAdSettings().maximumTime);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameController::ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent /*next*/,
+                                                                     UserDataContent previous) {
+    UserDataService* service = UserDataService::instance();
+    if (!service || !service->notificationPermissionRequested())
+        return;
+    const FeatureSettings& features = FeatureSettings::instance();
+    switch (previous) {
+        case UserDataContent::Permanent:
+            if (features.GetFeature(FeatureSettings::Feature::MainReturnAdEnabled))
+                MoveReturnAdReminder(kMainReturnAd, UserDataContent::TimeLimitedEvent, kEventReturnAd,
+                                     features.eventReturnAdSettings().maximumTime);
+            break;
+        case UserDataContent::TimeLimitedEvent:
+            if (features.GetFeature(FeatureSettings::Feature::EventReturnAdEnabled))
+                MoveReturnAdReminder(kEventReturnAd, UserDataContent::Permanent, kMainReturnAd,
+                                     features.mainReturnAdSettings().maximumTime);
+            break;
+        default:
+            break;
+    }
 }
 
 void GameController::SimulateTime(int hours, int minutes) {

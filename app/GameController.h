@@ -22,6 +22,7 @@
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "player/UserDataContent.h"
 
 namespace Moorfield::GenericStore {
 enum class LoadMethod : int32_t;
@@ -92,6 +93,10 @@ public:
     void HandleApplicationPause(bool paused);
     void HandleApplicationQuit();
     void SimulateTime(int hours, int minutes);
+    // The return-ad reminder: scheduled for the active content when the game
+    // closes or loses focus, moved to the other content on a switch.
+    void ScheduleNotficiationForWelcomeBacksOnClosed();
+    void ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent next, UserDataContent previous);
 
     // Reset, reload and quit.
     void ResetGame() override;

@@ -4,6 +4,7 @@
 //
 // Threading: main thread.
 
+#include "engine/Event.h"
 #include "player/UserDataContent.h"
 
 class UserDataService {
@@ -16,4 +17,11 @@ public:
 
     // The content mode the player is in.
     virtual UserDataContent contentMode() const = 0;
+    // The player's notification state records that the permission was asked for.
+    virtual bool notificationPermissionRequested() const { return false; }
+    // The content's progress holds a business that collects automatically.
+    virtual bool HasAutoCollectingBusiness(UserDataContent /*content*/) const { return false; }
+
+    // Raised with the new and the previous content mode after a switch.
+    Engine::Event<UserDataContent, UserDataContent> onContentChanged;
 };

@@ -5,6 +5,10 @@
 //
 //   moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]
 //
+// --seconds N quits N seconds after the game reached "Main" (the boot is not
+// counted); a boot that has not reached "Main" after kBootLimitSeconds then
+// ends the run with exit code 4 instead of waiting for ever.
+//
 // Dialogs print their buttons and take one line each (a number, a button's
 // text, or an empty line for the first button): from --answers first, then
 // from standard input. "r" on its own line resets the game once it runs.
@@ -52,6 +56,7 @@ struct Options {
     bool virtualClock = false;
 };
 
+constexpr double kBootLimitSeconds = 120;
 volatile std::sig_atomic_t interrupted = 0;
 bool everReachedMain = false;
 
@@ -131,6 +136,7 @@ std::string ProgramFolder() {
 class StatusLine final : public Engine::Component {
 public:
     bool reachedMain = false;
+    double runSeconds = 0;
 
 protected:
     void Update() override {
@@ -144,9 +150,24 @@ protected:
         if (controller && controller->isInitialized && !reachedMain &&
             Engine::SceneManager::activeSceneName() == "Main") {
             reachedMain = true;
+            if (!everReachedMain)
+                quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
             everReachedMain = true;
             std::printf("[Game] reached Main: isInitialized\n");
             std::fflush(stdout);
+        }
+        if (runSeconds > 0) {
+            const double now = Engine::Time::realtimeSinceStartup();
+            if (everReachedMain && now >= quitAt_ && !quitting_) {
+                quitting_ = true;
+                std::printf("[Game] %g seconds in Main: quitting\n", runSeconds);
+                Engine::Application::Quit();
+            } else if (!everReachedMain && now >= kBootLimitSeconds && !quitting_) {
+                quitting_ = true;
+                std::fprintf(stderr, "moorfield: the boot did not reach Main within %g seconds\n",
+                             kBootLimitSeconds);
+                Engine::Application::Quit();
+            }
         }
         if (Engine::Time::realtimeSinceStartup() < nextLine_)
             return;
@@ -172,6 +193,8 @@ protected:
 
 private:
     double nextLine_ = 0;
+    double quitAt_ = 0;
+    bool quitting_ = false;
 };
 
 }  // namespace
@@ -247,6 +270,7 @@ int main(int argc, char** argv) {
             Engine::Node* node = Engine::Node::Create("Console");
             node->SetSurviveSceneLoads();
             status = node->AddComponent<StatusLine>();
+            status->runSeconds = options.seconds;
         }
         status->reachedMain = false;
         HandFileSigningKeyToStore();
@@ -307,7 +331,6 @@ int main(int argc, char** argv) {
     config.runtime.temporaryCachePath = dataDir + "/cache";
     config.runtime.resourcesPath = resources;
     config.firstScene = "Loading";
-    config.maxSeconds = options.seconds;
     config.virtualClock = options.virtualClock;
     Engine::RealtimeHost::Run(config);
     Moorfield::GenericStore::GenericStore::instance().WaitForPendingSaves();

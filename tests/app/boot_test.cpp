@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FeatureSettings.h"
 #include "app/GameController.h"
 #include "app/GameReset.h"
 #include "app/IntroSequence.h"
@@ -18,9 +19,11 @@
 #include "save/GenericStore.h"
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeDataManager.h"
+#include "support/FakeLocalNotifications.h"
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeScreens.h"
 #include "support/FakeTelvar.h"
+#include "support/FakeUserDataService.h"
 
 namespace {
 
@@ -115,6 +118,163 @@ TEST_F(ControllerFixture, SimulateTimeClampsItsHoursAndMinutes) {
         controller->SimulateTime(c.hours, c.minutes);
         EXPECT_EQ(controller->lastSimulatedSeconds, c.seconds) << c.hours << "h " << c.minutes << "m";
     }
+}
+
+// --- the return-ad reminder ------------------------------------------------------
+
+struct ReminderFixture : ControllerFixture {
+    ReminderFixture() {
+        FeatureSettings::ResetInstance();
+        controller->isInitialized = true;
+    }
+    ~ReminderFixture() override { FeatureSettings::ResetInstance(); }
+    void Flags(bool main, bool event, int64_t mainMax = 3600, int64_t eventMax = 1800) {
+        FeatureSettings::instance().SetFeature(FeatureSettings::Feature::MainReturnAdEnabled, main);
+        FeatureSettings::instance().SetFeature(FeatureSettings::Feature::EventReturnAdEnabled, event);
+        FeatureSettings::instance().ProcessFeatureSettingsData(
+            Engine::Json{{"mainReturnAdSettings", {{"maximumTime", mainMax}}},
+                         {"eventReturnAdSettings", {{"maximumTime", eventMax}}}});
+        FeatureSettings::instance().SetFeature(FeatureSettings::Feature::MainReturnAdEnabled, main);
+        FeatureSettings::instance().SetFeature(FeatureSettings::Feature::EventReturnAdEnabled, event);
+    }
+    Testing::FakeUserDataService player;
+    Testing::FakeLocalNotifications notifications;
+};
+
+TEST_F(ReminderFixture, APauseSchedulesTheReminderOfTheActiveContent) {
+    using Calls = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        UserDataContent content;
+        bool main, event, autoCollect, permission;
+        int64_t maximum;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {"main, auto-collecting",
+         UserDataContent::Permanent,
+         true,
+         false,
+         true,
+         true,
+         3600,
+         {"cancel WelcomeBackVideoAd", "schedule WelcomeBackVideoAd 3600"}},
+        {"main, nothing collects",
+         UserDataContent::Permanent,
+         true,
+         false,
+         false,
+         true,
+         3600,
+         {"cancel WelcomeBackVideoAd"}},
+        {"main flag off", UserDataContent::Permanent, false, true, true, true, 3600, {}},
+        {"no permission asked", UserDataContent::Permanent, true, true, true, false, 3600, {}},
+        {"no settings arrived",
+         UserDataContent::Permanent,
+         true,
+         false,
+         true,
+         true,
+         0,
+         {"cancel WelcomeBackVideoAd"}},
+        {"event",
+         UserDataContent::TimeLimitedEvent,
+         false,
+         true,
+         true,
+         true,
+         3600,
+         {"cancel WelcomeBackVideoAdEvent", "schedule WelcomeBackVideoAdEvent 3600"}},
+        {"neither content", UserDataContent::Both, true, true, true, true, 3600, {}},
+    };
+    for (const Case& c : cases) {
+        notifications.calls.clear();
+        player.content = c.content;
+        player.permissionRequested = c.permission;
+        player.permanentAutoCollect = player.eventAutoCollect = c.autoCollect;
+        Flags(c.main, c.event, c.maximum, c.maximum);
+        controller->HandleApplicationPause(true);
+        EXPECT_EQ(notifications.calls, c.calls) << c.what;
+    }
+}
+
+TEST_F(ReminderFixture, ASwitchToTheEventMovesTheReminderToTheEvent) {
+    Flags(true, false);
+    player.eventAutoCollect = true;
+    controller->ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent::TimeLimitedEvent,
+                                                                UserDataContent::Permanent);
+    EXPECT_EQ(notifications.calls, (std::vector<std::string>{"cancel WelcomeBackVideoAd",
+                                                             "schedule WelcomeBackVideoAdEvent 1800"}));
+    notifications.calls.clear();
+    controller->ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent::Permanent,
+                                                                UserDataContent::TimeLimitedEvent);
+    EXPECT_TRUE(notifications.calls.empty());  // the event's flag is off
+}
+
+TEST_F(ReminderFixture, NothingIsScheduledBeforeStartUpHasFinished) {
+    controller->isInitialized = false;
+    Flags(true, true);
+    player.permanentAutoCollect = true;
+    controller->HandleApplicationPause(true);
+    EXPECT_TRUE(notifications.calls.empty());
+}
+
+// --- the bootstrap's start-up sequences --------------------------------------------
+
+struct BootstrapFixture : ControllerFixture {
+    BootstrapFixture() {
+        Engine::Node* services = Engine::Node::Create("Services");
+        services->AddComponent<SequenceService>()->Initialize();
+        controller->node()->SetActive(true);
+        BaseGameController::SetInstance(controller);
+        controller->user = std::make_shared<User>();
+        data.configuration.tosVersion = 2;
+        driver.Step();
+        // Without a backend account the client holds its events back; these tests read them.
+        Moorfield::Services::Telvar::Telvar::SetDeferSendingEvents(false);
+    }
+    std::vector<std::string> Started() {
+        std::vector<std::string> started;
+        for (const auto& entry : log.entries())
+            if (entry.message.rfind("[GameController] start-up sequence: ", 0) == 0)
+                started.push_back(entry.message.substr(36));
+        return started;
+    }
+    Moorfield::GenericStore::GenericStore store;
+    Testing::FakeDataManager data;
+    Engine::Testing::LogCapture log;
+};
+
+TEST_F(BootstrapFixture, AFirstStartQueuesTheSeasonTheIntroAndTheEntryThenTheAds) {
+    controller->StartOnGameBootStartRoutine();
+    driver.Advance(3);
+    const std::vector<std::string> expected = {"new-season dialog", "intro story scene", "first-start entry",
+                                               "ad start"};
+    EXPECT_EQ(controller->queuedStartUpSequences, expected);
+    EXPECT_EQ(Started(), expected);
+    EXPECT_FALSE(SaveRoots::IsFirstStart(controller->user));
+    EXPECT_EQ(telvar.Count("gameAction:firstStart"), 1);
+}
+
+TEST_F(BootstrapFixture, AReturningPlayerGetsTheTermsOnlyWhenANewVersionIsDue) {
+    SaveRoots::ClearFirstStart(controller->user);
+    SaveRoots::UpdateTosVersionViewed(controller->user, 2);
+    controller->StartOnGameBootStartRoutine();
+    driver.Advance(3);
+    EXPECT_EQ(controller->queuedStartUpSequences,
+              (std::vector<std::string>{"returning-player entry", "forced news", "ad start"}));
+}
+
+TEST_F(BootstrapFixture, TheTermsComeFirstAndWaitForTheIntroToEnd) {
+    SaveRoots::ClearFirstStart(controller->user);
+    SaveRoots::UpdateTosVersionViewed(controller->user, 1);
+    controller->StartOnGameBootStartRoutine();
+    driver.Advance(3);
+    EXPECT_EQ(
+        controller->queuedStartUpSequences,
+        (std::vector<std::string>{"terms dialog", "returning-player entry", "forced news", "ad start"}));
+    EXPECT_EQ(Started(), controller->queuedStartUpSequences);
+    EXPECT_FALSE(SaveRoots::ShouldViewTos(controller->user, 2));
 }
 
 // --- mass reboot and the reload after a long absence ------------------------------

@@ -13,8 +13,15 @@ public:
     FakeUserDataService& operator=(const FakeUserDataService&) = delete;
 
     UserDataContent contentMode() const override { return content; }
+    bool notificationPermissionRequested() const override { return permissionRequested; }
+    bool HasAutoCollectingBusiness(UserDataContent mode) const override {
+        return mode == UserDataContent::Permanent ? permanentAutoCollect : eventAutoCollect;
+    }
 
     UserDataContent content = UserDataContent::Permanent;
+    bool permissionRequested = true;
+    bool permanentAutoCollect = false;
+    bool eventAutoCollect = false;
 
 private:
     UserDataService* previous_;
