@@ -54,6 +54,8 @@ struct Options {
     std::vector<std::string> answers;
     std::string dataDir;
     bool virtualClock = false;
+    // Quit after this many frames in Main once the boot has finished (-1: no).
+    long long framesInMain = -1;
 };
 
 constexpr double kBootLimitSeconds = 120;
@@ -107,6 +109,12 @@ Options Parse(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--frames-in-main") {
+            const std::string text = value();
+            char* end = nullptr;
+            options.framesInMain = std::strtoll(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || options.framesInMain < 0)
+                Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
         } else if (arg == "--virtual-clock" || arg == "--headless") {
             options.virtualClock = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -137,6 +145,7 @@ class StatusLine final : public Engine::Component {
 public:
     bool reachedMain = false;
     double runSeconds = 0;
+    long long framesInMain = -1;
 
 protected:
     void Update() override {
@@ -155,6 +164,12 @@ protected:
             everReachedMain = true;
             std::printf("[Game] reached Main: isInitialized\n");
             std::fflush(stdout);
+        }
+        if (framesInMain >= 0 && everReachedMain && !Preloader::instance() && !quitting_) {
+            if (framesInMain-- == 0) {
+                quitting_ = true;
+                Engine::Application::Quit();
+            }
         }
         if (runSeconds > 0) {
             const double now = Engine::Time::realtimeSinceStartup();
@@ -271,6 +286,7 @@ int main(int argc, char** argv) {
             node->SetSurviveSceneLoads();
             status = node->AddComponent<StatusLine>();
             status->runSeconds = options.seconds;
+            status->framesInMain = options.framesInMain;
         }
         status->reachedMain = false;
         HandFileSigningKeyToStore();
