@@ -376,10 +376,72 @@ void GameController::OnUserDataReceived(const Engine::Json& value) {
         return;
     _userDataReceived = true;
     try {
-        (void)value;
-        Telvar::SetDeferSendingEvents(false);
-    } catch (...) {
+        if (auto* backend = BackendServiceCallManager::instance()) {
+            auto alive = _alive;
+            backend->AddAuxiliaryDataHandler("backendDataOverride",
+                                             [this, alive](const Engine::Json& override) {
+                                                 if (*alive)
+                                                     OnBackendDataOverride(override);
+                                             });
+        }
+        std::string uid;
+        if (value.is_object() && value.contains("uid"))
+            uid = value["uid"].is_string() ? value["uid"].get<std::string>() : value["uid"].dump();
+        StartRoutine(WaitForLoadedUser(uid));
+    } catch (const std::exception& e) {
+        Engine::Log(Engine::LogType::Warning, std::string("[GameController] user reply: ") + e.what(), this);
     }
+}
+
+Engine::Routine GameController::WaitForLoadedUser(std::string uid) {
+    while (!user)
+        co_yield Engine::WaitForSeconds{1};
+    Telvar::SetDeferSendingEvents(false);
+    co_yield Engine::WaitForCondition{[] {
+        DataManager* data = DataManager::instance();
+        return data && data->isInitialized;
+    }};
+    if (SaveRoots::zoltCoinsTestGroup(user).empty())
+        SaveRoots::SetZoltCoinsTestGroup(user, TestGroupForUid(uid));
+    // The test's name comes with the store configuration; until then no event is sent.
+}
+
+std::string GameController::TestGroupForUid(const std::string& uid) {
+    if (uid.empty() || uid.size() > 19)
+        return {};
+    size_t at = uid[0] == '-' ? 1 : 0;
+    if (at == uid.size())
+        return {};
+    for (size_t i = at; i < uid.size(); ++i)
+        if (uid[i] < '0' || uid[i] > '9')
+            return {};
+    try {
+        const long long number = std::stoll(uid);
+        return number % 2 != 0 ? "A" : "B";
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void GameController::OnBackendDataOverride(const Engine::Json& value) {
+    if (!value.is_string())
+        return;
+    if (settings())
+        settings()->blockSaving = true;
+    StartRoutine(ShowOverrideDialog());
+}
+
+Engine::Routine GameController::ShowOverrideDialog() {
+    co_yield Engine::WaitForCondition{[this] {
+        DataManager* data = DataManager::instance();
+        return isSceneLoaded && ScreenManager::instance() && data && data->isInitialized;
+    }};
+    ScreenManager::instance()->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* component) {
+        if (auto* dialog = dynamic_cast<BasicDialog*>(component))
+            dialog->Initialize(
+                "Reset!", "Your data has been transferred or reset! Restart the game to continue!", "OK!", {},
+                [] { BaseGameController::QuitGame(); }, true, false, true);
+    });
 }
 
 void GameController::OnPurchasedDataReceived(const Engine::Json& value) {

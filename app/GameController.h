@@ -109,6 +109,9 @@ public:
     // The bootstrap.
     void StartOnGameBootStartRoutine();
 
+    // The A/B group that a numeric backend uid gives: odd "A", even "B"; empty otherwise.
+    static std::string TestGroupForUid(const std::string& uid);
+
     // The reload dialog of a too long pause was shown.
     bool reloadDialogShown = false;
 
@@ -130,6 +133,9 @@ private:
     Engine::Routine ShowIntroSequence();
     Engine::Routine WaitForData();
     void OnUserDataReceived(const Engine::Json& value);
+    void OnBackendDataOverride(const Engine::Json& value);
+    Engine::Routine ShowOverrideDialog();
+    Engine::Routine WaitForLoadedUser(std::string uid);
     void OnPurchasedDataReceived(const Engine::Json& value);
     Engine::Routine OnGameBootstrap();
     Engine::Routine PromptMassRebootGameRoutine(std::function<void()> onEnd);

@@ -89,3 +89,13 @@ void SaveRoots::SetPurchased(const std::shared_ptr<User>& user, bool purchased) 
     if (user)
         user->SetProperty(purchased, "purchased");
 }
+
+std::string SaveRoots::zoltCoinsTestGroup(const std::shared_ptr<User>& user) {
+    return user ? user->userData()->GetProperty<std::string>(std::string(), "zoltCoinsTestGroup")
+                : std::string();
+}
+
+void SaveRoots::SetZoltCoinsTestGroup(const std::shared_ptr<User>& user, const std::string& group) {
+    if (user)
+        user->userData()->SetProperty(group, "zoltCoinsTestGroup");
+}

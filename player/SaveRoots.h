@@ -42,4 +42,6 @@ public:
     static int32_t CountSession(const std::shared_ptr<User>& user);
     static int32_t sessionCount(const std::shared_ptr<User>& user);
     static void SetPurchased(const std::shared_ptr<User>& user, bool purchased);
+    static std::string zoltCoinsTestGroup(const std::shared_ptr<User>& user);
+    static void SetZoltCoinsTestGroup(const std::shared_ptr<User>& user, const std::string& group);
 };

@@ -388,6 +388,73 @@ TEST_F(ControllerFixture, TwoDelayedResetsWithinTheDelayResetOnce) {
     EXPECT_FALSE(controller->isResetPending());
 }
 
+TEST(GameControllerGroups, ANumericUidGivesTheTestGroupByParity) {
+    struct Case {
+        const char* uid;
+        const char* group;
+    };
+    for (const Case& c : {Case{"1234", "B"}, Case{"1235", "A"}, Case{"abc", ""}, Case{"", ""},
+                          Case{"12a", ""}, Case{"-7", "A"}, Case{"99999999999999999999", ""}})
+        EXPECT_EQ(GameController::TestGroupForUid(c.uid), c.group) << c.uid;
+}
+
+struct ReplyFixture : ControllerFixture {
+    ReplyFixture() {
+        controller->_hasUsersTosPermission = true;
+        controller->node()->SetActive(true);
+        BaseGameController::SetInstance(controller);
+        driver.Advance(5.5);  // the offline wait for a connection, then the reply handlers
+    }
+    Moorfield::GenericStore::GenericStore store;
+    Testing::FakeBackendServiceCallManager backend;
+    Testing::FakeDataManager data;
+    Testing::FakeScreenManager screens;
+};
+
+TEST_F(ReplyFixture, ADataOverrideStringBlocksSavingAndShowsTheResetDialogOnceTheGameRuns) {
+    controller->user = std::make_shared<User>();
+    backend.DeliverAuxiliary(Engine::Json{{"user", {{"uid", "1235"}}}});
+    backend.DeliverAuxiliary(Engine::Json{{"backendDataOverride", true}});
+    EXPECT_FALSE(controller->settings()->blockSaving);
+    backend.DeliverAuxiliary(Engine::Json{{"backendDataOverride", "required"}});
+    EXPECT_TRUE(controller->settings()->blockSaving);
+    driver.Step(5);
+    EXPECT_TRUE(screens.requests.empty());  // not before the game runs
+    data.isInitialized = true;
+    controller->isSceneLoaded = true;
+    driver.Step(2);
+    ASSERT_EQ(screens.requests.size(), 1u);
+    screens.OpenPending();
+    ASSERT_EQ(screens.dialog->shown.size(), 1u);
+    EXPECT_EQ(screens.dialog->shown[0].title, "Reset!");
+    EXPECT_EQ(screens.dialog->shown[0].content,
+              "Your data has been transferred or reset! Restart the game to continue!");
+    EXPECT_EQ(screens.dialog->shown[0].okText, "OK!");
+    driver.Advance(1.5);
+    EXPECT_EQ(SaveRoots::zoltCoinsTestGroup(controller->user), "A");
+}
+
+TEST_F(ReplyFixture, TwoGrowingRebootCountsBeforeTheDialogClosesQueueOneDialog) {
+    Engine::Node::Create("Services")->AddComponent<SequenceService>()->Initialize();
+    driver.Step();
+    auto* tracker = controller->massRebootTracker();
+    ASSERT_NE(tracker, nullptr);
+    backend.DeliverAuxiliary(Engine::Json{{"massRebootCount", 1}});
+    backend.DeliverAuxiliary(Engine::Json{{"massRebootCount", 2}});
+    backend.DeliverAuxiliary(Engine::Json{{"massRebootCount", 3}});
+    driver.Step(3);
+    ASSERT_EQ(screens.requests.size(), 1u);
+    screens.OpenPending();
+    ASSERT_EQ(screens.dialog->shown.size(), 1u);
+    EXPECT_TRUE(controller->_massRebootQueued);
+    EXPECT_FALSE(controller->isGameGoingToReset);
+    ASSERT_TRUE(screens.dialog->lastOk);
+    screens.dialog->lastOk();
+    driver.Step(2);
+    EXPECT_FALSE(controller->_massRebootQueued);
+    EXPECT_TRUE(controller->isGameGoingToReset);
+}
+
 // --- the preloader's dialogs ------------------------------------------------------
 
 struct PreloaderFixture : ::testing::Test {

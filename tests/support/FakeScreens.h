@@ -22,12 +22,17 @@ public:
                     bool useRedButton, bool useOkButton) override {
         shown.push_back(
             Shown{title, content, okText, bool(onCancel), bool(onOk), hideCancel, useRedButton, useOkButton});
+        lastOk = std::move(onOk);
+        lastCancel = std::move(onCancel);
     }
     struct Shown {
         std::string title, content, okText;
         bool hasCancel, hasOk, hideCancel, useRedButton, useOkButton;
     };
     std::vector<Shown> shown;
+    // The buttons' actions of the last fill, for a test to press.
+    std::function<void()> lastOk;
+    std::function<void()> lastCancel;
 };
 
 class FakeScreenManager final : public ScreenManager {
