@@ -1,5 +1,7 @@
 #include "support/FakeDataManager.h"
 
+#include "app/ServiceManager.h"
+
 namespace Testing {
 
 namespace {
@@ -19,6 +21,30 @@ FakeDataManager::FakeDataManager() : previous_(DataManager::instance()) {
 
 FakeDataManager::~FakeDataManager() {
     DataManager::SetInstance(previous_);
+}
+
+Engine::Routine FakeDataManager::LoadDataAsync() {
+    ++dataLoads;
+    isInitialized = false;
+    isLocalizationInitialized = true;
+    totalFilesLoading = 1;
+    currentFilesLoaded = 1;
+    loadStage = "Loaded";
+    co_return;
+}
+
+Engine::Routine FakeDataManager::LoadServicesAsync() {
+    if (servicesReady) {
+        // A plain pointer: the routine's own copy of the condition lives in this frame.
+        const std::function<bool()>* ready = &servicesReady;
+        co_yield Engine::WaitForCondition{[ready] { return (*ready)(); }};
+    }
+    if (ServiceManager* services = ServiceManager::instance()) {
+        Engine::RoutineHandle walk = services->Initialize();
+        co_yield walk;
+    }
+    isInitialized = true;
+    onInitialized.Invoke();
 }
 
 }  // namespace Testing

@@ -3,6 +3,8 @@
 // core configuration whose denominations default to "", K/Thousand,
 // M/Million, B/Billion, T/Trillion.
 
+#include <functional>
+
 #include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
 #include "data/Denomination.h"
@@ -24,6 +26,14 @@ public:
     const UILocalizationSettings* uiLocalizationSettings() const override {
         return hasTexts ? &texts : nullptr;
     }
+
+    // The boot's load routines: the texts are ready as soon as the data load
+    // starts; the services start (the service manager's walk) once
+    // servicesReady holds, then isInitialized is set and onInitialized raised.
+    Engine::Routine LoadDataAsync() override;
+    Engine::Routine LoadServicesAsync() override;
+    std::function<bool()> servicesReady;
+    int dataLoads = 0;
 
     CoreConfigurationData configuration;
     bool hasConfiguration = true;
