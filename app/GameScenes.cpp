@@ -2,6 +2,7 @@
 
 #include "app/GameController.h"
 #include "app/GameReset.h"
+#include "app/LoadingSceneController.h"
 #include "app/Preloader.h"
 #include "app/SequenceService.h"
 #include "app/ServiceManager.h"
@@ -20,6 +21,11 @@ BasicDialog* DialogChild(const GameSceneParts& parts, Engine::Node* parent, cons
 }  // namespace
 
 void RegisterGameScenes(GameSceneParts parts) {
+    Engine::SceneManager::Register(LoadingSceneController::SPLASH_SCENE_NAME, [] {
+        auto* splash = Engine::Node::Create("Splash")->AddComponent<LoadingSceneController>();
+        splash->loadingTime = 1;
+        splash->fadeDuration = 0.25f;
+    });
     Engine::SceneManager::Register("Loading", [parts] {
         Engine::Node* services = Engine::Node::Create("ServiceManager");
         services->SetSurviveSceneLoads();

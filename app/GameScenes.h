@@ -1,5 +1,6 @@
 #pragma once
-// The game's scenes: "Loading" (game controller, preloader with its dialogs
+// The game's scenes: "SplashScreen" (the splash, which hands over to
+// "Loading"), "Loading" (game controller, preloader with its dialogs
 // and loading bar, service manager with the services), "Main", "Reset" and
 // "Quit". What a scene shows is the host's: the program fills the dialogs and
 // the loading bar with its terminal widgets, tests with their doubles.
@@ -26,5 +27,5 @@ struct GameSceneParts {
     std::function<void()> buildMain;
 };
 
-// Registers the four scenes.
+// Registers the five scenes.
 void RegisterGameScenes(GameSceneParts parts);

@@ -116,9 +116,9 @@ void Preloader::Reset() {
         Engine::Node::Destroy(node());
 }
 
-bool Preloader::IsBundlesInGeneratorLoaded(const std::string& generator) const {
+bool Preloader::IsBundlesInGeneratorLoaded(const std::string& generatorName) const {
     for (const std::string& name : _bundlesToLoad)
-        if (name.find(generator) != std::string::npos && !BootAssets::IsBundleLoaded(name))
+        if (name.find(generatorName) != std::string::npos && !BootAssets::IsBundleLoaded(name))
             return false;
     return true;
 }

@@ -151,10 +151,15 @@ public:
     Engine::RoutineHandle _timeoutRoutine;
 
     bool assetManagerInitialized() const { return _assetManagerInitialized; }
-    bool abTestsInitialized() const { return _abTestsInitialized; }
     bool assetManagerComplete() const { return _assetManagerComplete; }
-    // True when every bundle to load whose name contains `generator` is loaded.
-    bool IsBundlesInGeneratorLoaded(const std::string& generator) const;
+    // What the data load waits on (virtual: the data tests' preloader answers from fields).
+    // A/B test content is settled (applied, or skipped).
+    virtual bool abTestsInitialized() const { return _abTestsInitialized; }
+    // The bundle names to load at boot, in order.
+    virtual std::vector<std::string> bundlesToLoad() const { return _bundlesToLoad; }
+    // True when every bundle to load whose name contains `generatorName` is
+    // loaded; also true when no name contains it.
+    virtual bool IsBundlesInGeneratorLoaded(const std::string& generatorName) const;
 
     // Stops the preloader's routines and destroys its node. (The reset queue's
     // step only forgets the instance.)

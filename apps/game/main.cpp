@@ -27,6 +27,7 @@
 #include "app/CredentialsStartUp.h"
 #include "app/GameController.h"
 #include "app/GameScenes.h"
+#include "app/LoadingSceneController.h"
 #include "app/Preloader.h"
 #include "app/ServiceBase.h"
 #include "app/ServiceManager.h"
@@ -346,7 +347,7 @@ int main(int argc, char** argv) {
     config.runtime.persistentDataPath = dataDir;
     config.runtime.temporaryCachePath = dataDir + "/cache";
     config.runtime.resourcesPath = resources;
-    config.firstScene = "Loading";
+    config.firstScene = LoadingSceneController::SPLASH_SCENE_NAME;
     config.virtualClock = options.virtualClock;
     Engine::RealtimeHost::Run(config);
     Moorfield::GenericStore::GenericStore::instance().WaitForPendingSaves();

@@ -7,6 +7,7 @@
 #include "app/GameController.h"
 #include "app/GameReset.h"
 #include "app/IntroSequence.h"
+#include "app/LoadingSceneController.h"
 #include "app/Preloader.h"
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
@@ -629,6 +630,53 @@ TEST(IntroSequenceTest, NextShowsAfterTheClipsDelayAndTheLastPressFinishes) {
     intro->OnBackKey();
     EXPECT_TRUE(intro->isFinished());
     EXPECT_EQ(intro->continueSoundsPlayed, 2);
+}
+
+// --- the splash scene -------------------------------------------------------------
+
+TEST(LoadingSceneControllerTest, TheHandOverWaitsForTheMinimumTimeThenFadesAndTakesTheSplashAway) {
+    struct Case {
+        float loadingTime;
+        double handOverBefore;  // seconds
+    };
+    for (const Case& c : {Case{2, 2.8}, Case{0, 1.6}}) {
+        Engine::Testing::FrameDriverOptions options;
+        options.frameSeconds = 0.125;
+        FrameDriver driver(options);
+        int loadingBuilt = 0;
+        Engine::SceneManager::Register("Loading", [&] { ++loadingBuilt; });
+        LoadingSceneController* controller = nullptr;
+        Engine::SceneManager::Register("SplashScreen", [&] {
+            controller = Engine::Node::Create("Splash")->AddComponent<LoadingSceneController>();
+            controller->loadingTime = c.loadingTime;
+            controller->fadeDuration = 0.5f;
+        });
+        driver.LoadScene("SplashScreen");
+        Engine::Ref<LoadingSceneController> ref(controller);
+        double elapsed = 0;
+        bool finished = false;
+        float lastAlpha = 1;
+        while (ref && elapsed < 10) {
+            driver.Step();
+            elapsed += 0.125;
+            lastAlpha = ref ? ref->overlayAlpha : lastAlpha;
+            finished = ref ? ref->finished : true;
+        }
+        EXPECT_TRUE(finished) << c.loadingTime;
+        EXPECT_FALSE(ref) << "the splash is gone";
+        EXPECT_EQ(loadingBuilt, 1);
+        EXPECT_EQ(Engine::SceneManager::activeSceneName(), "Loading");
+        EXPECT_LE(elapsed, c.handOverBefore) << c.loadingTime;
+        EXPECT_GE(elapsed, double(c.loadingTime) + 0.5) << c.loadingTime;
+        EXPECT_FLOAT_EQ(lastAlpha, 1.0f);
+    }
+}
+
+TEST_F(ControllerFixture, TheStandInPreloaderMarksTheSceneLoaded) {
+    Engine::Node::Create("FakePreloader")->AddComponent<FakePreloader>();
+    EXPECT_FALSE(controller->isSceneLoaded);
+    driver.Step();
+    EXPECT_TRUE(controller->isSceneLoaded);
 }
 
 }  // namespace
