@@ -5,9 +5,9 @@
 //
 //   moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]
 //
-// --seconds N quits N seconds after the game reached "Main" (the boot is not
-// counted); a boot that has not reached "Main" after kBootLimitSeconds then
-// ends the run with exit code 4 instead of waiting for ever.
+// --seconds N quits N seconds after the game last reached "Main" (boots, also
+// after a reset, are not counted); a boot that has not reached "Main" after
+// kBootLimitSeconds then ends the run with exit code 4 instead of waiting for ever.
 //
 // Dialogs print their buttons and take one line each (a number, a button's
 // text, or an empty line for the first button): from --answers first, then
@@ -145,6 +145,7 @@ std::string ProgramFolder() {
 class StatusLine final : public Engine::Component {
 public:
     bool reachedMain = false;
+    double bootStartedAt = 0;
     double runSeconds = 0;
     long long framesInMain = -1;
 
@@ -160,8 +161,7 @@ protected:
         if (controller && controller->isInitialized && !reachedMain &&
             Engine::SceneManager::activeSceneName() == "Main") {
             reachedMain = true;
-            if (!everReachedMain)
-                quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
+            quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
             everReachedMain = true;
             std::printf("[Game] reached Main: isInitialized\n");
             std::fflush(stdout);
@@ -174,12 +174,13 @@ protected:
         }
         if (runSeconds > 0) {
             const double now = Engine::Time::realtimeSinceStartup();
-            if (everReachedMain && now >= quitAt_ && !quitting_) {
+            if (reachedMain && now >= quitAt_ && !quitting_) {
                 quitting_ = true;
                 std::printf("[Game] %g seconds in Main: quitting\n", runSeconds);
                 Engine::Application::Quit();
-            } else if (!everReachedMain && now >= kBootLimitSeconds && !quitting_) {
+            } else if (!reachedMain && now - bootStartedAt >= kBootLimitSeconds && !quitting_) {
                 quitting_ = true;
+                Game::Console::instance().exitCode = 4;
                 std::fprintf(stderr, "moorfield: the boot did not reach Main within %g seconds\n",
                              kBootLimitSeconds);
                 Engine::Application::Quit();
@@ -290,6 +291,7 @@ int main(int argc, char** argv) {
             status->framesInMain = options.framesInMain;
         }
         status->reachedMain = false;
+        status->bootStartedAt = Engine::Time::realtimeSinceStartup();
         HandFileSigningKeyToStore();
         controller.loadIntroClips = [&controller] {
             std::vector<std::shared_ptr<IntroSequenceData>> clips;
