@@ -291,9 +291,14 @@ Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
         // A random tip, never the same one twice in a row.
         const int count = int(texts->tips.size());
         if (count > 0) {
-            int pick = count == 1 ? 0 : Engine::Random::Range(0, count - 1);
-            if (count > 1 && pick >= last && last >= 0)
-                ++pick;
+            int pick = 0;
+            if (count > 1 && last >= 0) {
+                pick = Engine::Random::Range(0, count - 1);  // every tip but the last one shown
+                if (pick >= last)
+                    ++pick;
+            } else if (count > 1) {
+                pick = Engine::Random::Range(0, count);
+            }
             last = pick;
             _tipsText = texts->tips[size_t(pick)];
             Engine::Log(Engine::LogType::Log, "[Preloader] tip: " + _tipsText);

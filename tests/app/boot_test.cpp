@@ -556,6 +556,101 @@ TEST_F(SupportFixture, TapsSpreadOverMoreThanThreeSecondsStartCountingAgain) {
     EXPECT_TRUE(dialog->shown.empty());
 }
 
+TEST_F(SupportFixture, SaveLoadErrorsChooseTheirDialog) {
+    using Moorfield::GenericStore::GSError;
+    using Moorfield::GenericStore::GSErrorType;
+    using Moorfield::GenericStore::LoadMethod;
+    Moorfield::GenericStore::GenericStore::instance().Reset();  // no data object at all
+    Engine::Node* ban = Engine::Node::Create("Ban", preloader->node());
+    ban->SetActive(false);
+    preloader->_banDialogContainer = ban;
+    struct Case {
+        std::optional<GSErrorType> error;
+        std::string content;  // of the ERROR! dialog; empty: none
+        bool blocksSaving;
+        bool banned;
+        std::string otherTitle;
+    };
+    const std::string retry =
+        "There was an error loading the save data. Please make sure you are connected to the Internet and "
+        "try "
+        "again.\n(Error code: ";
+    const std::vector<Case> cases = {
+        {GSErrorType::SaveTampered, retry + "0x65646974)", true, false, ""},
+        {GSErrorType::UserBanned, "", false, true, ""},
+        {GSErrorType::MaintenanceMode, "", false, false, "MAINTENANCE"},
+        {GSErrorType::LoadFailed, retry + "0x65646975)", false, false, ""},
+        {std::nullopt, retry + "0x65646975)", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        dialog->shown.clear();
+        ban->SetActive(false);
+        controller->settings()->blockSaving = false;
+        std::optional<GSError> error;
+        if (c.error)
+            error = GSError(*c.error, "test");
+        controller->OnGenericStoreLoaded(LoadMethod::DEVICE, error);
+        const std::string what = c.error ? std::to_string(int(*c.error)) : "none";
+        if (!c.content.empty()) {
+            ASSERT_EQ(dialog->shown.size(), 1u) << what;
+            EXPECT_EQ(dialog->shown[0].title, "ERROR!") << what;
+            EXPECT_EQ(dialog->shown[0].content, c.content) << what;
+            EXPECT_EQ(dialog->shown[0].okText, "OK") << what;
+            EXPECT_TRUE(dialog->shown[0].hideCancel) << what;
+        } else if (!c.otherTitle.empty()) {
+            ASSERT_EQ(dialog->shown.size(), 1u) << what;
+            EXPECT_EQ(dialog->shown[0].title, c.otherTitle) << what;
+        } else {
+            EXPECT_TRUE(dialog->shown.empty()) << what;
+        }
+        EXPECT_EQ(bool(controller->settings()->blockSaving), c.blocksSaving) << what;
+        EXPECT_EQ(ban->activeSelf(), c.banned) << what;
+        EXPECT_FALSE(controller->isGenericStoreLoaded()) << what;
+    }
+}
+
+TEST_F(PreloaderFixture, TipsRotateWithoutRepeatingTheLastOne) {
+    Testing::FakeDataManager data;
+    data.isLocalizationInitialized = true;
+    data.texts.tips = {"one", "two", "three"};
+    bool exit = false;
+    preloader->StartRoutine(preloader->TipsSequence([&] { return exit; }));
+    std::vector<std::string> seen = {preloader->_tipsText};
+    for (int i = 0; i < 40; ++i) {
+        driver.Advance(preloader->_tipRefreshTime);
+        seen.push_back(preloader->_tipsText);
+    }
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_NE(seen[i], seen[i - 1]) << i;
+        EXPECT_TRUE(seen[i] == "one" || seen[i] == "two" || seen[i] == "three") << seen[i];
+    }
+    exit = true;
+    driver.Advance(preloader->_tipRefreshTime + 1);
+    const std::string last = preloader->_tipsText;
+    driver.Advance(preloader->_tipRefreshTime * 3);
+    EXPECT_EQ(preloader->_tipsText, last) << "the tips stopped";
+}
+
+TEST_F(PreloaderFixture, TipsWithoutTheirTextsShowTheErrorThatResetsTheGame) {
+    Testing::FakeDataManager data;
+    data.isLocalizationInitialized = true;
+    data.hasTexts = false;
+    Engine::Node* node = Engine::Node::Create("GameController");
+    node->SetActive(false);
+    auto* controller = node->AddComponent<GameController>();
+    BaseGameController::SetInstance(controller);
+    preloader->StartRoutine(preloader->TipsSequence([] { return false; }));
+    driver.Step(2);
+    ASSERT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(dialog->shown[0].title, "Error");
+    EXPECT_EQ(dialog->shown[0].content, "Something went wrong. Please close and reopen the app.");
+    EXPECT_EQ(dialog->shown[0].okText, "ok");
+    EXPECT_TRUE(preloader->_exitTips);
+    dialog->lastOk();
+    EXPECT_TRUE(controller->isGameGoingToReset);
+    BaseGameController::SetInstance(nullptr);
+}
+
 TEST_F(PreloaderFixture, TapsDoNothingWithoutAUserOrData) {
     for (int i = 0; i < 6; ++i)
         preloader->IncrementShowIdTap();
