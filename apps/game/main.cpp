@@ -39,6 +39,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/BackendServiceCallManager.h"
+#include "core/web/ConnectionTester.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -250,6 +251,9 @@ int main(int argc, char** argv) {
 
     // The device: no connection, nothing fetched remotely.
     Engine::Device::facts().internetReachability = Engine::NetworkReachability::NotReachable;
+    // Its connection probes go nowhere: a loopback port nobody listens on.
+    Moorfield::Core::ConnectionTester::SetEndpoints(
+        {"http://127.0.0.1:9/", "http://127.0.0.1:9/", "http://127.0.0.1:9/"});
     Game::OfflineBackend backend;
     BackendServiceCallManager::SetInstance(&backend);
     Game::FetchedEmptyRemoteConfig remoteConfig;

@@ -23,6 +23,7 @@
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeScreens.h"
 #include "support/LoopbackServer.h"
+#include "support/OfflineConnection.h"
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
 
@@ -133,6 +134,7 @@ protected:
 
     Testing::LoopbackServer server;
     Engine::Testing::FrameDriver driver{Testing::EighthSecondFrames()};
+    Testing::OfflineConnection offline;
     Testing::TempFolder shipped;
     Testing::FakeBackendServiceCallManager backend;
     Testing::FakeDataManager data;

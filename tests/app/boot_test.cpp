@@ -25,6 +25,7 @@
 #include "support/FakeScreens.h"
 #include "support/FakeTelvar.h"
 #include "support/FakeUserDataService.h"
+#include "support/OfflineConnection.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct ControllerFixture : ::testing::Test {
     ~ControllerFixture() override { BaseGameController::SetInstance(nullptr); }
 
     FrameDriver driver;
+    Testing::OfflineConnection offline;
     Testing::FakeTelvar telvar;
     GameController* controller = nullptr;
 };
@@ -470,6 +472,7 @@ struct PreloaderFixture : ::testing::Test {
         // The boot routine starts with the node's first frame; these tests never step one.
     }
     FrameDriver driver;
+    Testing::OfflineConnection offline;
     Preloader* preloader = nullptr;
     Testing::FakeBasicDialog* dialog = nullptr;
 };
