@@ -4,6 +4,7 @@
 
 #include "analytics/BugSnagHelper.h"
 #include "analytics/Telvar.h"
+#include "app/ApplicationVersion.h"
 #include "app/FeatureSettings.h"
 #include "app/GameReset.h"
 #include "app/Preloader.h"
@@ -16,10 +17,12 @@
 #include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
 #include "data/UILocalizationSettings.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/WebForm.h"
 #include "platform/LocalNotifications.h"
 #include "player/SaveRoots.h"
 #include "player/UserDataService.h"
@@ -116,7 +119,29 @@ void GameController::RegisterEventDatesFromBackend(Engine::DateTime start, Engin
 }
 
 std::string GameController::GetZenDeskUrl() {
-    return {};
+    DataManager* data = DataManager::instance();
+    const CoreConfigurationData* config = data ? data->coreConfigurationData() : nullptr;
+    const Engine::DeviceFacts& device = Engine::Device::facts();
+    const auto escape = [](const std::string& text) { return Engine::WebForm::Escape(text); };
+    std::string platform;
+    if (device.isEditor)
+        platform = "editor";
+    else if (device.platform == Engine::RuntimePlatform::Android)
+        platform = "android";
+    else if (device.platform == Engine::RuntimePlatform::IPhonePlayer)
+        platform = "ios";
+    std::string url =
+        (config ? config->zenDeskRootUrl : std::string()) + "/?deviceModel=" + escape(device.deviceModel) +
+        "&deviceOS=" + escape(device.operatingSystem) + "&version=" +
+        escape(ApplicationVersion::instance ? ApplicationVersion::instance->version() : std::string()) +
+        "&platformId=" + escape(SaveRoots::playerId(user)) + "&platform=" + escape(platform);
+    auto& store = GenericStore::instance();
+    const std::string gameServicesId = store.gameServicesID();
+    if (gameServicesId.empty() || !store.loadDataUsingGameServiceID())
+        url += "&gameServiceId=" + escape(gameServicesId);
+    if (SaveRoots::purchased(user))
+        url += "&mvp=yes";
+    return url;
 }
 
 // --- start-up -------------------------------------------------------------------------

@@ -25,6 +25,8 @@ public:
 
     // Seconds a pause may last before the game treats the return as a long absence.
     float maxGamePauseTime = 0;
+    // The support desk's address; the support page adds the device and player.
+    std::string zenDeskRootUrl;
     // The terms-of-service version the player must have accepted.
     int32_t tosVersion = 0;
     // Seconds the device clock may differ from the server's before a timed action is refused.

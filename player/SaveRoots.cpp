@@ -99,3 +99,11 @@ void SaveRoots::SetZoltCoinsTestGroup(const std::shared_ptr<User>& user, const s
     if (user)
         user->userData()->SetProperty(group, "zoltCoinsTestGroup");
 }
+
+bool SaveRoots::purchased(const std::shared_ptr<User>& user) {
+    return user && user->GetProperty<bool>(false, "purchased");
+}
+
+std::string SaveRoots::playerId(const std::shared_ptr<User>& user) {
+    return user ? user->GetProperty<std::string>(std::string(), "playerId") : std::string();
+}

@@ -42,6 +42,9 @@ public:
     static int32_t CountSession(const std::shared_ptr<User>& user);
     static int32_t sessionCount(const std::shared_ptr<User>& user);
     static void SetPurchased(const std::shared_ptr<User>& user, bool purchased);
+    static bool purchased(const std::shared_ptr<User>& user);
+    // The backend's id of the player (empty before the first sign-in).
+    static std::string playerId(const std::shared_ptr<User>& user);
     static std::string zoltCoinsTestGroup(const std::shared_ptr<User>& user);
     static void SetZoltCoinsTestGroup(const std::shared_ptr<User>& user, const std::string& group);
 };

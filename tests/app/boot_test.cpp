@@ -12,6 +12,7 @@
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "engine/Device.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
@@ -371,6 +372,22 @@ TEST_F(ReloadFixture, WithoutSettingsOrDisabledNothingHappens) {
     driver.StepFrame(5 * 3600);
     reloader.OnPause(false);
     EXPECT_FALSE(reloader.isReloadImpending);
+}
+
+TEST_F(ControllerFixture, TheSupportPageCarriesTheDeviceThePlayerAndAnEmptyGameServicesId) {
+    Testing::FakeDataManager data;
+    data.configuration.zenDeskRootUrl = "https://help.example";
+    Testing::FakeApplicationVersion version("1.2.3");
+    Engine::Device::facts().deviceModel = "Pixel 9";
+    Engine::Device::facts().operatingSystem = "Android 15";
+    controller->user = std::make_shared<User>();
+    controller->user->SetProperty(std::string("p&1"), "playerId");
+    Moorfield::GenericStore::GenericStore::instance().Reset();
+    EXPECT_EQ(controller->GetZenDeskUrl(),
+              "https://help.example/?deviceModel=Pixel+9&deviceOS=Android+15&version=1.2.3&platformId=p%261"
+              "&platform=android&gameServiceId=");
+    SaveRoots::SetPurchased(controller->user, true);
+    EXPECT_EQ(controller->GetZenDeskUrl().substr(controller->GetZenDeskUrl().size() - 8), "&mvp=yes");
 }
 
 TEST_F(ControllerFixture, ResetSetsGoingToResetAndClearsTheInstance) {
