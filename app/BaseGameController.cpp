@@ -54,7 +54,7 @@ void BaseGameController::ResetGameWithDelay(float seconds) {
 }
 
 Engine::Routine BaseGameController::ResetGameWithDelayRoutine(float seconds) {
-    co_yield Engine::WaitForSeconds(seconds);
+    co_yield Engine::WaitForSeconds{double(seconds)};
     ResetGame();
 }
 

@@ -363,7 +363,7 @@ Engine::Routine GameController::ShowIntroSequence() {
         Engine::Node::Destroy(n);
     if (isGameGoingToReset)
         co_return;
-    co_yield Engine::WaitForSeconds{_minimumIntroSeqLoadScreenTime};
+    co_yield Engine::WaitForSeconds{double(_minimumIntroSeqLoadScreenTime)};
     if (isGameGoingToReset)
         co_return;
     BootAssets::UnloadBundleAssets("intro", false);

@@ -48,7 +48,7 @@ void IntroSequence::PlayNextSequence() {
 
 Engine::Routine IntroSequence::ShowNextButtonAfter(float seconds) {
     if (seconds > 0)
-        co_yield Engine::WaitForSeconds{seconds};
+        co_yield Engine::WaitForSeconds{double(seconds)};
     _nextButtonSwitch.SwitchOff(this);
 }
 

@@ -303,7 +303,7 @@ Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
             _tipsText = texts->tips[size_t(pick)];
             Engine::Log(Engine::LogType::Log, "[Preloader] tip: " + _tipsText);
         }
-        co_yield Engine::WaitForSeconds{_tipRefreshTime};
+        co_yield Engine::WaitForSeconds{double(_tipRefreshTime)};
     }
 }
 

@@ -118,7 +118,7 @@ Engine::Routine SaveLoop::Loop() {
         BaseGameController* controller = BaseGameController::instance();
         const float seconds =
             controller && controller->settings() ? controller->settings()->localSaveAttemptSeconds : 10;
-        co_yield Engine::WaitForSeconds{seconds};
+        co_yield Engine::WaitForSeconds{double(seconds)};
         controller = BaseGameController::instance();
         if (!controller || !controller->isInitialized ||
             (controller->settings() && controller->settings()->blockSaving))
