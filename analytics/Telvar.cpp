@@ -1,54 +1,49 @@
 #include "analytics/Telvar.h"
 
+#include "core/text/StringExtensions.h"
+
 namespace Moorfield::Services::Telvar {
 
 namespace {
-Telvar::Client* installed = nullptr;
-bool deferring = false;
-std::vector<TelvarEvent>& Held() {
-    static std::vector<TelvarEvent> held;
-    return held;
-}
-}  // namespace
-
-void Telvar::Send(TelvarEvent event) {
-    if (deferring) {
-        Held().push_back(std::move(event));
-        return;
-    }
-    if (installed)
-        installed->Send(event);
+Telvar* installed = nullptr;
 }
 
-void Telvar::SendGameAction(const std::string& action, const std::string& source) {
-    Send(TelvarEvent{"gameAction", {{"action", action}, {"source", source}}});
+ABTestEvent::ABTestEvent(const std::string& testName, const std::string& groupName) : TelvarEvent("abTest") {
+    using Moorfield::Core::StringExtensions;
+    _fields["testName"] = StringExtensions::Truncate(testName, kMaxLength, false);
+    _fields["groupName"] = StringExtensions::Truncate(groupName, kMaxLength, false);
 }
 
-void Telvar::SetUserProperty(const std::string& key, const std::string& value) {
-    if (installed)
-        installed->SetUserProperty(key, value);
+GameActionEvent::GameActionEvent(const std::string& action, const std::string& source)
+    : TelvarEvent("gameAction") {
+    _fields["action"] = action;
+    _fields["source"] = source;
 }
 
-void Telvar::SetDeferSendingEvents(bool defer) {
-    deferring = defer;
-    if (defer)
-        return;
-    std::vector<TelvarEvent> held = std::move(Held());
-    Held().clear();
-    for (auto& event : held)
-        Send(std::move(event));
+InstallEvent::InstallEvent(const std::string& type, const std::string& source, const std::string& subSource)
+    : TelvarEvent("install") {
+    _fields["type"] = type;
+    _fields["source"] = source;
+    _fields["subSource"] = subSource;
 }
 
-bool Telvar::deferSendingEvents() {
-    return deferring;
+SessionEndEvent::SessionEndEvent(const std::string& callStack, const std::string& exception,
+                                 const std::string& reason)
+    : TelvarEvent("sessionEnd") {
+    _fields["callStack"] = callStack;
+    _fields["exception"] = exception;
+    _fields["reason"] = reason;
 }
 
-void Telvar::SetClient(Client* client) {
+Telvar& Telvar::Instance() {
+    if (installed != nullptr)
+        return *installed;
+    static Telvar* fallback = new Telvar();  // lives for the process
+    return *fallback;
+}
+
+void Telvar::SetInstance(Telvar* client) {
     installed = client;
-    if (!client) {
-        Held().clear();
-        deferring = false;
-    }
 }
 
 }  // namespace Moorfield::Services::Telvar

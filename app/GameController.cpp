@@ -41,6 +41,10 @@ using Moorfield::GenericStore::StoreServiceType;
 using Moorfield::Services::AssetManagement::BootAssets;
 using Moorfield::Services::Telvar::Telvar;
 
+void SendGameAction(const std::string& action, const std::string& source) {
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::GameActionEvent(action, source));
+}
+
 void Note(const std::string& text) {
     Engine::Log(Engine::LogType::Log, "[GameController] " + text);
 }
@@ -79,7 +83,7 @@ void GameController::Awake() {
 void GameController::Start() {
     if (BaseGameController::instance() != this)
         return;
-    Telvar::SetDeferSendingEvents(GenericStore::instance().uid().empty());
+    Telvar::Instance().SetDeferSendingEvents(GenericStore::instance().uid().empty());
     StartRoutine(LoadGame());
 }
 
@@ -190,8 +194,7 @@ Engine::Routine GameController::LoadGame() {
                 OnGenericStoreLoaded(method, error);
         },
         StoreServiceType::Both);
-    Telvar::SendGameAction("appInitialized",
-                           std::to_string(int64_t(Engine::Time::realtimeSinceStartup() * 1000)));
+    SendGameAction("appInitialized", std::to_string(int64_t(Engine::Time::realtimeSinceStartup() * 1000)));
 }
 
 void GameController::ShowTosPreAssetLoad() {
@@ -300,16 +303,16 @@ void GameController::OnUserLoaded() {
     const bool isNew =
         _newGSObjects.end() != std::find(_newGSObjects.begin(), _newGSObjects.end(), "UserData");
     if (isNew) {
-        Telvar::Send({"install", {{"type", "new"}, {"source", "organic"}, {"subSource", "organic"}}});
-        Telvar::SetUserProperty("installdate", UtcDate());
+        Telvar::Instance().SendEvent(Moorfield::Services::Telvar::InstallEvent("new", "organic", "organic"));
+        Telvar::Instance().SetUserProperty("installdate", UtcDate());
     }
     for (const std::string& name : _newGSObjects)
-        Telvar::SendGameAction("createSaveData", name);
-    Telvar::Send({"sessionBegin", {}});
-    Telvar::SetUserProperty("lastsessiondate", UtcDate());
+        SendGameAction("createSaveData", name);
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::SessionBeginEvent());
+    Telvar::Instance().SetUserProperty("lastsessiondate", UtcDate());
     const std::string previous = store.previousUID();
     if (!previous.empty() && previous.find('!') == std::string::npos) {
-        Telvar::SendGameAction("AccountLink", previous);
+        SendGameAction("AccountLink", previous);
         store.SetPreviousUID(previous + "!");
     }
     SaveRoots::CountSession(user);
@@ -421,7 +424,7 @@ void GameController::OnUserDataReceived(const Engine::Json& value) {
 Engine::Routine GameController::WaitForLoadedUser(std::string uid) {
     while (!user)
         co_yield Engine::WaitForSeconds{1};
-    Telvar::SetDeferSendingEvents(false);
+    Telvar::Instance().SetDeferSendingEvents(false);
     co_yield Engine::WaitForCondition{[] {
         DataManager* data = DataManager::instance();
         return data && data->isInitialized;
@@ -488,12 +491,12 @@ void GameController::HandleApplicationPause(bool paused) {
         return;
     if (paused) {
         ScheduleNotficiationForWelcomeBacksOnClosed();
-        Telvar::Send({"sessionEnd", {{"callStack", ""}, {"exception", ""}, {"reason", "Lost Focus"}}});
+        Telvar::Instance().SendEvent(Moorfield::Services::Telvar::SessionEndEvent("", "", "Lost Focus"));
         InvokeOnApplicationPause(true);
         return;
     }
-    Telvar::Send({"sessionBegin", {}});
-    Telvar::SetUserProperty("lastsessiondate", UtcDate());
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::SessionBeginEvent());
+    Telvar::Instance().SetUserProperty("lastsessiondate", UtcDate());
     TimerService* timer = TimerService::instance();
     if (!timer)
         return;
@@ -719,7 +722,7 @@ Engine::Routine GameController::OnGameBootstrap() {
         });
         QueueStartUpSequence("first-start entry", [this](std::function<void()> onEnd) {
             SaveRoots::ClearFirstStart(user);
-            Telvar::SendGameAction("firstStart", "main");
+            SendGameAction("firstStart", "main");
             GenericStore::instance().SaveAsync(nullptr, StoreServiceType::Local);
             onEnd();
         });

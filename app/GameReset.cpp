@@ -85,7 +85,7 @@ void GameResetter::RunDestroySequence() {
     for (const std::string& bundle : BootAssets::GetAllDownloadedBundles())
         if (BootAssets::IsBundleLoaded(bundle))
             BootAssets::UnloadBundleAssets(bundle, true);
-    Moorfield::Services::Telvar::Telvar::SetDeferSendingEvents(true);
+    Moorfield::Services::Telvar::Telvar::Instance().SetDeferSendingEvents(true);
     if (controllerNode)
         Engine::Node::Destroy(controllerNode);
 }

@@ -8,7 +8,9 @@
 #include "core/tasks/TaskManager.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 
 namespace Moorfield::Services::AssetManagement {
 
@@ -671,6 +673,39 @@ Engine::Routine AssetManagerDownloads::DownloadRoutine(
     _isDownloading = false;
     if (onComplete)
         onComplete();
+}
+
+namespace {
+template <class F>
+void ForEachNode(Engine::Node* node, const F& visit) {
+    if (node == nullptr)
+        return;
+    visit(node);
+    for (size_t i = 0; i < node->childCount(); ++i)
+        ForEachNode(node->GetChild(i), visit);
+}
+}  // namespace
+
+void AssetManager::LinkShader(Engine::Material* material) const {
+    if (material == nullptr || material->shader == nullptr)
+        return;
+    if (auto engineShader = Engine::Shader::Find(material->shader->name))
+        material->shader = std::move(engineShader);
+}
+
+void AssetManager::LinkShaders(Engine::Node* node) const {
+    ForEachNode(node, [this](Engine::Node* n) {
+        for (Engine::Renderer* renderer : n->GetComponents<Engine::Renderer>())
+            LinkShader(&renderer->material);
+    });
+}
+
+void AssetManager::LinkImageShaders(Engine::Node* node) const {
+    ForEachNode(node, [this](Engine::Node* n) {
+        for (Engine::Image* image : n->GetComponents<Engine::Image>())
+            if (image->isActiveAndEnabled())
+                LinkShader(image->material.get());
+    });
 }
 
 }  // namespace Moorfield::Services::AssetManagement

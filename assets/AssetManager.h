@@ -22,6 +22,7 @@
 #include "assets/AssetSources.h"
 #include "assets/IABTestService.h"
 #include "engine/Bundles.h"
+#include "engine/Node.h"
 #include "engine/Routine.h"
 
 namespace Moorfield::Services::AssetManagement {
@@ -120,6 +121,14 @@ public:
         std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError);
     std::vector<std::shared_ptr<Engine::Asset>> GetAssets(const std::string& typeName,
                                                           const ErrorCallback& onError);
+
+    // Shaders: a material from a bundle names its shader; these bind it again to
+    // the engine's shader of that name (kept when the engine has none).
+    void LinkShader(Engine::Material* material) const;
+    // Every renderer's material under the node, inactive ones included.
+    void LinkShaders(Engine::Node* node) const;
+    // The material of every active image under the node.
+    void LinkImageShaders(Engine::Node* node) const;
 
 private:
     template <class T>

@@ -6,6 +6,12 @@ void RegisterAssetReferenceTypes() {
     static const bool once = [] {
         Engine::RegisterBuiltInAssetTypes();
         RegisterReferenceType<ResourcesReferenceSprite>("ResourcesReferenceSprite");
+        RegisterReferenceType<ResourcesReferenceTexture2D>("ResourcesReferenceTexture2D");
+        RegisterReferenceType<ResourcesReferenceAnimationClip>("ResourcesReferenceAnimationClip");
+        RegisterReferenceType<ResourcesReferenceAnimatorController>("ResourcesReferenceAnimatorController");
+        RegisterReferenceType<ResourcesReferenceMesh>("ResourcesReferenceMesh");
+        RegisterReferenceType<ResourcesReferenceBlueprint>("ResourcesReferenceBlueprint");
+        RegisterReferenceType<AssetReferenceBlueprint>("AssetReferenceBlueprint");
         RegisterReferenceType<ResourcesReferenceMaterial>("ResourcesReferenceMaterial");
         RegisterReferenceType<ResourcesReferenceAudioClip>("ResourcesReferenceAudioClip");
         RegisterReferenceType<ResourcesReferenceTextAsset>("ResourcesReferenceTextAsset");

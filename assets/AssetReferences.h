@@ -25,12 +25,15 @@
 #include "assets/AssetManager.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
+#include "engine/Animator.h"
 #include "engine/Bundles.h"
+#include "engine/Documents.h"
 #include "engine/Fields.h"
 #include "engine/Lifetime.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Texture2D.h"
 
 namespace Moorfield::Services::AssetManagement {
 
@@ -281,6 +284,12 @@ private:
         Name() = default;                     \
     };
 MOORFIELD_REFERENCE(ResourcesReferenceSprite, ResourcesReference, Engine::Sprite)
+MOORFIELD_REFERENCE(ResourcesReferenceTexture2D, ResourcesReference, Engine::Texture2D)
+MOORFIELD_REFERENCE(ResourcesReferenceAnimationClip, ResourcesReference, Engine::AnimationClip)
+MOORFIELD_REFERENCE(ResourcesReferenceAnimatorController, ResourcesReference, Engine::AnimatorController)
+MOORFIELD_REFERENCE(ResourcesReferenceMesh, ResourcesReference, Engine::Mesh)
+MOORFIELD_REFERENCE(ResourcesReferenceBlueprint, ResourcesReference, Engine::Blueprint)
+MOORFIELD_REFERENCE(AssetReferenceBlueprint, AssetReference, Engine::Blueprint)
 MOORFIELD_REFERENCE(ResourcesReferenceMaterial, ResourcesReference, Engine::Material)
 MOORFIELD_REFERENCE(ResourcesReferenceAudioClip, ResourcesReference, Engine::AudioClip)
 MOORFIELD_REFERENCE(ResourcesReferenceTextAsset, ResourcesReference, Engine::TextAsset)

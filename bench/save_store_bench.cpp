@@ -3,7 +3,8 @@
 //
 //   save       graph to text            vs  a plain ordered_json dump of the same document
 //   load       text to graph            vs  a plain ordered_json parse of the same text
-//   signature  all three categories     vs  the plain dump
+//   signature  all three categories     vs  the plain dump (as a load signs them, each
+//                                           category on a thread; and on one thread)
 //
 // Each side is timed in the same run (best of several rounds) and the ratios
 // printed; on a shared machine only a ratio from one run means anything.
@@ -108,6 +109,14 @@ int main(int argc, char** argv) {
         [&] { return Kept(std::make_shared<std::string>(JSONParser().RootSerializeToText(*graph))); },
         [&] { return Kept(JSONParser().RootDeserialize(Engine::ParseJson(text))); },
         [&] {
+            // As a load checks them: each category on a thread of its own.
+            auto signatures = std::make_shared<std::vector<std::string>>();
+            for (auto& signing : LocalStoreService::StartUserHashes(
+                     {&document.at("user"), &document.at("progress"), &document.at("event")}))
+                signatures->push_back(signing.get());
+            return Kept(signatures);
+        },
+        [&] {
             auto signatures = std::make_shared<std::vector<std::string>>();
             for (const char* node : {"user", "progress", "event"})
                 signatures->push_back(LocalStoreService::GenerateUserHash(document.at(node)));
@@ -126,7 +135,7 @@ int main(int argc, char** argv) {
         }
     }
     const double plainDump = best[0], plainParse = best[1], save = best[2], load = best[3],
-                 signature = best[4];
+                 signature = best[4], oneThread = best[5];
 
     std::printf("save graph: 5000 records, %.2f MB of text\n", double(text.size()) / 1e6);
     std::printf("%-34s %9.2f ms\n", "plain ordered_json dump", plainDump);
@@ -137,5 +146,7 @@ int main(int argc, char** argv) {
                 load / plainParse);
     std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 1x)\n", "signature of the three categories",
                 signature, signature / plainDump);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump\n", "  the same on one thread", oneThread,
+                oneThread / plainDump);
     return 0;
 }

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/Animator.h"
+#include "engine/Documents.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 
 namespace Engine {
 
@@ -111,6 +114,11 @@ void RegisterBuiltInAssetTypes() {
         Fields::Register<Sprite, AssetStub>("Sprite", {});
         Fields::Register<AudioClip, AssetStub>("AudioClip", {});
         Fields::Register<Material, AssetStub>("Material", {});
+        Fields::Register<Shader, AssetStub>("Shader", {});
+        Fields::Register<Mesh, AssetStub>("Mesh", {});
+        Fields::Register<Texture2D, AssetStub>("Texture2D", {});
+        Fields::Register<AnimationClip, AssetStub>("AnimationClip", {});
+        Fields::Register<AnimatorController, AssetStub>("AnimatorController", {});
         Fields::Register<BundleManifestEntry>(
             "BundleManifestEntry", {Fields::Field("name", &BundleManifestEntry::name),
                                     Fields::Field("hash", &BundleManifestEntry::hash),
@@ -118,7 +126,31 @@ void RegisterBuiltInAssetTypes() {
         Fields::Register<AssetBundleManifest, Asset>(
             "AssetBundleManifest", {Fields::Field("version", &AssetBundleManifest::version),
                                     Fields::Field("bundles", &AssetBundleManifest::bundles)});
+        Detail::RegisterDocumentTypesOnce();
     });
+}
+
+namespace {
+std::mutex shadersMutex;
+std::map<std::string, std::shared_ptr<Shader>, std::less<>>& BuiltInShaders() {
+    static auto* shaders = new std::map<std::string, std::shared_ptr<Shader>, std::less<>>();
+    return *shaders;
+}
+}  // namespace
+
+std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
+    std::lock_guard lock(shadersMutex);
+    auto it = BuiltInShaders().find(shaderName);
+    return it == BuiltInShaders().end() ? nullptr : it->second;
+}
+
+void Shader::AddBuiltIn(const std::string& shaderName) {
+    std::lock_guard lock(shadersMutex);
+    auto& slot = BuiltInShaders()[shaderName];
+    if (!slot) {
+        slot = std::make_shared<Shader>();
+        slot->name = shaderName;
+    }
 }
 
 std::string BundleHash(std::string_view bytes) {

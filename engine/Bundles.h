@@ -42,17 +42,32 @@ public:
     std::string text;
 };
 
-// Sprites, clips and materials stand in as their name and metadata until the
-// renderer and audio arrive.
+// Sprites, clips, shaders, materials and meshes stand in as their name and
+// metadata until the renderer and audio arrive (textures, animation clips and
+// controllers are stubs too: engine/Texture2D.h, engine/Animator.h).
 class AssetStub : public Asset {
 public:
     Json metadata = Json::object();
 };
 class Sprite : public AssetStub {};
 class AudioClip : public AssetStub {};
-class Material : public AssetStub {};
+// A shader by name; the engine's own are found with Shader::Find.
+class Shader : public AssetStub {
+public:
+    // The engine's shader of that name; null when it has none. Hosts add theirs.
+    static std::shared_ptr<Shader> Find(std::string_view shaderName);
+    static void AddBuiltIn(const std::string& shaderName);
+};
+class Material : public AssetStub {
+public:
+    // Multiplied into what is drawn with it.
+    Color color = Color::White();
+    std::shared_ptr<Shader> shader;
+};
+class Mesh : public AssetStub {};
 
-// Registers Asset, TextAsset, the stubs and AssetBundleManifest. Idempotent.
+// Registers Asset, TextAsset, the stubs, AssetBundleManifest and the document
+// types (engine/Documents.h). Idempotent.
 void RegisterBuiltInAssetTypes();
 
 struct BundleIndexEntry {

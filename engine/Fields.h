@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/Math.h"
 
 namespace Engine {
 
@@ -37,7 +38,10 @@ public:
     virtual ~Record() = default;
 };
 
-enum class FieldKind { Bool, Int, Real, String, Record, List };
+// Json: a raw JSON value kept as it is (a document's node tree). Reference: a
+// reference to a node or component of the same document (engine/Documents.h).
+// Color: {"r", "g", "b", "a"}, each a number (a left-out channel keeps its value).
+enum class FieldKind { Bool, Int, Real, String, Record, List, Json, Reference, Color };
 
 class TypeInfo;
 
@@ -69,6 +73,11 @@ namespace Detail {
 template <class M>
 struct FieldCodec;
 std::string TypeNameOf(std::type_index type);
+// Work a field read leaves for the document being read (its references, filled
+// once every node exists). A list read that fails drops what its elements left,
+// as those elements are gone.
+size_t PendingReadCount();
+void DropPendingReadsFrom(size_t mark);
 }  // namespace Detail
 
 class Fields {
@@ -229,6 +238,47 @@ struct FieldCodec<std::string> {
     }
 };
 
+template <>
+struct FieldCodec<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+    static std::string element() { return {}; }
+    static Json Write(const Color& value) {
+        Json out = Json::object();
+        out["r"] = value.r;
+        out["g"] = value.g;
+        out["b"] = value.b;
+        out["a"] = value.a;
+        return out;
+    }
+    static bool Read(Color& value, const Json& json, bool) {
+        if (!json.is_object())
+            return false;
+        Color read = value;
+        for (auto [channel, name] : {std::pair{&read.r, "r"}, std::pair{&read.g, "g"},
+                                     std::pair{&read.b, "b"}, std::pair{&read.a, "a"}}) {
+            auto it = json.find(name);
+            if (it == json.end())
+                continue;
+            if (!it->is_number())
+                return false;
+            *channel = it->get<float>();
+        }
+        value = read;
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Json> {
+    static constexpr FieldKind kind = FieldKind::Json;
+    static std::string element() { return {}; }
+    static Json Write(const Json& value) { return value; }
+    static bool Read(Json& value, const Json& json, bool) {
+        value = json;
+        return true;
+    }
+};
+
 template <class E>
 struct FieldCodec<std::vector<E>> {
     static constexpr FieldKind kind = FieldKind::List;
@@ -249,11 +299,14 @@ struct FieldCodec<std::vector<E>> {
         if (!json.is_array())
             return false;
         std::vector<E> fresh(json.size());
+        const size_t pending = PendingReadCount();
         for (size_t i = 0; i < json.size(); ++i) {
             if constexpr (std::is_base_of_v<Record, E>)
                 Fields::ApplyDefaults(fresh[i], element());
-            if (!FieldCodec<E>::Read(fresh[i], json[i], false))
+            if (!FieldCodec<E>::Read(fresh[i], json[i], false)) {
+                DropPendingReadsFrom(pending);
                 return false;
+            }
         }
         value = std::move(fresh);
         return true;

@@ -4,14 +4,19 @@
 //
 // Threading: main thread only.
 
-#include "engine/Component.h"
+#include <memory>
+
+#include "engine/Documents.h"
 #include "engine/Math.h"
 
 namespace Engine {
 
-class Image : public Component {
+// Registered as "Image" (field "color"), so documents can build one.
+class Image : public SerializableComponent {
 public:
     Color color = Color::White();
+    // What it is drawn with; none for the default UI material.
+    std::shared_ptr<Material> material;
 };
 
 }  // namespace Engine

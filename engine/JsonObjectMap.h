@@ -61,6 +61,7 @@ public:
         const size_type at = Locate(key);
         if (at != npos)
             return {this->begin() + static_cast<std::ptrdiff_t>(at), false};
+        MakeRoom();
         Container::emplace_back(std::forward<K>(key), std::forward<T>(t));
         Appended();
         return {std::prev(this->end()), true};
@@ -144,6 +145,7 @@ public:
         const size_type at = Locate(value.first);
         if (at != npos)
             return {IteratorAt(at), false};
+        MakeRoom();
         Container::push_back(value);
         Appended();
         return {std::prev(this->end()), true};
@@ -160,6 +162,19 @@ public:
 
 private:
     static constexpr size_type npos = static_cast<size_type>(-1);
+
+    // The vector's own growth would copy every member whole, values and all:
+    // a pair with a const key has no move that cannot throw. Here the keys are
+    // copied and the values moved, so a growing object never copies a subtree.
+    void MakeRoom() {
+        if (this->size() < this->capacity())
+            return;
+        Container grown(this->get_allocator());
+        grown.reserve(this->capacity() < 4 ? 4 : 2 * this->capacity());
+        for (value_type& member : *this)
+            grown.emplace_back(member.first, std::move(member.second));
+        Container::swap(grown);
+    }
 
     const value_type& Member(size_type at) const { return Container::operator[](at); }
     value_type& Member(size_type at) { return Container::operator[](at); }

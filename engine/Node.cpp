@@ -132,6 +132,14 @@ std::vector<Component*> Node::components() const {
     return out;
 }
 
+Component* Node::AddComponent(std::unique_ptr<Component> component) {
+    if (!component)
+        return nullptr;
+    Component* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+}
+
 void Node::Attach(std::unique_ptr<Component> component) {
     Detail::RequireMainThread("Node::AddComponent");
     Runtime& runtime = Runtime::Require();

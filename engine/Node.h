@@ -58,6 +58,8 @@ public:
     // Adds a component; its Awake and OnEnable run at once when the node is active.
     template <class T, class... A>
     T* AddComponent(A&&... args);
+    // Adds a component made elsewhere (a document builds them by type name).
+    Component* AddComponent(std::unique_ptr<Component> component);
     template <class T>
     T* GetComponent() const;
     template <class T>

@@ -4,14 +4,11 @@
 //
 // Threading: main thread only.
 
+#include "engine/Bundles.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace Engine {
-
-struct Material {
-    Color color = Color::White();
-};
 
 class Renderer : public Component {
 public:

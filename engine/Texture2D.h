@@ -10,14 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Bundles.h"
 #include "engine/Math.h"
 
 namespace Engine {
 
 enum class TextureFormat : int32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
 
-class Texture2D {
+// Also an asset ("Texture2D"): from a bundle or the resources it is a stub of
+// no pixels with its metadata until the renderer reads images.
+class Texture2D : public AssetStub {
 public:
+    Texture2D() : Texture2D(0, 0) {}
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true)
         : width_(width), height_(height), format_(format), mipChain_(mipChain) {
         if (width < 0 || height < 0)

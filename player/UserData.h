@@ -7,6 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/DateTime.h"
 #include "player/UserDataContent.h"
@@ -50,4 +54,15 @@ public:
     void SetLastEventProgressActiveTime(Engine::DateTime time) {
         SetProperty(time, "lastEventProgressActiveTime");
     }
+
+    // The A/B tests the player has joined (ordinal names), read from the saved
+    // list "abTestNameSet" on first use; empty when nothing is saved.
+    const std::unordered_set<std::string>& AbTestNames();
+    // Adds every non-empty name that is new to the set and to the saved list.
+    // False for no list, or when adding failed (logged); true otherwise.
+    bool TryAddNewAbTestName(const std::vector<std::string>* names);
+
+private:
+    static constexpr const char* kAbTestNameSetKey = "abTestNameSet";
+    std::optional<std::unordered_set<std::string>> _abTestNames;
 };

@@ -409,6 +409,12 @@ std::string TakeText(const Json& node) {
 // A node of a document the reader owns is freed as soon as it is read, while
 // it is still in the cache, rather than in one more walk at the end.
 void Release(Json& node) {
+    // Emptied first: the library frees a container through a stack of its
+    // members, made even when they are freed already.
+    if (node.is_object())
+        node.get_ref<Json::object_t&>().clear();
+    else if (node.is_array())
+        node.get_ref<Json::array_t&>().clear();
     node = nullptr;
 }
 void Release(const Json&) {}

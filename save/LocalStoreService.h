@@ -18,6 +18,7 @@
 // Save on the store's save thread. The path table is filled before the service
 // is registered and not changed afterwards.
 
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,11 @@ public:
 
     // The signature of a subtree.
     static std::string GenerateUserHash(const Engine::Json& node);
+    // The signatures of several subtrees, each on a thread of its own (a null
+    // node gives an invalid future). The nodes must stay unchanged until their
+    // futures are read.
+    static std::vector<std::future<std::string>> StartUserHashes(
+        const std::vector<const Engine::Json*>& nodes);
     // Appends the node's leaves ("key=value", or the value alone without a key).
     static void StringifyJsonValues(const std::optional<std::string>& key, const Engine::Json& node,
                                     std::vector<std::string>& list);

@@ -234,8 +234,6 @@ struct BootstrapFixture : ControllerFixture {
         controller->user = std::make_shared<User>();
         data.configuration.tosVersion = 2;
         driver.Step();
-        // Without a backend account the client holds its events back; these tests read them.
-        Moorfield::Services::Telvar::Telvar::SetDeferSendingEvents(false);
     }
     std::vector<std::string> Started() {
         std::vector<std::string> started;

@@ -5,7 +5,11 @@
 #include "core/tasks/TaskManager.h"
 #include "engine/Application.h"
 #include "engine/BundlePacker.h"
+#include "engine/Documents.h"
 #include "engine/Files.h"
+#include "engine/Image.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "support/TempFolder.h"
@@ -305,6 +309,99 @@ TEST_F(ResourcesTest, ReferencesLoadSyncAndAsyncAndUnloadReleases) {
         driver.Step();
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(missing.isLoading());
+}
+
+// Each kind of asset the design data points at has its typed reference, with
+// the stored field names, and loads as its own engine type.
+TEST_F(ResourcesTest, EveryAssetKindHasATypedReference) {
+    Engine::Files::WriteAtomic(root + "/Art/floor.json", R"({"$type":"Texture2D","w":64})");
+    Engine::Files::WriteAtomic(root + "/Art/open.json", R"({"$type":"AnimationClip"})");
+    Engine::Files::WriteAtomic(root + "/Art/chest.json", R"({"$type":"AnimatorController"})");
+    Engine::Files::WriteAtomic(root + "/Art/cube.json", R"({"$type":"Mesh"})");
+    Engine::Files::WriteAtomic(
+        root + "/Prefabs/Row.json",
+        R"({"$type":"Blueprint","root":{"name":"Row","children":[{"name":"Label"}]}})");
+    EXPECT_EQ(ResourcesReferenceTexture2D("Art/floor").asset()->metadata["w"], 64);
+    EXPECT_NE(ResourcesReferenceAnimationClip("Art/open").asset(), nullptr);
+    EXPECT_NE(ResourcesReferenceAnimatorController("Art/chest").asset(), nullptr);
+    EXPECT_NE(ResourcesReferenceMesh("Art/cube").asset(), nullptr);
+    EXPECT_EQ(ResourcesReferenceMesh("Art/floor").asset(), nullptr) << "a texture is no mesh";
+
+    ResourcesReferenceBlueprint blueprint("Prefabs/Row");
+    ASSERT_NE(blueprint.asset(), nullptr);
+    Engine::SceneManager::Register("empty", [] {});
+    driver.LoadScene("empty");
+    Engine::Node* row = Engine::Documents::Instantiate(*blueprint.asset(), nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetChild(0)->name(), "Label");
+
+    for (const char* type :
+         {"ResourcesReferenceTexture2D", "ResourcesReferenceAnimationClip",
+          "ResourcesReferenceAnimatorController", "ResourcesReferenceMesh", "ResourcesReferenceBlueprint"})
+        EXPECT_EQ(Engine::Fields::GetFieldsRecursive(type), (std::vector<std::string>{"_guid", "_path"}))
+            << type;
+    EXPECT_EQ(Engine::Fields::GetFieldsRecursive("AssetReferenceBlueprint"),
+              (std::vector<std::string>{"_guid", "_path", "bundleToCheck"}));
+}
+
+// A scene component holds asset references as serialised fields of its document.
+class CrewPortrait : public Engine::SerializableComponent {
+public:
+    ResourcesReferenceSprite portrait;
+    AssetReferenceBlueprint costume;
+};
+
+TEST_F(ResourcesTest, DocumentComponentsHoldAssetReferences) {
+    Engine::Fields::Register<CrewPortrait, Engine::SerializableComponent>(
+        "Testing.CrewPortrait", {Engine::Fields::Field("portrait", &CrewPortrait::portrait),
+                                 Engine::Fields::Field("costume", &CrewPortrait::costume)});
+    Engine::SceneManager::Register("empty", [] {});
+    driver.LoadScene("empty");
+    Engine::Node* node = Engine::Documents::Instantiate(Engine::ParseJson(R"({"name":"Crew","components":[
+        {"$type":"Testing.CrewPortrait","fields":{"portrait":{"_guid":"g1","_path":"Art/hat"},
+                                                 "costume":{"_path":"Costumes/Chef","bundleToCheck":"costumes"}}}]})"),
+                                                        nullptr);
+    ASSERT_NE(node, nullptr);
+    auto* crew = node->GetComponent<CrewPortrait>();
+    ASSERT_NE(crew->portrait.asset(), nullptr);
+    EXPECT_EQ(crew->portrait.asset()->metadata["w"], 5);
+    EXPECT_EQ(crew->costume.bundleToCheck, "costumes");
+    const Engine::Json written = Engine::Documents::ToDocument(*node);
+    EXPECT_EQ(written["components"][0]["fields"]["costume"]["_path"], "Costumes/Chef");
+}
+
+TEST(AssetManagerShadersTest, MaterialsAreBoundAgainToTheEnginesShaderOfTheSameName) {
+    Engine::Shader::AddBuiltIn("UI/Greyscale");
+    Engine::Testing::FrameDriver driver;
+    Engine::SceneManager::Register("empty", [] {});
+    driver.LoadScene("empty");
+    auto fromBundle = [](const std::string& name) {
+        auto material = std::make_shared<Engine::Material>();
+        material->shader = std::make_shared<Engine::Shader>();
+        material->shader->name = name;
+        return material;
+    };
+    Engine::Node* panel = Engine::Node::Create("Panel");
+    auto* active = Engine::Node::Create("Card", panel)->AddComponent<Engine::Image>();
+    active->material = fromBundle("UI/Greyscale");
+    Engine::Node* hidden = Engine::Node::Create("Hidden", panel);
+    hidden->SetActive(false);
+    auto* inactive = hidden->AddComponent<Engine::Image>();
+    inactive->material = fromBundle("UI/Greyscale");
+    auto* unknown = Engine::Node::Create("Odd", panel)->AddComponent<Engine::Image>();
+    unknown->material = fromBundle("UI/Unknown");
+    const auto unknownShader = unknown->material->shader;
+    Engine::Node::Create("Plain", panel)->AddComponent<Engine::Image>();  // no material
+
+    AssetManager::Instance().LinkImageShaders(panel);
+    EXPECT_EQ(active->material->shader, Engine::Shader::Find("UI/Greyscale"));
+    EXPECT_NE(inactive->material->shader, Engine::Shader::Find("UI/Greyscale")) << "only active images";
+    EXPECT_EQ(unknown->material->shader, unknownShader) << "kept when the engine has no such shader";
+
+    auto* renderer = hidden->AddComponent<Engine::Renderer>();
+    renderer->material = *fromBundle("UI/Greyscale");
+    AssetManager::Instance().LinkShaders(panel);
+    EXPECT_EQ(renderer->material.shader, Engine::Shader::Find("UI/Greyscale")) << "inactive renderers too";
 }
 
 }  // namespace

@@ -122,3 +122,16 @@ TEST(JsonTest, ObjectsOfAnySizeKeepOrderAndFindEveryKeyThroughChanges) {
         EXPECT_EQ(Engine::WriteJson(Engine::ParseJson(R"({"b":1,"a":2})")), R"({"b":1,"a":2})");
     }
 }
+
+// A growing object moves its members' values: a parsed object of many large
+// members would otherwise copy each subtree again at every growth.
+TEST(JsonTest, AGrowingObjectMovesItsValues) {
+    Json doc = Json::object();
+    doc["first"] = Json::array({std::string(1000, 'x')});
+    const std::string* text = &doc["first"][0].get_ref<const std::string&>();
+    for (int i = 0; i < 1000; ++i)
+        doc["k" + std::to_string(i)] = i;
+    EXPECT_EQ(&doc.at("first")[0].get_ref<const std::string&>(), text);
+    EXPECT_EQ(doc.at("k999").get<int>(), 999);
+    EXPECT_EQ(doc.begin().key(), "first");
+}

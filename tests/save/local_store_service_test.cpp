@@ -331,10 +331,17 @@ TEST(LocalStoreServiceSignature, TheFastOrderIsThePlainOrder) {
             out += pieces[random() % pieces.size()];
         return out;
     };
-    for (int round = 0; round < 200; ++round) {
+    // Property names as saves have them (no "="), some equal but for case or
+    // one the start of another, so that leaves are grouped by name.
+    const std::vector<std::string> names = {"a",        "A",      "ab",         "aB", "counter", "Counter",
+                                            "counter0", "counte", "~dateTicks", "",   "z",       "\xc3\xa9",
+                                            "level",    "Level",  "levels",     "le", " ",       "\x7f"};
+    for (int round = 0; round < 400; ++round) {
+        const bool savedNames = round % 2 == 0;
+        const auto key = [&] { return savedNames ? names[random() % names.size()] : text(6); };
         Engine::Json document = Engine::Json::object();
         for (int entry = 0, n = int(random() % 60); entry < n; ++entry) {
-            Engine::Json& slot = document[text(6)];
+            Engine::Json& slot = document[key()];
             switch (random() % 4) {
                 case 0:
                     slot = text(30);
@@ -350,8 +357,12 @@ TEST(LocalStoreServiceSignature, TheFastOrderIsThePlainOrder) {
                     break;
                 }
                 default:
-                    slot = Engine::Json::object(
-                        {{text(4), random() % 2 == 0}, {text(4), 0.5 * double(random() % 9)}});
+                    // A list of records that share their names.
+                    slot = Engine::Json::array();
+                    for (int i = 0, m = int(random() % 5); i < m; ++i)
+                        slot.push_back(Engine::Json::object({{key(), random() % 2 == 0},
+                                                             {key(), 0.5 * double(random() % 9)},
+                                                             {key(), text(18)}}));
             }
         }
         std::vector<std::string> leaves;

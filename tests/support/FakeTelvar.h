@@ -1,7 +1,9 @@
 #pragma once
-// An analytics client for tests: installed while it lives; records every
-// event and user property.
+// An analytics client that keeps every event it is sent (name and fields) and
+// installs itself while it lives. `onSend` runs as each event arrives, so a
+// test can look at the game's state at the moment of sending.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,39 +12,41 @@
 
 namespace Testing {
 
-class FakeTelvar final : public Moorfield::Services::Telvar::Telvar::Client {
+class FakeTelvar final : public Moorfield::Services::Telvar::Telvar {
 public:
-    FakeTelvar() { Moorfield::Services::Telvar::Telvar::SetClient(this); }
-    ~FakeTelvar() override { Moorfield::Services::Telvar::Telvar::SetClient(nullptr); }
-    FakeTelvar(const FakeTelvar&) = delete;
-    FakeTelvar& operator=(const FakeTelvar&) = delete;
+    struct Sent {
+        std::string name;
+        Engine::Json fields;
+    };
 
-    void Send(const Moorfield::Services::Telvar::TelvarEvent& event) override { events.push_back(event); }
+    FakeTelvar() { SetInstance(this); }
+    ~FakeTelvar() override { SetInstance(nullptr); }
+
+    void SendEvent(const Moorfield::Services::Telvar::TelvarEvent& event) override {
+        if (onSend)
+            onSend(event);
+        sent.push_back({event.name(), event.fields()});
+    }
+
     void SetUserProperty(const std::string& key, const std::string& value) override {
         properties.emplace_back(key, value);
     }
 
-    // The names of the events, or the actions of game-action events ("gameAction:firstStart").
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : events) {
-            std::string name = e.name;
-            for (const auto& [k, v] : e.fields)
-                if (k == "action")
-                    name += ":" + v;
-            names.push_back(name);
-        }
-        return names;
-    }
+    // The events by name; game actions as "gameAction:" + the action.
     int Count(const std::string& name) const {
         int n = 0;
-        for (const auto& s : Names())
-            n += s == name;
+        for (const auto& event : sent) {
+            std::string label = event.name;
+            if (event.fields.contains("action") && event.fields["action"].is_string())
+                label += ":" + event.fields["action"].get<std::string>();
+            n += label == name;
+        }
         return n;
     }
 
-    std::vector<Moorfield::Services::Telvar::TelvarEvent> events;
+    std::vector<Sent> sent;
     std::vector<std::pair<std::string, std::string>> properties;
+    std::function<void(const Moorfield::Services::Telvar::TelvarEvent&)> onSend;
 };
 
 }  // namespace Testing

@@ -1,0 +1,16 @@
+#pragma once
+// One row of a developer tool's list: a field name, its value and a background
+// by even or odd row. The developer tools build the row itself; earlier code
+// fills rows it copies from a template through this interface.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Documents.h"
+
+class FieldRowDisplay : public Engine::SerializableComponent {
+public:
+    virtual void Render(const std::string& fieldName, const std::string& value, int32_t index) = 0;
+};
