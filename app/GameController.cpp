@@ -57,7 +57,7 @@ std::string UtcDate() {
 int32_t TosVersion() {
     DataManager* data = DataManager::instance();
     const CoreConfigurationData* config = data ? data->coreConfigurationData() : nullptr;
-    return config ? config->tosVersion : 0;
+    return config ? config->tosVersion() : 0;
 }
 
 }  // namespace
@@ -515,8 +515,9 @@ void GameController::HandleApplicationPause(bool paused) {
             DataManager* data = DataManager::instance();
             const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
             if (dialog)
-                dialog->Initialize(texts ? texts->error : "Error", texts ? texts->reloadGame : "", "", {}, {},
-                                   true, false, true);
+                dialog->Initialize(texts ? texts->error().GetLocalized() : "Error",
+                                   texts ? texts->reloadGame().GetLocalized() : "", "", {}, {}, true, false,
+                                   true);
         });
     }
 }
@@ -673,8 +674,10 @@ Engine::Routine GameController::PromptMassRebootGameRoutine(std::function<void()
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
         if (dialog)
             dialog->Initialize(
-                texts ? texts->reloadGameTitle : "", texts ? texts->massRebootForcedMessage : "",
-                texts ? texts->reloadButton : "OK", {}, [closed] { *closed = true; }, true, false, true);
+                texts ? texts->reloadGameTitle().GetLocalized() : "",
+                texts ? texts->massRebootForcedMessage().GetLocalized() : "",
+                texts ? texts->reloadButton().GetLocalized() : "OK", {}, [closed] { *closed = true; }, true,
+                false, true);
     });
     bool* done = closed.get();
     co_yield Engine::WaitForCondition{[done] { return *done; }};

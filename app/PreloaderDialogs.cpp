@@ -9,7 +9,6 @@
 #include "data/UILocalizationSettings.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "ui/BasicDialog.h"
 #include "ui/LoadingBar.h"
 
@@ -267,7 +266,6 @@ Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
         DataManager* data = DataManager::instance();
         return data && data->isLocalizationInitialized;
     }};
-    int last = -1;
     while (!(exitCondition && exitCondition())) {
         DataManager* data = DataManager::instance();
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
@@ -288,19 +286,9 @@ Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
                 false, true);
             co_return;
         }
-        // A random tip, never the same one twice in a row.
-        const int count = int(texts->tips.size());
-        if (count > 0) {
-            int pick = 0;
-            if (count > 1 && last >= 0) {
-                pick = Engine::Random::Range(0, count - 1);  // every tip but the last one shown
-                if (pick >= last)
-                    ++pick;
-            } else if (count > 1) {
-                pick = Engine::Random::Range(0, count);
-            }
-            last = pick;
-            _tipsText = texts->tips[size_t(pick)];
+        // A random tip, never the same one twice in a row (the list remembers its last pick).
+        if (!texts->tips().strings().empty()) {
+            _tipsText = texts->GetRandomTip();
             Engine::Log(Engine::LogType::Log, "[Preloader] tip: " + _tipsText);
         }
         co_yield Engine::WaitForSeconds{double(_tipRefreshTime)};

@@ -62,7 +62,7 @@ void ServerSyncChecker::DoCallbackIfSynced(std::function<void()> callback, Error
 double ServerSyncChecker::GetMaxServerTimeDifferenceSeconds() {
     const DataManager* data = DataManager::instance();
     const CoreConfigurationData* configuration = data ? data->coreConfigurationData() : nullptr;
-    return configuration ? double(configuration->maxServerTimeDifferenceSeconds) : 0.0;
+    return configuration ? double(configuration->maxServerTimeDifferenceSeconds()) : 0.0;
 }
 
 void ServerSyncChecker::CalculateServerSyncStatus(Engine::DateTime serverTime,
@@ -107,7 +107,9 @@ void ServerSyncChecker::ShowErrorDialog(bool clockError) {
                         "ServerSyncChecker: the error dialog has no dialog or texts");
             return;
         }
-        dialog->Initialize(texts->error, clockError ? texts->clockOutOfSync : texts->cannotContactServer,
-                           texts->okButton, {}, {}, false, false, true);
+        dialog->Initialize(
+            texts->error().GetLocalized(),
+            (clockError ? texts->clockOutOfSync() : texts->cannotContactServer()).GetLocalized(),
+            texts->okButton().GetLocalized(), {}, {}, false, false, true);
     });
 }

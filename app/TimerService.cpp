@@ -491,5 +491,5 @@ bool TimerService::ExtendedPauseDuration() const {
     // Both sides on the corrected clock, read now: the device clock alone may be
     // days off the server, and the frame's _now may still be from before the pause.
     const Engine::DateTime current = Engine::DateTime::Now() + _serverOffset;
-    return current > _lostFocusTime.AddSeconds(double(configuration->maxGamePauseTime));
+    return current > _lostFocusTime.AddSeconds(double(configuration->maxGamePauseTime()));
 }

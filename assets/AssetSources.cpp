@@ -421,6 +421,11 @@ void RegisterAssetSourceTypes() {
          Fields::Field("version", &OnlineAssetSource::version, std::string("0.0.0.0")),
          Fields::Field("versionChangeForcesUpdate", &OnlineAssetSource::versionChangeForcesUpdate, true)});
     Fields::Register<OnlineLocalFallbackAssetSource, OnlineAssetSource>("OnlineLocalFallbackAssetSource", {});
+    Engine::RegisterBuiltInAssetTypes();
+    Fields::Register<AssetBundleGeneratorBase, Engine::Asset>(
+        "AssetBundleGeneratorBase", {Fields::Field("isEnabled", &AssetBundleGeneratorBase::isEnabled, true)});
+    Fields::Register<FolderBundleGenerator, AssetBundleGeneratorBase>(
+        "FolderBundleGenerator", {Fields::Field("folderPath", &FolderBundleGenerator::folderPath)});
 }
 
 }  // namespace Moorfield::Services::AssetManagement

@@ -28,6 +28,18 @@ namespace Moorfield::Services::AssetManagement {
 
 enum class AssetBundleBuildContext { Local = 0, Remote = 1 };
 
+// Build-side descriptions of how bundles are cut. The run time only uses them
+// as keys of the build configuration's source list.
+enum class BundleGeneratorType { FolderBundleGenerator = 0, SubFolderBundleGenerator = 1 };
+class AssetBundleGeneratorBase : public Engine::Asset {
+public:
+    bool isEnabled = true;
+};
+class FolderBundleGenerator : public AssetBundleGeneratorBase {
+public:
+    std::string folderPath;
+};
+
 class AssetSourceBase : public Engine::Record {
 public:
     using BundleCallback = std::function<void(std::shared_ptr<Engine::AssetBundle>)>;

@@ -5,6 +5,7 @@
 // Threading: main thread.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,4 +23,8 @@ public:
     static void SetFactory(Factory factory);
 
     virtual const std::string& name() const = 0;
+    // The formula's value with the context variables bound to its free names,
+    // the active economy modifiers applied unless `ignoreModifiers` is set.
+    virtual double Evaluate(const std::map<std::string, double>& contextVariables,
+                            bool ignoreModifiers) const = 0;
 };

@@ -1,7 +1,7 @@
 #include "engine/Bundles.h"
 
 #include <openssl/evp.h>
-#include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +25,29 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+struct PendingAssetReference {
+    std::string path;
+    std::string bundle;
+    std::function<void(std::shared_ptr<Asset>)> assign;
+};
+
+// The data asset being read on this thread: the fills its fields queued.
+struct AssetReadContext {
+    std::vector<PendingAssetReference> pending;
+};
+thread_local AssetReadContext* readingAsset = nullptr;
+
+class AssetReadScope {
+public:
+    explicit AssetReadScope(AssetReadContext& context) : previous_(readingAsset) { readingAsset = &context; }
+    ~AssetReadScope() { readingAsset = previous_; }
+    AssetReadScope(const AssetReadScope&) = delete;
+    AssetReadScope& operator=(const AssetReadScope&) = delete;
+
+private:
+    AssetReadContext* previous_;
+};
+
 std::string FileNameOf(std::string_view path) {
     const size_t slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -42,64 +65,130 @@ bool Fail(std::string* error, std::string message) {
     return false;
 }
 
-// Reads every entry of a zip archive in memory, within the limits.
+// The archive reader. Bundles are zip archives (written by the packer through
+// libzip); reading is ours: the central directory is walked with every offset
+// and size checked against the bytes, entries are stored or deflated, and each
+// is checked against its CRC. Encrypted entries, other methods and zip64 are
+// refused. Doing it here spares libzip's per-entry set-up (its time conversion
+// alone reads the time-zone file once per entry).
+class ArchiveReader {
+public:
+    explicit ArchiveReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool Read(std::map<std::string, std::string>& out, std::string* error) {
+        if (bytes_.empty())
+            return true;  // an empty archive: no entries (and so no index)
+        size_t eocd = 0;
+        if (!FindEndOfDirectory(eocd))
+            return Fail(error, "not a bundle archive: no end of central directory");
+        const uint16_t disk = U16(eocd + 4), cdDisk = U16(eocd + 6);
+        const uint16_t onDisk = U16(eocd + 8), count = U16(eocd + 10);
+        const uint32_t cdSize = U32(eocd + 12), cdOffset = U32(eocd + 16);
+        if (disk != 0 || cdDisk != 0 || onDisk != count)
+            return Fail(error, "not a bundle archive: split archives are not read");
+        if (count == 0xFFFF || cdOffset == 0xFFFFFFFFu || cdSize == 0xFFFFFFFFu)
+            return Fail(error, "not a bundle archive: zip64 is not read");
+        if (uint64_t(cdOffset) + cdSize > eocd)
+            return Fail(error, "not a bundle archive: central directory out of bounds");
+        if (count > AssetBundle::kMaxEntries)
+            return Fail(error, "bundle archive has too many entries");
+
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return Fail(error, "cannot inflate bundle entries");
+        struct End {
+            z_stream& s;
+            ~End() { inflateEnd(&s); }
+        } end{stream};
+
+        size_t at = cdOffset;
+        const size_t cdEnd = size_t(cdOffset) + cdSize;
+        uint64_t total = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (at + 46 > cdEnd || U32(at) != 0x02014b50)
+                return Fail(error, "unreadable bundle entry");
+            const uint16_t flags = U16(at + 8), method = U16(at + 10);
+            const uint32_t crc = U32(at + 16), compressed = U32(at + 20), size = U32(at + 24);
+            const uint16_t nameLength = U16(at + 28), extraLength = U16(at + 30),
+                           commentLength = U16(at + 32);
+            const uint32_t localOffset = U32(at + 42);
+            const size_t next = at + 46 + size_t(nameLength) + extraLength + commentLength;
+            if (next > cdEnd)
+                return Fail(error, "unreadable bundle entry");
+            std::string name(bytes_.substr(at + 46, nameLength));
+            at = next;
+            if (!name.empty() && name.back() == '/')
+                continue;  // a folder
+            if (flags & 0x1)
+                return Fail(error, "encrypted bundle entry: " + name);
+            if (method != 0 && method != 8)
+                return Fail(error, "bundle entry with an unknown compression: " + name);
+            if (size > AssetBundle::kMaxEntryBytes || compressed > AssetBundle::kMaxEntryBytes ||
+                total + size > AssetBundle::kMaxTotalBytes)
+                return Fail(error, "bundle entry too large: " + name);
+            total += size;
+            // The data follows the entry's local header, whose name and extra
+            // lengths may differ from the directory's.
+            if (uint64_t(localOffset) + 30 > cdOffset || U32(localOffset) != 0x04034b50)
+                return Fail(error, "unreadable bundle entry: " + name);
+            const uint64_t data = uint64_t(localOffset) + 30 + U16(localOffset + 26) + U16(localOffset + 28);
+            if (data + compressed > cdOffset)
+                return Fail(error, "unreadable bundle entry: " + name);
+            const std::string_view raw = bytes_.substr(size_t(data), compressed);
+            std::string content;
+            if (method == 0) {
+                if (compressed != size)
+                    return Fail(error, "unreadable bundle entry: " + name);
+                content.assign(raw);
+            } else if (!Inflate(stream, raw, size, content)) {
+                return Fail(error, "unreadable bundle entry: " + name);
+            }
+            if (crc32(0L, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())) != crc)
+                return Fail(error, "bundle entry fails its check: " + name);
+            if (!out.emplace(std::move(name), std::move(content)).second)
+                return Fail(error, "bundle entry twice");
+        }
+        return true;
+    }
+
+private:
+    uint16_t U16(size_t at) const {
+        return uint16_t(uint8_t(bytes_[at]) | uint16_t(uint8_t(bytes_[at + 1])) << 8);
+    }
+    uint32_t U32(size_t at) const { return uint32_t(U16(at)) | uint32_t(U16(at + 2)) << 16; }
+
+    // The end-of-central-directory record: the last one whose comment ends the bytes.
+    bool FindEndOfDirectory(size_t& found) const {
+        if (bytes_.size() < 22)
+            return false;
+        const size_t lowest = bytes_.size() > 22 + 0xFFFF ? bytes_.size() - 22 - 0xFFFF : 0;
+        for (size_t at = bytes_.size() - 22;; --at) {
+            if (U32(at) == 0x06054b50 && at + 22 + U16(at + 20) == bytes_.size()) {
+                found = at;
+                return true;
+            }
+            if (at == lowest)
+                return false;
+        }
+    }
+
+    static bool Inflate(z_stream& stream, std::string_view raw, uint32_t size, std::string& out) {
+        if (inflateReset(&stream) != Z_OK)
+            return false;
+        out.resize(size);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+        stream.avail_in = uInt(raw.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        const int result = inflate(&stream, Z_FINISH);
+        return result == Z_STREAM_END && stream.total_out == size;
+    }
+
+    std::string_view bytes_;
+};
+
 bool ReadArchive(std::string_view bytes, std::map<std::string, std::string>& out, std::string* error) {
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
-    if (src == nullptr) {
-        zip_error_fini(&zerr);
-        return Fail(error, "not a bundle archive");
-    }
-    zip_t* za = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
-    if (za == nullptr) {
-        std::string reason = zip_error_strerror(&zerr);
-        zip_source_free(src);
-        zip_error_fini(&zerr);
-        return Fail(error, "not a bundle archive: " + reason);
-    }
-    zip_error_fini(&zerr);
-    bool ok = true;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    uint64_t total = 0;
-    if (count < 0 || static_cast<uint64_t>(count) > AssetBundle::kMaxEntries)
-        ok = Fail(error, "bundle archive has too many entries");
-    for (zip_int64_t i = 0; ok && i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            !(st.valid & ZIP_STAT_NAME)) {
-            ok = Fail(error, "unreadable bundle entry");
-            break;
-        }
-        std::string entryName = st.name;
-        if (!entryName.empty() && entryName.back() == '/')
-            continue;  // a folder
-        if (st.size > AssetBundle::kMaxEntryBytes || total + st.size > AssetBundle::kMaxTotalBytes) {
-            ok = Fail(error, "bundle entry too large: " + entryName);
-            break;
-        }
-        total += st.size;
-        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-        if (f == nullptr) {
-            ok = Fail(error, "unreadable bundle entry: " + entryName);
-            break;
-        }
-        std::string data(st.size, '\0');
-        const zip_int64_t got = st.size == 0 ? 0 : zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-            ok = Fail(error, "unreadable bundle entry: " + entryName);
-            break;
-        }
-        if (out.count(entryName) != 0) {
-            ok = Fail(error, "bundle entry twice: " + entryName);
-            break;
-        }
-        out.emplace(std::move(entryName), std::move(data));
-    }
-    zip_discard(za);  // also frees the source
-    return ok;
+    return ArchiveReader(bytes).Read(out, error);
 }
 
 std::once_flag builtInOnce;
@@ -266,6 +355,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         return nullptr;
     }
     std::shared_ptr<Asset> asset;
+    AssetReadContext context;
     if (entry->type == "TextAsset") {
         auto text = std::make_shared<TextAsset>();
         text->text = *raw;
@@ -280,17 +370,32 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         }
         // A stub keeps its whole JSON as metadata; records read their fields.
         const bool stub = Fields::IsSubclassOf(entry->type, "AssetStub");
-        std::unique_ptr<Record> record =
-            stub ? Fields::Create(entry->type) : Fields::FromJson(entry->type, *json);
+        std::unique_ptr<Record> record;
+        {
+            AssetReadScope scope(context);
+            record = stub ? Fields::Create(entry->type) : Fields::FromJson(entry->type, *json);
+        }
         asset.reset(dynamic_cast<Asset*>(record.get()));
         if (asset == nullptr)
-            return nullptr;
+            return nullptr;  // the queued fills die with the record, unrun
         record.release();
         if (auto stub = std::dynamic_pointer_cast<AssetStub>(asset))
             stub->metadata = *json;
     }
     asset->name = entry->path;
     loaded_[entry->path] = asset;
+    // Filled now that the asset is kept, so an asset it names that names it
+    // back finds it loaded instead of building it again.
+    for (PendingAssetReference& reference : context.pending) {
+        std::shared_ptr<Asset> found;
+        if (!reference.bundle.empty() && reference.bundle != name_)
+            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + entry->path + " names " + reference.path +
+                                      " of the bundle " + reference.bundle + "; the reference stays empty");
+        else if (!(found = LoadAsset(reference.path)))
+            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + entry->path + " names " + reference.path +
+                                      ", which the bundle cannot load; the reference stays empty");
+        reference.assign(std::move(found));
+    }
     return asset;
 }
 
@@ -422,5 +527,29 @@ void BundleCache::ClearAll() {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
 }
+
+namespace Detail {
+
+void QueueAssetReference(std::string path, std::string bundle,
+                         std::function<void(std::shared_ptr<Asset>)> assign) {
+    if (readingAsset == nullptr) {
+        Log(LogType::Warning,
+            "[AssetBundle] The asset " + path + " is named outside a bundle read; the reference stays empty");
+        return;
+    }
+    readingAsset->pending.push_back({std::move(path), std::move(bundle), std::move(assign)});
+}
+
+size_t PendingAssetReadCount() {
+    return readingAsset ? readingAsset->pending.size() : 0;
+}
+
+void DropPendingAssetReadsFrom(size_t mark) {
+    if (readingAsset && mark < readingAsset->pending.size())
+        readingAsset->pending.erase(readingAsset->pending.begin() + std::ptrdiff_t(mark),
+                                    readingAsset->pending.end());
+}
+
+}  // namespace Detail
 
 }  // namespace Engine

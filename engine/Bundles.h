@@ -18,6 +18,7 @@
 // game); loading from bytes may run on any thread.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,7 +33,9 @@
 namespace Engine {
 
 // Base of everything a bundle holds. `name` is the asset's path in its bundle.
-class Asset : public Record {
+// Assets are shared (std::shared_ptr); a holder that only has the object can
+// take its share again.
+class Asset : public Record, public std::enable_shared_from_this<Asset> {
 public:
     std::string name;
 };
@@ -159,6 +162,20 @@ private:
     std::map<std::string, std::shared_ptr<Asset>> loaded_;
     bool unloaded_ = false;
 };
+
+namespace Detail {
+// While a bundle builds one of its data assets from JSON: queues the filling of
+// a field that names another asset by path, done once the asset being read is
+// built and kept (so two assets may name each other). `bundle` is the bundle to
+// look in, empty for the one being read; an asset of another bundle, or one the
+// bundle lacks, leaves the field empty (logged). Outside a bundle read nothing
+// is queued and the field stays empty (logged), as a bundle path means nothing
+// without its bundle.
+void QueueAssetReference(std::string path, std::string bundle,
+                         std::function<void(std::shared_ptr<Asset>)> assign);
+size_t PendingAssetReadCount();
+void DropPendingAssetReadsFrom(size_t mark);
+}  // namespace Detail
 
 // One bundle of a manifest.
 class BundleManifestEntry : public Record {

@@ -242,13 +242,14 @@ Json WriteNode(const Node& node, const WriteContext& context) {
 
 namespace Detail {
 
-size_t PendingReadCount() {
-    return reading ? reading->pending.size() : 0;
+PendingReadMark PendingReadCount() {
+    return {reading ? reading->pending.size() : 0, PendingAssetReadCount()};
 }
 
-void DropPendingReadsFrom(size_t mark) {
-    if (reading && mark < reading->pending.size())
-        reading->pending.erase(reading->pending.begin() + std::ptrdiff_t(mark), reading->pending.end());
+void DropPendingReadsFrom(PendingReadMark mark) {
+    if (reading && mark.nodes < reading->pending.size())
+        reading->pending.erase(reading->pending.begin() + std::ptrdiff_t(mark.nodes), reading->pending.end());
+    DropPendingAssetReadsFrom(mark.assets);
 }
 
 bool IsNodeReferenceJson(const Json& value) {

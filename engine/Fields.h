@@ -73,11 +73,15 @@ namespace Detail {
 template <class M>
 struct FieldCodec;
 std::string TypeNameOf(std::type_index type);
-// Work a field read leaves for the document being read (its references, filled
-// once every node exists). A list read that fails drops what its elements left,
-// as those elements are gone.
-size_t PendingReadCount();
-void DropPendingReadsFrom(size_t mark);
+// Work a field read leaves for the document or bundle asset being read (its
+// references, filled once every node, or the asset itself, exists). A list read
+// that fails drops what its elements left, as those elements are gone.
+struct PendingReadMark {
+    size_t nodes = 0;
+    size_t assets = 0;
+};
+PendingReadMark PendingReadCount();
+void DropPendingReadsFrom(PendingReadMark mark);
 }  // namespace Detail
 
 class Fields {
@@ -299,7 +303,7 @@ struct FieldCodec<std::vector<E>> {
         if (!json.is_array())
             return false;
         std::vector<E> fresh(json.size());
-        const size_t pending = PendingReadCount();
+        const PendingReadMark pending = PendingReadCount();
         for (size_t i = 0; i < json.size(); ++i) {
             if constexpr (std::is_base_of_v<Record, E>)
                 Fields::ApplyDefaults(fresh[i], element());

@@ -5,6 +5,7 @@
 // Threading: main thread.
 
 #include "player/UserDataContent.h"
+#include "rewards/CrateContentType.h"
 
 class CrateItemDataBase {
 public:
@@ -15,4 +16,6 @@ public:
     virtual bool CanReward(UserDataContent contentMode) const = 0;
     // Whether the item unlocks something: a character, costume or repeater.
     virtual bool IsUnlock() const = 0;
+    // What the item holds.
+    virtual CrateContentType GetCrateContentType() const = 0;
 };

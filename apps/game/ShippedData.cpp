@@ -18,22 +18,13 @@ namespace {
 const char* const kDesignData[] = {"UILocalizationSettings.asset", "CoreSettings.asset", "Main.asset",
                                    "CharacterDataList.asset", "BusinessDataList.asset"};
 
-std::vector<std::string> Strings(const Engine::Json& json, const char* key) {
-    std::vector<std::string> out;
-    if (json.contains(key) && json[key].is_array())
-        for (const auto& v : json[key])
-            if (v.is_string())
-                out.push_back(v.get<std::string>());
-    return out;
-}
-
-std::string String(const Engine::Json& json, const char* key) {
-    return json.contains(key) && json[key].is_string() ? json[key].get<std::string>() : std::string();
-}
-
 }  // namespace
 
-ShippedDataManager::ShippedDataManager() = default;
+ShippedDataManager::ShippedDataManager() {
+    // Before any bundle is loaded: the bundles build these types by name.
+    UILocalizationSettings::RegisterTypes();
+    CoreConfigurationData::RegisterTypes();
+}
 
 void ShippedDataManager::Clear() {
     allDataLoaded = false;
@@ -41,7 +32,8 @@ void ShippedDataManager::Clear() {
     isLocalizationInitialized = false;
     currentFilesLoaded = 0;
     totalFilesLoading = 0;
-    hasCore_ = hasTexts_ = false;
+    core_.reset();
+    texts_.reset();
     missingAssets.clear();
 }
 
@@ -55,31 +47,22 @@ Engine::Routine ShippedDataManager::LoadDataAsync() {
     totalFilesLoading = int(std::size(kDesignData));
     for (const char* name : kDesignData) {
         loadStage = std::string("Loading ") + name;
-        auto asset = AssetManager::Instance().GetAsset<Engine::TextAsset>(name);
+        const std::string file(name);
+        std::shared_ptr<Engine::Asset> asset;
+        if (file == "UILocalizationSettings.asset") {
+            texts_ = AssetManager::Instance().GetAsset<UILocalizationSettings>(name);
+            asset = texts_;
+            isLocalizationInitialized = texts_ != nullptr;
+        } else if (file == "CoreSettings.asset") {
+            core_ = AssetManager::Instance().GetAsset<CoreConfigurationData>(name);
+            asset = core_;
+        } else {
+            asset = AssetManager::Instance().GetAsset<Engine::TextAsset>(name);
+        }
         if (!asset) {
             Engine::Log(Engine::LogType::Error,
                         std::string("[DataManager] the design data ") + name + " is missing");
             missingAssets.push_back(name);
-        } else {
-            const auto json = Engine::Json::parse(asset->text, nullptr, false);
-            const std::string file(name);
-            if (json.is_object() && file == "UILocalizationSettings.asset") {
-                texts_.error = String(json, "error");
-                texts_.okButton = String(json, "okButton");
-                texts_.reloadGame = String(json, "reloadGame");
-                texts_.reloadGameTitle = String(json, "reloadGameTitle");
-                texts_.massRebootForcedMessage = String(json, "massRebootForcedMessage");
-                texts_.reloadButton = String(json, "reloadButton");
-                texts_.tips = Strings(json, "tips");
-                hasTexts_ = true;
-                isLocalizationInitialized = true;
-            } else if (json.is_object() && file == "CoreSettings.asset") {
-                if (json.contains("maxGamePauseTime") && json["maxGamePauseTime"].is_number())
-                    core_.maxGamePauseTime = json["maxGamePauseTime"].get<float>();
-                if (json.contains("tosVersion") && json["tosVersion"].is_number_integer())
-                    core_.tosVersion = json["tosVersion"].get<int32_t>();
-                hasCore_ = true;
-            }
         }
         ++currentFilesLoaded;
         co_yield nullptr;

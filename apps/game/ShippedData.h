@@ -4,6 +4,7 @@
 // order (counting them for the loading bar), takes the interface texts and the
 // core settings it knows, then starts the services and the local save loop.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,8 @@ namespace Game {
 class ShippedDataManager final : public DataManager {
 public:
     ShippedDataManager();
-    const CoreConfigurationData* coreConfigurationData() const override {
-        return hasCore_ ? &core_ : nullptr;
-    }
-    const UILocalizationSettings* uiLocalizationSettings() const override {
-        return hasTexts_ ? &texts_ : nullptr;
-    }
+    const CoreConfigurationData* coreConfigurationData() const override { return core_.get(); }
+    const UILocalizationSettings* uiLocalizationSettings() const override { return texts_.get(); }
     Engine::Routine LoadDataAsync() override;
     Engine::Routine LoadServicesAsync() override;
     // Forgets what was loaded (a reset loads everything again).
@@ -32,10 +29,8 @@ public:
     std::vector<std::string> missingAssets;
 
 private:
-    CoreConfigurationData core_;
-    UILocalizationSettings texts_;
-    bool hasCore_ = false;
-    bool hasTexts_ = false;
+    std::shared_ptr<CoreConfigurationData> core_;
+    std::shared_ptr<UILocalizationSettings> texts_;
 };
 
 // The local save loop: every localSaveAttemptSeconds, unless saving is blocked.

@@ -13,6 +13,7 @@
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
 #include "engine/Device.h"
+#include "engine/Fields.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
@@ -77,9 +78,9 @@ TEST_F(ControllerFixture, AResumeWithoutAGameClockRaisesNoResumeEvent) {
 
 TEST_F(ControllerFixture, ATooLongPauseBlocksSavingAndShowsTheButtonlessReloadDialog) {
     Testing::FakeDataManager data;
-    data.configuration.maxGamePauseTime = 600;
-    data.texts.error = "Error";
-    data.texts.reloadGame = "Reload";
+    Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_maxGamePauseTime", 600}});
+    Engine::Fields::Overwrite(
+        data.texts, Engine::Json{{"_error", {{"_text", "Error"}}}, {"_reloadGame", {{"_text", "Reload"}}}});
     data.isInitialized = true;
     Testing::FakeScreenManager screens;
     Engine::Node::Create("Clock")->AddComponent<TimerService>();
@@ -232,7 +233,7 @@ struct BootstrapFixture : ControllerFixture {
         controller->node()->SetActive(true);
         BaseGameController::SetInstance(controller);
         controller->user = std::make_shared<User>();
-        data.configuration.tosVersion = 2;
+        Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_tosVersion", 2}});
         driver.Step();
     }
     std::vector<std::string> Started() {
@@ -630,7 +631,11 @@ TEST_F(SupportFixture, SaveLoadErrorsChooseTheirDialog) {
 TEST_F(PreloaderFixture, TipsRotateWithoutRepeatingTheLastOne) {
     Testing::FakeDataManager data;
     data.isLocalizationInitialized = true;
-    data.texts.tips = {"one", "two", "three"};
+    Engine::Fields::Overwrite(data.texts, Engine::Json{{"_tips",
+                                                        {{"_strings",
+                                                          {{{"_value", {{"_text", "one"}}}},
+                                                           {{"_value", {{"_text", "two"}}}},
+                                                           {{"_value", {{"_text", "three"}}}}}}}}});
     bool exit = false;
     preloader->StartRoutine(preloader->TipsSequence([&] { return exit; }));
     std::vector<std::string> seen = {preloader->_tipsText};

@@ -24,11 +24,12 @@ using Testing::FakeBackendServiceCallManager;
 class ServerSyncCheckerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data.configuration.maxServerTimeDifferenceSeconds = 60;
-        data.texts.error = "Error";
-        data.texts.clockOutOfSync = "Your clock is off";
-        data.texts.cannotContactServer = "No server";
-        data.texts.okButton = "OK";
+        Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_maxServerTimeDifferenceSeconds", 60}});
+        Engine::Fields::Overwrite(data.texts,
+                                  Engine::Json{{"_error", {{"_text", "Error"}}},
+                                               {"_clockOutOfSync", {{"_text", "Your clock is off"}}},
+                                               {"_cannotContactServer", {{"_text", "No server"}}},
+                                               {"_okButton", {{"_text", "OK"}}}});
     }
     static Engine::Json Reply(DateTime serverTime) {
         return Engine::Json{{"serverTime", serverTime.ToString("dd/MM/yyyy HH:mm:ss")}};

@@ -182,7 +182,7 @@ TEST_F(TimerServiceTest, ServerTimeArrivesThroughTheBackendsAuxiliaryHandler) {
 TEST_F(TimerServiceTest, PauseTrackingAndLongPauseWithTheDeviceTwoDaysAhead) {
     Testing::FakeDataManager data;
     data.isInitialized = true;
-    data.configuration.maxGamePauseTime = 300;
+    Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_maxGamePauseTime", 300}});
     // The device clock is two days ahead of the server.
     const DateTime server = DateTime::UtcNow().AddDays(-2);
     clock->HandleTimeFromServer(Engine::Json(server.ToString("dd/MM/yyyy HH:mm:ss")));

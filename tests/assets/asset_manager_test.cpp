@@ -410,3 +410,26 @@ TEST_F(AssetManagerTest, FallbackSourceLoadsFromTheServerOrFromTheShippedFolder)
 }
 
 }  // namespace
+
+namespace {
+
+// The build's generator assets read from a bundle under their stored field names.
+TEST(BundleGeneratorTest, AFolderGeneratorIsADataAssetWithItsStoredFields) {
+    Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
+    auto bundle = Engine::AssetBundle::LoadFromMemory(Engine::BundlePacker::PackBundle(
+        "build",
+        {{"Build/Events.asset", "FolderBundleGenerator", R"({"folderPath":"Data/Events","isEnabled":false})"},
+         {"Build/Main.asset", "FolderBundleGenerator", R"({})"}}));
+    ASSERT_NE(bundle, nullptr);
+    using Moorfield::Services::AssetManagement::AssetBundleGeneratorBase;
+    using Moorfield::Services::AssetManagement::FolderBundleGenerator;
+    auto events = bundle->LoadAsset<FolderBundleGenerator>("Events");
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->folderPath, "Data/Events");
+    EXPECT_FALSE(events->isEnabled);
+    auto main = bundle->LoadAsset<AssetBundleGeneratorBase>("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isEnabled) << "enabled unless the asset says otherwise";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 
 #include "engine/BundlePacker.h"
@@ -91,6 +93,88 @@ TEST_F(BundlesTest, BrokenOrHostileBytesAreErrorsNotCrashes) {
         std::string error;
         auto bundle = Engine::AssetBundle::LoadFromMemory(c.bytes, &error);
         EXPECT_EQ(bundle, nullptr) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// A zip archive of stored (uncompressed) entries, written by hand as other
+// tools would; `tamper` may change the bytes of one entry's fields.
+struct StoredEntry {
+    std::string name, data;
+    uint16_t flags = 0;
+    int32_t crcDelta = 0;
+    uint32_t localOffsetDelta = 0;
+};
+std::string StoredZip(const std::vector<StoredEntry>& entries) {
+    auto u16 = [](std::string& out, uint16_t v) {
+        out += char(v & 0xFF);
+        out += char(v >> 8);
+    };
+    auto u32 = [&](std::string& out, uint32_t v) {
+        u16(out, uint16_t(v & 0xFFFF));
+        u16(out, uint16_t(v >> 16));
+    };
+    std::string zip, directory;
+    for (const StoredEntry& e : entries) {
+        const uint32_t crc = uint32_t(
+            crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), uInt(e.data.size())) + e.crcDelta);
+        const uint32_t offset = uint32_t(zip.size());
+        u32(zip, 0x04034b50);
+        for (uint16_t v : {uint16_t(20), e.flags, uint16_t(0), uint16_t(0), uint16_t(0)})
+            u16(zip, v);
+        u32(zip, crc);
+        u32(zip, uint32_t(e.data.size()));
+        u32(zip, uint32_t(e.data.size()));
+        u16(zip, uint16_t(e.name.size()));
+        u16(zip, 0);
+        zip += e.name + e.data;
+        u32(directory, 0x02014b50);
+        for (uint16_t v : {uint16_t(20), uint16_t(20), e.flags, uint16_t(0), uint16_t(0), uint16_t(0)})
+            u16(directory, v);
+        u32(directory, crc);
+        u32(directory, uint32_t(e.data.size()));
+        u32(directory, uint32_t(e.data.size()));
+        for (uint16_t v : {uint16_t(e.name.size()), uint16_t(0), uint16_t(0), uint16_t(0), uint16_t(0)})
+            u16(directory, v);
+        u32(directory, 0);
+        u32(directory, offset + e.localOffsetDelta);
+        directory += e.name;
+    }
+    const uint32_t cdOffset = uint32_t(zip.size());
+    zip += directory;
+    u32(zip, 0x06054b50);
+    for (uint16_t v : {uint16_t(0), uint16_t(0), uint16_t(entries.size()), uint16_t(entries.size())})
+        u16(zip, v);
+    u32(zip, uint32_t(directory.size()));
+    u32(zip, cdOffset);
+    u16(zip, 0);
+    return zip;
+}
+
+TEST_F(BundlesTest, StoredEntriesReadAndEveryEntryIsCheckedAgainstItsCrc) {
+    const std::string index =
+        R"({"name":"hand","version":1,"assets":[{"path":"Data/Note.txt","type":"TextAsset"}]})";
+    std::string error;
+    auto bundle = Engine::AssetBundle::LoadFromMemory(
+        StoredZip({{"index.json", index}, {"Data/", ""}, {"Data/Note.txt", "hello"}}), &error);
+    ASSERT_NE(bundle, nullptr) << error;
+    EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("Note")->text, "hello");
+
+    struct Case {
+        const char* what;
+        StoredEntry note;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"wrong CRC", {"Data/Note.txt", "hello", 0, 1}, "fails its check"},
+        {"encrypted", {"Data/Note.txt", "hello", 1}, "encrypted bundle entry"},
+        {"data outside the archive", {"Data/Note.txt", "hello", 0, 0, 1u << 30}, "unreadable bundle entry"},
+        {"twice", {"index.json", index}, "bundle entry twice"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Engine::AssetBundle::LoadFromMemory(StoredZip({{"index.json", index}, c.note}), &error),
+                  nullptr)
+            << c.what;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
     }
 }

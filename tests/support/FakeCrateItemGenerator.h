@@ -20,10 +20,12 @@ public:
         : reward(std::move(reward)), unlock(unlock), canReward(canReward) {}
     bool CanReward(UserDataContent) const override { return canReward; }
     bool IsUnlock() const override { return unlock; }
+    CrateContentType GetCrateContentType() const override { return contentType; }
 
     Features::Crates::Reward reward;
     bool unlock;
     bool canReward;
+    CrateContentType contentType = CrateContentType::Cash;
 };
 
 class FakeCrateItemGenerator {

@@ -6,16 +6,19 @@ namespace Testing {
 
 namespace {
 
-Denomination Named(const char* shortText, const char* longText) {
-    using Moorfield::Services::Localization::LocalizableString;
-    return Denomination{LocalizableString(shortText), LocalizableString(longText)};
+Engine::Json Named(const char* shortText, const char* longText) {
+    return Engine::Json{{"_shortForm", {{"_text", shortText}}}, {"_longForm", {{"_text", longText}}}};
 }
 
 }  // namespace
 
 FakeDataManager::FakeDataManager() : previous_(DataManager::instance()) {
-    configuration.denominations = {Named("", ""), Named("K", "Thousand"), Named("M", "Million"),
-                                   Named("B", "Billion"), Named("T", "Trillion")};
+    CoreConfigurationData::RegisterTypes();
+    UILocalizationSettings::RegisterTypes();
+    Engine::Fields::Overwrite(configuration,
+                              Engine::Json{{"_denominations",
+                                            {Named("", ""), Named("K", "Thousand"), Named("M", "Million"),
+                                             Named("B", "Billion"), Named("T", "Trillion")}}});
     DataManager::SetInstance(this);
 }
 

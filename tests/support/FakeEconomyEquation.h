@@ -1,7 +1,9 @@
 #pragma once
 // Installs an economy-equation factory while it lives; each equation made is
-// recorded with its name and formula.
+// recorded with its name and formula. An equation evaluates its formula with the
+// formula language, the context variables as its only names (no modifiers).
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,8 @@ public:
     FakeEconomyEquation(std::string name, std::string formula)
         : formula(std::move(formula)), name_(std::move(name)) {}
     const std::string& name() const override { return name_; }
+    double Evaluate(const std::map<std::string, double>& contextVariables,
+                    bool ignoreModifiers) const override;
 
     std::string formula;
 

@@ -110,6 +110,70 @@ TEST_F(TypeReferenceTest, EnumerationsAreNotClasses) {
     EXPECT_EQ(DirectionType().EnumName(5), std::nullopt);
 }
 
+TEST_F(TypeReferenceTest, SubclassesByModuleListAndByCppType) {
+    const auto inGame = ReflectionUtils::GetSubClasses(Base());
+    EXPECT_EQ(ReflectionUtils::GetSubClassesFromAssemblies(Base(), {&CodeModule::Game()}), inGame);
+    auto twice = inGame;
+    twice.insert(twice.end(), inGame.begin(), inGame.end());
+    EXPECT_EQ(ReflectionUtils::GetSubClassesFromAssemblies("Tests.Dialogs.DialogBase",
+                                                           {&CodeModule::Game(), &CodeModule::Game()}),
+              twice);
+    EXPECT_TRUE(ReflectionUtils::GetSubClassesFromAssemblies(Base(), {&CodeModule::BaseLibrary()}).empty());
+    EXPECT_THROW(ReflectionUtils::GetSubClassesFromAssemblies("No.Such.Type", {}), TypeLoadException);
+
+    EXPECT_EQ(ReflectionUtils::GetSubClasses<DialogBase>(), inGame);
+    EXPECT_EQ(ReflectionUtils::GetSubClassesFromAllAssemblies<EventDialog>(),
+              std::vector<const Type*>{&Finale()});
+    EXPECT_EQ(ReflectionUtils::GetSubClassesFromAssemblies<EventDialog>({&CodeModule::Game()}),
+              std::vector<const Type*>{&Finale()});
+    Engine::Testing::LogCapture log;
+    EXPECT_TRUE(ReflectionUtils::GetSubClasses<int>().empty()) << "never registered";
+    EXPECT_TRUE(ReflectionUtils::GetSubClasses<Direction>().empty());
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << "the C++-type forms make no class check";
+}
+
+namespace {
+
+class ShopItem : public Engine::Record {
+public:
+    std::string id;
+    int32_t price = 0;
+};
+class ShopOffer : public ShopItem {
+public:
+    int32_t offerPrice = 0;  // stored as "price": the offer's own price hides the item's
+    std::string label;
+};
+class UnregisteredItem : public Engine::Record {};
+
+}  // namespace
+
+TEST(ReflectionFieldsTest, FieldsComeOwnFirstAndTheNearestDeclarationWins) {
+    Engine::Fields::Register<ShopItem>(
+        "Tests.Reflection.ShopItem",
+        {Engine::Fields::Field("id", &ShopItem::id), Engine::Fields::Field("price", &ShopItem::price)});
+    Engine::Fields::Register<ShopOffer, ShopItem>("Tests.Reflection.ShopOffer",
+                                                  {Engine::Fields::Field("price", &ShopOffer::offerPrice),
+                                                   Engine::Fields::Field("label", &ShopOffer::label)});
+    const Engine::TypeInfo* offer = Engine::Fields::Find<ShopOffer>();
+    const Engine::TypeInfo* item = Engine::Fields::Find<ShopItem>();
+    ASSERT_NE(offer, nullptr);
+
+    std::vector<std::string> names;
+    for (const auto* field : ReflectionUtils::GetFieldsRecursive(offer))
+        names.push_back(field->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"price", "label", "id", "price"}));
+    EXPECT_TRUE(ReflectionUtils::GetFieldsRecursive(nullptr).empty());
+
+    const ShopOffer object;
+    EXPECT_EQ(ReflectionUtils::GetFieldInfo(object, "price"), &offer->fields[0]);
+    EXPECT_EQ(ReflectionUtils::GetFieldInfo(object, "id"), &item->fields[0]);
+    EXPECT_EQ(ReflectionUtils::GetFieldInfo(object, "missing"), nullptr);
+    EXPECT_EQ(ReflectionUtils::GetFieldInfo(UnregisteredItem(), "id"), nullptr);
+    EXPECT_EQ(ReflectionExtensions::GetFieldIncludingBaseTypes(item, "price"), &item->fields[1]);
+    EXPECT_EQ(ReflectionExtensions::GetFieldIncludingBaseTypes(nullptr, "price"), nullptr);
+}
+
 TEST(SerializedDictionaryExtensions, RoundTripAndErrors) {
     OrderedDictionary<std::string, int32_t> dictionary;
     dictionary.Set("b", 2);

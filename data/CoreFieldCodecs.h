@@ -1,0 +1,57 @@
+#pragma once
+// The stored forms of the core library's value types inside design-data
+// records: a LocalizableString is its {"_guid", "_text"} object (an overwrite
+// changes only the members it names), a TypeReference is the qualified name of
+// its class, a Color its {"r", "g", "b", "a"} object (absent channels keep
+// their value).
+//
+// Threading: as Engine::Fields.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/text/LocalizableString.h"
+#include "core/types/TypeReference.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
+
+namespace Engine::Detail {
+
+template <>
+struct FieldCodec<Moorfield::Services::Localization::LocalizableString> {
+    using Text = Moorfield::Services::Localization::LocalizableString;
+    static constexpr FieldKind kind = FieldKind::Record;
+    static std::string element() { return {}; }
+    static Json Write(const Text& value) { return value.ToJson(); }
+    static bool Read(Text& value, const Json& json, bool merge) {
+        if (!json.is_object())
+            return false;
+        auto member = [&](const char* key,
+                          const std::optional<std::string>& kept) -> std::optional<std::string> {
+            auto it = json.find(key);
+            if (it == json.end())
+                return merge ? kept : std::nullopt;
+            if (it->is_string())
+                return it->get<std::string>();
+            return std::nullopt;
+        };
+        value = Text(member("_text", value.text()), member("_guid", value.guid()));
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Moorfield::Core::TypeReference> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static std::string element() { return {}; }
+    static Json Write(const Moorfield::Core::TypeReference& value) { return value.typeName(); }
+    static bool Read(Moorfield::Core::TypeReference& value, const Json& json, bool) {
+        if (!json.is_string())
+            return false;
+        value = Moorfield::Core::TypeReference(json.get<std::string>());
+        return true;
+    }
+};
+
+}  // namespace Engine::Detail

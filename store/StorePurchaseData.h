@@ -1,0 +1,87 @@
+#pragma once
+// The store's product definitions and the currency cards, as far as the store
+// and purchase configuration assets list and search them; the store subsystem
+// fills in the rest (prices, A/B resources, purchase flow).
+//
+// Threading: main thread.
+
+#include <string>
+#include <vector>
+
+#include "engine/Bundles.h"
+
+namespace Engine {
+class Blueprint;
+}
+using Blueprint = Engine::Blueprint;
+
+// A product the store can sell.
+class IStoreProduct {
+public:
+    virtual ~IStoreProduct() = default;
+};
+
+// Another way to buy a product the app store cannot sell.
+class IFallbackPurchasable {
+public:
+    virtual ~IFallbackPurchasable() = default;
+};
+
+// How the store cards show a discount.
+class OffDiscountSetting : public Engine::Record {
+public:
+    bool showDiscount = false;
+};
+
+class StorePurchaseData : public Engine::Asset, public IStoreProduct {
+public:
+    std::string _productReferenceName;
+    std::string _productId;
+    std::string _legacyProductId;
+    // Further ids the product is sold under; the store appends to them at run time.
+    std::vector<std::string> ExtraProductIds;
+
+    // The promo reference for a backend promo, else the stored reference name.
+    virtual const std::string& referenceName() const { return _productReferenceName; }
+    const std::string& productReferenceName() const { return _productReferenceName; }
+    const std::string& productId() const { return _productId; }
+    const std::string& legacyProductId() const { return _legacyProductId; }
+    virtual IFallbackPurchasable* fallbackPurchasableObject() const { return nullptr; }
+    virtual Blueprint* fallbackPurchasableBlueprint() const { return nullptr; }
+};
+
+// A card of the store that sells currency.
+class IStoreCurrencyCardData {
+public:
+    virtual ~IStoreCurrencyCardData() = default;
+    virtual const std::string& storeProductName() const = 0;
+};
+
+class ZoltCoinsCardData : public Engine::Asset, public IStoreCurrencyCardData {
+public:
+    std::string _storeProductName;
+    std::string _productId;
+
+    const std::string& storeProductName() const override { return _storeProductName; }
+    // The product id of the card (its A/B resource's when the store sets one).
+    virtual std::string GetProductID() const { return _productId; }
+};
+
+class StoreZoltCoinsCardData : public ZoltCoinsCardData {};
+
+class FirstTimeBuyerPackCardData : public Engine::Asset, public IStoreCurrencyCardData {
+public:
+    std::string _storeProductName;
+    std::vector<std::string> _productIds;
+
+    const std::string& storeProductName() const override { return _storeProductName; }
+    // Every product id of the pack.
+    virtual std::vector<std::string> GetAllProductIDs() const { return _productIds; }
+};
+
+class TimeSkipCardData : public Engine::Asset {};
+class StoreLiquorCardData : public Engine::Asset {};
+class SubscriptionData : public Engine::Asset {};
+
+// Registers the records above with the field registry. Idempotent.
+void RegisterStoreRecordTypes();

@@ -1,0 +1,432 @@
+// The core configuration's presentation look-ups over a shipped art bundle:
+// images by content mode, currency names and the art configuration's
+// influence and repeater reward icons.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/tasks/TaskManager.h"
+#include "data/ArtConfigurationData.h"
+#include "data/CoreConfigurationData.h"
+#include "data/MapConfigurationData.h"
+#include "data/UILocalizationSettings.h"
+#include "engine/SystemExceptions.h"
+#include "engine/testing/LogCapture.h"
+#include "events/EventSkin.h"
+#include "events/IBusinessSkin.h"
+#include "rewards/CrateItemKinds.h"
+#include "support/DataFixtures.h"
+#include "support/ShippedBundles.h"
+
+namespace {
+
+using Sprite = std::shared_ptr<Engine::Sprite>;
+using Engine::Json;
+
+std::string NameOf(const Sprite& sprite) {
+    return sprite != nullptr ? sprite->name : "none";
+}
+
+Json Ref(const std::string& path) {
+    return Json{{"_path", path}};
+}
+
+const char* const kSprites[] = {
+    "Art/bronze_closed", "Art/bronze_open", "Art/timer_open",       "Art/promo_closed",  "Art/all_large",
+    "Art/tap",           "Art/timer_perk",  "Art/discount",         "Art/cash",          "Art/cash_alt",
+    "Art/cash_card",     "Art/coins",       "Art/char_common",      "Art/char_mini",     "Art/char_rare",
+    "Art/rep_legendary", "Art/biz_panel",   "Art/biz_card",         "Art/shard_card",    "Art/liquor_reward",
+    "Art/random_biz",    "Art/random_epic", "Art/random_char_epic", "Art/random_costume"};
+
+Json ArtJson() {
+    return Json{
+        {"bronzeCrateClosedIcon", Ref("Art/bronze_closed")},
+        {"bronzeCrateOpenedIcon", Ref("Art/bronze_open")},
+        {"timerCrateOpenenIcon", Ref("Art/timer_open")},
+        {"promoCrateClosedIcon", Ref("Art/promo_closed")},
+        {"allBusinessesIconLarge", Ref("Art/all_large")},
+        {"tapPowerPerkIcon", Ref("Art/tap")},
+        {"fuckOffIcon", Ref("Art/tap")},
+        {"timerReductionPerkIcon", Ref("Art/timer_perk")},
+        {"discountPerkIcon", Ref("Art/discount")},
+        {"_cashCurrencySettings",
+         {{"_icon", Ref("Art/cash")},
+          {"_altIcon", Ref("Art/cash_alt")},
+          {"_cardBackingSprite", Ref("Art/cash_card")}}},
+        {"_zoltcoinCurrencySettings", {{"_icon", Ref("Art/coins")}}},
+        {"_characterRaritySettings",
+         {{{"_rarity", 0},
+           {"_cardBackingSprite", Ref("Art/char_common")},
+           {"_cardBackingSpriteMini", Ref("Art/char_mini")}},
+          {{"_rarity", 1}, {"_cardBackingSprite", Ref("Art/char_rare")}}}},
+        {"_repeaterRaritySettings", {{{"_rarity", 3}, {"_cardBackingSprite", Ref("Art/rep_legendary")}}}},
+        {"_businessRaritySettings",
+         {{"_rarity", 0},
+          {"_panelBackingSprite", Ref("Art/biz_panel")},
+          {"_cardBackingSprite", Ref("Art/biz_card")}}},
+        {"_shardRaritySettings", {{"_cardBackingSprite", Ref("Art/shard_card")}}},
+        {"_liquorRepeaterRewardIcon", Ref("Art/liquor_reward")},
+        {"_randomBusinessRepeaterRewardIcon", Ref("Art/random_biz")},
+        {"_randomEpicCardsRepeaterRewardIcon", Ref("Art/random_epic")},
+        {"_randomEpicCharacterCardsRepeaterRewardIcon", Ref("Art/random_char_epic")},
+        {"_randomCostumeRepeaterRewardIcon", Ref("Art/random_costume")},
+    };
+}
+
+class Theme final : public EventThemeSettings {
+public:
+    Sprite Named(const std::string& name) const {
+        auto sprite = std::make_shared<Engine::Sprite>();
+        sprite->name = name;
+        return sprite;
+    }
+    Sprite GetCurrencySpriteFromCurrency(UserDataCurrency) const override { return Named("event/currency"); }
+    Sprite GetAltCurrencySpriteFromCurrency(UserDataCurrency) const override { return Named("event/alt"); }
+    Sprite GetCardBackingForUpgradeableType(UpgradeableType, ItemRarity) const override {
+        return Named("event/card");
+    }
+    Sprite GetCardBackingMiniForUpgradeableType(UpgradeableType) const override {
+        return Named("event/mini");
+    }
+    Sprite businessCardBacking() const override { return Named("event/business"); }
+    Sprite businessCardBackingMini() const override { return Named("event/business_mini"); }
+    Sprite GetCurrencyBacking(UserDataCurrency) const override { return Named("event/backing"); }
+    std::vector<std::shared_ptr<StoreLiquorCardData>> GetStoreLiquorCards() const override { return {}; }
+};
+
+class PresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoreConfigurationData::RegisterTypes();
+        Testing::ShippedBundles::Packed art;
+        for (const char* path : kSprites)
+            art.push_back({path, "Sprite", "{}"});
+        art.push_back({"Data/ArtSettings.asset", "ArtConfigurationData", ArtJson().dump()});
+        ASSERT_TRUE(bundles.Load({{"art", art}}));
+        config = Testing::MakeRecord<CoreConfigurationData>(
+            {{"_artConfigurationData", Ref("Data/ArtSettings.asset")}});
+        ASSERT_NE(config.artConfigurationData(), nullptr);
+    }
+    Testing::ShippedBundles bundles;
+    CoreConfigurationData config;
+    Theme theme;
+};
+
+TEST_F(PresentationTest, ChestIcons) {
+    struct Case {
+        CrateDialogChestArt art;
+        bool closed;
+        std::string image;
+    };
+    const Case cases[] = {
+        {CrateDialogChestArt::Bronze, true, "Art/bronze_closed"},
+        {CrateDialogChestArt::Bronze, false, "Art/bronze_open"},
+        {CrateDialogChestArt::Timed, false, "Art/timer_open"},
+        {CrateDialogChestArt::Promo, true, "Art/promo_closed"},
+        {CrateDialogChestArt::Police02, true, "none"},
+        {CrateDialogChestArt::None, false, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.art));
+        EXPECT_EQ(NameOf(config.GetChestIconForType(c.art, c.closed)), c.image);
+    }
+}
+
+TEST_F(PresentationTest, CurrencyImagesByContentMode) {
+    EXPECT_EQ(NameOf(config.GetCurrencySpriteFromCurrency(UserDataCurrency::Cash, UserDataContent::Permanent,
+                                                          &theme)),
+              "Art/cash");
+    EXPECT_EQ(NameOf(config.GetAltCurrencySpriteFromCurrency(UserDataCurrency::Cash,
+                                                             UserDataContent::Permanent, &theme)),
+              "Art/cash_alt");
+    EXPECT_EQ(NameOf(config.GetCurrencySpriteFromCurrency(UserDataCurrency::Cash,
+                                                          UserDataContent::TimeLimitedEvent, &theme)),
+              "event/currency");
+    for (UserDataContent mode : {UserDataContent::None, UserDataContent::Both}) {
+        EXPECT_EQ(config.GetCurrencySpriteFromCurrency(UserDataCurrency::Cash, mode, &theme), nullptr);
+        EXPECT_EQ(
+            config.GetCardBackingForRarity(UpgradeableType::Character, ItemRarity::Common, mode, &theme),
+            nullptr);
+        EXPECT_EQ(config.GetCardBackingForBusinesses(mode, &theme), nullptr);
+        EXPECT_EQ(config.GetCardBackingForCurrency(UserDataCurrency::Cash, mode, &theme), nullptr);
+    }
+}
+
+TEST_F(PresentationTest, UsdHasNoImageWhileNoneIsAnError) {
+    Engine::Testing::LogCapture log;
+    EXPECT_EQ(config.GetCurrencySpriteFromCurrency(UserDataCurrency::USD, UserDataContent::Permanent, &theme),
+              nullptr);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+    EXPECT_EQ(
+        config.GetCurrencySpriteFromCurrency(UserDataCurrency::None, UserDataContent::Permanent, &theme),
+        nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Does Not Support This Type Of Currency"));
+}
+
+class Skin final : public EventSkin {
+public:
+    const AltCurrencyData* GetAlternativeCurrency(UserDataCurrency currency) const override {
+        return currency == UserDataCurrency::Liquor ? &punch : nullptr;
+    }
+    std::optional<std::string> GetLocalizaedAltCurrencyName(UserDataCurrency) const override {
+        return std::nullopt;
+    }
+    const EventThemeSettings* themeSettings() const override { return nullptr; }
+    AltCurrencyData punch{UserDataCurrency::Liquor, "Fruit Punch"};
+};
+
+TEST_F(PresentationTest, CurrencyNamesInUpperCase) {
+    const auto texts = Testing::MakeRecord<UILocalizationSettings>(
+        {{"_currencyLiquors", {{"_text", "Liquor"}}}, {"_currencyCash", {{"_text", "Cash"}}}});
+    const Skin skin;
+    const auto event = UserDataContent::TimeLimitedEvent;
+    EXPECT_EQ(config.GetCurrencyNameFromCurrency(UserDataCurrency::Liquor, event, &skin, &texts),
+              "FRUIT PUNCH");
+    EXPECT_EQ(config.GetCurrencyNameFromCurrency(UserDataCurrency::Cash, event, &skin, &texts), "CASH");
+    EXPECT_EQ(config.GetCurrencyNameFromCurrency(UserDataCurrency::Liquor, UserDataContent::Permanent, &skin,
+                                                 &texts),
+              "LIQUOR");
+    EXPECT_EQ(config.GetCurrencyNameFromCurrency(UserDataCurrency::USD, event, &skin, &texts), "USD");
+    EXPECT_EQ(config.GetCurrencyNameFromCurrency(UserDataCurrency::None, event, &skin, &texts), "NONE");
+}
+
+TEST_F(PresentationTest, BackingsByRarityAndCrateType) {
+    const auto permanent = UserDataContent::Permanent;
+    EXPECT_EQ(NameOf(config.GetCardBackingForRarity(UpgradeableType::Character, ItemRarity::Rare, permanent,
+                                                    &theme)),
+              "Art/char_rare");
+    EXPECT_EQ(NameOf(config.GetCardBackingForRarity(UpgradeableType::Character, ItemRarity::Epic, permanent,
+                                                    &theme)),
+              "none");
+    EXPECT_EQ(NameOf(config.GetCardBackingMiniForRarity(UpgradeableType::Character, ItemRarity::Common,
+                                                        UserDataContent::TimeLimitedEvent, &theme)),
+              "event/mini");
+    // A business of any rarity uses the one business settings.
+    EXPECT_EQ(
+        NameOf(config.GetPermanentModeCardBackingForRarity(UpgradeableType::Business, ItemRarity::Legendary)),
+        "Art/biz_card");
+    EXPECT_EQ(NameOf(config.GetPanelBackingForBusinesses()), "Art/biz_panel");
+    EXPECT_EQ(NameOf(config.GetCardBackingForShards()), "Art/rep_legendary");
+    EXPECT_EQ(NameOf(config.GetCharacterCardBackingForCrateType(CrateType::GoalSilver)), "Art/char_rare");
+    EXPECT_EQ(NameOf(config.GetCharacterCardBackingForCrateType(CrateType::Boss)), "Art/char_common");
+    EXPECT_EQ(NameOf(config.GetCharacterCardBackingMiniForCrateType(CrateType::Promo)), "Art/char_mini");
+    EXPECT_EQ(NameOf(config.GetCharacterCardBackingForCrateType(CrateType::StoreGold)), "none");
+    EXPECT_THROW(config.GetPanelBackingForRarity(static_cast<UpgradeableType>(0), ItemRarity::Common),
+                 Engine::NotImplementedException);
+}
+
+class BusinessSkin final : public IBusinessSkin {
+public:
+    Sprite iconSprite() const override {
+        auto sprite = std::make_shared<Engine::Sprite>();
+        sprite->name = "skin/icon";
+        return sprite;
+    }
+    std::string displayName() const override { return "Bait Shop"; }
+};
+
+TEST_F(PresentationTest, InfluenceAndPerkIcons) {
+    const BusinessData business;
+    const BusinessSkin skin;
+    EXPECT_EQ(NameOf(config.GetInfluenceIcon(BusinessInfluence::All, nullptr, nullptr)), "Art/all_large");
+    EXPECT_EQ(NameOf(config.GetInfluenceIcon(BusinessInfluence::One, &business, &skin)), "skin/icon");
+    EXPECT_EQ(NameOf(config.GetInfluenceIcon(BusinessInfluence::TapPower, nullptr, nullptr)), "Art/tap");
+    Engine::Testing::LogCapture log;
+    EXPECT_EQ(config.GetInfluenceIcon(BusinessInfluence::One, nullptr, &skin), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error,
+                             "Cannot retrieve a business influence icon for a null BusinessData reference."));
+    EXPECT_THROW(config.GetInfluenceIcon(BusinessInfluence::None, &business, &skin),
+                 Engine::NotImplementedException);
+
+    const auto permanent = UserDataContent::Permanent;
+    EXPECT_EQ(NameOf(config.GetIconBasedOnUpgradePerkType(UpgradePerkType::Payout,
+                                                          UserDataCurrency::ZoltCoins, permanent, &theme)),
+              "Art/coins");
+    EXPECT_EQ(NameOf(config.GetIconBasedOnUpgradePerkType(UpgradePerkType::Discount, UserDataCurrency::Cash,
+                                                          permanent, &theme)),
+              "Art/discount");
+    EXPECT_EQ(config.GetIconBasedOnUpgradePerkType(UpgradePerkType::Reward, UserDataCurrency::Cash, permanent,
+                                                   &theme),
+              nullptr);
+}
+
+class Shards final : public CrateItemDataBase {
+public:
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+    CrateContentType GetCrateContentType() const override { return content; }
+    CrateContentType content = CrateContentType::Shard;
+};
+
+class Cards final : public CardCrateItemData {
+public:
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+    const IProgressData* asset() const override { return data; }
+    const IProgressData* data = nullptr;
+};
+
+TEST_F(PresentationTest, CrateItemBackings) {
+    Shards shards;
+    EXPECT_EQ(NameOf(config.GetCardBackingForCrateItemData(&shards, UserDataContent::None, &theme)),
+              "Art/shard_card");
+    shards.content = CrateContentType::Cash;
+    EXPECT_EQ(
+        NameOf(config.GetCardBackingForCrateItemData(&shards, UserDataContent::TimeLimitedEvent, &theme)),
+        "Art/cash_card");
+    shards.content = CrateContentType::Avatar;
+    EXPECT_EQ(config.GetCardBackingForCrateItemData(&shards, UserDataContent::Permanent, &theme), nullptr);
+    CharacterData rare;
+    rare._rarity = ItemRarity::Rare;
+    Cards cards;
+    cards.data = &rare;
+    EXPECT_EQ(NameOf(config.GetCardBackingForCrateItemData(&cards, UserDataContent::Permanent, &theme)),
+              "Art/char_rare");
+    EXPECT_EQ(
+        NameOf(config.GetCardBackingForCrateItemData(&cards, UserDataContent::TimeLimitedEvent, &theme)),
+        "event/card");
+    cards.data = nullptr;
+    EXPECT_EQ(config.GetCardBackingForCrateItemData(&cards, UserDataContent::Permanent, &theme), nullptr);
+    EXPECT_EQ(config.GetCardBackingForCrateItemData(nullptr, UserDataContent::Permanent, &theme), nullptr);
+}
+
+class RandomCards final : public RandomCardCrateItemData {
+public:
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+};
+
+class Liquor final : public LiquorsCrateItemData {
+public:
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+};
+
+TEST_F(PresentationTest, RepeaterRewardIcons) {
+    auto art = config.artConfigurationData();
+    Liquor liquor;
+    EXPECT_EQ(NameOf(art->GetRepeaterRewardIcon(&liquor)), "Art/liquor_reward");
+    RandomCards random;
+    random._rarity = ItemRarity::Epic;
+    random._includeBusinessCards = true;
+    EXPECT_EQ(NameOf(art->GetRepeaterRewardIcon(&random)), "Art/random_biz");
+    random._includeBusinessCards = false;
+    random._includeRepeaterCostumeCards = true;
+    EXPECT_EQ(NameOf(art->GetRepeaterRewardIcon(&random)), "Art/random_costume");
+    random._includeRepeaterCostumeCards = false;
+    random._includeRepeaterCards = true;
+    EXPECT_EQ(NameOf(art->GetRepeaterRewardIcon(&random)), "Art/random_char_epic");
+    random._includeCharacterCards = true;
+    EXPECT_EQ(NameOf(art->GetRepeaterRewardIcon(&random)), "Art/random_epic");
+    random._rarity = ItemRarity::None;
+    EXPECT_THROW(art->GetRepeaterRewardIcon(&random), Engine::NotImplementedException);
+    Shards other;
+    EXPECT_THROW(art->GetRepeaterRewardIcon(&other), Engine::NotImplementedException);
+    EXPECT_THROW(art->GetRepeaterRewardIcon(nullptr), Engine::NotImplementedException);
+}
+
+TEST_F(PresentationTest, CharacterInfluenceNamesAndIcons) {
+    auto art = config.artConfigurationData();
+    const auto texts =
+        Testing::MakeRecord<UILocalizationSettings>({{"_appliesToAllBusiness", {{"_text", "All businesses"}}},
+                                                     {"_appliesToTrimmingTimeTap", {{"_text", "Taps"}}}});
+    const BusinessData business;
+    const BusinessSkin skin;
+    EXPECT_EQ(art->GetCharacterInfluenceName(BusinessInfluence::All, nullptr, nullptr, &texts),
+              std::optional<std::string>("All businesses"));
+    EXPECT_EQ(art->GetCharacterInfluenceName(BusinessInfluence::One, &business, &skin, &texts),
+              std::optional<std::string>("Bait Shop"));
+    EXPECT_EQ(art->GetCharacterInfluenceName(BusinessInfluence::One, nullptr, &skin, &texts), std::nullopt);
+    EXPECT_EQ(art->GetCharacterInfluenceName(BusinessInfluence::None, nullptr, nullptr, &texts),
+              std::optional<std::string>(""));
+    CharacterData tapper;
+    tapper.businessInfluence = BusinessInfluence::TapPower;
+    EXPECT_EQ(art->GetCharacterInfluenceName(&tapper, nullptr, &texts), std::optional<std::string>("Taps"));
+    EXPECT_EQ(NameOf(art->GetCharacterInfluenceIcon(&tapper, nullptr, nullptr)), "Art/tap");
+    CharacterData idle;
+    EXPECT_THROW(art->GetCharacterInfluenceName(&idle, nullptr, &texts), Engine::ArgumentOutOfRangeException);
+    RepeaterData repeater;
+    repeater.level = 3;
+    EXPECT_THROW(art->GetCharacterInfluenceName(&repeater, nullptr, &texts), Engine::NotImplementedException);
+    int askedLevel = -1;
+    const Liquor reward;
+    const auto icon = art->GetCharacterInfluenceIcon(&repeater, nullptr, [&](const RepeaterData& r) {
+        askedLevel = r.level;
+        return art->GetRepeaterRewardIcon(&reward);
+    });
+    EXPECT_EQ(askedLevel, 3);
+    EXPECT_EQ(NameOf(icon), "Art/liquor_reward");
+    EXPECT_THROW(art->GetCharacterInfluenceIcon(nullptr, nullptr, nullptr), Engine::NotImplementedException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, PreloadLoadsTheArtAndItsPreloadedImages) {
+    auto core = Testing::MakeRecord<CoreConfigurationData>(
+        {{"_artConfigurationData", Ref("Data/ArtSettings.asset")}});
+    Engine::RoutineHandle preload = core.PreloadAssets();
+    ASSERT_TRUE(bundles.StepUntil([&] { return preload.IsDone(); }));
+    EXPECT_TRUE(core.artConfigurationLoaded());
+    auto art = core.artConfigurationData();
+    ASSERT_NE(art, nullptr);
+    EXPECT_TRUE(art->raritySettingsPreloaded());
+    EXPECT_TRUE(art->currencyIconsPreloaded());
+    EXPECT_TRUE(art->cardBackingsPreloaded());
+    EXPECT_TRUE(art->crateIconsPreloaded());
+    // The closed crate icons and the currency images are in the references' caches now.
+    EXPECT_TRUE(art->bronzeCrateClosedIcon.IsAssetLoaded());
+    EXPECT_FALSE(art->bronzeCrateOpenedIcon.IsAssetLoaded());
+}
+
+TEST_F(PresentationTest, APreloadWithoutAnArtConfigurationStillEnds) {
+    auto core =
+        Testing::MakeRecord<CoreConfigurationData>({{"_artConfigurationData", Ref("Data/Missing.asset")}});
+    Engine::Testing::LogCapture log;
+    Engine::RoutineHandle preload = core.PreloadAssets();
+    ASSERT_TRUE(bundles.StepUntil([&] { return preload.IsDone(); }));
+    EXPECT_TRUE(core.artConfigurationLoaded());
+    EXPECT_EQ(core.artConfigurationData(), nullptr);
+}
+
+TEST(RaritySettingsTest, APreloadOfEmptyReferencesStillCallsBack) {
+    Engine::Testing::FrameDriver driver;
+    RaritySettings settings;
+    RaritySettings* calledWith = nullptr;
+    auto task = Moorfield::Core::TaskManager::CreateTask(
+        settings.Preload([&](RaritySettings& s) { calledWith = &s; }));
+    Engine::RoutineHandle handle = task->Start();
+    for (int i = 0; i < 20 && !handle.IsDone(); ++i)
+        driver.Step();
+    EXPECT_TRUE(handle.IsDone());
+    EXPECT_EQ(calledWith, &settings);
+}
+
+TEST(ImpulseBuyCopyTest, ACopyHoldsEqualEntriesOfItsOwn) {
+    const auto source = Testing::MakeRecord<RarityImpulseBuyUpgradeSettings>(
+        {{"_rareImpulseBuyUpgradeSettings", {{"_cards", true}}},
+         {"_legendaryImpulseBuyUpgradeSettings", {{"_liquor", true}}}});
+    const RarityImpulseBuyUpgradeSettings copy = RarityImpulseBuyUpgradeSettings().Copy(source);
+    EXPECT_TRUE(copy.rareImpulseBuyUpgradeSettings().cards());
+    EXPECT_TRUE(copy.legendaryImpulseBuyUpgradeSettings().liquor());
+    EXPECT_FALSE(copy.commonImpulseBuyUpgradeSettings().cards());
+    EXPECT_NE(&copy.rareImpulseBuyUpgradeSettings(), &source.rareImpulseBuyUpgradeSettings());
+    EXPECT_EQ(Engine::Fields::ToJson(copy), Engine::Fields::ToJson(source));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, AMapPreloadWithoutListsOrFooterEnds) {
+    auto map = Testing::MakeRecord<MapConfigurationData>(Json::object());
+    Engine::Testing::LogCapture log;
+    Engine::RoutineHandle preload = map.Preload();
+    ASSERT_TRUE(bundles.StepUntil([&] { return preload.IsDone(); }));
+    EXPECT_TRUE(map.isPreloaded());
+}
+
+}  // namespace

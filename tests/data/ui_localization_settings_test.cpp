@@ -1,0 +1,161 @@
+// The UI text settings: stored names of the texts, the plain-text properties,
+// random lines without repeats, the version labels of each build flavour and
+// the currency, rarity and kind names.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "data/UILocalizationSettings.h"
+#include "engine/Random.h"
+#include "engine/SystemExceptions.h"
+#include "events/EventSkin.h"
+#include "support/DataFixtures.h"
+#include "support/FakeDataManager.h"
+#include "support/FakeUserDataService.h"
+
+namespace {
+
+using Environment = UILocalizationSettings::BuildEnvironment;
+
+class UILocalizationSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        texts = Testing::LoadDataFixture<UILocalizationSettings>("ui_texts.json", "UILocalizationSettings");
+    }
+    std::unique_ptr<UILocalizationSettings> texts;
+};
+
+TEST_F(UILocalizationSettingsTest, EveryTextAndListIsAStoredField) {
+    const auto fields = Engine::Fields::GetFields("UILocalizationSettings");
+    EXPECT_EQ(fields.size(), 489u + 3u);
+    std::set<std::string> names;
+    for (const auto* field : fields)
+        names.insert(field->name);
+    EXPECT_EQ(names.size(), fields.size());
+    for (const char* name :
+         {"_appTrackingWarningDialogTitle", "_event", "_default", "_nftEmailVerificationDialogTitle",
+          "_nftEmailVerificationDialogContent", "_notEnoughSoftCurrencyTitle", "_welcomeBackAdButtonText",
+          "_connectionLostTitle", "_xsollaCreditGenericItemFormat", "_promoNotEnoughCurrencyMessgaeFormat",
+          "_tips", "_mapScreenVideoAdsAwardedLiquorDialog"})
+        EXPECT_TRUE(names.count(name)) << name;
+}
+
+TEST_F(UILocalizationSettingsTest, PropertiesReadTheirFields) {
+    EXPECT_EQ(texts->error().GetLocalized(), "Error");
+    EXPECT_EQ(texts->eventString().GetLocalized(), "Event");
+    EXPECT_EQ(texts->nftEmailVericationDialogTitle().GetLocalized(), "Verify");
+    // The plain-text properties: the localized text, none for a missing text.
+    EXPECT_EQ(texts->defaultTitle(), std::optional<std::string>("Untitled"));
+    EXPECT_EQ(texts->gotIt(), std::nullopt);
+    texts->SetXsollaCreditGenericTitle(UILocalizationSettings::Text("Credit"));
+    EXPECT_EQ(texts->XsollaCreditGenericTitle().GetLocalized(), "Credit");
+}
+
+TEST_F(UILocalizationSettingsTest, RandomLinesNeverRepeatThePreviousPick) {
+    Engine::Random::InitState(7);
+    std::string previous;
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        const std::string tip = texts->GetRandomTip();
+        EXPECT_NE(tip, previous);
+        seen.insert(tip);
+        previous = tip;
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(UILocalizationSettingsTest, TwoLinesAlternateAndOneLineRepeats) {
+    const std::string first = texts->GetRandomLiquorDialog();
+    const std::string other = first == "One" ? "Two" : "One";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(texts->GetRandomLiquorDialog(), i % 2 == 0 ? other : first);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(texts->GetRandomAwardedLiquorDialog(), "Thanks");
+    EXPECT_EQ(UILocalizationSettings::RandomLocalizedStringArray().GetRandomString(), "");
+}
+
+TEST_F(UILocalizationSettingsTest, ClientVersionLabelPerFlavour) {
+    EXPECT_EQ(texts->FormatClientVersion(Environment::Dev, 0, "1.2.3"), "Version DEV - 1.2.3");
+    EXPECT_EQ(texts->FormatClientVersion(Environment::Stage, 2, "1.2.3"), "Version STAGE 2 - 1.2.3");
+    EXPECT_EQ(texts->FormatClientVersion(Environment::Production, 2, "1.2.3"), "Version 1.2.3");
+    // A label that cannot be filled gives the bare version.
+    Engine::Fields::Overwrite(*texts, Engine::Json{{"_settingsDialogVersionLabel", {{"_text", "{7}"}}}});
+    EXPECT_EQ(texts->FormatClientVersion(Environment::Dev, 0, "1.2.3"), "1.2.3");
+}
+
+TEST_F(UILocalizationSettingsTest, AssetAndServerVersionLabels) {
+    EXPECT_EQ(texts->FormatAssetVersion(""), "Assets LOCAL");
+    EXPECT_EQ(texts->FormatAssetVersion("4.0.1"), "Assets 4.0.1");
+    EXPECT_EQ(texts->FormatServerVersion(Environment::Production, std::string("meta")), "Server PROD");
+    EXPECT_EQ(texts->FormatServerVersion(Environment::Stage, std::string("meta")), "Server meta");
+    EXPECT_EQ(texts->FormatServerVersion(Environment::Dev, std::nullopt), "Server ");
+    Engine::Fields::Overwrite(*texts,
+                              Engine::Json{{"_settingsDialogServerVersionLabel", {{"_text", "{3}"}}}});
+    EXPECT_EQ(texts->FormatServerVersion(Environment::Dev, std::string("meta")), "meta");
+}
+
+class Skin final : public EventSkin {
+public:
+    const AltCurrencyData* GetAlternativeCurrency(UserDataCurrency) const override { return nullptr; }
+    std::optional<std::string> GetLocalizaedAltCurrencyName(UserDataCurrency currency) const override {
+        if (currency == UserDataCurrency::Liquor)
+            return std::string("Punch");
+        if (currency == UserDataCurrency::ZoltCoins)
+            return std::string();
+        return std::nullopt;
+    }
+    const EventThemeSettings* themeSettings() const override { return nullptr; }
+};
+
+TEST_F(UILocalizationSettingsTest, CurrencyNamesByContentMode) {
+    const Skin skin;
+    struct Case {
+        UserDataCurrency currency;
+        UserDataContent mode;
+        std::string name;
+    };
+    const Case cases[] = {
+        {UserDataCurrency::Liquor, UserDataContent::Permanent, "Liquor"},
+        {UserDataCurrency::ZoltCoins, UserDataContent::Permanent, "Coins"},
+        {UserDataCurrency::USD, UserDataContent::Permanent, "Cash"},
+        {UserDataCurrency::None, UserDataContent::Permanent, "Cash"},
+        {UserDataCurrency::Liquor, UserDataContent::TimeLimitedEvent, "Punch"},
+        // An empty or missing alternative name falls back to the main name.
+        {UserDataCurrency::ZoltCoins, UserDataContent::TimeLimitedEvent, "Coins"},
+        {UserDataCurrency::Cash, UserDataContent::TimeLimitedEvent, "Cash"},
+        {UserDataCurrency::Cash, UserDataContent::Both, ""},
+        {UserDataCurrency::Cash, UserDataContent::None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.currency) << " in " << int(c.mode));
+        EXPECT_EQ(texts->GetCurrencyString(c.currency, c.mode, &skin), c.name);
+    }
+    EXPECT_EQ(texts->GetAltCurrencyString(UserDataCurrency::Liquor, nullptr), "Liquor");
+    Testing::FakeUserDataService service;
+    service.content = UserDataContent::TimeLimitedEvent;
+    EXPECT_EQ(texts->GetCurrencyString(UserDataCurrency::Liquor, &skin), "Punch");
+}
+
+TEST_F(UILocalizationSettingsTest, RarityAndKindNames) {
+    EXPECT_EQ(texts->GetRarityString(ItemRarity::Rare), "Rare");
+    EXPECT_EQ(texts->GetRarityString(ItemRarity::Costume), "Costume");
+    EXPECT_EQ(texts->GetRarityString(ItemRarity::None), "Common");
+    EXPECT_EQ(texts->GetRarityString(ItemRarity::Common), "Common");
+    EXPECT_EQ(texts->GetUpgradableTypeString(UpgradeableType::Repeater), "Repeater");
+    EXPECT_THROW(texts->GetUpgradableTypeString(static_cast<UpgradeableType>(0)),
+                 Engine::NotImplementedException);
+}
+
+TEST(UILocalizationSettingsMainTest, MainFollowsTheGameDataAcrossAReset) {
+    auto first = std::make_unique<Testing::FakeDataManager>();
+    EXPECT_EQ(UILocalizationSettings::main(), &first->texts);
+    first.reset();
+    Testing::FakeDataManager second;
+    EXPECT_EQ(UILocalizationSettings::main(), &second.texts);
+}
+
+}  // namespace
