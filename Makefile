@@ -1,7 +1,7 @@
 # make test   install what is missing, build the tests (sanitizers, warnings as errors), run them
 # make bench  build the benchmarks optimised and run them
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
-# make run    the game itself (arrives with the app shell)
+# make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock')
 
 # The compiler cache sees paths relative to the project root and ignores the
 # build folder's absolute path, so a fresh clone elsewhere hits what the last
@@ -30,9 +30,10 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	@scripts/run-fuzzers build/fuzz/fuzz fuzz/corpus
 
-run:
-	@echo "The game itself is not runnable yet: it arrives with the app shell."
-	@exit 1
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target moorfield
+	build/release/moorfield $(ARGS)
 
 clean:
 	rm -rf build

@@ -14,6 +14,27 @@ ABTestEvent::ABTestEvent(const std::string& testName, const std::string& groupNa
     _fields["groupName"] = StringExtensions::Truncate(groupName, kMaxLength, false);
 }
 
+GameActionEvent::GameActionEvent(const std::string& action, const std::string& source)
+    : TelvarEvent("gameAction") {
+    _fields["action"] = action;
+    _fields["source"] = source;
+}
+
+InstallEvent::InstallEvent(const std::string& type, const std::string& source, const std::string& subSource)
+    : TelvarEvent("install") {
+    _fields["type"] = type;
+    _fields["source"] = source;
+    _fields["subSource"] = subSource;
+}
+
+SessionEndEvent::SessionEndEvent(const std::string& callStack, const std::string& exception,
+                                 const std::string& reason)
+    : TelvarEvent("sessionEnd") {
+    _fields["callStack"] = callStack;
+    _fields["exception"] = exception;
+    _fields["reason"] = reason;
+}
+
 Telvar& Telvar::Instance() {
     if (installed != nullptr)
         return *installed;

@@ -36,6 +36,28 @@ public:
     ABTestEvent(const std::string& testName, const std::string& groupName);
 };
 
+// "gameAction": what the player or the game did, and where.
+class GameActionEvent : public TelvarEvent {
+public:
+    GameActionEvent(const std::string& action, const std::string& source);
+};
+
+// "install": a new install and where it came from.
+class InstallEvent : public TelvarEvent {
+public:
+    InstallEvent(const std::string& type, const std::string& source, const std::string& subSource);
+};
+
+// "sessionBegin" and "sessionEnd" (with why the session ended).
+class SessionBeginEvent : public TelvarEvent {
+public:
+    SessionBeginEvent() : TelvarEvent("sessionBegin") {}
+};
+class SessionEndEvent : public TelvarEvent {
+public:
+    SessionEndEvent(const std::string& callStack, const std::string& exception, const std::string& reason);
+};
+
 class Telvar {
 public:
     virtual ~Telvar() = default;
@@ -46,6 +68,16 @@ public:
     static void SetInstance(Telvar* client);
 
     virtual void SendEvent(const TelvarEvent& event) { (void)event; }
+    virtual void SetUserProperty(const std::string& key, const std::string& value) {
+        (void)key;
+        (void)value;
+    }
+    // While set the client holds its events back (no account id yet).
+    virtual void SetDeferSendingEvents(bool defer) { _deferSendingEvents = defer; }
+    bool deferSendingEvents() const { return _deferSendingEvents; }
+
+private:
+    bool _deferSendingEvents = false;
 };
 
 }  // namespace Moorfield::Services::Telvar

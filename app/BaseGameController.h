@@ -1,42 +1,96 @@
 #pragma once
-// The game controller as the save store sees it: a static instance (null when
-// no controller runs) whose settings record holds `blockSaving`, and the loaded
-// user root. The controller itself comes with the app shell, which installs
-// its instance.
+// The persistent game controller of the start-up scene "Loading": the loaded
+// save roots, the start-up flags, the tuning record and the pause, quit and
+// initialised events. GameController (app/GameController.h) is the game's
+// controller; the save store and the player records see only this base.
 //
-// Threading: installed on the main thread; the settings' blockSaving flag is
-// read from the store's save thread too, so it is atomic.
+// Threading: main thread, except the settings' blockSaving flag, which the
+// store's save thread reads too (so it is atomic).
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string>
 
+#include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Routine.h"
 
 class User;
+class UserProgressData;
 
-class BaseGameController {
+class BaseGameController : public Engine::Component {
 public:
-    struct Settings {
-        // While true the save store saves nothing and reports success.
+    // Tuning values; the scene sets what has no default here.
+    struct GameSettings {
+        // While true nothing is saved: the save store saves nothing and reports success.
         std::atomic<bool> blockSaving{false};
+        float localSaveAttemptSeconds = 10;
+        float remoteSaveAttemptSeconds = 60;
+        float remoteOnlySaveAttemptSeconds = 0;
+        float minRemoteUpdateLeaderboardDataAttemptSeconds = 5;
+        float maxRemoteUpdateLeaderboardDataAttemptSeconds = 60;
+        bool showBusinessDebugText = false;
+        int32_t InProgressCallInterval = 7;
+        int32_t ErrorCallInterval = 10;
+        int32_t tapsPerFrame = 0;
+        int32_t maxStrike = 0;
+        uint32_t defaultAttemptNumber = 3;
+        uint32_t defaultMillisecondsDelayBetweenRetries = 2000;
     };
+    using Settings = GameSettings;
 
-    virtual ~BaseGameController() = default;
+    ~BaseGameController() override;
 
     // The running controller; null when none is installed.
     static BaseGameController* instance();
     static void SetInstance(BaseGameController* controller);
 
+    // Asset version and server metadata texts fetched by the preloader.
+    static std::string assetVersion;
+    static std::string serverMetadata;
+
     // Null when the controller has no settings record.
-    Settings* settings() { return _settings.get(); }
-    void SetSettings(std::shared_ptr<Settings> settings) { _settings = std::move(settings); }
+    GameSettings* settings() { return _settings.get(); }
+    void SetSettings(std::shared_ptr<GameSettings> settings) { _settings = std::move(settings); }
 
-    // The loaded "user" root; null before the load.
+    // The loaded roots; null before the load.
     std::shared_ptr<User> user;
+    std::shared_ptr<UserProgressData> permanentContentProgression;
+    std::shared_ptr<UserProgressData> eventContentProgression;
 
+    bool isInitialized = false;
+    bool isSceneLoaded = false;
+    bool areAssetsLoaded = false;
+    bool isGameGoingToReset = false;
+
+    Engine::Event<> onApplicationQuit;
     // Raised with true when the application pauses and false when it resumes.
     Engine::Event<bool> onApplicationPause;
+    Engine::Event<> onInitialized;
+
+    // Sets isGameGoingToReset, clears instance and the pending delayed reset;
+    // the game controller also loads the scene "Reset".
+    virtual void ResetGame();
+    // Resets after `seconds` of game time, unless a delayed reset is pending.
+    void ResetGameWithDelay(float seconds);
+    bool isResetPending() const { return _resettingRoutine && !_resettingRoutine.IsDone(); }
+    // Loads the scene "Quit", which tears the game down and ends the application.
+    static void QuitGame();
+    virtual std::string GetZenDeskUrl() { return {}; }
+
+    void InvokeOnApplicationPause(bool paused);
+    void InvokeOnApplicationQuit() { onApplicationQuit.Invoke(); }
+    void InvokeOnInitialized() { onInitialized.Invoke(); }
+
+protected:
+    // Survives scene loads; a second controller destroys itself. Returns false then.
+    bool CreationStep();
+
+    Engine::RoutineHandle _resettingRoutine;
 
 private:
-    std::shared_ptr<Settings> _settings = std::make_shared<Settings>();
+    Engine::Routine ResetGameWithDelayRoutine(float seconds);
+
+    std::shared_ptr<GameSettings> _settings = std::make_shared<GameSettings>();
 };

@@ -33,7 +33,7 @@ public:
     using CloseCallback = std::function<void()>;
 
     // The stored setting, or a look-up of "AssetCompatibilitySettings" (stored when found).
-    static std::optional<Services::RemoteConfig::AssetBundleCompatibilitySettings>
+    static std::optional<::Services::RemoteConfig::AssetBundleCompatibilitySettings>
     AssetBundleCompatibilitySettings();
     static Engine::Routine EnforceAssetAndClientCompability(
         std::string cachedAssetVersion, std::function<void(CloseCallback)> onIncompatibleVersion);

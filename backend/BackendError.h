@@ -14,6 +14,8 @@ class BackendError {
 public:
     enum class BackendErrorTypeKey : int32_t {
         UNKNOWN = 0,
+        // The server is down for maintenance.
+        MAINTENANCE_MODE = 5,
         PATH_NOT_FOUND = 6,
         FEATURE_DRYRUN = 22,
         FEATURE_KILLED = 23,
@@ -21,5 +23,7 @@ public:
 
     BackendErrorTypeKey errorType = BackendErrorTypeKey::UNKNOWN;
     std::string errorDescription;
+    // No reply at all: the server could not be reached.
+    bool unreachable = false;
     Engine::DateTime serverTime;
 };

@@ -38,6 +38,13 @@ public:
     // The server's UTC time under "serverTime", as "dd/MM/yyyy HH:mm:ss".
     virtual void GetServerTime(const std::string& playerId, ReplyAction onReply, ErrorAction onError) = 0;
 
+    // The server's metadata: "serverVersion".
+    virtual void GetServerMetadata(ReplyAction onReply, ErrorAction onError) = 0;
+    // The player's season: an integer "seasonIndex".
+    virtual void GetUserSeasonIndex(ReplyAction onReply, ErrorAction onError) = 0;
+    // The content version for this player: "assetVersion".
+    virtual void GetAssetVersion(const std::string& playerId, ReplyAction onReply, ErrorAction onError) = 0;
+
     // "dd/MM/yyyy HH:mm:ss" (no kind); any other text logs an error and gives
     // the minimum date.
     static Engine::DateTime ParseServerDateLocal(const std::string& text);

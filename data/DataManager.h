@@ -106,9 +106,9 @@ public:
     // --- start-up ---------------------------------------------------------
 
     // The data load; run once per game start as a routine of the preloader's object.
-    Engine::Routine LoadDataAsync();
+    virtual Engine::Routine LoadDataAsync();
     // The services start; waits for the player data and the data load.
-    Engine::Routine LoadServicesAsync();
+    virtual Engine::Routine LoadServicesAsync();
     // LoadDataAsync to its end, then LoadServicesAsync to its end.
     Engine::Routine LoadDataAndServicesAsync();
 
@@ -278,6 +278,9 @@ protected:
     bool _allDataLoaded = false;
     bool _isInitialized = false;
     bool _isLocalizationInitialized = false;
+    std::string _loadStage;
+    int32_t _totalFilesLoading = 0;
+    int32_t _currentFilesLoaded = 0;
 
 private:
     template <class K, class V>
@@ -303,9 +306,6 @@ private:
 
     friend struct DataManagerSteps;
 
-    std::string _loadStage;
-    int32_t _totalFilesLoading = 0;
-    int32_t _currentFilesLoaded = 0;
     std::vector<Engine::RoutineHandle> _routines;
     Engine::Subscription _contentChanged;
     std::weak_ptr<DataManager> _self;

@@ -1,12 +1,38 @@
 #include "engine/Host.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
+#include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace Engine {
+
+namespace {
+
+// The wall clock of a virtual-clock run: the start time plus the frames' time.
+class VirtualWallClock final : public UtcClock {
+public:
+    explicit VirtualWallClock(SystemTime start) : start_(start) {}
+    SystemTime Now() const override {
+        std::lock_guard lock(mutex_);
+        return start_ +
+               std::chrono::duration_cast<SystemTime::duration>(std::chrono::duration<double>(elapsed_));
+    }
+    void Set(double elapsed) {
+        std::lock_guard lock(mutex_);
+        elapsed_ = elapsed;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    SystemTime start_;
+    double elapsed_ = 0;
+};
+
+}  // namespace
 
 int RealtimeHost::Run(const HostConfig& config) {
     using Clock = std::chrono::steady_clock;
@@ -14,25 +40,46 @@ int RealtimeHost::Run(const HostConfig& config) {
         if (!folder->empty())
             Files::CreateDirectories(*folder);
 
-    Runtime runtime(config.runtime);
-    const auto start = Clock::now();
-    auto last = start;
-    runtime.LoadSceneNow(config.firstScene);
-    while (!runtime.hasQuit()) {
-        const int fps = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate : 60;
-        const auto frameLength = std::chrono::duration<double>(1.0 / fps);
-        std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
-        const auto now = Clock::now();
-        const double delta = std::chrono::duration<double>(now - last).count();
-        const double sinceStart = std::chrono::duration<double>(now - start).count();
-        last = now;
-        runtime.Frame(delta, sinceStart);
-        if (config.maxSeconds > 0 && sinceStart >= config.maxSeconds)
-            runtime.RequestQuit();
-        if (runtime.quitRequested())
-            runtime.QuitNow();
+    std::shared_ptr<VirtualWallClock> wall;
+    if (config.virtualClock) {
+        wall = std::make_shared<VirtualWallClock>(Engine::Clock::UtcNow());
+        Engine::Clock::Set(wall);
     }
-    return 0;
+    int result = 0;
+    {
+        Runtime runtime(config.runtime);
+        const auto start = Clock::now();
+        auto last = start;
+        double virtualNow = 0;
+        runtime.LoadSceneNow(config.firstScene);
+        while (!runtime.hasQuit()) {
+            const int fps = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate : 60;
+            double delta = 0;
+            double sinceStart = 0;
+            if (config.virtualClock) {
+                delta = 1.0 / fps;
+                virtualNow += delta;
+                sinceStart = virtualNow;
+                wall->Set(virtualNow);
+            } else {
+                const auto frameLength = std::chrono::duration<double>(1.0 / fps);
+                std::this_thread::sleep_until(last +
+                                              std::chrono::duration_cast<Clock::duration>(frameLength));
+                const auto now = Clock::now();
+                delta = std::chrono::duration<double>(now - last).count();
+                sinceStart = std::chrono::duration<double>(now - start).count();
+                last = now;
+            }
+            runtime.Frame(delta, sinceStart);
+            if (config.maxSeconds > 0 && sinceStart >= config.maxSeconds)
+                runtime.RequestQuit();
+            if (runtime.quitRequested())
+                runtime.QuitNow();
+        }
+    }
+    if (wall)
+        Engine::Clock::Set(nullptr);
+    return result;
 }
 
 }  // namespace Engine

@@ -3,6 +3,9 @@
 // scene and runs frames against the wall clock at the target frame rate until
 // the application quits.
 //
+// On the virtual clock the same frames run as fast as the machine allows, so a
+// program can be driven headless and deterministically (its tests do).
+//
 // Threading: Run blocks the calling thread, which becomes the main thread.
 
 #include <string>
@@ -16,6 +19,10 @@ struct HostConfig {
     std::string firstScene;
     // Stop after this many seconds of real time (0: run until quit).
     double maxSeconds = 0;
+    // Run on a virtual clock: frames of the target frame rate's length follow
+    // each other without waiting, and the wall clock (Clock::UtcNow) moves with
+    // them from the moment the host starts. maxSeconds counts virtual seconds.
+    bool virtualClock = false;
 };
 
 class RealtimeHost {

@@ -32,6 +32,22 @@ public:
     double zoltCoins() { return GetProperty<double>(0.0, "zoltCoins"); }
     void SetZoltCoins(double value) { SetProperty(value, "zoltCoins"); }
 
+    // True until the first-start entry of the permanent game has run.
+    bool isFirstStart() { return GetProperty<bool>(true, "isFirstStart"); }
+    void SetIsFirstStart(bool value) { SetProperty(value, "isFirstStart"); }
+    // The newest terms-of-service version the player accepted (0: none).
+    int32_t tosVersionViewed() { return GetProperty<int32_t>(0, "tosVersionViewed"); }
+    bool HasAcceptedAnyTos() { return tosVersionViewed() > 0; }
+    bool ShouldViewTos(int32_t version) { return tosVersionViewed() < version; }
+    void UpdateTosVersionViewed(int32_t version) { SetProperty(version, "tosVersionViewed"); }
+    // The UTC time of the last pause, written by the reload controller.
+    Engine::DateTime LastPauseUTC() {
+        return GetProperty<Engine::DateTime>(Engine::DateTime(), "lastPauseUtc");
+    }
+    void SetLastPauseUTC(Engine::DateTime time) { SetProperty(time, "lastPauseUtc"); }
+    // Sessions started on this save (the status line shows it).
+    int32_t sessionCount() { return GetProperty<int32_t>(0, "sessionCount"); }
+    void SetSessionCount(int32_t value) { SetProperty(value, "sessionCount"); }
     void SetLastPermanentProgressActiveTime(Engine::DateTime time) {
         SetProperty(time, "lastPermanentProgressActiveTime");
     }

@@ -49,4 +49,8 @@ public:
     virtual bool forceDebugEventTimes() const = 0;
     // Sets the next event's start and end to the minimum date.
     virtual void ClearNextEventTimes() = 0;
+    // The player's notification state records that the permission was asked for.
+    virtual bool notificationPermissionRequested() const { return false; }
+    // The content's progress holds a business that collects automatically.
+    virtual bool HasAutoCollectingBusiness(UserDataContent /*content*/) const { return false; }
 };

@@ -191,6 +191,9 @@ public:
     // With the remote bit it must not run on the main thread while the remote
     // service completes on the main thread.
     void SaveSync(StoreServiceType type = _defaultServiceType);
+    // Blocks until every save queued so far has been written or sent (the
+    // program calls it before it exits, as the store itself lives on).
+    void WaitForPendingSaves();
     void Save(SaveCompletion completion, StoreServiceType type, bool synchronous);
     void PrepareSave();
 

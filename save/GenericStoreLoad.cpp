@@ -11,6 +11,7 @@
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "core/web/ConnectionTester.h"
+#include "engine/Cancellation.h"
 #include "engine/Files.h"
 #include "player/StoreRecords.h"
 #include "save/GenericStore.h"
@@ -97,7 +98,13 @@ void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
             completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
-    std::thread([this, completion = std::move(completion), type] { Load(completion, type); }).detach();
+    std::thread([this, completion = std::move(completion), type] {
+        try {
+            Load(completion, type);
+        } catch (const Engine::OperationCanceledException&) {
+            // The game quit while the load was still running: nobody waits for it any more.
+        }
+    }).detach();
 }
 
 void GenericStore::LoadSync(LoadCompletion completion, StoreServiceType type) {

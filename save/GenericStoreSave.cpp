@@ -2,6 +2,7 @@
 // thread, then hand the one text to the local writer (a file per category) and
 // the remote sender, each of which writes one save at a time in request order.
 
+#include <future>
 #include <thread>
 
 #include "app/BaseGameController.h"
@@ -10,6 +11,8 @@
 #include "core/tasks/ThreadUtility.h"
 #include "player/StoreRecords.h"
 #include "save/GenericStore.h"
+
+#include <future>
 #include "save/JSONParser.h"
 
 namespace Moorfield::GenericStore {
@@ -228,6 +231,16 @@ GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
             kept = **error;
     }
     return kept;
+}
+
+void GenericStore::WaitForPendingSaves() {
+    for (SerialWorker* worker : {&_localWriter, &_remoteSender}) {
+        // The workers run their jobs in order: once this one has run, so have the earlier ones.
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        worker->Post([done] { done->set_value(); });
+        finished.wait();
+    }
 }
 
 }  // namespace Moorfield::GenericStore

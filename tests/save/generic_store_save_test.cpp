@@ -216,3 +216,14 @@ TEST_F(GenericStoreTest, SavingBeforeInitializeOrBeforeALoadFailsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GenericStoreSaveTest, WaitingForPendingSavesReturnsOnceTheQueuedWritesHaveRun) {
+    store.SaveAsync(nullptr, StoreServiceType::Both);
+    store.WaitForPendingSaves();
+    EXPECT_EQ(local->Saves().size(), 3u);
+    EXPECT_EQ(remote->Saves().size(), 1u);
+}
+
+}  // namespace

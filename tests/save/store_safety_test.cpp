@@ -2,7 +2,9 @@
 // a service that answers late or never, overlapping saves, failed writes, other
 // signing keys, unreadable identity values, cycles and very deep graphs.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <chrono>
 
 #include <atomic>
 #include <cmath>
@@ -223,6 +225,26 @@ TEST_F(GenericStoreTest, ResetReleasesThreadsWaitingOnAServiceThatNeverAnswers) 
     Register();
     ASSERT_FALSE(LoadAndWait().error);
     EXPECT_FALSE(SaveAndWait(StoreServiceType::Both).error) << "the remote sender was released";
+}
+
+TEST_F(GenericStoreTest, ALoadStillRunningWhenTheGameQuitsEndsQuietly) {
+    local->root = MakeRoot(1, 0, 0);
+    remote->root = MakeRoot(2, 0, 0);
+    remote->holdLoads = true;
+    Register();
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    store.LoadAsync([token](LoadMethod, GSErrorOpt) {});
+    token.reset();
+    ASSERT_TRUE(StepUntil([&] { return remote->HeldLoads() == 1; }));
+    driver.Quit();
+    // The answer comes after the quit: the load thread finds no main thread to
+    // hand back to and ends (it used to end the process).
+    remote->ReleaseLoads();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!watch.expired() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    EXPECT_TRUE(watch.expired()) << "the load thread ended";
 }
 
 TEST_F(GenericStoreTest, ALateRemoteAnswerFromAnotherThreadIsTaken) {

@@ -43,7 +43,19 @@ public:
         Request("serverTime", std::move(onReply), std::move(onError));
     }
 
-    // Scripts the next answer of a route ("features", "unixTime", "serverTime").
+    void GetServerMetadata(ReplyAction onReply, ErrorAction onError) override {
+        Request("serverMetadata", std::move(onReply), std::move(onError));
+    }
+    void GetUserSeasonIndex(ReplyAction onReply, ErrorAction onError) override {
+        Request("seasonIndex", std::move(onReply), std::move(onError));
+    }
+    void GetAssetVersion(const std::string& playerId, ReplyAction onReply, ErrorAction onError) override {
+        lastPlayerId = playerId;
+        Request("assetVersion", std::move(onReply), std::move(onError));
+    }
+
+    // Scripts the next answer of a route ("features", "unixTime", "serverTime",
+    // "serverMetadata", "seasonIndex", "assetVersion").
     void Script(const std::string& route, Outcome outcome) { scripted[route].push_back(std::move(outcome)); }
     static BackendError Error(std::string description, Engine::DateTime serverTime = {}) {
         BackendError error;

@@ -3,6 +3,8 @@
 // core configuration whose denominations default to "", K/Thousand,
 // M/Million, B/Billion, T/Trillion.
 
+#include <functional>
+
 #include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
 #include "data/Denomination.h"
@@ -25,6 +27,14 @@ public:
         return hasTexts ? &texts : nullptr;
     }
 
+    // The boot's load routines: the texts are ready as soon as the data load
+    // starts; the services start (the service manager's walk) once
+    // servicesReady holds, then isInitialized is set and onInitialized raised.
+    Engine::Routine LoadDataAsync() override;
+    Engine::Routine LoadServicesAsync() override;
+    std::function<bool()> servicesReady;
+    int dataLoads = 0;
+
     CoreConfigurationData configuration;
     bool hasConfiguration = true;
     UILocalizationSettings texts;
@@ -32,6 +42,7 @@ public:
 
     // Sets isInitialized, as the end of the services start does.
     void MarkInitialized() { _isInitialized = true; }
+    void MarkLocalizationInitialized() { _isLocalizationInitialized = true; }
 
 private:
     DataManager* previous_;

@@ -22,12 +22,36 @@ public:
                     bool useRedButton, bool useOkButton) override {
         shown.push_back(
             Shown{title, content, okText, bool(onCancel), bool(onOk), hideCancel, useRedButton, useOkButton});
+        if (journal)
+            journal->push_back(shown.back());
+        lastOk = std::move(onOk);
+        lastCancel = std::move(onCancel);
+        pressPending = pressOkWhenShown;
     }
     struct Shown {
         std::string title, content, okText;
         bool hasCancel, hasOk, hideCancel, useRedButton, useOkButton;
     };
     std::vector<Shown> shown;
+    // Where every fill is also recorded (outlives the dialog), when set.
+    std::vector<Shown>* journal = nullptr;
+    // Presses OK in the frame after each fill (a player who accepts everything).
+    bool pressOkWhenShown = false;
+
+protected:
+    void Update() override {
+        if (!pressPending)
+            return;
+        pressPending = false;
+        if (auto ok = lastOk)
+            ok();
+    }
+
+public:
+    bool pressPending = false;
+    // The buttons' actions of the last fill, for a test to press.
+    std::function<void()> lastOk;
+    std::function<void()> lastCancel;
 };
 
 class FakeScreenManager final : public ScreenManager {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analytics/Telvar.h"
@@ -27,7 +28,24 @@ public:
         sent.push_back({event.name(), event.fields()});
     }
 
+    void SetUserProperty(const std::string& key, const std::string& value) override {
+        properties.emplace_back(key, value);
+    }
+
+    // The events by name; game actions as "gameAction:" + the action.
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& event : sent) {
+            std::string label = event.name;
+            if (event.fields.contains("action") && event.fields["action"].is_string())
+                label += ":" + event.fields["action"].get<std::string>();
+            n += label == name;
+        }
+        return n;
+    }
+
     std::vector<Sent> sent;
+    std::vector<std::pair<std::string, std::string>> properties;
     std::function<void(const Moorfield::Services::Telvar::TelvarEvent&)> onSend;
 };
 

@@ -53,6 +53,14 @@ public:
     int postInitializations = 0;
     int eventProgressResets = 0;
     int nextEventTimesCleared = 0;
+    bool notificationPermissionRequested() const override { return permissionRequested; }
+    bool HasAutoCollectingBusiness(UserDataContent mode) const override {
+        return mode == UserDataContent::Permanent ? permanentAutoCollect : eventAutoCollect;
+    }
+
+    bool permissionRequested = true;
+    bool permanentAutoCollect = false;
+    bool eventAutoCollect = false;
 
 private:
     UserDataService* previous_;

@@ -1,0 +1,104 @@
+#pragma once
+// The reset and quit of the game, and their automatic triggers.
+//
+// GameResetter (scene "Reset") tears the running game down and loads
+// "Loading" again; GameTerminator and GameQuitComponent (scene "Quit") run the
+// first teardown steps and the reset queue, then end the application 5 seconds
+// later. MassRebootTracker raises onMassRebootRequired when the backend's
+// "massRebootCount" grows past its first value; GameReloaderController resets
+// the game on a resume after a long absence (remote "GameReloadSettings").
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Json.h"
+#include "engine/Routine.h"
+
+class GameResetter : public Engine::Component {
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    void RunReset();
+    Engine::Routine WaitUntilObjectsKilled();
+    Engine::Routine WaitUntilResetQueueDone();
+    void RunDestroySequence();
+
+    Engine::Subscription _sceneLoaded;
+};
+
+class GameTerminator : public Engine::Component {
+public:
+    // Ends the application (outside the editor).
+    static void QuitGame();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::Subscription _sceneLoaded;
+};
+
+class GameQuitComponent : public Engine::Component {
+public:
+    static constexpr double kQuitDelaySeconds = 5;
+
+protected:
+    void Start() override;
+
+private:
+    Engine::Routine QuitAfterDelay();
+};
+
+// The teardown steps that the reset and the quit share.
+void RunFirstTeardownSteps();
+
+class MassRebootTracker {
+public:
+    MassRebootTracker();
+    ~MassRebootTracker();
+    MassRebootTracker(const MassRebootTracker&) = delete;
+    MassRebootTracker& operator=(const MassRebootTracker&) = delete;
+
+    // The handler of the reply key "massRebootCount".
+    void OnMassRebootCount(const Engine::Json& value);
+
+    Engine::Event<> onMassRebootRequired;
+    std::optional<int64_t> _rebootCounter;
+};
+
+class GameReloaderController {
+public:
+    enum class PauseReason { Default = 0, Ads = 1, Offerwall = 2, IAPPurchase = 3 };
+    struct GameReloadSettings {
+        bool isEnabled = false;
+        float awayDurationInSeconds = 0;
+    };
+
+    GameReloaderController();
+    ~GameReloaderController();
+    GameReloaderController(const GameReloaderController&) = delete;
+    GameReloaderController& operator=(const GameReloaderController&) = delete;
+
+    void SetPauseReasonToAds() { _pauseReason = PauseReason::Ads; }
+    void SetPauseReasonToOfferwall() { _pauseReason = PauseReason::Offerwall; }
+    void SetPauseReasonToPurchase() { _pauseReason = PauseReason::IAPPurchase; }
+    void ResetReasonToPurchase() { _pauseReason = PauseReason::Default; }
+    void OnPause(bool paused);
+    // Reads "GameReloadSettings" from the remote configuration, when fetched.
+    bool TakeSettings();
+
+    std::optional<GameReloadSettings> _reloadSettings;
+    PauseReason _pauseReason = PauseReason::Default;
+    bool isReloadImpending = false;
+
+private:
+    Engine::Subscription _pauseSubscription;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The program's stand-ins for the services it has no connection to: it runs
+// as a device that cannot reach the backend (every call fails as unreachable,
+// the cloud save cannot be loaded), whose remote configuration reports
+// fetched with no settings, and whose crash reporter prints its breadcrumbs.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "analytics/BugSnagHelper.h"
+#include "analytics/RemoteConfigService.h"
+#include "backend/BackendServiceCallManager.h"
+#include "backend/BackendServiceCallStoreWrapper.h"
+
+namespace Game {
+
+class OfflineBackend final : public BackendServiceCallManager {
+public:
+    void AddAuxiliaryDataHandler(const std::string& key, AuxiliaryDataHandler handler) override {
+        handlers_.emplace(key, std::move(handler));
+    }
+    void RemoveAuxiliaryDataHandler(const std::string& key) override { handlers_.erase(key); }
+    void GetFeatureSettings(ReplyAction, ErrorAction onError) override {
+        Fail("GetFeatureSettings", onError);
+    }
+    void GetUnixTimeStamp(ReplyAction, ErrorAction onError) override { Fail("GetUnixTimeStamp", onError); }
+    void GetServerTime(const std::string&, ReplyAction, ErrorAction onError) override {
+        Fail("GetServerTime", onError);
+    }
+    void GetServerMetadata(ReplyAction, ErrorAction onError) override { Fail("GetServerMetadata", onError); }
+    void GetUserSeasonIndex(ReplyAction, ErrorAction onError) override {
+        Fail("GetUserSeasonIndex", onError);
+    }
+    void GetAssetVersion(const std::string&, ReplyAction, ErrorAction onError) override {
+        Fail("GetAssetVersion", onError);
+    }
+
+private:
+    static void Fail(const std::string& route, const ErrorAction& onError);
+    std::map<std::string, AuxiliaryDataHandler> handlers_;
+};
+
+// The cloud save of a device without a connection: every load fails.
+class OfflineRemoteStore final : public BackendServiceCallStoreWrapper {
+public:
+    void Load(LoadCompletion completion) override;
+    void Save(Moorfield::GenericStore::Category, const std::string&, SaveCompletion completion) override;
+};
+
+class FetchedEmptyRemoteConfig final : public Services::RemoteConfig::RemoteConfigService {
+public:
+    bool HasFetchedConfigs() const override { return true; }
+    std::optional<Engine::Json> FindSettings(const std::string&) const override { return std::nullopt; }
+};
+
+class PrintingReporter final : public Utilities::BugSnag::BugSnagHelper::Reporter {
+public:
+    void LogBreadCrumb(const std::string& message) override;
+    void Notify(const std::exception& exception) override;
+};
+
+}  // namespace Game

@@ -1,0 +1,237 @@
+// Whole boots in one process: the game's scenes on the virtual clock with the
+// backend double, shipped bundles packed by the test, and a player who accepts
+// every dialog; one with a newer content version from the backend and a
+// loopback content server.
+
+#include <gtest/gtest.h>
+
+#include "app/GameController.h"
+#include "app/GameScenes.h"
+#include "app/Preloader.h"
+#include "assets/AssetManager.h"
+#include "assets/AssetSources.h"
+#include "core/web/ConnectionTester.h"
+#include "engine/BundlePacker.h"
+#include "engine/Device.h"
+#include "engine/Files.h"
+#include "engine/SceneManager.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "save/GenericStore.h"
+#include "support/FakeBackendServiceCallManager.h"
+#include "support/FakeDataManager.h"
+#include "support/FakeRemoteConfigService.h"
+#include "support/FakeScreens.h"
+#include "support/LoopbackServer.h"
+#include "support/OfflineConnection.h"
+#include "support/TempFolder.h"
+#include "support/WebTestDriving.h"
+
+namespace {
+
+using Moorfield::Services::AssetManagement::AssetManager;
+using Moorfield::Services::AssetManagement::AssetSourceBase;
+using Moorfield::Services::AssetManagement::OnlineAssetSource;
+
+std::string DataBundle(const std::string& name, const std::string& marker) {
+    return Engine::BundlePacker::PackBundle(name, {{"Data/CoreSettings.asset", "TextAsset",
+                                                    R"({"tosVersion": 1, "marker": ")" + marker + R"("})"}});
+}
+
+class BootScenario : public ::testing::Test {
+protected:
+    BootScenario() {
+        Engine::Device::facts().internetReachability = Engine::NetworkReachability::NotReachable;
+        AssetManager::Instance().ResetForTests();
+        AssetSourceBase::streamingAssetsPath = shipped.path;
+        Preloader::clientVersion = [] { return std::string("1.0.0"); };
+        data.servicesReady = [] {
+            GameController* controller = GameController::instance();
+            return controller && controller->isGenericStoreLoaded();
+        };
+        remote.fetched = true;
+        for (const char* route : {"features", "unixTime", "serverMetadata", "seasonIndex"})
+            backend.Script(route, Testing::FakeBackendServiceCallManager::Error("unreachable"));
+        WriteResource("Data/Settings/AssetDownloadSettings.json",
+                      R"({"bundlesToLoad": ["data", "materials", "prefabs"]})");
+        WriteResource(
+            "BuildConfig.json",
+            R"({"sources": [{"generator": "shipped", "type": "LocalAssetSource", "source": {"m_Name": "Local"}}]})");
+        Ship({"data", "materials", "prefabs"}, true);
+    }
+    ~BootScenario() override {
+        Preloader::clientVersion = nullptr;
+        OnlineAssetSource::isConnectedProbe = nullptr;
+        AssetManager::Instance().ResetForTests();
+        AssetManager::dataProvider = nullptr;
+        Moorfield::GenericStore::GenericStore::instance().Reset();
+        BaseGameController::SetInstance(nullptr);
+    }
+
+    void WriteResource(const std::string& path, const std::string& text) {
+        Engine::Files::WriteAtomic(driver.dataFolder() + "/resources/" + path, text);
+    }
+
+    // Packs the named bundles into the shipped source "Local".
+    void Ship(const std::vector<std::string>& names, bool withIntro) {
+        const std::string folder = shipped.path + "/AssetBundles/Android/Local/";
+        std::vector<Engine::BundleManifestEntry> entries;
+        std::vector<std::string> all = names;
+        if (withIntro)
+            all.push_back("intro");
+        for (const std::string& name : all) {
+            const std::string bytes = name == "data" ? DataBundle(name, "shipped")
+                                                     : Engine::BundlePacker::PackBundle(
+                                                           name, {{name + "/Note.txt", "TextAsset", name}});
+            Engine::Files::WriteAtomic(folder + name, bytes);
+            Engine::BundleManifestEntry entry;
+            entry.name = name;
+            entry.hash = Engine::BundleHash(bytes);
+            entries.push_back(entry);
+        }
+        Engine::Files::WriteAtomic(folder + "Local", Engine::BundlePacker::PackManifest("1.0.0.0", entries));
+    }
+
+    void Boot() {
+        GameSceneParts parts;
+        parts.addDialog = [this](Engine::Node* node) -> BasicDialog* {
+            auto* dialog = node->AddComponent<Testing::FakeBasicDialog>();
+            dialog->pressOkWhenShown = true;
+            dialog->journal = &shownDialogs;
+            return dialog;
+        };
+        parts.onLoading = [this](GameController& controller, Preloader&) {
+            ++loadings;
+            controller.loadIntroClips = [this] { return clips; };
+            controller.introButtonDelays = std::vector<float>(clips.size(), 0.5f);
+            controller.introPresenter = [](IntroSequence& intro) {
+                // A player who taps next as soon as it shows.
+                (void)intro.onNextButtonShown.Subscribe([&intro] { intro.OnNextButtonClicked(); }).Release();
+            };
+        };
+        RegisterGameScenes(parts);
+        driver.LoadScene("Loading");
+    }
+
+    // Steps until the game runs in Main with the boot finished.
+    bool RunToMain(int maxFrames = 4000) {
+        return Testing::StepUntil(
+            driver, server,
+            [] {
+                GameController* controller = GameController::instance();
+                return controller && controller->isInitialized && controller->bootstrapDone &&
+                       Engine::SceneManager::activeSceneName() == "Main" && !Preloader::instance();
+            },
+            maxFrames);
+    }
+
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (const auto& shown : shownDialogs)
+            titles.push_back(shown.title);
+        return titles;
+    }
+
+    Testing::LoopbackServer server;
+    Engine::Testing::FrameDriver driver{Testing::EighthSecondFrames()};
+    Testing::OfflineConnection offline;
+    Testing::TempFolder shipped;
+    Testing::FakeBackendServiceCallManager backend;
+    Testing::FakeDataManager data;
+    Testing::FakeRemoteConfigService remote;
+    Engine::Testing::LogCapture log;
+    std::vector<Testing::FakeBasicDialog::Shown> shownDialogs;
+    std::vector<std::shared_ptr<IntroSequenceData>> clips = {std::make_shared<IntroSequenceData>(),
+                                                             std::make_shared<IntroSequenceData>()};
+    int loadings = 0;
+};
+
+TEST_F(BootScenario, AColdOfflineFirstStartReachesMainThroughTheTermsAndTheIntro) {
+    backend.Script("assetVersion", Testing::FakeBackendServiceCallManager::Error("unreachable"));
+    Boot();
+    ASSERT_TRUE(RunToMain()) << "the boot never reached Main";
+    GameController* controller = GameController::instance();
+    EXPECT_TRUE(controller->isInitialized);
+    EXPECT_TRUE(controller->areAssetsLoaded);
+    EXPECT_FALSE(controller->introSequenceActive());
+    // The scene fills its ban and maintenance notices when it is built; the
+    // only dialog shown is the terms.
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"BANNED", "MAINTENANCE", "TERMS OF SERVICE"}));
+    EXPECT_EQ(controller->queuedStartUpSequences,
+              (std::vector<std::string>{"new-season dialog", "intro story scene", "first-start entry",
+                                        "ad start"}));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[GameController] intro finished"));
+    EXPECT_EQ(loadings, 1);
+}
+
+TEST_F(BootScenario, AFailedIntroLoadEndsTheIntroWithoutAReset) {
+    Ship({"data", "materials", "prefabs"}, false);  // no "intro" bundle anywhere
+    backend.Script("assetVersion", Testing::FakeBackendServiceCallManager::Error("unreachable"));
+    Boot();
+    ASSERT_TRUE(RunToMain()) << "the boot never reached Main";
+    driver.Advance(5);
+    EXPECT_FALSE(GameController::instance()->introSequenceActive());
+    EXPECT_EQ(loadings, 1);  // no reset: "Loading" ran once
+    EXPECT_NE(Engine::SceneManager::activeSceneName(), "Reset");
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "the intro could not be loaded"));
+}
+
+TEST_F(BootScenario, AnIntroWithoutClipsAndWithoutMusicEndsAndTheFirstStartEntryRuns) {
+    clips.clear();
+    backend.Script("assetVersion", Testing::FakeBackendServiceCallManager::Error("unreachable"));
+    Boot();
+    ASSERT_TRUE(RunToMain()) << "the boot never reached Main";
+    driver.Advance(5);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the game music loop is missing"));
+    EXPECT_EQ(loadings, 1);
+    EXPECT_EQ(GameController::instance()->queuedStartUpSequences.back(), "ad start");
+}
+
+TEST_F(BootScenario, ANewerContentVersionFromTheBackendIsDownloadedFromTheContentServer) {
+    // The content server holds version 1.1.0.0 of the source "Remote".
+    std::map<std::string, std::string> bundles;
+    std::vector<Engine::BundleManifestEntry> entries;
+    for (const char* name : {"data", "materials", "prefabs"}) {
+        bundles[name] = std::string(name) == "data"
+                            ? DataBundle(name, "server 1.1")
+                            : Engine::BundlePacker::PackBundle(
+                                  name, {{std::string(name) + "/Note.txt", "TextAsset", name}});
+        Engine::BundleManifestEntry entry;
+        entry.name = name;
+        entry.hash = Engine::BundleHash(bundles[name]);
+        entries.push_back(entry);
+    }
+    const std::string manifest = Engine::BundlePacker::PackManifest("1.1.0.0", entries);
+    std::atomic<int> gets{0};
+    server.server().Get(R"(/AssetBundles/Android/1\.1\.0\.0/Remote/(\w+))",
+                        [&](const httplib::Request& req, httplib::Response& res) {
+                            const std::string name = req.matches[1];
+                            if (req.method == "GET")
+                                ++gets;
+                            if (name == "Remote")
+                                res.set_content(manifest, "application/octet-stream");
+                            else if (bundles.count(name))
+                                res.set_content(bundles[name], "application/octet-stream");
+                            else
+                                res.status = 404;
+                        });
+    WriteResource(
+        "BuildConfig.json",
+        R"({"sources": [{"generator": "remote", "type": "OnlineAssetSource", "source": {"m_Name": "Remote",
+                     "devAssetsEndpoint": ")" +
+            server.Url("/") + R"(", "version": "1.0.0.0"}}]})");
+    OnlineAssetSource::isConnectedProbe = [] { return true; };
+    backend.Script("assetVersion", Engine::Json{{"assetVersion", "1.1.0.0"}});
+    Boot();
+    ASSERT_TRUE(RunToMain(8000)) << "the boot never reached Main";
+    EXPECT_EQ(BaseGameController::assetVersion, "1.1.0.0");
+    EXPECT_GT(gets.load(), 3);
+    // The download needed the player's permission, given once.
+    const auto titles = Titles();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "DOWNLOAD"), 1);
+    auto settings = AssetManager::Instance().GetAsset<Engine::TextAsset>("CoreSettings.asset");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(settings->text.find("server 1.1"), std::string::npos) << settings->text;
+}
+
+}  // namespace
