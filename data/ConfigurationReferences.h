@@ -19,6 +19,8 @@
 
 namespace Moorfield::Services::AssetManagement {
 
+// A typed reference: one class per referenced type (data/DataReferences.h
+// names more with it).
 #define MOORFIELD_DATA_REFERENCE(Name, Base, Type) \
     class Name : public Base<Type> {               \
     public:                                        \
@@ -42,7 +44,6 @@ MOORFIELD_DATA_REFERENCE(AssetReferenceLiquorCardData, AssetReference, StoreLiqu
 MOORFIELD_DATA_REFERENCE(AssetReferenceFirstTimeBuyerPackData, AssetReference, FirstTimeBuyerPackCardData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceSubscriptionData, AssetReference, SubscriptionData)
 MOORFIELD_DATA_REFERENCE(AssetReferencePromoData, AssetReference, PromoData)
-#undef MOORFIELD_DATA_REFERENCE
 
 // A story sequence reference whose caller holds the only use of what it loads.
 class AssetReferencePlotPointSequenceData : public AssetReference<PlotPointSequenceData> {

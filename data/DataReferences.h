@@ -46,12 +46,6 @@ class EventCommonLocalizationSettings;
 
 namespace Moorfield::Services::AssetManagement {
 
-#define MOORFIELD_DATA_REFERENCE(Name, Base, Type) \
-    class Name : public Base<Type> {               \
-    public:                                        \
-        using Base<Type>::Base;                    \
-        Name() = default;                          \
-    };
 MOORFIELD_DATA_REFERENCE(ResourcesReferenceCharacter, ResourcesReference, CharacterData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCharacterData, AssetReference, CharacterData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceRepeaterData, AssetReference, RepeaterData)
