@@ -355,7 +355,12 @@ bool AssetBundle::NoCaseEqual::operator()(std::string_view a, std::string_view b
 const BundleIndexEntry* AssetBundle::Find(std::string_view assetName) const {
     if (assetName.empty())
         return nullptr;
-    for (const auto* table : {&byPath_, &byFile_, &byStem_})
+    if (auto it = byPath_.find(assetName); it != byPath_.end())
+        return &index_[it->second];
+    // File names and bare names hold no "/", so a name with a folder is a full path or nothing.
+    if (assetName.find('/') != std::string_view::npos)
+        return nullptr;
+    for (const auto* table : {&byFile_, &byStem_})
         if (auto it = table->find(assetName); it != table->end())
             return &index_[it->second];
     return nullptr;
