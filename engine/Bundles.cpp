@@ -75,7 +75,7 @@ class ArchiveReader {
 public:
     explicit ArchiveReader(std::string_view bytes) : bytes_(bytes) {}
 
-    bool Read(std::map<std::string, std::string>& out, std::string* error) {
+    bool Read(std::map<std::string, std::string, std::less<>>& out, std::string* error) {
         if (bytes_.empty())
             return true;  // an empty archive: no entries (and so no index)
         size_t eocd = 0;
@@ -187,7 +187,8 @@ private:
     std::string_view bytes_;
 };
 
-bool ReadArchive(std::string_view bytes, std::map<std::string, std::string>& out, std::string* error) {
+bool ReadArchive(std::string_view bytes, std::map<std::string, std::string, std::less<>>& out,
+                 std::string* error) {
     return ArchiveReader(bytes).Read(out, error);
 }
 
@@ -326,18 +327,47 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     return names;
 }
 
+// ASCII only, as std::tolower is in the "C" locale the game runs in.
+namespace {
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+size_t AssetBundle::NoCaseHash::operator()(std::string_view s) const noexcept {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(LowerAscii(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+}
+
+bool AssetBundle::NoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
+
 const BundleIndexEntry* AssetBundle::Find(std::string_view assetName) const {
     if (assetName.empty())
         return nullptr;
-    const std::string wanted = Lower(assetName);
-    for (const auto* table : {&byPath_, &byFile_, &byStem_})
-        if (auto it = table->find(wanted); it != table->end())
+    if (auto it = byPath_.find(assetName); it != byPath_.end())
+        return &index_[it->second];
+    // File names and bare names hold no "/", so a name with a folder is a full path or nothing.
+    if (assetName.find('/') != std::string_view::npos)
+        return nullptr;
+    for (const auto* table : {&byFile_, &byStem_})
+        if (auto it = table->find(assetName); it != table->end())
             return &index_[it->second];
     return nullptr;
 }
 
 const std::string* AssetBundle::RawEntry(std::string_view path) const {
-    auto it = entries_.find(std::string(path));
+    auto it = entries_.find(path);
     return it == entries_.end() ? nullptr : &it->second;
 }
 

@@ -156,9 +156,20 @@ private:
     int version_ = 0;
     std::vector<std::string> dependencies_;
     std::vector<BundleIndexEntry> index_;
-    std::map<std::string, std::string> entries_;  // path -> bytes
+    std::map<std::string, std::string, std::less<>> entries_;  // path -> bytes
+    // Names are looked up without case and without a lower-cased copy: asset
+    // references ask for many names per record, most of them in bundles that
+    // lack them.
+    struct NoCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
     // Lower-case full path, file name and bare name to the first index entry.
-    std::unordered_map<std::string, size_t> byPath_, byFile_, byStem_;
+    std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> byPath_, byFile_, byStem_;
     std::map<std::string, std::shared_ptr<Asset>> loaded_;
     bool unloaded_ = false;
 };

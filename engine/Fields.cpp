@@ -10,11 +10,25 @@ namespace Engine {
 
 namespace {
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
 struct Registry {
     std::mutex mutex;
     std::deque<TypeInfo> types;  // registration order; a deque keeps entries in place as types are added
-    std::unordered_map<std::string, size_t> byName;
+    ByName<size_t> byName;
     std::unordered_map<std::type_index, size_t> byType;
+    // Every record read walks its type's chain (fields, subclass checks), so
+    // the chain and its fields are kept per name until the next registration.
+    struct Flattened {
+        std::vector<const TypeInfo*> chain;
+        std::vector<const FieldDescription*> fields;
+    };
+    ByName<Flattened> flattened;
 };
 
 Registry& registry() {
@@ -22,15 +36,29 @@ Registry& registry() {
     return r;
 }
 
-// The chain of types from the root down to `name`; empty for an unknown name.
-std::vector<const TypeInfo*> Chain(std::string_view name) {
-    std::vector<const TypeInfo*> chain;
-    const TypeInfo* t = Fields::Find(name);
-    while (t != nullptr && chain.size() < 64) {
-        chain.insert(chain.begin(), t);
-        t = t->baseName.empty() ? nullptr : Fields::Find(t->baseName);
+const TypeInfo* FindLocked(Registry& r, std::string_view name) {
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : &r.types[it->second];
+}
+
+// The chain of types from the root down to `name` with their fields; empty
+// for an unknown name. Called with the registry locked.
+const Registry::Flattened& FlattenedLocked(Registry& r, std::string_view name) {
+    if (auto it = r.flattened.find(name); it != r.flattened.end())
+        return it->second;
+    static const Registry::Flattened unknown;
+    const TypeInfo* t = FindLocked(r, name);
+    if (t == nullptr)
+        return unknown;  // not kept: names from outside content could grow it without end
+    Registry::Flattened flat;
+    while (t != nullptr && flat.chain.size() < 64) {
+        flat.chain.insert(flat.chain.begin(), t);
+        t = t->baseName.empty() ? nullptr : FindLocked(r, t->baseName);
     }
-    return chain;
+    for (const TypeInfo* type : flat.chain)
+        for (const auto& f : type->fields)
+            flat.fields.push_back(&f);
+    return r.flattened.emplace(std::string(name), std::move(flat)).first->second;
 }
 
 }  // namespace
@@ -43,6 +71,7 @@ std::string Detail::TypeNameOf(std::type_index type) {
 void Fields::Add(TypeInfo info) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
+    r.flattened.clear();
     if (auto it = r.byName.find(info.name); it != r.byName.end()) {
         r.byType.erase(r.types[it->second].type);
         r.byType[info.type] = it->second;
@@ -59,8 +88,7 @@ void Fields::Add(TypeInfo info) {
 const TypeInfo* Fields::Find(std::string_view name) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    auto it = r.byName.find(std::string(name));
-    return it == r.byName.end() ? nullptr : &r.types[it->second];
+    return FindLocked(r, name);
 }
 
 const TypeInfo* Fields::Find(std::type_index type) {
@@ -71,11 +99,9 @@ const TypeInfo* Fields::Find(std::type_index type) {
 }
 
 std::vector<const FieldDescription*> Fields::GetFields(std::string_view typeName) {
-    std::vector<const FieldDescription*> out;
-    for (const TypeInfo* t : Chain(typeName))
-        for (const auto& f : t->fields)
-            out.push_back(&f);
-    return out;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return FlattenedLocked(r, typeName).fields;
 }
 
 namespace {
@@ -105,7 +131,9 @@ const FieldDescription* Fields::GetField(std::string_view typeName, std::string_
 bool Fields::IsSubclassOf(std::string_view typeName, std::string_view baseName) {
     if (typeName == baseName)
         return Find(typeName) != nullptr;
-    for (const TypeInfo* t : Chain(typeName))
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (const TypeInfo* t : FlattenedLocked(r, typeName).chain)
         if (t->name == baseName)
             return true;
     return false;
