@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "support/ShippedSource.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -39,30 +40,15 @@ protected:
                                            {Engine::Fields::Field("settings", &CrewCard::settings),
                                             Engine::Fields::Field("blurb", &CrewCard::blurb)});
         AssetManager::Instance().ResetForTests();
-        AssetSourceBase::streamingAssetsPath = shipped.path;
 
         // Two shipped bundles; "crew" holds the settings, "art" a sprite and other settings.
-        const std::string folder = shipped.path + "/AssetBundles/Android/Local/";
         std::map<std::string, std::string> bundles;
         bundles["crew"] = Engine::BundlePacker::PackBundle(
             "crew", {{"Data/CrewSettings.asset", "CrewSettings", R"({"size":4})"}});
         bundles["art"] = Engine::BundlePacker::PackBundle(
             "art", {{"Art/Hat.png", "Sprite", R"({"w":2})"},
                     {"Data/ArtOnly.asset", "CrewSettings", R"({"size":9})"}});
-        std::vector<Engine::BundleManifestEntry> entries;
-        for (auto& [name, bytes] : bundles) {
-            Engine::Files::WriteAtomic(folder + name, bytes);
-            Engine::BundleManifestEntry e;
-            e.name = name;
-            e.hash = Engine::BundleHash(bytes);
-            entries.push_back(e);
-        }
-        Engine::Files::WriteAtomic(folder + "Local", Engine::BundlePacker::PackManifest("1", entries));
-        auto local = std::make_shared<LocalAssetSource>();
-        local->name = "Local";
-        auto data = std::make_shared<AssetManagerData>();
-        data->checklist = {{"local", local}};
-        AssetManager::dataProvider = [data] { return data; };
+        Testing::ShipLocalSource(shipped.path, bundles);
         auto h = AssetManager::Instance().Initialize([] {}, [](const AssetError& e) { FAIL() << e.message; },
                                                      "", false);
         ASSERT_TRUE(StepUntil([&] { return h.IsDone(); }));

@@ -7,6 +7,7 @@
 #include "assets/AssetSources.h"
 #include "engine/Files.h"
 #include "engine/Resources.h"
+#include "support/ShippedSource.h"
 
 namespace Testing {
 
@@ -39,23 +40,10 @@ bool DataBundles::Start(Engine::Testing::FrameDriver& driver) {
     RegisterAssetSourceTypes();
     RegisterAssetReferenceTypes();
     AssetManager::Instance().ResetForTests();
-    AssetSourceBase::streamingAssetsPath = _shipped.path;
-    const std::string folder = _shipped.path + "/AssetBundles/Android/Local/";
-    std::vector<Engine::BundleManifestEntry> entries;
-    for (const auto& [name, assets] : _bundles) {
-        const std::string bytes = Engine::BundlePacker::PackBundle(name, assets);
-        Engine::Files::WriteAtomic(folder + name, bytes);
-        Engine::BundleManifestEntry entry;
-        entry.name = name;
-        entry.hash = Engine::BundleHash(bytes);
-        entries.push_back(entry);
-    }
-    Engine::Files::WriteAtomic(folder + "Local", Engine::BundlePacker::PackManifest("1", entries));
-    auto local = std::make_shared<LocalAssetSource>();
-    local->name = "Local";
-    auto data = std::make_shared<AssetManagerData>();
-    data->checklist = {{"local", local}};
-    AssetManager::dataProvider = [data] { return data; };
+    std::map<std::string, std::string> packed;
+    for (const auto& [name, assets] : _bundles)
+        packed[name] = Engine::BundlePacker::PackBundle(name, assets);
+    ShipLocalSource(_shipped.path, packed);
     bool failed = false;
     auto handle = AssetManager::Instance().Initialize([] {}, [&failed](const AssetError&) { failed = true; },
                                                       "", false);

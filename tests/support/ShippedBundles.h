@@ -16,6 +16,7 @@
 #include "engine/Files.h"
 #include "engine/Resources.h"
 #include "engine/testing/FrameDriver.h"
+#include "support/ShippedSource.h"
 #include "support/TempFolder.h"
 
 namespace Testing {
@@ -31,23 +32,10 @@ public:
         RegisterAssetSourceTypes();
         RegisterAssetReferenceTypes();
         AssetManager::Instance().ResetForTests();
-        AssetSourceBase::streamingAssetsPath = shipped.path;
-        const std::string folder = shipped.path + "/AssetBundles/Android/Local/";
-        std::vector<Engine::BundleManifestEntry> entries;
-        for (const auto& [name, assets] : bundles) {
-            const std::string bytes = Engine::BundlePacker::PackBundle(name, assets);
-            Engine::Files::WriteAtomic(folder + name, bytes);
-            Engine::BundleManifestEntry entry;
-            entry.name = name;
-            entry.hash = Engine::BundleHash(bytes);
-            entries.push_back(entry);
-        }
-        Engine::Files::WriteAtomic(folder + "Local", Engine::BundlePacker::PackManifest("1", entries));
-        auto local = std::make_shared<LocalAssetSource>();
-        local->name = "Local";
-        auto data = std::make_shared<AssetManagerData>();
-        data->checklist = {{"local", local}};
-        AssetManager::dataProvider = [data] { return data; };
+        std::map<std::string, std::string> packed;
+        for (const auto& [name, assets] : bundles)
+            packed[name] = Engine::BundlePacker::PackBundle(name, assets);
+        ShipLocalSource(shipped.path, packed);
         bool failed = false;
         auto ready =
             AssetManager::Instance().Initialize([] {}, [&](const AssetError&) { failed = true; }, "", false);
