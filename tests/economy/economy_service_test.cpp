@@ -133,27 +133,29 @@ TEST_F(EconomyTest, BindingListenersFireOnceWhenAllTheirProvidersAreRegistered) 
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(EconomyTest, AResetLeavesNothingOfTheOldGameForTheNextService) {
+TEST_F(EconomyTest, AnEmptyListenerFiresAtTheNextRefresh) {
     EconomyService::SetMain(nullptr);
-    FakeEconomyBindingProvider old(1);
-    EconomyService::RegisterEconomyProvider(old);
     bool called = false;
     EconomyService::ListenForProviderBindings(std::make_shared<const ProviderList>(),
                                               [&](const ProviderList&) { called = true; });
+    EXPECT_FALSE(called);  // no main service: nothing is refreshed
     EconomyService::SetMain(&service);
-    Activate();
-    EXPECT_TRUE(called);  // an empty list is ready at once
+    EXPECT_TRUE(called);
+}
 
-    called = false;
+TEST_F(EconomyTest, AResetLeavesNothingOfTheOldGameForTheNextService) {
+    FakeEconomyBindingProvider old(1);
+    Activate();
     EconomyService::SetMain(nullptr);
     EconomyService::RegisterEconomyProvider(old);
+    bool called = false;
     EconomyService::ListenForProviderBindings(std::make_shared<const ProviderList>(ProviderList{&old}),
                                               [&](const ProviderList&) { called = true; });
-    EconomyService::SetMain(&service);
     service.Reset();
-    EXPECT_EQ(EconomyService::main(), nullptr);
     EXPECT_EQ(service.economy(), nullptr);
+    EXPECT_TRUE(EconomyService::pendingProviders().empty());
 
+    // The next game's service has a reference the old provider would match.
     EconomyService next;
     auto reference = Reference(old.Type(), 1);
     next.SetEconomy(economy);
