@@ -5,7 +5,7 @@
 
 #include "core/Debug.h"
 
-const EconomyEquation* EconomyEquationField::equation() const {
+EconomyEquation* EconomyEquationField::equation() const {
     if (formula.empty())
         return nullptr;
     // The text may have been overwritten since the last compile.
@@ -17,6 +17,11 @@ const EconomyEquation* EconomyEquationField::equation() const {
     if (_compiled == nullptr && !_failed) {
         try {
             _compiled = EconomyEquation::Create(name, formula);
+            if (!_compiled->isCompiled()) {
+                _compiled.reset();
+                Moorfield::Core::Debug::LogError("[EconomyEquationField] the equation \"" + name +
+                                                 "\" does not compile");
+            }
         } catch (const std::exception& e) {
             Moorfield::Core::Debug::LogError("[EconomyEquationField] the equation \"" + name +
                                              "\" does not compile: " + e.what());
@@ -28,7 +33,7 @@ const EconomyEquation* EconomyEquationField::equation() const {
 
 double EconomyEquationField::Evaluate(const std::map<std::string, double>& contextVariables,
                                       bool ignoreModifiers) const {
-    const EconomyEquation* compiled = equation();
+    EconomyEquation* compiled = equation();
     if (compiled == nullptr)
         throw std::logic_error("EconomyEquationField: the equation \"" + name + "\" is not set");
     return compiled->Evaluate(contextVariables, ignoreModifiers);

@@ -1,7 +1,7 @@
 #pragma once
 // An economy equation held by design data. The stored form is the equation's
-// name and formula text ({"name", "formula"}); the formula is compiled through
-// EconomyEquation::Create on first use. A field with no formula is "not set";
+// name and formula text ({"name", "formula"}); the equation is made (and its
+// formula compiled) through EconomyEquation::Create on first use. A field with no formula is "not set";
 // a formula that does not compile is logged once and also reads as not set, so
 // a broken price is never mistaken for a real one.
 //
@@ -34,7 +34,7 @@ public:
     std::string formula;
 
     // The compiled equation; null when no formula is set or it does not compile.
-    const EconomyEquation* equation() const;
+    EconomyEquation* equation() const;
     bool isSet() const { return equation() != nullptr; }
     // EconomyEquation::Evaluate of the compiled equation. Throws std::logic_error
     // when the field is not set: callers check isSet first.

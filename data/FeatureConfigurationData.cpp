@@ -5,6 +5,7 @@
 
 #include "core/Debug.h"
 #include "data/CoreFieldCodecs.h"
+#include "economy/model/EconomyModifier.h"
 
 MOORFIELD_RECORD_DESCRIBE(AssetDownloadOptions, MOORFIELD_ASSET_DOWNLOAD_OPTIONS)
 MOORFIELD_RECORD_DESCRIBE(AssetDownloadConfigurationData, MOORFIELD_ASSET_DOWNLOAD_CONFIGURATION_DATA)

@@ -23,8 +23,11 @@
 #include "data/EconomyEquationField.h"
 #include "data/RecordFields.h"
 #include "economy/BusinessData.h"
+#include "economy/model/EconomyAssetLink.h"
 #include "engine/Bundles.h"
 #include "platform/NotificationData.h"
+
+class EconomyModifier;
 
 // --- asset downloads ---
 
@@ -108,10 +111,11 @@ class AudioConfigurationData : public Engine::Asset {
 
 class BossConfigurationData : public Engine::Asset {
     using Costs = std::vector<double>;
+    using Modifier = EconomyAssetLink<EconomyModifier>;
 #define MOORFIELD_BOSS_CONFIGURATION_DATA(F, H, P)                      \
     P(int32_t, bossSpawningIntervalMin, 0)                              \
     P(int32_t, bossSpawningIntervalMax, 0)                              \
-    P(EconomyModifier, businessPayoutReduction, )                       \
+    P(Modifier, businessPayoutReduction, )                              \
     F(Costs, _increaseBossFightTimeCosts, increaseBossFightTimeCosts, ) \
     F(float, _increaseBossFightSeconds, increaseBossFightSeconds, 0.0f) \
     P(EconomyEquationField, playerTapDamage, )

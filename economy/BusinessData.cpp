@@ -41,9 +41,6 @@ void RegisterBusinessRecordTypes() {
              LinkedField("_associatedCharacters", &AbstractBusinessData::_links,
                          &AbstractBusinessData::Links::associatedCharacters)});
         Fields::Register<BusinessData, AbstractBusinessData>("BusinessData", {});
-        Fields::Register<EconomyModifier>(
-            "EconomyModifier",
-            {Fields::Field("name", &EconomyModifier::name), Fields::Field("value", &EconomyModifier::value)});
         Fields::Register<DynamicTradeData, Engine::Asset>("DynamicTradeData", {});
         return true;
     }();

@@ -64,13 +64,6 @@ public:
     void Preload(std::function<void()> onDone) override { onDone(); }
 };
 
-// A tunable multiplier of the economy (held by the boss configuration).
-class EconomyModifier : public Engine::Record {
-public:
-    std::string name;
-    double value = 0;
-};
-
 // A trade rule the developer tools offer.
 class DynamicTradeData : public Engine::Asset {};
 

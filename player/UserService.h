@@ -5,6 +5,8 @@
 //
 // Threading: main thread.
 
+#include <string>
+
 class UserService {
 public:
     virtual ~UserService() = default;
@@ -17,4 +19,6 @@ public:
     virtual void Activate() = 0;
     // Queues the local and the remote save routines.
     virtual void BeginSaveLoop() = 0;
+    // Queues an error for the next save tick, which logs each distinct text once.
+    virtual void ReportErrorOnce(const std::string& stack, const std::string& message) = 0;
 };

@@ -12,7 +12,6 @@
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"
-#include "support/FakeEconomyEquation.h"
 #include "support/FakeRemoteConfigService.h"
 
 namespace {
@@ -243,7 +242,6 @@ TEST_F(CoreConfigurationTest, AnEnabledRemoteWeightingReplacesOnlyItsOwnWorld) {
 }
 
 TEST_F(CoreConfigurationTest, MissingResourcePricesEvaluateTheirEquationWithNBAndI) {
-    Testing::FakeEconomyEquations equations;
     // "b + n * i" with b = 4, i = 0.5.
     EXPECT_DOUBLE_EQ(config->GetMissingCommonCharacterCardZoltcoinCost(6), 7.0);
     // "n * b + i" with the defaults b = 1, i = 1.
@@ -264,8 +262,8 @@ TEST(MissingResourceEquationTest, AFreshEquationHasBaseCostAndIncrementOne) {
 }
 
 TEST(MissingResourceEquationTest, AnEquationThatCannotCompileCostsNothing) {
-    // No formula compiler is installed: the equation reads as not set.
-    const MissingResourceEquation price(1, 1, EconomyEquationField("price", "n * b"));
+    // A formula that does not parse: the equation reads as not set.
+    const MissingResourceEquation price(1, 1, EconomyEquationField("price", "n * ("));
     EXPECT_FALSE(price.equation().isSet());
     EXPECT_DOUBLE_EQ(price.Evaluate(3), 0.0);
 }

@@ -14,7 +14,6 @@
 #include "engine/Random.h"
 #include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"
-#include "support/FakeEconomyEquation.h"
 #include "support/LoadedReference.h"
 
 namespace {
@@ -91,7 +90,6 @@ TEST(BossConfigurationTest, TapPowerMultipliesTheCharactersAndAddsTheirCostumes)
     EXPECT_DOUBLE_EQ(BossConfigurationData::GetPlayerTapPowerMultiplier({}), 1.0);
     EXPECT_DOUBLE_EQ(BossConfigurationData::GetPlayerTapPowerMultiplier({Source{2, 0.5f}, Source{3, 0.25f}}),
                      10.5);
-    Testing::FakeEconomyEquations equations;
     const auto boss = MakeRecord<BossConfigurationData>(
         {{"playerTapDamage", {{"name", "tap"}, {"formula", "multiplier * 4"}}}});
     EXPECT_DOUBLE_EQ(boss.GetPlayerTapPower({Source{2, 0.5f}, Source{3, 0.25f}}), 42.0);

@@ -11,7 +11,6 @@
 #include "data/StoreConfigurationData.h"
 #include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"
-#include "support/FakeEconomyEquation.h"
 #include "support/LoadedReference.h"
 #include "support/ShippedBundles.h"
 
@@ -45,7 +44,6 @@ protected:
     void SetUp() override {
         store = LoadDataFixture<StoreConfigurationData>("store_configuration.json", "StoreConfigurationData");
     }
-    Testing::FakeEconomyEquations equations;
     std::unique_ptr<StoreConfigurationData> store;
 };
 

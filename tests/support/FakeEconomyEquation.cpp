@@ -3,21 +3,17 @@
 #include <memory>
 
 #include "economy/formula/CorvaneEquation.h"
-#include "economy/formula/SimpleCorvaneEquationContext.h"
 
 namespace Testing {
-
-double FakeEconomyEquation::Evaluate(const std::map<std::string, double>& contextVariables, bool) const {
-    using namespace Moorfield::Frameworks::Corvane;
-    auto equation = CorvaneEquation::Create(formula);
-    SimpleCorvaneEquationContext context(contextVariables);
-    return equation->Evaluate({&context});
-}
 
 FakeEconomyEquations::FakeEconomyEquations() {
     EconomyEquation::SetFactory([this](const std::string& name, const std::string& formula) {
         created.emplace_back(name, formula);
-        return std::make_shared<FakeEconomyEquation>(name, formula);
+        auto equation = std::make_shared<EconomyEquation>();
+        equation->name = name;
+        equation->SetEquation(Moorfield::Frameworks::Corvane::CorvaneEquation::Create(formula));
+        equation->equation()->Recompile();
+        return equation;
     });
 }
 

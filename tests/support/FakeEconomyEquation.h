@@ -1,9 +1,7 @@
 #pragma once
-// Installs an economy-equation factory while it lives; each equation made is
-// recorded with its name and formula. An equation evaluates its formula with the
-// formula language, the context variables as its only names (no modifiers).
+// Records every economy equation made through EconomyEquation::Create while it
+// lives (name and formula, in order); the equations are the real ones.
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,20 +9,6 @@
 #include "economy/EconomyEquation.h"
 
 namespace Testing {
-
-class FakeEconomyEquation final : public EconomyEquation {
-public:
-    FakeEconomyEquation(std::string name, std::string formula)
-        : formula(std::move(formula)), name_(std::move(name)) {}
-    const std::string& name() const override { return name_; }
-    double Evaluate(const std::map<std::string, double>& contextVariables,
-                    bool ignoreModifiers) const override;
-
-    std::string formula;
-
-private:
-    std::string name_;
-};
 
 class FakeEconomyEquations {
 public:

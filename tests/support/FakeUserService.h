@@ -3,6 +3,7 @@
 // calls in order.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/UserService.h"
@@ -18,8 +19,13 @@ public:
 
     void Activate() override { calls.push_back("Activate"); }
     void BeginSaveLoop() override { calls.push_back("BeginSaveLoop"); }
+    void ReportErrorOnce(const std::string& stack, const std::string& message) override {
+        reportedErrors.emplace_back(stack, message);
+    }
 
     std::vector<std::string> calls;
+    // (stack, message) of each report, in order.
+    std::vector<std::pair<std::string, std::string>> reportedErrors;
 
 private:
     UserService* previous_;

@@ -1,0 +1,20 @@
+#pragma once
+// One evaluation pass: collect the variables and modifiers a value depends on
+// (depth first, each once, so cycles end), reset the variables' working values
+// to their base values, apply the active modifiers in ascending rank of their
+// priority (modifiers without one last, ties in the order collected), then
+// read the target on those working values. No result is cached: every pass
+// walks the graph again. The working values stay as computed until the next
+// pass.
+//
+// Threading: main thread only. The pass keeps its lists per call.
+
+#include "economy/model/IEconomyEvaluable.h"
+
+class EconomyEvaluator {
+public:
+    // `contextVariables` may be null; with `ignoreModifiers` the referenced
+    // variables keep their base values.
+    static double Evaluate(IEconomyEvaluable& evaluable, const EconomyContextValues* contextVariables,
+                           bool ignoreModifiers);
+};
