@@ -33,13 +33,15 @@
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "apps/game/LocalPlayer.h"
 #include "apps/game/Offline.h"
-#include "apps/game/ShippedData.h"
 #include "apps/game/Terminal.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/BackendServiceCallManager.h"
 #include "core/web/ConnectionTester.h"
+#include "data/DataManager.h"
+#include "data/DataTypes.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -142,10 +144,12 @@ std::string ProgramFolder() {
     return error ? std::string(".") : path.parent_path().string();
 }
 
-// One line a second: frame, scene, services running, clock state.
+// One line a second: frame, scene, services running, clock state; once per boot,
+// what the design data load brought.
 class StatusLine final : public Engine::Component {
 public:
     bool reachedMain = false;
+    bool dataReported = false;
     double bootStartedAt = 0;
     double runSeconds = 0;
     long long framesInMain = -1;
@@ -166,6 +170,23 @@ protected:
             everReachedMain = true;
             std::printf("[Game] reached Main: isInitialized\n");
             std::fflush(stdout);
+        }
+        if (!dataReported) {
+            const DataManager* data = DataManager::instance();
+            if (data->allDataLoaded()) {
+                dataReported = true;
+                auto count = [](size_t n, const char* one, const char* many) {
+                    return std::to_string(n) + " " + (n == 1 ? one : many);
+                };
+                std::printf(
+                    "[Game] design data loaded: %s, %s, %s, %s, %s\n",
+                    count(data->allPermanentBusinessesData().size(), "business", "businesses").c_str(),
+                    count(data->allPermanentCharactersData().size(), "character", "characters").c_str(),
+                    count(data->allPermanentCostumesData().size(), "costume", "costumes").c_str(),
+                    count(data->allShardDatas().size(), "shard", "shards").c_str(),
+                    count(data->allPermanentSeasonsData.size(), "season", "seasons").c_str());
+                std::fflush(stdout);
+            }
         }
         if (framesInMain >= 0 && everReachedMain && !Preloader::instance() && !quitting_) {
             if (framesInMain-- == 0) {
@@ -260,8 +281,12 @@ int main(int argc, char** argv) {
     Services::RemoteConfig::RemoteConfigService::instance = &remoteConfig;
     Game::PrintingReporter reporter;
     Utilities::BugSnag::BugSnagHelper::SetReporter(&reporter);
-    Game::ShippedDataManager data;
-    DataManager::SetInstance(&data);
+    // Before any bundle is loaded: the bundles build the design data by type name.
+    RegisterGameDataTypes();
+    Game::LocalUserDataService player;
+    UserDataService::SetInstance(&player);
+    Game::LocalUserService playerService;
+    UserService::SetInstance(&playerService);
     Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;
     GameController::remoteStoreService = [] { return std::make_shared<Game::OfflineRemoteStore>(); };
     Preloader::clientVersion = [] { return std::string("1.0.0"); };
@@ -295,6 +320,7 @@ int main(int argc, char** argv) {
             status->framesInMain = options.framesInMain;
         }
         status->reachedMain = false;
+        status->dataReported = false;
         status->bootStartedAt = Engine::Time::realtimeSinceStartup();
         HandFileSigningKeyToStore();
         controller.loadIntroClips = [&controller] {
@@ -359,7 +385,8 @@ int main(int argc, char** argv) {
     Moorfield::GenericStore::GenericStore::instance().WaitForPendingSaves();
 
     BackendServiceCallManager::SetInstance(nullptr);
-    DataManager::SetInstance(nullptr);
+    UserService::SetInstance(nullptr);
+    UserDataService::SetInstance(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
     if (console.exitCode != 0)

@@ -1,15 +1,22 @@
 // Whole boots in one process: the game's scenes on the virtual clock with the
 // backend double, shipped bundles packed by the test, and a player who accepts
 // every dialog; one with a newer content version from the backend and a
-// loopback content server.
+// loopback content server, and the next start after it, offline.
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
 
 #include "app/GameController.h"
 #include "app/GameScenes.h"
 #include "app/Preloader.h"
+#include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
+#include "core/tasks/TaskManager.h"
 #include "core/web/ConnectionTester.h"
 #include "engine/BundlePacker.h"
 #include "engine/Device.h"
@@ -18,6 +25,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "save/GenericStore.h"
+#include "save/LocalStoreService.h"
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeRemoteConfigService.h"
@@ -38,10 +46,49 @@ std::string DataBundle(const std::string& name, const std::string& marker) {
                                                     R"({"tosVersion": 1, "marker": ")" + marker + R"("})"}});
 }
 
+// A content server holding version 1.1.0.0 of the source "Remote": its data
+// bundle is marked "server 1.1". It stops when it goes.
+struct ContentServer {
+    ContentServer() {
+        std::vector<Engine::BundleManifestEntry> entries;
+        for (const char* name : {"data", "materials", "prefabs"}) {
+            bundles[name] = std::string(name) == "data"
+                                ? DataBundle(name, "server 1.1")
+                                : Engine::BundlePacker::PackBundle(
+                                      name, {{std::string(name) + "/Note.txt", "TextAsset", name}});
+            Engine::BundleManifestEntry entry;
+            entry.name = name;
+            entry.hash = Engine::BundleHash(bundles[name]);
+            entries.push_back(entry);
+        }
+        manifest = Engine::BundlePacker::PackManifest("1.1.0.0", entries);
+        server.server().Get(R"(/AssetBundles/Android/1\.1\.0\.0/Remote/(\w+))",
+                            [this](const httplib::Request& req, httplib::Response& res) {
+                                const std::string name = req.matches[1];
+                                if (req.method == "GET")
+                                    ++gets;
+                                const auto bundle = bundles.find(name);
+                                if (name == "Remote")
+                                    res.set_content(manifest, "application/octet-stream");
+                                else if (bundle != bundles.end())
+                                    res.set_content(bundle->second, "application/octet-stream");
+                                else
+                                    res.status = 404;
+                            });
+    }
+
+    std::map<std::string, std::string> bundles;
+    std::string manifest;
+    std::atomic<int> gets{0};
+    Testing::LoopbackServer server;  // last: it stops before what its handler reads goes
+};
+
 class BootScenario : public ::testing::Test {
 protected:
     BootScenario() {
         Engine::Device::facts().internetReachability = Engine::NetworkReachability::NotReachable;
+        Moorfield::GenericStore::LocalStoreService::SetFileSigningKey(
+            "TestOnlySigningKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHI");
         AssetManager::Instance().ResetForTests();
         AssetSourceBase::streamingAssetsPath = shipped.path;
         Preloader::clientVersion = [] { return std::string("1.0.0"); };
@@ -50,8 +97,7 @@ protected:
             return controller && controller->isGenericStoreLoaded();
         };
         remote.fetched = true;
-        for (const char* route : {"features", "unixTime", "serverMetadata", "seasonIndex"})
-            backend.Script(route, Testing::FakeBackendServiceCallManager::Error("unreachable"));
+        ScriptUnreachableBackend();
         WriteResource("Data/Settings/AssetDownloadSettings.json",
                       R"({"bundlesToLoad": ["data", "materials", "prefabs"]})");
         WriteResource(
@@ -60,6 +106,7 @@ protected:
         Ship({"data", "materials", "prefabs"}, true);
     }
     ~BootScenario() override {
+        Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;
         OnlineAssetSource::isConnectedProbe = nullptr;
         AssetManager::Instance().ResetForTests();
@@ -68,8 +115,60 @@ protected:
         BaseGameController::SetInstance(nullptr);
     }
 
+    // The backend calls of every boot before the asset version fail as unreachable.
+    void ScriptUnreachableBackend() {
+        for (const char* route : {"features", "unixTime", "serverMetadata", "seasonIndex"})
+            backend.Script(route, Testing::FakeBackendServiceCallManager::Error("unreachable"));
+    }
+
+    static Engine::Testing::FrameDriverOptions Frames(const std::string& dataFolder) {
+        Engine::Testing::FrameDriverOptions options = Testing::EighthSecondFrames();
+        options.dataFolder = dataFolder;
+        return options;
+    }
+
+    // The game quits as the program does (saving first), and the next start
+    // begins with a fresh engine on the same data folder: only what the game
+    // wrote there is kept, as across two runs of the program.
+    void Restart() {
+        driver->Quit();
+        Moorfield::GenericStore::GenericStore::instance().WaitForPendingSaves();
+        ResetQueue::RunResetSteps();
+        Moorfield::Core::TaskManager::Reset();
+        Moorfield::GenericStore::GenericStore::instance().Reset();
+        AssetManager::Instance().ResetForTests();
+        AssetManager::dataProvider = nullptr;
+        BaseGameController::SetInstance(nullptr);
+        BaseGameController::assetVersion.clear();
+        driver.reset();
+        driver = std::make_unique<Engine::Testing::FrameDriver>(Frames(dataFolder.path));
+        shownDialogs.clear();
+        loadings = 0;
+        ScriptUnreachableBackend();
+    }
+
+    // A boot whose only source is the online source "Remote" of the content
+    // server, connected, with the backend naming version 1.1.0.0.
+    void BootWithNewerContentOnTheServer() {
+        content.emplace();
+        WriteResource(
+            "BuildConfig.json",
+            R"({"sources": [{"generator": "remote", "type": "OnlineAssetSource", "source": {"m_Name": "Remote",
+                     "devAssetsEndpoint": ")" +
+                content->server.Url("/") + R"(", "version": "1.0.0.0"}}]})");
+        OnlineAssetSource::isConnectedProbe = [] { return true; };
+        backend.Script("assetVersion", Engine::Json{{"assetVersion", "1.1.0.0"}});
+        Boot();
+    }
+
+    // The core settings of the loaded data bundle, as text; empty when missing.
+    static std::string CoreSettingsText() {
+        auto settings = AssetManager::Instance().GetAsset<Engine::TextAsset>("CoreSettings.asset");
+        return settings ? settings->text : std::string();
+    }
+
     void WriteResource(const std::string& path, const std::string& text) {
-        Engine::Files::WriteAtomic(driver.dataFolder() + "/resources/" + path, text);
+        Engine::Files::WriteAtomic(driver->dataFolder() + "/resources/" + path, text);
     }
 
     // Packs the named bundles into the shipped source "Local".
@@ -110,13 +209,13 @@ protected:
             };
         };
         RegisterGameScenes(parts);
-        driver.LoadScene("Loading");
+        driver->LoadScene("Loading");
     }
 
     // Steps until the game runs in Main with the boot finished.
     bool RunToMain(int maxFrames = 4000) {
         return Testing::StepUntil(
-            driver, server,
+            *driver, server,
             [] {
                 GameController* controller = GameController::instance();
                 return controller && controller->isInitialized && controller->bootstrapDone &&
@@ -133,7 +232,10 @@ protected:
     }
 
     Testing::LoopbackServer server;
-    Engine::Testing::FrameDriver driver{Testing::EighthSecondFrames()};
+    std::optional<ContentServer> content;
+    Testing::TempFolder dataFolder;
+    std::unique_ptr<Engine::Testing::FrameDriver> driver =
+        std::make_unique<Engine::Testing::FrameDriver>(Frames(dataFolder.path));
     Testing::OfflineConnection offline;
     Testing::TempFolder shipped;
     Testing::FakeBackendServiceCallManager backend;
@@ -169,7 +271,7 @@ TEST_F(BootScenario, AFailedIntroLoadEndsTheIntroWithoutAReset) {
     backend.Script("assetVersion", Testing::FakeBackendServiceCallManager::Error("unreachable"));
     Boot();
     ASSERT_TRUE(RunToMain()) << "the boot never reached Main";
-    driver.Advance(5);
+    driver->Advance(5);
     EXPECT_FALSE(GameController::instance()->introSequenceActive());
     EXPECT_EQ(loadings, 1);  // no reset: "Loading" ran once
     EXPECT_NE(Engine::SceneManager::activeSceneName(), "Reset");
@@ -181,57 +283,42 @@ TEST_F(BootScenario, AnIntroWithoutClipsAndWithoutMusicEndsAndTheFirstStartEntry
     backend.Script("assetVersion", Testing::FakeBackendServiceCallManager::Error("unreachable"));
     Boot();
     ASSERT_TRUE(RunToMain()) << "the boot never reached Main";
-    driver.Advance(5);
+    driver->Advance(5);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the game music loop is missing"));
     EXPECT_EQ(loadings, 1);
     EXPECT_EQ(GameController::instance()->queuedStartUpSequences.back(), "ad start");
 }
 
 TEST_F(BootScenario, ANewerContentVersionFromTheBackendIsDownloadedFromTheContentServer) {
-    // The content server holds version 1.1.0.0 of the source "Remote".
-    std::map<std::string, std::string> bundles;
-    std::vector<Engine::BundleManifestEntry> entries;
-    for (const char* name : {"data", "materials", "prefabs"}) {
-        bundles[name] = std::string(name) == "data"
-                            ? DataBundle(name, "server 1.1")
-                            : Engine::BundlePacker::PackBundle(
-                                  name, {{std::string(name) + "/Note.txt", "TextAsset", name}});
-        Engine::BundleManifestEntry entry;
-        entry.name = name;
-        entry.hash = Engine::BundleHash(bundles[name]);
-        entries.push_back(entry);
-    }
-    const std::string manifest = Engine::BundlePacker::PackManifest("1.1.0.0", entries);
-    std::atomic<int> gets{0};
-    server.server().Get(R"(/AssetBundles/Android/1\.1\.0\.0/Remote/(\w+))",
-                        [&](const httplib::Request& req, httplib::Response& res) {
-                            const std::string name = req.matches[1];
-                            if (req.method == "GET")
-                                ++gets;
-                            if (name == "Remote")
-                                res.set_content(manifest, "application/octet-stream");
-                            else if (bundles.count(name))
-                                res.set_content(bundles[name], "application/octet-stream");
-                            else
-                                res.status = 404;
-                        });
-    WriteResource(
-        "BuildConfig.json",
-        R"({"sources": [{"generator": "remote", "type": "OnlineAssetSource", "source": {"m_Name": "Remote",
-                     "devAssetsEndpoint": ")" +
-            server.Url("/") + R"(", "version": "1.0.0.0"}}]})");
-    OnlineAssetSource::isConnectedProbe = [] { return true; };
-    backend.Script("assetVersion", Engine::Json{{"assetVersion", "1.1.0.0"}});
-    Boot();
+    BootWithNewerContentOnTheServer();
     ASSERT_TRUE(RunToMain(8000)) << "the boot never reached Main";
     EXPECT_EQ(BaseGameController::assetVersion, "1.1.0.0");
-    EXPECT_GT(gets.load(), 3);
+    EXPECT_GT(content->gets.load(), 3);
     // The download needed the player's permission, given once.
     const auto titles = Titles();
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "DOWNLOAD"), 1);
-    auto settings = AssetManager::Instance().GetAsset<Engine::TextAsset>("CoreSettings.asset");
-    ASSERT_NE(settings, nullptr);
-    EXPECT_NE(settings->text.find("server 1.1"), std::string::npos) << settings->text;
+    EXPECT_NE(CoreSettingsText().find("server 1.1"), std::string::npos) << CoreSettingsText();
+}
+
+TEST_F(BootScenario, TheNextStartOfflineUsesTheNewerContentItCached) {
+    BootWithNewerContentOnTheServer();
+    ASSERT_TRUE(RunToMain(8000)) << "the first boot never reached Main";
+    ASSERT_NE(CoreSettingsText().find("server 1.1"), std::string::npos) << CoreSettingsText();
+
+    // The next start: no connection, the backend unreachable, the content server gone.
+    Restart();
+    content.reset();
+    OnlineAssetSource::isConnectedProbe = [] { return false; };
+    backend.Script("assetVersion", Testing::FakeBackendServiceCallManager::Error("unreachable"));
+    Boot();
+    ASSERT_TRUE(RunToMain(8000)) << "the offline boot never reached Main";
+    EXPECT_EQ(loadings, 1);
+    EXPECT_EQ(BaseGameController::assetVersion, "1.1.0.0");
+    const auto titles = Titles();
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "DOWNLOAD"), 0);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "TERMS OF SERVICE"), 0);  // the save was kept
+    EXPECT_TRUE(AssetManager::Instance().IsBundleLoaded("data"));
+    EXPECT_NE(CoreSettingsText().find("server 1.1"), std::string::npos) << CoreSettingsText();
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// The default content as the build packs it beside the game, through the whole
+// data load and the services start: every asset the load reads is there, every
+// data asset the bundles hold is reached through its list, and nothing is
+// logged on the way.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ads/AdBonusData.h"
+#include "app/ResetQueue.h"
+#include "assets/AssetManager.h"
+#include "assets/AssetReferences.h"
+#include "assets/AssetSources.h"
+#include "characters/CharacterData.h"
+#include "data/CoreConfigurationData.h"
+#include "data/DataManager.h"
+#include "data/DataTypes.h"
+#include "data/FeatureConfigurationData.h"
+#include "data/MapConfigurationData.h"
+#include "data/PromoConfigurationData.h"
+#include "data/PurchaseConfigurationData.h"
+#include "data/SocialConfigurationData.h"
+#include "data/StoreConfigurationData.h"
+#include "data/UILocalizationSettings.h"
+#include "data/UpgradeableType.h"
+#include "economy/BusinessData.h"
+#include "economy/Economy.h"
+#include "engine/Application.h"
+#include "engine/Bundles.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "goals/SeasonData.h"
+#include "platform/DeeplinkConfigurationData.h"
+#include "rewards/LootConfigurationSettings.h"
+#include "support/FakePreloader.h"
+#include "support/FakeUserDataService.h"
+#include "support/FakeUserService.h"
+#include "support/ShippedSource.h"
+
+namespace {
+
+using Moorfield::Services::AssetManagement::AssetError;
+using Moorfield::Services::AssetManagement::AssetManager;
+
+class Host : public Engine::Component {};
+
+class ShippedContent : public ::testing::Test {
+protected:
+    ShippedContent() {
+        ResetQueue::RunResetSteps();
+        RegisterGameDataTypes();
+        Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
+        std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
+                              std::filesystem::copy_options::recursive);
+        AssetManager::Instance().ResetForTests();
+        Testing::UseLocalSource(MOORFIELD_SHIPPED_STREAMING_DIR);
+    }
+    ~ShippedContent() override {
+        ResetQueue::RunResetSteps();
+        AssetManager::Instance().ResetForTests();
+        AssetManager::dataProvider = nullptr;
+        Engine::Resources::UnloadAll();
+    }
+
+    bool Run(const Engine::RoutineHandle& handle, int frames = 2000) {
+        for (int i = 0; i < frames && !handle.IsDone(); ++i)
+            driver.Step();
+        return handle.IsDone();
+    }
+
+    // The bundles the boot loads, as the shipped download settings list them.
+    std::vector<std::string> BootBundles() {
+        const auto text = Engine::Files::ReadAll(Engine::Application::resourcesPath() +
+                                                 "/Data/Settings/AssetDownloadSettings.json");
+        std::vector<std::string> names;
+        if (!text)
+            return names;
+        const Engine::Json settings = Engine::ParseJson(*text);
+        for (const auto& name : settings["bundlesToLoad"])
+            names.push_back(name.get<std::string>());
+        return names;
+    }
+
+    // How many data assets of each type the boot's bundles hold, read from the packed files.
+    std::map<std::string, size_t> AssetsByType() {
+        std::map<std::string, size_t> counts;
+        for (const std::string& name : preloader.bundles) {
+            auto bundle = Engine::AssetBundle::LoadFromFile(std::string(MOORFIELD_SHIPPED_STREAMING_DIR) +
+                                                            "/AssetBundles/Android/Local/" + name);
+            EXPECT_NE(bundle, nullptr) << name;
+            if (bundle)
+                for (const auto& entry : bundle->index())
+                    ++counts[entry.type];
+        }
+        return counts;
+    }
+
+    Engine::Testing::FrameDriver driver;
+    Testing::FakePreloader preloader;
+    Testing::FakeUserDataService users;
+    Testing::FakeUserService user;
+};
+
+TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
+    bool failed = false;
+    ASSERT_TRUE(Run(
+        AssetManager::Instance().Initialize([] {}, [&](const AssetError&) { failed = true; }, "", false)));
+    ASSERT_FALSE(failed);
+    preloader.bundles = BootBundles();
+    ASSERT_FALSE(preloader.bundles.empty());
+    for (const std::string& name : preloader.bundles) {
+        ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+            name, [] {}, [&](const AssetError&) { failed = true; })));
+        ASSERT_FALSE(failed) << name;
+    }
+
+    Engine::Testing::LogCapture log;
+    Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
+    DataManager* data = DataManager::instance();
+    ASSERT_TRUE(Run(host->StartRoutine(data->LoadDataAndServicesAsync())));
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
+
+    EXPECT_TRUE(data->allDataLoaded());
+    EXPECT_TRUE(data->isInitialized());
+    // Every step of the data stage ended and counted; the three lists twice.
+    EXPECT_EQ(data->totalFilesLoading(), 21);
+    EXPECT_EQ(data->currentFilesLoaded(), 24);
+    ASSERT_NE(data->uiLocalizationSettings(), nullptr);
+    EXPECT_EQ(data->loadStage(), data->uiLocalizationSettings()->loadingDatas().GetLocalized());
+    EXPECT_FALSE(data->loadStage().empty());
+
+    const CoreConfigurationData* core = data->coreConfigurationData();
+    ASSERT_NE(core, nullptr);
+    EXPECT_GT(core->tosVersion(), 0);
+    EXPECT_TRUE(core->artConfigurationLoaded());
+    EXPECT_NE(core->artConfigurationData(), nullptr);
+    EXPECT_NE(data->lootConfigurationData, nullptr);
+    EXPECT_NE(data->storeConfigurationData, nullptr);
+    EXPECT_NE(data->purchaseConfigurationData, nullptr);
+    EXPECT_NE(data->notificationConfigurationData, nullptr);
+    EXPECT_NE(data->bossConfigurationData, nullptr);
+    EXPECT_NE(data->audioConfigurationData, nullptr);
+    EXPECT_NE(data->offerwallConfigurationData, nullptr);
+    EXPECT_NE(data->shareConfigurationData, nullptr);
+    EXPECT_NE(data->facebookFriendsConfigurationData, nullptr);
+    EXPECT_NE(data->leaderboardConfigurationData, nullptr);
+    EXPECT_NE(data->adMediationConfigurationData, nullptr);
+    EXPECT_NE(data->deeplinkConfigs, nullptr);
+    EXPECT_NE(data->permanentEconomy, nullptr);
+    EXPECT_NE(data->permanentMapConfigurationData, nullptr);
+    EXPECT_NE(data->permanentAdBonusData, nullptr);
+    EXPECT_NE(data->permanentPromoConfigurationData, nullptr);
+    EXPECT_NE(data->permanentGlobalPromoConfigurationData, nullptr);
+    // No event ships: the event side stays empty.
+    EXPECT_EQ(data->eventManagerData, nullptr);
+
+    // Every data asset the bundles hold is reached through its list.
+    std::map<std::string, size_t> shipped = AssetsByType();
+    EXPECT_GT(shipped["BusinessData"], 0u);
+    EXPECT_GT(shipped["CostumeData"], 0u);
+    EXPECT_EQ(data->allPermanentBusinessesData().size(), shipped["BusinessData"]);
+    EXPECT_EQ(data->allPermanentCharactersData().size(), shipped["CharacterData"] + shipped["RepeaterData"]);
+    EXPECT_EQ(data->allPermanentCostumesData().size(), shipped["CostumeData"]);
+    EXPECT_EQ(data->allShardDatas().size(), shipped["ShardData"]);
+    EXPECT_EQ(data->allPermanentSeasonsData.size(), shipped["SeasonData"]);
+    for (const auto& costume : data->allPermanentCostumesData())
+        EXPECT_EQ(
+            data->GetDataFromCardType<CostumeData>(UpgradeableType::Costume, costume->GetLegacyCardType()),
+            costume);
+}
+
+}  // namespace
