@@ -9,6 +9,7 @@
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
 #include "economy/business/BusinessClock.h"
+#include "economy/model/EconomyProviderType.h"
 #include "goals/ActiveBusinessData.h"
 #include "goals/SeasonData.h"
 #include "goals/SeasonService.h"
@@ -22,7 +23,17 @@ using Engine::DateTime;
 using Moorfield::Core::Debug;
 using namespace BusinessClock;
 
-Business::Business() = default;
+const EconomyProviderType& Business::ProviderType() {
+    static const EconomyProviderType& type = EconomyProviderType::Register<Business>(
+        "Business", {EconomyProperty::Of<Business>("level", EconomySubscriptionAttribute("level"),
+                                                   &AbstractBusiness::level, &AbstractBusiness::SetLevel)});
+    return type;
+}
+
+Business::Business() {
+    // Known to the economy before any business registers with it.
+    (void)ProviderType();
+}
 
 Business::~Business() {
     StopResumeTask();

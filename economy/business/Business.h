@@ -39,6 +39,7 @@
 #include "engine/TimeSpan.h"
 
 class Character;
+class EconomyProviderType;
 
 class Business : public AbstractBusiness {
     MOORFIELD_GSOBJECT(Business)
@@ -53,6 +54,10 @@ public:
 
     Business();
     ~Business() override;
+
+    // How the economy knows businesses: the provider type "Business", whose
+    // formula-visible property is the customer level "level".
+    static const EconomyProviderType& ProviderType();
 
     // --- events ---
     Engine::Event<Business&> onProductionCompleted;

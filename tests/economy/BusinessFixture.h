@@ -7,6 +7,10 @@
 // The formulas: payout = BasePayout × level × multiplier + BaseBonus;
 // cycle length = BaseTimerDuration ÷ multiplier; customer-level price =
 // BaseUpgradeCost × level × offset × multiplier − UpgradeDiscount.
+//
+// Tests that need economy variables build them with Aux and Modifier and call
+// UseEconomy, which makes the fixture's service the main one with the economy
+// active (call it again after adding parts, so the new names are indexed).
 
 #include <gtest/gtest.h>
 
@@ -19,7 +23,12 @@
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "economy/BusinessData.h"
+#include "economy/Economy.h"
+#include "economy/EconomyEquation.h"
 #include "economy/business/Business.h"
+#include "economy/model/EconomyModifier.h"
+#include "economy/model/EconomyService.h"
+#include "economy/model/EconomyVariable.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
@@ -56,8 +65,33 @@ protected:
     void TearDown() override {
         business.reset();
         user.businesses.clear();
+        if (usingEconomy) {
+            // Leaves nothing class-wide behind for the next test.
+            service.Reset();
+            EconomyService::SetMain(nullptr);
+        }
         BaseGameController::SetInstance(nullptr);
         ResetQueue::RunResetSteps();
+    }
+
+    std::shared_ptr<EconomyVariable> Aux(const std::string& name, int32_t value) {
+        auto variable = EconomyVariable::Create(economy, name, value);
+        economy->AddAuxVariable(variable);
+        return variable;
+    }
+    // An inactive modifier of `target` whose formula is `formula`.
+    std::shared_ptr<EconomyModifier> Modifier(const std::shared_ptr<EconomyVariable>& target,
+                                              const std::string& formula) {
+        auto modifier = EconomyModifier::Create(target->name + " by " + formula);
+        modifier->SetTarget(target);
+        modifier->SetTransformationEquation(EconomyEquation::Create(modifier->name, formula));
+        economy->AddModifier(modifier);
+        return modifier;
+    }
+    void UseEconomy() {
+        usingEconomy = true;
+        EconomyService::SetMain(&service);
+        service.SetEconomy(economy);
     }
 
     // Design data filed in the permanent world: payout 10 a level, a cycle of
@@ -100,6 +134,10 @@ protected:
     FakeUserService userService;
     FakeSeasonService seasons;
     TimerService* clock = nullptr;
+    // The economy outlives the service, which lets it go first.
+    std::shared_ptr<Economy> economy = std::make_shared<Economy>();
+    EconomyService service;
+    bool usingEconomy = false;
     std::shared_ptr<BusinessData> diner;
     std::shared_ptr<Business> business;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/model/EconomyService.h"
+#include "economy/model/EconomyBindingProviderReference.h"
 #include "economy/model/IEconomyBindingProvider.h"
 #include "engine/SystemExceptions.h"
 #include "save/GenericStore.h"
@@ -258,6 +258,37 @@ TEST_F(AbstractBusinessTest, CardsAreCountedInTheRecordOfTheContent) {
 
 TEST_F(AbstractBusinessTest, BusinessesHaveNoPremiumCardCost) {
     EXPECT_THROW(business->GetZoltcoinCost(3), Engine::NotImplementedException);
+}
+
+// An economy that names the diner's business by its provider type and id.
+class EconomyBoundBusinessTest : public AbstractBusinessTest {
+protected:
+    void SetUp() override {
+        AbstractBusinessTest::SetUp();
+        reference = EconomyBindingProviderReference::Create("diner", GetEconomyStringHash("Diner"),
+                                                            &Business::ProviderType(), economy);
+        economy->AddBindingProviderReference(reference);
+        level = EconomyVariable::Create(economy, "dinerLevel", "level", reference);
+        economy->AddSubscribedPropertyVariable(level);
+        UseEconomy();
+    }
+
+    std::shared_ptr<EconomyBindingProviderReference> reference;
+    std::shared_ptr<EconomyVariable> level;
+};
+
+TEST_F(EconomyBoundBusinessTest, FormulasReadTheCustomerLevelOfTheRegisteredBusiness) {
+    business->Initialize();  // registered now that an economy names it
+    ASSERT_TRUE(EconomyService::IsRegistered(*business));
+    EXPECT_EQ(reference->boundProvider(), static_cast<IEconomyBindingProvider*>(business.get()));
+    EXPECT_DOUBLE_EQ(level->Evaluate(), 1);
+    int changes = 0;
+    auto sub = level->onDependencyValueChanged.Subscribe([&](IEconomyDependency&) { ++changes; });
+    business->SetLevel(7);
+    EXPECT_EQ(changes, 1);
+    EXPECT_DOUBLE_EQ(level->Evaluate(), 7);
+    business->DeactivateBusiness();
+    EXPECT_FALSE(reference->isBound());
 }
 
 }  // namespace

@@ -5,11 +5,6 @@
 #include <vector>
 
 #include "characters/CharacterData.h"
-#include "economy/Economy.h"
-#include "economy/EconomyEquation.h"
-#include "economy/model/EconomyModifier.h"
-#include "economy/model/EconomyService.h"
-#include "economy/model/EconomyVariable.h"
 #include "support/FakeCharacter.h"
 #include "support/FakeUnlockAction.h"
 #include "tests/economy/BusinessFixture.h"
@@ -130,29 +125,16 @@ class BreakpointModifierTest : public BusinessCustomersTest {
 protected:
     void SetUp() override {
         BusinessCustomersTest::SetUp();
-        economy = std::make_shared<Economy>();
-        boost = EconomyVariable::Create(economy, "boost", 2);
-        economy->AddAuxVariable(boost);
-        EconomyService::SetMain(&service);
-        service.SetEconomy(economy);
-        triple = EconomyModifier::Create("triple");
-        triple->SetTarget(boost);
-        triple->SetTransformationEquation(EconomyEquation::Create("triple", "boost * 3"));
+        boost = Aux("boost", 2);
+        triple = Modifier(boost, "boost * 3");
+        UseEconomy();
         give = std::make_shared<GiveModifierUnlockAction>();
         give->modifier = triple;
     }
-    void TearDown() override {
-        business.reset();
-        service.SetEconomy(nullptr);
-        EconomyService::SetMain(nullptr);
-        BusinessCustomersTest::TearDown();
-    }
 
-    std::shared_ptr<Economy> economy;
     std::shared_ptr<EconomyVariable> boost;
     std::shared_ptr<EconomyModifier> triple;
     std::shared_ptr<GiveModifierUnlockAction> give;
-    EconomyService service;
 };
 
 TEST_F(BreakpointModifierTest, ReachingABreakpointWithAModifierSetsTheFactorOfItsChange) {
@@ -175,14 +157,11 @@ TEST_F(BreakpointModifierTest, PassingABreakpointWithoutLandingOnItKeepsTheFacto
 }
 
 TEST_F(BreakpointModifierTest, AModifierOnTheBusinessReductionRetimesTheRunningCycle) {
-    diner->_baseTimerReduction = EconomyVariable::Create(economy, "reduction", 1);
-    economy->AddAuxVariable(diner->_baseTimerReduction);
-    service.SetEconomy(economy);  // indexes the new variable
+    diner->_baseTimerReduction = Aux("reduction", 1);
+    auto halve = Modifier(diner->_baseTimerReduction, "reduction * 2");
+    UseEconomy();
     data.configuration.businessTimer =
         EconomyEquationField("businessTimer", "BaseTimerDuration / (multiplier * BaseTimerReduction)");
-    auto halve = EconomyModifier::Create("double speed");
-    halve->SetTarget(diner->_baseTimerReduction);
-    halve->SetTransformationEquation(EconomyEquation::Create("double speed", "reduction * 2"));
     auto speed = std::make_shared<GiveModifierUnlockAction>();
     speed->modifier = halve;
     AddBreakpoint("speed", 2, {speed});

@@ -107,4 +107,14 @@ TEST_F(BusinessDataTest, TheNamesAreTheAssetsOwnOutsideAnEvent) {
     EXPECT_EQ(business->GetDescription(), "Dina's Diner");
 }
 
+TEST_F(BusinessDataTest, PreloadCallsBackWithTheDataOnceItsLoadsAreDone) {
+    BusinessData* loaded = nullptr;
+    diner->Preload([&](BusinessData& data) { loaded = &data; });
+    int done = 0;
+    diner->Preload([&] { ++done; });
+    driver.Step(10);
+    EXPECT_EQ(loaded, diner.get());
+    EXPECT_EQ(done, 1);
+}
+
 }  // namespace

@@ -6,11 +6,6 @@
 #include <string>
 
 #include "app/FeatureSettings.h"
-#include "economy/Economy.h"
-#include "economy/EconomyEquation.h"
-#include "economy/model/EconomyModifier.h"
-#include "economy/model/EconomyService.h"
-#include "economy/model/EconomyVariable.h"
 #include "support/FakeAdBonusData.h"
 #include "support/FakeWelcomeBackService.h"
 #include "tests/economy/BusinessFixture.h"
@@ -85,8 +80,8 @@ TEST_F(BusinessTimeAwayTest, AFinishBeforeTheStartMissesNothing) {
     EXPECT_EQ(Missed(-3, true), std::make_pair(0.0, 0.0));
 }
 
-TEST_F(BusinessTimeAwayTest, ATimerFormulaThatYieldsZeroMeansNoProductionAtAll) {
-    data.configuration.businessTimer = EconomyEquationField("businessTimer", "BaseTimerDuration * 0");
+TEST_F(BusinessTimeAwayTest, ATimerFormulaThatFailsToZeroMeansNoProductionAtAll) {
+    data.configuration.businessTimer = EconomyEquationField("businessTimer", "BaseTimerDuration / 0");
     business->GetTimerDuration(true);
     EXPECT_EQ(Missed(10, true), std::make_pair(0.0, 0.0));
     EXPECT_DOUBLE_EQ(business->GetCurrentCashPerSecond(), 0);
@@ -117,15 +112,9 @@ class IdleCashTest : public BusinessTimeAwayTest {
 protected:
     void SetUp() override {
         BusinessTimeAwayTest::SetUp();
-        economy = std::make_shared<Economy>();
-        bonus = EconomyVariable::Create(economy, "adBonus", 1);
-        economy->AddAuxVariable(bonus);
-        EconomyService::SetMain(&service);
-        service.SetEconomy(economy);
-        adBonus->adBonusModifier = EconomyModifier::Create("ad bonus");
-        adBonus->adBonusModifier->SetTarget(bonus);
-        adBonus->adBonusModifier->SetTransformationEquation(
-            EconomyEquation::Create("ad bonus", "adBonus * 2"));
+        bonus = Aux("adBonus", 1);
+        adBonus->adBonusModifier = Modifier(bonus, "adBonus * 2");
+        UseEconomy();
         data.permanentAdBonusData = adBonus;
         data.configuration.businessPayout =
             EconomyEquationField("businessPayout", "BasePayout * level * multiplier * adBonus");
@@ -134,17 +123,9 @@ protected:
         business->Initialize();
         business->ActivateBusiness();
     }
-    void TearDown() override {
-        business.reset();
-        service.SetEconomy(nullptr);
-        EconomyService::SetMain(nullptr);
-        BusinessTimeAwayTest::TearDown();
-    }
 
-    std::shared_ptr<Economy> economy;
     std::shared_ptr<EconomyVariable> bonus;
     std::shared_ptr<Testing::FakeAdBonusData> adBonus = std::make_shared<Testing::FakeAdBonusData>();
-    EconomyService service;
 };
 
 TEST_F(IdleCashTest, IdleCashBooksTheBonusCyclesThenTheOthersAndLeavesTheModifierAsItWas) {

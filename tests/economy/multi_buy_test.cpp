@@ -3,10 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "economy/Economy.h"
-#include "economy/model/EconomyModifier.h"
-#include "economy/model/EconomyService.h"
-#include "economy/model/EconomyVariable.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Prefs.h"
 #include "tests/economy/BusinessFixture.h"
@@ -153,34 +149,20 @@ class MultiBuyDiscountTest : public MultiBuyTest {
 protected:
     void SetUp() override {
         MultiBuyTest::SetUp();
-        economy = std::make_shared<Economy>();
-        discount = EconomyVariable::Create(economy, "discount", 1);
-        economy->AddAuxVariable(discount);
-        EconomyService::SetMain(&service);
-        service.SetEconomy(economy);
+        discount = Aux("discount", 1);
+        UseEconomy();
         data.configuration.businessUpgradeCost =
             EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level / discount");
     }
-    void TearDown() override {
-        multiBuy->ClearCachedLevelUpPrices();
-        business.reset();
-        service.SetEconomy(nullptr);
-        EconomyService::SetMain(nullptr);
-        MultiBuyTest::TearDown();
-    }
 
-    std::shared_ptr<Economy> economy;
     std::shared_ptr<EconomyVariable> discount;
-    EconomyService service;
 };
 
 TEST_F(MultiBuyDiscountTest, AChangedPriceInputDropsTheCachedPrices) {
     multiBuy->SetMultiBuyState(MultiBuyState::x1);
     int32_t quantity = 0;
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 2);
-    auto half = EconomyModifier::Create("half price");
-    half->SetTarget(discount);
-    half->SetTransformationEquation(EconomyEquation::Create("half price", "discount * 2"));
+    auto half = Modifier(discount, "discount * 2");
     half->Activate();
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 1);
     half->Deactivate();
@@ -188,20 +170,16 @@ TEST_F(MultiBuyDiscountTest, AChangedPriceInputDropsTheCachedPrices) {
 }
 
 TEST_F(MultiBuyDiscountTest, TheBusinessesOwnDiscountIsAnInputToo) {
-    diner->_baseUpgradeDiscount = EconomyVariable::Create(economy, "dinerDiscount", 0);
-    economy->AddAuxVariable(diner->_baseUpgradeDiscount);
-    service.SetEconomy(economy);
+    diner->_baseUpgradeDiscount = Aux("dinerDiscount", 0);
+    UseEconomy();
     data.configuration.businessUpgradeCost =
         EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level * 10 - UpgradeDiscount");
     multiBuy->SetMultiBuyState(MultiBuyState::x1);
     int32_t quantity = 0;
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 20);
-    auto off = EconomyModifier::Create("five off");
-    off->SetTarget(diner->_baseUpgradeDiscount);
-    off->SetTransformationEquation(EconomyEquation::Create("five off", "dinerDiscount + 5"));
+    auto off = Modifier(diner->_baseUpgradeDiscount, "dinerDiscount + 5");
     off->Activate();
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 15);
-    off->Deactivate();
 }
 
 }  // namespace
