@@ -5,6 +5,7 @@
 #include <string>
 
 #include "save/GenericStore.h"
+#include "save/JSONParser.h"
 #include "support/FakeAutomatedBusinessTraveller.h"
 #include "tests/economy/BusinessFixture.h"
 
@@ -120,7 +121,8 @@ TEST_F(BusinessProductionTest, PurchasingAutoCollectPaysTheSeasonPriceAndCollect
     EXPECT_EQ(purchased, 1);
 }
 
-// The saved keys carry a cycle across a restart; the triggers do not.
+// The saved keys carry a cycle across a restart (through the save's text
+// form); the triggers do not.
 class BusinessRestartTest : public BusinessFixture {
 protected:
     std::shared_ptr<Business> Restart(double cyclesBack, bool autoCollect) {
@@ -130,9 +132,15 @@ protected:
         saved->SetProperty(true, "isBuilt");
         saved->SetProperty(autoCollect, "hasAutoCollect");
         saved->SetProductionStartingTime(Now().AddSeconds(-60 * cyclesBack));
-        saved->Initialize();
-        saved->ActivateBusiness();
-        return saved;
+        Moorfield::GenericStore::JSONParser parser;
+        auto loaded =
+            std::dynamic_pointer_cast<Business>(parser.RootDeserialize(parser.RootSerialize(*saved)));
+        EXPECT_NE(loaded, nullptr);
+        if (!loaded)
+            return saved;
+        loaded->Initialize();
+        loaded->ActivateBusiness();
+        return loaded;
     }
 };
 
