@@ -4,12 +4,22 @@
 //
 // Threading: main thread only.
 
+#include <memory>
+
 #include "engine/Bundles.h"
 #include "player/UserDataContent.h"
+
+class EconomyModifier;
 
 class AdBonusData : public Engine::Asset {
 public:
     UserDataContent contentMode = UserDataContent::None;
+
+    // Whether the ad bonus runs (its end trigger is armed and has not fired);
+    // the ads subsystem runs it.
+    virtual bool IsBonusActive() const { return false; }
+    // The economy modifier that raises business payouts while the bonus runs.
+    std::shared_ptr<EconomyModifier> adBonusModifier;
 };
 
 // The ad settings asset; the game data only holds it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/BaseGameController.h"
+#include "app/ResetQueue.h"
 #include "app/UnixTimerService.h"
 #include "backend/BackendServiceCallManager.h"
 #include "data/CoreConfigurationData.h"
@@ -124,6 +125,9 @@ float TimerService::TimerEventRequest::progressionPercent() const {
 TimerService::TimerService() : _pass(std::make_unique<PassReference>()) {}
 
 TimerService::~TimerService() {
+    // A clock found (and so queued for the game reset) after the last reset
+    // must not leave the queue holding it.
+    ResetQueue::Dequeue(this);
     ClearSchedule();
     std::erase(LiveClocks(), this);
 }

@@ -60,6 +60,8 @@ public:
     BusinessInfluence businessInfluence = BusinessInfluence::None;
     // The business the character's perks act on; null when none.
     virtual const BusinessData* upgradeBusinessData() const { return nullptr; }
+    // Whether its perks act on every business.
+    virtual bool affectAllBusinesses() const { return businessInfluence == BusinessInfluence::All; }
 };
 
 class RepeaterData : public AbstractCharacterData {

@@ -880,6 +880,14 @@ UpgradeableType DataManager::GetUpgradeableTypeFromCardType(const std::string& c
     throw std::runtime_error("Could not find Upgradeable for cardType: " + cardType);
 }
 
+void DataManager::AddBusinessData(const std::shared_ptr<BusinessData>& data, UserDataContent world) {
+    const bool event = world == UserDataContent::TimeLimitedEvent;
+    ManagedDataList<BusinessData>& list = event ? _managedEventBusinessData : _managedBusinessData;
+    list.allData.push_back(data);
+    DataManagerSteps::AddLookup(list, data, event ? "the event's business list" : "BusinessDataList");
+    data->CollectionMode = event ? UserDataContent::TimeLimitedEvent : UserDataContent::Permanent;
+}
+
 std::shared_ptr<IProgressData> DataManager::GetDataFromDataName(UpgradeableType type,
                                                                 const std::string& dataName) const {
     return GetDataFromDataName(type, dataName, CurrentMode());

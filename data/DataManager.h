@@ -275,6 +275,10 @@ public:
     std::shared_ptr<PlotPointSequenceData> GetEventIntroPlotpoint() const;
 
 protected:
+    // Files a business's design data in a world's list as the load does (for
+    // test doubles): found by card type and data name, collected into that world.
+    void AddBusinessData(const std::shared_ptr<BusinessData>& data, UserDataContent world);
+
     bool _allDataLoaded = false;
     bool _isInitialized = false;
     bool _isLocalizationInitialized = false;

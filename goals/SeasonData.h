@@ -4,8 +4,13 @@
 //
 // Threading: main thread only.
 
+#include <memory>
+
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
+
+class AbstractBusinessData;
+class ActiveBusinessData;
 
 class SeasonData : public Engine::Asset {
 public:
@@ -14,6 +19,11 @@ public:
     // ahead until the goals subsystem fills the season in.
     virtual Engine::RoutineHandle PreloadGoalTargetData() { return {}; }
     virtual Engine::RoutineHandle PreloadActiveBusinessData() { return {}; }
+    // The season's entry for the business; null when the season has none.
+    virtual std::shared_ptr<ActiveBusinessData> GetActiveBusinessData(
+        const AbstractBusinessData& /*business*/) const {
+        return nullptr;
+    }
 };
 
 // Registers SeasonData and its reference. Idempotent.

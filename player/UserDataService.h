@@ -8,11 +8,22 @@
 // Threading: main thread.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "characters/ItemRarity.h"
+#include "data/CostRecords.h"
+#include "data/UpgradeableType.h"
+#include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "player/UserDataContent.h"
+#include "player/UserDataCurrency.h"
+
+class AbstractBusiness;
+class AbstractBusinessData;
+class Character;
 
 class UserDataService {
 public:
@@ -53,4 +64,56 @@ public:
     virtual bool notificationPermissionRequested() const { return false; }
     // The content's progress holds a business that collects automatically.
     virtual bool HasAutoCollectingBusiness(UserDataContent /*content*/) const { return false; }
+
+    // --- What the businesses read and change of the player's records ---------
+    // Each answers for the loaded player's current progress record (0, false,
+    // nothing and no change while there is none) unless it names a content.
+
+    // Currency changes with their analytics texts; forceContentType None means
+    // the current content mode.
+    virtual void AddCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                             const std::string& source = {}, const std::string& subSource = {},
+                             const std::string& itemType = {}, const std::string& itemSubType = {},
+                             const std::string& itemName = {}, const std::string& itemDisplayName = {},
+                             int32_t numPurchases = 0, int32_t itemCountPerPurchase = 0,
+                             UserDataContent forceContentType = UserDataContent::None) = 0;
+    virtual void RemoveCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                                const std::string& source = {}, const std::string& subSource = {},
+                                const std::string& itemType = {}, const std::string& itemSubType = {},
+                                const std::string& itemName = {}, const std::string& itemDisplayName = {},
+                                int32_t numPurchases = 0, int32_t itemCountPerPurchase = 0,
+                                UserDataContent forceContentType = UserDataContent::None) = 0;
+    // The balance the HUD shows: the stored one plus the pending display offsets.
+    virtual double GetCurrencyQuantityWithOffset(UserDataCurrency currencyType) const = 0;
+    // The renovation cost row of the content's cost tables; nothing when the
+    // tables have no such row.
+    virtual std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
+                                                        UpgradeableType type) const = 0;
+    // UserData::cash: the stored cash.
+    virtual double cash() const = 0;
+    // UserProgressData::highestBusinessLevel.
+    virtual int32_t highestBusinessLevel() const = 0;
+    virtual void SetHighestBusinessLevel(int32_t level) = 0;
+    // Adds to the counter of the easy, the medium and the hard GoalState, in that order.
+    virtual void AddGoalBusinessUpgradesCompleted(int32_t amount) = 0;
+    virtual void AddGoalCustomersPurchased(int32_t amount) = 0;
+    // Cards::GetCardAmount in the content's record (the event's for
+    // TimeLimitedEvent, else the permanent one).
+    virtual int32_t GetCardAmount(UserDataContent content, const std::string& cardType) const = 0;
+    // Cards::RemoveCards with its analytics texts; forceContentType as for currencies.
+    virtual void RemoveCards(const std::string& cardType, int32_t amount, bool sendTelvarEvent,
+                             const std::string& source, const std::string& subSource,
+                             const std::string& itemType, const std::string& itemName, int32_t itemAmount,
+                             UserDataContent forceContentType) = 0;
+    // UserData::adBonusEndTimeUtc; the earliest date when the player never had an ad bonus.
+    virtual Engine::DateTime adBonusEndTimeUtc() const = 0;
+    // Adds to UserData::cashWhileAway.
+    virtual void AddCashWhileAway(double amount) = 0;
+    // UserData::GetUpgradeableFromData for a business.
+    virtual std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const = 0;
+    // UserData::characters: the characters the player owns.
+    virtual std::vector<std::shared_ptr<Character>> characters() const = 0;
+    // UserData::onCharacterAdded and onCostumeAdded.
+    Engine::Event<> onCharacterAdded;
+    Engine::Event<> onCostumeAdded;
 };

@@ -184,7 +184,7 @@ inline void PipelineTest::AddContent(bool withEvent) {
 
     const std::string businesses = data + "Businesses/";
     add("data", businesses + "Diner.asset", "BusinessData",
-        R"({"_cardType":"diner","_dataName":"Diner","_associatedCharacters":)" +
+        R"({"_cardType":"diner","_dataName":"Diner","_associatedCharactersAssetReference":)" +
             Refs({characters + "Ava.asset"}) + "}");
     add("data", businesses + "Garage.asset", "BusinessData",
         R"({"_cardType":"garage","_dataName":"Garage"})");

@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/Denomination.h"
 #include "data/UILocalizationSettings.h"
+#include "economy/BusinessData.h"
 
 namespace Testing {
 
@@ -39,6 +40,12 @@ public:
     bool hasConfiguration = true;
     UILocalizationSettings texts;
     bool hasTexts = true;
+
+    // Files a business's design data in a world's list, as the data load does.
+    void AddBusiness(const std::shared_ptr<BusinessData>& data,
+                     UserDataContent world = UserDataContent::Permanent) {
+        AddBusinessData(data, world);
+    }
 
     // Sets isInitialized, as the end of the services start does.
     void MarkInitialized() { _isInitialized = true; }

@@ -1,10 +1,13 @@
 #pragma once
 // A player-state service for tests: installs itself while it lives, keeps the
-// content mode and the player's event progress in fields, and records the
-// calls the game data makes.
+// content mode, the player's event progress and the balances, cards and goal
+// counters the businesses use in fields, and records the calls made.
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/UserDataService.h"
@@ -62,7 +65,150 @@ public:
     bool permanentAutoCollect = false;
     bool eventAutoCollect = false;
 
+    // --- Businesses -------------------------------------------------------------
+
+    // One currency change as asked for.
+    struct CurrencyCall {
+        bool add = true;
+        UserDataCurrency currency = UserDataCurrency::None;
+        double amount = 0;
+        bool sendTelvarEvent = false;
+        std::string source, subSource, itemType, itemSubType, itemName, itemDisplayName;
+        int32_t numPurchases = 0, itemCountPerPurchase = 0;
+        UserDataContent forceContentType = UserDataContent::None;
+    };
+    struct CardsCall {
+        std::string cardType;
+        int32_t amount = 0;
+        bool sendTelvarEvent = false;
+        std::string source, subSource, itemType, itemName;
+        int32_t itemAmount = 0;
+        UserDataContent forceContentType = UserDataContent::None;
+    };
+
+    // The content a change lands in.
+    UserDataContent Target(UserDataContent force) const {
+        return force != UserDataContent::None ? force : content;
+    }
+    static UserDataContent RecordOf(UserDataContent mode) {
+        return mode == UserDataContent::TimeLimitedEvent ? mode : UserDataContent::Permanent;
+    }
+
+    void AddCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                     const std::string& source, const std::string& subSource, const std::string& itemType,
+                     const std::string& itemSubType, const std::string& itemName,
+                     const std::string& itemDisplayName, int32_t numPurchases, int32_t itemCountPerPurchase,
+                     UserDataContent forceContentType) override {
+        Change(true, currencyType, amount, sendTelvarEvent, source, subSource, itemType, itemSubType,
+               itemName, itemDisplayName, numPurchases, itemCountPerPurchase, forceContentType);
+    }
+    void RemoveCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                        const std::string& source, const std::string& subSource, const std::string& itemType,
+                        const std::string& itemSubType, const std::string& itemName,
+                        const std::string& itemDisplayName, int32_t numPurchases,
+                        int32_t itemCountPerPurchase, UserDataContent forceContentType) override {
+        Change(false, currencyType, amount, sendTelvarEvent, source, subSource, itemType, itemSubType,
+               itemName, itemDisplayName, numPurchases, itemCountPerPurchase, forceContentType);
+    }
+    double GetCurrencyQuantityWithOffset(UserDataCurrency currencyType) const override {
+        return Balance(currencyType, content) + (currencyType == UserDataCurrency::Cash ? cashOffset : 0.0);
+    }
+    std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
+                                                UpgradeableType type) const override {
+        upgradeCostQueries.push_back({rarity, upgradeLevel, type});
+        const auto found = upgradeCosts.find(upgradeLevel);
+        if (found == upgradeCosts.end())
+            return std::nullopt;
+        return found->second;
+    }
+    double cash() const override { return Balance(UserDataCurrency::Cash, content); }
+    int32_t highestBusinessLevel() const override { return highestLevel; }
+    void SetHighestBusinessLevel(int32_t level) override { highestLevel = level; }
+    void AddGoalBusinessUpgradesCompleted(int32_t amount) override {
+        for (int32_t& counter : goalBusinessUpgrades)
+            counter += amount;
+    }
+    void AddGoalCustomersPurchased(int32_t amount) override {
+        for (int32_t& counter : goalCustomersPurchased)
+            counter += amount;
+    }
+    int32_t GetCardAmount(UserDataContent mode, const std::string& cardType) const override {
+        const auto found = cards.find({RecordOf(mode), cardType});
+        return found == cards.end() ? 0 : found->second;
+    }
+    void RemoveCards(const std::string& cardType, int32_t amount, bool sendTelvarEvent,
+                     const std::string& source, const std::string& subSource, const std::string& itemType,
+                     const std::string& itemName, int32_t itemAmount,
+                     UserDataContent forceContentType) override {
+        cardCalls.push_back({cardType, amount, sendTelvarEvent, source, subSource, itemType, itemName,
+                             itemAmount, forceContentType});
+        cards[{RecordOf(Target(forceContentType)), cardType}] -= amount;
+    }
+    Engine::DateTime adBonusEndTimeUtc() const override { return adBonusEnd; }
+    void AddCashWhileAway(double amount) override { cashWhileAway += amount; }
+    std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const override {
+        const auto found = businesses.find(&data);
+        return found == businesses.end() ? nullptr : found->second;
+    }
+    std::vector<std::shared_ptr<Character>> characters() const override { return ownedCharacters; }
+
+    double Balance(UserDataCurrency currency, UserDataContent mode) const {
+        if (currency == UserDataCurrency::ZoltCoins)
+            return zoltCoins;
+        const auto found = balances.find({currency, RecordOf(mode)});
+        return found == balances.end() ? 0.0 : found->second;
+    }
+    void SetCash(double amount, UserDataContent mode = UserDataContent::Permanent) {
+        balances[{UserDataCurrency::Cash, RecordOf(mode)}] = amount;
+    }
+    // The additions of cash, in order.
+    std::vector<CurrencyCall> CashAdded() const {
+        std::vector<CurrencyCall> out;
+        for (const CurrencyCall& call : currencyCalls)
+            if (call.add && call.currency == UserDataCurrency::Cash)
+                out.push_back(call);
+        return out;
+    }
+
+    std::map<std::pair<UserDataCurrency, UserDataContent>, double> balances;
+    double zoltCoins = 0;
+    // The pending display offset of cash in the current mode (negative while rewards fly).
+    double cashOffset = 0;
+    std::vector<CurrencyCall> currencyCalls;
+    // Cost rows by upgrade level, whatever the rarity and type.
+    std::map<int32_t, UpgradeCosts> upgradeCosts;
+    struct UpgradeCostQuery {
+        ItemRarity rarity;
+        int32_t upgradeLevel;
+        UpgradeableType type;
+    };
+    mutable std::vector<UpgradeCostQuery> upgradeCostQueries;
+    int32_t highestLevel = 0;
+    int32_t goalBusinessUpgrades[3] = {0, 0, 0};
+    int32_t goalCustomersPurchased[3] = {0, 0, 0};
+    std::map<std::pair<UserDataContent, std::string>, int32_t> cards;
+    std::vector<CardsCall> cardCalls;
+    Engine::DateTime adBonusEnd;
+    double cashWhileAway = 0;
+    std::map<const AbstractBusinessData*, std::shared_ptr<AbstractBusiness>> businesses;
+    std::vector<std::shared_ptr<Character>> ownedCharacters;
+
 private:
+    void Change(bool add, UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                const std::string& source, const std::string& subSource, const std::string& itemType,
+                const std::string& itemSubType, const std::string& itemName,
+                const std::string& itemDisplayName, int32_t numPurchases, int32_t itemCountPerPurchase,
+                UserDataContent forceContentType) {
+        currencyCalls.push_back({add, currencyType, amount, sendTelvarEvent, source, subSource, itemType,
+                                 itemSubType, itemName, itemDisplayName, numPurchases, itemCountPerPurchase,
+                                 forceContentType});
+        const double signedAmount = add ? amount : -amount;
+        if (currencyType == UserDataCurrency::ZoltCoins)
+            zoltCoins += signedAmount;
+        else if (currencyType == UserDataCurrency::Cash || currencyType == UserDataCurrency::Liquor)
+            balances[{currencyType, RecordOf(Target(forceContentType))}] += signedAmount;
+    }
+
     UserDataService* previous_;
 };
 

@@ -1,0 +1,233 @@
+#include "economy/business/AbstractBusiness.h"
+
+#include "core/Debug.h"
+#include "data/DataManager.h"
+#include "economy/BusinessData.h"
+#include "economy/model/EconomyService.h"
+#include "engine/SystemExceptions.h"
+#include "player/UserDataService.h"
+#include "save/GenericStore.h"
+
+MOORFIELD_GSOBJECT_TYPE(AbstractBusiness, Moorfield::GenericStore::GSObject, "AbstractBusiness");
+
+using Moorfield::Core::Debug;
+
+AbstractBusiness::AbstractBusiness() = default;
+
+AbstractBusiness::~AbstractBusiness() {
+    // A record dropped while its world is still active must not stay
+    // registered: the economy would hand formulas a dangling provider.
+    UnregisterBusinessData();
+}
+
+void AbstractBusiness::SetCardUpgradeLevel(int32_t value) {
+    SetProperty(value, CARD_UPGRADE_LEVEL_KEY);
+    if (UserDataService* service = UserDataService::instance())
+        if (value > service->highestBusinessLevel())
+            service->SetHighestBusinessLevel(value);
+}
+
+bool AbstractBusiness::isFullyUpgraded() {
+    const size_t bonuses =
+        _abstractBusinessDataCache ? _abstractBusinessDataCache->_upgradeBonuses.size() : 0;
+    return cardUpgradeLevel() >= static_cast<int64_t>(bonuses);
+}
+
+void AbstractBusiness::RaisePropertyChanged(const std::string& key) {
+    PropertyChanged.Invoke(*this, key);
+    _economyPropertyChanged.Invoke(key);
+}
+
+int32_t AbstractBusiness::GetEconomyID() {
+    return GetEconomyStringHash(_abstractBusinessDataCache ? _abstractBusinessDataCache->assetName()
+                                                           : std::string());
+}
+
+// --- upgradeable item ------------------------------------------------------------
+
+const IProgressData* AbstractBusiness::GetDataAsset() const {
+    return dynamic_cast<const BusinessData*>(_abstractBusinessDataCache.get());
+}
+
+ItemRarity AbstractBusiness::GetRarity() const {
+    return _abstractBusinessDataCache ? _abstractBusinessDataCache->GetRarity() : ItemRarity::None;
+}
+
+int32_t AbstractBusiness::GetNumberOfOwnedCards(UserDataContent content) {
+    UserDataService* service = UserDataService::instance();
+    if (service == nullptr || !_abstractBusinessDataCache)
+        return 0;
+    const UserDataContent record =
+        content == UserDataContent::TimeLimitedEvent ? content : UserDataContent::Permanent;
+    return service->GetCardAmount(record, _abstractBusinessDataCache->GetLegacyCardType());
+}
+
+int32_t AbstractBusiness::GetNumberOfOwnedCards() {
+    UserDataService* service = UserDataService::instance();
+    return GetNumberOfOwnedCards(service ? service->contentMode() : UserDataContent::None);
+}
+
+std::vector<UpgradePerkType> AbstractBusiness::GetUpgradePerkTypes(int32_t upgradeLevel) {
+    std::vector<UpgradePerkType> types;
+    if (!_abstractBusinessDataCache)
+        return types;
+    if (_abstractBusinessDataCache->HasUpgradePerkAtLevel(UpgradePerkType::Payout, upgradeLevel))
+        types.push_back(UpgradePerkType::Payout);
+    if (_abstractBusinessDataCache->HasUpgradePerkAtLevel(UpgradePerkType::TimerReduction, upgradeLevel))
+        types.push_back(UpgradePerkType::TimerReduction);
+    return types;
+}
+
+bool AbstractBusiness::HasUpgradePerks() {
+    return !GetUpgradePerkTypes(cardUpgradeLevel() + 1).empty();
+}
+
+std::optional<UpgradeCosts> AbstractBusiness::GetUpgradeCosts() {
+    UserDataService* service = UserDataService::instance();
+    if (!HasUpgradePerks() || service == nullptr)
+        return std::nullopt;
+    return service->GetUpgradeCosts(GetRarity(), cardUpgradeLevel() - 1, UpgradeableType::Business);
+}
+
+std::string AbstractBusiness::GetDisplayName() {
+    if (!_abstractBusinessDataCache)
+        return {};
+    const auto skin = DataManager::instance()->GetSkin(_abstractBusinessDataCache);
+    return skin ? skin->displayName() : std::string();
+}
+
+std::string AbstractBusiness::GetDescription() {
+    if (!_abstractBusinessDataCache)
+        return {};
+    const auto skin = DataManager::instance()->GetSkin(_abstractBusinessDataCache);
+    return skin ? skin->fullName() : std::string();
+}
+
+std::shared_ptr<Engine::Sprite> AbstractBusiness::GetCardSprite() {
+    return _abstractBusinessDataCache ? _abstractBusinessDataCache->GetDisplayIcon() : nullptr;
+}
+
+void AbstractBusiness::Upgrade(bool isFree) {
+    const std::optional<UpgradeCosts> costs = GetUpgradeCosts();
+    if (!costs)
+        return;
+    SetCardUpgradeLevel(cardUpgradeLevel() + 1);
+    UserDataService* service = UserDataService::instance();
+    const int32_t newLevel = cardUpgradeLevel();
+    const std::string assetName =
+        _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string();
+    if (!isFree && service != nullptr) {
+        static const std::string source = "Renovate Business";
+        const UserDataContent content = service->contentMode();
+        if (costs->cards() > 0)
+            service->RemoveCards(_abstractBusinessDataCache->GetLegacyCardType(), costs->cards(), true,
+                                 source, _abstractBusinessDataCache->displayName(), "business", assetName,
+                                 newLevel, content);
+        if (costs->liquor() > 0)
+            service->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(), true, source, "", "business",
+                                    "", assetName, "", newLevel, 0, content);
+        if (costs->cash() > 0)
+            service->RemoveCurrency(UserDataCurrency::Cash, costs->cash(), true, source, assetName, "", "",
+                                    "", "", newLevel, 0, content);
+    }
+    if (service != nullptr)
+        service->AddGoalBusinessUpgradesCompleted(1);
+    UpdateUpgradeMultipliers();
+    Moorfield::GenericStore::GenericStore::instance().SaveAsync(
+        nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
+    onUpgraded.Invoke(*this);
+}
+
+double AbstractBusiness::GetZoltcoinCost(int32_t) {
+    throw Engine::NotImplementedException("Businesses have no premium-currency card cost.");
+}
+
+// --- lifecycle -------------------------------------------------------------------
+
+void AbstractBusiness::Initialize() {
+    const std::string name = dataName();
+    if (name.empty()) {
+        Debug::LogError("BusinessBase.Initialize: data name is undefined. Can not initialize business.");
+        return;
+    }
+    std::shared_ptr<AbstractBusinessData> data = GetBusinessFromDataManager(name);
+    if (!data) {
+        Debug::LogError("BusinessBase.Initialize: Can't find business data for [" + name +
+                        "]. Init skipped.");
+        return;
+    }
+    SetBusinessData(data);
+    if (!EconomyService::IsRegistered(*this)) {
+        EconomyService::RegisterEconomyProvider(*this);
+        _abstractBusinessDataCache->InvokeOnBound();
+    }
+}
+
+void AbstractBusiness::SetBusinessData(std::shared_ptr<AbstractBusinessData> data) {
+    if (!data)
+        return;
+    if (_abstractBusinessDataCache) {
+        if (_abstractBusinessDataCache->GetDataName() != data->GetDataName())
+            DEBUG_LOG_WARNING("Trying to register " + data->GetDataName() + " instead of current " +
+                              _abstractBusinessDataCache->GetDataName());
+        return;
+    }
+    _abstractBusinessDataCache = std::move(data);
+    SetDataName(_abstractBusinessDataCache->GetDataName());
+}
+
+std::shared_ptr<AbstractBusinessData> AbstractBusiness::GetBusinessFromDataManager(const std::string& name) {
+    return DataManager::instance()->GetDataFromDataName<AbstractBusinessData>(UpgradeableType::Business,
+                                                                              name);
+}
+
+void AbstractBusiness::ActivateBusiness() {
+    if (UserDataService* service = UserDataService::instance()) {
+        _characterAdded = service->onCharacterAdded.Subscribe([this] { UpdateUpgradeMultipliers(); });
+        _costumeAdded = service->onCostumeAdded.Subscribe([this] { UpdateUpgradeMultipliers(); });
+    }
+    UpdateUpgradeMultipliers();
+    if (_abstractBusinessDataCache && _abstractBusinessDataCache->isPurchasedByDefault() && !purchased())
+        Purchase();
+}
+
+void AbstractBusiness::DeactivateBusiness() {
+    _characterAdded.Reset();
+    _costumeAdded.Reset();
+    UnregisterBusinessData();
+}
+
+void AbstractBusiness::UnregisterBusinessData() {
+    if (!_abstractBusinessDataCache || !EconomyService::IsRegistered(*this))
+        return;
+    EconomyService::UnregisterEconomyProvider(*this);
+    _abstractBusinessDataCache->InvokeOnUnbound();
+}
+
+void AbstractBusiness::Purchase() {
+    UserDataService* service = UserDataService::instance();
+    if (service == nullptr || !_abstractBusinessDataCache)
+        return;
+    const double cost = _abstractBusinessDataCache->buyingCost();
+    if (service->cash() < cost)
+        return;
+    SetPurchased(true);
+    SetLevel(1);
+    UpdateUpgradeMultipliers();
+    service->RemoveCurrency(UserDataCurrency::Cash, cost, true, "Purchase Business",
+                            _abstractBusinessDataCache->assetName());
+    onPurchased.Invoke(*this);
+}
+
+void AbstractBusiness::ResetUserData() {
+    SetPurchased(false);
+    SetCardUpgradeLevel(1);
+    if (_abstractBusinessDataCache && _abstractBusinessDataCache->isPurchasedByDefault() && !purchased())
+        Purchase();
+    ResetOnAscension();
+}
+
+void AbstractBusiness::ResetOnAscension() {
+    SetLevel(1);
+    UpdateUpgradeMultipliers();
+}

@@ -1,0 +1,408 @@
+// Business: production, collection, automation and the resets.
+
+#include "economy/business/Business.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "app/BaseGameController.h"
+#include "app/UnixTimerService.h"
+#include "core/Debug.h"
+#include "economy/business/BusinessClock.h"
+#include "economy/model/EconomyProviderType.h"
+#include "goals/ActiveBusinessData.h"
+#include "goals/SeasonData.h"
+#include "goals/SeasonService.h"
+#include "map/AutomatedBusinessTraveller.h"
+#include "player/UserDataService.h"
+#include "save/GenericStore.h"
+
+MOORFIELD_GSOBJECT_TYPE(Business, AbstractBusiness, "Business");
+
+using Engine::DateTime;
+using Moorfield::Core::Debug;
+using namespace BusinessClock;
+
+const EconomyProviderType& Business::ProviderType() {
+    static const EconomyProviderType& type = EconomyProviderType::Register<Business>(
+        "Business", {EconomyProperty::Of<Business>("level", EconomySubscriptionAttribute("level"),
+                                                   &AbstractBusiness::level, &AbstractBusiness::SetLevel)});
+    return type;
+}
+
+Business::Business() {
+    // Known to the economy before any business registers with it.
+    (void)ProviderType();
+}
+
+Business::~Business() {
+    StopResumeTask();
+    // The clock's triggers call back into this record; none may outlive it.
+    UnRegisterTriggers();
+    // While the record is still a Business, so the economy finds its reference.
+    UnregisterBusinessData();
+}
+
+// --- saved keys ------------------------------------------------------------------
+
+DateTime Business::productionStartingTime() {
+    const DateTime stored = GetProperty<DateTime>(DateTime(), "productionStartingTime");
+    if (stored == DateTime())
+        return stored;
+    return UnixTimerService::ConvertTime(stored, wasProductionTimeInUTC());
+}
+
+void Business::SetProductionStartingTime(DateTime time) {
+    const bool usingUtc = UsingUtc();
+    if (usingUtc != wasProductionTimeInUTC())
+        SetProperty(usingUtc, "wasProductionTimeInUTC");
+    SetProperty(time, "productionStartingTime");
+}
+
+std::string Business::ProductionTriggerId() {
+    return std::string(PRODUCT_COMPLETE_PREFIX) + GetDisplayName();
+}
+
+std::string Business::CollectionTriggerId() {
+    return std::string(ON_COLLECTED_PREFIX) + GetDisplayName();
+}
+
+// --- production ------------------------------------------------------------------
+
+void Business::Purchase() {
+    AbstractBusiness::Purchase();
+    if (purchased())
+        Build(false, false);
+}
+
+void Business::Build(bool payInitialCost, bool debugTools) {
+    if (payInitialCost) {
+        UserDataService* service = UserDataService::instance();
+        const double cost = _abstractBusinessDataCache ? _abstractBusinessDataCache->buyingCost() : 0.0;
+        if (service != nullptr && service->cash() >= cost && !debugTools)
+            service->RemoveCurrency(
+                UserDataCurrency::Cash, cost, true, "Build Business",
+                _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string());
+        else if (!debugTools)
+            return;
+    }
+    SetIsBuilt(true);
+    UpdateUpgradeMultipliers();
+    UpdateBreakpoints();
+    StartProduction();
+    onBusinessBuilt.Invoke(*this);
+}
+
+bool Business::IsCashWaiting() {
+    return GetProperty<bool>(false, "isCashWaiting") && purchased() && isBuilt();
+}
+
+bool Business::IsProducing() {
+    return _timerCompletion != nullptr && productionStartingTime() != DateTime();
+}
+
+bool Business::IsProductionStartable() {
+    return purchased() && isBuilt() && !IsCashWaiting() && !IsProducing();
+}
+
+void Business::ArmProductionTrigger(DateTime start, DateTime finish, bool repeating) {
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        return;
+    auto callback = [this] { HandleProductionComplete(); };
+    if (_timerCompletion) {
+        clock->AmendTrigger(_timerCompletion, start, finish, callback, repeating, true, UsingUtc());
+        return;
+    }
+    _timerCompletion = clock->CreateTrigger(start, finish, callback, repeating, {}, UsingUtc(), true,
+                                            (finish - start).TotalSeconds());
+    _timerCompletion->id = ProductionTriggerId();
+}
+
+void Business::StartProduction() {
+    if (!IsProductionStartable())
+        return;
+    const double cycle = GetTimerDuration();
+    if (!HasProduction(cycle))
+        return;
+    SetLastCollectionTime(Now());
+    DateTime start = productionStartingTime();
+    if (start != DateTime()) {
+        // A cycle was interrupted (triggers are not saved, so typically by a
+        // restart): an auto-collecting business starts afresh, the missed
+        // cycles being paid as idle earnings; a manual one keeps its start and
+        // completes at the clock's next update when its finish has passed.
+        if (TimerService* clock = TimerService::instance())
+            clock->ForceUpdateNow();
+        const DateTime now = Now();
+        if (hasAutoCollect() && (now - start).TotalSeconds() / cycle >= 1)
+            start = start + (now - start);
+    } else {
+        start = Now();
+    }
+    SetProductionStartingTime(start);
+    ArmProductionTrigger(start, start.AddSeconds(cycle), hasAutoCollect());
+}
+
+void Business::HandleProductionComplete() {
+    if (hasAutoCollect() && !_timerCompletion) {
+        DEBUG_LOG_WARNING("Lost timer for auto-collecting business. Restarting production.");
+        StartProduction();
+        return;
+    }
+    // The repeating trigger is re-armed before its callback runs, so its
+    // initial time is the start of the cycle that runs now.
+    SetProductionStartingTime(hasAutoCollect()
+                                  ? _timerCompletion->scheduledTime() - _timerCompletion->initialTimeToEvent()
+                                  : DateTime());
+    SetLastCollectionTime(DateTime::Now());
+    SetIsCashWaiting(!hasAutoCollect());
+    onProductionCompleted.Invoke(*this);
+    if (hasAutoCollect())
+        CollectProduction(GetTimerDuration() > MIN_COLLECTION_TIME);
+}
+
+void Business::BookCash(double amount) {
+    UserDataService* service = UserDataService::instance();
+    if (service == nullptr)
+        return;
+    const BusinessData* data = businessData();
+    service->AddCurrency(UserDataCurrency::Cash, amount, false, "", "", "", "", "", "", 0, 0,
+                         data ? data->CollectionMode : UserDataContent::None);
+}
+
+void Business::CollectProduction(bool addCash) {
+    SetIsCashWaiting(false);
+    const DateTime now = Now();
+    if (hasAutoCollect()) {
+        const double cycle = GetTimerDuration();
+        if (cycle > MIN_COLLECTION_TIME) {
+            if (!addCash)
+                return;
+            const double amount = GetCurrentPayout();
+            if (_cachedProductionStartingTime != DateTime())
+                ++_collectionsAfterCached;
+            BookCash(amount);
+            _lastCollectTime = now;
+            onCollected.Invoke(*this, amount);
+            return;
+        }
+        if (!HasProduction(cycle))
+            return;
+        // Fast mode: the cash flows into the accumulator, which the
+        // collection trigger pays every half second.
+        const double rate = GetCurrentCashPerSecond();
+        const double elapsed = _lastCollectTime == DateTime()
+                                   ? cycle
+                                   : (now - UnixTimerService::ConvertTime(_lastCollectTime)).TotalSeconds();
+        if (!_onCollectedTrigger) {
+            RegisterCollectionTrigger();
+            if (!_onCollectedTrigger)
+                return;
+        }
+        _cachedOnCollectedAmount += rate * elapsed;
+        _lastCollectTime = now;
+        return;
+    }
+    SetNumberOfCollect(numberOfCollect() + 1);
+    const double amount = GetCurrentPayout();
+    if (addCash) {
+        BookCash(amount);
+        _lastCollectTime = now;
+    }
+    onCollected.Invoke(*this, amount);
+}
+
+void Business::RegisterCollectionTrigger() {
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        return;
+    clock->ForceUpdateNow();
+    const DateTime now = Now();
+    const DateTime finish = now.AddSeconds(MIN_COLLECTION_TIME);
+    auto callback = [this] { OnCollectionTriggerComplete(); };
+    if (_onCollectedTrigger) {
+        clock->AmendTrigger(_onCollectedTrigger, now, finish, callback, false, true, UsingUtc());
+        return;
+    }
+    _onCollectedTrigger =
+        clock->CreateTrigger(now, finish, callback, false, {}, UsingUtc(), true, MIN_COLLECTION_TIME);
+    _onCollectedTrigger->id = CollectionTriggerId();
+}
+
+void Business::OnCollectionTriggerComplete() {
+    const double amount = _cachedOnCollectedAmount;
+    BookCash(amount);
+    _cachedOnCollectedAmount = 0;
+    if (hasAutoCollect())
+        RegisterCollectionTrigger();
+    onCollected.Invoke(*this, amount);
+}
+
+void Business::PurchaseAutoCollect() {
+    if (!purchased() || !isBuilt())
+        return;
+    UserDataService* service = UserDataService::instance();
+    SeasonService* seasons = SeasonService::instance();
+    const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+    const std::shared_ptr<ActiveBusinessData> entry =
+        season && _abstractBusinessDataCache ? season->GetActiveBusinessData(*_abstractBusinessDataCache)
+                                             : nullptr;
+    if (entry && entry->autoCollectCost.isSet() && service != nullptr)
+        service->RemoveCurrency(UserDataCurrency::Cash, entry->autoCollectCost.Evaluate({}, false), true,
+                                "Auto Collect", _abstractBusinessDataCache->assetName());
+    SetHasAutoCollect(true);
+    if (AutomatedBusinessTraveller* traveller = AutomatedBusinessTraveller::instance())
+        if (const BusinessData* data = businessData())
+            traveller->AddToAutomatedBusinesses(*data);
+    if (IsFastMode(GetTimerDuration()))
+        RegisterCollectionTrigger();
+    if (IsCashWaiting())
+        CollectProduction(true);
+    if (IsProductionStartable())
+        StartProduction();
+    else if (_timerCompletion)
+        _timerCompletion->SetRepetitiveness(true);
+    Moorfield::GenericStore::GenericStore::instance().SaveAsync(
+        nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
+    onAutoCollectPurchased.Invoke(*this);
+}
+
+void Business::UnRegisterTriggers() {
+    TimerService* clock = TimerService::instance();
+    if (_timerCompletion && clock != nullptr)
+        clock->DeleteEventRequest(_timerCompletion);
+    _timerCompletion.reset();
+    if (_onCollectedTrigger && clock != nullptr)
+        clock->DeleteEventRequest(_onCollectedTrigger);
+    _onCollectedTrigger.reset();
+}
+
+void Business::ResetProductionStartTime(double offsetSeconds) {
+    TimerService* clock = TimerService::instance();
+    if (!IsProducing() || clock == nullptr)
+        return;
+    clock->ForceUpdateNow();
+    if (UnixTimerService* server = UnixTimerService::instance())
+        server->Update();
+    const double cycle = GetTimerDuration();
+    if (!HasProduction(cycle))
+        return;
+    if (offsetSeconds < -cycle || offsetSeconds > cycle)
+        offsetSeconds = 0;
+    const DateTime start = Now().AddSeconds(offsetSeconds);
+    SetProductionStartingTime(start);
+    ArmProductionTrigger(start, start.AddSeconds(cycle), hasAutoCollect());
+}
+
+void Business::RecalculateProductionStartTime() {
+    if (!IsProducing())
+        return;
+    const double cycle = GetTimerDuration();
+    if (!HasProduction(cycle))
+        return;
+    DateTime start = productionStartingTime();
+    DateTime finish = start.AddSeconds(cycle);
+    const DateTime now = Now();
+    if (finish < now) {
+        HandleProductionComplete();
+        start = now;
+        finish = now.AddSeconds(cycle);
+        if (hasAutoCollect())
+            SetProductionStartingTime(start);
+    }
+    ArmProductionTrigger(start, finish, hasAutoCollect());
+}
+
+void Business::SpeedUp() {
+    if (!_timerCompletion)
+        return;
+    const double cycle = GetTimerDuration();
+    if (!HasProduction(cycle))
+        return;
+    // The running cycle completes at the clock's next update.
+    const DateTime now = Now();
+    const DateTime start = now.AddSeconds(-cycle);
+    SetProductionStartingTime(start);
+    ArmProductionTrigger(start, now, hasAutoCollect());
+}
+
+Engine::TimeSpan Business::RemainingTimeBeforeCompletion() const {
+    return _timerCompletion ? _timerCompletion->remainingTime() : Engine::TimeSpan::Zero();
+}
+
+float Business::ProductionCompletionPercent() const {
+    return _timerCompletion ? _timerCompletion->progressionPercent() : 0.0f;
+}
+
+double Business::GetCurrentCashPerSecond() {
+    return hasAutoCollect() ? GetPotentialCashPerSecond() : 0.0;
+}
+
+double Business::GetPotentialCashPerSecond() {
+    const double cycle = GetTimerDuration();
+    return HasProduction(cycle) ? GetCurrentPayout() / cycle : 0.0;
+}
+
+// --- lifecycle ---------------------------------------------------------------------
+
+void Business::ActivateBusiness() {
+    if (!_abstractBusinessDataCache) {
+        Debug::LogException(std::runtime_error("#Business# Cannot activate " + dataName() +
+                                               " since it doesn't exist in game data."));
+        return;
+    }
+    AbstractBusiness::ActivateBusiness();
+    UpdateBreakpoints();
+    SubscribeCacheDependencies();
+    if (hasAutoCollect() && IsFastMode(GetTimerDuration()))
+        RegisterCollectionTrigger();
+    _pauseSubscription.Reset();
+    if (BaseGameController* controller = BaseGameController::instance())
+        _pauseSubscription =
+            controller->onApplicationPause.Subscribe([this](bool paused) { OnApplicationPause(paused); });
+}
+
+void Business::DeactivateBusiness() {
+    AbstractBusiness::DeactivateBusiness();
+    UnsubscribeCacheDependencies();
+    UnRegisterTriggers();
+    _pauseSubscription.Reset();
+    StopResumeTask();
+}
+
+void Business::ResetOnAscension() {
+    AbstractBusiness::ResetOnAscension();
+    for (const Breakpoint& breakpoint : unlockedBreakpoints())
+        RemoveUnlockedBreakpoint(breakpoint);
+    ClearListProperty("pendingBreakpointCrateLevels");
+    UnRegisterTriggers();
+    SetProperty(DateTime(), "productionStartingTime");
+    SetLastCollectionTime(DateTime());
+    SetIsCashWaiting(false);
+    SetNumberOfCollect(0);
+    SetIsBuilt(false);
+    SetHasAutoCollect(false);
+    _cachedOnCollectedAmount = 0;
+    _breakpointModifier = 1;
+    UpdateBreakpoints();
+    StartProduction();
+}
+
+void Business::ResetUserData() {
+    AbstractBusiness::ResetUserData();
+    for (const Breakpoint& breakpoint : unlockedBreakpoints())
+        RemoveUnlockedBreakpoint(breakpoint);
+    TimerService* clock = TimerService::instance();
+    if (_onCollectedTrigger && clock != nullptr)
+        clock->DeleteEventRequest(_onCollectedTrigger);
+    _onCollectedTrigger.reset();
+    _breakpointModifier = 1;
+    UpdateUpgradeMultipliers();
+}
+
+void Business::StopResumeTask() {
+    if (_resumeTask && _resumeTask->Running())
+        _resumeTask->Stop();
+    _resumeTask.reset();
+}

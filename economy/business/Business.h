@@ -1,0 +1,252 @@
+#pragma once
+// Business: a business of the map. It produces cash in cycles on the game
+// clock (TimerService): a built business starts a cycle, the cycle's trigger
+// fires when the cycle length has passed, and the cash is then either waiting
+// for the player's tap (a manual business) or booked at once (automatic
+// collection, bought per business). An auto-collecting business whose cycle
+// is 0.5 s or shorter accumulates cash instead and books it every 0.5 s.
+//
+// Buying customers raises the customer level; customer levels reach the
+// season's breakpoints, whose unlock actions then run. Renovation perks,
+// characters and costumes give the payout and timer-reduction multipliers
+// from which the cycle payout and length are computed (both cached).
+//
+// Time that passes without the triggers firing (the game paused or closed,
+// time skips, clock changes) is accounted for by the missed-cycle count, the
+// idle cash and the repairs of stalled production (BusinessTimeAway.cpp).
+//
+// The saved keys carry a cycle across restarts; triggers, caches and
+// subscriptions are runtime only and rebuilt on activation or on use.
+//
+// A cycle length that is not a positive finite number (a timer formula that
+// failed) means no production: no cycle is armed, and no cash is counted.
+//
+// Threading: main thread only; the triggers call back from the game clock's
+// frame update.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TimerService.h"
+#include "core/tasks/TaskManager.h"
+#include "economy/BusinessData.h"
+#include "economy/business/AbstractBusiness.h"
+#include "engine/DateTime.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+#include "engine/TimeSpan.h"
+
+class Character;
+class EconomyProviderType;
+
+class Business : public AbstractBusiness {
+    MOORFIELD_GSOBJECT(Business)
+public:
+    using Breakpoint = BusinessData::Breakpoint;
+    using TriggerPtr = TimerService::TimerEventRequestPtr;
+
+    static constexpr double MIN_COLLECTION_TIME = 0.5;
+    static constexpr const char* PRODUCT_COMPLETE_PREFIX = "PRODUCT COMPLETE:";
+    static constexpr const char* ON_COLLECTED_PREFIX = "ON COLLECTED ";
+    static constexpr const char* UNLOCKED_BREAKPOINT_IDS_KEY = "unlockedBreakpointIDs";
+
+    Business();
+    ~Business() override;
+
+    // How the economy knows businesses: the provider type "Business", whose
+    // formula-visible property is the customer level "level".
+    static const EconomyProviderType& ProviderType();
+
+    // --- events ---
+    Engine::Event<Business&> onProductionCompleted;
+    Engine::Event<Business&, double> onCollected;
+    Engine::Event<Business&> onAutoCollectPurchased;
+    Engine::Event<Business&> onBusinessBuilt;
+    // For the map panel; nothing raises them.
+    Engine::Event<> onShowBossEvent;
+    Engine::Event<> onRemoveBossEvent;
+    Engine::Event<Business&, int32_t> onCustomersAdded;
+    Engine::Event<Business&> onUpgradeMultiplierUpdated;
+    Engine::Event<const Breakpoint&> onBreakpointReached;
+
+    // --- saved keys of production ---
+    bool isBuilt() { return GetProperty<bool>(false, "isBuilt"); }
+    bool hasAutoCollect() { return GetProperty<bool>(false, "hasAutoCollect"); }
+    bool wasProductionTimeInUTC() { return GetProperty<bool>(false, "wasProductionTimeInUTC"); }
+    // The start of the running cycle in the clock mode now in use; the
+    // earliest date when no cycle runs.
+    Engine::DateTime productionStartingTime();
+    void SetProductionStartingTime(Engine::DateTime time);
+    Engine::DateTime lastCollectionTime() {
+        return GetProperty<Engine::DateTime>(Engine::DateTime(), "lastCollection");
+    }
+    int32_t numberOfCollect() { return GetProperty<int32_t>(0, "numberOfCollect"); }
+
+    // --- production ---
+    void Purchase() override;
+    void Build(bool payInitialCost, bool debugTools);
+    void StartProduction();
+    bool IsProductionStartable();
+    bool IsProducing();
+    bool IsCashWaiting();
+    void HandleProductionComplete();
+    void CollectProduction(bool addCash);
+    void PurchaseAutoCollect();
+    void RegisterCollectionTrigger();
+    void OnCollectionTriggerComplete();
+    void UnRegisterTriggers();
+    void ResetProductionStartTime(double offsetSeconds);
+    void RecalculateProductionStartTime();
+    // Completes the running cycle now.
+    void SpeedUp();
+    Engine::TimeSpan RemainingTimeBeforeCompletion() const;
+    float ProductionCompletionPercent() const;
+    double GetCurrentCashPerSecond();
+    double GetPotentialCashPerSecond();
+    const TriggerPtr& productionTrigger() const { return _timerCompletion; }
+    const TriggerPtr& collectionTrigger() const { return _onCollectedTrigger; }
+    double cachedOnCollectedAmount() const { return _cachedOnCollectedAmount; }
+
+    void ActivateBusiness() override;
+    void DeactivateBusiness() override;
+    void ResetOnAscension() override;
+    void ResetUserData() override;
+
+    // --- customers and breakpoints ---
+    // The bound data when it is a BusinessData; null otherwise.
+    BusinessData* businessData() const;
+    // Buys `quantity` customer levels for `cost` cash (the caller prices them).
+    void AddCustomers(int32_t quantity, double cost);
+    // The price of a customer level, multiplier 1.
+    double GetLevelUpgradeCost(int32_t level, int32_t offset);
+    // This business's breakpoints in the current season (empty without an entry).
+    std::vector<Breakpoint> currentBreakpoints() const;
+    std::vector<Breakpoint> unlockedBreakpoints();
+    void AddUnlockedBreakpoint(const Breakpoint& breakpoint);
+    void RemoveUnlockedBreakpoint(const Breakpoint& breakpoint);
+    void UpdateBreakpoints();
+    double GetBreakpointModifierForLevel(int32_t level) const;
+    int32_t GetNumberOfCompletedBreakpoints(int32_t level) const;
+    // The first current breakpoint still unreached; false when none is.
+    bool GetNextBreakpoint(Breakpoint& next);
+    float GetNextBreakpointProgressRatio(int32_t addedCustomers);
+    float NextBreakpointProgressRatio() { return GetNextBreakpointProgressRatio(0); }
+    float NextBreakpointProgressRatioWithAddedCustomers(int32_t addedCustomers);
+
+    // --- multipliers ---
+    void UpdateUpgradeMultipliers() override;
+    double GetPayoutMultiplier(int32_t upgradeLevel) const;
+    double GetPayoutMultiplier() { return GetPayoutMultiplier(cardUpgradeLevel()); }
+    double GetTimerReductionMultiplier(int32_t upgradeLevel) const;
+    double GetTimerReductionMultiplier() { return GetTimerReductionMultiplier(cardUpgradeLevel()); }
+    double GetBusinessPayoutMultiplier(int32_t upgradeLevel) const;
+    double GetBusinessTimerReductionMultiplier(int32_t upgradeLevel) const;
+    double GetPayoutMultiplierPrevCharLevel(const Character& character);
+    double payoutMultiplier() const { return _payoutMultiplier; }
+    double timerReductionMultiplier() const { return _timerReductionMultiplier; }
+    double breakpointModifier() const { return _breakpointModifier; }
+    int32_t nextBreakpointLevel() const { return _nextBreakpointLevel; }
+    int32_t previousBreakpointLevel() const { return _previousBreakpointLevel; }
+
+    // --- cycle values ---
+    // Cycle length in seconds, cached.
+    double GetTimerDuration(bool forceRecalculate = false);
+    // Cash of one cycle, cached.
+    double GetCurrentPayout();
+    double RecalculateTimer();
+    double RecalculateCurrentPayout();
+    void HandleTimerDependencyChanged() { _isTimerEconomyDependencyDirty = true; }
+    void HandlePayoutDependencyChanged() { _isCurrentPayoutEconomyDependencyDirty = true; }
+    double GetPreviousCardUpgradeLevelPayout();
+    double GetPreviousCharacterUpgradeLevelPayout(const Character* character);
+
+    // --- time away ---
+    // Whole cycles missed from the production start up to `finishingTime`,
+    // split at the end of the ad bonus; capped by the return-ad maximum unless
+    // `ignoreMaxTime`.
+    void GetMissedCyclesInfos(Engine::DateTime finishingTime, double& cyclesWithBonus,
+                              double& cyclesWithoutBonus, bool ignoreMaxTime);
+    void AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus);
+    void CacheProductionStartingTime();
+    void ResetCacheProductionStartingTime();
+    void ResetCacheTime() { _cachedProductionStartingTime = Engine::DateTime(); }
+    Engine::DateTime cachedProductionStartingTime() const { return _cachedProductionStartingTime; }
+    void OnApplicationPause(bool paused);
+    Engine::Routine UpdateAutomatedProductionTimer();
+    void RearmAutomatedProductionTimer(double cycleLength);
+    void SkipTime(double hours);
+    void SimulateTime(int32_t seconds);
+    void SimulateIdlePeriod();
+    bool HasAutomatedBusinessStall();
+    bool HasNonAutomatedBusinessStall();
+    bool HasAutomatedBusinessTimeTravelled(Engine::DateTime cachedTime);
+    void UnStallAutomatedBusiness();
+    void UnStallNonAutomatedBusiness();
+    void ResetTimerOnTimeChange();
+
+    // Set by the player-data service once it computed this business's welcome-back reward.
+    bool HasCalculatedWelcomeBackRewards = false;
+
+private:
+    // Saved-key writes of production.
+    void SetIsBuilt(bool value) { SetProperty(value, "isBuilt"); }
+    void SetHasAutoCollect(bool value) { SetProperty(value, "hasAutoCollect"); }
+    void SetLastCollectionTime(Engine::DateTime time) { SetProperty(time, "lastCollection"); }
+    void SetIsCashWaiting(bool value) { SetProperty(value, "isCashWaiting"); }
+    void SetNumberOfCollect(int32_t value) { SetProperty(value, "numberOfCollect"); }
+
+    std::string ProductionTriggerId();
+    std::string CollectionTriggerId();
+    // Creates the production trigger, or amends the one there is.
+    void ArmProductionTrigger(Engine::DateTime start, Engine::DateTime finish, bool repeating);
+    // Books cash as production does: no analytics event, the data's collection mode.
+    void BookCash(double amount);
+    void AddCashWhileAway(double amount);
+    bool IsAdBonusActive() const;
+    void SubscribeCacheDependencies();
+    void UnsubscribeCacheDependencies();
+    void InvalidateTimerCache();
+    void InvalidatePayoutCache();
+    // The renovation bonuses' part of a multiplier.
+    double RenovationMultiplier(UpgradePerkType type, int32_t upgradeLevel) const;
+    // The whole multiplier; for `previousOf`'s character its previous level's payout multiplier.
+    double ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel, const Character* previousOf) const;
+    void StopResumeTask();
+
+    TriggerPtr _timerCompletion;
+    TriggerPtr _onCollectedTrigger;
+    double _cachedOnCollectedAmount = 0;
+    Engine::DateTime _lastCollectTime;
+
+    // Time away.
+    Engine::DateTime _cachedProductionStartingTime;
+    bool _hasCalculatedOnPauseRewards = false;
+    int32_t _collectionsAfterCached = 0;
+    std::shared_ptr<Moorfield::Core::TaskManager::TaskState> _resumeTask;
+    Engine::Subscription _pauseSubscription;
+
+    // Multipliers and breakpoints.
+    double _payoutMultiplier = 0;
+    double _timerReductionMultiplier = 0;
+    double _breakpointModifier = 0;
+    int32_t _nextBreakpointLevel = 0;
+    int32_t _previousBreakpointLevel = 0;
+
+    // Cycle-length cache.
+    double _cachedTimerDuration = -1;
+    int32_t _cachedLevelForTimerDuration = -1;
+    double _cachedTimerReductionMultiplierForTimerDuration = -1;
+    bool _isTimerEconomyDependencyDirty = true;
+    // Payout cache.
+    double _cachedCurrentPayout = -1;
+    int32_t _cachedLevelForCurrentPayout = -1;
+    double _cachedCurrentPayoutMultiplier = -1;
+    bool _isCurrentPayoutEconomyDependencyDirty = true;
+    bool _isAdBonusActive = false;
+    double _cachedBasePayout = -1;
+    double _cachedBasePayoutBonus = -1;
+    std::vector<Engine::Subscription> _timerDependencies;
+    std::vector<Engine::Subscription> _payoutDependencies;
+};

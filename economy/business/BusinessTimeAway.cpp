@@ -1,0 +1,338 @@
+// Business: time that passed without the triggers firing — missed cycles,
+// idle cash, the resume after a pause, time skips, the simulator's time
+// jumps, and the repair of stalled production.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ads/AdBonusData.h"
+#include "app/FeatureSettings.h"
+#include "app/UnixTimerService.h"
+#include "data/DataManager.h"
+#include "economy/business/Business.h"
+#include "economy/business/BusinessClock.h"
+#include "economy/model/EconomyModifier.h"
+#include "player/UserDataService.h"
+#include "rewards/WelcomeBackService.h"
+
+using Engine::DateTime;
+using namespace BusinessClock;
+
+namespace {
+
+// Whole cycles in a span, truncated toward zero and saturated at the range
+// of the count's type (a span of centuries over a tiny cycle stays a count).
+template <class Int>
+Int WholeCycles(double seconds, double cycleLength) {
+    const double cycles = std::trunc(seconds / cycleLength);
+    if (!(cycles < static_cast<double>(std::numeric_limits<Int>::max())))
+        return std::numeric_limits<Int>::max();
+    if (!(cycles > static_cast<double>(std::numeric_limits<Int>::min())))
+        return std::numeric_limits<Int>::min();
+    return static_cast<Int>(cycles);
+}
+
+DateTime AsUtc(DateTime time) {
+    return time.Kind() == Engine::DateTimeKind::Utc ? time : time.ToUniversalTime();
+}
+
+std::shared_ptr<EconomyModifier> AdBonusModifier() {
+    const std::shared_ptr<AdBonusData> adBonus = DataManager::instance()->adBonusData();
+    return adBonus ? adBonus->adBonusModifier : nullptr;
+}
+
+}  // namespace
+
+void Business::GetMissedCyclesInfos(DateTime finishingTime, double& cyclesWithBonus,
+                                    double& cyclesWithoutBonus, bool ignoreMaxTime) {
+    cyclesWithBonus = 0;
+    cyclesWithoutBonus = 0;
+    const double cycle = GetTimerDuration();
+    DateTime start = productionStartingTime();
+    if (_cachedProductionStartingTime != DateTime()) {
+        start = UnixTimerService::ConvertTime(_cachedProductionStartingTime);
+        if (_hasCalculatedOnPauseRewards && HasCalculatedWelcomeBackRewards) {
+            // Both the welcome-back reward and the resume have used it.
+            _cachedProductionStartingTime = DateTime();
+            _hasCalculatedOnPauseRewards = false;
+            HasCalculatedWelcomeBackRewards = false;
+        }
+    }
+    // No running cycle, or a cycle length that produces nothing: no cycles missed.
+    if (!HasProduction(cycle) || start == DateTime())
+        return;
+    double elapsed = (finishingTime - start).TotalSeconds();
+    if (elapsed < 0)
+        return;
+
+    int64_t maximum = 0;
+    int64_t minimum = 0;
+    bool returnAdEnabled = false;
+    UserDataService* service = UserDataService::instance();
+    const UserDataContent mode = service ? service->contentMode() : UserDataContent::None;
+    const FeatureSettings& features = FeatureSettings::instance();
+    if (mode == UserDataContent::Permanent) {
+        maximum = features.mainReturnAdSettings().maximumTime;
+        minimum = features.mainReturnAdSettings().minimumTime;
+        returnAdEnabled = features.GetFeature(FeatureSettings::Feature::MainReturnAdEnabled);
+    } else if (mode == UserDataContent::TimeLimitedEvent) {
+        maximum = features.eventReturnAdSettings().maximumTime;
+        minimum = features.eventReturnAdSettings().minimumTime;
+        returnAdEnabled = features.GetFeature(FeatureSettings::Feature::EventReturnAdEnabled);
+    }
+    if (returnAdEnabled && !ignoreMaxTime && maximum != 0 && minimum != 0 &&
+        elapsed > static_cast<double>(maximum))
+        elapsed = static_cast<double>(maximum);
+
+    const int64_t total = WholeCycles<int64_t>(elapsed, cycle);
+    const DateTime adBonusEnd = service ? service->adBonusEndTimeUtc() : DateTime();
+    if (adBonusEnd == DateTime()) {
+        cyclesWithoutBonus = static_cast<double>(total);
+        return;
+    }
+    const DateTime finishUtc = AsUtc(finishingTime);
+    const DateTime endUtc = AsUtc(adBonusEnd);
+    double span = ((std::min)(finishUtc, endUtc) - AsUtc(start)).TotalSeconds();
+    if (!ignoreMaxTime && maximum != 0 && span > static_cast<double>(maximum))
+        span = static_cast<double>(maximum);
+    span = std::max(span, 0.0);
+    const int32_t withBonus = WholeCycles<int32_t>(span, cycle);
+    cyclesWithBonus = withBonus;
+    cyclesWithoutBonus = static_cast<double>(total) - withBonus;
+}
+
+void Business::AddCashWhileAway(double amount) {
+    UserDataService* service = UserDataService::instance();
+    const BusinessData* data = businessData();
+    if (service == nullptr || data == nullptr)
+        return;
+    if (data->CollectionMode == service->contentMode() || data->CollectionMode == UserDataContent::None)
+        service->AddCashWhileAway(amount);
+}
+
+void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) {
+    UserDataService* service = UserDataService::instance();
+    const std::shared_ptr<EconomyModifier> modifier = AdBonusModifier();
+    const bool wasActive = modifier && modifier->isActive();
+    const BusinessData* data = businessData();
+    const UserDataContent collectionMode = data ? data->CollectionMode : UserDataContent::None;
+    if (cyclesWithBonus > 0) {
+        if (modifier && !modifier->isActive())
+            modifier->Activate();
+        const double amount = GetCurrentPayout() * cyclesWithBonus;
+        if (service != nullptr)
+            service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "", "",
+                                 "", "", 0, 0, collectionMode);
+        AddCashWhileAway(amount);
+        if (modifier)
+            modifier->Deactivate();
+    }
+    if (cyclesWithoutBonus > 0) {
+        if (modifier && modifier->isActive())
+            modifier->Deactivate();
+        const double amount = GetCurrentPayout() * cyclesWithoutBonus;
+        AddCashWhileAway(amount);
+        if (service != nullptr)
+            service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus", "",
+                                 "", "", "", 0, 0, collectionMode);
+    }
+    if (wasActive && modifier && !modifier->isActive())
+        modifier->Activate();
+}
+
+void Business::CacheProductionStartingTime() {
+    _cachedProductionStartingTime = productionStartingTime();
+}
+
+void Business::ResetCacheProductionStartingTime() {
+    if (!_hasCalculatedOnPauseRewards || !HasCalculatedWelcomeBackRewards)
+        return;
+    _cachedProductionStartingTime = DateTime();
+    _hasCalculatedOnPauseRewards = false;
+    HasCalculatedWelcomeBackRewards = false;
+}
+
+void Business::OnApplicationPause(bool paused) {
+    if (paused || !hasAutoCollect())
+        return;
+    if (TimerService* clock = TimerService::instance())
+        clock->ForceUpdateNow();
+    StopResumeTask();
+    _resumeTask = Moorfield::Core::TaskManager::CreateTask(UpdateAutomatedProductionTimer());
+    _resumeTask->Start();
+}
+
+Engine::Routine Business::UpdateAutomatedProductionTimer() {
+    if (_timerCompletion) {
+        if (TimerService* clock = TimerService::instance())
+            clock->DeleteEventRequest(_timerCompletion);
+        _timerCompletion.reset();
+    }
+    if (Services::WelcomeBackService::instance() == nullptr) {
+        co_yield nullptr;
+    } else {
+        while (Services::WelcomeBackService* welcomeBack = Services::WelcomeBackService::instance()) {
+            if (welcomeBack->didCalculateTimeAway())
+                break;
+            co_yield nullptr;
+        }
+    }
+    const DateTime now = Now();
+    const double cycle = GetTimerDuration();
+    const DateTime start = _cachedProductionStartingTime != DateTime()
+                               ? UnixTimerService::ConvertTime(_cachedProductionStartingTime)
+                               : productionStartingTime();
+    double withBonus = 0;
+    double withoutBonus = 0;
+    if (HasProduction(cycle) && start != DateTime() && now >= start.AddSeconds(cycle)) {
+        _hasCalculatedOnPauseRewards = true;
+        GetMissedCyclesInfos(now, withBonus, withoutBonus, true);
+        if (_collectionsAfterCached > 0) {
+            withoutBonus = std::max(withoutBonus - _collectionsAfterCached, 0.0);
+            _collectionsAfterCached = 0;
+        }
+        const double collected = static_cast<double>(numberOfCollect()) + withBonus + withoutBonus;
+        SetNumberOfCollect(collected < static_cast<double>(std::numeric_limits<int32_t>::max())
+                               ? static_cast<int32_t>(collected)
+                               : std::numeric_limits<int32_t>::max());
+        AwardIdleCash(withBonus, withoutBonus);
+    }
+    onProductionCompleted.Invoke(*this);
+    if (withBonus + withoutBonus > 0)
+        SetProductionStartingTime(productionStartingTime().AddSeconds(cycle * (withBonus + withoutBonus)));
+    RearmAutomatedProductionTimer(cycle);
+}
+
+void Business::RearmAutomatedProductionTimer(double cycleLength) {
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr || !HasProduction(cycleLength))
+        return;
+    const DateTime now = Now();
+    DateTime start = productionStartingTime();
+    if (start > now) {
+        start = now;
+        SetProductionStartingTime(start);
+    }
+    // The resume dropped the production trigger; a copy the clock may still
+    // hold under the same id and start goes too.
+    clock->CancelTrigger(start, ProductionTriggerId());
+    _timerCompletion.reset();
+    ArmProductionTrigger(start, start.AddSeconds(cycleLength), true);
+}
+
+void Business::SkipTime(double hours) {
+    const DateTime now = Now();
+    if (hasAutoCollect()) {
+        const double cycle = GetTimerDuration();
+        if (!HasProduction(cycle))
+            return;
+        // The running cycle keeps its phase; the whole cycles skipped are paid
+        // by the player-data service's time-skip amount.
+        const double elapsed = (now.AddHours(hours) - productionStartingTime()).TotalSeconds();
+        const double remainder = std::fmod(elapsed, cycle);
+        const DateTime start = now.AddSeconds(-remainder);
+        SetProductionStartingTime(start);
+        ArmProductionTrigger(start, start.AddSeconds(cycle), true);
+        return;
+    }
+    if (!isBuilt() || productionStartingTime() == DateTime())
+        return;
+    const double cycle = GetTimerDuration();
+    const DateTime start = productionStartingTime().AddHours(-hours);
+    SetProductionStartingTime(start);
+    if (HasProduction(cycle))
+        ArmProductionTrigger(start, start.AddSeconds(cycle), false);
+}
+
+void Business::SimulateTime(int32_t seconds) {
+    if (!purchased())
+        return;
+    const double cycle = GetTimerDuration();
+    if (!HasProduction(cycle))
+        return;
+    DateTime start = productionStartingTime();
+    if (hasAutoCollect()) {
+        double withBonus = 0;
+        double withoutBonus = 0;
+        GetMissedCyclesInfos(Now().AddSeconds(seconds), withBonus, withoutBonus, false);
+        AwardIdleCash(withBonus, withoutBonus);
+        start = start.AddSeconds(-std::fmod(static_cast<double>(seconds), cycle));
+    } else if (IsProducing()) {
+        start = start.AddSeconds(-static_cast<double>(seconds));
+    }
+    if (start == DateTime())
+        return;  // no cycle runs (a manual business with cash waiting)
+    SetProductionStartingTime(start);
+    if (_timerCompletion)
+        ArmProductionTrigger(start, start.AddSeconds(cycle), hasAutoCollect());
+}
+
+void Business::SimulateIdlePeriod() {
+    if (!hasAutoCollect())
+        return;
+    UnRegisterTriggers();
+}
+
+bool Business::HasAutomatedBusinessStall() {
+    if (!_timerCompletion || _cachedTimerDuration <= MIN_COLLECTION_TIME)
+        return false;
+    const double cycle = GetTimerDuration();
+    return cycle > 0 && _timerCompletion->remainingTime().TotalSeconds() > cycle + 0.1;
+}
+
+bool Business::HasAutomatedBusinessTimeTravelled(DateTime cachedTime) {
+    if (TimerService::instance() == nullptr || !_timerCompletion ||
+        _cachedTimerDuration <= MIN_COLLECTION_TIME)
+        return false;
+    if (cachedTime == DateTime())
+        return false;
+    const DateTime cached = UnixTimerService::ConvertTime(cachedTime);
+    const DateTime now = Now();
+    if (cached > now.AddSeconds(5) || cached > _timerCompletion->scheduledTime().AddSeconds(5)) {
+        TimerService::instance()->ForceUpdateNow();
+        if (UnixTimerService* server = UnixTimerService::instance())
+            server->Update();
+        return true;
+    }
+    return false;
+}
+
+bool Business::HasNonAutomatedBusinessStall() {
+    if (!_timerCompletion || TimerService::instance() == nullptr)
+        return false;
+    const DateTime start = productionStartingTime();
+    if (start > Now())
+        return true;
+    return _timerCompletion->scheduledTime() < start &&
+           _timerCompletion->remainingTime() == Engine::TimeSpan::Zero() &&
+           GetTimerDuration() > MIN_COLLECTION_TIME;
+}
+
+void Business::UnStallAutomatedBusiness() {
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        return;
+    clock->ForceUpdateNow();
+    if (UnixTimerService* server = UnixTimerService::instance())
+        server->Update();
+    SetProductionStartingTime(Now());
+    ResetProductionStartTime(0);
+}
+
+void Business::UnStallNonAutomatedBusiness() {
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        return;
+    clock->ForceUpdateNow();
+    SetProductionStartingTime(Now());
+}
+
+void Business::ResetTimerOnTimeChange() {
+    const double cycle = GetTimerDuration();
+    ResetProductionStartTime(0);
+    if (HasProduction(cycle) && cycle < MIN_COLLECTION_TIME) {
+        _lastCollectTime = Now();
+        RegisterCollectionTrigger();
+    }
+}

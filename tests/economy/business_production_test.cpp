@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "save/GenericStore.h"
+#include "save/JSONParser.h"
+#include "support/FakeAutomatedBusinessTraveller.h"
+#include "tests/economy/BusinessFixture.h"
+
+namespace {
+
+using Engine::DateTime;
+using Engine::LogType;
+using Testing::BusinessFixture;
+using Testing::FakeUserDataService;
+
+class BusinessProductionTest : public BusinessFixture {};
+
+TEST_F(BusinessProductionTest, AManualCycleEndsWithCashWaitingUntilCollected) {
+    Own(*business);
+    ASSERT_TRUE(business->IsProducing());
+    EXPECT_EQ(business->productionTrigger()->id, "PRODUCT COMPLETE:" + business->GetDisplayName());
+    int completed = 0;
+    auto sub = business->onProductionCompleted.Subscribe([&](Business&) { ++completed; });
+
+    driver.Step(59);
+    EXPECT_FALSE(business->IsCashWaiting());
+    driver.Step(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(business->IsCashWaiting());
+    EXPECT_EQ(business->productionStartingTime(), DateTime());
+    EXPECT_FALSE(business->IsProducing());
+    business->StartProduction();
+    EXPECT_FALSE(business->IsProducing());
+
+    // The map panel collects without booking and books the payout itself.
+    double collected = 0;
+    auto collect = business->onCollected.Subscribe([&](Business&, double amount) { collected = amount; });
+    business->CollectProduction(false);
+    EXPECT_DOUBLE_EQ(collected, 10);
+    EXPECT_EQ(business->numberOfCollect(), 1);
+    EXPECT_TRUE(user.CashAdded().empty());
+    business->StartProduction();
+    EXPECT_TRUE(business->IsProducing());
+    EXPECT_EQ(business->productionStartingTime(), Now());
+}
+
+TEST_F(BusinessProductionTest, BuildPaysTheBuyingCostUnlessTheDeveloperToolsBuildIt) {
+    business->SetPurchased(true);
+    user.SetCash(99);
+    business->Build(true, false);
+    EXPECT_FALSE(business->isBuilt());
+    EXPECT_TRUE(user.currencyCalls.empty());
+
+    int built = 0;
+    auto sub = business->onBusinessBuilt.Subscribe([&](Business&) { ++built; });
+    business->Build(true, true);
+    EXPECT_TRUE(business->isBuilt());
+    EXPECT_TRUE(user.currencyCalls.empty());
+    EXPECT_EQ(built, 1);
+
+    auto garage = MakeBusiness(MakeData("Garage", 1, 10));
+    garage->SetPurchased(true);
+    user.SetCash(150);
+    garage->Build(true, false);
+    EXPECT_TRUE(garage->isBuilt());
+    ASSERT_EQ(user.currencyCalls.size(), 1u);
+    EXPECT_EQ(user.currencyCalls[0].source, "Build Business");
+    EXPECT_EQ(user.currencyCalls[0].subSource, "Garage");
+    EXPECT_TRUE(user.currencyCalls[0].sendTelvarEvent);
+    EXPECT_DOUBLE_EQ(user.cash(), 50);
+}
+
+TEST_F(BusinessProductionTest, AnAutoCollectingBusinessBooksEachCycleIntoItsCollectionWorld) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    ASSERT_TRUE(business->productionTrigger()->isRepetitive());
+    user.content =
+        UserDataContent::TimeLimitedEvent;  // the permanent business still books into its own world
+    driver.Step(180);
+    const auto added = user.CashAdded();
+    ASSERT_EQ(added.size(), 3u);
+    for (const FakeUserDataService::CurrencyCall& call : added) {
+        EXPECT_DOUBLE_EQ(call.amount, 10);
+        EXPECT_FALSE(call.sendTelvarEvent);
+        EXPECT_EQ(call.forceContentType, UserDataContent::Permanent);
+    }
+    EXPECT_DOUBLE_EQ(user.Balance(UserDataCurrency::Cash, UserDataContent::Permanent), 30);
+    EXPECT_FALSE(business->IsCashWaiting());
+    EXPECT_TRUE(business->IsProducing());
+}
+
+TEST_F(BusinessProductionTest, PurchasingAutoCollectPaysTheSeasonPriceAndCollectsTheWaitingCash) {
+    Testing::FakeAutomatedBusinessTraveller traveller;
+    seasons.season->EntryFor(*diner).autoCollectCost = EconomyEquationField("autoCollectCost", "250");
+    Own(*business);
+    driver.Step(60);
+    ASSERT_TRUE(business->IsCashWaiting());
+    int purchased = 0;
+    auto sub = business->onAutoCollectPurchased.Subscribe([&](Business&) { ++purchased; });
+    logs.Clear();
+
+    business->PurchaseAutoCollect();
+
+    ASSERT_GE(user.currencyCalls.size(), 2u);
+    EXPECT_FALSE(user.currencyCalls[0].add);
+    EXPECT_DOUBLE_EQ(user.currencyCalls[0].amount, 250);
+    EXPECT_EQ(user.currencyCalls[0].source, "Auto Collect");
+    EXPECT_EQ(user.currencyCalls[0].subSource, diner->assetName());
+    EXPECT_TRUE(user.currencyCalls[0].add == false && user.currencyCalls[0].sendTelvarEvent);
+    ASSERT_EQ(user.CashAdded().size(), 1u);  // the waiting cycle, booked by the purchase
+    EXPECT_FALSE(business->IsCashWaiting());
+    EXPECT_TRUE(business->hasAutoCollect());
+    EXPECT_EQ(traveller.automated, (std::vector<const BusinessData*>{diner.get()}));
+    ASSERT_TRUE(business->IsProducing());
+    EXPECT_TRUE(business->productionTrigger()->isRepetitive());
+    EXPECT_TRUE(
+        logs.Contains(LogType::Error, Moorfield::GenericStore::GenericStore::NOT_INITIALIZED_MESSAGE));
+    EXPECT_EQ(purchased, 1);
+}
+
+// The saved keys carry a cycle across a restart (through the save's text
+// form); the triggers do not.
+class BusinessRestartTest : public BusinessFixture {
+protected:
+    std::shared_ptr<Business> Restart(double cyclesBack, bool autoCollect) {
+        auto saved = std::make_shared<Business>();
+        saved->SetDataName("Diner");
+        saved->SetPurchased(true);
+        saved->SetProperty(true, "isBuilt");
+        saved->SetProperty(autoCollect, "hasAutoCollect");
+        saved->SetProductionStartingTime(Now().AddSeconds(-60 * cyclesBack));
+        Moorfield::GenericStore::JSONParser parser;
+        auto loaded =
+            std::dynamic_pointer_cast<Business>(parser.RootDeserialize(parser.RootSerialize(*saved)));
+        EXPECT_NE(loaded, nullptr);
+        if (!loaded)
+            return saved;
+        loaded->Initialize();
+        loaded->ActivateBusiness();
+        return loaded;
+    }
+};
+
+TEST_F(BusinessRestartTest, AnAutoCollectingBusinessFarBehindStartsItsNextCycleNowAndPaysNothing) {
+    auto restarted = Restart(3.5, true);
+    restarted->StartProduction();
+    EXPECT_EQ(restarted->productionStartingTime(), Now());
+    EXPECT_EQ(restarted->productionTrigger()->scheduledTime(), Now().AddSeconds(60));
+    EXPECT_TRUE(user.CashAdded().empty());
+    driver.Step(1);
+    EXPECT_TRUE(user.CashAdded().empty());
+}
+
+TEST_F(BusinessRestartTest, AManualBusinessWhoseCycleEndedMeanwhileCompletesAtTheNextUpdate) {
+    auto restarted = Restart(1.5, false);
+    const DateTime stored = restarted->productionStartingTime();
+    restarted->StartProduction();
+    EXPECT_EQ(restarted->productionStartingTime(), stored);
+    EXPECT_FALSE(restarted->IsCashWaiting());
+    driver.Step(1);
+    EXPECT_TRUE(restarted->IsCashWaiting());
+}
+
+TEST_F(BusinessProductionTest, ResetProductionStartTimeIgnoresOffsetsBeyondACycle) {
+    Own(*business);
+    driver.Step(20);
+    business->ResetProductionStartTime(-30);
+    EXPECT_EQ(business->productionStartingTime(), Now().AddSeconds(-30));
+    EXPECT_EQ(business->productionTrigger()->scheduledTime(), Now().AddSeconds(30));
+    business->ResetProductionStartTime(90);  // 1.5 cycles
+    EXPECT_EQ(business->productionStartingTime(), Now());
+}
+
+TEST_F(BusinessProductionTest, SpeedUpCompletesTheRunningCycleAtTheNextUpdate) {
+    Own(*business);
+    ASSERT_EQ(business->RemainingTimeBeforeCompletion(), Engine::TimeSpan::FromSeconds(60));
+    business->SpeedUp();
+    EXPECT_FALSE(business->IsCashWaiting());
+    driver.Step(1);
+    EXPECT_TRUE(business->IsCashWaiting());
+}
+
+TEST_F(BusinessProductionTest, ACycleLengthChangeWhoseFinishHasPassedCompletesAndRestarts) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    driver.Step(40);
+    diner->_baseTimerDuration = 30;  // the cycle that began 40 s ago is over
+    business->GetTimerDuration(true);
+    business->RecalculateProductionStartTime();
+    EXPECT_EQ(user.CashAdded().size(), 1u);
+    EXPECT_EQ(business->productionStartingTime(), Now());
+    EXPECT_EQ(business->productionTrigger()->scheduledTime(), Now().AddSeconds(30));
+}
+
+TEST_F(BusinessProductionTest, AnAutoCollectingBusinessThatLostItsTriggerRestarts) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    business->UnRegisterTriggers();
+    business->HandleProductionComplete();
+    EXPECT_TRUE(
+        logs.Contains(LogType::Warning, "Lost timer for auto-collecting business. Restarting production."));
+    EXPECT_TRUE(business->IsProducing());
+}
+
+TEST_F(BusinessProductionTest, AscensionUnbuildsTheBusinessAndBuildingCostsAgain) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    business->SetCardUpgradeLevel(2);
+    business->SetLevel(9);
+    business->ResetOnAscension();
+    EXPECT_TRUE(business->purchased());
+    EXPECT_FALSE(business->isBuilt());
+    EXPECT_FALSE(business->hasAutoCollect());
+    EXPECT_EQ(business->cardUpgradeLevel(), 2);
+    EXPECT_EQ(business->level(), 1);
+    EXPECT_EQ(business->numberOfCollect(), 0);
+    EXPECT_FALSE(business->IsProducing());
+    EXPECT_EQ(business->productionTrigger(), nullptr);
+
+    user.currencyCalls.clear();
+    user.SetCash(100);
+    business->Build(true, false);
+    ASSERT_EQ(user.currencyCalls.size(), 1u);
+    EXPECT_DOUBLE_EQ(user.currencyCalls[0].amount, 100);
+    EXPECT_TRUE(business->IsProducing());
+}
+
+// Cycles of half a second and a little more, on frames of a tenth of a second.
+class FastBusinessTest : public BusinessFixture {
+protected:
+    FastBusinessTest() : BusinessFixture(0.1) {}
+    void SetUp() override {
+        BusinessFixture::SetUp();
+        // cycle = BaseTimerDuration ÷ multiplier: a timer reduction of 2 halves 1 s.
+        diner->_baseTimerDuration = 1;
+        diner->_upgradeBonuses = {UpgradePerk(1, 2.0f, 1, 1)};
+        business->UpdateUpgradeMultipliers();
+    }
+};
+
+TEST_F(FastBusinessTest, ACycleOfExactlyHalfASecondAccumulatesAndIsPaidByTheCollectionTrigger) {
+    ASSERT_DOUBLE_EQ(business->GetTimerDuration(), 0.5);
+    Own(*business);
+    business->PurchaseAutoCollect();
+    ASSERT_NE(business->collectionTrigger(), nullptr);
+    EXPECT_EQ(business->collectionTrigger()->id, "ON COLLECTED " + business->GetDisplayName());
+    std::vector<double> paid;
+    auto sub = business->onCollected.Subscribe([&](Business&, double amount) { paid.push_back(amount); });
+    driver.Step(50);  // five seconds
+    ASSERT_FALSE(paid.empty());
+    double total = 0;
+    for (const FakeUserDataService::CurrencyCall& call : user.CashAdded())
+        total += call.amount;
+    // 20 cash a second (10 a cycle of half a second), give or take the part
+    // still accumulating.
+    EXPECT_NEAR(total + business->cachedOnCollectedAmount(), 100, 20.0 + 1e-9);
+    EXPECT_GT(total, 60);
+}
+
+TEST_F(FastBusinessTest, ACycleJustAboveHalfASecondPaysEachCycleAtCompletion) {
+    diner->_upgradeBonuses = {UpgradePerk(1, 1.0f / 0.51f, 1, 1)};
+    business->UpdateUpgradeMultipliers();
+    ASSERT_NEAR(business->GetTimerDuration(), 0.51, 1e-6);
+    Own(*business);
+    business->PurchaseAutoCollect();
+    EXPECT_EQ(business->collectionTrigger(), nullptr);
+    driver.Step(10);
+    const auto added = user.CashAdded();
+    ASSERT_FALSE(added.empty());
+    for (const FakeUserDataService::CurrencyCall& call : added)
+        EXPECT_DOUBLE_EQ(call.amount, 10);
+}
+
+TEST_F(FastBusinessTest, TheFirstAccumulationAddsOneCycleAndLaterOnesTheTimeSinceTheLast) {
+    Own(*business);
+    business->SetProperty(true, "hasAutoCollect");
+    const double rate = business->GetCurrentCashPerSecond();
+    ASSERT_DOUBLE_EQ(rate, 20);
+    business->CollectProduction(false);
+    ASSERT_NE(business->collectionTrigger(), nullptr);
+    EXPECT_DOUBLE_EQ(business->cachedOnCollectedAmount(), rate * 0.5);
+    driver.clock().Advance(std::chrono::milliseconds(300));
+    clock->ForceUpdateNow();
+    business->CollectProduction(false);
+    EXPECT_NEAR(business->cachedOnCollectedAmount(), rate * 0.5 + rate * 0.3, 1e-9);
+    EXPECT_TRUE(user.CashAdded().empty());
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "economy/repeaters/MultiBuyService.h"
+#include "engine/Prefs.h"
+#include "tests/economy/BusinessFixture.h"
+
+namespace {
+
+using Testing::BusinessFixture;
+
+// The price of level L is L (the fixture's formula with a base cost of 1), so
+// n levels from level 1 cost 2 + 3 + … + (n + 1).
+double PriceOfLevels(int32_t n) {
+    return (static_cast<double>(n) * (n + 3)) / 2;
+}
+
+class MultiBuyTest : public BusinessFixture {
+protected:
+    void SetUp() override {
+        BusinessFixture::SetUp();
+        diner->_baseUpgradeCost = 1;
+        multiBuy = Engine::Node::Create("Services")->AddComponent<MultiBuyService>();
+        multiBuy->ClearCachedLevelUpPrices();
+        multiBuy->SetMultiBuyState(MultiBuyState::Max);
+    }
+    void TearDown() override {
+        multiBuy->ClearCachedLevelUpPrices();
+        BusinessFixture::TearDown();
+    }
+
+    MultiBuyService* multiBuy = nullptr;
+};
+
+TEST_F(MultiBuyTest, MaxBuysAsManyLevelsAsTheCashAllows) {
+    for (const int32_t levels : {137, 5, 1, 100, 101, 299}) {
+        user.SetCash(PriceOfLevels(levels));
+        int32_t quantity = 0;
+        EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), PriceOfLevels(levels)) << levels;
+        EXPECT_EQ(quantity, levels);
+        user.SetCash(PriceOfLevels(levels) + levels + 1);  // one short of another level
+        quantity = 0;
+        multiBuy->GetCost(*business, false, quantity);
+        EXPECT_EQ(quantity, levels);
+    }
+}
+
+TEST_F(MultiBuyTest, MaxStopsAtTheNextBreakpoint) {
+    BusinessData::Breakpoint breakpoint;
+    breakpoint._id = "bp";
+    breakpoint.level = 4;
+    seasons.season->EntryFor(*diner).breakpoints.push_back(breakpoint);
+    business->UpdateBreakpoints();
+    ASSERT_EQ(business->nextBreakpointLevel(), 4);
+    user.SetCash(PriceOfLevels(10));
+    int32_t quantity = 0;
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), PriceOfLevels(3));
+    EXPECT_EQ(quantity, 3);
+
+    // At the breakpoint's level the limit is 0: one level.
+    business->SetLevel(4);
+    quantity = 0;
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 5);
+    EXPECT_EQ(quantity, 1);
+}
+
+TEST_F(MultiBuyTest, TooLittleCashOffersOneLevelButNoneAvailable) {
+    user.SetCash(1);
+    int32_t quantity = 0;
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 2);
+    EXPECT_EQ(quantity, 1);
+    EXPECT_EQ(multiBuy->GetNumberAvailableLevelUps(MultiBuyState::Max, *business, false), 0);
+    user.SetCash(PriceOfLevels(6));
+    EXPECT_EQ(multiBuy->GetNumberAvailableLevelUps(MultiBuyState::Max, *business, false), 6);
+    EXPECT_EQ(multiBuy->GetNumberAvailableLevelUps(MultiBuyState::x1, *business, false), 1);
+}
+
+TEST_F(MultiBuyTest, TheCashWithOffsetsIsWhatTheHudShows) {
+    user.SetCash(PriceOfLevels(20));
+    user.cashOffset = -(PriceOfLevels(20) - PriceOfLevels(7));
+    int32_t quantity = 0;
+    multiBuy->GetCost(*business, true, quantity);
+    EXPECT_EQ(quantity, 7);
+    quantity = 0;
+    multiBuy->GetCost(*business, false, quantity);
+    EXPECT_EQ(quantity, 20);
+}
+
+TEST_F(MultiBuyTest, EachLevelIsRoundedUpBeforeSumming) {
+    data.configuration.businessUpgradeCost =
+        EconomyEquationField("businessUpgradeCost", "10.2 + (level - 2) * 0.5");  // 10.2, 10.7
+    EXPECT_DOUBLE_EQ(multiBuy->GetLevelUpTotalCost(*business, 2), 22);
+    EXPECT_DOUBLE_EQ(multiBuy->GetLevelUpTotalCost(*business, 0), 0);
+}
+
+TEST_F(MultiBuyTest, AFreeLevelPriceStopsTheSearchAtTenThousandLevels) {
+    data.configuration.businessUpgradeCost = EconomyEquationField("businessUpgradeCost", "0 * level");
+    user.SetCash(1);
+    int32_t quantity = 0;
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 0);
+    EXPECT_EQ(quantity, MultiBuyService::MAX_LEVELS_SEARCHED);
+    EXPECT_LE(MultiBuyService::CachedPriceCount(*business),
+              static_cast<size_t>(MultiBuyService::MAX_LEVELS_SEARCHED));
+    // A far breakpoint is capped the same way.
+    BusinessData::Breakpoint breakpoint;
+    breakpoint._id = "far";
+    breakpoint.level = 2000000000;
+    seasons.season->EntryFor(*diner).breakpoints.push_back(breakpoint);
+    business->UpdateBreakpoints();
+    quantity = 0;
+    multiBuy->GetCost(*business, false, quantity);
+    EXPECT_EQ(quantity, MultiBuyService::MAX_LEVELS_SEARCHED);
+    EXPECT_LE(MultiBuyService::CachedPriceCount(*business),
+              static_cast<size_t>(MultiBuyService::MAX_LEVELS_SEARCHED));
+}
+
+TEST_F(MultiBuyTest, TheModeIsKeptPerContentModeAndLabelled) {
+    multiBuy->SetMultiBuyState(MultiBuyState::x1);
+    int changes = 0;
+    auto sub = multiBuy->OnMultiBuyStateChanged.Subscribe([&] { ++changes; });
+    multiBuy->Initialize();
+    EXPECT_EQ(multiBuy->MultiBuyText(), "x1");
+    multiBuy->Next();
+    EXPECT_EQ(multiBuy->MultiBuyText(), "MAX");
+    EXPECT_EQ(Engine::Prefs::GetInt(MultiBuyService::STATE_MAIN_GAME_KEY), 1);
+    multiBuy->Next();
+    EXPECT_EQ(multiBuy->multiBuyState(), MultiBuyState::x1);
+    EXPECT_EQ(changes, 3);
+
+    multiBuy->Next();
+    user.content = UserDataContent::TimeLimitedEvent;
+    EXPECT_EQ(multiBuy->multiBuyState(), MultiBuyState::x1);  // the event's own, default x1
+    multiBuy->Next();
+    EXPECT_EQ(Engine::Prefs::GetInt(MultiBuyService::STATE_EVENT_KEY), 1);
+    user.content = UserDataContent::Permanent;
+    EXPECT_EQ(multiBuy->multiBuyState(), MultiBuyState::Max);
+}
+
+TEST_F(MultiBuyTest, TheInstanceIsFoundAndForgottenByTheGameReset) {
+    EXPECT_EQ(MultiBuyService::instance(), multiBuy);
+    ResetQueue::RunResetSteps();
+    EXPECT_EQ(MultiBuyService::instance(), multiBuy);  // found again among the live services
+}
+
+// A discount variable that the price formula reads.
+class MultiBuyDiscountTest : public MultiBuyTest {
+protected:
+    void SetUp() override {
+        MultiBuyTest::SetUp();
+        discount = Aux("discount", 1);
+        UseEconomy();
+        data.configuration.businessUpgradeCost =
+            EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level / discount");
+    }
+
+    std::shared_ptr<EconomyVariable> discount;
+};
+
+TEST_F(MultiBuyDiscountTest, AChangedPriceInputDropsTheCachedPrices) {
+    multiBuy->SetMultiBuyState(MultiBuyState::x1);
+    int32_t quantity = 0;
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 2);
+    auto half = Modifier(discount, "discount * 2");
+    half->Activate();
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 1);
+    half->Deactivate();
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 2);
+}
+
+TEST_F(MultiBuyDiscountTest, TheBusinessesOwnDiscountIsAnInputToo) {
+    diner->_baseUpgradeDiscount = Aux("dinerDiscount", 0);
+    UseEconomy();
+    data.configuration.businessUpgradeCost =
+        EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level * 10 - UpgradeDiscount");
+    multiBuy->SetMultiBuyState(MultiBuyState::x1);
+    int32_t quantity = 0;
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 20);
+    auto off = Modifier(diner->_baseUpgradeDiscount, "dinerDiscount + 5");
+    off->Activate();
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 15);
+}
+
+}  // namespace

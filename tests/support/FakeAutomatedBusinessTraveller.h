@@ -1,0 +1,26 @@
+#pragma once
+// The map's automation traveller for tests: installs itself while it lives
+// and records the businesses it is told are automated.
+
+#include <vector>
+
+#include "map/AutomatedBusinessTraveller.h"
+
+namespace Testing {
+
+class FakeAutomatedBusinessTraveller final : public AutomatedBusinessTraveller {
+public:
+    FakeAutomatedBusinessTraveller() : previous_(instance()) { SetInstance(this); }
+    ~FakeAutomatedBusinessTraveller() override { SetInstance(previous_); }
+    FakeAutomatedBusinessTraveller(const FakeAutomatedBusinessTraveller&) = delete;
+    FakeAutomatedBusinessTraveller& operator=(const FakeAutomatedBusinessTraveller&) = delete;
+
+    void AddToAutomatedBusinesses(const BusinessData& business) override { automated.push_back(&business); }
+
+    std::vector<const BusinessData*> automated;
+
+private:
+    AutomatedBusinessTraveller* previous_;
+};
+
+}  // namespace Testing

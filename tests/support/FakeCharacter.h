@@ -1,0 +1,44 @@
+#pragma once
+// An owned character for tests: its design data and multipliers are fields.
+
+#include <map>
+#include <string>
+
+#include "characters/Character.h"
+
+namespace Testing {
+
+class FakeCharacter final : public Character {
+public:
+    const CharacterData* characterData() const override { return data; }
+    std::string characterDataName() const override { return dataName; }
+    double GetPayoutMultiplier() const override { return payout; }
+    double GetTimerReductionMultiplier() const override { return timerReduction; }
+    double GetPreviousPayoutMultiplier() const override { return previousPayout; }
+    float GetAllCostumesPayoutMultiplier(const AbstractBusinessData& business,
+                                         bool startAtOne) const override {
+        return Costumes(costumePayout, business, startAtOne);
+    }
+    float GetAllCostumesTimerReductionMultiplier(const AbstractBusinessData& business,
+                                                 bool startAtOne) const override {
+        return Costumes(costumeTimerReduction, business, startAtOne);
+    }
+
+    const CharacterData* data = nullptr;
+    std::string dataName;
+    double payout = 1;
+    double timerReduction = 1;
+    double previousPayout = 1;
+    // The costumes' combined perks (multiplier − 1 summed) per business.
+    std::map<const AbstractBusinessData*, float> costumePayout;
+    std::map<const AbstractBusinessData*, float> costumeTimerReduction;
+
+private:
+    static float Costumes(const std::map<const AbstractBusinessData*, float>& sums,
+                          const AbstractBusinessData& business, bool startAtOne) {
+        const auto found = sums.find(&business);
+        return (startAtOne ? 1.0f : 0.0f) + (found == sums.end() ? 0.0f : found->second);
+    }
+};
+
+}  // namespace Testing

@@ -1,0 +1,48 @@
+#pragma once
+// A season service for tests: installs itself while it lives and serves one
+// season whose business entries the test fills in (breakpoints, the
+// auto-collect price).
+
+#include <map>
+#include <memory>
+
+#include "goals/ActiveBusinessData.h"
+#include "goals/SeasonData.h"
+#include "goals/SeasonService.h"
+
+namespace Testing {
+
+class FakeSeasonData final : public SeasonData {
+public:
+    std::shared_ptr<ActiveBusinessData> GetActiveBusinessData(
+        const AbstractBusinessData& business) const override {
+        const auto found = entries.find(&business);
+        return found == entries.end() ? nullptr : found->second;
+    }
+    // The business's entry, made on first use.
+    ActiveBusinessData& EntryFor(const AbstractBusinessData& business) {
+        auto& entry = entries[&business];
+        if (!entry)
+            entry = std::make_shared<ActiveBusinessData>();
+        return *entry;
+    }
+
+    std::map<const AbstractBusinessData*, std::shared_ptr<ActiveBusinessData>> entries;
+};
+
+class FakeSeasonService final : public SeasonService {
+public:
+    FakeSeasonService() : previous_(SeasonService::instance()) { SeasonService::SetInstance(this); }
+    ~FakeSeasonService() override { SeasonService::SetInstance(previous_); }
+    FakeSeasonService(const FakeSeasonService&) = delete;
+    FakeSeasonService& operator=(const FakeSeasonService&) = delete;
+
+    std::shared_ptr<SeasonData> currentSeasonData() override { return season; }
+
+    std::shared_ptr<FakeSeasonData> season = std::make_shared<FakeSeasonData>();
+
+private:
+    SeasonService* previous_;
+};
+
+}  // namespace Testing
