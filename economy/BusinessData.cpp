@@ -3,6 +3,7 @@
 #include "characters/CharacterData.h"
 #include "data/DataLists.h"
 #include "data/DataReferences.h"
+#include "economy/trades/DynamicTradeData.h"
 
 struct AbstractBusinessData::Links {
     std::vector<AssetReferenceCharacterData> associatedCharacters;
@@ -41,7 +42,7 @@ void RegisterBusinessRecordTypes() {
              LinkedField("_associatedCharacters", &AbstractBusinessData::_links,
                          &AbstractBusinessData::Links::associatedCharacters)});
         Fields::Register<BusinessData, AbstractBusinessData>("BusinessData", {});
-        Fields::Register<DynamicTradeData, Engine::Asset>("DynamicTradeData", {});
+        RegisterDynamicTradeDataType();
         return true;
     }();
     (void)once;

@@ -64,8 +64,5 @@ public:
     void Preload(std::function<void()> onDone) override { onDone(); }
 };
 
-// A trade rule the developer tools offer.
-class DynamicTradeData : public Engine::Asset {};
-
 // Registers the records above with the field registry. Idempotent.
 void RegisterBusinessRecordTypes();

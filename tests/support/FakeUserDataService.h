@@ -3,10 +3,20 @@
 // content mode and the player's event progress in fields, and records the
 // calls the game data makes.
 
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "characters/IProgressData.h"
+#include "economy/repeaters/Repeater.h"
+#include "economy/trades/TradeData.h"
+#include "economy/trades/TradeState.h"
 #include "player/UserDataService.h"
 
 namespace Testing {
@@ -62,7 +72,176 @@ public:
     bool permanentAutoCollect = false;
     bool eventAutoCollect = false;
 
+    // --- Currencies and cards (the records' balances by content) ------------------
+
+    // One currency change as asked for.
+    struct CurrencyCall {
+        bool add = true;
+        UserDataCurrency currency = UserDataCurrency::None;
+        double amount = 0;
+        bool sendTelvarEvent = false;
+        std::string source, subSource, itemType, itemSubType, itemName, itemDisplayName;
+        int32_t numPurchases = 0, itemCountPerPurchase = 0;
+        UserDataContent forceContentType = UserDataContent::None;
+    };
+    struct CardsCall {
+        std::string cardType;
+        int32_t amount = 0;
+        bool sendTelvarEvent = false;
+        std::string source, subSource, itemType, itemName;
+        int32_t itemAmount = 0;
+        UserDataContent forceContentType = UserDataContent::None;
+    };
+
+    // The content a change lands in.
+    UserDataContent Target(UserDataContent force) const {
+        return force != UserDataContent::None ? force : content;
+    }
+    static UserDataContent RecordOf(UserDataContent mode) {
+        return mode == UserDataContent::TimeLimitedEvent ? mode : UserDataContent::Permanent;
+    }
+
+    void AddCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                     const std::string& source, const std::string& subSource, const std::string& itemType,
+                     const std::string& itemSubType, const std::string& itemName,
+                     const std::string& itemDisplayName, int32_t numPurchases, int32_t itemCountPerPurchase,
+                     UserDataContent forceContentType) override {
+        Change(true, currencyType, amount, sendTelvarEvent, source, subSource, itemType, itemSubType,
+               itemName, itemDisplayName, numPurchases, itemCountPerPurchase, forceContentType);
+    }
+    void RemoveCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                        const std::string& source, const std::string& subSource, const std::string& itemType,
+                        const std::string& itemSubType, const std::string& itemName,
+                        const std::string& itemDisplayName, int32_t numPurchases,
+                        int32_t itemCountPerPurchase, UserDataContent forceContentType) override {
+        Change(false, currencyType, amount, sendTelvarEvent, source, subSource, itemType, itemSubType,
+               itemName, itemDisplayName, numPurchases, itemCountPerPurchase, forceContentType);
+    }
+    std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
+                                                UpgradeableType type) const override {
+        upgradeCostQueries.push_back({rarity, upgradeLevel, type});
+        const auto found = upgradeCosts.find(upgradeLevel);
+        if (found == upgradeCosts.end())
+            return std::nullopt;
+        return found->second;
+    }
+    int32_t GetCardAmount(UserDataContent mode, const std::string& cardType) const override {
+        const auto found = cards.find({RecordOf(mode), cardType});
+        return found == cards.end() ? 0 : found->second;
+    }
+    void RemoveCards(const std::string& cardType, int32_t amount, bool sendTelvarEvent,
+                     const std::string& source, const std::string& subSource, const std::string& itemType,
+                     const std::string& itemName, int32_t itemAmount,
+                     UserDataContent forceContentType) override {
+        cardCalls.push_back({cardType, amount, sendTelvarEvent, source, subSource, itemType, itemName,
+                             itemAmount, forceContentType});
+        cards[{RecordOf(Target(forceContentType)), cardType}] -= amount;
+    }
+
+    double Balance(UserDataCurrency currency, UserDataContent mode) const {
+        if (currency == UserDataCurrency::ZoltCoins)
+            return zoltCoins;
+        const auto found = balances.find({currency, RecordOf(mode)});
+        return found == balances.end() ? 0.0 : found->second;
+    }
+
+    std::map<std::pair<UserDataCurrency, UserDataContent>, double> balances;
+    double zoltCoins = 0;
+    std::vector<CurrencyCall> currencyCalls;
+    // Cost rows by upgrade level, whatever the rarity and type.
+    std::map<int32_t, UpgradeCosts> upgradeCosts;
+    struct UpgradeCostQuery {
+        ItemRarity rarity;
+        int32_t upgradeLevel;
+        UpgradeableType type;
+    };
+    mutable std::vector<UpgradeCostQuery> upgradeCostQueries;
+    std::map<std::pair<UserDataContent, std::string>, int32_t> cards;
+    std::vector<CardsCall> cardCalls;
+
+    // --- Repeaters and trades ---------------------------------------------------
+
+    void AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent, const std::string& source,
+                  const std::string& subSource, const std::string& itemType, const std::string& itemName,
+                  int32_t itemAmount, UserDataContent forceContentType) override {
+        cardsAdded.push_back({asset.GetLegacyCardType(), amount, sendTelvarEvent, source, subSource, itemType,
+                              itemName, itemAmount, forceContentType});
+        cards[{RecordOf(Target(forceContentType)), asset.GetLegacyCardType()}] += amount;
+        onCardsChanged.Invoke();
+    }
+    std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data, UserDataContent mode) const override {
+        for (const std::shared_ptr<Repeater>& repeater : GetRepeaters(mode))
+            if (repeater->repeaterData().get() == &data)
+                return repeater;
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<Repeater>> GetRepeaters(UserDataContent mode) const override {
+        const auto found = repeaters.find(RecordOf(mode));
+        return found == repeaters.end() ? std::vector<std::shared_ptr<Repeater>>{} : found->second;
+    }
+    void AddGoalRepeatersCollected(UserDataContent mode, double amount) override {
+        for (double& counter : goalRepeatersCollected[RecordOf(mode)])
+            counter += amount;
+    }
+    void AddGoalTradesCompleted(UserDataContent mode, int32_t amount) override {
+        for (int32_t& counter : goalTradesCompleted[RecordOf(mode)])
+            counter += amount;
+    }
+    std::shared_ptr<TradeState> GetTradeState(UserDataContent mode) const override {
+        std::shared_ptr<TradeState>& state = tradeStates[RecordOf(mode)];
+        if (state == nullptr)
+            state = std::make_shared<TradeState>();
+        return state;
+    }
+    int32_t GetSeasonIndex(UserDataContent mode) const override {
+        const auto found = seasonIndexes.find(RecordOf(mode));
+        return found == seasonIndexes.end() ? seasonIndex : found->second;
+    }
+    bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override {
+        return unlocked.count({type, &data}) != 0;
+    }
+    double GetCurrencyQuantity(UserDataCurrency currency) const override {
+        return Balance(currency, content);
+    }
+    // As the player state answers: the cards of the taken asset against the
+    // taken quantity cut to a whole number, or the taken currency's balance.
+    bool CanAffordTrade(const TradeData& trade) const override {
+        if (const std::shared_ptr<IProgressData> taken = trade.takesAsset();
+            taken != nullptr && trade.TakesAsset())
+            return GetCardAmount(content, taken->GetLegacyCardType()) >=
+                   int32_t(std::trunc(trade.takesQuantity()));
+        if (trade.TakesCurrency())
+            return GetCurrencyQuantity(trade.takesCurrency()) >= trade.takesQuantity();
+        return true;
+    }
+
+    // The player owns the data as that kind.
+    void Unlock(const IProgressData& data) { unlocked.insert({data.GetAssociatedUpgradeableType(), &data}); }
+
+    std::vector<CardsCall> cardsAdded;
+    std::map<UserDataContent, std::vector<std::shared_ptr<Repeater>>> repeaters;
+    std::map<UserDataContent, std::array<double, 3>> goalRepeatersCollected;
+    std::map<UserDataContent, std::array<int32_t, 3>> goalTradesCompleted;
+    mutable std::map<UserDataContent, std::shared_ptr<TradeState>> tradeStates;
+    std::map<UserDataContent, int32_t> seasonIndexes;
+    std::set<std::pair<UpgradeableType, const IProgressData*>> unlocked;
+
 private:
+    void Change(bool add, UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                const std::string& source, const std::string& subSource, const std::string& itemType,
+                const std::string& itemSubType, const std::string& itemName,
+                const std::string& itemDisplayName, int32_t numPurchases, int32_t itemCountPerPurchase,
+                UserDataContent forceContentType) {
+        currencyCalls.push_back({add, currencyType, amount, sendTelvarEvent, source, subSource, itemType,
+                                 itemSubType, itemName, itemDisplayName, numPurchases, itemCountPerPurchase,
+                                 forceContentType});
+        const double signedAmount = add ? amount : -amount;
+        if (currencyType == UserDataCurrency::ZoltCoins)
+            zoltCoins += signedAmount;
+        else if (currencyType == UserDataCurrency::Cash || currencyType == UserDataCurrency::Liquor)
+            balances[{currencyType, RecordOf(Target(forceContentType))}] += signedAmount;
+    }
+
     UserDataService* previous_;
 };
 
