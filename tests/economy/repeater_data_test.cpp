@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "economy/Economy.h"
 #include "economy/RepeaterFixture.h"
+#include "economy/model/EconomyBindingProviderReference.h"
+#include "economy/model/EconomyProviderType.h"
+#include "economy/model/EconomyService.h"
 #include "economy/repeaters/RepeaterState.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
@@ -108,6 +112,52 @@ TEST_F(RepeaterDataTest, ARepeaterRecordBindsItsDataOnceAndStartsUnstartedAtLeve
     EXPECT_EQ(owned.repeaterData(), nullptr);
     EXPECT_EQ(owned.repeaterDataName(), "");
     EXPECT_EQ(RepeaterState().startTimeUtc(), Engine::DateTime::MinValue());
+}
+
+TEST_F(RepeaterDataTest, ABoundRepeaterIsTheEconomysProviderOfItsLevelUntilItGoes) {
+    const auto repeater = MakeData(3600, {1.0f}, "Data/Repeaters/Jar");
+    auto owned = std::make_shared<Repeater>(repeater);
+    EXPECT_TRUE(EconomyService::IsRegistered(*owned));
+    EXPECT_EQ(owned->GetEconomyID(), GetEconomyStringHash("Jar"));
+
+    const EconomyProviderType* type = EconomyProviderType::Of(*owned);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->name(), "Repeater");
+    const EconomyProperty* level = type->FindProperty("level");
+    ASSERT_NE(level, nullptr);
+    std::vector<std::string> changed;
+    auto listening =
+        owned->PropertyChanged.Subscribe([&](const std::string& key) { changed.push_back(key); });
+    level->write(*owned, 4);
+    owned->SetLevel(4);
+    EXPECT_EQ(level->read(*owned), 4);
+    EXPECT_EQ(changed, (std::vector<std::string>{"level"}));
+
+    owned->UnregisterAbstractCharacterData();
+    EXPECT_FALSE(EconomyService::IsRegistered(*owned));
+    // With an economy that names it, a live repeater is bound to its
+    // reference, and a released one lets the reference go.
+    auto economy = std::make_shared<Economy>();
+    const auto reference =
+        EconomyBindingProviderReference::Create("jar", GetEconomyStringHash("Jar"), type, economy);
+    economy->AddBindingProviderReference(reference);
+    EconomyService service;
+    service.SetEconomy(economy);
+    EconomyService::SetMain(&service);
+    auto live = std::make_shared<Repeater>(repeater);
+    EXPECT_EQ(reference->boundProvider(), live.get());
+    live.reset();
+    EXPECT_EQ(reference->boundProvider(), nullptr);
+    EconomyService::SetMain(nullptr);
+}
+
+TEST_F(RepeaterDataTest, PreloadingCallsBackWithTheData) {
+    const auto repeater = MakeData(60, {});
+    RepeaterData* done = nullptr;
+    auto* runner = Engine::Node::Create("Preload")->AddComponent<Engine::SerializableComponent>();
+    runner->StartRoutine(repeater->PreloadRoutine([&](RepeaterData& data) { done = &data; }));
+    driver.Step(2);
+    EXPECT_EQ(done, repeater.get());
 }
 
 TEST_F(RepeaterDataTest, AGenericShardRepeaterPaysItsShardEntryWhileANextPerkExists) {
