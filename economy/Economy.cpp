@@ -42,7 +42,7 @@ std::vector<IEconomyBindable*> Economy::bindableItems() const {
 std::shared_ptr<EconomyVariable> Economy::GetVariable(std::string_view name) const {
     for (const auto* list : {&_subscribedPropertyVariables, &_auxVariables})
         for (const auto& variable : *list)
-            if (variable && variable->name == name)
+            if (variable && EconomyAssetName(*variable) == name)
                 return variable;
     return nullptr;
 }

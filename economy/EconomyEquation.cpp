@@ -217,7 +217,7 @@ double EconomyEquation::EvaluateWorking(const EconomyContextValues* contextVaria
     } catch (...) {
         error = "An unknown error occurred.";
     }
-    ReportFormulaError(name + " --> " + error);
+    ReportFormulaError(std::string(EconomyAssetName(*this)) + " --> " + error);
     return 0;
 }
 

@@ -1,5 +1,11 @@
 #include "economy/model/EconomyAssetLink.h"
 
+#include "data/DataLists.h"
+
+std::string_view EconomyAssetName(const Engine::Asset& asset) {
+    return DataListDetail::FileStem(asset.name);
+}
+
 namespace EconomyAssetLinkDetail {
 
 Engine::Json WriteLink(const Engine::Asset* asset) {

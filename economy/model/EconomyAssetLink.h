@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/Bundles.h"
@@ -34,6 +35,10 @@ public:
     EconomyWeakAssetLink() = default;
     EconomyWeakAssetLink(const std::shared_ptr<T>& asset) : std::weak_ptr<T>(asset) {}
 };
+
+// The name an economy part goes by in formulas and messages: its asset name
+// without folders and extension ("Main/Payout.asset" is "Payout").
+std::string_view EconomyAssetName(const Engine::Asset& asset);
 
 namespace EconomyAssetLinkDetail {
 Engine::Json WriteLink(const Engine::Asset* asset);

@@ -67,7 +67,7 @@ void EconomyModifier::RefreshActive() {
         if (_target)
             _target->DeactivateModifier(*this);
     } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogError((_target ? _target->name : std::string()) +
+        Moorfield::Core::Debug::LogError((_target ? std::string(EconomyAssetName(*_target)) : std::string()) +
                                          " throw an exception: " + e.what());
     }
 }

@@ -216,8 +216,9 @@ void EconomyService::ActivateEconomy(Economy& economy) {
         if (!variable)
             continue;
         // The first variable of a name wins.
-        if (_economyVariables.emplace(variable->name, variable.get()).second)
-            _variableNames.push_back(variable->name);
+        const std::string name(EconomyAssetName(*variable));
+        if (_economyVariables.emplace(name, variable.get()).second)
+            _variableNames.push_back(name);
     }
     for (const auto& object : economy.subscribedObjects()) {
         if (!object)
@@ -237,9 +238,11 @@ void EconomyService::DeactivateEconomy(Economy& economy) {
     for (IEconomyBindable* item : economy.bindableItems())
         item->Unbind(*this);
     for (const std::shared_ptr<EconomyVariable>& variable : economy.variables()) {
-        if (!variable || _economyVariables.erase(variable->name) == 0)
+        if (!variable)
             continue;
-        std::erase(_variableNames, variable->name);
+        const std::string name(EconomyAssetName(*variable));
+        if (_economyVariables.erase(name) != 0)
+            std::erase(_variableNames, name);
     }
     for (const auto& object : economy.subscribedObjects()) {
         if (!object || _economyObjects.erase(object->identifier()) == 0)
