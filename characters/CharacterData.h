@@ -13,11 +13,29 @@
 #include "characters/BusinessInfluence.h"
 #include "characters/IProgressData.h"
 #include "characters/ItemRarity.h"
+#include "data/CostRecords.h"
 #include "economy/BusinessData.h"
 #include "engine/Bundles.h"
+#include "engine/Routine.h"
 #include "events/Skins.h"
 
 class CostumeData;
+
+// The characters other features single out.
+enum class SpecialCharacter : int32_t { None = 0, Aldous = 1, Brassel = 2, Oswin = 3 };
+MOORFIELD_ENUM_FIELD(SpecialCharacter);
+
+// A shard's static data: its type text is its id.
+class ShardData : public Engine::Asset {
+public:
+    // What shards of a character stand for.
+    enum class RewardType : int32_t { None = 0, Unlock = 1, TrunkOpening = 2, Generic = 3 };
+
+    std::string _shardType;
+
+    std::string GetLegacyCardType() const { return _shardType; }
+};
+MOORFIELD_ENUM_FIELD(ShardData::RewardType);
 
 // Characters and repeaters. The stored fields are the rarity, the card type,
 // the data name, the costume references (in the link block, so that this
@@ -36,9 +54,21 @@ public:
     std::string _cardType;
     std::string _dataName;
     std::shared_ptr<Links> _links;
+    SpecialCharacter _specialCharacter = SpecialCharacter::None;
+    // The first season (1-based) in which the character can be unlocked.
+    int32_t _unlockSeason = 0;
+    ShardData::RewardType _shardType = ShardData::RewardType::None;
+    // Generic-shard upgrade prices, entry level - 1 for the upgrade from that level.
+    std::vector<ShardUpgradeCosts> _shardUpgradeCosts;
+
+    SpecialCharacter specialCharacter() const { return _specialCharacter; }
+    int32_t unlockSeason() const { return _unlockSeason; }
 
     std::string GetLegacyCardType() const override { return _cardType.empty() ? OwnName() : _cardType; }
     std::string GetDataName() const override { return _dataName.empty() ? OwnName() : _dataName; }
+    // Loads each costume asset that a costume reference names, one after the
+    // other, waiting for each.
+    Engine::Routine LoadCostumeAssetsRoutine();
     // The costumes, converted from the costume references on first read and
     // kept; an entry whose asset cannot be found stays empty.
     const std::vector<std::shared_ptr<CostumeData>>& allCostumeData();
@@ -48,6 +78,9 @@ public:
 
     UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Character; }
     ItemRarity GetRarity() const override { return _rarity; }
+    // Both: the player's current progress holds an item of this data.
+    bool IsUnlocked() const override;
+    bool CanAwardCard() const override { return IsUnlocked(); }
 
 private:
     std::string OwnName() const;
@@ -64,11 +97,6 @@ public:
     virtual bool affectAllBusinesses() const { return businessInfluence == BusinessInfluence::All; }
 };
 
-class RepeaterData : public AbstractCharacterData {
-public:
-    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Repeater; }
-};
-
 class CostumeData : public Engine::Asset, public IProgressData, public ICostumeSkin {
 public:
     ItemRarity _rarity = ItemRarity::None;
@@ -83,14 +111,6 @@ public:
 
 private:
     std::string OwnName() const;
-};
-
-// A shard's static data: its type text is its id.
-class ShardData : public Engine::Asset {
-public:
-    std::string _shardType;
-
-    std::string GetLegacyCardType() const { return _shardType; }
 };
 
 class CostumeBonusData : public Engine::Asset {

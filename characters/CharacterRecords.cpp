@@ -1,8 +1,11 @@
 #include "analytics/RandomCardWeightingSettings.h"
 #include "characters/CharacterData.h"
 #include "characters/RandomCardWeightingConfigurationData.h"
+#include "characters/RepeaterUpgradePerk.h"
 #include "data/DataLists.h"
 #include "data/DataReferences.h"
+#include "economy/repeaters/RepeaterData.h"
+#include "player/UserDataService.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;
@@ -15,8 +18,24 @@ std::string AbstractCharacterData::OwnName() const {
     return std::string(DataListDetail::FileStem(name));
 }
 
+bool AbstractCharacterData::IsUnlocked() const {
+    const UserDataService* player = UserDataService::instance();
+    return player != nullptr && player->IsUnlocked(GetAssociatedUpgradeableType(), *this);
+}
+
 std::string CostumeData::OwnName() const {
     return std::string(DataListDetail::FileStem(name));
+}
+
+Engine::Routine AbstractCharacterData::LoadCostumeAssetsRoutine() {
+    // The routine's own hold on the references: the asset may be dropped while it waits.
+    const std::shared_ptr<Links> links = _links;
+    for (AssetReferenceCostumeData& reference : links->costumes) {
+        if (!reference.IsAssetPathAssigned())
+            continue;
+        Engine::Routine load = reference.LoadAsyncRoutine([](auto&) {});
+        co_yield std::move(load);
+    }
 }
 
 const std::vector<std::shared_ptr<CostumeData>>& AbstractCharacterData::allCostumeData() {
@@ -33,17 +52,25 @@ void RegisterCharacterRecordTypes() {
         using Engine::Fields;
         Engine::RegisterBuiltInAssetTypes();
         RegisterBusinessRecordTypes();
+        RegisterCostRecordTypes();
+        Fields::Register<RepeaterUpgradePerk>("RepeaterUpgradePerk", RepeaterUpgradePerk::SerialisedFields());
         Fields::Register<AbstractCharacterData, Engine::Asset>(
             "AbstractCharacterData",
             {Fields::Field("_rarity", &AbstractCharacterData::_rarity, ItemRarity::None),
              Fields::Field("_cardType", &AbstractCharacterData::_cardType),
              Fields::Field("_dataName", &AbstractCharacterData::_dataName),
              LinkedField("_costumes", &AbstractCharacterData::_links,
-                         &AbstractCharacterData::Links::costumes)});
+                         &AbstractCharacterData::Links::costumes),
+             Fields::Field("_specialCharacter", &AbstractCharacterData::_specialCharacter,
+                           SpecialCharacter::None),
+             Fields::Field("_unlockSeason", &AbstractCharacterData::_unlockSeason),
+             Fields::Field("_shardType", &AbstractCharacterData::_shardType, ShardData::RewardType::None),
+             Fields::Field("_shardUpgradeCosts", &AbstractCharacterData::_shardUpgradeCosts)});
         Fields::Register<CharacterData, AbstractCharacterData>(
             "CharacterData",
             {Fields::Field("businessInfluence", &CharacterData::businessInfluence, BusinessInfluence::None)});
-        Fields::Register<RepeaterData, AbstractCharacterData>("RepeaterData", {});
+        Fields::Register<RepeaterData, AbstractCharacterData>("RepeaterData",
+                                                              RepeaterData::SerialisedFields());
         Fields::Register<CostumeData, Engine::Asset>(
             "CostumeData", {Fields::Field("_rarity", &CostumeData::_rarity, ItemRarity::None),
                             Fields::Field("_cardType", &CostumeData::_cardType),

@@ -19,6 +19,12 @@ public:
     // set (a collectible data asset overrides both).
     virtual std::string GetDataName() const { return {}; }
     virtual std::string GetLegacyCardType() const { return {}; }
+    // Whether a card of it may be given now (false, for example, for the
+    // unlock of what the player owns), and whether the player owns it.
+    virtual bool CanAwardCard() const { return false; }
+    virtual bool IsUnlocked() const { return false; }
+    // The name the player sees; the data name unless a kind says otherwise.
+    virtual std::string GetDisplayName() const { return GetDataName(); }
 };
 
 // A run-time upgradeable item (an owned character, repeater, costume or business).

@@ -5,15 +5,9 @@
 //
 // Threading: main thread.
 
+#include "characters/IUpgradePerk.h"
 #include "characters/UpgradePerkType.h"
 #include "engine/Fields.h"
-
-class IUpgradePerk {
-public:
-    virtual ~IUpgradePerk() = default;
-    // The multiplier of that perk type; 1 for a type the perk does not give.
-    virtual double GetMultiplier(UpgradePerkType type) const = 0;
-};
 
 class UpgradePerk : public Engine::Record, public IUpgradePerk {
 public:
@@ -25,6 +19,8 @@ public:
           _tapPowerMultiplier(tapPower) {}
 
     double GetMultiplier(UpgradePerkType type) const override;
+    // A kind is granted when its multiplier is above 1.
+    bool HasUpgradePerk(UpgradePerkType type) const override { return GetMultiplier(type) > 1.0; }
 
     float _payoutMultiplier = 1.0f;
     float _speedMultiplier = 1.0f;

@@ -30,6 +30,7 @@
 
 class BusinessData;
 class CrateItemDataBase;
+class RepeaterData;
 class IBusinessSkin;
 class UILocalizationSettings;
 

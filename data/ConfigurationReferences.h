@@ -10,6 +10,7 @@
 #include "assets/AssetReferences.h"
 #include "characters/CharacterData.h"
 #include "economy/BusinessData.h"
+#include "economy/trades/DynamicTradeData.h"
 #include "map/MapPanelData.h"
 #include "promos/PromoData.h"
 #include "rewards/CrateAssets.h"

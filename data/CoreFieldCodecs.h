@@ -3,15 +3,19 @@
 // records: a LocalizableString is its {"_guid", "_text"} object (an overwrite
 // changes only the members it names), a TypeReference is the qualified name of
 // its class, a Color its {"r", "g", "b", "a"} object (absent channels keep
-// their value).
+// their value), a SerializableTimeSpan its {"_seconds", "_minutes", "_hours",
+// "_days"} object (an overwrite changes only the members it names; a member
+// that is no 32-bit whole number refuses the value).
 //
 // Threading: as Engine::Fields.
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/text/LocalizableString.h"
+#include "core/time/SerializableTimeSpan.h"
 #include "core/types/TypeReference.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
@@ -50,6 +54,27 @@ struct FieldCodec<Moorfield::Core::TypeReference> {
         if (!json.is_string())
             return false;
         value = Moorfield::Core::TypeReference(json.get<std::string>());
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Moorfield::Core::SerializableTimeSpan> {
+    using Span = Moorfield::Core::SerializableTimeSpan;
+    static constexpr FieldKind kind = FieldKind::Record;
+    static std::string element() { return {}; }
+    static Json Write(const Span& value) { return value.ToJson(); }
+    static bool Read(Span& value, const Json& json, bool merge) {
+        if (!json.is_object())
+            return false;
+        Json merged = merge ? value.ToJson() : Json::object();
+        for (auto it = json.begin(); it != json.end(); ++it)
+            merged[it.key()] = it.value();
+        try {
+            value = Span::FromJson(merged);
+        } catch (const std::exception&) {
+            return false;
+        }
         return true;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "characters/CharacterData.h"
 #include "economy/BusinessData.h"
+#include "economy/repeaters/RepeaterData.h"
 #include "goals/SeasonData.h"
 #include "story/PlotPointData.h"
 

@@ -25,6 +25,7 @@
 #include "economy/BusinessData.h"
 #include "economy/Economy.h"
 #include "economy/EconomyServiceBehaviour.h"
+#include "economy/repeaters/RepeaterData.h"
 #include "engine/Resources.h"
 #include "engine/SystemExceptions.h"
 #include "events/EventData.h"

@@ -20,6 +20,7 @@
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 using Moorfield::Services::AssetManagement::AssetReferenceSprite;
+#include "economy/trades/DynamicTradeData.h"
 
 struct AbstractBusinessData::Links {
     std::vector<AssetReferenceCharacterData> associatedCharacters;
@@ -405,7 +406,7 @@ void RegisterBusinessRecordTypes() {
             {Fields::Field("_id", &BusinessData::Breakpoint::_id),
              Fields::Field("level", &BusinessData::Breakpoint::level),
              AssetLinkListField("_unlockActions", &BusinessData::Breakpoint::_unlockActions)});
-        Fields::Register<DynamicTradeData, Engine::Asset>("DynamicTradeData", {});
+        RegisterDynamicTradeDataType();
         return true;
     }();
     (void)once;

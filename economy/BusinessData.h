@@ -211,8 +211,5 @@ private:
     Engine::Routine PreloadRoutine(std::function<void(BusinessData&)> onDone);
 };
 
-// A trade rule the developer tools offer.
-class DynamicTradeData : public Engine::Asset {};
-
 // Registers the records above with the field registry. Idempotent.
 void RegisterBusinessRecordTypes();

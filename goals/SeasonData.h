@@ -4,13 +4,17 @@
 //
 // Threading: main thread only.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 
 class AbstractBusinessData;
 class ActiveBusinessData;
+class DynamicTradeData;
+class TradeData;
 
 class SeasonData : public Engine::Asset {
 public:
@@ -24,6 +28,17 @@ public:
         const AbstractBusinessData& /*business*/) const {
         return nullptr;
     }
+
+    // The season's trades, each a fresh list (empty when it has none): plain
+    // trades, dynamic trade rules, and the static trades beside the rules.
+    virtual std::vector<std::shared_ptr<TradeData>> availableTradeData() const { return {}; }
+    virtual std::vector<std::shared_ptr<DynamicTradeData>> availableDynamicTradeData() const { return {}; }
+    virtual std::vector<std::shared_ptr<TradeData>> availableStaticTradeData() const { return {}; }
+    // The bounds, in seconds, of the delay before the next trade is offered.
+    virtual int32_t tradeSpawnIntervalMin() const { return 0; }
+    virtual int32_t tradeSpawnIntervalMax() const { return 0; }
+    // Whether one of the season's active-business entries names the business.
+    virtual bool IsBusinessActive(const AbstractBusinessData& /*business*/) const { return false; }
 };
 
 // Registers SeasonData and its reference. Idempotent.

@@ -24,6 +24,11 @@
 class AbstractBusiness;
 class AbstractBusinessData;
 class Character;
+class IProgressData;
+class Repeater;
+class RepeaterData;
+class TradeData;
+class TradeState;
 
 class UserDataService {
 public:
@@ -65,9 +70,10 @@ public:
     // The content's progress holds a business that collects automatically.
     virtual bool HasAutoCollectingBusiness(UserDataContent /*content*/) const { return false; }
 
-    // --- What the businesses read and change of the player's records ---------
-    // Each answers for the loaded player's current progress record (0, false,
-    // nothing and no change while there is none) unless it names a content.
+    // --- What the economy reads and changes of the player's records ------------
+    // A content's progress record is the event's for TimeLimitedEvent and the
+    // permanent game's for every other value; without a content named, the
+    // current progress record.
 
     // Currency changes with their analytics texts; forceContentType None means
     // the current content mode.
@@ -116,4 +122,39 @@ public:
     // UserData::onCharacterAdded and onCostumeAdded.
     Engine::Event<> onCharacterAdded;
     Engine::Event<> onCostumeAdded;
+
+    // --- Repeaters and trades ----------------------------------------------------
+
+    // Cards::AddCards with its analytics texts; forceContentType as for currencies.
+    virtual void AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent,
+                          const std::string& source, const std::string& subSource,
+                          const std::string& itemType, const std::string& itemName, int32_t itemAmount,
+                          UserDataContent forceContentType) = 0;
+    // Cards::onCardsChanged of the current content's card record.
+    Engine::Event<> onCardsChanged;
+    // The player's repeater of that data in that content's progress; null when none.
+    virtual std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data,
+                                                  UserDataContent content) const = 0;
+    // The repeaters of that content's progress, in list order.
+    virtual std::vector<std::shared_ptr<Repeater>> GetRepeaters(UserDataContent content) const = 0;
+    // Adds to the counter of the easy, the medium and the hard GoalState of
+    // that content's progress, in that order.
+    virtual void AddGoalRepeatersCollected(UserDataContent content, double amount) = 0;
+    virtual void AddGoalTradesCompleted(UserDataContent content, int32_t amount) = 0;
+    // The trade state of the current content's progress, and of a content's.
+    std::shared_ptr<TradeState> tradeState() const { return GetTradeState(contentMode()); }
+    virtual std::shared_ptr<TradeState> GetTradeState(UserDataContent content) const = 0;
+    // The season index of that content's progress.
+    virtual int32_t GetSeasonIndex(UserDataContent content) const = 0;
+    // UserData::IsUnlocked: the current progress holds an item of that kind for the data.
+    virtual bool IsUnlocked(UpgradeableType type, const IProgressData& data) const = 0;
+    // UserData::GetCurrencyQuantity: the stored balance (cash and liquor of the current progress).
+    virtual double GetCurrencyQuantity(UserDataCurrency currencyType) const = 0;
+    // Whether the player holds what the trade takes: enough cards of its
+    // taken asset, or enough of its taken currency.
+    virtual bool CanAffordTrade(const TradeData& trade) const = 0;
+    // UserData::onCashChanged, onZoltCoinsChanged and onLiquorsChanged: (new value, old value).
+    Engine::Event<double, double> onCashChanged;
+    Engine::Event<double, double> onZoltCoinsChanged;
+    Engine::Event<double, double> onLiquorsChanged;
 };

@@ -9,6 +9,7 @@
 #include "characters/CharacterData.h"
 #include "characters/IProgressData.h"
 #include "characters/ItemRarity.h"
+#include "economy/repeaters/RepeaterData.h"
 #include "rewards/CrateItemDataBase.h"
 
 // Cards of one design-data item.

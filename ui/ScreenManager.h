@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/ScreenID.h"
+
 namespace Engine {
 class Component;
 }
@@ -28,4 +30,7 @@ public:
     // layer is in use is refused with an error log.
     virtual void ShowDialogAsync(const std::string& lookupKey, bool showOverlay, bool fullScreen,
                                  DialogReady onReady, int layer = -1) = 0;
+    // The screen of that id, made and remembered when it does not exist yet;
+    // null when the manager has none.
+    virtual Engine::Component* GetScreenFromScreenID(ScreenID /*id*/) { return nullptr; }
 };

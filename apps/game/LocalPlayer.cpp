@@ -5,6 +5,8 @@
 #include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/ServiceManager.h"
+#include "characters/IProgressData.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "player/UserData.h"
 #include "save/GenericStore.h"
@@ -36,6 +38,57 @@ bool LocalUserDataService::hasCurrentUser() const {
 void LocalUserDataService::Reset() {
     content_ = UserDataContent::None;
     initialized_ = false;
+    balances_.clear();
+    cards_.clear();
+    highestBusinessLevel_ = 0;
+}
+
+UserDataContent LocalUserDataService::World(UserDataContent forced) const {
+    const UserDataContent mode = forced == UserDataContent::None ? content_ : forced;
+    return mode == UserDataContent::TimeLimitedEvent ? mode : UserDataContent::Permanent;
+}
+
+void LocalUserDataService::AddCurrency(UserDataCurrency currencyType, double amount, bool, const std::string&,
+                                       const std::string&, const std::string&, const std::string&,
+                                       const std::string&, const std::string&, int32_t, int32_t,
+                                       UserDataContent forceContentType) {
+    balances_[{World(forceContentType), currencyType}] += amount;
+}
+
+void LocalUserDataService::RemoveCurrency(UserDataCurrency currencyType, double amount, bool,
+                                          const std::string&, const std::string&, const std::string&,
+                                          const std::string&, const std::string&, const std::string&, int32_t,
+                                          int32_t, UserDataContent forceContentType) {
+    balances_[{World(forceContentType), currencyType}] -= amount;
+}
+
+double LocalUserDataService::GetCurrencyQuantity(UserDataCurrency currencyType) const {
+    const auto found = balances_.find({World(UserDataContent::None), currencyType});
+    return found == balances_.end() ? 0.0 : found->second;
+}
+
+int32_t LocalUserDataService::GetCardAmount(UserDataContent content, const std::string& cardType) const {
+    const auto found = cards_.find({World(content), cardType});
+    return found == cards_.end() ? 0 : found->second;
+}
+
+void LocalUserDataService::RemoveCards(const std::string& cardType, int32_t amount, bool, const std::string&,
+                                       const std::string&, const std::string&, const std::string&, int32_t,
+                                       UserDataContent forceContentType) {
+    cards_[{World(forceContentType), cardType}] -= amount;
+    onCardsChanged.Invoke();
+}
+
+void LocalUserDataService::AddCards(const IProgressData& asset, int32_t amount, bool, const std::string&,
+                                    const std::string&, const std::string&, const std::string&, int32_t,
+                                    UserDataContent forceContentType) {
+    cards_[{World(forceContentType), asset.GetLegacyCardType()}] += amount;
+    onCardsChanged.Invoke();
+}
+
+void LocalUserService::ReportErrorOnce(const std::string& stack, const std::string& message) {
+    if (reported_.insert(message).second)
+        Engine::Log(Engine::LogType::Error, "[UserService] " + message + (stack.empty() ? "" : "\n" + stack));
 }
 
 void LocalUserService::BeginSaveLoop() {

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "data/UpgradeableType.h"
 #include "economy/BusinessData.h"
+#include "economy/repeaters/RepeaterData.h"
 #include "engine/SystemExceptions.h"
 #include "events/EventData.h"
 #include "goals/SeasonData.h"

@@ -5,6 +5,7 @@
 // test opens it with OpenPending(), as the real one opens dialogs a few frames later.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,15 @@ public:
                 request.onReady(dialog);
         }
     }
+
+    // The screens by id; asking for one that is missing counts the request.
+    Engine::Component* GetScreenFromScreenID(ScreenID id) override {
+        screenRequests.push_back(id);
+        const auto found = screens.find(id);
+        return found == screens.end() ? nullptr : found->second;
+    }
+    std::map<ScreenID, Engine::Component*> screens;
+    std::vector<ScreenID> screenRequests;
 
     std::vector<Request> requests;
     std::vector<std::string> opened;

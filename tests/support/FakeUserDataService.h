@@ -3,13 +3,20 @@
 // content mode, the player's event progress and the balances, cards and goal
 // counters the businesses use in fields, and records the calls made.
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "characters/IProgressData.h"
+#include "economy/repeaters/Repeater.h"
+#include "economy/trades/TradeData.h"
+#include "economy/trades/TradeState.h"
 #include "player/UserDataService.h"
 
 namespace Testing {
@@ -65,7 +72,7 @@ public:
     bool permanentAutoCollect = false;
     bool eventAutoCollect = false;
 
-    // --- Businesses -------------------------------------------------------------
+    // --- Currencies and cards (the records' balances by content) ------------------
 
     // One currency change as asked for.
     struct CurrencyCall {
@@ -192,6 +199,73 @@ public:
     double cashWhileAway = 0;
     std::map<const AbstractBusinessData*, std::shared_ptr<AbstractBusiness>> businesses;
     std::vector<std::shared_ptr<Character>> ownedCharacters;
+
+    // --- Repeaters and trades ---------------------------------------------------
+
+    void AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent, const std::string& source,
+                  const std::string& subSource, const std::string& itemType, const std::string& itemName,
+                  int32_t itemAmount, UserDataContent forceContentType) override {
+        cardsAdded.push_back({asset.GetLegacyCardType(), amount, sendTelvarEvent, source, subSource, itemType,
+                              itemName, itemAmount, forceContentType});
+        cards[{RecordOf(Target(forceContentType)), asset.GetLegacyCardType()}] += amount;
+        onCardsChanged.Invoke();
+    }
+    std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data, UserDataContent mode) const override {
+        for (const std::shared_ptr<Repeater>& repeater : GetRepeaters(mode))
+            if (repeater->repeaterData().get() == &data)
+                return repeater;
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<Repeater>> GetRepeaters(UserDataContent mode) const override {
+        const auto found = repeaters.find(RecordOf(mode));
+        return found == repeaters.end() ? std::vector<std::shared_ptr<Repeater>>{} : found->second;
+    }
+    void AddGoalRepeatersCollected(UserDataContent mode, double amount) override {
+        for (double& counter : goalRepeatersCollected[RecordOf(mode)])
+            counter += amount;
+    }
+    void AddGoalTradesCompleted(UserDataContent mode, int32_t amount) override {
+        for (int32_t& counter : goalTradesCompleted[RecordOf(mode)])
+            counter += amount;
+    }
+    std::shared_ptr<TradeState> GetTradeState(UserDataContent mode) const override {
+        std::shared_ptr<TradeState>& state = tradeStates[RecordOf(mode)];
+        if (state == nullptr)
+            state = std::make_shared<TradeState>();
+        return state;
+    }
+    int32_t GetSeasonIndex(UserDataContent mode) const override {
+        const auto found = seasonIndexes.find(RecordOf(mode));
+        return found == seasonIndexes.end() ? seasonIndex : found->second;
+    }
+    bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override {
+        return unlocked.count({type, &data}) != 0;
+    }
+    double GetCurrencyQuantity(UserDataCurrency currency) const override {
+        return Balance(currency, content);
+    }
+    // As the player state answers: the cards of the taken asset against the
+    // taken quantity cut to a whole number, or the taken currency's balance.
+    bool CanAffordTrade(const TradeData& trade) const override {
+        if (const std::shared_ptr<IProgressData> taken = trade.takesAsset();
+            taken != nullptr && trade.TakesAsset())
+            return GetCardAmount(content, taken->GetLegacyCardType()) >=
+                   int32_t(std::trunc(trade.takesQuantity()));
+        if (trade.TakesCurrency())
+            return GetCurrencyQuantity(trade.takesCurrency()) >= trade.takesQuantity();
+        return true;
+    }
+
+    // The player owns the data as that kind.
+    void Unlock(const IProgressData& data) { unlocked.insert({data.GetAssociatedUpgradeableType(), &data}); }
+
+    std::vector<CardsCall> cardsAdded;
+    std::map<UserDataContent, std::vector<std::shared_ptr<Repeater>>> repeaters;
+    std::map<UserDataContent, std::array<double, 3>> goalRepeatersCollected;
+    std::map<UserDataContent, std::array<int32_t, 3>> goalTradesCompleted;
+    mutable std::map<UserDataContent, std::shared_ptr<TradeState>> tradeStates;
+    std::map<UserDataContent, int32_t> seasonIndexes;
+    std::set<std::pair<UpgradeableType, const IProgressData*>> unlocked;
 
 private:
     void Change(bool add, UserDataCurrency currencyType, double amount, bool sendTelvarEvent,

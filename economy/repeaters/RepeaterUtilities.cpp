@@ -1,0 +1,334 @@
+#include "economy/repeaters/RepeaterUtilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "app/ServerSyncChecker.h"
+#include "app/TimerService.h"
+#include "core/Debug.h"
+#include "data/ArtConfigurationData.h"
+#include "data/CoreConfigurationData.h"
+#include "data/DataLists.h"
+#include "data/DataManager.h"
+#include "data/UILocalizationSettings.h"
+#include "economy/repeaters/Repeater.h"
+#include "economy/repeaters/RepeaterData.h"
+#include "engine/Format.h"
+#include "engine/Object.h"
+#include "engine/SystemExceptions.h"
+#include "events/EventSkin.h"
+#include "player/UserDataService.h"
+#include "rewards/CrateItemKinds.h"
+#include "rewards/ILootSequenceOwner.h"
+#include "rewards/LootService.h"
+
+using Engine::DateTime;
+using Engine::TimeSpan;
+using Moorfield::Core::Debug;
+
+namespace {
+
+// The smallest positive single-precision value: reward quantities closer than
+// this count as equal.
+constexpr double kSmallestSingle = 1.401298464324817e-45;
+
+const UILocalizationSettings* Texts() {
+    const DataManager* data = DataManager::instance();
+    return data != nullptr ? data->uiLocalizationSettings() : nullptr;
+}
+
+std::shared_ptr<ArtConfigurationData> Art() {
+    const DataManager* data = DataManager::instance();
+    const CoreConfigurationData* configuration = data != nullptr ? data->coreConfigurationData() : nullptr;
+    return configuration != nullptr ? configuration->artConfigurationData() : nullptr;
+}
+
+UserDataContent CurrentContent() {
+    const UserDataService* service = UserDataService::instance();
+    return service != nullptr ? service->contentMode() : UserDataContent::Permanent;
+}
+
+int32_t LevelIn(const RepeaterData& data, UserDataContent contentMode) {
+    const std::shared_ptr<Repeater> repeater = RepeaterUtilities::GetRepeater(data, contentMode);
+    return repeater != nullptr ? repeater->level() : 0;
+}
+
+// Raises an event for the subscribers; an error of one of them is logged and
+// ends the raise.
+template <class Event, class... Args>
+bool RaiseGuarded(const Event& event, const Args&... args) {
+    try {
+        event.Invoke(args...);
+        return true;
+    } catch (const std::exception& error) {
+        Debug::LogException(error);
+        return false;
+    }
+}
+
+}  // namespace
+
+DateTime RepeaterUtilities::UtcNow() {
+    if (const TimerService* clock = TimerService::instance())
+        return clock->utcNow();
+    return DateTime::UtcNow();
+}
+
+// --- look-ups ---
+
+bool RepeaterUtilities::IsCharacterRepeater(const IProgressData* data) {
+    return dynamic_cast<const RepeaterData*>(data) != nullptr;
+}
+
+std::shared_ptr<RepeaterUpgradePerk> RepeaterUtilities::GetUpgradePerkAtLevel(const RepeaterData& data,
+                                                                              int32_t level) {
+    const auto& perks = data.upgradeBonuses();
+    const size_t index = size_t(std::max(level - 1, 0));
+    return index < perks.size() ? perks[index] : nullptr;
+}
+
+std::shared_ptr<CrateItemDataBase> RepeaterUtilities::GetRepeaterReward(const RepeaterData& data,
+                                                                        int32_t level) {
+    const std::shared_ptr<RepeaterUpgradePerk> perk = GetUpgradePerkAtLevel(data, level);
+    return perk != nullptr ? perk->reward() : nullptr;
+}
+
+std::shared_ptr<Engine::Sprite> RepeaterUtilities::GetRepeaterRewardIcon(const RepeaterData& data,
+                                                                         int32_t level) {
+    const std::shared_ptr<RepeaterUpgradePerk> perk = GetUpgradePerkAtLevel(data, level);
+    if (perk == nullptr)
+        return nullptr;
+    const std::shared_ptr<ArtConfigurationData> art = Art();
+    if (art == nullptr)
+        return nullptr;
+    const std::shared_ptr<CrateItemDataBase> reward = perk->reward();
+    return reward != nullptr ? art->GetRepeaterRewardIcon(reward.get()) : nullptr;
+}
+
+std::shared_ptr<Engine::Sprite> RepeaterUtilities::GetRepeaterIcon() {
+    const std::shared_ptr<ArtConfigurationData> art = Art();
+    return art != nullptr ? art->repeaterIcon() : nullptr;
+}
+
+bool RepeaterUtilities::HasNewRewardUpgradePerkAtLevel(const RepeaterData& data, int32_t level) {
+    const std::shared_ptr<RepeaterUpgradePerk> current = GetUpgradePerkAtLevel(data, level);
+    const std::shared_ptr<RepeaterUpgradePerk> previous = GetUpgradePerkAtLevel(data, level - 1);
+    if (current == nullptr || previous == nullptr || current == previous)
+        return false;
+    const std::shared_ptr<CrateItemDataBase> currentReward = current->reward();
+    const std::shared_ptr<CrateItemDataBase> previousReward = previous->reward();
+    if (currentReward == nullptr || previousReward == nullptr)
+        return false;
+    return std::abs(currentReward->GetRewardItemQuantity() - previousReward->GetRewardItemQuantity()) >
+           kSmallestSingle;
+}
+
+std::string RepeaterUtilities::GetRepeaterTypeShortName(const RepeaterData& data,
+                                                        UserDataContent contentMode) {
+    const std::shared_ptr<CrateItemDataBase> reward =
+        GetRepeaterReward(data, LevelIn(data, CurrentContent()));
+    const UILocalizationSettings* texts = Texts();
+    if (reward == nullptr || texts == nullptr)
+        return {};
+    if (reward->GetCurrencyType() != UserDataCurrency::None) {
+        const DataManager* manager = DataManager::instance();
+        return texts->GetCurrencyString(reward->GetCurrencyType(), contentMode,
+                                        manager != nullptr ? manager->eventSkin.get() : nullptr);
+    }
+    if (reward->GetCrateContentType() == CrateContentType::Shard)
+        return texts->currencyShards().GetLocalized();
+    const auto* random = dynamic_cast<const RandomCardCrateItemData*>(reward.get());
+    if (random == nullptr)
+        throw Engine::NotImplementedException("Repeater reward of this kind is not supported.");
+
+    const bool costume = random->_includeRepeaterCostumeCards || random->_includeCharacterCostumeCards;
+    const int flags = int(random->_includeBusinessCards) + int(random->_includeCharacterCards) +
+                      int(random->_includeRepeaterCards) + int(random->_includeRepeaterCostumeCards) +
+                      int(random->_includeCharacterCostumeCards);
+    const std::string card = texts->itemCard().GetLocalized();
+    const std::string rarity = texts->GetRarityString(random->_rarity);
+    if (flags == 0) {
+        Debug::LogError("No card types were specified for RandomCardCrateItemData");
+        return {};
+    }
+    if (flags > 1)
+        return Engine::Format("{0} {1}", rarity, card);
+    const UpgradeableType type = random->_includeBusinessCards    ? UpgradeableType::Business
+                                 : random->_includeCharacterCards ? UpgradeableType::Character
+                                 : costume                        ? UpgradeableType::Costume
+                                                                  : UpgradeableType::Repeater;
+    const std::string typeName = texts->GetUpgradableTypeString(type);
+    if (type == UpgradeableType::Character || type == UpgradeableType::Repeater)
+        return Engine::Format("{0} {1} {2}", rarity, typeName, card);
+    return Engine::Format("{0} {1}", typeName, card);
+}
+
+std::string RepeaterUtilities::GetRepeaterTypeName(const RepeaterData& data, UserDataContent contentMode) {
+    const UILocalizationSettings* texts = Texts();
+    if (texts == nullptr)
+        return {};
+    return Engine::Format(texts->repeaterTypeFormat().GetLocalized(),
+                          GetRepeaterTypeShortName(data, contentMode));
+}
+
+// --- timer queries ---
+
+std::shared_ptr<Repeater> RepeaterUtilities::GetRepeater(const RepeaterData& data,
+                                                         UserDataContent contentMode) {
+    const UserDataService* service = UserDataService::instance();
+    return service != nullptr ? service->GetRepeater(data, contentMode) : nullptr;
+}
+
+bool RepeaterUtilities::IsRepeaterStarted(const RepeaterData& data, UserDataContent contentMode) {
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    return repeater != nullptr && repeater->startTimeUtc() != DateTime::MinValue();
+}
+
+DateTime RepeaterUtilities::GetRepeaterStartTimeUtc(const RepeaterData& data, UserDataContent contentMode) {
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    return repeater != nullptr ? repeater->startTimeUtc() : DateTime::MinValue();
+}
+
+TimeSpan RepeaterUtilities::GetRepeaterTotalTime(const RepeaterData& data, int32_t level) {
+    const TimeSpan base = data.baseCollectTime();
+    if (level < 1)
+        return base;
+    return TimeSpan::FromSeconds(base.TotalSeconds() / data.GetTimerReductionMultiplier(level));
+}
+
+TimeSpan RepeaterUtilities::GetRepeaterTotalTime(const RepeaterData& data, UserDataContent contentMode) {
+    return GetRepeaterTotalTime(data, LevelIn(data, contentMode));
+}
+
+TimeSpan RepeaterUtilities::GetRepeaterRemainingTime(const RepeaterData& data, UserDataContent contentMode) {
+    if (!IsRepeaterStarted(data, contentMode))
+        return TimeSpan::MinValue();
+    const double seconds = data.baseCollectTime().TotalSeconds() /
+                           data.GetTimerReductionMultiplier(LevelIn(data, CurrentContent()));
+    return GetRepeaterStartTimeUtc(data, contentMode).AddSeconds(seconds) - UtcNow();
+}
+
+DateTime RepeaterUtilities::GetRepeaterCompleteTimeUtc(const RepeaterData& data,
+                                                       UserDataContent contentMode) {
+    return GetRepeaterStartTimeUtc(data, contentMode) + GetRepeaterTotalTime(data, contentMode);
+}
+
+double RepeaterUtilities::GetRepeaterCompletePercent(const RepeaterData& data, UserDataContent contentMode) {
+    const double total = GetRepeaterTotalTime(data, contentMode).TotalSeconds();
+    const double remaining = GetRepeaterRemainingTime(data, contentMode).TotalSeconds();
+    return (total - remaining) / total;
+}
+
+bool RepeaterUtilities::IsRepeaterReadyToCollect(const RepeaterData& data, UserDataContent contentMode) {
+    return IsRepeaterStarted(data, contentMode) &&
+           GetRepeaterRemainingTime(data, contentMode).TotalSeconds() <= 0;
+}
+
+// --- timer changes ---
+
+void RepeaterUtilities::StartRepeater(Repeater& repeater) {
+    repeater.SetStartTimeUtc(UtcNow());
+    if (const std::shared_ptr<RepeaterData> data = repeater.repeaterData())
+        RaiseGuarded(onRepeaterStarted, *data);
+}
+
+void RepeaterUtilities::AdjustRepeaterStartTime(Repeater& repeater, double seconds) {
+    repeater.SetStartTimeUtc(repeater.startTimeUtc().AddSeconds(seconds));
+}
+
+void RepeaterUtilities::ForceRepeaterReadyToCollect(const RepeaterData& data, UserDataContent contentMode) {
+    if (IsRepeaterReadyToCollect(data, contentMode))
+        return;
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    if (repeater == nullptr)
+        return;
+    StartRepeater(*repeater);
+    AdjustRepeaterStartTime(*repeater, -std::trunc(GetRepeaterTotalTime(data, contentMode).TotalSeconds()));
+    RaiseGuarded(onRepeaterTimeUpdated, data);
+}
+
+void RepeaterUtilities::AddTimeToRepeaterCollectProgress(const RepeaterData& data,
+                                                         UserDataContent contentMode, double seconds) {
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    if (repeater == nullptr)
+        return;
+    StartRepeater(*repeater);
+    AdjustRepeaterStartTime(*repeater, -seconds);
+    RaiseGuarded(onRepeaterTimeUpdated, data);
+}
+
+void RepeaterUtilities::SimulateTime(double seconds) {
+    const UserDataService* service = UserDataService::instance();
+    if (service == nullptr)
+        return;
+    const UserDataContent content = service->contentMode();
+    for (const std::shared_ptr<Repeater>& repeater : service->GetRepeaters(content)) {
+        const std::shared_ptr<RepeaterData> data = repeater->repeaterData();
+        if (data == nullptr || !IsRepeaterStarted(*data, content))
+            continue;
+        AdjustRepeaterStartTime(*repeater, -seconds);
+        RaiseGuarded(onRepeaterTimeUpdated, *data);
+    }
+}
+
+// --- collection ---
+
+void RepeaterUtilities::TryCollectFromRepeater(const std::shared_ptr<RepeaterData>& data,
+                                               UserDataContent contentMode, ILootSequenceOwner* owner) {
+    if (data == nullptr)
+        return;
+    // The check answers in a later frame: a scene object that owned the
+    // presentation may be gone by then.
+    const Engine::Ref<Engine::Object> ownerObject(dynamic_cast<Engine::Object*>(owner));
+    const bool ownerIsObject = ownerObject.Get() != nullptr;
+    auto liveOwner = [owner, ownerObject, ownerIsObject]() -> ILootSequenceOwner* {
+        return ownerIsObject && !ownerObject ? nullptr : owner;
+    };
+    ServerSyncChecker::DoCallbackIfSynced(
+        [data, contentMode, liveOwner] {
+            if (IsRepeaterReadyToCollect(*data, contentMode))
+                ForceCollectFromRepeater(*data, contentMode, liveOwner());
+            else
+                RaiseGuarded(onRepeatedCollectAttempt, *data, RepeaterCollectResult::Cooldown);
+        },
+        [data, contentMode, liveOwner](ServerSyncResult result) {
+            RaiseGuarded(onRepeatedCollectAttempt, *data,
+                         result == ServerSyncResult::ClockError ? RepeaterCollectResult::ClockError
+                                                                : RepeaterCollectResult::ConnectionError);
+            if (forceCollectFromRepeaterIfConnectionErrors)
+                ForceCollectFromRepeater(*data, contentMode, liveOwner());
+        },
+        showCollectFromRepeaterErrors);
+}
+
+void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserDataContent contentMode,
+                                                 ILootSequenceOwner* owner) {
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    if (repeater == nullptr)
+        return;
+
+    std::shared_ptr<CrateItemDataBase> reward = GetRepeaterReward(data, repeater->level());
+    double quantity = 0;
+    if (reward != nullptr) {
+        if (std::shared_ptr<CrateItemDataBase> generated = reward->GenerateReward())
+            reward = std::move(generated);
+        quantity = reward->GenerateRewardItemQuantity();
+        LootService* loot = LootService::instance();
+        if (owner != nullptr && loot != nullptr) {
+            loot->PlayLootSequence(owner, {reward});
+        } else {
+            const std::string name(DataListDetail::FileStem(data.name));
+            reward->RewardPlayer(quantity, "Repeater", name, "repeater", name, 1, CurrentContent());
+        }
+    }
+
+    if (UserDataService* service = UserDataService::instance())
+        service->AddGoalRepeatersCollected(CurrentContent(), 1);
+
+    if (RaiseGuarded(onRepeatedCollectAttempt, data, RepeaterCollectResult::Success))
+        RaiseGuarded(onRepeaterCollected, data, quantity);
+
+    StartRepeater(*repeater);
+}

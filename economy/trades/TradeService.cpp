@@ -1,0 +1,375 @@
+#include "economy/trades/TradeService.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/ResetQueue.h"
+#include "characters/CharacterData.h"
+#include "core/Debug.h"
+#include "economy/trades/DynamicTradeData.h"
+#include "economy/trades/TradeData.h"
+#include "economy/trades/TradeState.h"
+#include "engine/Random.h"
+#include "goals/SeasonData.h"
+#include "player/UserDataService.h"
+
+using Engine::DateTime;
+
+namespace {
+
+std::vector<TradeService*>& LiveServices() {
+    static std::vector<TradeService*> services;
+    return services;
+}
+
+Engine::Ref<TradeService>& Current() {
+    static Engine::Ref<TradeService> current;
+    return current;
+}
+
+UserDataService* Player() {
+    return UserDataService::instance();
+}
+
+UserDataContent CurrentContent() {
+    const UserDataService* player = Player();
+    return player != nullptr ? player->contentMode() : UserDataContent::Permanent;
+}
+
+std::shared_ptr<TradeState> CurrentTradeState() {
+    const UserDataService* player = Player();
+    return player != nullptr ? player->tradeState() : nullptr;
+}
+
+// Rounds to the nearest whole number, halves to even, as the analytics counts are.
+int32_t RoundHalfEven(double value) {
+    return int32_t(std::nearbyint(value));
+}
+
+}  // namespace
+
+TradeService::TradeService() = default;
+
+TradeService::~TradeService() {
+    ResetQueue::Dequeue(this);
+    std::erase(LiveServices(), this);
+}
+
+TradeService* TradeService::instance() {
+    if (TradeService* found = Current().Get())
+        return found;
+    for (TradeService* service : LiveServices())
+        if (service->IsAlive() && !service->IsDestroyRequested()) {
+            Current() = service;
+            return service;
+        }
+    return nullptr;
+}
+
+void TradeService::Awake() {
+    LiveServices().push_back(this);
+    InitLogBreadCrumb("TradeService");
+}
+
+void TradeService::OnDestroy() {
+    ResetQueue::Dequeue(this);
+    std::erase(LiveServices(), this);
+    if (Current().Get() == this)
+        Current() = nullptr;
+    if (TimerService* clock = TimerService::instance(); clock != nullptr && _tradeIntervalTimer != nullptr)
+        clock->CancelTrigger(_tradeIntervalTimer);
+    _businessBuiltSubscriptions.clear();
+}
+
+void TradeService::Initialize() {
+    ServiceBase::Initialize();
+    IResettableExtensions::RegisterForReset(this);
+}
+
+void TradeService::Reset() {
+    if (Current().Get() == this)
+        Current() = nullptr;
+    _businessBuiltSubscriptions.clear();
+}
+
+// --- available trades ---
+
+void TradeService::UpdateAvailableTrades(UserDataContent contentMode) {
+    UserDataService* player = Player();
+    const std::shared_ptr<SeasonData> season = CurrentSeason();
+    const int32_t seasonIndex = player != nullptr ? player->GetSeasonIndex(contentMode) : 0;
+    const std::vector<std::shared_ptr<DynamicTradeData>> rules =
+        season != nullptr ? season->availableDynamicTradeData()
+                          : std::vector<std::shared_ptr<DynamicTradeData>>{};
+    const auto cache = _dynaimcTradeDataCaches.find(contentMode);
+    const bool cached = cache != _dynaimcTradeDataCaches.end() && cache->second.seasonIndex == seasonIndex;
+    if (!rules.empty() || cached) {
+        _availableTradeData =
+            GetTradeDataFromDynamicTradeData(contentMode, rules,
+                                             season != nullptr ? season->availableStaticTradeData()
+                                                               : std::vector<std::shared_ptr<TradeData>>{});
+    } else {
+        _availableTradeData =
+            season != nullptr ? season->availableTradeData() : std::vector<std::shared_ptr<TradeData>>{};
+    }
+    OfferStoredTradeOrArmTimer(contentMode);
+}
+
+void TradeService::OnContentChangedHandler(UserDataContent newMode, UserDataContent /*previousMode*/) {
+    UpdateAvailableTrades(newMode);
+}
+
+void TradeService::OverrideAvailableTradeData(UserDataContent contentMode,
+                                              const std::vector<std::shared_ptr<DynamicTradeData>>& rules,
+                                              const std::vector<std::shared_ptr<TradeData>>& staticTrades) {
+    ClearDynamicTradeDataCache(contentMode);
+    _availableTradeData = GetTradeDataFromDynamicTradeData(contentMode, rules, staticTrades);
+    OfferStoredTradeOrArmTimer(CurrentContent());
+}
+
+void TradeService::OfferStoredTradeOrArmTimer(UserDataContent contentMode) {
+    const UserDataService* player = Player();
+    const std::shared_ptr<TradeState> state =
+        player != nullptr ? player->GetTradeState(contentMode) : nullptr;
+    if (state != nullptr)
+        state->UpdateTradeState();
+    if (state != nullptr && state->currentTradeData() != nullptr)
+        onTradeAvailable.Invoke(state->currentTradeData()->tradeCharacter());
+    else
+        UpdateTradeTimers();
+}
+
+void TradeService::ClearDynamicTradeDataCache(UserDataContent contentMode) {
+    if (auto found = _dynaimcTradeDataCaches.find(contentMode); found != _dynaimcTradeDataCaches.end())
+        found->second.Clear();
+}
+
+std::vector<std::shared_ptr<TradeData>> TradeService::GetTradeDataFromDynamicTradeData(
+    UserDataContent contentMode, const std::vector<std::shared_ptr<DynamicTradeData>>& rules,
+    const std::vector<std::shared_ptr<TradeData>>& staticTrades) {
+    const UserDataService* player = Player();
+    const int32_t seasonIndex = player != nullptr ? player->GetSeasonIndex(contentMode) : 0;
+    DynamicTradeDataCache& cache = _dynaimcTradeDataCaches[contentMode];
+    if (cache.seasonIndex == seasonIndex)
+        return cache.tradeDatas;
+
+    std::vector<std::shared_ptr<TradeData>> trades;
+    if (const std::shared_ptr<SeasonData> season = CurrentSeason()) {
+        const DynamicTradeData::Sources sources = TradeSources(*season);
+        for (const std::shared_ptr<DynamicTradeData>& rule : rules)
+            if (rule != nullptr)
+                for (std::shared_ptr<RuntimeTradeData>& trade : rule->GenerateTradeData(sources))
+                    trades.push_back(std::move(trade));
+    }
+    trades.insert(trades.end(), staticTrades.begin(), staticTrades.end());
+    cache.Update(seasonIndex, trades);
+    return trades;
+}
+
+std::shared_ptr<TradeData> TradeService::GetTradeDataByName(const std::string& name) const {
+    if (name.empty() || !_availableTradeData)
+        return nullptr;
+    for (const std::shared_ptr<TradeData>& trade : *_availableTradeData)
+        if (trade != nullptr && trade->assetName() == name)
+            return trade;
+    return nullptr;
+}
+
+// --- scheduling ---
+
+void TradeService::QueueForTrade(bool resetTradeState) {
+    if (!_availableTradeData || _availableTradeData->empty())
+        return;
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (resetTradeState && state != nullptr)
+        state->Reset(false);
+    FollowBusinessBuilds();
+    SetTradeSpawnTime();
+    UpdateTradeTimers();
+}
+
+void TradeService::HandleBusinessBuilt() {
+    // Unsubscribing the running handler is safe: the event keeps it until its raise is over.
+    _businessBuiltSubscriptions.clear();
+    QueueForTrade(false);
+}
+
+void TradeService::SetTradeSpawnTime() {
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    const TimerService* clock = TimerService::instance();
+    const std::shared_ptr<SeasonData> season = CurrentSeason();
+    if (state == nullptr || clock == nullptr || season == nullptr)
+        return;
+    // A negative bound would put the next trade in the past and have it drawn at once, again and again.
+    const int32_t seconds =
+        std::max(0, Engine::Random::Range(season->tradeSpawnIntervalMin(), season->tradeSpawnIntervalMax()));
+    state->SetTradeSpawnTime(clock->now().AddSeconds(seconds));
+}
+
+TimerService::Callback TradeService::TradeAvailableCallback() {
+    return [self = Engine::Ref<TradeService>(this)] {
+        if (TradeService* service = self.Get())
+            service->HandleTradeAvailable();
+    };
+}
+
+void TradeService::UpdateTradeTimers() {
+    TimerService* clock = TimerService::instance();
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (clock == nullptr || state == nullptr)
+        return;
+    const DateTime spawn = state->tradeSpawnTime();
+    const DateTime now = clock->now();
+    if (spawn != DateTime::MinValue() && spawn >= now) {
+        if (_tradeIntervalTimer != nullptr) {
+            clock->AmendTrigger(_tradeIntervalTimer, now, spawn, TradeAvailableCallback(), false, true,
+                                false);
+        } else {
+            _tradeIntervalTimer =
+                clock->CreateTrigger(now, spawn, TradeAvailableCallback(), false, {}, false, false, -1);
+            _tradeIntervalTimer->id = TRADE_INTERVAL_TIMER_ID;
+        }
+        return;
+    }
+    HandleTradeAvailable();
+}
+
+void TradeService::HandleTradeAvailable() {
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (state == nullptr)
+        return;
+    const std::vector<std::shared_ptr<TradeData>> valid = GetValidTradeDatas();
+    state->SetCurrentTradeData(nullptr);
+    if (!valid.empty())
+        state->SetCurrentTradeData(valid[size_t(Engine::Random::Range(0, int32_t(valid.size())))]);
+    if (state->currentTradeData() == nullptr) {
+        QueueForTrade(true);
+        return;
+    }
+    SetTradeSpawnTime();
+    onTradeAvailable.Invoke(state->currentTradeData()->tradeCharacter());
+}
+
+void TradeService::SkipTime(double hours) {
+    TimerService* clock = TimerService::instance();
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (!_availableTradeData || _availableTradeData->empty() || _tradeIntervalTimer == nullptr ||
+        clock == nullptr || state == nullptr)
+        return;
+    const DateTime spawn = state->tradeSpawnTime();
+    if (spawn == DateTime::MinValue())
+        return;
+    const double seconds = hours * 3600.0;
+    const DateTime moved = spawn.AddSeconds(-seconds);
+    state->SetTradeSpawnTime(moved);
+    clock->AmendTrigger(_tradeIntervalTimer, _tradeIntervalTimer->scheduledTime().AddSeconds(-seconds), moved,
+                        TradeAvailableCallback(), false, true, false);
+}
+
+// --- validity ---
+
+std::vector<std::shared_ptr<TradeData>> TradeService::GetValidTradeDatas() {
+    std::vector<std::shared_ptr<TradeData>> valid;
+    if (!_availableTradeData)
+        return valid;
+    for (const std::shared_ptr<TradeData>& trade : *_availableTradeData)
+        if (trade != nullptr && IsValidTradeData(*trade))
+            valid.push_back(trade);
+    return valid;
+}
+
+bool TradeService::IsValidTradeData(const TradeData& trade) {
+    const UserDataService* player = Player();
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (player == nullptr || state == nullptr)
+        return false;
+    if (trade.removeFromPoolWhenComplete() && state->HasCompletedTrade(trade))
+        return false;
+    const std::shared_ptr<AbstractCharacterData> character = trade.tradeCharacter();
+    if (character == nullptr || !player->IsUnlocked(character->GetAssociatedUpgradeableType(), *character))
+        return false;
+    if (const auto* ordinary = dynamic_cast<const CharacterData*>(character.get());
+        ordinary != nullptr && character->specialCharacter() == SpecialCharacter::None &&
+        !HasActiveBuiltBusiness(*ordinary))
+        return false;
+    if (const std::shared_ptr<IProgressData> given = trade.givesAsset();
+        given != nullptr && !given->CanAwardCard())
+        return false;
+    if (const std::shared_ptr<IProgressData> taken = trade.takesAsset()) {
+        if (!taken->IsUnlocked() || !HasEnoughCards(trade))
+            return false;
+        if (const auto* business = dynamic_cast<const AbstractBusinessData*>(taken.get());
+            business != nullptr && !IsPurchased(*business))
+            return false;
+    }
+    return true;
+}
+
+bool TradeService::HasEnoughCards(const TradeData& trade) const {
+    const UserDataService* player = Player();
+    const std::shared_ptr<IProgressData> taken = trade.takesAsset();
+    if (player == nullptr || taken == nullptr)
+        return false;
+    return player->GetCardAmount(CurrentContent(), taken->GetLegacyCardType()) >= trade.takesQuantity();
+}
+
+// --- answers ---
+
+void TradeService::Exchange(const TradeData& trade) {
+    UserDataService* player = Player();
+    if (player == nullptr)
+        return;
+    const UserDataContent content = CurrentContent();
+    const std::shared_ptr<IProgressData> taken = trade.takesAsset();
+    const std::shared_ptr<IProgressData> given = trade.givesAsset();
+    const std::string name = trade.assetName();
+    if (taken != nullptr)
+        player->RemoveCards(taken->GetLegacyCardType(), int32_t(std::trunc(trade.takesQuantity())), true,
+                            "Trade", taken->GetDisplayName(), "liquor", "",
+                            RoundHalfEven(trade.givesQuantity()), content);
+    else if (trade.TakesCurrency())
+        player->RemoveCurrency(trade.takesCurrency(), trade.takesQuantity(), true, "Trade", name, "", "", "",
+                               "", 0, 0, content);
+    if (given != nullptr)
+        player->AddCards(*given, int32_t(std::trunc(trade.givesQuantity())), true, "Trade", name, "", "", 0,
+                         content);
+    else if (trade.GivesCurrency())
+        player->AddCurrency(trade.givesCurrency(), trade.givesQuantity(), true, "Trade", name,
+                            taken != nullptr ? "card" : "", "",
+                            taken != nullptr ? taken->GetLegacyCardType() : "", "",
+                            taken != nullptr ? RoundHalfEven(trade.takesQuantity()) : 0, 0, content);
+}
+
+void TradeService::CompleteTrade() {
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (state != nullptr && state->currentTradeData() != nullptr) {
+        const std::shared_ptr<TradeData> trade = state->currentTradeData();
+        Exchange(*trade);
+        state->CompleteTrade(*trade);
+        onTradeComplete.Invoke();
+    }
+    if (UserDataService* player = Player())
+        player->AddGoalTradesCompleted(CurrentContent(), 1);
+    QueueForTrade(true);
+}
+
+void TradeService::CompleteTrade(const std::shared_ptr<TradeData>& shownTrade) {
+    const std::shared_ptr<TradeState> state = CurrentTradeState();
+    const UserDataService* player = Player();
+    const bool stillOffered =
+        shownTrade != nullptr && state != nullptr && state->currentTradeData() == shownTrade;
+    if (stillOffered && player != nullptr && player->CanAffordTrade(*shownTrade)) {
+        CompleteTrade();
+        return;
+    }
+    if (UserDataService* counting = Player())
+        counting->AddGoalTradesCompleted(CurrentContent(), 1);
+    QueueForTrade(true);
+}
+
+void TradeService::CancelTrade() {
+    if (const std::shared_ptr<TradeState> state = CurrentTradeState())
+        state->CancelTrade();
+    onTradeCancelled.Invoke();
+    QueueForTrade(true);
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BaseGameController.h"
+#include "app/ResetQueue.h"
+#include "app/TimerService.h"
+#include "characters/CharacterData.h"
+#include "economy/repeaters/RepeaterData.h"
+#include "economy/trades/DynamicTradeData.h"
+#include "economy/trades/TradeData.h"
+#include "economy/trades/TradeService.h"
+#include "economy/trades/TradeState.h"
+#include "engine/Node.h"
+#include "engine/testing/FrameDriver.h"
+#include "support/FakeDataManager.h"
+#include "support/FakeUserDataService.h"
+
+namespace {
+
+using Engine::DateTime;
+
+// Collectible data whose ownership and card award the test sets.
+class Collectible final : public Engine::Asset, public IProgressData {
+public:
+    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Costume; }
+    ItemRarity GetRarity() const override { return ItemRarity::Common; }
+    std::string GetLegacyCardType() const override { return cardType; }
+    bool CanAwardCard() const override { return awardable; }
+    bool IsUnlocked() const override { return unlocked; }
+
+    std::string cardType = "hat";
+    bool awardable = true;
+    bool unlocked = true;
+};
+
+class TradeServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTradeDataTypes();
+        BaseGameController::SetInstance(&controller);
+        Engine::Node* services = Engine::Node::Create("Services");
+        clock = services->AddComponent<TimerService>();
+        clock->Initialize();
+        service = services->AddComponent<TradeService>();
+        service->Initialize();
+        driver.Step();
+        trader->name = "Data/Repeaters/Trader";
+        player.Unlock(*trader);
+        journal.push_back(service->onTradeAvailable.Subscribe(
+            [this](const std::shared_ptr<AbstractCharacterData>& character) {
+                offeredBy.push_back(character);
+            }));
+        journal.push_back(service->onTradeComplete.Subscribe([this] { ++completed; }));
+        journal.push_back(service->onTradeCancelled.Subscribe([this] { ++cancelled; }));
+    }
+    void TearDown() override {
+        journal.clear();
+        BaseGameController::SetInstance(nullptr);
+        ResetQueue::RunResetSteps();
+    }
+    // A trade of liquor for cash offered by the trader.
+    std::shared_ptr<RuntimeTradeData> Trade(const std::string& name, bool removeWhenComplete = false) {
+        auto trade = RuntimeTradeData::Create(trader, removeWhenComplete, 5, UserDataCurrency::Liquor, 100,
+                                              UserDataCurrency::Cash);
+        trade->name = name;
+        return trade;
+    }
+    void Offer(std::vector<std::shared_ptr<TradeData>> trades) {
+        service->OverrideAvailableTradeData(UserDataContent::Permanent, {}, std::move(trades));
+    }
+    TradeState& State() { return *player.tradeState(); }
+    double Balance(UserDataCurrency currency) { return player.Balance(currency, UserDataContent::Permanent); }
+
+    BaseGameController controller;
+    Engine::Testing::FrameDriver driver{
+        Engine::Testing::FrameDriverOptions{"", 1.0, Engine::Testing::DefaultTestTime()}};
+    Testing::FakeDataManager data;
+    Testing::FakeUserDataService player;
+    TimerService* clock = nullptr;
+    TradeService* service = nullptr;
+    std::shared_ptr<RepeaterData> trader = std::make_shared<RepeaterData>();
+    std::vector<Engine::Subscription> journal;
+    std::vector<std::shared_ptr<AbstractCharacterData>> offeredBy;
+    int completed = 0;
+    int cancelled = 0;
+};
+
+TEST_F(TradeServiceTest, TheServiceIsFoundInTheSceneAndForgottenByAReset) {
+    EXPECT_EQ(TradeService::instance(), service);
+    service->Reset();
+    // Found again among the live services.
+    EXPECT_EQ(TradeService::instance(), service);
+    Engine::Node::Destroy(service->node());
+    driver.Step();
+    EXPECT_EQ(TradeService::instance(), nullptr);
+}
+
+TEST_F(TradeServiceTest, AStoredTradeIsOfferedAgainWhenTheTradesAreBuilt) {
+    State().SetCurrentTradeDataName("Stored");
+    Offer({Trade("Other"), Trade("Stored")});
+    ASSERT_NE(State().currentTradeData(), nullptr);
+    EXPECT_EQ(State().currentTradeData()->assetName(), "Stored");
+    EXPECT_EQ(offeredBy, (std::vector<std::shared_ptr<AbstractCharacterData>>{trader}));
+    EXPECT_EQ(service->GetTradeDataByName("Other")->assetName(), "Other");
+    EXPECT_EQ(service->GetTradeDataByName(""), nullptr);
+    EXPECT_EQ(service->GetTradeDataByName("Missing"), nullptr);
+}
+
+TEST_F(TradeServiceTest, ASpawnTimeInTheFutureArmsTheTimerWhichOffersAValidTrade) {
+    State().SetTradeSpawnTime(clock->now().AddSeconds(30));
+    Offer({Trade("Only")});
+    ASSERT_NE(service->tradeIntervalTimer(), nullptr);
+    EXPECT_EQ(service->tradeIntervalTimer()->id, "TRADE SERVICE INTERVAL TIMER");
+    EXPECT_EQ(service->tradeIntervalTimer()->scheduledTime(), State().tradeSpawnTime());
+    EXPECT_TRUE(offeredBy.empty());
+    driver.Advance(29);
+    EXPECT_TRUE(offeredBy.empty());
+    driver.Advance(1);
+    ASSERT_EQ(offeredBy.size(), 1u);
+    EXPECT_EQ(State().currentTradeDataName(), "Only");
+
+    // Amending reuses the same trigger.
+    const auto timer = service->tradeIntervalTimer();
+    State().SetTradeSpawnTime(clock->now().AddSeconds(60));
+    service->UpdateTradeTimers();
+    EXPECT_EQ(service->tradeIntervalTimer(), timer);
+    EXPECT_EQ(timer->scheduledTime(), State().tradeSpawnTime());
+}
+
+TEST_F(TradeServiceTest, SkippingTimeBringsTheNextTradeForward) {
+    State().SetTradeSpawnTime(clock->now().AddHours(3));
+    Offer({Trade("Only")});
+    const DateTime now = clock->now();
+    service->SkipTime(2);
+    EXPECT_EQ(State().tradeSpawnTime(), now.AddHours(1));
+    EXPECT_EQ(service->tradeIntervalTimer()->scheduledTime(), now.AddHours(1));
+    service->SkipTime(5);
+    driver.Step();
+    EXPECT_EQ(offeredBy.size(), 1u);
+}
+
+TEST_F(TradeServiceTest, ValidTradesNeedAnOwnedTraderAndWhatTheSidesAsk) {
+    auto hat = std::make_shared<Collectible>();
+    auto forHat = RuntimeTradeData::Create(trader, false, 1, std::shared_ptr<IProgressData>(hat), 1,
+                                           UserDataCurrency::Cash);
+    auto giveHat = RuntimeTradeData::Create(trader, false, 1, UserDataCurrency::Cash, 1,
+                                            std::shared_ptr<IProgressData>(hat));
+    auto done = Trade("Done", true);
+    auto again = Trade("Again", false);
+    State().CompleteTrade(*done);
+    State().CompleteTrade(*again);
+    auto stranger = RuntimeTradeData::Create(std::make_shared<RepeaterData>(), false, 1,
+                                             UserDataCurrency::Cash, 1, UserDataCurrency::Liquor);
+    auto nobody =
+        RuntimeTradeData::Create(nullptr, false, 1, UserDataCurrency::Cash, 1, UserDataCurrency::Liquor);
+
+    // A trade that takes a currency is valid whatever the balance.
+    EXPECT_TRUE(service->IsValidTradeData(*again));
+    EXPECT_FALSE(service->IsValidTradeData(*done));
+    EXPECT_FALSE(service->IsValidTradeData(*stranger));
+    EXPECT_FALSE(service->IsValidTradeData(*nobody));
+
+    EXPECT_TRUE(service->IsValidTradeData(*giveHat));
+    hat->awardable = false;
+    EXPECT_FALSE(service->IsValidTradeData(*giveHat));
+
+    EXPECT_FALSE(service->IsValidTradeData(*forHat));
+    player.cards[{UserDataContent::Permanent, "hat"}] = 1;
+    EXPECT_TRUE(service->HasEnoughCards(*forHat));
+    EXPECT_TRUE(service->IsValidTradeData(*forHat));
+    hat->unlocked = false;
+    EXPECT_FALSE(service->IsValidTradeData(*forHat));
+}
+
+TEST_F(TradeServiceTest, CompletingTakesGivesRecordsAndCountsTheTrade) {
+    auto trade = Trade("Deal");
+    Offer({trade});
+    State().SetCurrentTradeData(trade);
+    service->CompleteTrade();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Balance(UserDataCurrency::Liquor), -5);
+    EXPECT_EQ(Balance(UserDataCurrency::Cash), 100);
+    ASSERT_EQ(player.currencyCalls.size(), 2u);
+    const auto& taken = player.currencyCalls[0];
+    EXPECT_FALSE(taken.add);
+    EXPECT_TRUE(taken.sendTelvarEvent);
+    EXPECT_EQ(taken.source, "Trade");
+    EXPECT_EQ(taken.subSource, "Deal");
+    EXPECT_EQ(taken.forceContentType, UserDataContent::Permanent);
+    const auto& given = player.currencyCalls[1];
+    EXPECT_TRUE(given.add);
+    EXPECT_EQ(given.itemType, "");
+    EXPECT_EQ(given.numPurchases, 0);
+    EXPECT_EQ(State().completedTrades(), (std::vector<std::string>{"Deal"}));
+    EXPECT_EQ(player.goalTradesCompleted[UserDataContent::Permanent], (std::array<int32_t, 3>{1, 1, 1}));
+}
+
+TEST_F(TradeServiceTest, CompletingWithoutAnOfferOnlyCountsTheGoal) {
+    Offer({Trade("Deal")});
+    State().SetCurrentTradeData(nullptr);
+    service->CompleteTrade();
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(player.currencyCalls.empty());
+    EXPECT_EQ(player.goalTradesCompleted[UserDataContent::Permanent][2], 1);
+}
+
+TEST_F(TradeServiceTest, CardsForCardsMoveWholeCardsWithTheirLabels) {
+    auto hat = std::make_shared<Collectible>();
+    hat->name = "Data/Costumes/Hat";
+    auto boots = std::make_shared<Collectible>();
+    boots->cardType = "boots";
+    auto trade = RuntimeTradeData::Create(trader, false, 2.7, std::shared_ptr<IProgressData>(hat), 2.5,
+                                          std::shared_ptr<IProgressData>(boots));
+    trade->name = "HatForBoots";
+    player.cards[{UserDataContent::Permanent, "hat"}] = 4;
+    State().SetCurrentTradeData(trade);
+    service->CompleteTrade();
+    EXPECT_EQ(player.GetCardAmount(UserDataContent::Permanent, "hat"), 2);
+    EXPECT_EQ(player.GetCardAmount(UserDataContent::Permanent, "boots"), 2);
+    ASSERT_EQ(player.cardCalls.size(), 1u);
+    // The item amount is the given quantity rounded half to even.
+    EXPECT_EQ(player.cardCalls[0].itemAmount, 2);
+    EXPECT_EQ(player.cardCalls[0].subSource, hat->GetDisplayName());
+    ASSERT_EQ(player.cardsAdded.size(), 1u);
+    EXPECT_EQ(player.cardsAdded[0].subSource, "HatForBoots");
+    EXPECT_EQ(player.cardsAdded[0].itemAmount, 0);
+}
+
+TEST_F(TradeServiceTest, DecliningDropsTheOfferButKeepsItsNameWhenNothingIsAvailable) {
+    State().SetCurrentTradeData(Trade("Deal"));
+    service->CancelTrade();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(State().currentTradeData(), nullptr);
+    EXPECT_EQ(State().currentTradeDataName(), "Deal");
+}
+
+TEST_F(TradeServiceTest, GeneratedTradesAreCachedPerContentAndSeason) {
+    auto rule = std::make_shared<DynamicTradeData>();
+    rule->name = "Rule";
+    auto fixed = Trade("Fixed");
+    const auto first = service->GetTradeDataFromDynamicTradeData(UserDataContent::Permanent, {rule}, {fixed});
+    EXPECT_EQ(first, (std::vector<std::shared_ptr<TradeData>>{fixed}));
+    // The same season answers from the cache, whatever is passed now.
+    EXPECT_EQ(service->GetTradeDataFromDynamicTradeData(UserDataContent::Permanent, {}, {}), first);
+    player.seasonIndexes[UserDataContent::Permanent] = 4;
+    EXPECT_TRUE(service->GetTradeDataFromDynamicTradeData(UserDataContent::Permanent, {}, {}).empty());
+    service->ClearDynamicTradeDataCache(UserDataContent::Permanent);
+    EXPECT_EQ(service->GetTradeDataFromDynamicTradeData(UserDataContent::Permanent, {}, {fixed}), first);
+}
+
+}  // namespace
