@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "engine/Animator.h"
 #include "engine/Documents.h"
@@ -391,17 +392,24 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         text->text = *raw;
         asset = text;
     } else {
-        std::string parseError;
-        auto json = TryParseJson(*raw, &parseError);
-        if (!json || !json->is_object()) {
-            Log(LogType::Error,
-                "[AssetBundle] " + name_ + ": " + entry->path + " is not a JSON object: " + parseError);
-            return nullptr;
-        }
-        // A stub keeps its whole JSON as metadata; records read their fields.
+        // A stub keeps its whole JSON as metadata; records read their fields,
+        // straight from the text where it allows, else from its document.
         const bool stub = Fields::IsSubclassOf(entry->type, "AssetStub");
         std::unique_ptr<Record> record;
-        {
+        bool read = false;
+        if (!stub) {
+            AssetReadScope scope(context);
+            record = Fields::FromJsonText(entry->type, *raw, read);
+        }
+        std::optional<Json> json;
+        if (!read) {
+            std::string parseError;
+            json = TryParseJson(*raw, &parseError);
+            if (!json || !json->is_object()) {
+                Log(LogType::Error,
+                    "[AssetBundle] " + name_ + ": " + entry->path + " is not a JSON object: " + parseError);
+                return nullptr;
+            }
             AssetReadScope scope(context);
             record = stub ? Fields::Create(entry->type) : Fields::FromJson(entry->type, *json);
         }
@@ -409,8 +417,8 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         if (asset == nullptr)
             return nullptr;  // the queued fills die with the record, unrun
         record.release();
-        if (auto stub = std::dynamic_pointer_cast<AssetStub>(asset))
-            stub->metadata = *json;
+        if (auto stubAsset = std::dynamic_pointer_cast<AssetStub>(asset))
+            stubAsset->metadata = json ? *json : ParseJson(*raw);
     }
     asset->name = entry->path;
     loaded_[entry->path] = asset;

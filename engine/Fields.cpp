@@ -213,6 +213,113 @@ int Fields::Overwrite(Record& record, std::string_view typeName, const Json& obj
     return changed;
 }
 
+namespace {
+
+// Which of a type's fields an object has named so far.
+class SeenFields {
+public:
+    explicit SeenFields(size_t count) {
+        if (count > kInline * 64)
+            more_.resize((count + 63) / 64);
+    }
+    // Marks the field; false when it was marked already.
+    bool Mark(size_t index) {
+        uint64_t& word = more_.empty() ? inline_[index / 64] : more_[index / 64];
+        const uint64_t bit = uint64_t{1} << (index % 64);
+        if (word & bit)
+            return false;
+        word |= bit;
+        return true;
+    }
+
+private:
+    static constexpr size_t kInline = 4;
+    uint64_t inline_[kInline] = {};
+    std::vector<uint64_t> more_;
+};
+
+}  // namespace
+
+Json Detail::ReadDocumentValue(JsonReader& in) {
+    const std::string_view text = in.Skip();
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception&) {
+        throw JsonReader::GiveUp{};
+    }
+}
+
+// The overwrite above, member by member as the text gives them. A name given
+// twice is left to the document read, where the last value is the only one.
+void Fields::OverwriteFrom(Record& record, std::string_view typeName, JsonReader& in) {
+    const auto fields = GetFields(typeName);
+    in.EnterObject();
+    SeenFields seen(fields.size());
+    std::vector<std::string> unknown;
+    std::string_view key;
+    while (in.NextMember(key)) {
+        size_t index = 0;
+        while (index < fields.size() && fields[index]->name != key)
+            ++index;
+        if (index == fields.size()) {
+            for (const std::string& name : unknown)
+                if (name == key)
+                    throw JsonReader::GiveUp{};
+            unknown.emplace_back(key);
+            Log(LogType::Warning,
+                "[Fields] " + std::string(typeName) + " has no field \"" + std::string(key) + "\"; ignored");
+            in.Skip();
+            continue;
+        }
+        if (!seen.Mark(index))
+            throw JsonReader::GiveUp{};
+        const FieldDescription& field = *fields[index];
+        const JsonReader::Kind kind = in.Peek();
+        if (kind == JsonReader::Kind::Null) {
+            in.ReadNull();  // null reads as absent
+            continue;
+        }
+        bool taken = false;
+        if (field.readFrom) {
+            taken = field.readFrom(record, in, true);
+        } else {
+            const Json value = Detail::ReadDocumentValue(in);
+            taken = field.read(record, value, true);
+        }
+        if (!taken)
+            Log(LogType::Warning, "[Fields] " + std::string(typeName) + "." + field.name +
+                                      " cannot take a JSON " + std::string(JsonReader::KindName(kind)) +
+                                      "; kept");
+    }
+}
+
+// Anything thrown on the way, the reader giving up or a field's read failing,
+// leaves the text to the document read, which does all of it again.
+std::unique_ptr<Record> Fields::FromJsonText(std::string_view typeName, std::string_view text,
+                                             bool& handled) {
+    handled = false;
+    if (Find(typeName) == nullptr)
+        return nullptr;
+    LogHold hold;
+    const Detail::PendingReadMark pending = Detail::PendingReadCount();
+    try {
+        JsonReader in(text);
+        if (in.Peek() != JsonReader::Kind::Object)
+            return nullptr;
+        std::unique_ptr<Record> record = Create(typeName);
+        if (record == nullptr)
+            return nullptr;
+        OverwriteFrom(*record, typeName, in);
+        in.Finish();
+        hold.Release();
+        handled = true;
+        return record;
+    } catch (...) {
+        Detail::DropPendingReadsFrom(pending);
+        return nullptr;
+    }
+}
+
 bool TypeWhitelist::Allows(std::string_view typeName) const {
     for (const auto& n : names_)
         if (Fields::IsSubclassOf(typeName, n))
