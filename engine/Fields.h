@@ -95,6 +95,38 @@ PendingReadMark PendingReadCount();
 void DropPendingReadsFrom(PendingReadMark mark);
 // The value the reader stands at, as a document.
 Json ReadDocumentValue(JsonReader& in);
+
+// A registered type as reads walk it: its name, the type (null for a name
+// nobody registered), the chain from the root type down to it, and its fields
+// in declaration order, bases first. Kept until the next registration; a
+// holder keeps its own alive.
+struct TypeLayout {
+    std::string name;
+    const TypeInfo* type = nullptr;
+    std::vector<const TypeInfo*> chain;
+    std::vector<const FieldDescription*> fields;
+};
+// The layout of the name a C++ type is registered under; an unknown one, with
+// an empty name, when it is not registered.
+std::shared_ptr<const TypeLayout> LayoutOf(std::type_index type);
+// Counts registrations, so that a cache can tell it holds a stale layout.
+uint64_t RegistryGeneration();
+// LayoutOf(typeid(M)), kept per thread until the next registration: a record
+// field asks for it with every value it reads.
+template <class M>
+std::shared_ptr<const TypeLayout> LayoutFor() {
+    thread_local uint64_t generation = 0;
+    thread_local std::shared_ptr<const TypeLayout> layout;
+    if (const uint64_t now = RegistryGeneration(); now != generation) {
+        layout = LayoutOf(std::type_index(typeid(M)));
+        generation = now;
+    }
+    return layout;
+}
+// Fields::ApplyDefaults, Overwrite and OverwriteFrom for a layout in hand.
+void ApplyDefaults(Record& record, const TypeLayout& layout);
+int Overwrite(Record& record, const TypeLayout& layout, const Json& object);
+void OverwriteFrom(Record& record, const TypeLayout& layout, JsonReader& in);
 }  // namespace Detail
 
 class Fields {
@@ -192,9 +224,10 @@ struct FieldCodec {
     static bool Read(M& value, const Json& json, bool merge) {
         if (!json.is_object())
             return false;
+        const auto layout = LayoutFor<M>();
         if (!merge)
-            Fields::ApplyDefaults(value, element());
-        Fields::Overwrite(value, element(), json);
+            Detail::ApplyDefaults(value, *layout);
+        Detail::Overwrite(value, *layout, json);
         return true;
     }
     static bool ReadFrom(M& value, JsonReader& in, bool merge) {
@@ -202,10 +235,10 @@ struct FieldCodec {
             in.Skip();
             return false;
         }
-        const std::string type = element();
+        const auto layout = LayoutFor<M>();
         if (!merge)
-            Fields::ApplyDefaults(value, type);
-        Fields::OverwriteFrom(value, type, in);
+            Detail::ApplyDefaults(value, *layout);
+        Detail::OverwriteFrom(value, *layout, in);
         return true;
     }
 };
@@ -390,7 +423,7 @@ struct FieldCodec<std::vector<E>> {
         const PendingReadMark pending = PendingReadCount();
         for (size_t i = 0; i < json.size(); ++i) {
             if constexpr (std::is_base_of_v<Record, E>)
-                Fields::ApplyDefaults(fresh[i], element());
+                Detail::ApplyDefaults(fresh[i], *LayoutFor<E>());
             if (!FieldCodec<E>::Read(fresh[i], json[i], false)) {
                 DropPendingReadsFrom(pending);
                 return false;
@@ -408,16 +441,13 @@ struct FieldCodec<std::vector<E>> {
         }
         in.EnterArray();
         std::vector<E> fresh(in.CountElements());
-        std::string type;
-        if constexpr (std::is_base_of_v<Record, E>)
-            type = element();
         const PendingReadMark pending = PendingReadCount();
         size_t i = 0;
         for (; in.NextElement(); ++i) {
             if (i == fresh.size())
                 throw JsonReader::GiveUp{};
             if constexpr (std::is_base_of_v<Record, E>)
-                Fields::ApplyDefaults(fresh[i], type);
+                Detail::ApplyDefaults(fresh[i], *LayoutFor<E>());
             if (!ReadFromText<FieldCodec<E>>(fresh[i], in, false)) {
                 in.SkipRest();
                 DropPendingReadsFrom(pending);
