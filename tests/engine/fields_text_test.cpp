@@ -197,6 +197,26 @@ TEST_F(FieldsTextTest, ReadsAsTheDocumentReadDoesOrHandsTheTextBackUntouched) {
     }
 }
 
+// Reads keep each record type's fields at hand; registering a type again must
+// show in the fields of every record that holds one, either way of reading.
+TEST_F(FieldsTextTest, RegisteringANestedTypeAgainShowsInTheRecordsThatHoldIt) {
+    const std::string text = R"({"price":{"currency":"zc"},"prices":[{}]})";
+    const auto read = [&](bool direct) {
+        bool handled = false;
+        auto record = direct ? Engine::Fields::FromJsonText("TextSpecialOffer", text, handled)
+                             : Engine::Fields::FromJson("TextSpecialOffer", Engine::ParseJson(text));
+        EXPECT_EQ(handled, direct);
+        const auto& offer = static_cast<const Offer&>(*record);
+        return std::to_string(offer.price.amount) + offer.price.currency + "," +
+               std::to_string(offer.prices.at(0).amount) + offer.prices.at(0).currency;
+    };
+    EXPECT_EQ(read(true), "5zc,5cash");
+    EXPECT_EQ(read(false), "5zc,5cash");
+    Engine::Fields::Register<Price>("TextPrice", {Engine::Fields::Field("amount", &Price::amount, 9)});
+    EXPECT_EQ(read(true), "9,9");  // "currency" is no field any more
+    EXPECT_EQ(read(false), "9,9");
+}
+
 TEST_F(FieldsTextTest, AnUnknownTypeIsHandedBack) {
     bool handled = true;
     EXPECT_EQ(Engine::Fields::FromJsonText("NoSuchType", "{}", handled), nullptr);
