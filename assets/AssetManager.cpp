@@ -504,8 +504,8 @@ Engine::RoutineHandle AssetManager::GetAssetAsync(
             result = self->_ABTestService->LoadFromABTest(assetName, type);
         if (result == nullptr) {
             for (const auto& [n, b] : self->_loadedBundles)
-                if (b->Contains(assetName)) {
-                    auto request = b->LoadAssetAsync(assetName, type);
+                if (const Engine::BundleIndexEntry* entry = b->Find(assetName)) {
+                    auto request = b->LoadAssetAsync(*entry, type);
                     co_yield request;
                     result = request->asset;
                     break;

@@ -5,7 +5,8 @@
 // as the engine's JSON does) parsing the same records' JSON texts: the load's
 // cost per record is printed as a ratio of that (target: within 2x), and the
 // whole load against its target of 50 ms. The bundles are loaded before the
-// clock starts: their reading is the preloader's, not the data load's.
+// clock starts: their reading is the preloader's, not the data load's. Last,
+// the engine's read of the records alone, from the text and through a document.
 
 #include <benchmark/benchmark.h>
 
@@ -270,17 +271,34 @@ int main(int argc, char** argv) {
             plain,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    // The engine's own reading of the same records: its JSON, then the fields.
-    double engineRead = 1e300;
+    // The engine's own reading of the same records, as a bundle reads them:
+    // straight from the text into the fields, and through the document where
+    // the text asks for that. Both ways are timed; the first is the load's.
+    double engineRead = 1e300, documentRead = 1e300;
+    size_t handledRecords = 0;
     for (int round = 0; round < 15; ++round) {
+        handledRecords = 0;
         auto start = std::chrono::steady_clock::now();
+        for (const auto& [name, assets] : bench.content.bundles)
+            for (const auto& asset : assets) {
+                bool handled = false;
+                auto record = Engine::Fields::FromJsonText(asset.type, asset.bytes, handled);
+                if (!handled)
+                    record = Engine::Fields::FromJson(asset.type, Engine::ParseJson(asset.bytes));
+                handledRecords += handled ? 1 : 0;
+                benchmark::DoNotOptimize(record.get());
+            }
+        engineRead = std::min(
+            engineRead,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        start = std::chrono::steady_clock::now();
         for (const auto& [name, assets] : bench.content.bundles)
             for (const auto& asset : assets) {
                 auto json = Engine::ParseJson(asset.bytes);
                 benchmark::DoNotOptimize(Engine::Fields::FromJson(asset.type, json).get());
             }
-        engineRead = std::min(
-            engineRead,
+        documentRead = std::min(
+            documentRead,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     const double records = double(bench.content.texts.size());
@@ -290,8 +308,11 @@ int main(int argc, char** argv) {
     std::printf("%-36s %9.3f us per record\n", "data load", load * 1000 / records);
     std::printf("%-36s %9.3f us per record\n", "plain ordered_json parse", plain * 1000 / records);
     std::printf("%-36s %9.2fx   (target 2x)\n", "per-record cost, load / plain parse", load / plain);
-    std::printf("%-36s %9.3f us per record, %.2fx the plain parse\n", "of it, engine's JSON + fields",
-                engineRead * 1000 / records, engineRead / plain);
+    std::printf("%-36s %9.3f us per record, %.2fx the plain parse (%zu of %.0f straight from the text)\n",
+                "of it, engine's read into fields", engineRead * 1000 / records, engineRead / plain,
+                handledRecords, records);
+    std::printf("%-36s %9.3f us per record, %.2fx the plain parse\n", "the same through a document",
+                documentRead * 1000 / records, documentRead / plain);
     benchmark::Shutdown();
     return 0;
 }

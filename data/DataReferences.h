@@ -133,5 +133,8 @@ Engine::FieldDescription LinkedField(std::string name, std::shared_ptr<Links> T:
     d.read = [links, member](Engine::Record& r, const Engine::Json& json, bool merge) {
         return Codec::Read((*(static_cast<T&>(r).*links)).*member, json, merge);
     };
+    d.readFrom = [links, member](Engine::Record& r, Engine::JsonReader& in, bool merge) {
+        return Engine::Detail::ReadFromText<Codec>((*(static_cast<T&>(r).*links)).*member, in, merge);
+    };
     return d;
 }

@@ -88,6 +88,24 @@ struct EnumCodec {
         value = static_cast<E>(n);
         return true;
     }
+    static bool ReadFrom(E& value, Engine::JsonReader& in, bool) {
+        if (in.Peek() != Engine::JsonReader::Kind::Natural) {
+            in.Skip();
+            return false;
+        }
+        const Engine::JsonReader::Number number = in.ReadNumber();
+        if (number.type == Engine::JsonReader::Number::Type::Unsigned &&
+            number.unsignedValue > uint64_t(INT64_MAX))
+            return false;
+        const int64_t n = number.type == Engine::JsonReader::Number::Type::Unsigned
+                              ? int64_t(number.unsignedValue)
+                              : number.integerValue;
+        if (n < int64_t(std::numeric_limits<Underlying>::min()) ||
+            n > int64_t(std::numeric_limits<Underlying>::max()))
+            return false;
+        value = static_cast<E>(n);
+        return true;
+    }
 };
 
 }  // namespace Moorfield::Data
@@ -101,6 +119,9 @@ struct FieldCodec<Moorfield::Data::Boxed<T>> {
     static Json Write(const Moorfield::Data::Boxed<T>& value) { return FieldCodec<T>::Write(*value); }
     static bool Read(Moorfield::Data::Boxed<T>& value, const Json& json, bool merge) {
         return FieldCodec<T>::Read(*value, json, merge);
+    }
+    static bool ReadFrom(Moorfield::Data::Boxed<T>& value, JsonReader& in, bool merge) {
+        return ReadFromText<FieldCodec<T>>(*value, in, merge);
     }
 };
 

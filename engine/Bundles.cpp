@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "engine/Animator.h"
 #include "engine/Documents.h"
@@ -373,12 +374,23 @@ const std::string* AssetBundle::RawEntry(std::string_view path) const {
 
 std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::string_view typeName) {
     const BundleIndexEntry* entry = Find(assetName);
-    if (entry == nullptr)
-        return nullptr;
+    return entry != nullptr ? LoadAsset(*entry, typeName) : nullptr;
+}
+
+// Find gives the first entry of a path, so the one built asset per path is
+// kept at that entry's position.
+std::shared_ptr<Asset> AssetBundle::LoadAsset(const BundleIndexEntry& found, std::string_view typeName) {
+    const BundleIndexEntry* entry = &found;
     if (!Fields::IsSubclassOf(entry->type, typeName))
         return nullptr;
-    if (auto it = loaded_.find(entry->path); it != loaded_.end())
-        return it->second;
+    const BundleIndexEntry* const first = index_.data();
+    if (std::less<>()(entry, first) || !std::less<>()(entry, first + index_.size()))
+        return nullptr;  // not an entry of this bundle
+    const auto position = static_cast<size_t>(entry - first);
+    if (loaded_.size() != index_.size())
+        loaded_.resize(index_.size());
+    if (loaded_[position] != nullptr)
+        return loaded_[position];
     const std::string* raw = RawEntry(entry->path);
     if (raw == nullptr) {
         Log(LogType::Error, "[AssetBundle] " + name_ + ": the archive of " + entry->path + " was unloaded");
@@ -391,17 +403,24 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         text->text = *raw;
         asset = text;
     } else {
-        std::string parseError;
-        auto json = TryParseJson(*raw, &parseError);
-        if (!json || !json->is_object()) {
-            Log(LogType::Error,
-                "[AssetBundle] " + name_ + ": " + entry->path + " is not a JSON object: " + parseError);
-            return nullptr;
-        }
-        // A stub keeps its whole JSON as metadata; records read their fields.
+        // A stub keeps its whole JSON as metadata; records read their fields,
+        // straight from the text where it allows, else from its document.
         const bool stub = Fields::IsSubclassOf(entry->type, "AssetStub");
         std::unique_ptr<Record> record;
-        {
+        bool read = false;
+        if (!stub) {
+            AssetReadScope scope(context);
+            record = Fields::FromJsonText(entry->type, *raw, read);
+        }
+        std::optional<Json> json;
+        if (!read) {
+            std::string parseError;
+            json = TryParseJson(*raw, &parseError);
+            if (!json || !json->is_object()) {
+                Log(LogType::Error,
+                    "[AssetBundle] " + name_ + ": " + entry->path + " is not a JSON object: " + parseError);
+                return nullptr;
+            }
             AssetReadScope scope(context);
             record = stub ? Fields::Create(entry->type) : Fields::FromJson(entry->type, *json);
         }
@@ -409,11 +428,11 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view assetName, std::s
         if (asset == nullptr)
             return nullptr;  // the queued fills die with the record, unrun
         record.release();
-        if (auto stub = std::dynamic_pointer_cast<AssetStub>(asset))
-            stub->metadata = *json;
+        if (auto stubAsset = std::dynamic_pointer_cast<AssetStub>(asset))
+            stubAsset->metadata = json ? *json : ParseJson(*raw);
     }
     asset->name = entry->path;
-    loaded_[entry->path] = asset;
+    loaded_[position] = asset;
     // Filled now that the asset is kept, so an asset it names that names it
     // back finds it loaded instead of building it again.
     for (PendingAssetReference& reference : context.pending) {
@@ -442,6 +461,13 @@ std::shared_ptr<AssetBundle::LoadRequest> AssetBundle::LoadAssetAsync(std::strin
                                                                       std::string_view typeName) {
     auto request = std::make_shared<LoadRequest>();
     request->asset = LoadAsset(assetName, typeName);
+    return request;
+}
+
+std::shared_ptr<AssetBundle::LoadRequest> AssetBundle::LoadAssetAsync(const BundleIndexEntry& entry,
+                                                                      std::string_view typeName) {
+    auto request = std::make_shared<LoadRequest>();
+    request->asset = LoadAsset(entry, typeName);
     return request;
 }
 

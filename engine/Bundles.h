@@ -110,6 +110,8 @@ public:
     // The asset, built once and shared by every later load until Unload(true);
     // null when missing, not of the type asked, or unreadable (logged).
     std::shared_ptr<Asset> LoadAsset(std::string_view assetName, std::string_view typeName = "Asset");
+    // The same for an entry Find gave, so a caller that looked first does not look again.
+    std::shared_ptr<Asset> LoadAsset(const BundleIndexEntry& entry, std::string_view typeName);
     template <class T>
     std::shared_ptr<T> LoadAsset(std::string_view assetName) {
         return std::dynamic_pointer_cast<T>(LoadAsset(assetName, TypeNameFor<T>()));
@@ -134,6 +136,7 @@ public:
     };
     std::shared_ptr<LoadRequest> LoadAssetAsync(std::string_view assetName,
                                                 std::string_view typeName = "Asset");
+    std::shared_ptr<LoadRequest> LoadAssetAsync(const BundleIndexEntry& entry, std::string_view typeName);
     std::shared_ptr<LoadRequest> LoadAllAssetsAsync(std::string_view typeName = "Asset");
 
     // The raw bytes of an asset entry (text assets, tools).
@@ -170,7 +173,7 @@ private:
     };
     // Lower-case full path, file name and bare name to the first index entry.
     std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> byPath_, byFile_, byStem_;
-    std::map<std::string, std::shared_ptr<Asset>> loaded_;
+    std::vector<std::shared_ptr<Asset>> loaded_;  // the built asset of each index entry, by position
     bool unloaded_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/Fields.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -17,6 +18,9 @@ struct NameHash {
 template <class V>
 using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
+using Detail::TypeLayout;
+using Layout = std::shared_ptr<const TypeLayout>;
+
 struct Registry {
     std::mutex mutex;
     std::deque<TypeInfo> types;  // registration order; a deque keeps entries in place as types are added
@@ -24,11 +28,8 @@ struct Registry {
     std::unordered_map<std::type_index, size_t> byType;
     // Every record read walks its type's chain (fields, subclass checks), so
     // the chain and its fields are kept per name until the next registration.
-    struct Flattened {
-        std::vector<const TypeInfo*> chain;
-        std::vector<const FieldDescription*> fields;
-    };
-    ByName<Flattened> flattened;
+    ByName<Layout> layouts;
+    std::atomic<uint64_t> generation{1};
 };
 
 Registry& registry() {
@@ -41,24 +42,39 @@ const TypeInfo* FindLocked(Registry& r, std::string_view name) {
     return it == r.byName.end() ? nullptr : &r.types[it->second];
 }
 
-// The chain of types from the root down to `name` with their fields; empty
-// for an unknown name. Called with the registry locked.
-const Registry::Flattened& FlattenedLocked(Registry& r, std::string_view name) {
-    if (auto it = r.flattened.find(name); it != r.flattened.end())
+// The chain of types from the root down to `name` with their fields; no type,
+// no chain and no fields for an unknown name. Called with the registry locked.
+Layout LayoutLocked(Registry& r, std::string_view name) {
+    if (auto it = r.layouts.find(name); it != r.layouts.end())
         return it->second;
-    static const Registry::Flattened unknown;
+    auto layout = std::make_shared<TypeLayout>();
+    layout->name = std::string(name);
     const TypeInfo* t = FindLocked(r, name);
     if (t == nullptr)
-        return unknown;  // not kept: names from outside content could grow it without end
-    Registry::Flattened flat;
-    while (t != nullptr && flat.chain.size() < 64) {
-        flat.chain.insert(flat.chain.begin(), t);
+        return layout;  // not kept: names from outside content could grow the table without end
+    layout->type = t;
+    while (t != nullptr && layout->chain.size() < 64) {
+        layout->chain.insert(layout->chain.begin(), t);
         t = t->baseName.empty() ? nullptr : FindLocked(r, t->baseName);
     }
-    for (const TypeInfo* type : flat.chain)
+    for (const TypeInfo* type : layout->chain)
         for (const auto& f : type->fields)
-            flat.fields.push_back(&f);
-    return r.flattened.emplace(std::string(name), std::move(flat)).first->second;
+            layout->fields.push_back(&f);
+    return r.layouts.emplace(std::string(name), std::move(layout)).first->second;
+}
+
+Layout LayoutNamed(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return LayoutLocked(r, name);
+}
+
+// The first field of that name, bases' fields first; null when there is none.
+const FieldDescription* FieldNamed(const TypeLayout& layout, std::string_view name, size_t& index) {
+    for (index = 0; index < layout.fields.size(); ++index)
+        if (layout.fields[index]->name == name)
+            return layout.fields[index];
+    return nullptr;
 }
 
 }  // namespace
@@ -68,10 +84,23 @@ std::string Detail::TypeNameOf(std::type_index type) {
     return t != nullptr ? t->name : std::string();
 }
 
+std::shared_ptr<const TypeLayout> Detail::LayoutOf(std::type_index type) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byType.find(type);
+    return LayoutLocked(
+        r, it == r.byType.end() ? std::string_view() : std::string_view(r.types[it->second].name));
+}
+
+uint64_t Detail::RegistryGeneration() {
+    return registry().generation.load(std::memory_order_acquire);
+}
+
 void Fields::Add(TypeInfo info) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    r.flattened.clear();
+    r.layouts.clear();
+    r.generation.fetch_add(1, std::memory_order_acq_rel);
     if (auto it = r.byName.find(info.name); it != r.byName.end()) {
         r.byType.erase(r.types[it->second].type);
         r.byType[info.type] = it->second;
@@ -99,9 +128,7 @@ const TypeInfo* Fields::Find(std::type_index type) {
 }
 
 std::vector<const FieldDescription*> Fields::GetFields(std::string_view typeName) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return FlattenedLocked(r, typeName).fields;
+    return LayoutNamed(typeName)->fields;
 }
 
 namespace {
@@ -131,9 +158,8 @@ const FieldDescription* Fields::GetField(std::string_view typeName, std::string_
 bool Fields::IsSubclassOf(std::string_view typeName, std::string_view baseName) {
     if (typeName == baseName)
         return Find(typeName) != nullptr;
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    for (const TypeInfo* t : FlattenedLocked(r, typeName).chain)
+    const Layout layout = LayoutNamed(typeName);
+    for (const TypeInfo* t : layout->chain)
         if (t->name == baseName)
             return true;
     return false;
@@ -154,24 +180,34 @@ std::vector<std::string> Fields::GetSubclasses(std::string_view baseName) {
     return out;
 }
 
-void Fields::ApplyDefaults(Record& record, std::string_view typeName) {
-    for (const FieldDescription* f : GetFields(typeName))
+void Detail::ApplyDefaults(Record& record, const TypeLayout& layout) {
+    for (const FieldDescription* f : layout.fields)
         f->read(record, f->defaultValue, false);
 }
 
-std::unique_ptr<Record> Fields::Create(std::string_view typeName) {
-    const TypeInfo* t = Find(typeName);
-    if (t == nullptr)
+void Fields::ApplyDefaults(Record& record, std::string_view typeName) {
+    Detail::ApplyDefaults(record, *LayoutNamed(typeName));
+}
+
+namespace {
+std::unique_ptr<Record> CreateOf(const TypeLayout& layout) {
+    if (layout.type == nullptr)
         return nullptr;
-    auto record = t->create();
-    ApplyDefaults(*record, typeName);
+    auto record = layout.type->create();
+    Detail::ApplyDefaults(*record, layout);
     return record;
+}
+}  // namespace
+
+std::unique_ptr<Record> Fields::Create(std::string_view typeName) {
+    return CreateOf(*LayoutNamed(typeName));
 }
 
 std::unique_ptr<Record> Fields::FromJson(std::string_view typeName, const Json& object) {
-    auto record = Create(typeName);
+    const Layout layout = LayoutNamed(typeName);
+    auto record = CreateOf(*layout);
     if (record != nullptr)
-        Overwrite(*record, typeName, object);
+        Detail::Overwrite(*record, *layout, object);
     return record;
 }
 
@@ -183,23 +219,22 @@ Json Fields::ToJson(const Record& record, std::string_view typeName) {
 }
 
 int Fields::Overwrite(Record& record, std::string_view typeName, const Json& object) {
+    return Detail::Overwrite(record, *LayoutNamed(typeName), object);
+}
+
+int Detail::Overwrite(Record& record, const TypeLayout& layout, const Json& object) {
+    const std::string& typeName = layout.name;
     if (!object.is_object()) {
-        Log(LogType::Warning, "[Fields] Overwrite of " + std::string(typeName) + " with a JSON " +
+        Log(LogType::Warning, "[Fields] Overwrite of " + typeName + " with a JSON " +
                                   std::string(JsonKindName(object)) + " instead of an object ignored");
         return 0;
     }
-    const auto fields = GetFields(typeName);
     int changed = 0;
+    size_t index = 0;
     for (const auto& [key, value] : object.items()) {
-        const FieldDescription* field = nullptr;
-        for (const FieldDescription* f : fields)
-            if (f->name == key) {
-                field = f;
-                break;
-            }
+        const FieldDescription* field = FieldNamed(layout, key, index);
         if (field == nullptr) {
-            Log(LogType::Warning,
-                "[Fields] " + std::string(typeName) + " has no field \"" + key + "\"; ignored");
+            Log(LogType::Warning, "[Fields] " + typeName + " has no field \"" + key + "\"; ignored");
             continue;
         }
         if (value.is_null())
@@ -207,10 +242,118 @@ int Fields::Overwrite(Record& record, std::string_view typeName, const Json& obj
         if (field->read(record, value, true))
             ++changed;
         else
-            Log(LogType::Warning, "[Fields] " + std::string(typeName) + "." + key + " cannot take a JSON " +
+            Log(LogType::Warning, "[Fields] " + typeName + "." + key + " cannot take a JSON " +
                                       std::string(JsonKindName(value)) + "; kept");
     }
     return changed;
+}
+
+namespace {
+
+// Which of a type's fields an object has named so far.
+class SeenFields {
+public:
+    explicit SeenFields(size_t count) {
+        if (count > kInline * 64)
+            more_.resize((count + 63) / 64);
+    }
+    // Marks the field; false when it was marked already.
+    bool Mark(size_t index) {
+        uint64_t& word = more_.empty() ? inline_[index / 64] : more_[index / 64];
+        const uint64_t bit = uint64_t{1} << (index % 64);
+        if (word & bit)
+            return false;
+        word |= bit;
+        return true;
+    }
+
+private:
+    static constexpr size_t kInline = 4;
+    uint64_t inline_[kInline] = {};
+    std::vector<uint64_t> more_;
+};
+
+}  // namespace
+
+Json Detail::ReadDocumentValue(JsonReader& in) {
+    const std::string_view text = in.Skip();
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception&) {
+        throw JsonReader::GiveUp{};
+    }
+}
+
+// The overwrite above, member by member as the text gives them. A name given
+// twice is left to the document read, where the last value is the only one.
+void Fields::OverwriteFrom(Record& record, std::string_view typeName, JsonReader& in) {
+    Detail::OverwriteFrom(record, *LayoutNamed(typeName), in);
+}
+
+void Detail::OverwriteFrom(Record& record, const TypeLayout& layout, JsonReader& in) {
+    const std::string& typeName = layout.name;
+    in.EnterObject();
+    SeenFields seen(layout.fields.size());
+    std::vector<std::string> unknown;
+    std::string_view key;
+    size_t index = 0;
+    while (in.NextMember(key)) {
+        const FieldDescription* found = FieldNamed(layout, key, index);
+        if (found == nullptr) {
+            for (const std::string& name : unknown)
+                if (name == key)
+                    throw JsonReader::GiveUp{};
+            unknown.emplace_back(key);
+            Log(LogType::Warning,
+                "[Fields] " + typeName + " has no field \"" + std::string(key) + "\"; ignored");
+            in.Skip();
+            continue;
+        }
+        if (!seen.Mark(index))
+            throw JsonReader::GiveUp{};
+        const FieldDescription& field = *found;
+        const JsonReader::Kind kind = in.Peek();
+        if (kind == JsonReader::Kind::Null) {
+            in.ReadNull();  // null reads as absent
+            continue;
+        }
+        bool taken = false;
+        if (field.readFrom) {
+            taken = field.readFrom(record, in, true);
+        } else {
+            const Json value = Detail::ReadDocumentValue(in);
+            taken = field.read(record, value, true);
+        }
+        if (!taken)
+            Log(LogType::Warning, "[Fields] " + typeName + "." + field.name + " cannot take a JSON " +
+                                      std::string(JsonReader::KindName(kind)) + "; kept");
+    }
+}
+
+// Anything thrown on the way, the reader giving up or a field's read failing,
+// leaves the text to the document read, which does all of it again.
+std::unique_ptr<Record> Fields::FromJsonText(std::string_view typeName, std::string_view text,
+                                             bool& handled) {
+    handled = false;
+    const Layout layout = LayoutNamed(typeName);
+    if (layout->type == nullptr)
+        return nullptr;
+    LogHold hold;
+    const Detail::PendingReadMark pending = Detail::PendingReadCount();
+    try {
+        JsonReader in(text);
+        if (in.Peek() != JsonReader::Kind::Object)
+            return nullptr;
+        std::unique_ptr<Record> record = CreateOf(*layout);
+        Detail::OverwriteFrom(*record, *layout, in);
+        in.Finish();
+        hold.Release();
+        handled = true;
+        return record;
+    } catch (...) {
+        Detail::DropPendingReadsFrom(pending);
+        return nullptr;
+    }
 }
 
 bool TypeWhitelist::Allows(std::string_view typeName) const {

@@ -13,6 +13,12 @@
 // Serialised names are the stored names: stored assets and diffs use them as
 // they are, misspellings included.
 //
+// A record can also be read straight from its JSON text (FromJsonText), with
+// no document built: each value goes from the text into its field. It reads
+// exactly as FromJson over the parsed text; what it leaves to the document
+// read (text that is not JSON, a member name given twice, ...) it hands back
+// undone, so the caller reads that text the document way.
+//
 // Threading: registration happens before the frame loop starts (static
 // registrars or set-up code); reads, writes and overwrites may run on any
 // thread, one record per thread at a time.
@@ -28,6 +34,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/JsonReader.h"
 #include "engine/Math.h"
 
 namespace Engine {
@@ -56,6 +63,10 @@ struct FieldDescription {
     // Assigns the value; false when the value has the wrong kind. With
     // `merge`, a nested record keeps the members the value leaves out.
     std::function<bool(Record&, const Json&, bool merge)> read;
+    // The same read from a JSON text, the reader standing at the value, which
+    // is consumed whatever the outcome. Empty: the value is read as a
+    // document and handed to `read`.
+    std::function<bool(Record&, JsonReader&, bool merge)> readFrom;
 };
 
 // A registered type: its name, its base (for the subclass queries), its own
@@ -82,6 +93,40 @@ struct PendingReadMark {
 };
 PendingReadMark PendingReadCount();
 void DropPendingReadsFrom(PendingReadMark mark);
+// The value the reader stands at, as a document.
+Json ReadDocumentValue(JsonReader& in);
+
+// A registered type as reads walk it: its name, the type (null for a name
+// nobody registered), the chain from the root type down to it, and its fields
+// in declaration order, bases first. Kept until the next registration; a
+// holder keeps its own alive.
+struct TypeLayout {
+    std::string name;
+    const TypeInfo* type = nullptr;
+    std::vector<const TypeInfo*> chain;
+    std::vector<const FieldDescription*> fields;
+};
+// The layout of the name a C++ type is registered under; an unknown one, with
+// an empty name, when it is not registered.
+std::shared_ptr<const TypeLayout> LayoutOf(std::type_index type);
+// Counts registrations, so that a cache can tell it holds a stale layout.
+uint64_t RegistryGeneration();
+// LayoutOf(typeid(M)), kept per thread until the next registration: a record
+// field asks for it with every value it reads.
+template <class M>
+std::shared_ptr<const TypeLayout> LayoutFor() {
+    thread_local uint64_t generation = 0;
+    thread_local std::shared_ptr<const TypeLayout> layout;
+    if (const uint64_t now = RegistryGeneration(); now != generation) {
+        layout = LayoutOf(std::type_index(typeid(M)));
+        generation = now;
+    }
+    return layout;
+}
+// Fields::ApplyDefaults, Overwrite and OverwriteFrom for a layout in hand.
+void ApplyDefaults(Record& record, const TypeLayout& layout);
+int Overwrite(Record& record, const TypeLayout& layout, const Json& object);
+void OverwriteFrom(Record& record, const TypeLayout& layout, JsonReader& in);
 }  // namespace Detail
 
 class Fields {
@@ -128,8 +173,17 @@ public:
     static Json ToJson(const T& record) {
         return ToJson(record, NameOf<T>());
     }
+    // As FromJson(typeName, ParseJson(text)), with no document built. When the
+    // text has to be read the document way (see the top), gives null and
+    // `handled` false, and nothing of the attempt shows: its log lines are
+    // dropped and the reads it left pending undone.
+    static std::unique_ptr<Record> FromJsonText(std::string_view typeName, std::string_view text,
+                                                bool& handled);
     // The JSON overwrite described at the top. Returns the number of fields changed.
     static int Overwrite(Record& record, std::string_view typeName, const Json& object);
+    // The same from the object the reader stands at; gives up
+    // (JsonReader::GiveUp) where the document read is needed.
+    static void OverwriteFrom(Record& record, std::string_view typeName, JsonReader& in);
     template <class T>
     static int Overwrite(T& record, const Json& object) {
         return Overwrite(record, NameOf<T>(), object);
@@ -170,12 +224,35 @@ struct FieldCodec {
     static bool Read(M& value, const Json& json, bool merge) {
         if (!json.is_object())
             return false;
+        const auto layout = LayoutFor<M>();
         if (!merge)
-            Fields::ApplyDefaults(value, element());
-        Fields::Overwrite(value, element(), json);
+            Detail::ApplyDefaults(value, *layout);
+        Detail::Overwrite(value, *layout, json);
+        return true;
+    }
+    static bool ReadFrom(M& value, JsonReader& in, bool merge) {
+        if (in.Peek() != JsonReader::Kind::Object) {
+            in.Skip();
+            return false;
+        }
+        const auto layout = LayoutFor<M>();
+        if (!merge)
+            Detail::ApplyDefaults(value, *layout);
+        Detail::OverwriteFrom(value, *layout, in);
         return true;
     }
 };
+
+// A codec's read from a text: its own where it has one, else through a document.
+template <class Codec, class M>
+bool ReadFromText(M& value, JsonReader& in, bool merge) {
+    if constexpr (requires { Codec::ReadFrom(value, in, merge); }) {
+        return Codec::ReadFrom(value, in, merge);
+    } else {
+        const Json json = ReadDocumentValue(in);
+        return Codec::Read(value, json, merge);
+    }
+}
 
 template <>
 struct FieldCodec<bool> {
@@ -186,6 +263,14 @@ struct FieldCodec<bool> {
         if (!json.is_boolean())
             return false;
         value = json.get<bool>();
+        return true;
+    }
+    static bool ReadFrom(bool& value, JsonReader& in, bool) {
+        if (in.Peek() != JsonReader::Kind::Bool) {
+            in.Skip();
+            return false;
+        }
+        value = in.ReadBool();
         return true;
     }
 };
@@ -201,6 +286,21 @@ struct IntCodec {
         const int64_t n = json.is_number_unsigned() && json.get<uint64_t>() > uint64_t(INT64_MAX)
                               ? INT64_MAX
                               : json.get<int64_t>();
+        if (n < int64_t(std::numeric_limits<I>::min()) || n > int64_t(std::numeric_limits<I>::max()))
+            return false;
+        value = static_cast<I>(n);
+        return true;
+    }
+    static bool ReadFrom(I& value, JsonReader& in, bool) {
+        if (in.Peek() != JsonReader::Kind::Natural) {
+            in.Skip();
+            return false;
+        }
+        const JsonReader::Number number = in.ReadNumber();
+        const int64_t n =
+            number.type == JsonReader::Number::Type::Unsigned
+                ? (number.unsignedValue > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(number.unsignedValue))
+                : number.integerValue;
         if (n < int64_t(std::numeric_limits<I>::min()) || n > int64_t(std::numeric_limits<I>::max()))
             return false;
         value = static_cast<I>(n);
@@ -223,6 +323,15 @@ struct RealCodec {
         value = static_cast<F>(json.get<double>());
         return true;
     }
+    static bool ReadFrom(F& value, JsonReader& in, bool) {
+        const JsonReader::Kind kind = in.Peek();
+        if (kind != JsonReader::Kind::Natural && kind != JsonReader::Kind::Real) {
+            in.Skip();
+            return false;
+        }
+        value = static_cast<F>(in.ReadNumber().AsDouble());
+        return true;
+    }
 };
 template <>
 struct FieldCodec<float> : RealCodec<float> {};
@@ -238,6 +347,14 @@ struct FieldCodec<std::string> {
         if (!json.is_string())
             return false;
         value = json.get<std::string>();
+        return true;
+    }
+    static bool ReadFrom(std::string& value, JsonReader& in, bool) {
+        if (in.Peek() != JsonReader::Kind::String) {
+            in.Skip();
+            return false;
+        }
+        value = in.ReadString();
         return true;
     }
 };
@@ -306,12 +423,39 @@ struct FieldCodec<std::vector<E>> {
         const PendingReadMark pending = PendingReadCount();
         for (size_t i = 0; i < json.size(); ++i) {
             if constexpr (std::is_base_of_v<Record, E>)
-                Fields::ApplyDefaults(fresh[i], element());
+                Detail::ApplyDefaults(fresh[i], *LayoutFor<E>());
             if (!FieldCodec<E>::Read(fresh[i], json[i], false)) {
                 DropPendingReadsFrom(pending);
                 return false;
             }
         }
+        value = std::move(fresh);
+        return true;
+    }
+    // As Read: every element is made before any is read, as an element's read
+    // may leave work that holds on to where the element lives.
+    static bool ReadFrom(std::vector<E>& value, JsonReader& in, bool) {
+        if (in.Peek() != JsonReader::Kind::Array) {
+            in.Skip();
+            return false;
+        }
+        in.EnterArray();
+        std::vector<E> fresh(in.CountElements());
+        const PendingReadMark pending = PendingReadCount();
+        size_t i = 0;
+        for (; in.NextElement(); ++i) {
+            if (i == fresh.size())
+                throw JsonReader::GiveUp{};
+            if constexpr (std::is_base_of_v<Record, E>)
+                Detail::ApplyDefaults(fresh[i], *LayoutFor<E>());
+            if (!ReadFromText<FieldCodec<E>>(fresh[i], in, false)) {
+                in.SkipRest();
+                DropPendingReadsFrom(pending);
+                return false;
+            }
+        }
+        if (i != fresh.size())
+            throw JsonReader::GiveUp{};
         value = std::move(fresh);
         return true;
     }
@@ -333,6 +477,9 @@ FieldDescription Fields::Field(std::string name, M T::*member, M defaultValue) {
     d.write = [member](const Record& r) { return Codec::Write(static_cast<const T&>(r).*member); };
     d.read = [member](Record& r, const Json& json, bool merge) {
         return Codec::Read(static_cast<T&>(r).*member, json, merge);
+    };
+    d.readFrom = [member](Record& r, JsonReader& in, bool merge) {
+        return Detail::ReadFromText<Codec>(static_cast<T&>(r).*member, in, merge);
     };
     return d;
 }

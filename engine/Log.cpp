@@ -31,6 +31,29 @@ void WriteToStderr(const LogEntry& entry) {
     }
 }
 
+namespace {
+thread_local LogHold* innermostHold = nullptr;
+}  // namespace
+
+LogHold::LogHold() : outer_(innermostHold) {
+    innermostHold = this;
+}
+
+LogHold::~LogHold() {
+    if (holding_)
+        innermostHold = outer_;
+}
+
+void LogHold::Release() {
+    if (!holding_)
+        return;
+    holding_ = false;
+    innermostHold = outer_;
+    std::vector<LogEntry> held = std::move(held_);
+    for (LogEntry& entry : held)
+        Logger::instance().Deliver(std::move(entry));
+}
+
 Logger::Logger() : sink_(WriteToStderr) {}
 
 Logger& Logger::instance() {
@@ -47,6 +70,14 @@ void Logger::Write(LogType type, std::string_view message, const LogContext& con
     entry.context = context.object();
     entry.contextName = context.name();
     entry.thread = std::this_thread::get_id();
+    Deliver(std::move(entry));
+}
+
+void Logger::Deliver(LogEntry entry) {
+    if (innermostHold != nullptr) {
+        innermostHold->held_.push_back(std::move(entry));
+        return;
+    }
     std::lock_guard lock(mutex_);
     sink_(entry);
 }

@@ -54,6 +54,25 @@ struct LogEntry {
     std::thread::id thread;
 };
 
+// Holds back the lines this thread writes while it is the innermost hold on
+// the thread: Release writes them, in order, where they would have gone (to an
+// outer hold, if any); a hold that ends unreleased drops them. For a read that
+// may be undone and done again another way, so that its lines come out once.
+class LogHold {
+public:
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+    void Release();
+
+private:
+    friend class Logger;
+    std::vector<LogEntry> held_;
+    LogHold* outer_;
+    bool holding_ = true;
+};
+
 // The logger object game code can reach (the log front exposes it).
 class Logger {
 public:
@@ -70,7 +89,9 @@ public:
     bool logEnabled = true;
 
 private:
+    friend class LogHold;
     Logger();
+    void Deliver(LogEntry entry);
     std::mutex mutex_;
     Sink sink_;
 };

@@ -1,5 +1,6 @@
 #include "core/tasks/TaskManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Debug.h"
@@ -10,6 +11,11 @@ namespace Moorfield::Core {
 Engine::Ref<TaskGroup> TaskManager::_defaultGroup;
 std::vector<std::pair<std::string, Engine::Ref<TaskGroup>>> TaskManager::_createdGroups;
 std::vector<std::weak_ptr<TaskManager::TaskState>> TaskManager::TaskState::_started;
+
+namespace {
+// How many started tasks were kept after the last clearing out of ended ones.
+size_t startedAfterClearing = 0;
+}  // namespace
 
 static bool Exists(const Engine::Ref<TaskGroup>& group) {
     return group && !group->IsDestroyRequested();
@@ -76,7 +82,13 @@ Engine::RoutineHandle TaskManager::TaskState::Start() {
         Debug::LogError("[TaskManager] a task can't start: its group no longer exists");
         return {};
     }
-    std::erase_if(_started, [](const std::weak_ptr<TaskState>& task) { return task.expired(); });
+    // Ended tasks are cleared out once they may make up half of the list, not at
+    // every start: a load that starts hundreds of tasks in a frame would walk
+    // the whole list for each of them.
+    if (_started.size() >= std::max<size_t>(64, 2 * startedAfterClearing)) {
+        std::erase_if(_started, [](const std::weak_ptr<TaskState>& task) { return task.expired(); });
+        startedAfterClearing = _started.size();
+    }
     _started.push_back(weak_from_this());
     _running = true;
     _starting = true;

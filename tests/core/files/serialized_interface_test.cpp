@@ -227,6 +227,24 @@ TEST_F(SerializedInterfaceJsonTest, AListThatFailsDropsTheAssetFillsItsElementsQ
     EXPECT_TRUE(gold->alternatives.empty()) << "the refused list keeps its default";
 }
 
+// A record whose text the direct read hands back to the document read (here
+// for a member named twice) is read once: the asset it names is looked for
+// once and the last value of the repeated member is the one kept.
+TEST_F(SerializedInterfaceJsonTest, ARecordReadTheDocumentWayAfterAllNamesItsAssetsOnce) {
+    const std::string text = R"({"price":90,"fallback":)" + AssetTarget("Data/Missing.asset").dump() +
+                             R"(,"alternatives":[],"price":91})";
+    auto bundle = Engine::AssetBundle::LoadFromMemory(
+        Engine::BundlePacker::PackBundle("store", {{"Data/Gold.asset", "Testing.OfferAsset", text}}));
+    ASSERT_NE(bundle, nullptr);
+    auto gold = bundle->LoadAsset<OfferAsset>("Data/Gold.asset");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->price, 91);
+    size_t named = 0;
+    for (const auto& entry : logs.entries(Engine::LogType::Warning))
+        named += entry.message.find("Data/Missing.asset") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1u);
+}
+
 TEST_F(SerializedInterfaceJsonTest, AnAssetNamedOutsideABundleReadStaysEmpty) {
     auto product =
         Engine::Fields::FromJson("Testing.Product", Json{{"fallback", AssetTarget("Data/Gold.asset")}});

@@ -164,6 +164,26 @@ TEST_F(TaskManagerTest, NamedGroupsStopTogetherAndApart) {
     EXPECT_TRUE(other->Running());
 }
 
+// The started tasks are kept in one list that ended ones are cleared out of
+// from time to time; a group must still reach every task of its that runs.
+TEST_F(TaskManagerTest, AGroupStopsEveryRunningTaskHoweverManyOthersEndedMeanwhile) {
+    int steps = 0;
+    std::vector<std::shared_ptr<TaskManager::TaskState>> running;
+    FinishedLog finished;
+    for (int i = 0; i < 500; ++i) {
+        if (i % 50 == 0) {
+            running.push_back(TaskManager::CreateTask(Forever(steps), "A"));
+            finished.Attach(*running.back());
+            running.back()->Start();
+        }
+        TaskManager::CreateTask(Yields(0, steps), "A")->Start();  // ends at once and is let go
+    }
+    TaskManager::StopAllTasksInGroup("A");
+    for (const auto& task : running)
+        EXPECT_FALSE(task->Running());
+    EXPECT_EQ(finished.calls.size(), running.size());
+}
+
 TEST_F(TaskManagerTest, ResetEndsEverythingAndTheNextTaskBuildsAFreshNode) {
     TaskManager::Reset();  // nothing created yet: nothing happens
     int steps = 0, named = 0;
