@@ -25,7 +25,7 @@ public:
 std::shared_ptr<BusinessData> Business(const std::string& name, ItemRarity rarity) {
     auto business = std::make_shared<BusinessData>();
     business->name = "Data/Businesses/" + name;
-    business->_rarity = rarity;
+    business->_businessRarity = rarity;
     return business;
 }
 
