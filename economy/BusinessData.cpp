@@ -262,19 +262,24 @@ Engine::RoutineHandle BusinessData::Preload(std::function<void(BusinessData&)> o
 Engine::Routine BusinessData::PreloadRoutine(std::function<void(BusinessData&)> onDone) {
     // Keeps the asset alive while its loads run.
     const auto self = std::static_pointer_cast<BusinessData>(shared_from_this());
+    // An unset reference has nothing to load (the business has no such art).
     for (AssetReferenceCharacterData& reference : _links->associatedCharacters) {
+        if (!reference.IsAssetPathAssigned())
+            continue;
         Engine::Routine load = reference.LoadAsyncRoutine(nullptr);
         co_yield std::move(load);
     }
     for (AssetReferenceBlueprint& reference : _links->flatBusinessBlueprints) {
+        if (!reference.IsAssetPathAssigned())
+            continue;
         Engine::Routine load = reference.LoadAsyncRoutine(nullptr);
         co_yield std::move(load);
     }
-    {
+    if (_links->iconSprite.IsAssetPathAssigned()) {
         Engine::Routine load = _links->iconSprite.LoadAsyncRoutine(nullptr);
         co_yield std::move(load);
     }
-    {
+    if (_links->businessBlueprint.IsAssetPathAssigned()) {
         Engine::Routine load = _links->businessBlueprint.LoadAsyncRoutine(nullptr);
         co_yield std::move(load);
     }
