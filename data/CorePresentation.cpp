@@ -37,22 +37,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-const char* CurrencyMemberName(UserDataCurrency currency) {
-    switch (currency) {
-        case UserDataCurrency::None:
-            return "None";
-        case UserDataCurrency::Cash:
-            return "Cash";
-        case UserDataCurrency::ZoltCoins:
-            return "ZoltCoins";
-        case UserDataCurrency::Liquor:
-            return "Liquor";
-        case UserDataCurrency::USD:
-            return "USD";
-    }
-    return "";
-}
-
 }  // namespace
 
 #define MOORFIELD_CORE_FORWARD(Type, name)                                  \
@@ -127,7 +111,9 @@ std::string CoreConfigurationData::GetCurrencyNameFromCurrency(UserDataCurrency 
                 name = texts != nullptr ? texts->currencyCash().GetLocalized() : std::string();
                 break;
             default:
-                return Upper(CurrencyMemberName(currency));
+                if (const char* member = CurrencyMemberName(currency))
+                    return Upper(member);
+                return std::string();
         }
     }
     return Upper(name);

@@ -286,10 +286,6 @@ Json Detail::ReadDocumentValue(JsonReader& in) {
 
 // The overwrite above, member by member as the text gives them. A name given
 // twice is left to the document read, where the last value is the only one.
-void Fields::OverwriteFrom(Record& record, std::string_view typeName, JsonReader& in) {
-    Detail::OverwriteFrom(record, *LayoutNamed(typeName), in);
-}
-
 void Detail::OverwriteFrom(Record& record, const TypeLayout& layout, JsonReader& in) {
     const std::string& typeName = layout.name;
     in.EnterObject();

@@ -123,7 +123,7 @@ std::shared_ptr<const TypeLayout> LayoutFor() {
     }
     return layout;
 }
-// Fields::ApplyDefaults, Overwrite and OverwriteFrom for a layout in hand.
+// Fields::ApplyDefaults and Overwrite, and the overwrite from a reader, for a layout in hand.
 void ApplyDefaults(Record& record, const TypeLayout& layout);
 int Overwrite(Record& record, const TypeLayout& layout, const Json& object);
 void OverwriteFrom(Record& record, const TypeLayout& layout, JsonReader& in);
@@ -181,9 +181,6 @@ public:
                                                 bool& handled);
     // The JSON overwrite described at the top. Returns the number of fields changed.
     static int Overwrite(Record& record, std::string_view typeName, const Json& object);
-    // The same from the object the reader stands at; gives up
-    // (JsonReader::GiveUp) where the document read is needed.
-    static void OverwriteFrom(Record& record, std::string_view typeName, JsonReader& in);
     template <class T>
     static int Overwrite(T& record, const Json& object) {
         return Overwrite(record, NameOf<T>(), object);

@@ -38,7 +38,9 @@ public:
     virtual int32_t tradeSpawnIntervalMin() const { return 0; }
     virtual int32_t tradeSpawnIntervalMax() const { return 0; }
     // Whether one of the season's active-business entries names the business.
-    virtual bool IsBusinessActive(const AbstractBusinessData& /*business*/) const { return false; }
+    bool IsBusinessActive(const AbstractBusinessData& business) const {
+        return GetActiveBusinessData(business) != nullptr;
+    }
 };
 
 // Registers SeasonData and its reference. Idempotent.

@@ -96,7 +96,7 @@ public:
     virtual std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
                                                         UpgradeableType type) const = 0;
     // UserData::cash: the stored cash.
-    virtual double cash() const = 0;
+    double cash() const { return GetCurrencyQuantity(UserDataCurrency::Cash); }
     // UserProgressData::highestBusinessLevel.
     virtual int32_t highestBusinessLevel() const = 0;
     virtual void SetHighestBusinessLevel(int32_t level) = 0;

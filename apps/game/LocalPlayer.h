@@ -64,7 +64,6 @@ public:
     std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity, int32_t, UpgradeableType) const override {
         return std::nullopt;
     }
-    double cash() const override { return GetCurrencyQuantity(UserDataCurrency::Cash); }
     int32_t highestBusinessLevel() const override { return highestBusinessLevel_; }
     void SetHighestBusinessLevel(int32_t level) override { highestBusinessLevel_ = level; }
     void AddGoalBusinessUpgradesCompleted(int32_t) override {}

@@ -34,22 +34,6 @@ std::string Description(const std::shared_ptr<IProgressData>& asset, UserDataCur
 
 }  // namespace
 
-std::string CurrencyEnumName(UserDataCurrency currency) {
-    switch (currency) {
-        case UserDataCurrency::Cash:
-            return "Cash";
-        case UserDataCurrency::ZoltCoins:
-            return "ZoltCoins";
-        case UserDataCurrency::Liquor:
-            return "Liquor";
-        case UserDataCurrency::USD:
-            return "USD";
-        case UserDataCurrency::None:
-            return "None";
-    }
-    return std::to_string(int32_t(currency));
-}
-
 TradeData::TradeData() = default;
 TradeData::~TradeData() = default;
 

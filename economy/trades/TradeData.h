@@ -100,8 +100,5 @@ public:
                                                     std::shared_ptr<IProgressData> givesAsset);
 };
 
-// The name of a currency's enumeration member.
-std::string CurrencyEnumName(UserDataCurrency currency);
-
 // Registers the trade records and their references with the field registry. Idempotent.
 void RegisterTradeDataTypes();

@@ -128,7 +128,6 @@ public:
             return std::nullopt;
         return found->second;
     }
-    double cash() const override { return Balance(UserDataCurrency::Cash, content); }
     int32_t highestBusinessLevel() const override { return highestLevel; }
     void SetHighestBusinessLevel(int32_t level) override { highestLevel = level; }
     void AddGoalBusinessUpgradesCompleted(int32_t amount) override {
