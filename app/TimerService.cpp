@@ -349,14 +349,14 @@ Engine::DateTime TimerService::GetNextScheduledEventDateTime() const {
     return _registeredEvents.begin()->second.front()->_scheduledTime;
 }
 
-void TimerService::ReArm(TimerEventRequest& trigger, const PassReference& pass) {
+bool TimerService::ReArm(TimerEventRequest& trigger, const PassReference& pass) {
     const bool utcBase = trigger._isUsingUTC || trigger._canSwitchToUTC;
     const Engine::DateTime base = utcBase ? pass.utcNow : pass.now;
     const bool useUtc = utcBase && UnixTimerService::instance()->isUsingUtc();
     // Taken out by an earlier callback of this pass: it stays out.
     TimerEventRequestPtr scheduled = Detach(&trigger);
     if (!scheduled)
-        return;
+        return false;
     // As an amendment to [base, base + interval] with the same callbacks,
     // without copying them; the values it had are set afresh, so none are frozen.
     const Engine::DateTime due = base.AddSeconds(trigger._interval);
@@ -370,6 +370,7 @@ void TimerService::ReArm(TimerEventRequest& trigger, const PassReference& pass) 
     trigger._isUsingUTC = useUtc;
     trigger._interval = trigger._initialTimeToEvent.TotalSeconds();
     Attach(std::move(scheduled));
+    return true;
 }
 
 void TimerService::ProcessPendingRequests() {
@@ -403,12 +404,14 @@ void TimerService::ProcessPendingRequests() {
                 ready.push_back(trigger);
     }
 
+    // A trigger that an earlier callback of this pass took out of the schedule
+    // (its owner deleted it, or was destroyed) does not fire: its callback may
+    // reach an object that is gone, or restart what its owner just stopped.
     for (size_t i = 0; i < ready.size(); ++i) {
         TimerEventRequest& trigger = *ready[i];
-        if (trigger._isRepetitive)
-            ReArm(trigger, pass);
-        else
-            Remove(&trigger);
+        const bool stillScheduled = trigger._isRepetitive ? ReArm(trigger, pass) : Remove(&trigger);
+        if (!stillScheduled)
+            continue;
         if (trigger._callback) {
             const Callback callback = trigger._callback;
             callback();
@@ -434,6 +437,10 @@ void TimerService::Tick() {
 }
 
 void TimerService::ForceUpdateNow() {
+    // Simulated time only moves from due time to due time; the device clock
+    // would pull it back to the present.
+    if (mode == TimerServiceMode::SimulatedTime)
+        return;
     _now = Engine::DateTime::Now();
 }
 

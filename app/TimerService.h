@@ -9,8 +9,11 @@
 //
 // A pass re-arms a repeating trigger from the processing time (not from its
 // old due time) before its callback runs, and takes a one-shot trigger out of
-// the schedule before its callback runs. In simulated time a frame jumps from
-// due time to due time, at most 50 passes per frame.
+// the schedule before its callback runs. The due triggers of a pass are fixed
+// before the first callback; one that an earlier callback of the pass takes
+// out of the schedule is skipped. In simulated time a frame jumps from due
+// time to due time, at most 50 passes per frame, and ForceUpdateNow leaves it
+// alone.
 //
 // Remaining time and progress: a trigger reads as refreshed by every pass, but
 // they are worked out when read, from the last pass's reference times, so a
@@ -152,6 +155,7 @@ public:
     std::vector<TimerEventRequestPtr> GetAllTimerEventRequests() const;
     size_t ScheduledCount() const { return _scheduledCount; }
 
+    // Real time: takes the device's time now, between frames. Simulated time: nothing.
     void ForceUpdateNow();
     // Whether the last pause lasted longer than the configured maximum.
     bool ExtendedPauseDuration() const;
@@ -198,7 +202,8 @@ private:
     // hands back the schedule's reference (null if it was not scheduled).
     TimerEventRequestPtr Detach(TimerEventRequest* trigger);
     void Attach(TimerEventRequestPtr trigger);
-    void ReArm(TimerEventRequest& trigger, const PassReference& pass);
+    // False when the trigger is no longer scheduled (it stays out).
+    bool ReArm(TimerEventRequest& trigger, const PassReference& pass);
 
     Schedule _registeredEvents;
     // Emptied lists kept with their memory for the next new due time: a

@@ -2,6 +2,7 @@
 
 #include "economy/business/Business.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -36,6 +37,7 @@ Business::Business() {
 }
 
 Business::~Business() {
+    _lifetime.End();
     StopResumeTask();
     // The clock's triggers call back into this record; none may outlive it.
     UnRegisterTriggers();
@@ -109,7 +111,10 @@ void Business::ArmProductionTrigger(DateTime start, DateTime finish, bool repeat
     TimerService* clock = TimerService::instance();
     if (clock == nullptr)
         return;
-    auto callback = [this] { HandleProductionComplete(); };
+    auto callback = [this, alive = _lifetime.Watch()] {
+        if (alive)
+            HandleProductionComplete();
+    };
     if (_timerCompletion) {
         clock->AmendTrigger(_timerCompletion, start, finish, callback, repeating, true, UsingUtc());
         return;
@@ -162,9 +167,17 @@ void Business::HandleProductionComplete() {
         CollectProduction(GetTimerDuration() > MIN_COLLECTION_TIME);
 }
 
+bool Business::IsBookable(double amount, const char* what) {
+    if (std::isfinite(amount) && amount >= 0)
+        return true;
+    Debug::LogError("#Business# " + dataName() + ": refused to book " + std::string(what) + " of " +
+                    std::to_string(amount) + " cash.");
+    return false;
+}
+
 void Business::BookCash(double amount) {
     UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
+    if (service == nullptr || !IsBookable(amount, "a collection"))
         return;
     const BusinessData* data = businessData();
     service->AddCurrency(UserDataCurrency::Cash, amount, false, "", "", "", "", "", "", 0, 0,
@@ -200,7 +213,8 @@ void Business::CollectProduction(bool addCash) {
             if (!_onCollectedTrigger)
                 return;
         }
-        _cachedOnCollectedAmount += rate * elapsed;
+        // A clock set back gives a negative span: nothing is taken back.
+        _cachedOnCollectedAmount += rate * std::max(elapsed, 0.0);
         _lastCollectTime = now;
         return;
     }
@@ -220,7 +234,10 @@ void Business::RegisterCollectionTrigger() {
     clock->ForceUpdateNow();
     const DateTime now = Now();
     const DateTime finish = now.AddSeconds(MIN_COLLECTION_TIME);
-    auto callback = [this] { OnCollectionTriggerComplete(); };
+    auto callback = [this, alive = _lifetime.Watch()] {
+        if (alive)
+            OnCollectionTriggerComplete();
+    };
     if (_onCollectedTrigger) {
         clock->AmendTrigger(_onCollectedTrigger, now, finish, callback, false, true, UsingUtc());
         return;
@@ -367,6 +384,9 @@ void Business::DeactivateBusiness() {
     AbstractBusiness::DeactivateBusiness();
     UnsubscribeCacheDependencies();
     UnRegisterTriggers();
+    // The time until the next activation is paid by the idle earnings, not
+    // by the fast mode's accumulator.
+    _lastCollectTime = DateTime();
     _pauseSubscription.Reset();
     StopResumeTask();
 }
@@ -377,6 +397,9 @@ void Business::ResetOnAscension() {
         RemoveUnlockedBreakpoint(breakpoint);
     ClearListProperty("pendingBreakpointCrateLevels");
     UnRegisterTriggers();
+    // A resume waiting on the welcome-back calculation would pay cycles of
+    // the world just reset and re-arm the unbuilt business.
+    StopResumeTask();
     SetProperty(DateTime(), "productionStartingTime");
     SetLastCollectionTime(DateTime());
     SetIsCashWaiting(false);
@@ -384,6 +407,8 @@ void Business::ResetOnAscension() {
     SetIsBuilt(false);
     SetHasAutoCollect(false);
     _cachedOnCollectedAmount = 0;
+    // The fast mode counts from the rebuild, not from the last collection before the reset.
+    _lastCollectTime = DateTime();
     _breakpointModifier = 1;
     UpdateBreakpoints();
     StartProduction();

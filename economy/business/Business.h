@@ -35,6 +35,7 @@
 #include "economy/business/AbstractBusiness.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
+#include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"
 
@@ -203,6 +204,8 @@ private:
     void ArmProductionTrigger(Engine::DateTime start, Engine::DateTime finish, bool repeating);
     // Books cash as production does: no analytics event, the data's collection mode.
     void BookCash(double amount);
+    // An amount of cash this business may book: finite and not negative; else logged.
+    bool IsBookable(double amount, const char* what);
     void AddCashWhileAway(double amount);
     bool IsAdBonusActive() const;
     void SubscribeCacheDependencies();
@@ -215,6 +218,9 @@ private:
     double ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel, const Character* previousOf) const;
     void StopResumeTask();
 
+    // What the clock's callbacks ask before they touch this record: a trigger
+    // may be called through a handle that outlives it.
+    Engine::Lifetime _lifetime;
     TriggerPtr _timerCompletion;
     TriggerPtr _onCollectedTrigger;
     double _cachedOnCollectedAmount = 0;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "ads/AdBonusData.h"
 #include "characters/Character.h"
 #include "characters/CharacterData.h"
+#include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/EconomyEquation.h"
 #include "economy/business/Business.h"
@@ -39,6 +42,15 @@ void Business::AddCustomers(int32_t quantity, double cost) {
     UserDataService* service = UserDataService::instance();
     if (service == nullptr)
         return;
+    // A purchase sells levels for cash: no negative quantity or price (that
+    // would pay the player), and no level past the range of the count.
+    if (quantity <= 0 || !(cost >= 0) ||
+        static_cast<int64_t>(level()) + quantity > std::numeric_limits<int32_t>::max()) {
+        Moorfield::Core::Debug::LogError("#Business# " + dataName() + ": refused to add " +
+                                         std::to_string(quantity) + " customers for " + std::to_string(cost) +
+                                         " cash at level " + std::to_string(level()) + ".");
+        return;
+    }
     if (!(cost <= service->cash() && cost <= service->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash)))
         return;
     service->RemoveCurrency(

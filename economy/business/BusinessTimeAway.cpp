@@ -117,14 +117,18 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
     const bool wasActive = modifier && modifier->isActive();
     const BusinessData* data = businessData();
     const UserDataContent collectionMode = data ? data->CollectionMode : UserDataContent::None;
+    // A payout near the top of the double range times the cycles can be
+    // infinite: such an amount is refused (logged), never booked.
     if (cyclesWithBonus > 0) {
         if (modifier && !modifier->isActive())
             modifier->Activate();
         const double amount = GetCurrentPayout() * cyclesWithBonus;
-        if (service != nullptr)
-            service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "", "",
-                                 "", "", 0, 0, collectionMode);
-        AddCashWhileAway(amount);
+        if (IsBookable(amount, "idle cash with bonus")) {
+            if (service != nullptr)
+                service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "",
+                                     "", "", "", 0, 0, collectionMode);
+            AddCashWhileAway(amount);
+        }
         if (modifier)
             modifier->Deactivate();
     }
@@ -132,10 +136,12 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
         if (modifier && modifier->isActive())
             modifier->Deactivate();
         const double amount = GetCurrentPayout() * cyclesWithoutBonus;
-        AddCashWhileAway(amount);
-        if (service != nullptr)
-            service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus", "",
-                                 "", "", "", 0, 0, collectionMode);
+        if (IsBookable(amount, "idle cash without bonus")) {
+            AddCashWhileAway(amount);
+            if (service != nullptr)
+                service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus",
+                                     "", "", "", "", 0, 0, collectionMode);
+        }
     }
     if (wasActive && modifier && !modifier->isActive())
         modifier->Activate();
@@ -199,9 +205,14 @@ Engine::Routine Business::UpdateAutomatedProductionTimer() {
         AwardIdleCash(withBonus, withoutBonus);
     }
     onProductionCompleted.Invoke(*this);
-    if (withBonus + withoutBonus > 0)
+    const bool paid = withBonus + withoutBonus > 0;
+    if (paid)
         SetProductionStartingTime(productionStartingTime().AddSeconds(cycle * (withBonus + withoutBonus)));
     RearmAutomatedProductionTimer(cycle);
+    // The cycles paid here are not accumulated again in the fast mode: it
+    // counts from the start of the cycle that runs now.
+    if (paid)
+        _lastCollectTime = productionStartingTime();
 }
 
 void Business::RearmAutomatedProductionTimer(double cycleLength) {

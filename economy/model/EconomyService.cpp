@@ -135,9 +135,16 @@ void EconomyService::RefreshBindingListeners() {
             ++it;
         }
     }
-    for (auto& [list, callback] : ready)
-        if (callback)
+    // One listener that throws does not cost the others their call.
+    for (auto& [list, callback] : ready) {
+        if (!callback)
+            continue;
+        try {
             callback(*list);
+        } catch (const std::exception& e) {
+            Moorfield::Core::Debug::LogException(e);
+        }
+    }
 }
 
 const EconomyService::ProviderList& EconomyService::pendingProviders() {
@@ -166,25 +173,28 @@ void EconomyService::_RegisterEconomyProvider(IEconomyBindingProvider& provider)
 }
 
 void EconomyService::_UnregisterEconomyProvider(IEconomyBindingProvider& provider) {
-    if (!_economy)
-        return;
-    std::shared_ptr<EconomyBindingProviderReference> reference = _economy->GetReferenceForProviderTypeAndID(
-        EconomyProviderType::Of(provider), provider.GetEconomyID());
-    if (!reference)
-        return;
-    // Only the provider held under the reference lets it go.
-    auto it =
-        std::find_if(_economyProviders.begin(), _economyProviders.end(), [&](const ProviderBinding& binding) {
-            return binding.first == reference && binding.second == &provider;
-        });
-    if (it == _economyProviders.end())
-        return;
-    reference->Unbind();
-    // Handlers of the unbinding may have changed the list.
-    it = std::find_if(_economyProviders.begin(), _economyProviders.end(),
-                      [&](const ProviderBinding& binding) { return binding.first == reference; });
-    if (it != _economyProviders.end())
-        _economyProviders.erase(it);
+    // Wherever it is held, not only under the active economy's reference: a
+    // provider registered under an economy switched away from still binds
+    // that economy's reference, which would hand the provider (destroyed by
+    // then) to the economy's variables when it is active again.
+    std::vector<std::shared_ptr<EconomyBindingProviderReference>> held;
+    for (const ProviderBinding& binding : _economyProviders)
+        if (binding.second == &provider)
+            held.push_back(binding.first);
+    const auto holding = [&](const std::shared_ptr<EconomyBindingProviderReference>& reference) {
+        return std::find_if(_economyProviders.begin(), _economyProviders.end(),
+                            [&](const ProviderBinding& binding) {
+                                return binding.first == reference && binding.second == &provider;
+                            });
+    };
+    for (const std::shared_ptr<EconomyBindingProviderReference>& reference : held) {
+        if (holding(reference) == _economyProviders.end())
+            continue;
+        reference->Unbind();
+        // Handlers of the unbinding may have changed the list.
+        if (auto it = holding(reference); it != _economyProviders.end())
+            _economyProviders.erase(it);
+    }
 }
 
 void EconomyService::SetEconomy(std::shared_ptr<Economy> economy) {

@@ -62,7 +62,8 @@ public:
     // Pending, or registered with the main service.
     static bool IsRegistered(IEconomyBindingProvider& provider);
     // Calls `onBound` with the list, once, at the first refresh that finds
-    // every provider of it registered with the main service. `providers`
+    // every provider of it registered with the main service. A callback that
+    // throws is logged; the other listeners of the refresh are still called. `providers`
     // names the listener: listening twice under one list is an error
     // (Engine::ArgumentException).
     static void ListenForProviderBindings(std::shared_ptr<const ProviderList> providers,
@@ -108,7 +109,8 @@ public:
     void Reset() override;
 
     // Registers a provider with this service (no economy, or no reference of
-    // its type and id: dropped); unregisters it.
+    // its type and id: dropped); unregisters it from every reference that
+    // holds it, whichever economy the reference belongs to.
     void _RegisterEconomyProvider(IEconomyBindingProvider& provider);
     void _UnregisterEconomyProvider(IEconomyBindingProvider& provider);
 

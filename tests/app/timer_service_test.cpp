@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,10 +73,11 @@ TEST_F(TimerServiceTest, RepeatingTriggerReArmsFromProcessingTimeAndOneShotIsRem
 
 TEST_F(TimerServiceTest, CancelAndAmendDuringAPass) {
     std::vector<std::string> fired;
-    TimerService::TimerEventRequestPtr second, third;
+    TimerService::TimerEventRequestPtr second, third, fourth;
     auto first = clock->CreateTrigger(start, At(0.5), [&] {
         fired.push_back("first");
         clock->CancelTrigger(second);
+        clock->DeleteEventRequest(fourth);
         clock->AmendTrigger(
             third, start, At(100), [&] { fired.push_back("third moved"); }, true);
     });
@@ -83,14 +85,46 @@ TEST_F(TimerServiceTest, CancelAndAmendDuringAPass) {
         start, At(0.5), [&] { fired.push_back("second"); }, true);
     third = clock->CreateTrigger(
         start, At(0.5), [&] { fired.push_back("third"); }, true);
+    fourth = clock->CreateTrigger(start, At(0.5), [&] { fired.push_back("fourth"); });
     driver.Step();
-    // The pass's triggers were fixed before the first callback ran.
-    EXPECT_EQ(fired, (std::vector<std::string>{"first", "second", "third moved"}));
+    // Taken out by an earlier callback of the pass, repeating or not: skipped.
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "third moved"}));
     const auto all = clock->GetAllTimerEventRequests();
     EXPECT_EQ(std::find(all.begin(), all.end(), second), all.end());
+    EXPECT_EQ(std::find(all.begin(), all.end(), fourth), all.end());
     // third was moved by the callback, then re-armed from the processing time.
     EXPECT_EQ(third->scheduledTime(), clock->now().AddSeconds(100));
     EXPECT_NE(second, nullptr);
+}
+
+// The owner of a trigger due in the same pass is destroyed by an earlier
+// callback; its destructor deletes the trigger, so nothing calls into it.
+TEST_F(TimerServiceTest, AnOwnerDestroyedByAnEarlierCallbackOfThePassIsNotCalled) {
+    struct Owner {
+        TimerService* clock;
+        TimerService::TimerEventRequestPtr trigger;
+        int fired = 0;
+        ~Owner() { clock->DeleteEventRequest(trigger); }
+    };
+    auto owner = std::make_unique<Owner>(Owner{clock, nullptr});
+    clock->CreateTrigger(start, At(0.5), [&] { owner.reset(); });
+    owner->trigger = clock->CreateTrigger(
+        start, At(0.5), [o = owner.get()] { ++o->fired; }, true);
+    driver.Step();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(clock->ScheduledCount(), 0u);
+}
+
+TEST_F(TimerServiceTest, SimulatedTimeIsNotPulledBackByForceUpdateNow) {
+    auto* sim = Engine::Node::Create("Sim")->AddComponent<TimerService>();
+    sim->mode = TimerService::TimerServiceMode::SimulatedTime;
+    sim->Initialize();
+    sim->CreateTrigger(start, At(3600), nullptr);
+    sim->StartSimulation();
+    driver.Step();
+    ASSERT_EQ(sim->now(), At(3600));
+    sim->ForceUpdateNow();
+    EXPECT_EQ(sim->now(), At(3600));
 }
 
 TEST_F(TimerServiceTest, ThrowingCallbackEndsThePassAndTheRestFireNextFrame) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,32 @@ TEST_F(BusinessCustomersTest, CustomersCostMoreThanTheShownCashAreNotBought) {
     EXPECT_EQ(business->level(), 1);
     EXPECT_TRUE(user.currencyCalls.empty());
     EXPECT_EQ(added, 0);
+}
+
+// A purchase that would pay the player, or push the level past its range,
+// is refused: no cash moves and the level stays.
+TEST_F(BusinessCustomersTest, PurchasesThatWouldCreateCashOrWrapTheLevelAreRefused) {
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        int32_t level;
+        int32_t quantity;
+        double cost;
+    };
+    for (const Case& c : {Case{"negative quantity and price", 1, -5, -1000}, Case{"negative price", 1, 5, -1},
+                          Case{"no customers", 1, 0, 0}, Case{"price not a number", 1, 5, std::nan("")},
+                          Case{"one past the top", kTop, 1, 10}, Case{"far past the top", 2, kTop, 0}}) {
+        SCOPED_TRACE(c.name);
+        user.SetCash(0);
+        user.currencyCalls.clear();
+        business->SetLevel(c.level);
+        logs.Clear();
+        business->AddCustomers(c.quantity, c.cost);
+        EXPECT_EQ(business->level(), c.level);
+        EXPECT_TRUE(user.currencyCalls.empty());
+        EXPECT_DOUBLE_EQ(user.cash(), 0);
+        EXPECT_EQ(logs.entries(Engine::LogType::Error).size(), 1u);
+    }
 }
 
 TEST_F(BusinessCustomersTest, BuyingCustomersPaysRaisesTheLevelAndCountsInTheGoals) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
@@ -228,6 +229,51 @@ TEST_F(BusinessProductionTest, AscensionUnbuildsTheBusinessAndBuildingCostsAgain
     EXPECT_TRUE(business->IsProducing());
 }
 
+// Two auto-collecting businesses whose cycles end at the same tick: the
+// diner's collection handler takes the garage down in the same pass.
+TEST_F(BusinessProductionTest, ACollectionHandlerThatDestroysABusinessDueInTheSamePass) {
+    auto garage = MakeBusiness(MakeData("Garage", 7, 60));
+    Own(*business);
+    Own(*garage);
+    business->PurchaseAutoCollect();
+    garage->PurchaseAutoCollect();
+    auto sub = business->onCollected.Subscribe([&](Business&, double) { garage.reset(); });
+    driver.Step(60);
+    EXPECT_EQ(garage, nullptr);
+    ASSERT_EQ(user.CashAdded().size(), 1u);
+    EXPECT_DOUBLE_EQ(user.CashAdded()[0].amount, 10);
+}
+
+TEST_F(BusinessProductionTest, ACollectionHandlerThatDeactivatesABusinessDueInTheSamePassStopsIt) {
+    auto garage = MakeBusiness(MakeData("Garage", 7, 60));
+    Own(*business);
+    Own(*garage);
+    business->PurchaseAutoCollect();
+    garage->PurchaseAutoCollect();
+    bool deactivated = false;
+    auto sub = business->onCollected.Subscribe([&](Business&, double) {
+        if (!std::exchange(deactivated, true))
+            garage->DeactivateBusiness();
+    });
+    driver.Step(240);
+    EXPECT_EQ(garage->productionTrigger(), nullptr);
+    for (const FakeUserDataService::CurrencyCall& call : user.CashAdded())
+        EXPECT_DOUBLE_EQ(call.amount, 10);  // the diner's; none of the garage's 7
+    EXPECT_EQ(user.CashAdded().size(), 4u);
+}
+
+// A handle to a trigger kept past its business (the clock's pass list, a
+// copied callback) calls into nothing.
+TEST_F(BusinessProductionTest, ATriggerOutlivingItsBusinessCallsIntoNothing) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    const Business::TriggerPtr production = business->productionTrigger();
+    ASSERT_NE(production, nullptr);
+    business.reset();
+    production->callback()();
+    EXPECT_TRUE(user.CashAdded().empty());
+}
+
 // Cycles of half a second and a little more, on frames of a tenth of a second.
 class FastBusinessTest : public BusinessFixture {
 protected:
@@ -287,6 +333,77 @@ TEST_F(FastBusinessTest, TheFirstAccumulationAddsOneCycleAndLaterOnesTheTimeSinc
     business->CollectProduction(false);
     EXPECT_NEAR(business->cachedOnCollectedAmount(), rate * 0.5 + rate * 0.3, 1e-9);
     EXPECT_TRUE(user.CashAdded().empty());
+}
+
+TEST_F(FastBusinessTest, RebuildingADayAfterAnAscensionPaysNoBackPay) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    driver.Step(10);
+    business->ResetOnAscension();
+    user.currencyCalls.clear();
+    driver.clock().Advance(std::chrono::hours(24));
+    driver.Step(1);
+    Own(*business);
+    business->PurchaseAutoCollect();
+    driver.Step(20);  // two seconds at 20 cash a second
+    double total = business->cachedOnCollectedAmount();
+    for (const FakeUserDataService::CurrencyCall& call : user.CashAdded())
+        total += call.amount;
+    EXPECT_NEAR(total, 40, 20.0);
+}
+
+// The fast mode's collection trigger refreshes the clock from the device; a
+// simulated clock must keep jumping from due time to due time.
+TEST_F(FastBusinessTest, AFastBusinessDoesNotPinSimulatedTimeToTheDevice) {
+    clock->mode = TimerService::TimerServiceMode::SimulatedTime;
+    clock->Initialize();
+    clock->StartSimulation();
+    const DateTime began = Now();
+    bool hourPassed = false;
+    clock->CreateTrigger(began, began.AddHours(1), [&] { hourPassed = true; });
+    Own(*business);
+    business->PurchaseAutoCollect();
+    ASSERT_NE(business->collectionTrigger(), nullptr);
+    driver.Step(400);  // 40 s of device time
+    EXPECT_TRUE(hourPassed);
+    EXPECT_GE(Now(), began.AddHours(1));
+}
+
+// The resume pays the hour away as idle cash; the accumulator then counts
+// from the cycle that runs, not from before the pause.
+TEST_F(FastBusinessTest, AnHourPausedIsPaidOnceOnResume) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    driver.Step(10);
+    controller.InvokeOnApplicationPause(true);
+    driver.clock().Advance(std::chrono::hours(1));  // paused: no frames ran
+    controller.InvokeOnApplicationPause(false);
+    driver.Step(10);
+    double total = business->cachedOnCollectedAmount();
+    for (const FakeUserDataService::CurrencyCall& call : user.CashAdded())
+        total += call.amount;
+    // An hour and two seconds at 20 cash a second, give or take the half
+    // second still accumulating.
+    EXPECT_NEAR(total, 72040, 20.0);
+}
+
+// An hour in another world is the idle earnings' to pay; the accumulator
+// starts afresh when the world is back.
+TEST_F(FastBusinessTest, AnHourDeactivatedIsNotAccumulatedOnReturn) {
+    Own(*business);
+    business->PurchaseAutoCollect();
+    driver.Step(10);
+    business->DeactivateBusiness();
+    user.currencyCalls.clear();
+    driver.clock().Advance(std::chrono::hours(1));
+    driver.Step(1);
+    business->ActivateBusiness();
+    business->StartProduction();
+    driver.Step(20);
+    double total = business->cachedOnCollectedAmount();
+    for (const FakeUserDataService::CurrencyCall& call : user.CashAdded())
+        total += call.amount;
+    EXPECT_NEAR(total, 40, 20.0);
 }
 
 }  // namespace

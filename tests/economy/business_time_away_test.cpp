@@ -219,4 +219,46 @@ TEST_F(BusinessTimeAwayTest, AStartInTheFutureIsAStallThatTheRepairClears) {
     EXPECT_FALSE(business->HasAutomatedBusinessTimeTravelled(Now()));
 }
 
+TEST_F(BusinessTimeAwayTest, AnAscensionWhileTheResumeWaitsStopsIt) {
+    Testing::FakeWelcomeBackService welcomeBack;
+    driver.clock().Advance(std::chrono::minutes(10));
+    controller.InvokeOnApplicationPause(false);
+    driver.Step(2);  // waiting for the welcome-back calculation
+    business->ResetOnAscension();
+    welcomeBack.calculated = true;
+    driver.Step(2);
+    EXPECT_TRUE(user.CashAdded().empty());
+    EXPECT_EQ(business->productionTrigger(), nullptr);
+    EXPECT_FALSE(business->IsProducing());
+    EXPECT_EQ(business->productionStartingTime(), DateTime());
+}
+
+// Cash that is not a finite, non-negative amount is never booked.
+TEST_F(BusinessTimeAwayTest, IdleCashThatIsInfiniteOrNegativeIsRefused) {
+    struct Case {
+        double basePayout;
+        double withBonus;
+        double withoutBonus;
+    };
+    for (const Case& c : {Case{1e308, 0, 5}, Case{1e308, 5, 0}, Case{-10, 2, 3}}) {
+        SCOPED_TRACE(c.basePayout);
+        diner->_basePayout = c.basePayout;
+        user.currencyCalls.clear();
+        user.cashWhileAway = 0;
+        logs.Clear();
+        business->AwardIdleCash(c.withBonus, c.withoutBonus);
+        EXPECT_TRUE(user.CashAdded().empty());
+        EXPECT_DOUBLE_EQ(user.cashWhileAway, 0);
+        EXPECT_FALSE(logs.entries(Engine::LogType::Error).empty());
+    }
+}
+
+TEST_F(BusinessTimeAwayTest, ACycleOfNegativeCashIsNotBooked) {
+    diner->_basePayout = -10;
+    logs.Clear();
+    driver.Step(60);
+    EXPECT_TRUE(user.CashAdded().empty());
+    EXPECT_FALSE(logs.entries(Engine::LogType::Error).empty());
+}
+
 }  // namespace

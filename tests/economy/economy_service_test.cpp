@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,51 @@ TEST_F(EconomyTest, BindingListenersFireOnceWhenAllTheirProvidersAreRegistered) 
     EconomyService::RegisterEconomyProvider(b);
     EconomyService::RefreshBindingListeners();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EconomyTest, AListenerThatThrowsDoesNotCostTheOthersTheirCall) {
+    FakeEconomyBindingProvider a(1);
+    Reference(a.Type(), 1);
+    Activate();
+    const auto only = std::make_shared<const ProviderList>(ProviderList{&a});
+    std::vector<std::string> called;
+    EconomyService::ListenForProviderBindings(std::make_shared<const ProviderList>(*only),
+                                              [&](const ProviderList&) { called.push_back("before"); });
+    EconomyService::ListenForProviderBindings(only, [&](const ProviderList&) {
+        called.push_back("thrower");
+        throw std::runtime_error("listener failed");
+    });
+    EconomyService::ListenForProviderBindings(std::make_shared<const ProviderList>(*only),
+                                              [&](const ProviderList&) { called.push_back("after"); });
+    LogCapture log;
+    EXPECT_NO_THROW(EconomyService::RegisterEconomyProvider(a));
+    EXPECT_EQ(called, (std::vector<std::string>{"before", "thrower", "after"}));
+    EXPECT_TRUE(log.Contains(LogType::Exception, "listener failed"));
+    EXPECT_TRUE(EconomyService::IsRegistered(a));
+}
+
+// Registered under economy A, the provider goes while B is active; when A is
+// active again its variables must not reach the destroyed provider.
+TEST_F(EconomyTest, AProviderUnregisteredUnderAnotherEconomyLetsGoOfTheFirst) {
+    auto provider = std::make_unique<FakeEconomyBindingProvider>(7);
+    auto reference = Reference(FakeEconomyBindingProvider::Type(), 7);
+    auto level = EconomyVariable::Create(economy, "playerLevel", "level", reference);
+    economy->AddSubscribedPropertyVariable(level);
+    level->baseValue().SetStoredValue(3);
+    Activate();
+    EconomyService::RegisterEconomyProvider(*provider);
+    provider->SetLevel(12);
+    ASSERT_DOUBLE_EQ(level->Evaluate(), 12.0);
+
+    service.SetEconomy(std::make_shared<Economy>());
+    EconomyService::UnregisterEconomyProvider(*provider);
+    EXPECT_FALSE(reference->isBound());
+    EXPECT_FALSE(EconomyService::IsRegistered(*provider));
+    provider.reset();
+
+    Activate();
+    EXPECT_DOUBLE_EQ(level->Evaluate(), 3.0);
+    EXPECT_TRUE(service.economyProviders().empty());
 }
 
 TEST_F(EconomyTest, AnEmptyListenerFiresAtTheNextRefresh) {
