@@ -187,9 +187,16 @@ MultiBuyService::BusinessPrices& MultiBuyService::PricesOf(Business& business) {
 }
 
 double MultiBuyService::PriceOfLevel(BusinessPrices& prices, Business& business, int32_t level) {
-    const auto found = prices.byLevel.find(level);
-    if (found != prices.byLevel.end())
-        return found->second;
+    std::vector<double>& priced = prices.byLevel;
+    const int64_t index = int64_t(level) - prices.firstPricedLevel;
+    if (index >= 0 && size_t(index) < priced.size())
+        return priced[size_t(index)];
+    // A level that does not continue the priced run (the business went down
+    // a level, say) starts a new run.
+    if (size_t(index) != priced.size()) {
+        priced.clear();
+        prices.firstPricedLevel = level;
+    }
     double price = std::ceil(business.GetLevelUpgradeCost(level, 1));
     if (std::isnan(price) || price < 0) {
         if (!prices.reported)
@@ -199,7 +206,7 @@ double MultiBuyService::PriceOfLevel(BusinessPrices& prices, Business& business,
         prices.reported = true;
         price = std::isnan(price) ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    prices.byLevel.emplace(level, price);
+    priced.push_back(price);
     return price;
 }
 

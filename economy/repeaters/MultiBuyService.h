@@ -20,7 +20,6 @@
 // Threading: main thread only.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,7 +86,10 @@ protected:
 
 private:
     struct BusinessPrices {
-        std::map<int32_t, double> byLevel;
+        // The prices of the levels from firstPricedLevel on, one after another:
+        // a search prices the levels above the current one in order.
+        int32_t firstPricedLevel = 0;
+        std::vector<double> byLevel;
         // totals[i]: the price of the i + 1 levels above totalsFrom, added in
         // level order (the same sum as adding the prices one by one).
         int32_t totalsFrom = 0;
