@@ -254,8 +254,8 @@ double MultiBuyService::FindMax(Business& business, bool withCashOffset, int32_t
     const double one = TotalOf(prices, business, 1);
     if (!affordable(one))
         return one;
-    const int32_t levelsLeft = std::numeric_limits<int32_t>::max() - prices.totalsFrom;
-    const int32_t cap = std::min(MAX_LEVELS_SEARCHED, levelsLeft);
+    const int64_t levelsLeft = int64_t(std::numeric_limits<int32_t>::max()) - prices.totalsFrom;
+    const auto cap = int32_t(std::min<int64_t>(MAX_LEVELS_SEARCHED, levelsLeft));
     if (maximum >= 0) {
         const int32_t capped = std::min(maximum, cap);
         const double price = TotalOf(prices, business, capped);

@@ -165,6 +165,21 @@ TEST_F(MultiBuyTest, NoPriceReachesPastTheLastLevel) {
     }
 }
 
+TEST_F(MultiBuyTest, ASavedLevelFarBelowZeroNeitherWrapsNorPays) {
+    BusinessData::Breakpoint breakpoint;
+    breakpoint._id = "bp";
+    breakpoint.level = 5;
+    seasons.season->EntryFor(*diner).breakpoints.push_back(breakpoint);
+    business->SetLevel(std::numeric_limits<int32_t>::min());
+    business->UpdateBreakpoints();
+    ASSERT_EQ(business->nextBreakpointLevel(), 5);
+    user.SetCash(0);
+    int32_t quantity = 0;
+    // Every level below zero is priced below zero, so each counts as free.
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 0);
+    EXPECT_EQ(quantity, MultiBuyService::MAX_LEVELS_SEARCHED);
+}
+
 TEST_F(MultiBuyTest, ALevelPriceBelowZeroCountsAsFree) {
     // Level 2 would pay the player 3, level 3 costs 1.
     data.configuration.businessUpgradeCost = EconomyEquationField("businessUpgradeCost", "level * 4 - 11");
