@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "app/ResetQueue.h"
+#include "core/Debug.h"
 #include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
 #include "economy/EconomyEquation.h"
@@ -111,30 +114,118 @@ std::unordered_map<int32_t, MultiBuyService::BusinessPrices>& MultiBuyService::C
     return cache;
 }
 
+namespace {
+
+// Calls `visit` with every input of the business's level price: the upgrade-cost
+// formula itself (which reports a change of anything it reads once it is
+// bound), the economy variables it names, and the business's own discount.
+// Asking for the formula's variables binds it when the economy is running.
+template <class Visit>
+void VisitPriceInputs(Business& business, Visit&& visit) {
+    if (const DataManager* data = DataManager::instance())
+        if (const CoreConfigurationData* configuration = data->coreConfigurationData())
+            if (EconomyEquation* cost = configuration->businessUpgradeCost.equation()) {
+                visit(static_cast<IEconomyDependency*>(cost));
+                for (EconomyVariable* variable : cost->referencedEconomyVariables())
+                    visit(static_cast<IEconomyDependency*>(variable));
+            }
+    if (const auto& data = business.abstractBusinessData())
+        if (EconomyVariable* discount = data->baseUpgradeDiscount().get())
+            visit(static_cast<IEconomyDependency*>(discount));
+}
+
+std::string BusinessName(Business& business) {
+    const auto& data = business.abstractBusinessData();
+    return data != nullptr ? data->assetName() : std::string();
+}
+
+}  // namespace
+
+void MultiBuyService::WatchInputs(BusinessPrices& prices, Business& business, int32_t id) {
+    // The inputs are found afresh on every use: a price made before the
+    // economy ran, or before a formula was replaced, read other inputs (or
+    // none), so it is dropped and the new ones are watched.
+    size_t seen = 0;
+    bool same = true;
+    VisitPriceInputs(business, [&](IEconomyDependency* input) {
+        same = same && seen < prices.watched.size() && prices.watched[seen] == input;
+        ++seen;
+    });
+    if (same && seen == prices.watched.size())
+        return;
+    prices.watched.clear();
+    prices.inputs.clear();
+    prices.stale = true;
+    VisitPriceInputs(business, [&](IEconomyDependency* input) {
+        prices.watched.push_back(input);
+        // Only marks the prices: a change may arrive while a price is being
+        // worked out, and the next question drops them.
+        prices.inputs.push_back(input->onDependencyValueChanged.Subscribe([id](IEconomyDependency&) {
+            const auto found = Cache().find(id);
+            if (found != Cache().end())
+                found->second.stale = true;
+        }));
+    });
+}
+
 MultiBuyService::BusinessPrices& MultiBuyService::PricesOf(Business& business) {
     const int32_t id = business.GetEconomyID();
-    auto [entry, added] = Cache().try_emplace(id);
-    if (!added)
-        return entry->second;
-    // A changed input of the price formula (a discount switched on, say)
-    // makes every cached price of the business stale.
-    const auto watch = [&entry, id](EconomyVariable* variable) {
-        if (variable == nullptr)
-            return;
-        entry->second.inputs.push_back(
-            variable->onDependencyValueChanged.Subscribe([id](IEconomyDependency&) {
-                const auto found = Cache().find(id);
-                if (found != Cache().end())
-                    found->second.byLevel.clear();
-            }));
-    };
-    if (const CoreConfigurationData* configuration = DataManager::instance()->coreConfigurationData())
-        if (EconomyEquation* cost = configuration->businessUpgradeCost.equation())
-            for (EconomyVariable* variable : cost->referencedEconomyVariables())
-                watch(variable);
-    if (const auto& data = business.abstractBusinessData())
-        watch(data->baseUpgradeDiscount().get());
-    return entry->second;
+    BusinessPrices& prices = Cache()[id];
+    WatchInputs(prices, business, id);
+    if (prices.stale) {
+        prices.byLevel.clear();
+        prices.totals.clear();
+        prices.stale = false;
+        prices.reported = false;
+    }
+    const int32_t level = business.level();
+    if (prices.totalsFrom != level) {
+        prices.totals.clear();
+        prices.totalsFrom = level;
+    }
+    return prices;
+}
+
+double MultiBuyService::PriceOfLevel(BusinessPrices& prices, Business& business, int32_t level) {
+    std::vector<double>& priced = prices.byLevel;
+    const int64_t index = int64_t(level) - prices.firstPricedLevel;
+    if (index >= 0 && size_t(index) < priced.size())
+        return priced[size_t(index)];
+    // A level that does not continue the priced run (the business went down
+    // a level, say) starts a new run.
+    if (size_t(index) != priced.size()) {
+        priced.clear();
+        prices.firstPricedLevel = level;
+    }
+    double price = std::ceil(business.GetLevelUpgradeCost(level, 1));
+    if (std::isnan(price) || price < 0) {
+        if (!prices.reported)
+            Moorfield::Core::Debug::LogErrorFormat(
+                "[MultiBuyService] the price of level {0} of {1} is {2}; {3}", level, BusinessName(business),
+                price, std::isnan(price) ? "nothing buys it" : "below zero, it counts as free");
+        prices.reported = true;
+        price = std::isnan(price) ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    priced.push_back(price);
+    return price;
+}
+
+double MultiBuyService::TotalOf(BusinessPrices& prices, Business& business, int32_t levels) {
+    if (levels < 1)
+        return 0;
+    const int64_t levelsLeft = int64_t(std::numeric_limits<int32_t>::max()) - prices.totalsFrom;
+    if (levels > levelsLeft)
+        return std::numeric_limits<double>::infinity();
+    std::vector<double>& totals = prices.totals;
+    if (size_t(levels) > totals.size()) {
+        totals.reserve(size_t(levels));
+        double total = totals.empty() ? 0.0 : totals.back();
+        for (int32_t i = int32_t(totals.size()); i < levels; ++i) {
+            total += PriceOfLevel(prices, business, prices.totalsFrom + i + 1);
+            totals.push_back(total);
+        }
+    }
+    return totals[size_t(levels) - 1];
 }
 
 size_t MultiBuyService::CachedPriceCount(Business& business) {
@@ -152,75 +243,39 @@ double MultiBuyService::SelectedCash(bool withCashOffset) {
 double MultiBuyService::GetLevelUpTotalCost(Business& business, int32_t levels) {
     if (levels < 1)
         return 0;
-    std::map<int32_t, double>& prices = PricesOf(business).byLevel;
-    const int64_t current = business.level();
-    double total = 0;
-    for (int64_t level = current + 1; level <= current + levels; ++level) {
-        const auto key = static_cast<int32_t>(level);
-        auto found = prices.find(key);
-        if (found == prices.end())
-            found = prices.emplace(key, std::ceil(business.GetLevelUpgradeCost(key, 1))).first;
-        total += found->second;
-    }
-    return total;
+    return TotalOf(PricesOf(business), business, levels);
 }
 
 double MultiBuyService::FindMax(Business& business, bool withCashOffset, int32_t& quantity, int32_t maximum) {
     const double cash = SelectedCash(withCashOffset);
-    const double one = GetLevelUpTotalCost(business, 1);
-    if (cash < one)
+    BusinessPrices& prices = PricesOf(business);
+    // A cash that is not a number affords nothing.
+    const auto affordable = [cash](double price) { return price <= cash; };
+    const double one = TotalOf(prices, business, 1);
+    if (!affordable(one))
         return one;
+    const int64_t levelsLeft = int64_t(std::numeric_limits<int32_t>::max()) - prices.totalsFrom;
+    const auto cap = int32_t(std::min<int64_t>(MAX_LEVELS_SEARCHED, levelsLeft));
     if (maximum >= 0) {
-        const int32_t capped = std::min(maximum, MAX_LEVELS_SEARCHED);
-        const double price = GetLevelUpTotalCost(business, capped);
-        if (cash >= price) {
+        const int32_t capped = std::min(maximum, cap);
+        const double price = TotalOf(prices, business, capped);
+        if (affordable(price)) {
             quantity = capped;
             return price;
         }
     }
-    // Gallop: grow the candidate while it is affordable, doubling the step,
-    // and halve back when it overshoots.
-    constexpr int32_t kCap = MAX_LEVELS_SEARCHED;
-    int32_t n = std::min(100, kCap);
-    int32_t lo = 1;
-    int32_t gap = 99;
-    int32_t hi = n;
-    for (;;) {
-        bool settled = false;
-        while (cash < GetLevelUpTotalCost(business, n)) {
-            n -= gap / 2;
-            if (n == kCap) {
-                hi = n;
-                settled = true;
-                break;
-            }
-            gap = n - lo;
-            if (gap < 2) {
-                hi = n;
-                settled = true;
-                break;
-            }
-        }
-        if (settled)
-            break;
-        hi = static_cast<int32_t>(std::min<int64_t>(int64_t(n) + 2 * int64_t(gap), kCap));
-        if (hi == kCap) {
-            lo = n;
-            break;
-        }
-        gap = hi - n;
-        lo = n;
-        if (gap < 2)
-            break;
-        n = hi;
-    }
-    const double highest = GetLevelUpTotalCost(business, hi);
-    if (cash >= highest) {
-        quantity = hi;
-        return highest;
-    }
-    quantity = lo;
-    return GetLevelUpTotalCost(business, lo);
+    // Gallop: double the count while it is affordable (pricing only the levels
+    // it reaches), then find the largest affordable count among the running
+    // totals. Prices are never below zero, so the totals only grow.
+    int32_t reach = std::min(100, cap);
+    while (reach < cap && affordable(TotalOf(prices, business, reach)))
+        reach = int32_t(std::min<int64_t>(2 * int64_t(reach), cap));
+    TotalOf(prices, business, reach);
+    const auto first = prices.totals.begin();
+    const auto end = first + reach;
+    const int32_t count = int32_t(std::upper_bound(first, end, cash) - first);
+    quantity = count;
+    return prices.totals[size_t(count) - 1];
 }
 
 double MultiBuyService::GetMultipleLevelUpCost(MultiBuyState mode, Business& business, bool withCashOffset,
@@ -230,7 +285,10 @@ double MultiBuyService::GetMultipleLevelUpCost(MultiBuyState mode, Business& bus
             quantity = 1;
             return GetLevelUpTotalCost(business, 1);
         case MultiBuyState::Max: {
-            const int32_t limit = business.nextBreakpointLevel() - business.level();
+            // A saved level far below the breakpoint must not wrap the difference.
+            const int64_t gap = int64_t(business.nextBreakpointLevel()) - business.level();
+            const auto limit = int32_t(std::clamp<int64_t>(gap, std::numeric_limits<int32_t>::min(),
+                                                           std::numeric_limits<int32_t>::max()));
             const double price = FindMax(business, withCashOffset, quantity, limit);
             if (quantity != 0) {
                 if (limit < 0 || limit >= quantity)

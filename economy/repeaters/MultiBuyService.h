@@ -8,11 +8,18 @@
 //
 // A Max search looks at most MAX_LEVELS_SEARCHED levels beyond the current
 // one, so a price that fails to 0 (or a huge balance) never prices billions.
+// Beside the prices, the running totals from the current level are kept, so a
+// search over cached prices reads sums instead of adding them up again: a map
+// panel asks for its Max price on every refresh.
+//
+// Levels stop at the largest int32_t: levels past it cost +infinity (nothing
+// buys them). A level price below zero counts as free and a price that is not
+// a number as +infinity, each logged once per business until the prices are
+// dropped, so a purchase never pays the player.
 //
 // Threading: main thread only.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +29,7 @@
 #include "engine/Event.h"
 
 class Business;
+class IEconomyDependency;
 
 enum class MultiBuyState : int32_t { x1 = 0, Max = 1 };
 
@@ -78,12 +86,28 @@ protected:
 
 private:
     struct BusinessPrices {
-        std::map<int32_t, double> byLevel;
-        // The upgrade-cost inputs whose change drops the prices.
+        // The prices of the levels from firstPricedLevel on, one after another:
+        // a search prices the levels above the current one in order.
+        int32_t firstPricedLevel = 0;
+        std::vector<double> byLevel;
+        // totals[i]: the price of the i + 1 levels above totalsFrom, added in
+        // level order (the same sum as adding the prices one by one).
+        int32_t totalsFrom = 0;
+        std::vector<double> totals;
+        // The upgrade-cost inputs watched, in the order they were found, and
+        // their subscriptions; a change of one marks the prices stale.
+        std::vector<const IEconomyDependency*> watched;
         std::vector<Engine::Subscription> inputs;
+        bool stale = false;
+        bool reported = false;
     };
     static std::unordered_map<int32_t, BusinessPrices>& Cache();
+    // The business's prices, fresh for its current inputs and totalled from its current level.
     static BusinessPrices& PricesOf(Business& business);
+    static void WatchInputs(BusinessPrices& prices, Business& business, int32_t id);
+    // The price of the next `levels` levels; +infinity past the last level.
+    static double TotalOf(BusinessPrices& prices, Business& business, int32_t levels);
+    static double PriceOfLevel(BusinessPrices& prices, Business& business, int32_t level);
     static double SelectedCash(bool withCashOffset);
 
     std::string _multiBuyText;

@@ -1,5 +1,8 @@
 #include "economy/repeaters/RepeaterData.h"
 
+#include <cmath>
+
+#include "core/Debug.h"
 #include "core/time/SerializableTimeSpan.h"
 #include "data/CoreFieldCodecs.h"
 #include "rewards/CrateItemDataBase.h"
@@ -29,8 +32,20 @@ const std::vector<std::shared_ptr<RepeaterUpgradePerk>>& RepeaterData::upgradeBo
 double RepeaterData::GetTimerReductionMultiplier(int32_t level) const {
     double product = 1;
     const auto& perks = upgradeBonuses();
-    for (int32_t i = 0; i < level && size_t(i) < perks.size(); ++i)
-        product *= perks[size_t(i)]->GetMultiplier(UpgradePerkType::TimerReduction);
+    for (int32_t i = 0; i < level && size_t(i) < perks.size(); ++i) {
+        const double multiplier = perks[size_t(i)]->GetMultiplier(UpgradePerkType::TimerReduction);
+        // A zero would make the timer endless and a negative one run it
+        // backwards; the map asks every second, so it is told once.
+        if (!(multiplier > 0 && std::isfinite(multiplier))) {
+            if (!_reportedBadSpeedMultiplier)
+                Moorfield::Core::Debug::LogErrorFormat(
+                    "[RepeaterData] {0}: the speed multiplier of level {1} is {2}; it counts as 1", name,
+                    i + 1, multiplier);
+            _reportedBadSpeedMultiplier = true;
+            continue;
+        }
+        product *= multiplier;
+    }
     return product;
 }
 

@@ -39,7 +39,8 @@ public:
     const std::vector<std::shared_ptr<RepeaterUpgradePerk>>& upgradeBonuses() const;
 
     // The product of the timer-reduction multipliers of the first `level`
-    // perks (stopping at the end of the list); 1 for level 0 or less.
+    // perks (stopping at the end of the list); 1 for level 0 or less. A
+    // multiplier that is not a positive number counts as 1 (logged once).
     double GetTimerReductionMultiplier(int32_t level) const;
 
     // Sets both reward-quantity bounds of the reward of perk `index` to
@@ -59,4 +60,5 @@ public:
 
 private:
     mutable std::vector<std::shared_ptr<RepeaterUpgradePerk>> _upgradeBonusesCache;
+    mutable bool _reportedBadSpeedMultiplier = false;
 };

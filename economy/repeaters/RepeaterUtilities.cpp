@@ -8,6 +8,7 @@
 #include "app/ServerSyncChecker.h"
 #include "app/TimerService.h"
 #include "core/Debug.h"
+#include "core/time/DateTimeExtensions.h"
 #include "data/ArtConfigurationData.h"
 #include "data/CoreConfigurationData.h"
 #include "data/DataLists.h"
@@ -26,6 +27,7 @@
 
 using Engine::DateTime;
 using Engine::TimeSpan;
+using Moorfield::Core::DateTimeExtensions;
 using Moorfield::Core::Debug;
 
 namespace {
@@ -66,6 +68,26 @@ bool RaiseGuarded(const Event& event, const Args&... args) {
         Debug::LogException(error);
         return false;
     }
+}
+
+// A time span of that many seconds, to the nearest millisecond, held inside
+// the span's range (a timer that long never ends anyway).
+TimeSpan SpanOfSeconds(double seconds) {
+    // Just under the range, so the millisecond rounding stays inside it.
+    constexpr double kLongestSeconds = 9.2e11;
+    if (std::isnan(seconds))
+        return TimeSpan::Zero();
+    if (seconds >= kLongestSeconds)
+        return TimeSpan::MaxValue();
+    if (seconds <= -kLongestSeconds)
+        return TimeSpan::FromTicks(-TimeSpan::MaxValue().Ticks());
+    return TimeSpan::FromSeconds(seconds);
+}
+
+// The timer's length at that level: the base time divided by the level's
+// speed-up (never below or at zero, RepeaterData sees to that).
+TimeSpan TimerLength(const RepeaterData& data, int32_t level) {
+    return SpanOfSeconds(data.baseCollectTime().TotalSeconds() / data.GetTimerReductionMultiplier(level));
 }
 
 }  // namespace
@@ -192,10 +214,9 @@ DateTime RepeaterUtilities::GetRepeaterStartTimeUtc(const RepeaterData& data, Us
 }
 
 TimeSpan RepeaterUtilities::GetRepeaterTotalTime(const RepeaterData& data, int32_t level) {
-    const TimeSpan base = data.baseCollectTime();
     if (level < 1)
-        return base;
-    return TimeSpan::FromSeconds(base.TotalSeconds() / data.GetTimerReductionMultiplier(level));
+        return data.baseCollectTime();
+    return TimerLength(data, level);
 }
 
 TimeSpan RepeaterUtilities::GetRepeaterTotalTime(const RepeaterData& data, UserDataContent contentMode) {
@@ -205,18 +226,22 @@ TimeSpan RepeaterUtilities::GetRepeaterTotalTime(const RepeaterData& data, UserD
 TimeSpan RepeaterUtilities::GetRepeaterRemainingTime(const RepeaterData& data, UserDataContent contentMode) {
     if (!IsRepeaterStarted(data, contentMode))
         return TimeSpan::MinValue();
-    const double seconds = data.baseCollectTime().TotalSeconds() /
-                           data.GetTimerReductionMultiplier(LevelIn(data, CurrentContent()));
-    return GetRepeaterStartTimeUtc(data, contentMode).AddSeconds(seconds) - UtcNow();
+    // A start saved near the end of the calendar ends there.
+    const DateTime complete = DateTimeExtensions::SafeAdd(GetRepeaterStartTimeUtc(data, contentMode),
+                                                          TimerLength(data, LevelIn(data, CurrentContent())));
+    return complete - UtcNow();
 }
 
 DateTime RepeaterUtilities::GetRepeaterCompleteTimeUtc(const RepeaterData& data,
                                                        UserDataContent contentMode) {
-    return GetRepeaterStartTimeUtc(data, contentMode) + GetRepeaterTotalTime(data, contentMode);
+    return DateTimeExtensions::SafeAdd(GetRepeaterStartTimeUtc(data, contentMode),
+                                       GetRepeaterTotalTime(data, contentMode));
 }
 
 double RepeaterUtilities::GetRepeaterCompletePercent(const RepeaterData& data, UserDataContent contentMode) {
     const double total = GetRepeaterTotalTime(data, contentMode).TotalSeconds();
+    if (!(total > 0))
+        return 1;  // a timer of no length is always complete
     const double remaining = GetRepeaterRemainingTime(data, contentMode).TotalSeconds();
     return (total - remaining) / total;
 }
@@ -235,7 +260,29 @@ void RepeaterUtilities::StartRepeater(Repeater& repeater) {
 }
 
 void RepeaterUtilities::AdjustRepeaterStartTime(Repeater& repeater, double seconds) {
-    repeater.SetStartTimeUtc(repeater.startTimeUtc().AddSeconds(seconds));
+    if (std::isnan(seconds)) {
+        Debug::LogErrorFormat(
+            "[RepeaterUtilities] {0}: a move of its timer by a time that is not a number; it "
+            "stays where it is",
+            repeater.repeaterDataName());
+        return;
+    }
+    const DateTime start = repeater.startTimeUtc();
+    DateTime moved;
+    try {
+        moved = start.AddSeconds(seconds);
+    } catch (const Engine::ArgumentOutOfRangeException&) {
+        Debug::LogErrorFormat(
+            "[RepeaterUtilities] {0}: a move of its timer by {1} s goes beyond the calendar; it "
+            "stops at the calendar's {2}",
+            repeater.repeaterDataName(), seconds, seconds < 0 ? "start" : "end");
+        moved =
+            DateTime::SpecifyKind(seconds < 0 ? DateTime::MinValue() : DateTime::MaxValue(), start.Kind());
+    }
+    // The minimum date marks a timer that never started.
+    if (moved == DateTime::MinValue())
+        moved = moved.AddTicks(1);
+    repeater.SetStartTimeUtc(moved);
 }
 
 void RepeaterUtilities::ForceRepeaterReadyToCollect(const RepeaterData& data, UserDataContent contentMode) {

@@ -1,6 +1,8 @@
 #include "economy/trades/TradeService.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "app/ResetQueue.h"
@@ -14,6 +16,7 @@
 #include "player/UserDataService.h"
 
 using Engine::DateTime;
+using Moorfield::Core::Debug;
 
 namespace {
 
@@ -41,9 +44,37 @@ std::shared_ptr<TradeState> CurrentTradeState() {
     return player != nullptr ? player->tradeState() : nullptr;
 }
 
-// Rounds to the nearest whole number, halves to even, as the analytics counts are.
+// Rounds to the nearest whole number, halves to even, as the analytics counts
+// are; an amount past the count's range is counted at its limit.
 int32_t RoundHalfEven(double value) {
-    return int32_t(std::nearbyint(value));
+    const double rounded = std::nearbyint(value);
+    if (std::isnan(rounded))
+        return 0;
+    return int32_t(std::clamp(rounded, double(std::numeric_limits<int32_t>::min()),
+                              double(std::numeric_limits<int32_t>::max())));
+}
+
+// Whether a side's quantity fits what it moves: a count of whole cards, or a
+// finite amount of currency (quantities are never below zero). A side that
+// moves nothing fits.
+bool FitsTheSide(double quantity, bool cards, bool currency) {
+    if (cards)
+        return std::trunc(quantity) <= double(std::numeric_limits<int32_t>::max());
+    return !currency || std::isfinite(quantity);
+}
+
+// `time` moved by `seconds`, stopping at the ends of the calendar: the earliest
+// is one tick after the minimum date, which marks an unset time. Sets `clamped`
+// when it had to stop.
+DateTime MovedWithinCalendar(DateTime time, double seconds, bool& clamped) {
+    DateTime moved;
+    try {
+        moved = time.AddSeconds(seconds);
+    } catch (const Engine::ArgumentOutOfRangeException&) {
+        clamped = true;
+        moved = DateTime::SpecifyKind(seconds < 0 ? DateTime::MinValue() : DateTime::MaxValue(), time.Kind());
+    }
+    return moved == DateTime::MinValue() ? moved.AddTicks(1) : moved;
 }
 
 }  // namespace
@@ -259,11 +290,21 @@ void TradeService::SkipTime(double hours) {
     const DateTime spawn = state->tradeSpawnTime();
     if (spawn == DateTime::MinValue())
         return;
+    if (std::isnan(hours)) {
+        Debug::LogError("[TradeService] a time skip by hours that are not a number; nothing moves");
+        return;
+    }
     const double seconds = hours * 3600.0;
-    const DateTime moved = spawn.AddSeconds(-seconds);
+    bool clamped = false;
+    const DateTime moved = MovedWithinCalendar(spawn, -seconds, clamped);
+    const DateTime start = MovedWithinCalendar(_tradeIntervalTimer->scheduledTime(), -seconds, clamped);
+    if (clamped)
+        Debug::LogErrorFormat(
+            "[TradeService] a time skip of {0} hours goes beyond the calendar; the next trade "
+            "stops at its {1}",
+            hours, seconds > 0 ? "start" : "end");
     state->SetTradeSpawnTime(moved);
-    clock->AmendTrigger(_tradeIntervalTimer, _tradeIntervalTimer->scheduledTime().AddSeconds(-seconds), moved,
-                        TradeAvailableCallback(), false, true, false);
+    clock->AmendTrigger(_tradeIntervalTimer, start, moved, TradeAvailableCallback(), false, true, false);
 }
 
 // --- validity ---
@@ -315,14 +356,24 @@ bool TradeService::HasEnoughCards(const TradeData& trade) const {
 
 // --- answers ---
 
-void TradeService::Exchange(const TradeData& trade) {
+bool TradeService::Exchange(const TradeData& trade) {
     UserDataService* player = Player();
     if (player == nullptr)
-        return;
+        return false;
     const UserDataContent content = CurrentContent();
     const std::shared_ptr<IProgressData> taken = trade.takesAsset();
     const std::shared_ptr<IProgressData> given = trade.givesAsset();
     const std::string name = trade.assetName();
+    // Clamping one side would take or give other than the trade says, so a
+    // quantity no balance holds refuses the whole trade.
+    if (!FitsTheSide(trade.takesQuantity(), taken != nullptr, trade.TakesCurrency()) ||
+        !FitsTheSide(trade.givesQuantity(), given != nullptr, trade.GivesCurrency())) {
+        Debug::LogErrorFormat(
+            "[TradeService] the trade {0} takes {1} and gives {2}, more than a balance holds; "
+            "it is refused",
+            name, trade.takesQuantity(), trade.givesQuantity());
+        return false;
+    }
     if (taken != nullptr)
         player->RemoveCards(taken->GetLegacyCardType(), int32_t(std::trunc(trade.takesQuantity())), true,
                             "Trade", taken->GetDisplayName(), "liquor", "",
@@ -338,15 +389,17 @@ void TradeService::Exchange(const TradeData& trade) {
                             taken != nullptr ? "card" : "", "",
                             taken != nullptr ? taken->GetLegacyCardType() : "", "",
                             taken != nullptr ? RoundHalfEven(trade.takesQuantity()) : 0, 0, content);
+    return true;
 }
 
 void TradeService::CompleteTrade() {
     const std::shared_ptr<TradeState> state = CurrentTradeState();
     if (state != nullptr && state->currentTradeData() != nullptr) {
         const std::shared_ptr<TradeData> trade = state->currentTradeData();
-        Exchange(*trade);
-        state->CompleteTrade(*trade);
-        onTradeComplete.Invoke();
+        if (Exchange(*trade)) {
+            state->CompleteTrade(*trade);
+            onTradeComplete.Invoke();
+        }
     }
     if (UserDataService* player = Player())
         player->AddGoalTradesCompleted(CurrentContent(), 1);

@@ -96,14 +96,16 @@ public:
     // Arms or moves the timer to the stored spawn time, or offers a trade at
     // once when that time is unset or has passed.
     void UpdateTradeTimers();
-    // Moves the next trade earlier by the hours.
+    // Moves the next trade earlier by the hours, stopping at the ends of the
+    // calendar; hours that are not a number move nothing (logged).
     void SkipTime(double hours);
     // Draws the next trade's delay from the season's interval bounds.
     void SetTradeSpawnTime();
 
     // Carries out the trade on offer: takes from the player, gives to the
-    // player, records it and raises onTradeComplete; counts a completed trade
-    // in the goals and queues the next trade either way.
+    // player, records it and raises onTradeComplete (a trade of more than a
+    // balance holds is refused instead, logged); counts a completed trade in
+    // the goals and queues the next trade either way.
     void CompleteTrade();
     // The same for the trade a dialog showed: when it is no longer the trade
     // on offer, or the player no longer holds what it takes, nothing is taken
@@ -141,8 +143,9 @@ private:
     static DynamicTradeData::Sources TradeSources(const SeasonData& season);
     // The season the player is in; null when there is none.
     static std::shared_ptr<SeasonData> CurrentSeason();
-    // Takes the offered trade's price and gives its goods.
-    void Exchange(const TradeData& trade);
+    // Takes the offered trade's price and gives its goods; false, with nothing
+    // moved, when there is no player or a quantity is more than a balance holds.
+    bool Exchange(const TradeData& trade);
     void OfferStoredTradeOrArmTimer(UserDataContent contentMode);
     TimerService::Callback TradeAvailableCallback();
 

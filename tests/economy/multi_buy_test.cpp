@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,79 @@ TEST_F(MultiBuyTest, AFreeLevelPriceStopsTheSearchAtTenThousandLevels) {
               static_cast<size_t>(MultiBuyService::MAX_LEVELS_SEARCHED));
 }
 
+TEST_F(MultiBuyTest, MaxFindsEveryCountUpToTheSearchCap) {
+    // Counts the search reaches only by narrowing back from the cap, and the cap itself.
+    for (const int32_t levels : {3070, 6238, 6239, 6240, 7500, 9998, 9999, 10000}) {
+        user.SetCash(PriceOfLevels(levels));
+        int32_t quantity = 0;
+        EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), PriceOfLevels(levels)) << levels;
+        EXPECT_EQ(quantity, levels);
+        user.SetCash(PriceOfLevels(levels) + levels + 1);  // one short of another level
+        quantity = 0;
+        multiBuy->GetCost(*business, false, quantity);
+        EXPECT_EQ(quantity, levels);
+    }
+    user.SetCash(PriceOfLevels(20000));
+    int32_t quantity = 0;
+    multiBuy->GetCost(*business, false, quantity);
+    EXPECT_EQ(quantity, MultiBuyService::MAX_LEVELS_SEARCHED);
+}
+
+TEST_F(MultiBuyTest, NoPriceReachesPastTheLastLevel) {
+    struct Case {
+        int32_t level;
+        int32_t levelsLeft;
+    };
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    for (const Case& c : {Case{kTop - 2, 2}, Case{kTop - 1, 1}, Case{kTop - 10000, 10000}}) {
+        multiBuy->ClearCachedLevelUpPrices();
+        business->SetLevel(c.level);
+        user.SetCash(1e30);
+        int32_t quantity = 0;
+        const double price = multiBuy->GetCost(*business, false, quantity);
+        EXPECT_EQ(quantity, c.levelsLeft) << c.level;
+        // Level L costs L: the levels above the current one, none of them wrapped.
+        double expected = 0;
+        for (int64_t level = int64_t(c.level) + 1; level <= int64_t(c.level) + c.levelsLeft; ++level)
+            expected += double(level);
+        EXPECT_DOUBLE_EQ(price, expected) << c.level;
+        EXPECT_EQ(multiBuy->GetNumberAvailableLevelUps(MultiBuyState::Max, *business, false), c.levelsLeft);
+        EXPECT_GT(multiBuy->GetLevelUpTotalCost(*business, c.levelsLeft + 1), user.cash());
+    }
+    // At the last level nothing more can be bought, in either mode.
+    business->SetLevel(kTop);
+    for (const MultiBuyState mode : {MultiBuyState::x1, MultiBuyState::Max}) {
+        int32_t quantity = 0;
+        EXPECT_GT(multiBuy->GetMultipleLevelUpCost(mode, *business, false, quantity), user.cash());
+        EXPECT_EQ(multiBuy->GetNumberAvailableLevelUps(mode, *business, false), 0);
+    }
+}
+
+TEST_F(MultiBuyTest, ASavedLevelFarBelowZeroNeitherWrapsNorPays) {
+    BusinessData::Breakpoint breakpoint;
+    breakpoint._id = "bp";
+    breakpoint.level = 5;
+    seasons.season->EntryFor(*diner).breakpoints.push_back(breakpoint);
+    business->SetLevel(std::numeric_limits<int32_t>::min());
+    business->UpdateBreakpoints();
+    ASSERT_EQ(business->nextBreakpointLevel(), 5);
+    user.SetCash(0);
+    int32_t quantity = 0;
+    // Every level below zero is priced below zero, so each counts as free.
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 0);
+    EXPECT_EQ(quantity, MultiBuyService::MAX_LEVELS_SEARCHED);
+}
+
+TEST_F(MultiBuyTest, ALevelPriceBelowZeroCountsAsFree) {
+    // Level 2 would pay the player 3, level 3 costs 1.
+    data.configuration.businessUpgradeCost = EconomyEquationField("businessUpgradeCost", "level * 4 - 11");
+    multiBuy->SetMultiBuyState(MultiBuyState::x1);
+    int32_t quantity = 0;
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 0);
+    EXPECT_DOUBLE_EQ(multiBuy->GetLevelUpTotalCost(*business, 2), 1);
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "below zero"));
+}
+
 TEST_F(MultiBuyTest, TheModeIsKeptPerContentModeAndLabelled) {
     multiBuy->SetMultiBuyState(MultiBuyState::x1);
     int changes = 0;
@@ -167,6 +241,20 @@ TEST_F(MultiBuyDiscountTest, AChangedPriceInputDropsTheCachedPrices) {
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 1);
     half->Deactivate();
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 2);
+}
+
+TEST_F(MultiBuyTest, APriceMadeBeforeTheEconomyFollowsItsInputsOnceTheEconomyRuns) {
+    auto discount = Aux("discount", 1);
+    data.configuration.businessUpgradeCost =
+        EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level / discount");
+    multiBuy->SetMultiBuyState(MultiBuyState::x1);
+    int32_t quantity = 0;
+    multiBuy->GetCost(*business, false, quantity);  // no economy yet: whatever the formula gives
+    UseEconomy();
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 2);
+    auto half = Modifier(discount, "discount * 2");
+    half->Activate();
+    EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 1);
 }
 
 TEST_F(MultiBuyDiscountTest, TheBusinessesOwnDiscountIsAnInputToo) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,19 @@ TEST_F(RepeaterDataTest, TheTimerReductionMultiplierIsTheProductOfThePerksUpToTh
                                                            {3, 3},  {4, 3}, {9, 3}};
     for (const auto& [level, multiplier] : cases)
         EXPECT_DOUBLE_EQ(repeater->GetTimerReductionMultiplier(level), multiplier) << "level " << level;
+}
+
+TEST_F(RepeaterDataTest, ASpeedMultiplierThatIsNotAPositiveNumberCountsAsNone) {
+    for (const float bad :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Engine::Testing::LogCapture logs;
+        const auto repeater = MakeData(3600, {2.0f, bad, 1.5f});
+        EXPECT_DOUBLE_EQ(repeater->GetTimerReductionMultiplier(1), 2) << bad;
+        EXPECT_DOUBLE_EQ(repeater->GetTimerReductionMultiplier(3), 3) << bad;
+        EXPECT_DOUBLE_EQ(repeater->GetTimerReductionMultiplier(3), 3) << bad;
+        // Once per data, however often the map asks.
+        EXPECT_EQ(logs.Count(Engine::LogType::Error), 1u) << bad;
+    }
 }
 
 TEST_F(RepeaterDataTest, PerkLookUpsTreatLevelsZeroAndOneAlikeAndEndWithTheList) {

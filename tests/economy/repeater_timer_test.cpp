@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -126,6 +127,71 @@ TEST_F(RepeaterTimerTest, GivenBackProgressRestartsTheTimerThatFarBack) {
     RepeaterUtilities::AddTimeToRepeaterCollectProgress(*repeater, UserDataContent::Permanent, 600);
     EXPECT_EQ(owned->startTimeUtc(), Now().AddSeconds(-600));
     EXPECT_EQ(events, (std::vector<std::string>{"started", "moved"}));
+}
+
+TEST_F(RepeaterTimerTest, TheTimerQueriesAnswerWhateverTheSpeedMultiplier) {
+    const auto mode = UserDataContent::Permanent;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    // A multiplier that is not a positive number counts as none.
+    for (const float bad : {0.0f, -1.0f, kNaN, kInfinity}) {
+        const auto repeater = MakeData(3600, {bad});
+        RepeaterUtilities::StartRepeater(*Own(repeater));
+        EXPECT_EQ(RepeaterUtilities::GetRepeaterTotalTime(*repeater, 1), TimeSpan::FromHours(1)) << bad;
+        EXPECT_EQ(RepeaterUtilities::GetRepeaterTotalTime(*repeater, mode), TimeSpan::FromHours(1)) << bad;
+        EXPECT_EQ(RepeaterUtilities::GetRepeaterRemainingTime(*repeater, mode), TimeSpan::FromHours(1))
+            << bad;
+        EXPECT_DOUBLE_EQ(RepeaterUtilities::GetRepeaterCompletePercent(*repeater, mode), 0) << bad;
+        EXPECT_FALSE(Ready(*repeater)) << bad;
+        player.repeaters.clear();
+    }
+    // A speed-up so small that the timer outlasts any time span: the longest one.
+    const auto slow = MakeData(3600, {1e-38f});
+    const auto owned = Own(slow);
+    RepeaterUtilities::StartRepeater(*owned);
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterTotalTime(*slow, mode), TimeSpan::MaxValue());
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterCompleteTimeUtc(*slow, mode), DateTime::MaxValue());
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterRemainingTime(*slow, mode), DateTime::MaxValue() - Now());
+    EXPECT_FALSE(Ready(*slow));
+    // A start saved at the end of the calendar.
+    const auto late = MakeData(3600, {1.0f}, "Data/Repeaters/Late");
+    Own(late)->SetStartTimeUtc(DateTime::MaxValue());
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterRemainingTime(*late, mode), DateTime::MaxValue() - Now());
+    EXPECT_FALSE(Ready(*late));
+}
+
+TEST_F(RepeaterTimerTest, GivenBackProgressBeyondTheCalendarStopsAtItsEnds) {
+    struct Case {
+        double seconds;
+        bool ready;
+    };
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    for (const Case& c :
+         {Case{1e15, true}, Case{kInfinity, true}, Case{-1e15, false}, Case{-kInfinity, false}}) {
+        const auto repeater = MakeData(3600, {1.0f});
+        const auto owned = Own(repeater);
+        Engine::Testing::LogCapture logs;
+        RepeaterUtilities::AddTimeToRepeaterCollectProgress(*repeater, UserDataContent::Permanent, c.seconds);
+        EXPECT_TRUE(RepeaterUtilities::IsRepeaterStarted(*repeater, UserDataContent::Permanent)) << c.seconds;
+        EXPECT_EQ(Ready(*repeater), c.ready) << c.seconds;
+        EXPECT_EQ(owned->startTimeUtc(), c.ready ? DateTime::MinValue().AddTicks(1) : DateTime::MaxValue())
+            << c.seconds;
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "calendar")) << c.seconds;
+        player.repeaters.clear();
+    }
+    // Not a number gives nothing back: the timer restarts now.
+    const auto repeater = MakeData(3600, {1.0f});
+    const auto owned = Own(repeater);
+    owned->SetStartTimeUtc(Now().AddHours(-2));
+    Engine::Testing::LogCapture logs;
+    RepeaterUtilities::AddTimeToRepeaterCollectProgress(*repeater, UserDataContent::Permanent,
+                                                        std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(owned->startTimeUtc(), Now());
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "not a number"));
+    // Simulated time moves the start the same way.
+    RepeaterUtilities::SimulateTime(1e15);
+    EXPECT_EQ(owned->startTimeUtc(), DateTime::MinValue().AddTicks(1));
+    EXPECT_TRUE(Ready(*repeater));
 }
 
 TEST_F(RepeaterTimerTest, SimulatedTimeMovesTheStartedRepeatersOfTheCurrentProgress) {

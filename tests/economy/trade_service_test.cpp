@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "economy/trades/TradeState.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
@@ -227,6 +229,84 @@ TEST_F(TradeServiceTest, CardsForCardsMoveWholeCardsWithTheirLabels) {
     ASSERT_EQ(player.cardsAdded.size(), 1u);
     EXPECT_EQ(player.cardsAdded[0].subSource, "HatForBoots");
     EXPECT_EQ(player.cardsAdded[0].itemAmount, 0);
+}
+
+TEST_F(TradeServiceTest, AnalyticsCountsOfHugeAmountsStopAtTheirLimit) {
+    auto hat = std::make_shared<Collectible>();
+    auto trade = RuntimeTradeData::Create(trader, false, 10, std::shared_ptr<IProgressData>(hat), 1e12,
+                                          UserDataCurrency::Cash);
+    trade->name = "HatsForAFortune";
+    player.cards[{UserDataContent::Permanent, "hat"}] = 10;
+    State().SetCurrentTradeData(trade);
+    service->CompleteTrade();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(player.GetCardAmount(UserDataContent::Permanent, "hat"), 0);
+    EXPECT_EQ(Balance(UserDataCurrency::Cash), 1e12);
+    ASSERT_EQ(player.cardCalls.size(), 1u);
+    EXPECT_EQ(player.cardCalls[0].amount, 10);
+    EXPECT_EQ(player.cardCalls[0].itemAmount, std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(TradeServiceTest, ATradeOfAnAmountNoBalanceCanHoldIsRefused) {
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    auto hat = std::shared_ptr<IProgressData>(std::make_shared<Collectible>());
+    const std::vector<std::shared_ptr<RuntimeTradeData>> trades = {
+        RuntimeTradeData::Create(trader, false, 5, UserDataCurrency::Liquor, kInfinity,
+                                 UserDataCurrency::Cash),
+        RuntimeTradeData::Create(trader, false, kInfinity, UserDataCurrency::Liquor, 5,
+                                 UserDataCurrency::Cash),
+        RuntimeTradeData::Create(trader, false, 3e9, hat, 100, UserDataCurrency::Cash),
+        RuntimeTradeData::Create(trader, false, 5, UserDataCurrency::Liquor, 3e9, hat),
+        RuntimeTradeData::Create(trader, false, 1, hat, kInfinity, hat),
+    };
+    int32_t goals = 0;
+    for (const auto& trade : trades) {
+        trade->name = trade->GetTakesDescription() + " for " + trade->GetGivesDescription();
+        Engine::Testing::LogCapture logs;
+        State().SetCurrentTradeData(trade);
+        service->CompleteTrade();
+        EXPECT_EQ(completed, 0) << trade->name;
+        EXPECT_TRUE(player.currencyCalls.empty()) << trade->name;
+        EXPECT_TRUE(player.cardCalls.empty()) << trade->name;
+        EXPECT_TRUE(player.cardsAdded.empty()) << trade->name;
+        EXPECT_TRUE(State().completedTrades().empty()) << trade->name;
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Error, trade->name)) << trade->name;
+        // Answered all the same: counted, and the next trade is queued.
+        EXPECT_EQ(player.goalTradesCompleted[UserDataContent::Permanent][0], ++goals) << trade->name;
+    }
+}
+
+TEST_F(TradeServiceTest, SkippingATimeBeyondTheCalendarStopsAtItsEnds) {
+    struct Case {
+        double hours;
+        bool offered;
+    };
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{1e9, true}, Case{1e300, true}, Case{kInfinity, true}, Case{-1e300, false},
+                          Case{-kInfinity, false}}) {
+        offeredBy.clear();
+        State().Reset(true);
+        State().SetTradeSpawnTime(clock->now().AddHours(3));
+        Offer({Trade("Only")});
+        Engine::Testing::LogCapture logs;
+        service->SkipTime(c.hours);
+        EXPECT_EQ(State().tradeSpawnTime(),
+                  c.offered ? DateTime::MinValue().AddTicks(1) : DateTime::MaxValue())
+            << c.hours;
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "calendar")) << c.hours;
+        driver.Step();
+        EXPECT_EQ(offeredBy.size(), c.offered ? 1u : 0u) << c.hours;
+    }
+    // Not a number moves nothing.
+    State().Reset(true);
+    State().SetTradeSpawnTime(clock->now().AddHours(3));
+    Offer({Trade("Only")});
+    const DateTime spawn = State().tradeSpawnTime();
+    Engine::Testing::LogCapture logs;
+    service->SkipTime(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(State().tradeSpawnTime(), spawn);
+    EXPECT_EQ(service->tradeIntervalTimer()->scheduledTime(), spawn);
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "not a number"));
 }
 
 TEST_F(TradeServiceTest, DecliningDropsTheOfferButKeepsItsNameWhenNothingIsAvailable) {
