@@ -9,6 +9,7 @@
 #include "ads/AdBonusData.h"
 #include "app/FeatureSettings.h"
 #include "app/UnixTimerService.h"
+#include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
@@ -17,6 +18,7 @@
 #include "rewards/WelcomeBackService.h"
 
 using Engine::DateTime;
+using Moorfield::Core::Debug;
 using namespace BusinessClock;
 
 namespace {
@@ -233,6 +235,19 @@ void Business::RearmAutomatedProductionTimer(double cycleLength) {
 }
 
 void Business::SkipTime(double hours) {
+    // About 114 years: far past any cycle's phase, and inside the calendar from
+    // any time a save can hold, so the moved times below never leave it.
+    constexpr double kLongestSkipHours = 1'000'000.0;
+    if (std::isnan(hours)) {
+        Debug::LogError("#Business# " + dataName() +
+                        ": a time skip by hours that are not a number; nothing moves");
+        return;
+    }
+    if (std::abs(hours) > kLongestSkipHours) {
+        Debug::LogErrorFormat("#Business# {0}: a time skip of {1} hours is cut to {2}", dataName(), hours,
+                              std::copysign(kLongestSkipHours, hours));
+        hours = std::copysign(kLongestSkipHours, hours);
+    }
     const DateTime now = Now();
     if (hasAutoCollect()) {
         const double cycle = GetTimerDuration();

@@ -205,6 +205,31 @@ TEST_F(BusinessTimeAwayTest, AManualBusinessSkipsItsStartBackAndLeavesWaitingCas
     EXPECT_TRUE(garage->IsCashWaiting());
 }
 
+TEST_F(BusinessTimeAwayTest, ASkipBeyondTheCalendarIsCutOrRefusedWithoutThrowing) {
+    struct Case {
+        double hours;
+        bool moves;
+    };
+    const Case cases[] = {{std::numeric_limits<double>::quiet_NaN(), false},
+                          {std::numeric_limits<double>::infinity(), true},
+                          {-std::numeric_limits<double>::infinity(), true},
+                          {1e300, true},
+                          {-1e300, true},
+                          {1e9, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hours);
+        auto garage = MakeBusiness(MakeData("Garage", 5, 3600));
+        Own(*garage);
+        garage->ResetProductionStartTime(-20 * 60);
+        const DateTime before = garage->productionStartingTime();
+        logs.Clear();
+        EXPECT_NO_THROW(garage->SkipTime(c.hours));
+        EXPECT_EQ(garage->productionStartingTime() != before, c.moves);
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "time skip"));
+        EXPECT_NO_THROW(business->SkipTime(c.hours));  // the automated one keeps its phase
+    }
+}
+
 TEST_F(BusinessTimeAwayTest, AStartInTheFutureIsAStallThatTheRepairClears) {
     auto garage = MakeBusiness(MakeData("Garage", 5, 60));
     Own(*garage);
