@@ -182,7 +182,10 @@ public:
 
     std::shared_ptr<User> GetLocalUserData();
     bool AreLocalFilesAvailable();
+    // Deletes the local files (the account flows discard the device's data).
     void ClearLocalStoreFiles();
+    // What a failed signature does instead: every local file is moved aside.
+    void SetAsideTamperedLocalFiles();
 
     // --- save -----------------------------------------------------------------------
 

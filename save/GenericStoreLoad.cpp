@@ -201,7 +201,7 @@ bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
             state.localLoadingError = delivered.error;
             if (delivered.error && delivered.error->type == GSErrorType::SaveTampered) {
                 state.reportedError = delivered.error;
-                ClearLocalStoreFiles();
+                SetAsideTamperedLocalFiles();
             } else {
                 state.localData = std::move(delivered.root);
                 if (!state.reportedError)
@@ -425,7 +425,7 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
         std::shared_ptr<User> found;
         service->Load([this, &found](GSSelectionType, LoadMethod, GSObjectPtr root, GSErrorOpt error) {
             if (error && error->type == GSErrorType::SaveTampered) {
-                ClearLocalStoreFiles();
+                SetAsideTamperedLocalFiles();
                 return;
             }
             if (!root)
@@ -455,6 +455,24 @@ bool GenericStore::AreLocalFilesAvailable() {
                 return true;
         return false;
     });
+}
+
+// The player starts again as if the files were gone, but their bytes are kept
+// beside them ("<file>.tampered") for support to look at; a file that cannot be
+// moved stays and is never written over.
+void GenericStore::SetAsideTamperedLocalFiles() {
+    const auto services = LocalServices();
+    if (services.empty())
+        return;
+    auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    if (!local)
+        return;
+    ThreadUtility::RunOnMainThread([&local] {
+        for (Category category : kAllCategories)
+            local->SetAside(category, ".tampered", "belongs to a save that failed its signature");
+    });
+    SetSessionKey("");
+    SetLocalDataLastSavedTime("");
 }
 
 void GenericStore::ClearLocalStoreFiles() {
