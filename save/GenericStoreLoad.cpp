@@ -13,6 +13,7 @@
 #include "core/web/ConnectionTester.h"
 #include "engine/Cancellation.h"
 #include "engine/Files.h"
+#include "engine/Host.h"
 #include "player/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
@@ -98,12 +99,22 @@ void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
             completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
-    std::thread([this, completion = std::move(completion), type] {
+    {
+        std::lock_guard lock(_loadThreadsLock);
+        ++_loadThreads;
+    }
+    // The boot waits for this thread: the virtual clock must not run ahead of it.
+    std::thread([this, completion = std::move(completion), type, work = Engine::BackgroundWork()] {
         try {
             Load(completion, type);
         } catch (const Engine::OperationCanceledException&) {
             // The game quit while the load was still running: nobody waits for it any more.
         }
+        {
+            std::lock_guard lock(_loadThreadsLock);
+            --_loadThreads;
+        }
+        _loadThreadsEnded.notify_all();
     }).detach();
 }
 

@@ -301,10 +301,9 @@ void LocalStoreService::Save(Category category, const std::string& data, SaveCom
 }
 
 GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string& data) const {
-    if (BaseGameController* controller = BaseGameController::instance()) {
-        if (controller->settings() != nullptr && controller->settings()->blockSaving)
-            return std::nullopt;
-    }
+    // Read on the writer's thread: the settings record is held, not the controller.
+    if (const auto settings = BaseGameController::currentSettings(); settings && settings->blockSaving)
+        return std::nullopt;
     const std::string name = CategoryName(category);
     const auto path = GetLocalFileFullPath(category);
     const auto node = RootNodeName(category);
