@@ -1,6 +1,9 @@
 #include "apps/game/LocalPlayer.h"
 
+#include <chrono>
 #include <cstdio>
+
+#include "apps/game/Terminal.h"
 
 #include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
@@ -97,28 +100,58 @@ void LocalUserService::BeginSaveLoop() {
         services->node()->AddComponent<SaveLoop>();
 }
 
+double SaveLoop::minRealSeconds = 0;
+
+namespace {
+
+// Whether the player has been told that saving fails; it outlives the loop,
+// which a reset makes again.
+bool failureTold = false;
+
+double RealSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 void SaveLoop::Start() {
     StartRoutine(Loop());
 }
 
 Engine::Routine SaveLoop::Loop() {
+    double lastSave = -1e300;
     while (true) {
         BaseGameController* controller = BaseGameController::instance();
         const float seconds =
             controller && controller->settings() ? controller->settings()->localSaveAttemptSeconds : 10;
         co_yield Engine::WaitForSeconds{double(seconds)};
+        while (RealSeconds() - lastSave < minRealSeconds)
+            co_yield nullptr;
         controller = BaseGameController::instance();
         if (!controller || !controller->isInitialized ||
             (controller->settings() && controller->settings()->blockSaving))
             continue;
+        lastSave = RealSeconds();
         Moorfield::GenericStore::GenericStore::instance().SaveAsync(
             [this](Moorfield::GenericStore::GSErrorOpt error) {
                 if (error) {
-                    std::printf("[Save] local save failed: %s\n", error->message.c_str());
+                    std::printf("[Save] local save failed: %s\n", Printable(error->message).c_str());
+                    if (!failureTold) {
+                        failureTold = true;
+                        std::fprintf(
+                            stderr,
+                            "moorfield: your progress could not be saved (%s); the game keeps trying\n",
+                            Printable(error->message).c_str());
+                    }
+                    std::fflush(stdout);
                     return;
                 }
                 ++saves;
                 std::printf("[Save] saved\n");
+                if (failureTold) {
+                    failureTold = false;
+                    std::fprintf(stderr, "moorfield: your progress is saved again\n");
+                }
                 std::fflush(stdout);
             },
             Moorfield::GenericStore::StoreServiceType::Local);

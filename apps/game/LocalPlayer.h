@@ -118,10 +118,15 @@ private:
     std::set<std::string> reported_;
 };
 
-// The local save loop: every localSaveAttemptSeconds, unless saving is blocked.
+// The local save loop: every localSaveAttemptSeconds of game time, unless
+// saving is blocked, and at least minRealSeconds of real time apart. A failed
+// save is told to the player once, and so is the first good one after it.
 class SaveLoop final : public Engine::Component {
 public:
     int saves = 0;
+    // On the virtual clock game time runs hundreds of times faster than real
+    // time; without a floor the loop would write the files thousands of times a second.
+    static double minRealSeconds;
 
 protected:
     void Start() override;
