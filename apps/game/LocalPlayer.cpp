@@ -104,10 +104,6 @@ double SaveLoop::minRealSeconds = 0;
 
 namespace {
 
-// Whether the player has been told that saving fails; it outlives the loop,
-// which a reset makes again.
-bool failureTold = false;
-
 double RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -136,22 +132,11 @@ Engine::Routine SaveLoop::Loop() {
             [this](Moorfield::GenericStore::GSErrorOpt error) {
                 if (error) {
                     std::printf("[Save] local save failed: %s\n", Printable(error->message).c_str());
-                    if (!failureTold) {
-                        failureTold = true;
-                        std::fprintf(
-                            stderr,
-                            "moorfield: your progress could not be saved (%s); the game keeps trying\n",
-                            Printable(error->message).c_str());
-                    }
                     std::fflush(stdout);
                     return;
                 }
                 ++saves;
                 std::printf("[Save] saved\n");
-                if (failureTold) {
-                    failureTold = false;
-                    std::fprintf(stderr, "moorfield: your progress is saved again\n");
-                }
                 std::fflush(stdout);
             },
             Moorfield::GenericStore::StoreServiceType::Local);

@@ -119,8 +119,7 @@ private:
 };
 
 // The local save loop: every localSaveAttemptSeconds of game time, unless
-// saving is blocked, and at least minRealSeconds of real time apart. A failed
-// save is told to the player once, and so is the first good one after it.
+// saving is blocked, and at least minRealSeconds of real time apart.
 class SaveLoop final : public Engine::Component {
 public:
     int saves = 0;

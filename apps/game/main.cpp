@@ -264,6 +264,7 @@ protected:
                 Engine::Application::Quit();
             }
         }
+        TellSaveTrouble();
         if (Engine::Time::realtimeSinceStartup() < nextLine_)
             return;
         nextLine_ = Engine::Time::realtimeSinceStartup() + 1.0;
@@ -287,6 +288,27 @@ protected:
     }
 
 private:
+    // A save that fails is the player's business, not only the log's: told once
+    // when saving starts to fail, and once when it works again.
+    void TellSaveTrouble() {
+        const auto report = Moorfield::GenericStore::GenericStore::instance().localSaveReport();
+        if (report.failed == seenFailures_ && report.written == seenWrites_)
+            return;
+        seenFailures_ = report.failed;
+        seenWrites_ = report.written;
+        if (report.lastFailed && !saveTroubleTold_) {
+            saveTroubleTold_ = true;
+            std::fprintf(stderr, "moorfield: your progress could not be saved (%s); the game keeps trying\n",
+                         Game::Printable(report.lastError).c_str());
+        } else if (!report.lastFailed && saveTroubleTold_) {
+            saveTroubleTold_ = false;
+            std::fprintf(stderr, "moorfield: your progress is saved again\n");
+        }
+    }
+
+    int64_t seenFailures_ = 0;
+    int64_t seenWrites_ = 0;
+    bool saveTroubleTold_ = false;
     double nextLine_ = 0;
     double quitAt_ = 0;
     bool quitting_ = false;
