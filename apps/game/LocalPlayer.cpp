@@ -89,6 +89,11 @@ void LocalUserDataService::AddCards(const IProgressData& asset, int32_t amount, 
     onCardsChanged.Invoke();
 }
 
+void RestartGame(Moorfield::GenericStore::GenericStore& store, BaseGameController& controller) {
+    store.SaveSync(Moorfield::GenericStore::StoreServiceType::Local);
+    controller.ResetGame();
+}
+
 void LocalUserService::ReportErrorOnce(const std::string& stack, const std::string& message) {
     if (reported_.insert(message).second)
         Engine::Log(Engine::LogType::Error, "[UserService] " + message + (stack.empty() ? "" : "\n" + stack));

@@ -19,6 +19,9 @@
 #include "engine/Routine.h"
 #include "player/UserDataService.h"
 #include "player/UserService.h"
+#include "save/GenericStore.h"
+
+class BaseGameController;
 
 namespace Game {
 
@@ -105,6 +108,10 @@ private:
     UserDataContent content_ = UserDataContent::None;
     bool initialized_ = false;
 };
+
+// The player's restart ("r"): the game is saved locally first, so the reset
+// loses nothing played since the last save.
+void RestartGame(Moorfield::GenericStore::GenericStore& store, BaseGameController& controller);
 
 // Its save loop is the local one; the cloud save cannot be reached.
 class LocalUserService final : public UserService {

@@ -394,13 +394,8 @@ int main(int argc, char** argv) {
                !Preloader::instance();
     };
     console.reset = [] {
-        GameController* controller = GameController::instance();
-        if (!controller)
-            return;
-        // The player's restart keeps the game's progress.
-        Moorfield::GenericStore::GenericStore::instance().SaveSync(
-            Moorfield::GenericStore::StoreServiceType::Local);
-        controller->ResetGame();
+        if (GameController* controller = GameController::instance())
+            Game::RestartGame(Moorfield::GenericStore::GenericStore::instance(), *controller);
     };
 
     StatusLine* status = nullptr;
