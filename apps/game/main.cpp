@@ -22,6 +22,7 @@
 // save failed, so progress is lost.
 
 #include <unistd.h>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -331,7 +332,7 @@ int main(int argc, char** argv) {
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     if (const std::string problem = DataFolderProblem(dataDir); !problem.empty()) {
         std::fprintf(stderr, "moorfield: cannot use the data folder %s: %s\n",
-                     Game::Printable(dataDir).c_str(), problem.c_str());
+                     Game::Printable(dataDir).c_str(), Game::Printable(problem).c_str());
         return 1;
     }
     std::printf("[Game] data folder %s%s\n", Game::Printable(dataDir).c_str(),
