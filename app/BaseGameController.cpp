@@ -4,24 +4,46 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 
+#include <mutex>
+
 namespace {
-std::atomic<BaseGameController*> installed{nullptr};
+// The installed controller; the lock also guards its settings handle, so a
+// worker copies the handle while the controller still stands.
+std::mutex installedLock;
+BaseGameController* installed = nullptr;  // under installedLock
+
+void Uninstall(BaseGameController* controller) {
+    std::lock_guard lock(installedLock);
+    if (installed == controller)
+        installed = nullptr;
+}
 }  // namespace
 
 std::string BaseGameController::assetVersion;
 std::string BaseGameController::serverMetadata;
 
 BaseGameController::~BaseGameController() {
-    BaseGameController* self = this;
-    installed.compare_exchange_strong(self, nullptr);
+    Uninstall(this);
 }
 
 BaseGameController* BaseGameController::instance() {
-    return installed.load();
+    std::lock_guard lock(installedLock);
+    return installed;
 }
 
 void BaseGameController::SetInstance(BaseGameController* controller) {
-    installed.store(controller);
+    std::lock_guard lock(installedLock);
+    installed = controller;
+}
+
+void BaseGameController::SetSettings(std::shared_ptr<GameSettings> settings) {
+    std::lock_guard lock(installedLock);
+    _settings = std::move(settings);
+}
+
+std::shared_ptr<BaseGameController::GameSettings> BaseGameController::currentSettings() {
+    std::lock_guard lock(installedLock);
+    return installed ? installed->_settings : nullptr;
 }
 
 bool BaseGameController::CreationStep() {
@@ -42,8 +64,7 @@ bool BaseGameController::CreationStep() {
 
 void BaseGameController::ResetGame() {
     isGameGoingToReset = true;
-    BaseGameController* self = this;
-    installed.compare_exchange_strong(self, nullptr);
+    Uninstall(this);
     _resettingRoutine = {};
 }
 

@@ -4,8 +4,9 @@
 // initialised events. GameController (app/GameController.h) is the game's
 // controller; the save store and the player records see only this base.
 //
-// Threading: main thread, except the settings' blockSaving flag, which the
-// store's save thread reads too (so it is atomic).
+// Threading: main thread, except currentSettings() and the settings'
+// blockSaving flag, which the store's save thread reads too: it holds the
+// settings record it reads, so the controller may go meanwhile.
 
 #include <atomic>
 #include <cstdint>
@@ -52,7 +53,9 @@ public:
 
     // Null when the controller has no settings record.
     GameSettings* settings() { return _settings.get(); }
-    void SetSettings(std::shared_ptr<GameSettings> settings) { _settings = std::move(settings); }
+    void SetSettings(std::shared_ptr<GameSettings> settings);
+    // The installed controller's settings (null without either), from any thread.
+    static std::shared_ptr<GameSettings> currentSettings();
 
     // The loaded roots; null before the load.
     std::shared_ptr<User> user;

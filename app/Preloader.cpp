@@ -187,11 +187,12 @@ Engine::Routine Preloader::BootRoutine() {
         controller = GameController::instance();
     if (controller)
         controller->isSceneLoaded = false;
-    Step("step 6: waiting for the terms of service");
-    co_yield Engine::WaitForCondition{[] {
+    const auto tosAccepted = [] {
         GameController* c = GameController::instance();
         return c && c->HasUserTrackingPermission();
-    }};
+    };
+    Step(tosAccepted() ? "step 6: terms of service accepted" : "step 6: waiting for the terms of service");
+    co_yield Engine::WaitForCondition{tosAccepted};
     controller = GameController::instance();
 
     // 8. Auxiliary replies for the A/B tests.

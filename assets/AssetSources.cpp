@@ -109,7 +109,9 @@ Engine::Routine LocalAssetSource::LoadBundle(std::string bundleName, BundleCallb
     if (onProgress)
         onProgress(1.0f);
     if (bundle == nullptr) {
-        Report(onError, AssetError::Kind::IO,
+        // A shipped bundle that does not load is a damaged install, not a
+        // connection fault: a new attempt fails the same way.
+        Report(onError, AssetError::Kind::Plain,
                "[LocalAssetSource] Bundle: " + bundleName +
                    " could not be loaded. Error: " + (error.empty() ? "invalid bundle name" : error));
         co_return;

@@ -1,5 +1,6 @@
 #include "engine/Host.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -32,13 +33,36 @@ private:
     double elapsed_ = 0;
 };
 
+std::atomic<int> backgroundWork{0};
+
 }  // namespace
+
+BackgroundWork::BackgroundWork() {
+    ++backgroundWork;
+}
+
+BackgroundWork::~BackgroundWork() {
+    if (active_)
+        --backgroundWork;
+}
+
+bool BackgroundWork::pending() {
+    return backgroundWork.load() > 0;
+}
 
 int RealtimeHost::Run(const HostConfig& config) {
     using Clock = std::chrono::steady_clock;
-    for (const auto* folder : {&config.runtime.persistentDataPath, &config.runtime.temporaryCachePath})
-        if (!folder->empty())
-            Files::CreateDirectories(*folder);
+    try {
+        for (const auto* folder : {&config.runtime.persistentDataPath, &config.runtime.temporaryCachePath})
+            if (!folder->empty())
+                Files::CreateDirectories(*folder);
+    } catch (const FileError& e) {
+        Log(LogType::Error, std::string("[Host] ") + e.what());
+        return 1;
+    }
+    // Writes of the preferences cut short by a kill leave their temporary files.
+    if (!config.runtime.persistentDataPath.empty())
+        Files::RemoveStaleTemporaries(config.runtime.persistentDataPath + "/prefs.json");
 
     std::shared_ptr<VirtualWallClock> wall;
     if (config.virtualClock) {
@@ -57,6 +81,10 @@ int RealtimeHost::Run(const HostConfig& config) {
             double delta = 0;
             double sinceStart = 0;
             if (config.virtualClock) {
+                if (BackgroundWork::pending())
+                    std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                             std::chrono::duration<double>(1.0 / fps)));
+                last = Clock::now();
                 delta = 1.0 / fps;
                 virtualNow += delta;
                 sinceStart = virtualNow;

@@ -27,8 +27,31 @@ struct HostConfig {
 
 class RealtimeHost {
 public:
-    // Returns the process exit code: 0 after a normal quit.
+    // Returns the process exit code: 0 after a normal quit, 1 when the data
+    // folders cannot be made (logged; nothing ran).
     static int Run(const HostConfig& config);
+};
+
+// Work the game waits for on another thread (a save being read). While any is
+// pending, the virtual clock moves no faster than real time: frames would
+// otherwise run far ahead of the worker, and a limit counted in game time could
+// run out before the worker had the processor at all. The real-time host and
+// the tests' FrameDriver are not affected.
+//
+// Threading: any thread; a token may be made on one thread and end on another.
+class BackgroundWork {
+public:
+    BackgroundWork();
+    ~BackgroundWork();
+    BackgroundWork(BackgroundWork&& other) noexcept : active_(other.active_) { other.active_ = false; }
+    BackgroundWork& operator=(BackgroundWork&&) = delete;
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+    static bool pending();
+
+private:
+    bool active_ = true;
 };
 
 }  // namespace Engine

@@ -29,6 +29,7 @@
 // use them while the main thread waits for it.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -182,7 +183,10 @@ public:
 
     std::shared_ptr<User> GetLocalUserData();
     bool AreLocalFilesAvailable();
+    // Deletes the local files (the account flows discard the device's data).
     void ClearLocalStoreFiles();
+    // What a failed signature does instead: every local file is moved aside.
+    void SetAsideTamperedLocalFiles();
 
     // --- save -----------------------------------------------------------------------
 
@@ -194,6 +198,18 @@ public:
     // Blocks until every save queued so far has been written or sent (the
     // program calls it before it exits, as the store itself lives on).
     void WaitForPendingSaves();
+    // What the local writes of this process gave so far (any thread).
+    struct LocalSaveReport {
+        int64_t written = 0;
+        int64_t failed = 0;
+        bool lastFailed = false;
+        std::string lastError;  // of the last failed write
+    };
+    LocalSaveReport localSaveReport() const;
+    // The last call before the process ends: waits for every save queued so far
+    // and every load thread (a load still waiting for a service is let go), so
+    // no work of the store runs while the process exits.
+    void FinishWork();
     void Save(SaveCompletion completion, StoreServiceType type, bool synchronous);
     void PrepareSave();
 
@@ -272,6 +288,13 @@ private:
     IGSObjectStore* _previousStore = nullptr;
 
     std::shared_ptr<StoreGeneration> _generation = std::make_shared<StoreGeneration>();  // under _lock
+
+    mutable std::mutex _reportLock;
+    LocalSaveReport _localSaveReport;  // under _reportLock
+
+    std::mutex _loadThreadsLock;
+    std::condition_variable _loadThreadsEnded;
+    int _loadThreads = 0;  // under _loadThreadsLock
 
     // Declared last: destroyed first, so their threads end while the store stands.
     SerialWorker _localWriter;

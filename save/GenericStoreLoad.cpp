@@ -13,6 +13,7 @@
 #include "core/web/ConnectionTester.h"
 #include "engine/Cancellation.h"
 #include "engine/Files.h"
+#include "engine/Host.h"
 #include "player/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
@@ -98,12 +99,22 @@ void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
             completion(LoadMethod::GAME_SERVICE, GSError(GSErrorType::LoadFailed, NOT_INITIALIZED_MESSAGE));
         return;
     }
-    std::thread([this, completion = std::move(completion), type] {
+    {
+        std::lock_guard lock(_loadThreadsLock);
+        ++_loadThreads;
+    }
+    // The boot waits for this thread: the virtual clock must not run ahead of it.
+    std::thread([this, completion = std::move(completion), type, work = Engine::BackgroundWork()] {
         try {
             Load(completion, type);
         } catch (const Engine::OperationCanceledException&) {
             // The game quit while the load was still running: nobody waits for it any more.
         }
+        {
+            std::lock_guard lock(_loadThreadsLock);
+            --_loadThreads;
+        }
+        _loadThreadsEnded.notify_all();
     }).detach();
 }
 
@@ -201,7 +212,7 @@ bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
             state.localLoadingError = delivered.error;
             if (delivered.error && delivered.error->type == GSErrorType::SaveTampered) {
                 state.reportedError = delivered.error;
-                ClearLocalStoreFiles();
+                SetAsideTamperedLocalFiles();
             } else {
                 state.localData = std::move(delivered.root);
                 if (!state.reportedError)
@@ -425,7 +436,7 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
         std::shared_ptr<User> found;
         service->Load([this, &found](GSSelectionType, LoadMethod, GSObjectPtr root, GSErrorOpt error) {
             if (error && error->type == GSErrorType::SaveTampered) {
-                ClearLocalStoreFiles();
+                SetAsideTamperedLocalFiles();
                 return;
             }
             if (!root)
@@ -455,6 +466,24 @@ bool GenericStore::AreLocalFilesAvailable() {
                 return true;
         return false;
     });
+}
+
+// The player starts again as if the files were gone, but their bytes are kept
+// beside them ("<file>.tampered") for support to look at; a file that cannot be
+// moved stays and is never written over.
+void GenericStore::SetAsideTamperedLocalFiles() {
+    const auto services = LocalServices();
+    if (services.empty())
+        return;
+    auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    if (!local)
+        return;
+    ThreadUtility::RunOnMainThread([&local] {
+        for (Category category : kAllCategories)
+            local->SetAside(category, ".tampered", "belongs to a save that failed its signature");
+    });
+    SetSessionKey("");
+    SetLocalDataLastSavedTime("");
 }
 
 void GenericStore::ClearLocalStoreFiles() {

@@ -11,8 +11,6 @@
 #include "core/tasks/ThreadUtility.h"
 #include "player/StoreRecords.h"
 #include "save/GenericStore.h"
-
-#include <future>
 #include "save/JSONParser.h"
 
 namespace Moorfield::GenericStore {
@@ -35,8 +33,16 @@ struct GenericStore::SaveJob {
 namespace {
 
 bool SavingBlocked() {
-    BaseGameController* controller = BaseGameController::instance();
-    return controller != nullptr && controller->settings() != nullptr && controller->settings()->blockSaving;
+    const auto settings = BaseGameController::currentSettings();
+    return settings && settings->blockSaving;
+}
+
+// Returns once the jobs posted to the worker so far have run (it runs them in order).
+void Drain(SerialWorker& worker) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    worker.Post([done] { done->set_value(); });
+    finished.wait();
 }
 
 // Calls the service's Save and waits for its completion; the first error
@@ -94,6 +100,10 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     const bool local = HasLocalBit(type) && _isLocalDirty;
     const bool remote = HasRemoteBit(type) && _isRemoteDirty && !_blockRemoteDataSave;
     if (SavingBlocked() || (!local && !remote)) {
+        // Nothing new to write, but a synchronous save still returns only once
+        // the local writes asked for earlier are on disk: the quit relies on it.
+        if (synchronous && HasLocalBit(type))
+            Drain(_localWriter);
         if (completion)
             completion(std::nullopt);
         return;
@@ -166,6 +176,13 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
     const GSErrorOpt error = remote ? SaveRemote(*job) : SaveLocal(*job);
     if (job->generation->cancelled())
         return;
+    if (!remote) {
+        std::lock_guard lock(_reportLock);
+        ++(error ? _localSaveReport.failed : _localSaveReport.written);
+        _localSaveReport.lastFailed = error.has_value();
+        if (error)
+            _localSaveReport.lastError = error->message;
+    }
     // A failed write leaves its change to be written by the next save.
     if (error)
         (remote ? _isRemoteDirty : _isLocalDirty) = true;
@@ -234,13 +251,25 @@ GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
 }
 
 void GenericStore::WaitForPendingSaves() {
-    for (SerialWorker* worker : {&_localWriter, &_remoteSender}) {
-        // The workers run their jobs in order: once this one has run, so have the earlier ones.
-        auto done = std::make_shared<std::promise<void>>();
-        std::future<void> finished = done->get_future();
-        worker->Post([done] { done->set_value(); });
-        finished.wait();
+    for (SerialWorker* worker : {&_localWriter, &_remoteSender})
+        Drain(*worker);
+}
+
+GenericStore::LocalSaveReport GenericStore::localSaveReport() const {
+    std::lock_guard lock(_reportLock);
+    return _localSaveReport;
+}
+
+void GenericStore::FinishWork() {
+    WaitForPendingSaves();
+    {
+        // A load still waiting for a service is let go, as by a reset.
+        std::lock_guard lock(_lock);
+        _generation->Cancel();
+        _generation = std::make_shared<StoreGeneration>();
     }
+    std::unique_lock lock(_loadThreadsLock);
+    _loadThreadsEnded.wait(lock, [this] { return _loadThreads == 0; });
 }
 
 }  // namespace Moorfield::GenericStore

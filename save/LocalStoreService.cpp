@@ -155,7 +155,7 @@ void LocalStoreService::Load(LoadCompletion completion) {
         completion(result.GSSelectionType, result.LoadMethod, result.GSObject, result.GSError);
 }
 
-Engine::Json LocalStoreService::LoadJSON() const {
+Engine::Json LocalStoreService::LoadJSON() {
     Engine::Json combined = Engine::Json::object();
     for (Category category : kAllCategories) {
         const std::string name = CategoryName(category);
@@ -177,13 +177,16 @@ Engine::Json LocalStoreService::LoadJSON() const {
         } catch (const std::exception& e) {
             LogError("LocalStoreService.Load: could not load from local storage for type " +
                      Engine::DemangledName(typeid(e)) + " [" + name + "]:\n" + FullText(e));
+            // The category now loads as missing and the next save makes a fresh
+            // one: the bytes that could not be read go aside first.
+            SetAside(category, ".unreadable", std::string("could not be read (") + e.what() + ")");
         }
     }
     return combined;
 }
 
 // The document is the reader's own: each category's texts move into its records.
-LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json& document) const {
+LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json& document) {
     auto root = std::make_shared<Moorfield::GenericStore::GSObject>();
     GSErrorOpt error;
     if (document.empty()) {
@@ -243,9 +246,50 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json
                      FullText(e));
             error = GSError(GSErrorType::LoadFailed,
                             "Could not load from local storage for [" + name + "]: " + e.what());
+            // A file that was there but is not a save of ours is replaced by the
+            // next save: its bytes go aside first.
+            if (document.contains(node))
+                SetAside(category, ".unreadable", std::string("could not be read (") + e.what() + ")");
         }
     }
     return {GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, root, error};
+}
+
+// --- files set aside ---------------------------------------------------------------
+
+bool LocalStoreService::SetAside(Category category, const std::string& suffix, const std::string& reason) {
+    const auto path = GetLocalFileFullPath(category);
+    std::error_code error;
+    if (!path || !std::filesystem::exists(*path, error))
+        return false;
+    // A hundred copies set aside are plenty; past that the file stays where it is.
+    constexpr int kMaxCopies = 100;
+    std::string aside = *path + suffix;
+    for (int n = 1; std::filesystem::exists(aside, error) || error; ++n) {
+        if (n == kMaxCopies) {
+            error = std::make_error_code(std::errc::file_exists);
+            break;
+        }
+        aside = *path + suffix + "-" + std::to_string(n);
+    }
+    if (!error)
+        std::filesystem::rename(*path, aside, error);
+    if (error) {
+        {
+            std::lock_guard lock(_keptLock);
+            _kept.insert(category);
+        }
+        LogError("LocalStoreService: " + *path + " " + reason + "; it could not be moved aside (" +
+                 error.message() + ") and is kept as it is: nothing is saved over it");
+        return true;
+    }
+    LogError("LocalStoreService: " + *path + " " + reason + "; kept as " + aside);
+    return true;
+}
+
+bool LocalStoreService::isKept(Category category) const {
+    std::lock_guard lock(_keptLock);
+    return _kept.contains(category);
 }
 
 // --- save --------------------------------------------------------------------------
@@ -257,10 +301,9 @@ void LocalStoreService::Save(Category category, const std::string& data, SaveCom
 }
 
 GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string& data) const {
-    if (BaseGameController* controller = BaseGameController::instance()) {
-        if (controller->settings() != nullptr && controller->settings()->blockSaving)
-            return std::nullopt;
-    }
+    // Read on the writer's thread: the settings record is held, not the controller.
+    if (const auto settings = BaseGameController::currentSettings(); settings && settings->blockSaving)
+        return std::nullopt;
     const std::string name = CategoryName(category);
     const auto path = GetLocalFileFullPath(category);
     const auto node = RootNodeName(category);
@@ -268,6 +311,10 @@ GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string&
         LogError("LocalStoreService.Save: path for category[" + name +
                  "] is not registered. Did you registered it using SetStorage?");
         return GSError(GSErrorType::SaveFailed, "Failed to get file name for [" + name + "].");
+    }
+    if (isKept(category)) {
+        LogError("LocalStoreService.Save: " + *path + " could not be read and is kept as it is.");
+        return GSError(GSErrorType::SaveFailed, "The file for [" + name + "] could not be read and is kept.");
     }
     try {
         const Engine::Json root = Engine::ParseJson(data);

@@ -14,14 +14,22 @@
 // completion exactly once, before returning. Messages go to the engine log
 // directly, in every build.
 //
-// Threading: Load on the thread that calls it (the main thread in the game);
-// Save on the store's save thread. The path table is filled before the service
-// is registered and not changed afterwards.
+// The player's bytes are never destroyed by a load: a file that exists but
+// cannot be read or parsed is moved aside ("<file>.unreadable") before a fresh
+// one can take its place, and SetAside does the same for files the store gives
+// up on (a failed signature: "<file>.tampered"). A file that cannot be moved
+// aside is kept as it is and never written over; saves of its category fail.
+//
+// Threading: Load and SetAside on the thread that calls them (the main thread in
+// the game); Save on the store's save thread. The path table is filled before
+// the service is registered and not changed afterwards; the kept files are
+// under a lock of their own.
 
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +74,13 @@ public:
     void Load(LoadCompletion completion) override;
     void Save(Category category, const std::string& data, SaveCompletion completion) override;
 
+    // Moves the category's file aside as "<file><suffix>" ("-1", "-2", ... added
+    // when that name is taken) and logs where it went. False when there was no
+    // file; a file that cannot be moved is kept and never written over.
+    bool SetAside(Category category, const std::string& suffix, const std::string& reason);
+    // Whether the category's file could neither be read nor moved aside.
+    bool isKept(Category category) const;
+
     // The signature of a subtree.
     static std::string GenerateUserHash(const Engine::Json& node);
     // The signatures of several subtrees, each on a thread of its own (a null
@@ -85,12 +100,14 @@ public:
 private:
     // ComputeHash of a text known to be ASCII already.
     static std::string ComputeHashOfAscii(const std::string& text);
-    Engine::Json LoadJSON() const;
-    LoadGSObjectData LoadGSObject(Engine::Json& document) const;
+    Engine::Json LoadJSON();
+    LoadGSObjectData LoadGSObject(Engine::Json& document);
     GSErrorOpt SaveCategory(Category category, const std::string& data) const;
 
     std::map<Category, std::string> _fullPathByCategory;
     std::vector<SaveConverter> _saveConverters;
+    mutable std::mutex _keptLock;
+    std::set<Category> _kept;  // under _keptLock
 };
 
 }  // namespace Moorfield::GenericStore

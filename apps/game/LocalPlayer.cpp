@@ -1,6 +1,9 @@
 #include "apps/game/LocalPlayer.h"
 
+#include <chrono>
 #include <cstdio>
+
+#include "apps/game/Terminal.h"
 
 #include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
@@ -86,6 +89,11 @@ void LocalUserDataService::AddCards(const IProgressData& asset, int32_t amount, 
     onCardsChanged.Invoke();
 }
 
+void RestartGame(Moorfield::GenericStore::GenericStore& store, BaseGameController& controller) {
+    store.SaveSync(Moorfield::GenericStore::StoreServiceType::Local);
+    controller.ResetGame();
+}
+
 void LocalUserService::ReportErrorOnce(const std::string& stack, const std::string& message) {
     if (reported_.insert(message).second)
         Engine::Log(Engine::LogType::Error, "[UserService] " + message + (stack.empty() ? "" : "\n" + stack));
@@ -97,24 +105,39 @@ void LocalUserService::BeginSaveLoop() {
         services->node()->AddComponent<SaveLoop>();
 }
 
+double SaveLoop::minRealSeconds = 0;
+
+namespace {
+
+double RealSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 void SaveLoop::Start() {
     StartRoutine(Loop());
 }
 
 Engine::Routine SaveLoop::Loop() {
+    double lastSave = -1e300;
     while (true) {
         BaseGameController* controller = BaseGameController::instance();
         const float seconds =
             controller && controller->settings() ? controller->settings()->localSaveAttemptSeconds : 10;
         co_yield Engine::WaitForSeconds{double(seconds)};
+        while (RealSeconds() - lastSave < minRealSeconds)
+            co_yield nullptr;
         controller = BaseGameController::instance();
         if (!controller || !controller->isInitialized ||
             (controller->settings() && controller->settings()->blockSaving))
             continue;
+        lastSave = RealSeconds();
         Moorfield::GenericStore::GenericStore::instance().SaveAsync(
             [this](Moorfield::GenericStore::GSErrorOpt error) {
                 if (error) {
-                    std::printf("[Save] local save failed: %s\n", error->message.c_str());
+                    std::printf("[Save] local save failed: %s\n", Printable(error->message).c_str());
+                    std::fflush(stdout);
                     return;
                 }
                 ++saves;

@@ -19,6 +19,9 @@
 #include "engine/Routine.h"
 #include "player/UserDataService.h"
 #include "player/UserService.h"
+#include "save/GenericStore.h"
+
+class BaseGameController;
 
 namespace Game {
 
@@ -106,6 +109,10 @@ private:
     bool initialized_ = false;
 };
 
+// The player's restart ("r"): the game is saved locally first, so the reset
+// loses nothing played since the last save.
+void RestartGame(Moorfield::GenericStore::GenericStore& store, BaseGameController& controller);
+
 // Its save loop is the local one; the cloud save cannot be reached.
 class LocalUserService final : public UserService {
 public:
@@ -118,10 +125,14 @@ private:
     std::set<std::string> reported_;
 };
 
-// The local save loop: every localSaveAttemptSeconds, unless saving is blocked.
+// The local save loop: every localSaveAttemptSeconds of game time, unless
+// saving is blocked, and at least minRealSeconds of real time apart.
 class SaveLoop final : public Engine::Component {
 public:
     int saves = 0;
+    // On the virtual clock game time runs hundreds of times faster than real
+    // time; without a floor the loop would write the files thousands of times a second.
+    static double minRealSeconds;
 
 protected:
     void Start() override;

@@ -15,6 +15,9 @@
 
 namespace Game {
 
+// What every call that needs the server fails with on this device.
+inline constexpr const char* kNoConnection = "the server could not be reached (no connection)";
+
 class OfflineBackend final : public BackendServiceCallManager {
 public:
     void AddAuxiliaryDataHandler(const std::string& key, AuxiliaryDataHandler handler) override {

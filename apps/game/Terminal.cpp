@@ -1,8 +1,11 @@
 #include "apps/game/Terminal.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 
 #include "engine/Application.h"
 #include "engine/Node.h"
@@ -25,7 +28,75 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
+std::string Command(const std::string& line) {
+    return Lower(Trim(line));
+}
+
+// The length of the UTF-8 sequence that starts at text[at], or 0 when the bytes
+// there are not one (overlong forms, surrogates and code points past U+10FFFF
+// are not).
+size_t Utf8Length(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return (unsigned char)text[i]; };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    return length;
+}
+
 }  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&out](unsigned char c) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = (unsigned char)text[at];
+        if (c == '\n' || c == '\t' || (c >= 0x20 && c < 0x7F)) {
+            out += char(c);
+            ++at;
+            continue;
+        }
+        const size_t length = c >= 0x80 ? Utf8Length(text, at) : 0;
+        // U+0080 to U+009F are controls too (CSI among them).
+        const bool control = length == 2 && c == 0xC2 && (unsigned char)text[at + 1] <= 0x9F;
+        if (length == 0 || control) {
+            for (size_t i = 0; i < std::max<size_t>(length, 1); ++i)
+                escape((unsigned char)text[at + i]);
+            at += std::max<size_t>(length, 1);
+            continue;
+        }
+        out.append(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
 
 Console& Console::instance() {
     // Never destroyed: the reader thread may still be blocked in a read at exit.
@@ -44,26 +115,90 @@ void Console::StartReader() {
         return;
     readerStarted_ = true;
     // Detached: a blocked read must not hold up the program's exit.
-    std::thread([this] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            std::lock_guard lock(mutex_);
-            // A flood of lines (yes '' | ...) keeps only what dialogs can use.
-            if (lines_.size() < kMaxQueuedLines)
-                lines_.push_back(line);
+    std::thread([this] { ReadAll(STDIN_FILENO); }).detach();
+}
+
+void Console::ReadAll(int fd) {
+    std::string line;
+    bool tooLong = false;
+    const auto endLine = [&] {
+        if (tooLong)
+            ++droppedLongLines_;
+        else
+            Push(std::move(line));
+        line.clear();
+        tooLong = false;
+    };
+    static constexpr size_t kPiece = 64 * 1024;
+    std::vector<char> buffer(kPiece);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        const char* at = buffer.data();
+        const char* const end = at + got;
+        while (at < end) {
+            const char* newline = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            const char* stop = newline ? newline : end;
+            if (!tooLong) {
+                if (line.size() + size_t(stop - at) > kMaxLineBytes) {
+                    tooLong = true;
+                    line.clear();
+                } else {
+                    line.append(at, stop);
+                }
+            }
+            if (!newline)
+                break;
+            endLine();
+            at = newline + 1;
         }
+    }
+    if (tooLong || !line.empty())
+        endLine();  // the last line may end without a line break
+    {
         std::lock_guard lock(mutex_);
         ended_ = true;
-    }).detach();
+    }
+}
+
+void Console::Push(std::string line) {
+    if (Command(line) == "q") {
+        quitRequested = true;
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    // A flood of lines (yes '' | ...) waits here, so the reader stops reading
+    // instead of spinning; what is queued is what dialogs can use.
+    room_.wait(lock, [this] { return lines_.size() < kMaxQueuedLines; });
+    lines_.push_back(std::move(line));
 }
 
 std::optional<std::string> Console::TakeLine() {
+    std::optional<std::string> line;
+    {
+        std::lock_guard lock(mutex_);
+        if (lines_.empty())
+            return std::nullopt;
+        line = std::move(lines_.front());
+        lines_.pop_front();
+    }
+    room_.notify_one();
+    return line;
+}
+
+std::optional<std::string> Console::FrontLine() {
     std::lock_guard lock(mutex_);
     if (lines_.empty())
         return std::nullopt;
-    std::string line = std::move(lines_.front());
-    lines_.pop_front();
-    return line;
+    return lines_.front();
+}
+
+size_t Console::queuedLines() {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
 }
 
 bool Console::exhausted() {
@@ -86,30 +221,47 @@ void Console::Pump() {
         Engine::Application::Quit();
         return;
     }
+    if (const size_t dropped = droppedLongLines_; dropped != reportedLongLines_) {
+        std::printf("  (%zu line(s) longer than %zu bytes ignored)\n", dropped - reportedLongLines_,
+                    kMaxLineBytes);
+        reportedLongLines_ = dropped;
+    }
     TerminalDialog* dialog = nullptr;
     for (auto it = open_.rbegin(); it != open_.rend(); ++it)
         if ((*it)->waiting()) {
             dialog = *it;
             break;
         }
+    const std::optional<std::string> front = FrontLine();
+    const std::string command = front ? Command(*front) : std::string();
+    if (front && command == "q") {
+        TakeLine();
+        std::printf("[Console] quit\n");
+        Engine::Application::Quit();
+        return;
+    }
     if (!dialog) {
-        // Without a dialog only the commands are taken; other lines wait for one.
-        std::string command;
-        {
-            std::lock_guard lock(mutex_);
-            if (lines_.empty())
-                return;
-            command = Lower(Trim(lines_.front()));
-        }
-        if (command == "q") {
+        if (!front)
+            return;
+        const bool running = canReset && canReset();
+        if (command == "r") {
+            if (running) {
+                TakeLine();
+                resetNoted_ = false;
+                std::printf("[Console] reset\n");
+                reset();
+            } else if (!resetNoted_) {
+                resetNoted_ = true;
+                std::printf("[Console] r: the game resets once it has started\n");
+            }
+        } else if (running) {
+            // Nothing asks for it and the game runs: it must not hold up the lines behind it.
             TakeLine();
-            std::printf("[Console] quit\n");
-            Engine::Application::Quit();
-        } else if (command == "r" && canReset && canReset()) {
-            TakeLine();
-            std::printf("[Console] reset\n");
-            reset();
+            if (!command.empty())
+                std::printf("  (nothing waits for an answer: \"%s\" ignored; q quits, r resets)\n",
+                            Printable(*front).c_str());
         }
+        std::fflush(stdout);
         return;
     }
     std::optional<std::string> line = TakeLine();
@@ -122,13 +274,8 @@ void Console::Pump() {
         }
         return;
     }
-    if (Lower(Trim(*line)) == "q") {
-        std::printf("[Console] quit\n");
-        Engine::Application::Quit();
-        return;
-    }
     if (!dialog->Answer(*line))
-        std::printf("  (no such button: \"%s\")\n", line->c_str());
+        std::printf("  (no such button: \"%s\")\n", Printable(*line).c_str());
 }
 
 void TerminalDialog::Initialize(const std::string& title, const std::string& content,
@@ -169,13 +316,14 @@ void TerminalDialog::Update() {
 
 void TerminalDialog::Present() {
     dirty_ = false;
-    std::printf("\n+-- %s\n", title_.c_str());
+    std::printf("\n+-- %s\n", Printable(title_).c_str());
     std::string text = content_;
     size_t at = 0;
     while (at <= text.size()) {
         const size_t end = text.find('\n', at);
-        std::printf("| %s\n",
-                    text.substr(at, end == std::string::npos ? std::string::npos : end - at).c_str());
+        std::printf(
+            "| %s\n",
+            Printable(text.substr(at, end == std::string::npos ? std::string::npos : end - at)).c_str());
         if (end == std::string::npos)
             break;
         at = end + 1;
@@ -186,8 +334,9 @@ void TerminalDialog::Present() {
         return;
     }
     for (size_t i = 0; i < buttons_.size(); ++i)
-        std::printf("|  [%zu] %s\n", i + 1, buttons_[i].text.c_str());
-    std::printf("+-- answer with a number or a button's text (empty line: %s)\n", buttons_[0].text.c_str());
+        std::printf("|  [%zu] %s\n", i + 1, Printable(buttons_[i].text).c_str());
+    std::printf("+-- answer with a number or a button's text (empty line: %s)\n",
+                Printable(buttons_[0].text).c_str());
     std::fflush(stdout);
     presented_ = true;
     Console::instance().Open(this);
@@ -210,7 +359,7 @@ bool TerminalDialog::Answer(const std::string& raw) {
     }
     if (pick >= buttons_.size())
         return false;
-    std::printf("  -> %s\n", buttons_[pick].text.c_str());
+    std::printf("  -> %s\n", Printable(buttons_[pick].text).c_str());
     presented_ = false;
     Console::instance().Close(this);
     auto action = buttons_[pick].action;
@@ -242,7 +391,7 @@ void TerminalLoadingBar::Show(int percent, const std::string& text) {
     if (percent / 25 == lastPercent_ / 25 && lastPercent_ >= 0)
         return;
     lastPercent_ = percent;
-    std::printf("[Loading] %3d%% %s\n", percent, text.c_str());
+    std::printf("[Loading] %3d%% %s\n", percent, Printable(text).c_str());
 }
 
 }  // namespace Game

@@ -2,17 +2,30 @@
 // The program's terminal front: the dialog host (a dialog prints its title,
 // text and numbered buttons and takes one answer line: a button's number or
 // text, an empty line for the first button), the loading bar, and the
-// console reader (answers given up front, then standard input; "q" quits).
+// console reader (answers given up front, then standard input; "q" quits,
+// "r" resets).
+//
+// Lines are taken in order. A "q" from standard input quits at once, wherever
+// it is in the queue. A line at the front waits for a dialog to answer while
+// the game starts; once it runs (canReset holds) and no dialog waits, a line
+// that is no command answers nothing and is dropped, so it cannot hold up the
+// lines behind it. "r" waits until the game runs.
+// Input is read in bounded pieces: a line longer than kMaxLineBytes is dropped
+// whole, and the reader waits (without spinning) while kMaxQueuedLines lines
+// are queued. Everything printed goes through Printable.
 //
 // Threading: main thread, except the reader thread, which only fills the
 // line queue.
 
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,35 +37,58 @@ namespace Game {
 
 class TerminalDialog;
 
+// The text with every byte a terminal would act on written out instead: C0 and
+// C1 controls and DEL as "\xNN" (line breaks and tabs kept), and bytes that are
+// not UTF-8 the same way.
+std::string Printable(std::string_view text);
+
 class Console {
 public:
+    static constexpr size_t kMaxQueuedLines = 1000;
+    static constexpr size_t kMaxLineBytes = 4096;
+
     static Console& instance();
 
     // Lines answered before standard input is read.
     void SetAnswers(std::vector<std::string> answers);
+    // Reads standard input on a thread of its own.
     void StartReader();
+    // Reads the descriptor until it ends, on the calling thread (StartReader's
+    // thread; tests call it directly).
+    void ReadAll(int fd);
     // The next line, if one has arrived.
     std::optional<std::string> TakeLine();
     // Standard input has ended and no line is left.
     bool exhausted();
+    size_t queuedLines();
+    // Lines dropped for being longer than kMaxLineBytes.
+    size_t droppedLongLines() const { return droppedLongLines_; }
 
     void Open(TerminalDialog* dialog);
     void Close(TerminalDialog* dialog);
-    // Answers the newest open dialog from the next line; handles "q".
+    // Handles a quit, the command at the front, or answers the newest open
+    // dialog from the next line.
     void Pump();
 
-    static constexpr size_t kMaxQueuedLines = 1000;
-    // The "r" command: taken when canReset holds.
+    // The game runs: "r" is taken, and lines that answer nothing are dropped.
     std::function<bool()> canReset;
     std::function<void()> reset;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 
 private:
+    // Queues one whole line, waiting while the queue is full.
+    void Push(std::string line);
+    std::optional<std::string> FrontLine();
+
     std::mutex mutex_;
-    std::deque<std::string> lines_;
-    bool ended_ = false;
+    std::condition_variable room_;
+    std::deque<std::string> lines_;  // under mutex_
+    bool ended_ = false;             // under mutex_
     bool readerStarted_ = false;
+    bool resetNoted_ = false;
+    std::atomic<size_t> droppedLongLines_{0};
+    size_t reportedLongLines_ = 0;
     std::vector<TerminalDialog*> open_;
 };
 

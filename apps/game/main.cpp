@@ -1,22 +1,33 @@
 // moorfield: the game. Boots through the preloader to the "Main" scene on the
 // real-time host (or, with --virtual-clock, on a virtual clock as fast as the
 // machine runs), printing each boot step, then one status line a second until
-// it quits ("q", Ctrl-C or --seconds); on quit it saves and ends.
+// it quits ("q", Ctrl-C, a closed terminal or output, or --seconds); on quit it
+// saves and ends.
 //
 //   moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]
 //
 // --seconds N quits N seconds after the game last reached "Main" (boots, also
-// after a reset, are not counted); a boot that has not reached "Main" after
-// kBootLimitSeconds then ends the run with exit code 4 instead of waiting for ever.
+// after a reset, are not counted); a boot that has not reached "Main"
+// kBootLimitSeconds after it began (a reset before "Main" does not begin it
+// again) then ends the run with exit code 4 instead of waiting for ever.
 //
 // Dialogs print their buttons and take one line each (a number, a button's
 // text, or an empty line for the first button): from --answers first, then
-// from standard input. "r" on its own line resets the game once it runs.
+// from standard input. "r" on its own line saves and resets the game once it
+// runs.
+//
+// Exit codes: 0 a clean end; 1 the program cannot start (content, data
+// folder); 2 a bad command line; 3 a dialog waited and the input had ended; 4
+// the game never reached (or did not reach again) "Main"; 5 the game's last
+// save failed, so progress is lost.
 
 #include <unistd.h>
+#include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +61,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "save/GenericStore.h"
+#include "save/StoreTypes.h"
 
 namespace {
 
@@ -63,18 +75,40 @@ struct Options {
 };
 
 constexpr double kBootLimitSeconds = 120;
+constexpr const char* kUsage =
+    "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
+    "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
+    "  --answers A,B,...  answers to the first dialogs, before standard input is read\n"
+    "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
+    "                     else ~/.local/share/moorfield)\n"
+    "  --virtual-clock    headless: frames on a virtual clock, without waiting\n"
+    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n";
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interruptingSignal = 0;
 bool everReachedMain = false;
 
-void OnSignal(int) {
+void OnSignal(int signal) {
+    interruptingSignal = signal;
     interrupted = 1;
 }
 
+void InstallSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    // A closed terminal (HUP) or closed output (PIPE) ends the game like Ctrl-C:
+    // it saves before it goes. After a PIPE, what is printed is lost, not fatal.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaction(signal, &action, nullptr);
+    // Past a file-size limit a write fails with its error instead of killing the game.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 [[noreturn]] void Usage(const std::string& error) {
-    std::fprintf(stderr,
-                 "moorfield: %s\nusage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] "
-                 "[--virtual-clock]\n",
-                 error.c_str());
+    std::fprintf(stderr, "moorfield: %s\n%s", error.c_str(), kUsage);
     std::exit(2);
 }
 
@@ -106,8 +140,9 @@ Options Parse(int argc, char** argv) {
             const std::string text = value();
             char* end = nullptr;
             options.seconds = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || options.seconds < 0)
-                Usage("--seconds takes a non-negative number, not \"" + text + "\"");
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(options.seconds) ||
+                options.seconds <= 0)
+                Usage("--seconds takes a number of seconds above 0, not \"" + text + "\"");
         } else if (arg == "--answers") {
             for (auto& a : SplitAnswers(value()))
                 options.answers.push_back(a);
@@ -122,7 +157,8 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--virtual-clock" || arg == "--headless") {
             options.virtualClock = true;
         } else if (arg == "--help" || arg == "-h") {
-            Usage("help");
+            std::fputs(kUsage, stdout);
+            std::exit(0);
         } else {
             Usage("unknown argument \"" + arg + "\"");
         }
@@ -136,6 +172,26 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/moorfield";
     return ".moorfield";
+}
+
+// Empty when the folder and its cache folder exist (or were made) and take a
+// file; otherwise what is wrong.
+std::string DataFolderProblem(const std::string& dataDir) {
+    for (const std::string& folder : {dataDir, dataDir + "/cache"}) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return folder + ": " + error.message();
+        if (!std::filesystem::is_directory(folder, error))
+            return folder + " is not a folder";
+    }
+    std::string probe = dataDir + "/.write-check-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return std::string("cannot write there: ") + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 std::string ProgramFolder() {
@@ -159,7 +215,8 @@ protected:
         Game::Console::instance().Pump();
         if (interrupted) {
             interrupted = 0;
-            std::printf("[Console] interrupted\n");
+            std::printf("[Console] %s: quitting\n", strsignal(interruptingSignal));
+            std::fflush(stdout);
             Engine::Application::Quit();
         }
         GameController* controller = GameController::instance();
@@ -208,6 +265,7 @@ protected:
                 Engine::Application::Quit();
             }
         }
+        TellSaveTrouble();
         if (Engine::Time::realtimeSinceStartup() < nextLine_)
             return;
         nextLine_ = Engine::Time::realtimeSinceStartup() + 1.0;
@@ -231,6 +289,27 @@ protected:
     }
 
 private:
+    // A save that fails is the player's business, not only the log's: told once
+    // when saving starts to fail, and once when it works again.
+    void TellSaveTrouble() {
+        const auto report = Moorfield::GenericStore::GenericStore::instance().localSaveReport();
+        if (report.failed == seenFailures_ && report.written == seenWrites_)
+            return;
+        seenFailures_ = report.failed;
+        seenWrites_ = report.written;
+        if (report.lastFailed && !saveTroubleTold_) {
+            saveTroubleTold_ = true;
+            std::fprintf(stderr, "moorfield: your progress could not be saved (%s); the game keeps trying\n",
+                         Game::Printable(report.lastError).c_str());
+        } else if (!report.lastFailed && saveTroubleTold_) {
+            saveTroubleTold_ = false;
+            std::fprintf(stderr, "moorfield: your progress is saved again\n");
+        }
+    }
+
+    int64_t seenFailures_ = 0;
+    int64_t seenWrites_ = 0;
+    bool saveTroubleTold_ = false;
     double nextLine_ = 0;
     double quitAt_ = 0;
     bool quitting_ = false;
@@ -251,22 +330,35 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
-    if (error || access(dataDir.c_str(), W_OK) != 0) {
-        std::fprintf(stderr, "moorfield: cannot use the data folder %s\n", dataDir.c_str());
+    if (const std::string problem = DataFolderProblem(dataDir); !problem.empty()) {
+        std::fprintf(stderr, "moorfield: cannot use the data folder %s: %s\n",
+                     Game::Printable(dataDir).c_str(), Game::Printable(problem).c_str());
         return 1;
     }
-    std::printf("[Game] data folder %s%s\n", dataDir.c_str(), options.virtualClock ? " (virtual clock)" : "");
+    std::printf("[Game] data folder %s%s\n", Game::Printable(dataDir).c_str(),
+                options.virtualClock ? " (virtual clock)" : "");
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallSignals();
     Engine::Logger::instance().SetSink([](const Engine::LogEntry& entry) {
+        // This device has no connection by design: a call that failed for that
+        // reason is how an offline start goes, not an error.
+        if (entry.type != Engine::LogType::Log && entry.type != Engine::LogType::Warning) {
+            if (const auto at = entry.message.find(Game::kNoConnection); at != std::string::npos) {
+                const size_t begin = entry.message.rfind('\n', at);
+                std::string line = entry.message.substr(begin == std::string::npos ? 0 : begin + 1);
+                line = line.substr(0, line.find('\n'));
+                if (line.rfind("Error: ", 0) == 0)
+                    line.erase(0, 7);
+                std::printf("[Offline] %s\n", Game::Printable(line).c_str());
+                std::fflush(stdout);
+                return;
+            }
+        }
         std::printf("%s%s\n",
                     entry.type == Engine::LogType::Log       ? ""
                     : entry.type == Engine::LogType::Warning ? "warning: "
                                                              : "error: ",
-                    entry.message.c_str());
+                    Game::Printable(entry.message).c_str());
         std::fflush(stdout);
     });
 
@@ -294,13 +386,17 @@ int main(int argc, char** argv) {
     Game::Console& console = Game::Console::instance();
     console.SetAnswers(options.answers);
     console.StartReader();
+    // The game runs once its boot has ended: the bootstrap is done, the intro is
+    // over and the preloader has gone.
     console.canReset = [] {
         GameController* controller = GameController::instance();
-        return controller && controller->isInitialized && !controller->introSequenceActive();
+        return controller && controller->isInitialized && controller->bootstrapDone &&
+               !controller->introSequenceActive() && !controller->isGameGoingToReset &&
+               !Preloader::instance();
     };
     console.reset = [] {
         if (GameController* controller = GameController::instance())
-            controller->ResetGame();
+            Game::RestartGame(Moorfield::GenericStore::GenericStore::instance(), *controller);
     };
 
     StatusLine* status = nullptr;
@@ -312,6 +408,9 @@ int main(int argc, char** argv) {
         return node->AddComponent<Game::TerminalLoadingBar>();
     };
     parts.onLoading = [&](GameController& controller, Preloader&) {
+        // A boot begins at the start or after the game had reached Main; a reset
+        // before Main is part of the same boot, so its limit goes on counting.
+        const bool newBoot = !status || status->reachedMain;
         if (!status) {
             Engine::Node* node = Engine::Node::Create("Console");
             node->SetSurviveSceneLoads();
@@ -321,7 +420,8 @@ int main(int argc, char** argv) {
         }
         status->reachedMain = false;
         status->dataReported = false;
-        status->bootStartedAt = Engine::Time::realtimeSinceStartup();
+        if (newBoot)
+            status->bootStartedAt = Engine::Time::realtimeSinceStartup();
         HandFileSigningKeyToStore();
         controller.loadIntroClips = [&controller] {
             std::vector<std::shared_ptr<IntroSequenceData>> clips;
@@ -381,20 +481,40 @@ int main(int argc, char** argv) {
     config.runtime.resourcesPath = resources;
     config.firstScene = LoadingSceneController::SPLASH_SCENE_NAME;
     config.virtualClock = options.virtualClock;
-    Engine::RealtimeHost::Run(config);
-    Moorfield::GenericStore::GenericStore::instance().WaitForPendingSaves();
+    Game::SaveLoop::minRealSeconds = options.virtualClock ? 1.0 : 0.0;
+    if (Engine::RealtimeHost::Run(config) != 0) {
+        std::fprintf(stderr, "moorfield: cannot use the data folder %s\n", Game::Printable(dataDir).c_str());
+        return 1;
+    }
+    auto& store = Moorfield::GenericStore::GenericStore::instance();
+    store.FinishWork();
+    const auto saves = store.localSaveReport();
 
     BackendServiceCallManager::SetInstance(nullptr);
     UserService::SetInstance(nullptr);
     UserDataService::SetInstance(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
+    // The progress since the last good save is lost when the last save failed.
+    if (saves.lastFailed) {
+        if (saves.written == 0)
+            std::fprintf(stderr,
+                         "moorfield: the game could not be saved at all in this run (%lld attempts; %s)\n",
+                         (long long)saves.failed, Game::Printable(saves.lastError).c_str());
+        else
+            std::fprintf(stderr,
+                         "moorfield: the game's last save failed (%s); what was played since the last good "
+                         "save is lost\n",
+                         Game::Printable(saves.lastError).c_str());
+    }
     if (console.exitCode != 0)
         return console.exitCode;
     if (!everReachedMain) {
         std::fprintf(stderr, "moorfield: the game ended before it reached Main\n");
         return 4;
     }
+    if (saves.lastFailed)
+        return 5;
     std::printf("[Game] ended cleanly\n");
     std::fflush(stdout);
     return 0;

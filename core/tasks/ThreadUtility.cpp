@@ -7,9 +7,6 @@
 #include "engine/Application.h"
 #include "engine/Cancellation.h"
 
-std::mutex ThreadUtility::queueLock;
-std::vector<ThreadUtility::Queued> ThreadUtility::queue;
-bool ThreadUtility::queueOpen = true;
 std::atomic<std::thread::id> ThreadUtility::_mainThread{};
 Engine::RoutineHandle ThreadUtility::_mainThreadRoutine;
 Engine::Ref<Engine::Node> ThreadUtility::_mainThreadRoutineRunner;
@@ -38,11 +35,17 @@ bool ThreadUtility::onMainThread() {
     return main != std::thread::id() && main == std::this_thread::get_id();
 }
 
+ThreadUtility::Queue& ThreadUtility::queue() {
+    static Queue* shared = new Queue();
+    return *shared;
+}
+
 bool ThreadUtility::Append(Action action, std::shared_ptr<ActionExecution> waiter) {
-    std::lock_guard lock(queueLock);
-    if (!queueOpen)
+    Queue& q = queue();
+    std::lock_guard lock(q.lock);
+    if (!q.open)
         return false;
-    queue.push_back({std::move(action), std::move(waiter)});
+    q.entries.push_back({std::move(action), std::move(waiter)});
     return true;
 }
 
@@ -59,21 +62,24 @@ void ThreadUtility::ActionExecution::Abandon(std::exception_ptr failure) {
 }
 
 size_t ThreadUtility::queuedCount() {
-    std::lock_guard lock(queueLock);
-    return queue.size();
+    Queue& q = queue();
+    std::lock_guard lock(q.lock);
+    return q.entries.size();
 }
 
 void ThreadUtility::OnRuntimeStart() {
-    std::lock_guard lock(queueLock);
-    queueOpen = true;
+    Queue& q = queue();
+    std::lock_guard lock(q.lock);
+    q.open = true;
 }
 
 void ThreadUtility::OnRuntimeQuit() {
     std::vector<Queued> dropped;
     {
-        std::lock_guard lock(queueLock);
-        queueOpen = false;
-        dropped.swap(queue);
+        Queue& q = queue();
+        std::lock_guard lock(q.lock);
+        q.open = false;
+        dropped.swap(q.entries);
     }
     const auto failure = std::make_exception_ptr(Engine::OperationCanceledException());
     for (auto& entry : dropped)
@@ -115,8 +121,9 @@ Engine::Routine ThreadUtility::MainThreadRoutine() {
     for (;;) {
         std::vector<Queued> snapshot;
         {
-            std::lock_guard lock(queueLock);
-            snapshot.swap(queue);
+            Queue& q = queue();
+            std::lock_guard lock(q.lock);
+            snapshot.swap(q.entries);
         }
         for (auto& entry : snapshot) {
             try {

@@ -120,9 +120,14 @@ private:
     // False once the queue has been closed by a quit.
     static bool Append(Action action, std::shared_ptr<ActionExecution> waiter = nullptr);
 
-    static std::mutex queueLock;
-    static std::vector<Queued> queue;
-    static bool queueOpen;
+    // Never destroyed: a worker that outlives main (one still ending after a
+    // quit) may append while the process exits.
+    struct Queue {
+        std::mutex lock;
+        std::vector<Queued> entries;  // under lock
+        bool open = true;             // under lock
+    };
+    static Queue& queue();
     static std::atomic<std::thread::id> _mainThread;
     static Engine::RoutineHandle _mainThreadRoutine;
     static Engine::Ref<Engine::Node> _mainThreadRoutineRunner;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "app/Preloader.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -191,8 +194,8 @@ TEST_F(GenericStoreTest, LabelsOfACopyWithoutProgress) {
     EXPECT_EQ(Store::GetSeasonLabel(MakeRoot(0, 0, 0)), "Season 1");
 }
 
-// With the real local files: a tampered file deletes them all and the remote copy wins.
-TEST_F(GenericStoreTest, TamperedLocalFilesAreDeletedAndTheRemoteCopyTaken) {
+// With the real local files: a tampered file sets them all aside and the remote copy wins.
+TEST_F(GenericStoreTest, TamperedLocalFilesAreSetAsideAndTheRemoteCopyTaken) {
     LocalStoreService::SetFileSigningKey("k3y0fTh1sT3stF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789");
     auto files = std::make_shared<LocalStoreService>();
     for (Category category : kAllCategories)
@@ -209,6 +212,9 @@ TEST_F(GenericStoreTest, TamperedLocalFilesAreDeletedAndTheRemoteCopyTaken) {
     Engine::Files::WriteAtomic(progressPath, Engine::WriteJson(file));
     store.SetSessionKey("s");
     store.SetLocalDataLastSavedTime("1");
+    std::map<Category, std::optional<std::string>> before;
+    for (Category category : kAllCategories)
+        before[category] = Engine::Files::ReadAll(*files->GetLocalFileFullPath(category));
 
     remote->root = MakeRoot(9, 0, 0);
     store.AddStoreService(files);
@@ -220,6 +226,10 @@ TEST_F(GenericStoreTest, TamperedLocalFilesAreDeletedAndTheRemoteCopyTaken) {
     EXPECT_EQ(result.error->type, GSErrorType::SaveTampered);
     EXPECT_EQ(SeasonOfStore(store), 9);
     EXPECT_FALSE(store.AreLocalFilesAvailable());
+    for (Category category : kAllCategories) {
+        const std::string path = *files->GetLocalFileFullPath(category);
+        EXPECT_EQ(Engine::Files::ReadAll(path + ".tampered"), before[category]) << path;
+    }
     EXPECT_EQ(store.sessionKey(), "");
     EXPECT_EQ(store.localDataLastSavedTime(), "");
     LocalStoreService::SetFileSigningKey("");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/BaseGameController.h"
 #include "app/UnixTimerService.h"
 #include "engine/Json.h"
@@ -169,6 +172,29 @@ TEST_F(GenericStoreSaveTest, SaveSyncReturnsOnceItsLocalWritesAreDone) {
     EXPECT_TRUE(remote->Saves().empty());
     EXPECT_FALSE(store.isLocalDirty());
     EXPECT_FALSE(store.localDataLastSavedTime().empty());
+}
+
+// The quit's save finds nothing new when a save made just before is still being
+// written: it must still return only once that write is done.
+TEST_F(GenericStoreSaveTest, ACleanSaveSyncWaitsForTheLocalWriteInFlight) {
+    local->holdSaves = true;
+    auto first = StartSave(StoreServiceType::Local);
+    ASSERT_TRUE(StepUntil([&] { return local->HeldSaves() == 1; }));
+    ASSERT_FALSE(store.isLocalDirty());
+    std::atomic<bool> stop{false};
+    std::thread releaser([&] {
+        while (!stop) {
+            local->ReleaseSaves();
+            std::this_thread::yield();
+        }
+    });
+    store.SaveSync(StoreServiceType::Local);
+    const size_t writtenAtReturn = local->Saves().size();
+    const size_t heldAtReturn = local->HeldSaves();
+    stop = true;
+    releaser.join();
+    EXPECT_EQ(writtenAtReturn, 3u);
+    EXPECT_EQ(heldAtReturn, 0u);
 }
 
 // A remote send that waits for its answer holds up neither the local writes nor

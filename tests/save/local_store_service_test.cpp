@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,6 +185,80 @@ TEST_F(LocalStoreServiceTest, TamperedUserAndMissingEventReportsTheEventError) {
     const Loaded loaded = LoadNow();
     ASSERT_TRUE(loaded.error);
     EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed);
+}
+
+// A file that is there but does not read as a save loads as missing, and the
+// next save makes a fresh one: its bytes must be kept beside it first.
+TEST_F(LocalStoreServiceTest, AFileThatDoesNotReadIsMovedAsideBeforeAFreshOneIsSaved) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"torn JSON", R"({"user":{"~type":"User","zolt)"},
+        {"binary", std::string("\x00\xff\x13 not a save", 15)},
+        {"no signature", R"({"user":{"~type":"User"}})"},
+        {"not an object", "[1,2,3]"},
+    };
+    const std::string text = RootText();
+    const std::string path = PathOf(Category::User);
+    for (const Case& c : cases) {
+        SaveAll(text);
+        Engine::Files::WriteAtomic(path, c.bytes);
+        const Loaded loaded = LoadNow();
+        ASSERT_TRUE(loaded.error) << c.name;
+        EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed) << c.name;
+        EXPECT_FALSE(loaded.root->data().ContainsKey("user")) << c.name;
+        EXPECT_FALSE(Engine::Files::Exists(path)) << c.name;
+        EXPECT_EQ(Engine::Files::ReadAll(path + ".unreadable"), c.bytes) << c.name;
+
+        SaveAll(text);
+        EXPECT_EQ(Engine::Files::ReadAll(path + ".unreadable"), c.bytes) << c.name << ": the save kept it";
+        EXPECT_FALSE(LoadNow().error) << c.name << ": the fresh file reads";
+        Engine::Files::Remove(path + ".unreadable");
+    }
+}
+
+TEST_F(LocalStoreServiceTest, ASecondFileSetAsideDoesNotReplaceTheFirst) {
+    const std::string path = PathOf(Category::User);
+    Engine::Files::WriteAtomic(path, "first");
+    LoadNow();
+    Engine::Files::WriteAtomic(path, "second");
+    LoadNow();
+    EXPECT_EQ(Engine::Files::ReadAll(path + ".unreadable"), "first");
+    EXPECT_EQ(Engine::Files::ReadAll(path + ".unreadable-1"), "second");
+}
+
+TEST_F(LocalStoreServiceTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    const std::string path = PathOf(Category::User);
+    // Every name it could go to is taken.
+    std::filesystem::create_directory(path + ".unreadable");
+    for (int n = 1; n < 100; ++n)
+        std::filesystem::create_directory(path + ".unreadable-" + std::to_string(n));
+    Engine::Files::WriteAtomic(path, "the player's bytes");
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_TRUE(service.isKept(Category::User));
+
+    GSErrorOpt got;
+    service.Save(Category::User, RootText(), [&](GSErrorOpt error) { got = error; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->type, GSErrorType::SaveFailed);
+    EXPECT_EQ(Engine::Files::ReadAll(path), "the player's bytes");
+    got.reset();
+    service.Save(Category::PermanentProgression, RootText(), [&](GSErrorOpt error) { got = error; });
+    EXPECT_FALSE(got) << "the other categories still save";
+}
+
+TEST_F(LocalStoreServiceTest, SetAsideMovesTheFileBesideItself) {
+    SaveAll(RootText());
+    const std::string path = PathOf(Category::EventProgression);
+    const auto bytes = Engine::Files::ReadAll(path);
+    EXPECT_TRUE(service.SetAside(Category::EventProgression, ".tampered", "failed its signature"));
+    EXPECT_FALSE(Engine::Files::Exists(path));
+    EXPECT_EQ(Engine::Files::ReadAll(path + ".tampered"), bytes);
+    EXPECT_FALSE(service.SetAside(Category::EventProgression, ".tampered", "again"))
+        << "nothing left to move";
 }
 
 TEST_F(LocalStoreServiceTest, AnAbsentCategoryIsWrittenAsNullObjectAndReadsAsNotDeserialized) {

@@ -138,8 +138,11 @@ TEST(StoreFilesCrashTest, EveryReloadAfterAKillGivesASavedStatePerCategory) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
 
         const auto files = OpenFiles(folder.path);  // opening clears what the kill left
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-            ASSERT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "kill " << kill;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_EQ(name.find(".tmp-"), std::string::npos) << "kill " << kill;
+            ASSERT_EQ(name.find(".unreadable"), std::string::npos) << "kill " << kill << ": a torn file";
+        }
         GSObjectPtr root;
         GSErrorOpt error;
         files->Load([&](GSSelectionType, LoadMethod, GSObjectPtr loaded, GSErrorOpt e) {

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/game/Terminal.h"
+
+namespace {
+
+TEST(TerminalPrintable, WritesOutWhatATerminalWouldActOn) {
+    struct Case {
+        const char* name;
+        std::string raw;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", "Moorfield 1.0", "Moorfield 1.0"},
+        {"line breaks and tabs", "a\nb\tc", "a\nb\tc"},
+        {"escape sequence", "\x1b[2J\x1b]0;title\x07", "\\x1B[2J\\x1B]0;title\\x07"},
+        {"carriage return and DEL", "ok\rno\x7f", "ok\\x0Dno\\x7F"},
+        {"NUL", std::string("a\0b", 3), "a\\x00b"},
+        {"UTF-8 kept", "Ünïcode €", "Ünïcode €"},
+        {"C1 control (CSI)",
+         "\xc2\x9b"
+         "2J",
+         "\\xC2\\x9B2J"},
+        {"a byte that is no UTF-8",
+         "\x9b"
+         "2J",
+         "\\x9B2J"},
+        {"a cut sequence", "\xe2\x82", "\\xE2\\x82"},
+        {"overlong form", "\xc0\xaf", "\\xC0\\xAF"},
+        {"surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Game::Printable(c.raw), c.shown) << c.name;
+}
+
+// Writes the text into a pipe from a thread of its own and closes it.
+class Input {
+public:
+    explicit Input(std::string text) {
+        EXPECT_EQ(::pipe(fds_), 0);
+        writer_ = std::thread([this, text = std::move(text)] {
+            size_t at = 0;
+            while (at < text.size()) {
+                const ssize_t n = ::write(fds_[1], text.data() + at, text.size() - at);
+                if (n <= 0)
+                    break;
+                at += size_t(n);
+            }
+            ::close(fds_[1]);
+        });
+    }
+    ~Input() {
+        writer_.join();
+        ::close(fds_[0]);
+    }
+    int fd() const { return fds_[0]; }
+
+private:
+    int fds_[2] = {-1, -1};
+    std::thread writer_;
+};
+
+std::vector<std::string> TakeAll(Game::Console& console) {
+    std::vector<std::string> lines;
+    while (auto line = console.TakeLine())
+        lines.push_back(*line);
+    return lines;
+}
+
+TEST(TerminalConsole, ALineLongerThanTheLimitIsDroppedWholeAndTheNextLinesKept) {
+    Game::Console console;
+    const std::string huge(5 * Game::Console::kMaxLineBytes, 'a');
+    const std::string longest(Game::Console::kMaxLineBytes, 'b');
+    Input input("first\n" + huge + "\n" + longest + "\nlast");
+    console.ReadAll(input.fd());
+    EXPECT_EQ(TakeAll(console), (std::vector<std::string>{"first", longest, "last"}));
+    EXPECT_EQ(console.droppedLongLines(), 1u);
+    EXPECT_TRUE(console.exhausted());
+}
+
+// Three times as many lines as the queue holds: the reader waits for room
+// (instead of reading on and throwing lines away) and every line arrives.
+TEST(TerminalConsole, AFullQueueHoldsTheReaderBackAndLosesNoLine) {
+    Game::Console console;
+    const size_t count = 3 * Game::Console::kMaxQueuedLines;
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += std::to_string(i) + "\n";
+    Input input(text);
+    std::thread reader([&] { console.ReadAll(input.fd()); });
+    std::vector<std::string> taken;
+    while (taken.size() < count) {
+        EXPECT_LE(console.queuedLines(), Game::Console::kMaxQueuedLines);
+        if (auto line = console.TakeLine())
+            taken.push_back(*line);
+        else
+            std::this_thread::yield();
+    }
+    reader.join();
+    ASSERT_EQ(taken.size(), count);
+    for (size_t i = 0; i < count; ++i)
+        ASSERT_EQ(taken[i], std::to_string(i));
+    EXPECT_TRUE(console.exhausted());
+}
+
+TEST(TerminalConsole, AQuitLineFromTheInputIsNotQueuedButRequestsTheQuit) {
+    Game::Console console;
+    Input input("1\n  Q \n2\n");
+    console.ReadAll(input.fd());
+    EXPECT_TRUE(console.quitRequested);
+    EXPECT_EQ(TakeAll(console), (std::vector<std::string>{"1", "2"}));
+}
+
+}  // namespace
