@@ -1,5 +1,7 @@
 #include "engine/Clock.h"
 
+#include <time.h>
+
 namespace Engine {
 
 namespace {
@@ -13,7 +15,25 @@ SystemTime Clock::UtcNow() {
         std::lock_guard lock(clockMutex);
         clock = installed;
     }
-    return clock ? clock->Now() : std::chrono::system_clock::now();
+    if (clock)
+        return clock->Now();
+    // Read directly: the standard clock multiplies the seconds into
+    // nanoseconds and wraps for a clock set far ahead or behind.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return FromRealtime(int64_t(now.tv_sec), int64_t(now.tv_nsec));
+}
+
+SystemTime Clock::FromRealtime(int64_t seconds, int64_t nanoseconds) {
+    using Nanoseconds = SystemTime::duration;
+    constexpr int64_t kPerSecond = 1'000'000'000;
+    constexpr int64_t kMaxSeconds = Nanoseconds::max().count() / kPerSecond;
+    constexpr int64_t kMinSeconds = Nanoseconds::min().count() / kPerSecond;
+    if (seconds >= kMaxSeconds)
+        return SystemTime::max();
+    if (seconds <= kMinSeconds)
+        return SystemTime::min();
+    return SystemTime(Nanoseconds(seconds * kPerSecond + nanoseconds));
 }
 
 void Clock::Set(std::shared_ptr<const UtcClock> clock) {

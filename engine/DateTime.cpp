@@ -79,9 +79,11 @@ DateTime DateTime::FromSystemTime(SystemTime time) {
 }
 
 SystemTime DateTime::ToSystemTime() const {
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
     const int64_t utc = kind_ == DateTimeKind::Local ? ToUniversalTime().ticks_ : ticks_;
-    return SystemTime(std::chrono::duration_cast<SystemTime::duration>(Ticks(utc - UnixEpochTicks)));
+    const int64_t sinceEpoch = utc - UnixEpochTicks;
+    return Clock::FromRealtime(
+        FloorDiv(sinceEpoch, TimeSpan::TicksPerSecond),
+        (sinceEpoch - FloorDiv(sinceEpoch, TimeSpan::TicksPerSecond) * TimeSpan::TicksPerSecond) * 100);
 }
 
 DateTime DateTime::UtcNow() {

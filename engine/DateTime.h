@@ -56,6 +56,7 @@ public:
     static DateTime Today();
     // A wall-clock instant as a UTC date-time (floored to the tick).
     static DateTime FromSystemTime(SystemTime time);
+    // Saturates at SystemTime's range (years 1677 to 2262).
     SystemTime ToSystemTime() const;
 
     static DateTime SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value.ticks_, kind); }
