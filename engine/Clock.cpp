@@ -2,21 +2,28 @@
 
 #include <time.h>
 
+#include <atomic>
+
 namespace Engine {
 
 namespace {
 std::mutex clockMutex;
 std::shared_ptr<const UtcClock> installed;
+// Whether a clock is installed: the game itself reads the system clock every
+// frame and need not take the lock for it.
+std::atomic<bool> anyInstalled{false};
 }  // namespace
 
 SystemTime Clock::UtcNow() {
-    std::shared_ptr<const UtcClock> clock;
-    {
-        std::lock_guard lock(clockMutex);
-        clock = installed;
+    if (anyInstalled.load(std::memory_order_acquire)) {
+        std::shared_ptr<const UtcClock> clock;
+        {
+            std::lock_guard lock(clockMutex);
+            clock = installed;
+        }
+        if (clock)
+            return clock->Now();
     }
-    if (clock)
-        return clock->Now();
     // Read directly: the standard clock multiplies the seconds into
     // nanoseconds and wraps for a clock set far ahead or behind.
     timespec now{};
@@ -39,6 +46,7 @@ SystemTime Clock::FromRealtime(int64_t seconds, int64_t nanoseconds) {
 void Clock::Set(std::shared_ptr<const UtcClock> clock) {
     std::lock_guard lock(clockMutex);
     installed = std::move(clock);
+    anyInstalled.store(installed != nullptr, std::memory_order_release);
 }
 
 }  // namespace Engine

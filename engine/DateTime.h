@@ -4,8 +4,10 @@
 // (unspecified, UTC or local). Equality and order look at the ticks only.
 //
 // Local time is the process's time zone (TZ, read through the C library); tests
-// pin it with setenv("TZ", ...) and tzset(). The current time comes from
-// Engine::Clock, so tests move it with a ManualClock.
+// pin it with setenv("TZ", ...) and tzset(). The offset is kept per thread for
+// the hour last asked about (up to a transition within it), so reading local
+// time every frame costs no C library call; a change of TZ is seen at once.
+// The current time comes from Engine::Clock, so tests move it with a ManualClock.
 //
 // Arithmetic that leaves 0001-01-01 .. 9999-12-31 23:59:59.9999999 throws
 // ArgumentOutOfRangeException; AddX(double) rounds to the nearest millisecond,
