@@ -27,8 +27,8 @@
 #include <string_view>
 
 #include "core/Debug.h"
+#include "core/files/TypographicQuotes.h"
 #include "core/json/JsonRecord.h"
-#include "core/text/TypographicQuotes.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 
@@ -117,7 +117,7 @@ protected:
     virtual Record BuildData(const std::string& text) { return RecordFromJson<T>(ParseCleaned(text)); }
 
     // The right single quotation mark becomes an apostrophe, the typographic
-    // double quotes plain ones (core/text/TypographicQuotes.h).
+    // double quotes plain ones (core/files/TypographicQuotes.h).
     static std::string CleanString(std::string_view text) { return TypographicQuotes::ToPlain(text); }
     // The text parsed as it is, then CleanString applied to its string values.
     static Engine::Json ParseCleaned(std::string_view text) {

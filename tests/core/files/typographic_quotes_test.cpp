@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text/TypographicQuotes.h"
+#include "core/files/TypographicQuotes.h"
 #include "engine/Json.h"
 
 using namespace Moorfield::Core;

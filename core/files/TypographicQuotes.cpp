@@ -1,4 +1,4 @@
-#include "core/text/TypographicQuotes.h"
+#include "core/files/TypographicQuotes.h"
 
 #include <vector>
 
