@@ -1,5 +1,6 @@
 #include "app/Preloader.h"
 
+#include <optional>
 #include <sstream>
 
 #include "analytics/BugSnagHelper.h"
@@ -17,6 +18,7 @@
 #include "data/DataManager.h"
 #include "engine/Cancellation.h"
 #include "engine/Format.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -89,11 +91,16 @@ void Preloader::Awake() {
     IResettableExtensions::RegisterForReset(&_instanceReset);
     // The boot bundles, in order, from the build's download settings.
     if (auto settings = Engine::Resources::Load<Engine::TextAsset>("Data/Settings/AssetDownloadSettings")) {
-        const auto json = Engine::Json::parse(settings->text, nullptr, false);
-        if (json.is_object() && json.contains("bundlesToLoad") && json["bundlesToLoad"].is_array())
-            for (const auto& name : json["bundlesToLoad"])
-                if (name.is_string())
-                    _bundlesToLoad.push_back(name.get<std::string>());
+        std::string error;
+        if (const std::optional<Engine::Json> json = Engine::TryParseJson(settings->text, &error)) {
+            if (const Engine::Json* names = Engine::JsonArray(*json, "bundlesToLoad"))
+                for (const Engine::Json& name : *names)
+                    if (name.is_string())
+                        _bundlesToLoad.push_back(name.get<std::string>());
+        } else {
+            Engine::Log(Engine::LogType::Error,
+                        _bugSnagTag + " the asset download settings are not readable: " + error);
+        }
         Engine::Resources::UnloadAsset(settings);
     } else {
         Engine::Log(Engine::LogType::Error, _bugSnagTag + " the asset download settings are missing");

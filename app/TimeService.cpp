@@ -1,6 +1,10 @@
 #include "app/TimeService.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace Moorfield::Services::Time {
 
@@ -139,12 +143,17 @@ void TimeService::ProcessPendingRequests() {
                 ready.push_back(timer);
         }
     for (const TimerPtr& timer : ready) {
-        if (timer->isRepetitive())
-            AmendTrigger(timer, timer->scheduledTime(),
-                         timer->scheduledTime() + timer->initialTimerDuration(), timer->callback(), true,
-                         false);
-        else
-            DeleteEventRequest(timer);
+        // An earlier callback of this pass may have moved this timer (it is no
+        // longer due) or cancelled it (its owner may be gone): either way it
+        // does not fire now.
+        if (!timer->eventReady() || !DeleteEventRequest(timer))
+            continue;
+        if (timer->isRepetitive()) {
+            timer->ModifyRequest(timer->scheduledTime(),
+                                 timer->scheduledTime() + timer->initialTimerDuration(), timer->callback(),
+                                 true);
+            InsertEventRequest(timer);
+        }
         if (const Timer::Callback callback = timer->callback())
             callback();
     }
@@ -157,17 +166,24 @@ Engine::DateTime TimeService::GetNextScheduledEventDateTime() const {
 }
 
 void TimeService::Step() {
-    if (_mode == TimeMode::RealTime) {
-        _now = Engine::DateTime::Now();
-        if (!_registeredEvents.empty())
+    // A callback that throws ends its pass, not the service: now must go on
+    // following the device clock, and later timers must still fire.
+    try {
+        if (_mode == TimeMode::RealTime) {
+            _now = Engine::DateTime::Now();
+            if (!_registeredEvents.empty())
+                ProcessPendingRequests();
+            return;
+        }
+        if (!_isSimulationRunning)
+            return;
+        for (int i = 0; i < kMaxSimulatedPassesPerFrame && !_registeredEvents.empty(); ++i) {
+            _now = GetNextScheduledEventDateTime();
             ProcessPendingRequests();
-        return;
-    }
-    if (!_isSimulationRunning)
-        return;
-    for (int i = 0; i < kMaxSimulatedPassesPerFrame && !_registeredEvents.empty(); ++i) {
-        _now = GetNextScheduledEventDateTime();
-        ProcessPendingRequests();
+        }
+    } catch (const std::exception& e) {
+        Engine::Log(Engine::LogType::Exception,
+                    std::string("[TimeService] a timer callback failed: ") + e.what());
     }
 }
 

@@ -7,7 +7,10 @@
 //
 // Unlike the game clock, a repeating timer is re-armed from its old due time by
 // its initial span, so periods follow each other without drift and a timer
-// that missed several fires once per frame until it has caught up.
+// that missed several fires once per frame until it has caught up. The due
+// timers of a pass are fixed before its first callback; one that an earlier
+// callback of the pass cancels or moves does not fire in it. A callback that
+// throws ends its pass (logged); the service goes on stepping.
 //
 // The instance is made on first use and never dropped; its frame task starts
 // at once (so now is set when instance() returns) and is started again when the

@@ -444,6 +444,13 @@ void TimerService::ForceUpdateNow() {
     _now = Engine::DateTime::Now();
 }
 
+Engine::DateTime TimerService::WithServerOffset(Engine::DateTime device) const {
+    // Saturates: the device clock may run on past where the offset was fitted.
+    const int64_t ticks = std::clamp(device.Ticks() + _serverOffset.Ticks(), Engine::DateTime::MinTicks,
+                                     Engine::DateTime::MaxTicks);
+    return Engine::DateTime(ticks, device.Kind());
+}
+
 void TimerService::StartSimulation() {
     if (mode == TimerServiceMode::SimulatedTime)
         _isSimulationRunning = true;
@@ -460,13 +467,19 @@ void TimerService::HandleTimeFromServer(const Engine::Json& data) {
     const Engine::DateTime server = BackendServiceCallManager::ParseServerDateLocal(data.get<std::string>());
     if (server.Ticks() == 0)
         return;
-    const Engine::TimeSpan tolerance = Engine::TimeSpan::FromSeconds(30);
-    const Engine::DateTime deviceUtc = Engine::DateTime::UtcNow();
-    const Engine::DateTime corrected = deviceUtc + _serverOffset;
-    if (corrected >= server - tolerance && corrected <= server + tolerance)
+    // In ticks: a server or device clock at an end of the date range must not
+    // throw out of the reply handler. The corrected time is kept a day inside
+    // the range, so now() and the times derived from it stay dates.
+    constexpr int64_t tolerance = 30 * Engine::TimeSpan::TicksPerSecond;
+    constexpr int64_t margin = Engine::TimeSpan::TicksPerDay;
+    const int64_t deviceUtc = Engine::DateTime::UtcNow().Ticks();
+    const int64_t corrected = deviceUtc + _serverOffset.Ticks();
+    if (corrected >= server.Ticks() - tolerance && corrected <= server.Ticks() + tolerance)
         return;
     const Engine::TimeSpan old = _serverOffset;
-    _serverOffset = (server + tolerance) - deviceUtc;
+    const int64_t target = std::clamp(server.Ticks() + tolerance, Engine::DateTime::MinTicks + margin,
+                                      Engine::DateTime::MaxTicks - margin);
+    _serverOffset = Engine::TimeSpan(target - deviceUtc);
     AdjustAllTimers(_serverOffset - old);
 }
 
@@ -501,6 +514,6 @@ bool TimerService::ExtendedPauseDuration() const {
         return false;
     // Both sides on the corrected clock, read now: the device clock alone may be
     // days off the server, and the frame's _now may still be from before the pause.
-    const Engine::DateTime current = Engine::DateTime::Now() + _serverOffset;
+    const Engine::DateTime current = WithServerOffset(Engine::DateTime::Now());
     return current > _lostFocusTime.AddSeconds(double(configuration->maxGamePauseTime()));
 }

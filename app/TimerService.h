@@ -133,7 +133,7 @@ public:
     // Set with the scene, before the component wakes.
     TimerServiceMode mode = TimerServiceMode::RealTime;
 
-    Engine::DateTime now() const { return _now + _serverOffset; }
+    Engine::DateTime now() const { return WithServerOffset(_now); }
     Engine::DateTime utcNow() const { return now().ToUniversalTime(); }
     Engine::TimeSpan serverOffset() const { return _serverOffset; }
     Engine::DateTime simulationStartingTime() const;
@@ -204,6 +204,8 @@ private:
     void Attach(TimerEventRequestPtr trigger);
     // False when the trigger is no longer scheduled (it stays out).
     bool ReArm(TimerEventRequest& trigger, const PassReference& pass);
+    // A device time corrected by the server offset, kept within the date range.
+    Engine::DateTime WithServerOffset(Engine::DateTime device) const;
 
     Schedule _registeredEvents;
     // Emptied lists kept with their memory for the next new due time: a

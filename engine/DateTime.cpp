@@ -1,6 +1,7 @@
 #include "engine/DateTime.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 namespace Engine {
@@ -46,6 +47,64 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// The zone's offset from UTC at a Unix second, as the C library gives it.
+int64_t ZoneOffsetSeconds(int64_t seconds) {
+    const std::time_t at = std::time_t(seconds);
+    std::tm local{};
+    if (!localtime_r(&at, &local))
+        return 0;
+    return int64_t(local.tm_gmtoff);
+}
+
+// The local offset of the span of UTC seconds last asked about, one per
+// thread. Every frame asks for local time twice, and a zone's offset changes
+// only at its transitions, which fall on whole hours or quarter hours and
+// never twice within one hour. So the offset is looked up at the two ends of
+// the hour that holds the second asked for: when they agree it holds for that
+// whole hour; when they differ, the transition is found by halving and the
+// span is the part of the hour on the asked second's side of it.
+//
+// The span is dropped when TZ changes (setenv and tzset, as tests do): the
+// environment string is compared by address, and glibc never reuses the
+// address of a released value for another one.
+struct LocalOffsetSpan {
+    int64_t from = 0;    // first UTC tick of the span
+    int64_t until = 0;   // first tick past it; empty while from == until
+    int64_t offset = 0;  // in ticks
+    const char* zone = nullptr;
+};
+
+int64_t CachedLocalOffsetTicks(int64_t utcTicks) {
+    thread_local LocalOffsetSpan span;
+    const char* zone = std::getenv("TZ");
+    if (utcTicks >= span.from && utcTicks < span.until && zone == span.zone)
+        return span.offset;
+    const int64_t seconds = FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
+    const int64_t hour = FloorDiv(seconds, 3600) * 3600;
+    const int64_t first = ZoneOffsetSeconds(hour);
+    const int64_t last = ZoneOffsetSeconds(hour + 3599);
+    int64_t from = hour, until = hour + 3600, offset = first;
+    if (first != last) {
+        // The first second of the later offset is in (hour, hour + 3599].
+        int64_t low = hour, high = hour + 3599;
+        while (high - low > 1) {
+            const int64_t middle = low + (high - low) / 2;
+            (ZoneOffsetSeconds(middle) == first ? low : high) = middle;
+        }
+        if (seconds < high) {
+            until = high;
+        } else {
+            from = high;
+            offset = last;
+        }
+    }
+    const auto ticks = [](int64_t unixSeconds) {
+        return DateTime::UnixEpochTicks + unixSeconds * TimeSpan::TicksPerSecond;
+    };
+    span = {ticks(from), ticks(until), offset * TimeSpan::TicksPerSecond, zone};
+    return span.offset;
+}
+
 }  // namespace
 
 DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
@@ -79,9 +138,11 @@ DateTime DateTime::FromSystemTime(SystemTime time) {
 }
 
 SystemTime DateTime::ToSystemTime() const {
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
     const int64_t utc = kind_ == DateTimeKind::Local ? ToUniversalTime().ticks_ : ticks_;
-    return SystemTime(std::chrono::duration_cast<SystemTime::duration>(Ticks(utc - UnixEpochTicks)));
+    const int64_t sinceEpoch = utc - UnixEpochTicks;
+    return Clock::FromRealtime(
+        FloorDiv(sinceEpoch, TimeSpan::TicksPerSecond),
+        (sinceEpoch - FloorDiv(sinceEpoch, TimeSpan::TicksPerSecond) * TimeSpan::TicksPerSecond) * 100);
 }
 
 DateTime DateTime::UtcNow() {
@@ -205,11 +266,7 @@ DateTime DateTime::AddYears(int32_t years) const {
 }
 
 TimeSpan DateTime::LocalOffsetAtUtc(int64_t utcTicks) {
-    const std::time_t seconds = std::time_t(FloorDiv(utcTicks - UnixEpochTicks, TimeSpan::TicksPerSecond));
-    std::tm local{};
-    if (!localtime_r(&seconds, &local))
-        return TimeSpan();
-    return TimeSpan(int64_t(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
+    return TimeSpan(CachedLocalOffsetTicks(utcTicks));
 }
 
 TimeSpan DateTime::LocalOffsetAtLocal(int64_t localTicks) {

@@ -4,8 +4,10 @@
 // (unspecified, UTC or local). Equality and order look at the ticks only.
 //
 // Local time is the process's time zone (TZ, read through the C library); tests
-// pin it with setenv("TZ", ...) and tzset(). The current time comes from
-// Engine::Clock, so tests move it with a ManualClock.
+// pin it with setenv("TZ", ...) and tzset(). The offset is kept per thread for
+// the hour last asked about (up to a transition within it), so reading local
+// time every frame costs no C library call; a change of TZ is seen at once.
+// The current time comes from Engine::Clock, so tests move it with a ManualClock.
 //
 // Arithmetic that leaves 0001-01-01 .. 9999-12-31 23:59:59.9999999 throws
 // ArgumentOutOfRangeException; AddX(double) rounds to the nearest millisecond,
@@ -56,6 +58,7 @@ public:
     static DateTime Today();
     // A wall-clock instant as a UTC date-time (floored to the tick).
     static DateTime FromSystemTime(SystemTime time);
+    // Saturates at SystemTime's range (years 1677 to 2262).
     SystemTime ToSystemTime() const;
 
     static DateTime SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value.ticks_, kind); }

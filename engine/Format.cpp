@@ -461,6 +461,24 @@ std::string FormatInteger(uint64_t magnitude, bool negative, std::string_view fo
     return FormatNumber(n, format, int(std::max<size_t>(1, std::to_string(magnitude).size())), true, nullptr);
 }
 
+// The index or the alignment width of a format item: digits from `at`, below
+// kMaxItemNumber as .NET requires (so a width can neither wrap nor ask for
+// gigabytes of padding). Throws FormatException.
+constexpr int kMaxItemNumber = 1'000'000;
+int ItemNumber(std::string_view format, size_t& at) {
+    const size_t start = at;
+    int value = 0;
+    while (at < format.size() && format[at] >= '0' && format[at] <= '9') {
+        value = value * 10 + (format[at] - '0');
+        if (value >= kMaxItemNumber)
+            throw FormatException("Input string was not in a correct format.");
+        ++at;
+    }
+    if (at == start)
+        throw FormatException("Input string was not in a correct format.");
+    return value;
+}
+
 }  // namespace
 
 std::string FormatArg::ToString(std::string_view format) const {
@@ -508,15 +526,7 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
         }
         // {index[,alignment][:format]}
         ++i;
-        size_t index = 0;
-        bool digits = false;
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-            index = index * 10 + size_t(format[i] - '0');
-            digits = true;
-            ++i;
-        }
-        if (!digits)
-            throw FormatException("Input string was not in a correct format.");
+        const size_t index = size_t(ItemNumber(format, i));
         int alignment = 0;
         if (i < format.size() && format[i] == ',') {
             ++i;
@@ -525,14 +535,7 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
                 negative = true;
                 ++i;
             }
-            bool alignDigits = false;
-            while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-                alignment = alignment * 10 + (format[i] - '0');
-                alignDigits = true;
-                ++i;
-            }
-            if (!alignDigits)
-                throw FormatException("Input string was not in a correct format.");
+            alignment = ItemNumber(format, i);
             if (negative)
                 alignment = -alignment;
         }
@@ -593,14 +596,18 @@ double ParseDouble(std::string_view text) {
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         plain += t[i++];
-    int integerDigits = 0, fractionDigits = 0, leadingZeros = 0;
+    // The decimal order of the first significant digit (1 for "5", 0 for
+    // "0.5", -2 for "0.005"): with the exponent, whether a value out of range
+    // is too large or too small.
+    int64_t integerDigits = 0, fractionDigits = 0;
+    int64_t order = 0;
     bool significant = false;
     while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || (t[i] == ',' && integerDigits > 0))) {
         if (t[i] != ',') {
             if (t[i] != '0')
                 significant = true;
-            if (!significant)
-                ++leadingZeros;
+            if (significant)
+                ++order;
             plain += t[i];
             ++integerDigits;
         }
@@ -609,26 +616,36 @@ double ParseDouble(std::string_view text) {
     if (i < t.size() && t[i] == '.') {
         plain += t[i++];
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            if (!significant && t[i] == '0')
+                --order;
+            else
+                significant = true;
             plain += t[i++];
             ++fractionDigits;
         }
     }
     if (integerDigits + fractionDigits == 0)
         throw BadNumber();
-    long exponent = 0;
+    // Saturates far past any double's range, so no exponent text can wrap.
+    constexpr int64_t kExponentLimit = 1'000'000'000;
+    int64_t exponent = 0;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         plain += 'e';
         ++i;
-        std::string digits;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            digits += t[i++];
+        bool negative = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            negative = t[i] == '-';
+            plain += t[i++];
+        }
         const size_t start = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-            digits += t[i++];
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            exponent = std::min(exponent * 10 + (t[i] - '0'), kExponentLimit);
+            plain += t[i++];
+        }
         if (i == start)
             throw BadNumber();
-        plain += digits;
-        exponent = std::strtol(digits.c_str(), nullptr, 10);
+        if (negative)
+            exponent = -exponent;
     }
     if (i != t.size())
         throw BadNumber();
@@ -639,7 +656,7 @@ double ParseDouble(std::string_view text) {
         throw BadNumber();
     if (error == std::errc::result_out_of_range) {
         // Too large overflows; too small is zero.
-        if (integerDigits - leadingZeros + exponent > 0)
+        if (order + exponent > 0)
             throw OverflowException("Value was either too large or too small for a Double.");
         return plain[0] == '-' ? -0.0 : 0.0;
     }

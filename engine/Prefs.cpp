@@ -1,7 +1,10 @@
 #include "engine/Prefs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -23,14 +26,13 @@ void PrefsStore::Load() {
             SetAside("it cannot be read");
         return;
     }
-    try {
-        auto parsed = nlohmann::ordered_json::parse(*text);
-        if (!parsed.is_object())
-            return SetAside("it does not hold an object");
-        values_ = std::move(parsed);
-    } catch (const std::exception& e) {
-        SetAside(e.what());
-    }
+    std::string error;
+    std::optional<Json> parsed = TryParseJson(*text, &error);
+    if (!parsed)
+        return SetAside(error);
+    if (!parsed->is_object())
+        return SetAside("it does not hold an object");
+    values_ = std::move(*parsed);
 }
 
 // The file holds the per-install id (and so every pass phrase made from it):
@@ -59,7 +61,7 @@ void PrefsStore::SetInt(const std::string& key, int32_t value) {
     dirty_ = true;
 }
 
-const nlohmann::ordered_json* PrefsStore::Find(const std::string& key, const char* type) {
+const Json* PrefsStore::Find(const std::string& key, const char* type) {
     Load();
     auto it = values_.find(key);
     if (it == values_.end() || !it->is_object())
@@ -69,11 +71,8 @@ const nlohmann::ordered_json* PrefsStore::Find(const std::string& key, const cha
 }
 
 int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) {
-    const auto* value = Find(key, "int");
-    if (!value || !value->is_number_integer())
-        return defaultValue;
-    const int64_t wide = value->get<int64_t>();
-    return wide < INT32_MIN || wide > INT32_MAX ? defaultValue : int32_t(wide);
+    const std::optional<int64_t> wide = JsonNatural(Find(key, "int"));
+    return !wide || *wide < INT32_MIN || *wide > INT32_MAX ? defaultValue : int32_t(*wide);
 }
 
 void PrefsStore::SetFloat(const std::string& key, float value) {
@@ -83,8 +82,11 @@ void PrefsStore::SetFloat(const std::string& key, float value) {
 }
 
 float PrefsStore::GetFloat(const std::string& key, float defaultValue) {
-    const auto* value = Find(key, "float");
-    return value && value->is_number() ? value->get<float>() : defaultValue;
+    // The file is outside input: a number past a float's range is no float.
+    const std::optional<double> wide = JsonNumber(Find(key, "float"));
+    if (!wide || !(std::fabs(*wide) <= double(std::numeric_limits<float>::max())))
+        return defaultValue;
+    return float(*wide);
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
@@ -111,7 +113,7 @@ void PrefsStore::DeleteKey(const std::string& key) {
 
 void PrefsStore::DeleteAll() {
     Load();
-    values_ = nlohmann::ordered_json::object();
+    values_ = Json::object();
     dirty_ = true;
 }
 
@@ -123,7 +125,9 @@ void PrefsStore::Save() {
         return;
     }
     try {
-        Files::WriteAtomic(path_, values_.dump(1), true);
+        // A string that is not UTF-8 is written as U+FFFD rather than failing
+        // every later save.
+        Files::WriteAtomic(path_, values_.dump(1, ' ', false, Json::error_handler_t::replace), true);
         dirty_ = false;
     } catch (const std::exception& e) {
         Log(LogType::Error, std::string("[Prefs] could not save: ") + e.what());

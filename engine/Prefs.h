@@ -5,14 +5,16 @@
 // type: reading it as another type gives the default. The file is private to
 // its owner (mode 0600). A file that cannot be read is renamed to
 // "prefs.json.unreadable" (or "...unreadable-N") and logged, and the store
-// starts empty; when it cannot even be renamed it is never written over.
+// starts empty; when it cannot even be renamed it is never written over. A file
+// nested deeper than kMaxJsonDepth is unreadable too: nothing recursive ever
+// walks more than that.
 //
 // Threading: main thread only.
 
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/Json.h"
 
 namespace Engine {
 
@@ -35,9 +37,9 @@ public:
 private:
     void Load();
     void SetAside(const std::string& reason);
-    const nlohmann::ordered_json* Find(const std::string& key, const char* type);
+    const Json* Find(const std::string& key, const char* type);
     std::string path_;
-    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+    Json values_ = Json::object();
     bool loaded_ = false;
     bool dirty_ = false;
     bool keepFile_ = false;

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <thread>
 #include <unordered_map>
 
@@ -47,24 +48,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<WebTransfer*>(user);
     const size_t bytes = size * count;
-    const std::string line = Trim(std::string(data, bytes));
-    if (line.rfind("HTTP/", 0) == 0) {
-        // A new response begins (after a redirect or an interim reply): forget the last one's headers.
-        transfer->statusLine = line;
-        transfer->receivedHeaders.clear();
-    } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
-        const std::string name = Trim(line.substr(0, colon));
-        const std::string value = Trim(line.substr(colon + 1));
-        transfer->receivedHeaders[name] = value;
-        if (transfer->download && strcasecmp(name.c_str(), "Content-Length") == 0) {
-            char* end = nullptr;
-            const unsigned long long length = std::strtoull(value.c_str(), &end, 10);
-            if (end && *end == '\0' && !value.empty())
-                transfer->download->ReceiveContentLength(length);
-        }
-    }
+    ReadHeaderLine(*static_cast<WebTransfer*>(user), std::string_view(data, bytes));
     return bytes;
 }
 
@@ -89,6 +74,28 @@ void ReleaseEasy(CURLM* multi, WebTransfer& transfer) {
 }
 
 }  // namespace
+
+void ReadHeaderLine(WebTransfer& transfer, std::string_view text) {
+    const std::string line = Trim(std::string(text));
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new response begins (after a redirect or an interim reply): forget the last one's headers.
+        transfer.statusLine = line;
+        transfer.receivedHeaders.clear();
+    } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
+        const std::string name = Trim(line.substr(0, colon));
+        const std::string value = Trim(line.substr(colon + 1));
+        transfer.receivedHeaders[name] = value;
+        if (transfer.download && strcasecmp(name.c_str(), "Content-Length") == 0) {
+            // Digits only: strtoull would take "-1" as 2^64 - 1 and saturate
+            // an overlong number.
+            uint64_t length = 0;
+            const char* const last = value.data() + value.size();
+            const auto [end, error] = std::from_chars(value.data(), last, length);
+            if (!value.empty() && error == std::errc() && end == last)
+                transfer.download->ReceiveContentLength(length);
+        }
+    }
+}
 
 // Shared ownership keeps the thread (and its mutex) alive until the last sent
 // request lets go of it, even when that request is a static destroyed after

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,13 @@ struct WebTransfer {
     HeaderMap receivedHeaders;
     char errorBuffer[256] = {};
 };
+
+// One header line of a reply as libcurl hands it over (line end included): a
+// status line ("HTTP/...") starts a new response and forgets the last one's
+// headers; "Name: value" is kept (trimmed; a later line of the same name wins);
+// a numeric Content-Length goes to the download handler. Other lines are
+// ignored. Transfer thread only.
+void ReadHeaderLine(WebTransfer& transfer, std::string_view line);
 
 class WebTransferThread {
 public:

@@ -90,10 +90,13 @@ protected:
     std::string Deserialize(const std::string& path) override { return Open(path); }
     std::string DeserializeWithJsonMapper(const std::string& path) override { return Open(path); }
 
+    // The decrypted text is cleaned as a plain file's is: parsed, then its
+    // string values. A custom parser reads that cleaned document.
     Record BuildData(const std::string& text) override {
+        const Engine::Json document = Base::ParseCleaned(text);
         if (_customParser)
-            return _customParser->Parse(text);
-        return RecordFromJson<T>(Engine::ParseJson(text));
+            return _customParser->Parse(document);
+        return RecordFromJson<T>(document);
     }
 
     std::string Encrypt(const std::string& json) const {

@@ -25,18 +25,33 @@ State& state() {
     return s;
 }
 
+// A random version-4 UUID in its lower-case text form.
+std::string NewUuidText() {
+    Moorfield::Core::Bytes bytes = Crypto::RandomBytes(16);
+    bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);
+    const std::string hex = Crypto::ToHex(bytes);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
+}
+
 // The device id, or this install's own random id where the platform has none.
 std::string DeviceOrInstallId() {
     const std::string deviceId = Engine::Device::facts().deviceUniqueIdentifier;
     if (!deviceId.empty())
         return deviceId;
-    std::string installId = Engine::Prefs::GetString(PlayerID::INSTALL_ID_PREF_KEY);
-    if (installId.empty()) {
-        installId = Crypto::ToHex(Crypto::RandomBytes(16));
-        Engine::Prefs::SetString(PlayerID::INSTALL_ID_PREF_KEY, installId);
-        // Written now: an id lost to a crash would orphan every encrypted cache.
-        Engine::Prefs::Save();
-    }
+    std::string installId = Engine::Prefs::GetString(PlayerID::DEVICE_ID_PREF_KEY);
+    if (!installId.empty())
+        return installId;
+    // An id kept by an earlier build names this install's account and every
+    // encrypted cache: it moves to the new key rather than being replaced.
+    installId = Engine::Prefs::GetString(PlayerID::LEGACY_INSTALL_ID_PREF_KEY);
+    if (installId.empty())
+        installId = NewUuidText();
+    Engine::Prefs::SetString(PlayerID::DEVICE_ID_PREF_KEY, installId);
+    Engine::Prefs::DeleteKey(PlayerID::LEGACY_INSTALL_ID_PREF_KEY);
+    // Written now: an id lost to a crash would orphan every encrypted cache.
+    Engine::Prefs::Save();
     return installId;
 }
 

@@ -7,8 +7,10 @@
 //
 // The id is the MD5 of the device id followed by a fixed salt. Where the
 // platform has no device id (Device::facts().deviceUniqueIdentifier empty) a
-// random id is made once per install, kept in the preferences under
-// "player_install_id" and hashed in its place, so no two installs share an id.
+// random UUID text is made once per install, kept in the preferences under
+// "player_device_id" and hashed in its place, so no two installs share an id.
+// An id kept under the earlier key "player_install_id" is moved to the new key
+// once and goes on being used.
 //
 // Threading: the first GetPlayerID runs on the main thread (it may touch the
 // preferences); afterwards any thread may read the cached id. The advertising
@@ -24,7 +26,9 @@ namespace Moorfield::Services::PlayerID {
 class PlayerID {
 public:
     static constexpr const char* SALT = "~qrtmzw";
-    static constexpr const char* INSTALL_ID_PREF_KEY = "player_install_id";
+    static constexpr const char* DEVICE_ID_PREF_KEY = "player_device_id";
+    // Where earlier builds kept the same id; read once and moved.
+    static constexpr const char* LEGACY_INSTALL_ID_PREF_KEY = "player_install_id";
 
     // The platform's answer to an advertising id request.
     using AdvertisingIdAnswer =

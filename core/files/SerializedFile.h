@@ -11,7 +11,8 @@
 // Every write goes through Engine::Files::WriteAtomic (temporary file in the
 // same folder, flushed, renamed over the old one), so a crash mid-write leaves
 // the old record or the new one. Saves do not create a missing folder: they log
-// the error and write nothing. The file's text is parsed exactly as it is read.
+// the error and write nothing. The file's text is parsed exactly as it is read;
+// then the typographic quotes in its string values are made plain (CleanString).
 //
 // T is a JSON record (core/json/JsonRecord.h). Both serialiser forms write the
 // record's JSON form: the engine form indented when asked, the mapper form
@@ -26,6 +27,7 @@
 #include <string_view>
 
 #include "core/Debug.h"
+#include "core/files/TypographicQuotes.h"
 #include "core/json/JsonRecord.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -112,7 +114,17 @@ protected:
     virtual std::string DeserializeWithJsonMapper(const std::string& path) {
         return SerializedFile::Deserialize(path);
     }
-    virtual Record BuildData(const std::string& text) { return RecordFromJson<T>(Engine::ParseJson(text)); }
+    virtual Record BuildData(const std::string& text) { return RecordFromJson<T>(ParseCleaned(text)); }
+
+    // The right single quotation mark becomes an apostrophe, the typographic
+    // double quotes plain ones (core/files/TypographicQuotes.h).
+    static std::string CleanString(std::string_view text) { return TypographicQuotes::ToPlain(text); }
+    // The text parsed as it is, then CleanString applied to its string values.
+    static Engine::Json ParseCleaned(std::string_view text) {
+        Engine::Json document = Engine::ParseJson(text);
+        TypographicQuotes::ToPlainInStrings(document);
+        return document;
+    }
 
     void ValidateDirectory() const {
         if (!std::filesystem::is_directory(_directory))

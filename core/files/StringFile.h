@@ -1,7 +1,8 @@
 #pragma once
 // Moorfield::Core::StringFile: a SerializedFile whose record is the file's text
-// itself, written and read unchanged (pretty print means nothing here). A
-// missing file loaded without a default maker reads as "{}" and a line feed.
+// itself, written unchanged (pretty print means nothing here) and read back
+// with CleanString applied to the whole text, as it is not parsed. A missing
+// file loaded without a default maker reads as "{}" and a line feed.
 //
 // Threading: one thread at a time per instance.
 
@@ -28,7 +29,9 @@ public:
     }
 
 protected:
-    Record BuildData(const std::string& text) override { return std::make_shared<std::string>(text); }
+    Record BuildData(const std::string& text) override {
+        return std::make_shared<std::string>(CleanString(text));
+    }
 };
 
 }  // namespace Moorfield::Core

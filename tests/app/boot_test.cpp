@@ -14,6 +14,7 @@
 #include "app/UnixTimerService.h"
 #include "engine/Device.h"
 #include "engine/Fields.h"
+#include "engine/Files.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
@@ -798,3 +799,31 @@ TEST_F(ControllerFixture, TheStandInPreloaderMarksTheSceneLoaded) {
 }
 
 }  // namespace
+
+TEST(PreloaderSettings, BootBundlesComeFromTheDownloadSettingsAndADeepFileIsRefused) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> bundles;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"plain", R"({"bundlesToLoad": ["data", 7, "prefabs"]})", {"data", "prefabs"}, 0},
+        {"not JSON", R"({"bundlesToLoad": ["data")", {}, 1},
+        // 30,000 levels (60 KB): refused before anything walks it.
+        {"too deep",
+         R"({"bundlesToLoad": ["data", )" + std::string(30'000, '[') + std::string(30'000, ']') + "]}",
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameDriver driver;
+        Engine::Files::WriteAtomic(
+            driver.dataFolder() + "/resources/Data/Settings/AssetDownloadSettings.json", c.text);
+        Engine::Testing::LogCapture log;
+        auto* preloader = Engine::Node::Create("Preloader")->AddComponent<Preloader>();
+        EXPECT_EQ(preloader->bundlesToLoad(), c.bundles);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), c.errors);
+    }
+}

@@ -207,6 +207,38 @@ TEST_F(TimerServiceTest, ServerTimeCorrectionTable) {
     }
 }
 
+// A server time at an end of the date range, or a device clock at an end of
+// what it can hold, moves the offset without throwing out of the reply
+// handler, and the corrected time stays a date.
+TEST_F(TimerServiceTest, ServerTimesAtTheEndsOfTheRangeKeepTheClockReadable) {
+    struct Case {
+        const char* what;
+        Engine::SystemTime device;
+        const char* server;
+    };
+    const Case cases[] = {
+        {"server at the last second", Engine::Testing::DefaultTestTime(), "31/12/9999 23:59:59"},
+        {"server at the first second", Engine::Testing::DefaultTestTime(), "01/01/0001 00:00:05"},
+        {"device far behind, server at the end", Engine::SystemTime::min() + std::chrono::hours(30),
+         "31/12/9999 23:59:59"},
+        {"device far ahead, server at the start", Engine::SystemTime::max() - std::chrono::hours(30),
+         "01/01/0001 00:00:01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.clock().SetNow(c.device);
+        auto* fresh = Engine::Node::Create("Loading")->AddComponent<TimerService>();
+        fresh->Initialize();
+        EXPECT_NO_THROW(fresh->HandleTimeFromServer(Engine::Json(c.server)));
+        EXPECT_NE(fresh->serverOffset(), TimeSpan::Zero());
+        EXPECT_NO_THROW((void)fresh->now());
+        EXPECT_NO_THROW((void)fresh->utcNow());
+        EXPECT_NO_THROW(driver.Step());
+        Engine::Node::Destroy(fresh->node());
+        driver.Step();
+    }
+}
+
 TEST_F(TimerServiceTest, ServerTimeArrivesThroughTheBackendsAuxiliaryHandler) {
     const DateTime server = DateTime::UtcNow().AddHours(1);
     backend.DeliverAuxiliary(Engine::Json{{"serverTime", server.ToString("dd/MM/yyyy HH:mm:ss")}});

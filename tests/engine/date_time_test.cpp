@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
@@ -296,4 +299,54 @@ TEST(DateTimeTest, ParseReadsTheTextFormsBack) {
         EXPECT_FALSE(DateTime::TryParse(bad, out));
         EXPECT_EQ(out, DateTime());
     }
+}
+
+// The local offset is kept for the span last asked about; it must match the C
+// library's answer at every second whatever the order of the questions: around
+// transitions on the hour, on the half and quarter hour, at odd minutes, and
+// after a change of zone within the same hour.
+TEST(DateTimeTest, TheLocalOffsetMatchesTheCLibraryAtEverySecond) {
+    const auto direct = [](int64_t seconds) {
+        const std::time_t at = std::time_t(seconds);
+        std::tm local{};
+        localtime_r(&at, &local);
+        return int64_t(local.tm_gmtoff);
+    };
+    const auto cached = [](int64_t seconds) {
+        return DateTime::LocalOffsetAtUtc(DateTime::UnixEpochTicks + seconds * TimeSpan::TicksPerSecond)
+                   .Ticks() /
+               TimeSpan::TicksPerSecond;
+    };
+    const char* zones[] = {
+        "CET-1CEST,M3.5.0,M10.5.0/3",                         // whole hours
+        "NST3:30NDT,M3.2.0,M11.1.0",                          // half-hour offset
+        "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",               // a half-hour shift
+        "<+0530>-5:30<+0545>-5:45,M3.5.0/0:17,M10.5.0/4:43",  // quarter-hour offsets, odd minutes
+        "UTC0",
+    };
+    std::mt19937 order(20260329);
+    const int64_t start = 1767225600;  // 2026-01-01 00:00 UTC
+    for (const char* name : zones) {
+        SCOPED_TRACE(name);
+        TimeZone zone(name);
+        std::vector<int64_t> transitions;
+        for (int64_t t = start; t < start + 366 * 86400; t += 433) {
+            ASSERT_EQ(cached(t), direct(t)) << t;
+            if (direct(t) != direct(t + 433))
+                transitions.push_back(t);
+        }
+        for (const int64_t near : transitions) {
+            std::vector<int64_t> seconds;
+            for (int64_t t = near - 3600; t <= near + 3600 + 433; ++t)
+                seconds.push_back(t);
+            std::shuffle(seconds.begin(), seconds.end(), order);
+            for (const int64_t t : seconds)
+                ASSERT_EQ(cached(t), direct(t)) << t;
+        }
+    }
+    // A zone change within one hour is seen at once.
+    TimeZone utc("UTC0");
+    EXPECT_EQ(cached(start), 0);
+    TimeZone east("<+03>-3");
+    EXPECT_EQ(cached(start), 3 * 3600);
 }

@@ -160,6 +160,31 @@ TEST(ParseNumberTest, DoubleTable) {
     EXPECT_THROW(Engine::ParseDouble("1e400"), Engine::OverflowException);
 }
 
+TEST(ParseNumberTest, ExponentsPastAnyRangeOverflowOrGoToZero) {
+    for (const char* big : {"1e99999999999999999999", "1e400", "-5e309", "0.5e309", "1e+400",
+                            "123e99999999999999999999999999999999"}) {
+        SCOPED_TRACE(big);
+        EXPECT_THROW(Engine::ParseDouble(big), Engine::OverflowException);
+    }
+    const std::string tiny = "0." + std::string(700, '0') + "1e10";
+    for (const std::string& small : {std::string("1e-99999999999999999999"), tiny, std::string("-1e-400")}) {
+        SCOPED_TRACE(small);
+        EXPECT_EQ(Engine::ParseDouble(small), 0.0);
+    }
+    EXPECT_EQ(Engine::ParseDouble("0.001e310"), 1e307);
+    EXPECT_EQ(Engine::ParseDouble("0e99999999999999999999"), 0.0);
+}
+
+TEST(FormatCompositeTest, IndexAndWidthStayBelowAMillion) {
+    EXPECT_EQ(Format("[{0,5}|{0,-5}]", "ab"), "[   ab|ab   ]");
+    EXPECT_EQ(Format("{0,999999}", "x").size(), 999'999u);
+    for (const char* bad : {"{0,1000000}", "{0,-1000000}", "{0,2147483648}", "{0,4294967297}", "{1000000}",
+                            "{18446744073709551616}", "{0,}", "{,1}"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(Format(bad, "x"), Engine::FormatException);
+    }
+}
+
 TEST(ParseNumberTest, RoundTripsThroughR) {
     for (const double v : {0.1, 1.0 / 3.0, 123456.789, -1e-300, 9007199254740993.0, 5e-324}) {
         EXPECT_EQ(Engine::ParseDouble(FormatArg(v).ToString("R")), v);

@@ -75,8 +75,13 @@ TEST(PrefsTest, TypedReadsDeletesAndDefaults) {
 }
 
 TEST(PrefsTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
-    for (const char* bad : {"{not json", "[1,2]", "{\"player_device_id\": {\"string\": \"abc\""}) {
-        SCOPED_TRACE(bad);
+    // 30,000 levels (60 KB): parsed, it would be copied and written recursively at
+    // every change and save.
+    const std::string deep =
+        "{\"a\":{\"string\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}}";
+    for (const std::string& bad : {std::string("{not json"), std::string("[1,2]"),
+                                   std::string("{\"player_device_id\": {\"string\": \"abc\""), deep}) {
+        SCOPED_TRACE(bad.substr(0, 40));
         TempFolder folder;
         const std::string path = folder.path + "/persistent/prefs.json";
         Files::WriteAtomic(path, bad);
@@ -92,6 +97,35 @@ TEST(PrefsTest, UnreadableFileIsKeptAsideAndNeverOverwritten) {
         FrameDriver driver(FrameDriverOptions{folder.path});
         EXPECT_EQ(Prefs::GetInt("x", 5), 6);
     }
+}
+
+TEST(PrefsTest, NumbersOutsideTheirTypeReadAsTheDefault) {
+    TempFolder folder;
+    Files::WriteAtomic(folder.path + "/persistent/prefs.json",
+                       R"({"big": {"float": 1e300}, "half": {"float": 0.5},
+                           "huge": {"int": 18446744073709551615}, "wide": {"int": 4294967296},
+                           "n": {"int": -7}})");
+    FrameDriver driver(FrameDriverOptions{folder.path});
+    EXPECT_EQ(Prefs::GetFloat("big", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("half", -1), 0.5f);
+    EXPECT_EQ(Prefs::GetInt("huge", 3), 3);
+    EXPECT_EQ(Prefs::GetInt("wide", 3), 3);
+    EXPECT_EQ(Prefs::GetInt("n", 3), -7);
+}
+
+TEST(PrefsTest, AStringThatIsNotUtf8DoesNotStopTheSaves) {
+    TempFolder folder;
+    {
+        FrameDriver driver(FrameDriverOptions{folder.path});
+        Engine::Testing::LogCapture log;
+        Prefs::SetString("name", "bad \xff byte");
+        Prefs::SetInt("coins", 12);
+        Prefs::Save();
+        EXPECT_EQ(log.Count(LogType::Error), 0u);
+    }
+    FrameDriver driver(FrameDriverOptions{folder.path});
+    EXPECT_EQ(Prefs::GetInt("coins"), 12);
+    EXPECT_EQ(Prefs::GetString("name"), "bad \xEF\xBF\xBD byte");
 }
 
 TEST(PrefsTest, ThePreferencesFileIsPrivate) {

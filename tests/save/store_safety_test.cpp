@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "core/crypto/StringCipher.h"
+#include "core/files/PlayerID.h"
 #include "engine/Application.h"
+#include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -355,12 +357,21 @@ TEST_F(GenericStoreTest, TheSessionFileIsPrivateAndItsKeyNeverLogged) {
 }
 
 TEST_F(GenericStoreTest, AGameServicesIdThatDoesNotDecryptReadsAsEmpty) {
-    Engine::Prefs::SetString(Store::KEY_GAME_SERVICES_ID, StringCipher::Encrypt("old-id", "another install"));
+    // Everything fixed: this install's player id, and the salt and iv of the
+    // text another install wrote. A wrong pass phrase passes the padding check
+    // now and then, so a random salt would make the outcome a matter of luck.
+    Moorfield::Services::PlayerID::PlayerID::ClearCaches();
+    Engine::Device::facts().deviceUniqueIdentifier = "this-install";
+    const Moorfield::Core::Bytes salt(32, 0x5A), iv(32, 0xA5);
+    const std::string foreign = StringCipher::Encrypt("old-id", "another install", salt, iv);
+    ASSERT_ANY_THROW(StringCipher::Decrypt(foreign, Moorfield::Services::PlayerID::PlayerID::GetPlayerID()));
+    Engine::Prefs::SetString(Store::KEY_GAME_SERVICES_ID, foreign);
     LogCapture log;
     EXPECT_EQ(store.gameServicesID(), "");
     EXPECT_EQ(log.Count(LogType::Error), 1u);
     store.SetGameServicesID("new-id");
     EXPECT_EQ(store.gameServicesID(), "new-id");
+    Moorfield::Services::PlayerID::PlayerID::ClearCaches();
 }
 
 // --- cycles and depth ---------------------------------------------------------------

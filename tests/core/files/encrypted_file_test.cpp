@@ -191,3 +191,23 @@ TEST(EncryptedSerializedFileTest, ACustomParserReadsTheDecryptedText) {
     EXPECT_EQ(parsed.Load()->name, "PARSED:" + Sample().name);
     EXPECT_EQ(parsed.LoadWithJsonMapper()->name, "PARSED:" + Sample().name);
 }
+
+// A leaderboard name with typographic quotes: the decrypted text still parses,
+// and the quotes come back plain, through a custom parser too.
+TEST(EncryptedSerializedFileTest, TypographicQuotesInTheDecryptedTextComeBackPlain) {
+    TempFolder tmp;
+    CacheRecord r = Sample();
+    r.name =
+        "\xE2\x80\x9C"
+        "Ace\xE2\x80\x9D O\xE2\x80\x99"
+        "Neil";
+    Store(tmp.dir(), "cache", kPass, kKey).Save(r, true);
+    LogCapture log;
+    const auto back = Store(tmp.dir(), "cache", kPass, kKey).Load(nullptr);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->name, "\"Ace\" O'Neil");
+    EXPECT_EQ(back->score, r.score);
+    Store parsed(tmp.dir(), "cache", kPass, kKey, std::make_shared<UpperCaseNameParser>());
+    EXPECT_EQ(parsed.Load()->name, "PARSED:\"Ace\" O'Neil");
+    EXPECT_EQ(log.Count(LogType::Exception), 0u);
+}

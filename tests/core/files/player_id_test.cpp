@@ -30,6 +30,18 @@ bool IsPlayerIdShaped(const std::string& id) {
            });
 }
 
+bool IsUuidText(const std::string& text) {
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash != (c == '-') || (!dash && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))))
+            return false;
+    }
+    return text[14] == '4';
+}
+
 }  // namespace
 
 TEST_F(PlayerIdTest, IsTheSaltedMd5OfTheDeviceIdReadOnce) {
@@ -43,7 +55,7 @@ TEST_F(PlayerIdTest, IsTheSaltedMd5OfTheDeviceIdReadOnce) {
 
     Engine::Device::facts().deviceUniqueIdentifier = "something else";
     EXPECT_EQ(PlayerID::GetPlayerID(), id);
-    EXPECT_FALSE(Engine::Prefs::HasKey(PlayerID::INSTALL_ID_PREF_KEY));
+    EXPECT_FALSE(Engine::Prefs::HasKey(PlayerID::DEVICE_ID_PREF_KEY));
 }
 
 TEST_F(PlayerIdTest, DeviceIdsAreNotCaseFolded) {
@@ -61,7 +73,9 @@ TEST_F(PlayerIdTest, WithoutADeviceIdEachInstallGetsItsOwnLastingId) {
         EXPECT_TRUE(IsPlayerIdShaped(first));
         // Not the id every device without an id would share.
         EXPECT_NE(first, PlayerID::GetMd5Hash(""));
-        EXPECT_TRUE(Engine::Prefs::HasKey(PlayerID::INSTALL_ID_PREF_KEY));
+        const std::string kept = Engine::Prefs::GetString("player_device_id");
+        EXPECT_TRUE(IsUuidText(kept)) << kept;
+        EXPECT_EQ(first, PlayerID::GetMd5Hash(kept));
     }
     {
         // The same install started again: a fresh process reads the kept id.
@@ -99,4 +113,25 @@ TEST_F(PlayerIdTest, TheAdvertisingIdIsAskedForOnceAndKeptWhateverTheAnswer) {
     PlayerID::CacheAdvertisingID(record);
     EXPECT_EQ(results, (std::vector<bool>{false, true, true}));
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(PlayerIdTest, AnIdKeptUnderTheEarlierKeyMovesToTheNewKeyOnce) {
+    Testing::TempFolder installFolder;
+    {
+        FrameDriver earlierBuild(FrameDriverOptions{installFolder.path});
+        Engine::Prefs::SetString("player_install_id", "0123456789abcdef0123456789abcdef");
+        Engine::Prefs::Save();
+    }
+    const std::string expected = PlayerID::GetMd5Hash("0123456789abcdef0123456789abcdef");
+    {
+        FrameDriver upgraded(FrameDriverOptions{installFolder.path});
+        EXPECT_EQ(PlayerID::GetPlayerID(), expected);
+        EXPECT_EQ(Engine::Prefs::GetString("player_device_id"), "0123456789abcdef0123456789abcdef");
+        EXPECT_FALSE(Engine::Prefs::HasKey("player_install_id"));
+    }
+    // Saved at once: the next start reads the new key (no quit ran above).
+    PlayerID::ClearCaches();
+    FrameDriver next(FrameDriverOptions{installFolder.path});
+    EXPECT_EQ(Engine::Prefs::GetString("player_device_id"), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(PlayerID::GetPlayerID(), expected);
 }

@@ -119,15 +119,16 @@ TEST(SerializedDirectoryTest, MemberNamesMustBePlainFileNames) {
     EXPECT_FALSE(Engine::Files::Exists(tmp.dir() + "escape.json"));
 }
 
-TEST(StringDirectoryTest, KeepsTextFilesUnchanged) {
+TEST(StringDirectoryTest, WritesTextFilesUnchangedAndReadsThemWithPlainQuotes) {
     TempFolder tmp;
     auto directory = StringDirectory::GetInstance(tmp.dir());
-    const std::string text = "line one\n\xE2\x80\x9Cquoted\xE2\x80\x9D, not JSON";
+    const std::string text = "line one\n\xE2\x80\x9Cquoted\xE2\x80\x9D, isn\xE2\x80\x99t \xE2\x80\x98JSON";
     EXPECT_TRUE(directory->AddFile("notes", text));
     EXPECT_EQ(Read(tmp.dir() + "notes.json"), text);
 
+    // The text is not parsed, so the whole of it is cleaned.
     const auto reread = StringDirectory::GetInstance(tmp.dir());
-    EXPECT_EQ(*reread->GetSerializableFile("notes")->Load(), text);
+    EXPECT_EQ(*reread->GetSerializableFile("notes")->Load(), "line one\n\"quoted\", isn't \xE2\x80\x98JSON");
 
     // A missing member file loaded without a maker reads as the empty object.
     Moorfield::Core::StringFile missing(tmp.dir(), "absent");

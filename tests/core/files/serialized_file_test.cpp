@@ -120,15 +120,34 @@ TEST(SerializedFileTest, MissingMembersKeepTheirDefaultsAndUnknownOnesAreIgnored
     EXPECT_EQ(record->name, "default");
 }
 
-TEST(SerializedFileTest, TypographicQuotesInTextsComeBackUnchanged) {
+TEST(SerializedFileTest, TypographicQuotesInTextsComeBackPlainAndTheFileStillParses) {
     TempFolder tmp;
     Store store(tmp.dir(), "state");
     CacheRecord r;
     r.name = "it\xE2\x80\x99s \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x98too\xE2\x80\x99";
+    r.score = 41;
     store.Save(r, true);
+    LogCapture log;
+    for (const auto& back : {store.Load(Maker), store.LoadWithJsonMapper(Maker)}) {
+        ASSERT_TRUE(back);
+        // The left single quotation mark (E2 80 98) is left alone.
+        EXPECT_EQ(back->name, "it's \"quoted\" \xE2\x80\x98too'");
+        EXPECT_EQ(back->score, 41) << "the stored record, not the maker's";
+    }
+    EXPECT_EQ(log.Count(LogType::Exception), 0u);
+}
+
+TEST(SerializedFileTest, QuotesInMemberNamesAndNestedTextsAreLeftToTheRecord) {
+    TempFolder tmp;
+    Store store(tmp.dir(), "state");
+    // A member name is not a string value: it is matched as written.
+    Write(store.Path(),
+          "{\"name\": \"\xE2\x80\x9C"
+          "a\xE2\x80\x9D\", \"na\xE2\x80\x99me\": \"x\", \"score\": 3}");
     const auto back = store.Load();
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->name, r.name);
+    EXPECT_EQ(back->name, "\"a\"");
+    EXPECT_EQ(back->score, 3);
 }
 
 TEST(SerializedFileTest, TheDirectoryIsJoinedToTheNameAsGiven) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/rewards/GachaUtilities.h"
 #include "engine/DebugTools.h"
@@ -43,8 +44,12 @@ TEST(GachaUtilitiesTest, ExactOddsTable) {
         {"1, 1 and 2, two draws", Items({1, 1, 2}), 2, {700.0f / 12, 700.0f / 12, 1000.0f / 12}},
         {"no draws", Items({1, 2}), 0, {0, 0}},
         {"empty", Items({}), 0, {}},
-        {"a zero weight is never drawn", Items({1, 0, 3}), 1, {25, 0, 75}},
-        {"draws past the drawable items", Items({1, 0}), 2, {100, 0}},
+        {"a zero weight is not drawn while weight is left", Items({1, 0, 3}), 1, {25, 0, 75}},
+        {"then the items left are equally likely", Items({1, 0}), 2, {100, 100}},
+        {"one draw shared by two zero weights", Items({1, 0, 0}), 2, {100, 50, 50}},
+        {"all zero weights", Items({0, 0, 0}), 2, {200.0f / 3, 200.0f / 3, 200.0f / 3}},
+        {"weight left over by rounding is not weight", Items({0.1f, 0.2f, 0}), 3, {100, 100, 100}},
+        {"weight lost to rounding is summed again", Items({1e-10f, 1, 0}), 2, {100, 100, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,16 +73,55 @@ TEST(GachaUtilitiesTest, RatesCarryTheirItems) {
               "b");
 }
 
-TEST(GachaUtilitiesTest, AllZeroWeightsGiveZeroOddsAndNoPick) {
+TEST(GachaUtilitiesTest, ZeroWeightsArePickedEvenlyOnceNoWeightIsLeft) {
     LogCapture log;
-    const std::vector<float> chances = Chances(Items({0, 0, 0}), 2);
-    EXPECT_EQ(chances, (std::vector<float>{0, 0, 0}));
-    EXPECT_EQ(GachaUtilities::PickIndex(Items({0, 0})), -1);
+    Engine::Random::InitState(7);
+    int hits[2] = {0, 0};
+    for (int i = 0; i < 200; ++i) {
+        const int32_t pick = GachaUtilities::PickIndex(Items({0, 0}));
+        ASSERT_TRUE(pick == 0 || pick == 1) << pick;
+        ++hits[pick];
+    }
+    EXPECT_GT(hits[0], 0);
+    EXPECT_GT(hits[1], 0);
+    for (int i = 0; i < 20; ++i) {
+        const std::vector<int32_t> picks = GachaUtilities::DrawWithoutReplacement(Items({0, 2, 0}), 3);
+        ASSERT_EQ(picks.size(), 3u);
+        EXPECT_EQ(picks[0], 1) << "the only weighted item goes first";
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+
     EXPECT_EQ(GachaUtilities::PickIndex(Items({})), -1);
-    EXPECT_EQ(GachaUtilities::DrawWithoutReplacement(Items({0, 2, 0}), 3), (std::vector<int32_t>{1}));
-    EXPECT_EQ(log.entries(LogType::Error).size(), 4u);
-    for (const float c : Chances(Items({std::nanf(""), 1}), 1))
-        EXPECT_FALSE(std::isnan(c));
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+}
+
+TEST(GachaUtilitiesTest, WeightsThatAreNoUsableNumberCountAsZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<IntWeightedDropItem> items;
+        int32_t draws;
+        std::vector<float> chances;
+    };
+    const Case cases[] = {
+        {"not a number", Items({std::nanf(""), 1}), 1, {0, 100}},
+        {"negative", Items({-5, 1, 3}), 1, {0, 25, 75}},
+        {"infinite", Items({inf, 1}), 2, {100, 100}},
+        {"a sum past a float", Items({3e38f, 3e38f}), 1, {50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> chances = Chances(c.items, c.draws);
+        ASSERT_EQ(chances.size(), c.chances.size());
+        for (size_t i = 0; i < chances.size(); ++i) {
+            EXPECT_FALSE(std::isnan(chances[i])) << "item " << i;
+            EXPECT_FLOAT_EQ(chances[i], c.chances[i]) << "item " << i;
+        }
+    }
+    LogCapture log;
+    Chances(Items({-1, 1}), 1);
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_EQ(GachaUtilities::PickIndex(Items({std::nanf(""), 1})), 1);
 }
 
 TEST(GachaUtilitiesTest, Failures) {
