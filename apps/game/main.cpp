@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -428,7 +430,10 @@ int main(int argc, char** argv) {
             controller.introButtonDelays.clear();
             auto asset = Moorfield::Services::AssetManagement::AssetManager::Instance()
                              .GetAssetFromBundle<Engine::TextAsset>("intro", "IntroSequence.asset");
-            const auto json = asset ? Engine::Json::parse(asset->text, nullptr, false) : Engine::Json();
+            // Depth-limited: the intro comes from a bundle, which may have been downloaded.
+            const std::optional<Engine::Json> parsed =
+                asset ? Engine::TryParseJson(asset->text) : std::nullopt;
+            const Engine::Json json = parsed ? *parsed : Engine::Json();
             if (!json.is_object() || !json.contains("clips") || !json["clips"].is_array()) {
                 Engine::Log(Engine::LogType::Error, "[GameController] the intro holds no readable clips");
                 return clips;
