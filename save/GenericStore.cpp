@@ -21,6 +21,11 @@ GenericStore::GenericStore() {
 GenericStore::~GenericStore() {
     // Releases the writers that wait on a service, so they can be joined.
     generation()->Cancel();
+    {
+        // A load thread still running reads this store until it ends.
+        std::unique_lock lock(_loadThreadsLock);
+        _loadThreadsEnded.wait(lock, [this] { return _loadThreads == 0; });
+    }
     if (&IGSObjectStore::Current() == this)
         IGSObjectStore::Install(_previousStore);
 }

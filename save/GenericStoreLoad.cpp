@@ -110,10 +110,10 @@ void GenericStore::LoadAsync(LoadCompletion completion, StoreServiceType type) {
         } catch (const Engine::OperationCanceledException&) {
             // The game quit while the load was still running: nobody waits for it any more.
         }
-        {
-            std::lock_guard lock(_loadThreadsLock);
-            --_loadThreads;
-        }
+        // Notified under the lock: a waiter that sees the count reach 0 may
+        // destroy the store, so nothing of it is touched after the unlock.
+        std::lock_guard lock(_loadThreadsLock);
+        --_loadThreads;
         _loadThreadsEnded.notify_all();
     }).detach();
 }
