@@ -6,6 +6,7 @@
 #include "data/PromoConfigurationData.h"
 #include "economy/BusinessData.h"
 #include "economy/EconomyServiceBehaviour.h"
+#include "engine/testing/LogCapture.h"
 #include "events/EventData.h"
 #include "goals/SeasonData.h"
 #include "rewards/LootConfigurationSettings.h"
@@ -83,6 +84,24 @@ TEST_F(PipelineTest, PermanentContentIsLoadedIndexedAndSkinned) {
     ASSERT_EQ(associated->size(), 1u);
     EXPECT_EQ((*associated)[0]->GetLegacyCardType(), "ava");
     EXPECT_EQ(data->GetAssociatedCharacters(data->allPermanentBusinessesData()[1].get())->size(), 0u);
+}
+
+// A second data load on one instance would add every list's entries again.
+TEST_F(PipelineTest, ASecondDataLoadOnTheSameInstanceIsRefusedAndLoadsNothing) {
+    AddContent(false);
+    StartBundles();
+    ASSERT_TRUE(RunDataLoad());
+    DataManager* data = DataManager::instance();
+    const size_t characters = data->allPermanentCharactersData().size();
+    const size_t businesses = data->allPermanentBusinessesData().size();
+    const size_t seasons = data->allPermanentSeasonsData.size();
+    ASSERT_GT(characters, 0u);
+    Engine::Testing::LogCapture log;
+    ASSERT_TRUE(RunDataLoad());
+    EXPECT_EQ(data->allPermanentCharactersData().size(), characters);
+    EXPECT_EQ(data->allPermanentBusinessesData().size(), businesses);
+    EXPECT_EQ(data->allPermanentSeasonsData.size(), seasons);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "started again"));
 }
 
 TEST_F(PipelineTest, TheEventChainFillsTheEventSide) {
