@@ -451,9 +451,10 @@ TEST_F(AssetManagerTest, ADamagedCachedBundleIsDownloadedAgainOnTheNextStart) {
 // to the next bundle, and its completion never comes.
 TEST_F(AssetManagerTest, KillingTheDownloadsStopsTheBatch) {
     auto gate = server.NewGate();
-    serveExtra = [this, gate](httplib::Response& res) {
+    // A copy: the reply may go out after the test's own members are gone.
+    serveExtra = [extra = bundles["extra"], gate](httplib::Response& res) {
         gate->Wait();
-        res.set_content(bundles["extra"], "a/b");
+        res.set_content(extra, "a/b");
     };
     Calls init;
     InitializeOnline(init);
@@ -479,9 +480,10 @@ TEST_F(AssetManagerTest, KillingTheLoadsStopsABatchLoad) {
     Calls init;
     InitializeOnline(init);
     auto gate = server.NewGate();
-    serveExtra = [this, gate](httplib::Response& res) {
+    // A copy: the reply may go out after the test's own members are gone.
+    serveExtra = [extra = bundles["extra"], gate](httplib::Response& res) {
         gate->Wait();
-        res.set_content(bundles["extra"], "a/b");
+        res.set_content(extra, "a/b");
     };
     Calls calls;
     auto h = manager.LoadAllAssetBundles([&] { ++calls.completes; }, Errors(calls), nullptr,

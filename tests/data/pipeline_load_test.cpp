@@ -86,22 +86,23 @@ TEST_F(PipelineTest, PermanentContentIsLoadedIndexedAndSkinned) {
     EXPECT_EQ(data->GetAssociatedCharacters(data->allPermanentBusinessesData()[1].get())->size(), 0u);
 }
 
-// A second data load on one instance would add every list's entries again.
+// Two data loads on one instance, side by side, would each add every list's
+// entries: the second start is refused.
 TEST_F(PipelineTest, ASecondDataLoadOnTheSameInstanceIsRefusedAndLoadsNothing) {
     AddContent(false);
     StartBundles();
-    ASSERT_TRUE(RunDataLoad());
     DataManager* data = DataManager::instance();
-    const size_t characters = data->allPermanentCharactersData().size();
-    const size_t businesses = data->allPermanentBusinessesData().size();
-    const size_t seasons = data->allPermanentSeasonsData.size();
-    ASSERT_GT(characters, 0u);
     Engine::Testing::LogCapture log;
-    ASSERT_TRUE(RunDataLoad());
-    EXPECT_EQ(data->allPermanentCharactersData().size(), characters);
-    EXPECT_EQ(data->allPermanentBusinessesData().size(), businesses);
-    EXPECT_EQ(data->allPermanentSeasonsData.size(), seasons);
+    Engine::RoutineHandle first = runner->StartRoutine(data->LoadDataAsync());
+    ASSERT_TRUE(RunDataLoad());  // the second start, while the first runs
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "started again"));
+    ASSERT_TRUE(StepUntil([&] { return first.IsDone(); }));
+    EXPECT_TRUE(data->allDataLoaded());
+    EXPECT_EQ(data->allPermanentCharactersData().size(), 3u);
+    EXPECT_EQ(data->allPermanentCostumesData().size(), 3u);
+    EXPECT_EQ(data->allPermanentBusinessesData().size(), 2u);
+    EXPECT_EQ(data->allShardDatas().size(), 2u);
+    EXPECT_EQ(data->allPermanentSeasonsData.size(), 2u);
 }
 
 TEST_F(PipelineTest, TheEventChainFillsTheEventSide) {
