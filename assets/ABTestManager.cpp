@@ -105,6 +105,21 @@ ManifestHashes ReadManifestHashes(const std::string& text) {
     return hashes;
 }
 
+int64_t ReadManifestSize(const std::string& text) {
+    static constexpr std::string_view kPrefix = "Size: ";
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start != std::string::npos && line.compare(start, kPrefix.size(), kPrefix) == 0)
+            return AssetManagement::ParseContentLength(std::string_view(line).substr(start + kPrefix.size()))
+                .value_or(0);
+    }
+    return 0;
+}
+
 // --- storage -----------------------------------------------------------------------
 
 ABTestManager& ABTestManager::instance() {
@@ -176,7 +191,80 @@ void ABTestManager::DeleteTests(const std::vector<std::string>& fileNames) {
     for (const auto& n : fileNames) {
         Engine::Files::Remove(LOCAL_ABTEST_DIR() + "/" + n + MANIFEST_EXTENSION);
         Engine::Files::Remove(LOCAL_ABTEST_DIR() + "/" + n);
+        Engine::Files::Remove(LOCAL_ABTEST_DIR() + "/" + n + NEXT_EXTENSION);
     }
+}
+
+namespace {
+// "<file>.tmp-XXXXXX", the temporary a cut-short atomic write of <file> leaves.
+std::optional<std::string> TemporaryOf(const std::string& name) {
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr size_t kSuffix = 6;
+    if (name.size() <= kMark.size() + kSuffix ||
+        name.compare(name.size() - kSuffix - kMark.size(), kMark.size(), kMark) != 0)
+        return std::nullopt;
+    return name.substr(0, name.size() - kSuffix - kMark.size());
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+}  // namespace
+
+void ABTestManager::Settle(const std::string& fileName) {
+    const std::string path = LOCAL_ABTEST_DIR() + "/" + fileName;
+    const auto next = Engine::Files::ReadAll(path + NEXT_EXTENSION);
+    const auto manifest = Engine::Files::ReadAll(path + MANIFEST_EXTENSION);
+    std::error_code ec;
+    if (next && manifest && Engine::BundleHash(*next) == ReadManifestHashes(*manifest).content) {
+        // The manifest was written: the new version is the stored one.
+        std::filesystem::rename(path + NEXT_EXTENSION, path, ec);
+        if (!ec)
+            return;
+        Engine::Log(Engine::LogType::Error, "[ABTestManager] Cannot move the stored test " + fileName +
+                                                " into place: " + ec.message());
+    }
+    Engine::Files::Remove(path + NEXT_EXTENSION);
+}
+
+void ABTestManager::SettleInterruptedStores() {
+    std::vector<std::string> temporaries, pending;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(LOCAL_ABTEST_DIR(), ec)) {
+        if (!e.is_regular_file())
+            continue;
+        const std::string name = e.path().filename().string();
+        if (auto target = TemporaryOf(name))
+            temporaries.push_back(*target);
+        else if (EndsWith(name, NEXT_EXTENSION))
+            pending.push_back(name.substr(0, name.size() - std::string_view(NEXT_EXTENSION).size()));
+    }
+    for (const auto& target : temporaries)
+        Engine::Files::RemoveStaleTemporaries(LOCAL_ABTEST_DIR() + "/" + target);
+    for (const auto& name : pending)
+        if (TestFileName(name) == name)
+            Settle(name);
+}
+
+void ABTestManager::DeleteUnlistedFiles(const std::vector<ABTestArgs>& entries) {
+    std::vector<std::string> listed;
+    for (const auto& e : entries)
+        if (auto n = TestFileName(e._url))
+            listed.push_back(*n);
+    std::vector<std::string> unlisted;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(LOCAL_ABTEST_DIR(), ec)) {
+        if (!e.is_regular_file() || e.path() == std::filesystem::path(META_FILE()))
+            continue;
+        std::string name = e.path().filename().string();
+        for (std::string_view extension : {MANIFEST_EXTENSION, NEXT_EXTENSION})
+            if (EndsWith(name, extension))
+                name.resize(name.size() - extension.size());
+        if (TestFileName(name) == name && std::find(listed.begin(), listed.end(), name) == listed.end() &&
+            std::find(unlisted.begin(), unlisted.end(), name) == unlisted.end())
+            unlisted.push_back(name);
+    }
+    DeleteTests(unlisted);
 }
 
 void ABTestManager::SetUp() {
@@ -184,6 +272,7 @@ void ABTestManager::SetUp() {
     _allAssetNames.clear();
     Engine::Files::CreateDirectories(LOCAL_ABTEST_DIR());
     Engine::Files::RemoveStaleTemporaries(META_FILE());
+    SettleInterruptedStores();
     if (!Engine::Files::Exists(META_FILE()))
         Engine::Files::WriteAtomic(META_FILE(), "");
     if (!_registered) {
@@ -262,7 +351,8 @@ Engine::Routine ABTestManager::Verify(std::vector<ABTestArgs> tests, ErrorCallba
             continue;
         }
         auto result = std::make_shared<FetchResult>();
-        FetchOptions options{"GET", requestRetries, requestRetryDelay, requestTimeout};
+        FetchOptions options{"GET", requestRetries, requestRetryDelay, requestTimeout,
+                             AssetManagement::kMaxTextManifestBytes};
         Engine::Routine fetch = AssetManagement::Fetch(test._url + MANIFEST_EXTENSION, result, {}, options);
         co_yield std::move(fetch);
         if (!result->ok) {
@@ -309,6 +399,7 @@ Engine::RoutineHandle ABTestManager::InitializeLocal(std::function<void()> onCom
             }
         }
         DeleteTests(expired);
+        DeleteUnlistedFiles(ReadMeta());
         self->_initialized = true;
         if (onComplete)
             onComplete();
@@ -322,12 +413,16 @@ void ABTestManager::StoreDownloaded(const ABTestArgs& test, const std::string& b
     const auto name = TestFileName(test._url);
     if (!name || bundle.empty() || manifest.empty())
         return;
-    // Bundle first, manifest second, meta line last, each written whole: a stop
-    // at any point leaves a test that is either complete or not used.
+    // The new bundle beside the old one, then the manifest (the commit), then
+    // the bundle into place, then the meta line; see the top of the header.
     try {
         const std::string path = LOCAL_ABTEST_DIR() + "/" + *name;
-        Engine::Files::WriteAtomic(path, bundle);
+        Engine::Files::WriteAtomic(path + NEXT_EXTENSION, bundle);
         Engine::Files::WriteAtomic(path + MANIFEST_EXTENSION, manifest);
+        std::error_code ec;
+        std::filesystem::rename(path + NEXT_EXTENSION, path, ec);
+        if (ec)
+            throw Engine::FileError("cannot move " + path + NEXT_EXTENSION + " into place: " + ec.message());
         auto entries = ReadMeta();
         std::erase_if(entries, [&](const ABTestArgs& e) { return e._url == test._url; });
         entries.push_back(test);
@@ -353,25 +448,36 @@ Engine::RoutineHandle ABTestManager::DoDownloads(ErrorCallback onError,
             const auto name = TestFileName(test._url);
             if (!name)
                 continue;
-            auto bundleResult = std::make_shared<FetchResult>();
-            FetchOptions options{"GET", self->requestRetries, self->requestRetryDelay, self->requestTimeout};
+            // The manifest first: its size bounds the bundle when the size query did not run.
+            auto manifestResult = std::make_shared<FetchResult>();
+            FetchOptions manifestOptions{"GET", self->requestRetries, self->requestRetryDelay,
+                                         self->requestTimeout, AssetManagement::kMaxTextManifestBytes};
+            Engine::Routine fetchManifest =
+                AssetManagement::Fetch(test._url + MANIFEST_EXTENSION, manifestResult, {}, manifestOptions);
+            co_yield std::move(fetchManifest);
+            if (!manifestResult->ok) {
+                Report(onError, Kind::Web, manifestResult->error);
+                self->_isDownloading = false;
+                co_return;
+            }
             int64_t size = 0;
             for (const auto& [t, s] : self->_requiredDownloads)
                 if (t == test)
                     size = s;
-            AssetManagement::ProgressCallback progress = [self, size](float f) {
-                self->_currentDownloadsBytes = static_cast<int64_t>(static_cast<double>(size) * f);
+            if (size <= 0)
+                size = ReadManifestSize(manifestResult->body);
+            auto bundleResult = std::make_shared<FetchResult>();
+            FetchOptions bundleOptions{"GET", self->requestRetries, self->requestRetryDelay,
+                                       self->requestTimeout, AssetManagement::DownloadBound(size)};
+            std::function<void(uint64_t)> received = [self](uint64_t bytes) {
+                self->_currentDownloadsBytes = static_cast<int64_t>(bytes);
             };
-            Engine::Routine fetchBundle = AssetManagement::Fetch(test._url, bundleResult, progress, options);
+            Engine::Routine fetchBundle =
+                AssetManagement::Fetch(test._url, bundleResult, {}, bundleOptions, std::move(received));
             co_yield std::move(fetchBundle);
-            auto manifestResult = std::make_shared<FetchResult>();
-            if (bundleResult->ok) {
-                Engine::Routine fetchManifest =
-                    AssetManagement::Fetch(test._url + MANIFEST_EXTENSION, manifestResult, {}, options);
-                co_yield std::move(fetchManifest);
-            }
-            if (!bundleResult->ok || !manifestResult->ok) {
-                Report(onError, Kind::Web, bundleResult->ok ? manifestResult->error : bundleResult->error);
+            if (!bundleResult->ok) {
+                self->_currentDownloadsBytes = 0;
+                Report(onError, Kind::Web, bundleResult->error);
                 self->_isDownloading = false;
                 co_return;
             }
@@ -380,6 +486,7 @@ Engine::RoutineHandle ABTestManager::DoDownloads(ErrorCallback onError,
             if (Engine::BundleHash(bundleResult->body) == ReadManifestHashes(manifestResult->body).content)
                 bundle = Engine::AssetBundle::LoadFromMemory(bundleResult->body);
             if (bundle == nullptr) {
+                self->_currentDownloadsBytes = 0;
                 Report(onError, Kind::InvalidCast,
                        "[ABTestManager] Downloaded byte[] from " + test.ToString() +
                            " failed to be converted into an AssetBundle");
@@ -387,7 +494,7 @@ Engine::RoutineHandle ABTestManager::DoDownloads(ErrorCallback onError,
                 co_return;
             }
             self->AddBundle(bundle);
-            self->_downloadedBytes += self->_currentDownloadsBytes;
+            self->_downloadedBytes += static_cast<int64_t>(bundleResult->body.size());
             self->_currentDownloadsBytes = 0;
             std::erase_if(self->_requiredDownloads, [&](const auto& e) { return e.first == test; });
             StoreDownloaded(test, bundleResult->body, manifestResult->body);
@@ -411,7 +518,8 @@ Engine::RoutineHandle ABTestManager::GetBytesToDownload(std::function<void(int64
             if (self->_requiredDownloads[i].second != 0)
                 continue;
             auto result = std::make_shared<FetchResult>();
-            FetchOptions options{"HEAD", self->requestRetries, self->requestRetryDelay, self->requestTimeout};
+            FetchOptions options{"HEAD", self->requestRetries, self->requestRetryDelay, self->requestTimeout,
+                                 AssetManagement::kMaxBundleDownloadBytes};
             Engine::Routine fetch =
                 AssetManagement::Fetch(self->_requiredDownloads[i].first._url, result, {}, options);
             co_yield std::move(fetch);
@@ -423,11 +531,8 @@ Engine::RoutineHandle ABTestManager::GetBytesToDownload(std::function<void(int64
                 Report(onError, Kind::Web, "[ABTestManager] No Content-Length header could be found");
                 co_return;
             }
-            try {
-                self->_requiredDownloads[i].second = std::stoll(*result->contentLength);
-            } catch (const std::exception&) {
-                self->_requiredDownloads[i].second = 0;
-            }
+            self->_requiredDownloads[i].second =
+                AssetManagement::ParseContentLength(*result->contentLength).value_or(0);
         }
         if (std::none_of(self->_requiredDownloads.begin(), self->_requiredDownloads.end(),
                          [](const auto& e) { return e.second == 0; })) {
@@ -463,17 +568,44 @@ ABTestManager::DiffType ABTestManager::GetABTestDiffType(const std::string& asse
     return DiffType::INVALID;
 }
 
+std::optional<size_t> ABTestManager::BundleHolding(const std::string& lowerFileName) const {
+    for (size_t i = 0; i < _abTests.size(); ++i) {
+        const auto& names = _allAssetNames[i].second;
+        if (std::find(names.begin(), names.end(), lowerFileName) != names.end())
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<Engine::Asset> ABTestManager::LoadFromABTest(const std::string& assetName,
                                                              const std::string& typeName) {
     if (!_initialized || GetABTestDiffType(assetName) != DiffType::FILE)
         return nullptr;
     const std::string n = LastSegmentLower(assetName);
-    for (size_t i = 0; i < _abTests.size(); ++i) {
-        const auto& names = _allAssetNames[i].second;
-        if (std::find(names.begin(), names.end(), n) != names.end())
-            return _abTests[i]->LoadAsset(n, typeName);
-    }
-    return nullptr;
+    const auto holder = BundleHolding(n);
+    return holder ? _abTests[*holder]->LoadAsset(n, typeName) : nullptr;
+}
+
+Engine::RoutineHandle ABTestManager::LoadFromABTestAsync(
+    const std::string& assetName, const std::string& typeName,
+    std::function<void(std::shared_ptr<Engine::Asset>)> onLoaded) {
+    auto routine = [](ABTestManager* self, std::string assetName, std::string typeName,
+                      std::function<void(std::shared_ptr<Engine::Asset>)> onLoaded) -> Engine::Routine {
+        std::shared_ptr<Engine::Asset> result;
+        if (self->_initialized && self->GetABTestDiffType(assetName) == DiffType::FILE) {
+            const std::string n = LastSegmentLower(assetName);
+            if (const auto holder = self->BundleHolding(n)) {
+                // Held: a later set-up may replace the list while the load is waited on.
+                const std::shared_ptr<Engine::AssetBundle> bundle = self->_abTests[*holder];
+                auto request = bundle->LoadAssetAsync(n, typeName);
+                co_yield request;
+                result = request->asset;
+            }
+        }
+        if (onLoaded)
+            onLoaded(std::move(result));
+    };
+    return Start(routine(this, assetName, typeName, std::move(onLoaded)));
 }
 
 bool ABTestManager::ApplyJSONDiff(Engine::Asset& asset, const std::string& assetName) {
@@ -494,7 +626,8 @@ bool ABTestManager::ApplyJSONDiff(Engine::Asset& asset, const std::string& asset
             Engine::Log(Engine::LogType::Error, "[ABTestManager] " + diffName + " is not JSON; not applied");
             continue;
         }
-        Engine::Fields::Overwrite(asset, type->name, *json);
+        // Read as the asset's bundle reads it, so a diff that names another asset keeps the link.
+        Engine::AssetBundle::OverwriteAsset(asset, type->name, *json);
         applied = true;
     }
     return applied;

@@ -10,9 +10,19 @@
 // Test URLs come from outside. A test is accepted only when its URL holds no
 // "||", CR or LF and its last path segment is a plain file name (1 to 100
 // letters, digits, "-" and "_"); nothing else ever becomes a path. A stored
-// bundle is used only when its bytes match the content hash of its manifest,
-// so a download or rewrite cut short is never used. The meta file is always
-// rewritten whole and atomically.
+// bundle is used only when its bytes match the content hash of its manifest.
+//
+// A test N is stored as N (the bundle) and N.manifest. A new version is first
+// written beside them as N.next; writing its manifest is the one step that
+// commits it, and N.next then replaces N. A stop anywhere leaves the old
+// version whole (N.next not yet named by the manifest, so dropped) or the new
+// one whole (the manifest names N.next, which is moved into place on the next
+// set-up). Temporary files a stop leaves are removed at set-up, and the local
+// start deletes stored files that no meta line names, so nothing piles up.
+// The meta file is always rewritten whole and atomically.
+//
+// Downloads are bounded: a manifest text by a small cap, a bundle by the size
+// the size query gave, else the size its manifest gives, else the bundle cap.
 //
 // Threading: main thread only.
 
@@ -59,6 +69,8 @@ struct ManifestHashes {
     std::string index;
 };
 ManifestHashes ReadManifestHashes(const std::string& text);
+// The bundle size a manifest text gives ("Size: " and the bytes); 0 when it gives none.
+int64_t ReadManifestSize(const std::string& text);
 
 class ABTestManager : public AssetManagement::IABTestService {
 public:
@@ -66,6 +78,8 @@ public:
     static constexpr const char* DELTA_EXTENSION = ".diff";
     static constexpr const char* MANIFEST_EXTENSION = ".manifest";
     static constexpr const char* MANIFEST_HASH_PREFIX = "Hash: ";
+    // A new version of a stored bundle while it is being stored.
+    static constexpr const char* NEXT_EXTENSION = ".next";
 
     static ABTestManager& instance();
     static std::string LOCAL_ABTEST_DIR();
@@ -101,6 +115,9 @@ public:
     DiffType GetABTestDiffType(const std::string& assetName) const;
     std::shared_ptr<Engine::Asset> LoadFromABTest(const std::string& assetName,
                                                   const std::string& typeName) override;
+    Engine::RoutineHandle LoadFromABTestAsync(
+        const std::string& assetName, const std::string& typeName,
+        std::function<void(std::shared_ptr<Engine::Asset>)> onLoaded) override;
     bool ApplyJSONDiff(Engine::Asset& asset, const std::string& assetName) override;
 
     // Back to a fresh, unregistered manager (tests; reset the asset manager with it).
@@ -111,6 +128,14 @@ private:
     static void WriteMeta(const std::vector<ABTestArgs>& entries);
     static void RemoveMetaLinesForUrl(const std::string& url);
     static void DeleteTests(const std::vector<std::string>& fileNames);
+    // Finishes or drops what a stopped store left: temporaries go, and an
+    // N.next that N.manifest names replaces N (any other N.next goes).
+    static void SettleInterruptedStores();
+    static void Settle(const std::string& fileName);
+    // Deletes the stored files of every test that no meta line names.
+    static void DeleteUnlistedFiles(const std::vector<ABTestArgs>& entries);
+    // The index of the first loaded test bundle that holds the asset file name, or none.
+    std::optional<size_t> BundleHolding(const std::string& lowerFileName) const;
     // Loads the stored bundle of a test when it matches its manifest's hash.
     void LoadLocalBundle(const std::string& fileName);
     Engine::Routine Verify(std::vector<ABTestArgs> tests, ErrorCallback onError);

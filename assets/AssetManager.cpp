@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/RichText.h"
 
 namespace Moorfield::Services::AssetManagement {
 
@@ -26,10 +27,34 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A registered type's name without its namespaces ("Features::Shop" gives "Shop").
+std::string ShortTypeName(const std::string& typeName) {
+    const size_t cut = typeName.find_last_of(":.");
+    return cut == std::string::npos ? typeName : typeName.substr(cut + 1);
+}
+
 Engine::RoutineHandle Start(Engine::Routine routine, const char* group = nullptr) {
     auto task = group ? TaskManager::CreateTask(std::move(routine), group)
                       : TaskManager::CreateTask(std::move(routine));
     return task->Start();
+}
+
+// What one awaited operation reported. Shared with its callbacks, which may
+// run after the routine that waits is gone. Neither set once the operation
+// ended means it was stopped (its task group was killed): the waiting routine
+// then ends too, without calling its own callbacks.
+struct Outcome {
+    bool finished = false;
+    bool failed = false;
+    bool stopped() const { return !finished && !failed; }
+};
+
+ErrorCallback Failing(const std::shared_ptr<Outcome>& outcome, ErrorCallback onError) {
+    return [outcome, onError = std::move(onError)](const AssetError& e) {
+        outcome->failed = true;
+        if (onError)
+            onError(e);
+    };
 }
 
 }  // namespace
@@ -153,22 +178,19 @@ Engine::Routine AssetManager::LoadManifests(Done onComplete, ErrorCallback onErr
     for (const auto& source : sources) {
         if (source->isReady())
             continue;
-        bool failed = false;
+        auto outcome = std::make_shared<Outcome>();
         AssetSourceBase* s = source.get();
         // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
         Engine::RoutineHandle handle = Start(s->LoadManifest(
-                                                 [this, s] {
+                                                 [this, s, outcome] {
+                                                     outcome->finished = true;
                                                      for (const auto& name : s->GetLocallyAvailableBundles())
                                                          MarkDownloaded(name);
                                                  },
-                                                 [&failed, onError](const AssetError& e) {
-                                                     failed = true;
-                                                     if (onError)
-                                                         onError(e);
-                                                 }),
+                                                 Failing(outcome, onError)),
                                              INIT_POOL_KEY);
         co_yield handle;
-        if (failed)
+        if (!outcome->finished)
             co_return;
     }
     if (onComplete)
@@ -241,22 +263,19 @@ Engine::Routine AssetManager::DownloadAllRoutine(Done onComplete, ErrorCallback 
     for (const auto& name : names) {
         if (IsBundleDownloaded(name))
             continue;
-        bool failed = false;
+        auto outcome = std::make_shared<Outcome>();
+        const float done = static_cast<float>(completed);
         // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
         Engine::RoutineHandle handle = DownloadBundle(
-            name, [&completed] { ++completed; },
-            [&failed, onError](const AssetError& e) {
-                failed = true;
-                if (onError)
-                    onError(e);
-            },
-            [&, onProgress](float f) {
+            name, [outcome] { outcome->finished = true; }, Failing(outcome, onError),
+            [done, total, onProgress](float f) {
                 if (onProgress)
-                    onProgress(static_cast<float>(completed) / total + f / total);
+                    onProgress(done / total + f / total);
             });
         co_yield handle;
-        if (failed)
+        if (!outcome->finished)
             co_return;
+        ++completed;
     }
     if (onComplete)
         onComplete();
@@ -348,22 +367,19 @@ Engine::Routine AssetManager::LoadManyRoutine(std::vector<std::string> candidate
     for (const auto& c : candidates) {
         if (IsBundleLoaded(c) || (filter && !filter(c)))
             continue;
-        bool failed = false;
+        auto outcome = std::make_shared<Outcome>();
+        const float done = static_cast<float>(loaded);
         // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
         Engine::RoutineHandle handle = LoadBundle(
-            c, [&loaded] { ++loaded; },
-            [&failed, onError](const AssetError& e) {
-                failed = true;
-                if (onError)
-                    onError(e);
-            },
-            [&, onProgress](float f) {
+            c, [outcome] { outcome->finished = true; }, Failing(outcome, onError),
+            [done, total, onProgress](float f) {
                 if (onProgress)
-                    onProgress(static_cast<float>(loaded) / total + f / total);
+                    onProgress(done / total + f / total);
             });
         co_yield handle;
-        if (failed)
+        if (!outcome->finished)
             co_return;
+        ++loaded;
     }
     if (onComplete)
         onComplete();
@@ -488,6 +504,16 @@ std::shared_ptr<Engine::Asset> AssetManager::GetAssetFromBundle(const std::strin
     return nullptr;
 }
 
+namespace {
+// Waits for the A/B service's replacement of an asset; what it gives lands in `slot`.
+Engine::RoutineHandle AskForReplacement(IABTestService& service, const std::string& assetName,
+                                        const std::string& typeName,
+                                        const std::shared_ptr<std::shared_ptr<Engine::Asset>>& slot) {
+    return service.LoadFromABTestAsync(
+        assetName, typeName, [slot](std::shared_ptr<Engine::Asset> asset) { *slot = std::move(asset); });
+}
+}  // namespace
+
 Engine::RoutineHandle AssetManager::GetAssetAsync(
     std::string assetName, std::string typeName,
     std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError) {
@@ -499,17 +525,27 @@ Engine::RoutineHandle AssetManager::GetAssetAsync(
             co_return;
         }
         const std::string type = typeName.empty() ? "Asset" : typeName;
-        std::shared_ptr<Engine::Asset> result;
-        if (self->_ABTestService)
-            result = self->_ABTestService->LoadFromABTest(assetName, type);
+        auto replacement = std::make_shared<std::shared_ptr<Engine::Asset>>();
+        if (self->_ABTestService) {
+            Engine::RoutineHandle asked =
+                AskForReplacement(*self->_ABTestService, assetName, type, replacement);
+            co_yield asked;
+        }
+        std::shared_ptr<Engine::Asset> result = *replacement;
         if (result == nullptr) {
+            // Held: the table may change while the load is waited on.
+            std::shared_ptr<Engine::AssetBundle> holder;
+            const Engine::BundleIndexEntry* entry = nullptr;
             for (const auto& [n, b] : self->_loadedBundles)
-                if (const Engine::BundleIndexEntry* entry = b->Find(assetName)) {
-                    auto request = b->LoadAssetAsync(*entry, type);
-                    co_yield request;
-                    result = request->asset;
+                if ((entry = b->Find(assetName)) != nullptr) {
+                    holder = b;
                     break;
                 }
+            if (holder) {
+                auto request = holder->LoadAssetAsync(*entry, type);
+                co_yield request;
+                result = request->asset;
+            }
         }
         if (result == nullptr) {
             Report(onError, AssetError::Kind::KeyNotFound,
@@ -535,9 +571,13 @@ Engine::RoutineHandle AssetManager::GetAssetFromBundleAsync(
             co_return;
         }
         const std::string type = typeName.empty() ? "Asset" : typeName;
-        std::shared_ptr<Engine::Asset> result;
-        if (self->_ABTestService)
-            result = self->_ABTestService->LoadFromABTest(assetName, type);
+        auto replacement = std::make_shared<std::shared_ptr<Engine::Asset>>();
+        if (self->_ABTestService) {
+            Engine::RoutineHandle asked =
+                AskForReplacement(*self->_ABTestService, assetName, type, replacement);
+            co_yield asked;
+        }
+        std::shared_ptr<Engine::Asset> result = *replacement;
         if (result == nullptr) {
             auto bundle = self->FindLoaded(bundleName);
             if (bundle == nullptr) {
@@ -546,20 +586,71 @@ Engine::RoutineHandle AssetManager::GetAssetFromBundleAsync(
                            bundleName + " was made while the bundle was not loaded");
                 co_return;
             }
-            auto request = bundle->LoadAssetAsync(assetName, type);
-            co_yield request;
-            if (request->asset == nullptr) {
-                Report(onError, AssetError::Kind::KeyNotFound,
+            const Engine::BundleIndexEntry* entry = bundle->Find(assetName);
+            if (entry == nullptr) {
+                // The bundle holds nothing of that name: no load to wait for.
+                Report(onError, AssetError::Kind::NullReference,
                        "[AssetManager] Bundle " + bundleName + " could not find: " + assetName);
                 co_return;
             }
-            result = self->Patched(request->asset, assetName);
+            auto request = bundle->LoadAssetAsync(*entry, type);
+            co_yield request;
+            result = request->asset;
+            if (result == nullptr) {
+                Report(onError, AssetError::Kind::TypeLoad,
+                       "[AssetManager] An attempt to get asset: " + assetName + " from a bundle " +
+                           bundleName + " was made but no asset of the same type " + ShortTypeName(type) +
+                           " was found");
+                co_return;
+            }
         }
+        result = self->Patched(result, assetName);
         if (onComplete)
             onComplete(result);
     };
     return Start(routine(this, std::move(bundleName), std::move(assetName), std::move(typeName),
                          std::move(onComplete), std::move(onError)));
+}
+
+std::vector<std::shared_ptr<Engine::Asset>> AssetManager::GetAssetWithSubAssetsFromBundle(
+    const std::string& bundleName, const std::string& assetName, const std::string& typeName,
+    const ErrorCallback& onError) {
+    auto bundle = FindLoaded(bundleName);
+    if (bundle == nullptr) {
+        Report(onError, AssetError::Kind::KeyNotFound,
+               "[AssetManager] An attempt to get asset: " + assetName + " from a bundle " + bundleName +
+                   " was made while the bundle was not loaded");
+        return {};
+    }
+    return bundle->LoadAssetWithSubAssets(assetName, typeName.empty() ? "Asset" : typeName);
+}
+
+Engine::RoutineHandle AssetManager::GetAssetsAsync(
+    std::string typeName, std::function<void(std::vector<std::shared_ptr<Engine::Asset>>)> onComplete,
+    ErrorCallback onError) {
+    auto routine = [](AssetManager* self, std::string typeName,
+                      std::function<void(std::vector<std::shared_ptr<Engine::Asset>>)> onComplete,
+                      ErrorCallback onError) -> Engine::Routine {
+        const std::string type = typeName.empty() ? "Asset" : typeName;
+        if (!self->_initialized) {
+            Report(onError, AssetError::Kind::Plain, "[AssetManager] Asset Manager Not Initialized");
+            Report(onError, AssetError::Kind::KeyNotFound,
+                   "[AssetManager] assets of type " + type + " could not be found in any loaded bundles");
+            co_return;
+        }
+        std::vector<std::shared_ptr<Engine::Asset>> found;
+        // A copy of the table, each bundle held: it may change between the loads.
+        const auto bundles = self->_loadedBundles;
+        for (const auto& [name, bundle] : bundles) {
+            auto request = bundle->LoadAllAssetsAsync(type);
+            co_yield request;
+            for (auto& asset : request->allAssets)
+                found.push_back(std::move(asset));
+        }
+        if (onComplete)
+            onComplete(std::move(found));
+    };
+    return Start(routine(this, std::move(typeName), std::move(onComplete), std::move(onError)));
 }
 
 std::vector<std::shared_ptr<Engine::Asset>> AssetManager::GetAssets(const std::string& typeName,
@@ -599,21 +690,24 @@ Engine::Routine AssetManagerDownloads::SizeRoutine(std::function<void(int64_t)> 
         onSizeReceived(_gotHeaders ? _totalRequiredDownload : 0);
         co_return;
     }
+    const Engine::LifetimeWatch alive = _lifetime.Watch();
     for (size_t i = 0; i < _requiredDownloads.size(); ++i) {
         if (_requiredDownloads[i].second != 0)
             continue;
-        bool failed = false;
+        auto outcome = std::make_shared<Outcome>();
+        auto size = std::make_shared<int64_t>(0);
         // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
         Engine::RoutineHandle handle = AssetManager::Instance().GetBundleDownloadSize(
-            _requiredDownloads[i].first, [this, i](int64_t size) { _requiredDownloads[i].second = size; },
-            [&failed, onError](const AssetError& e) {
-                failed = true;
-                if (onError)
-                    onError(e);
-            });
+            _requiredDownloads[i].first,
+            [outcome, size](int64_t bytes) {
+                outcome->finished = true;
+                *size = bytes;
+            },
+            Failing(outcome, onError));
         co_yield handle;
-        if (failed)
+        if (!alive || !outcome->finished)
             co_return;
+        _requiredDownloads[i].second = *size;
     }
     _gotHeaders = true;
     for (const auto& e : _requiredDownloads)
@@ -624,47 +718,55 @@ Engine::Routine AssetManagerDownloads::SizeRoutine(std::function<void(int64_t)> 
 Engine::RoutineHandle AssetManagerDownloads::DoDownloads(
     std::function<void()> onComplete, ErrorCallback onError, std::function<void(int64_t)> onProgress,
     std::function<Engine::Routine()> waitForDownloadConfirmation, std::function<void()> onFileDownloaded) {
+    // In the download group, so that stopping the downloads stops the batch too.
     return Start(DownloadRoutine(std::move(onComplete), std::move(onError), std::move(onProgress),
-                                 std::move(waitForDownloadConfirmation), std::move(onFileDownloaded)));
+                                 std::move(waitForDownloadConfirmation), std::move(onFileDownloaded)),
+                 AssetManager::DOWNLOAD_POOL_KEY);
 }
 
 Engine::Routine AssetManagerDownloads::DownloadRoutine(
     std::function<void()> onComplete, ErrorCallback onError, std::function<void(int64_t)> onProgress,
     std::function<Engine::Routine()> waitForDownloadConfirmation, std::function<void()> onFileDownloaded) {
     _isDownloading = true;
+    const Engine::LifetimeWatch alive = _lifetime.Watch();
     std::vector<std::string> names;
     for (const auto& e : _requiredDownloads)
         names.push_back(e.first);
     if (waitForDownloadConfirmation) {
         Engine::Routine confirmation = waitForDownloadConfirmation();
         co_yield std::move(confirmation);
+        if (!alive)
+            co_return;
     }
     for (const auto& name : names) {
         auto entry = std::find_if(_requiredDownloads.begin(), _requiredDownloads.end(),
                                   [&](const auto& e) { return e.first == name; });
         const int64_t size = entry->second;
-        bool failed = false;
+        auto outcome = std::make_shared<Outcome>();
         // Started before the yield: GCC 12 mishandles temporaries inside a co_yield.
         Engine::RoutineHandle handle = AssetManager::Instance().DownloadBundle(
             name,
-            [&, name] {
+            [this, alive, outcome, name, onFileDownloaded] {
+                outcome->finished = true;
+                if (!alive)
+                    return;
                 if (_onBundleDownloaded)
                     _onBundleDownloaded(name);
                 if (onFileDownloaded)
                     onFileDownloaded();
             },
-            [&failed, onError](const AssetError& e) {
-                failed = true;
-                if (onError)
-                    onError(e);
-            },
-            [&, size](float f) {
+            Failing(outcome, onError),
+            [this, alive, size, onProgress](float f) {
+                if (!alive)
+                    return;
                 _currentDownloadsBytes = static_cast<int64_t>(std::nearbyint(static_cast<float>(size) * f));
                 if (onProgress)
                     onProgress(_currentDownloadsBytes + _downloadedBytes);
             });
         co_yield handle;
-        if (failed)
+        // A failed download ends the batch, as does one that was stopped:
+        // neither is counted, and onComplete is not called.
+        if (!alive || !outcome->finished)
             co_return;
         _downloadedBytes += size;
         _currentDownloadsBytes = 0;
@@ -698,6 +800,25 @@ void AssetManager::LinkShaders(Engine::Node* node) const {
         for (Engine::Renderer* renderer : n->GetComponents<Engine::Renderer>())
             LinkShader(&renderer->material);
     });
+}
+
+void AssetManager::LinkTextShaders(Engine::Node* node) const {
+    ForEachNode(node, [this](Engine::Node* n) {
+        for (Engine::RichText* label : n->GetComponents<Engine::RichText>())
+            LinkShader(label->fontMaterial.get());
+    });
+}
+
+void AssetManager::KillInitializationTask() {
+    TaskManager::StopAllTasksInGroup(INIT_POOL_KEY);
+}
+
+void AssetManager::KillDownloadTasks() {
+    TaskManager::StopAllTasksInGroup(DOWNLOAD_POOL_KEY);
+}
+
+void AssetManager::KillLoadTasks() {
+    TaskManager::StopAllTasksInGroup(LOAD_POOL_KEY);
 }
 
 void AssetManager::LinkImageShaders(Engine::Node* node) const {

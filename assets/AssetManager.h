@@ -22,6 +22,7 @@
 #include "assets/AssetSources.h"
 #include "assets/IABTestService.h"
 #include "engine/Bundles.h"
+#include "engine/Lifetime.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 
@@ -119,8 +120,28 @@ public:
     Engine::RoutineHandle GetAssetFromBundleAsync(
         std::string bundleName, std::string assetName, std::string typeName,
         std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError);
+    // The asset and its sub-assets (Engine::AssetBundle::LoadAssetWithSubAssets) of
+    // that type; no A/B step. Empty, with the error, when the bundle is not loaded.
+    std::vector<std::shared_ptr<Engine::Asset>> GetAssetWithSubAssetsFromBundle(
+        const std::string& bundleName, const std::string& assetName, const std::string& typeName,
+        const ErrorCallback& onError = {});
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetAssetWithSubAssetsFromBundle(const std::string& bundleName,
+                                                                    const std::string& assetName,
+                                                                    const ErrorCallback& onError = {}) {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& asset : GetAssetWithSubAssetsFromBundle(bundleName, assetName, TypeOf<T>(), onError))
+            if (auto typed = std::dynamic_pointer_cast<T>(std::move(asset)))
+                out.push_back(std::move(typed));
+        return out;
+    }
     std::vector<std::shared_ptr<Engine::Asset>> GetAssets(const std::string& typeName,
                                                           const ErrorCallback& onError);
+    // Every asset of the type in every loaded bundle (bundles in table order),
+    // over frames. Before the first Initialize: two errors, and no completion.
+    Engine::RoutineHandle GetAssetsAsync(
+        std::string typeName, std::function<void(std::vector<std::shared_ptr<Engine::Asset>>)> onComplete,
+        ErrorCallback onError);
 
     // Shaders: a material from a bundle names its shader; these bind it again to
     // the engine's shader of that name (kept when the engine has none).
@@ -129,6 +150,14 @@ public:
     void LinkShaders(Engine::Node* node) const;
     // The material of every active image under the node.
     void LinkImageShaders(Engine::Node* node) const;
+    // The font material of every rich-text label under the node, inactive ones included.
+    void LinkTextShaders(Engine::Node* node) const;
+
+    // Stop every task of the group (initialisation, downloads, loads); their
+    // callbacks are not called, and a batch waiting on one ends with it.
+    void KillInitializationTask();
+    void KillDownloadTasks();
+    void KillLoadTasks();
 
 private:
     template <class T>
@@ -192,6 +221,8 @@ private:
     int64_t _totalRequiredDownload = 0;
     bool _isDownloading = false;
     std::function<void(const std::string&)> _onBundleDownloaded;
+    // The batch's routines and callbacks touch it only while it lives.
+    Engine::Lifetime _lifetime;
 };
 
 }  // namespace Moorfield::Services::AssetManagement

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/ApplicationVersion.h"
 #include "assets/AssetFetch.h"
 #include "assets/AssetManager.h"
 #include "core/PlatformUtility.h"
@@ -22,18 +23,8 @@ std::string AssetSourceBase::bundleCachePath() {
 
 namespace {
 
-std::vector<int64_t> ParseVersion(const std::string& text) {
-    std::vector<int64_t> parts;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, '.')) {
-        if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
-            throw std::invalid_argument("malformed version: " + text);
-        parts.push_back(std::stoll(part));
-    }
-    if (parts.size() < 2 || parts.size() > 4 || (!text.empty() && text.back() == '.'))
-        throw std::invalid_argument("malformed version: " + text);
-    return parts;
+std::string ApplicationVersionText() {
+    return ApplicationVersion::instance ? ApplicationVersion::instance->version() : std::string();
 }
 
 // The manifest of a fetched manifest bundle, or null.
@@ -52,16 +43,65 @@ Engine::BundleCache CacheOf(const std::string& sourceName) {
 
 }  // namespace
 
-int CompareVersions(const std::string& a, const std::string& b) {
-    const auto x = ParseVersion(a);
-    const auto y = ParseVersion(b);
+ContentVersion ContentVersion::Parse(const std::string& text) {
+    ContentVersion version;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, '.')) {
+        if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
+            throw std::invalid_argument("malformed version: " + text);
+        version.parts.push_back(std::stoll(part));
+    }
+    if (version.parts.size() < 2 || version.parts.size() > 4 || (!text.empty() && text.back() == '.'))
+        throw std::invalid_argument("malformed version: " + text);
+    return version;
+}
+
+std::string ContentVersion::ToString() const {
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : ".") + std::to_string(parts[i]);
+    return text;
+}
+
+int ContentVersion::Compare(const ContentVersion& other) const {
     for (size_t i = 0; i < 4; ++i) {
-        const int64_t l = i < x.size() ? x[i] : -1;
-        const int64_t r = i < y.size() ? y[i] : -1;
+        const int64_t l = i < parts.size() ? parts[i] : -1;
+        const int64_t r = i < other.parts.size() ? other.parts[i] : -1;
         if (l != r)
             return l < r ? -1 : 1;
     }
     return 0;
+}
+
+int CompareVersions(const std::string& a, const std::string& b) {
+    return ContentVersion::Parse(a).Compare(ContentVersion::Parse(b));
+}
+
+const ContentVersion OnlineAssetSource::VERSION_ZERO = ContentVersion::Parse(VERSION_ZERO_STRING);
+
+bool OnlineAssetSource::IsValidVersionForClient(const std::string& version) {
+    // Four dotted parts of decimal digits, the first three the application's version.
+    size_t dots = 0;
+    for (const char c : version) {
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    if (dots != 3)
+        return false;
+    const std::string clientPart = version.substr(0, version.find_last_of('.'));
+    try {
+        return ContentVersion::Parse(version).parts.size() == 4 &&
+               ContentVersion::Parse(clientPart) == ContentVersion::Parse(ApplicationVersionText());
+    } catch (const std::invalid_argument&) {
+        return false;  // an empty part, or more digits than a part holds
+    }
+}
+
+std::string OnlineAssetSource::ToValidVersionForClient(const std::string& version) {
+    return IsValidVersionForClient(version) ? version : ApplicationVersionText() + ".0";
 }
 
 // --- local ---------------------------------------------------------------------
@@ -200,9 +240,11 @@ std::vector<std::string> OnlineAssetSource::GetLocallyAvailableBundles() {
     std::vector<std::string> out;
     if (_manifest == nullptr)
         return out;
+    // Checked whole, so a cached file damaged on disk is downloaded again
+    // rather than counted as present and failing the load.
     auto cache = CacheOf(name);
     for (const auto& b : _manifest->bundles)
-        if (cache.IsCached(b.name, b.hash))
+        if (cache.IsCachedIntact(b.name, b.hash))
             out.push_back(b.name);
     return out;
 }
@@ -212,7 +254,8 @@ Engine::Routine OnlineAssetSource::LoadManifest(std::function<void()> onLoaded, 
     if (CanDownload()) {
         auto result = std::make_shared<FetchResult>();
         // Named arguments: GCC 12 mishandles temporaries built inside a co_yield.
-        FetchOptions options{"GET", 0, 0.5f, kFetchTimeoutSeconds};
+        // Nothing gives the manifest bundle's size or hash ahead: it is held to the cap.
+        FetchOptions options{"GET", 0, 0.5f, kFetchTimeoutSeconds, kMaxManifestBundleBytes};
         Engine::Routine fetch = Fetch(url, result, ProgressCallback(), options);
         co_yield std::move(fetch);
         if (result->ok) {
@@ -278,8 +321,13 @@ Engine::Routine OnlineAssetSource::FetchVerified(std::string bundleName, BundleC
                    "OnlineAssetSource] Bundle: " + bundleName + verb + "no valid name and hash");
             co_return;
         }
+        // The manifest's size for the bundle, else the size query's, else the cap.
+        int64_t known = _manifest->GetAssetBundleSize(bundleName);
+        if (known <= 0)
+            if (auto queried = _queriedSizes.find(bundleName); queried != _queriedSizes.end())
+                known = queried->second;
         auto result = std::make_shared<FetchResult>();
-        FetchOptions options{"GET", 0, 0.5f, kFetchTimeoutSeconds};
+        FetchOptions options{"GET", 0, 0.5f, kFetchTimeoutSeconds, DownloadBound(known)};
         Engine::Routine fetch = Fetch(CreateBundleUrl(bundleName), result, onProgress, options);
         co_yield std::move(fetch);
         // Only bytes whose hash is the manifest's reach the cache.
@@ -337,20 +385,16 @@ Engine::Routine OnlineAssetSource::GetDownloadSize(std::string bundleName,
         co_return;
     }
     auto result = std::make_shared<FetchResult>();
-    FetchOptions options{"HEAD", 2, 0.5f, 5};
+    FetchOptions options{"HEAD", 2, 0.5f, 5, kMaxBundleDownloadBytes};
     Engine::Routine fetch = Fetch(pathToBundles() + bundleName, result, ProgressCallback(), options);
     co_yield std::move(fetch);
     if (!result->ok) {
         Report(onError, AssetError::Kind::Web, result->error);
         co_return;
     }
-    int64_t size = 0;
-    try {
-        if (result->contentLength)
-            size = std::stoll(*result->contentLength);
-    } catch (const std::exception&) {
-        size = 0;
-    }
+    const int64_t size = result->contentLength ? ParseContentLength(*result->contentLength).value_or(0) : 0;
+    if (size > 0)
+        _queriedSizes[bundleName] = size;
     if (onSize)
         onSize(size);
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,11 +95,25 @@ public:
     void ClearCache() override {}
 };
 
+// A content version: two to four dotted non-negative integers, compared part
+// by part from the left; a missing part ranks below 0.
+struct ContentVersion {
+    std::vector<int64_t> parts;
+
+    // Throws std::invalid_argument for a malformed text.
+    static ContentVersion Parse(const std::string& text);
+    std::string ToString() const;
+    // Below 0, 0 or above 0 as this version is lower, equal or higher.
+    int Compare(const ContentVersion& other) const;
+    bool operator==(const ContentVersion& other) const { return Compare(other) == 0; }
+};
+
 class OnlineAssetSource : public AssetSourceBase {
 public:
     static constexpr const char* LAST_VERSION_PREFS = "LastVersionDownloaded";
     static constexpr const char* REMOTE_LAST_VERSION_DOWNLOADED = "RemoteLastVersionDownloaded";
     static constexpr const char* VERSION_ZERO_STRING = "0.0.0.0";
+    static const ContentVersion VERSION_ZERO;
     // Seconds a bundle or manifest fetch may take before it counts as failed.
     static constexpr float kFetchTimeoutSeconds = 30;
 
@@ -133,11 +148,19 @@ public:
     virtual bool CanDownload() const;
 
     static bool HaveAssetsBeenPreviouslyDownloaded();
+    // Whether a content version of four parts belongs to this build: its first
+    // three parts are the application's version. False for anything else.
+    static bool IsValidVersionForClient(const std::string& version);
+    // The version itself when it belongs to this build, else the application's version + ".0".
+    static std::string ToValidVersionForClient(const std::string& version);
 
 protected:
     // Fetches a bundle into the cache (verified) and loads it from there.
     Engine::Routine FetchVerified(std::string bundleName, BundleCallback onLoaded, ErrorCallback onError,
                                   ProgressCallback onProgress, bool download);
+
+    // Sizes the size query reported, which bound the downloads the manifest gives no size for.
+    std::map<std::string, int64_t> _queriedSizes;
 };
 
 class OnlineLocalFallbackAssetSource : public OnlineAssetSource {
@@ -153,8 +176,8 @@ private:
     bool UsesRemote() const;
 };
 
-// Content versions: two to four dotted non-negative integers; a missing part
-// ranks below 0. Throws std::invalid_argument for a malformed text.
+// ContentVersion::Parse(a).Compare(ContentVersion::Parse(b)); throws
+// std::invalid_argument for a malformed text.
 int CompareVersions(const std::string& a, const std::string& b);
 
 void RegisterAssetSourceTypes();

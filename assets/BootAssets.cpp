@@ -1,6 +1,7 @@
 #include "assets/BootAssets.h"
 
 #include <memory>
+#include <optional>
 
 #include "assets/ABTestManager.h"
 #include "assets/AssetBundleCompatibilityChecker.h"
@@ -33,14 +34,17 @@ bool BootAssets::SetConfigName(const std::string& resourceName) {
         LogError("the build configuration \"" + resourceName + "\" is missing");
         return false;
     }
-    const auto json = Engine::Json::parse(text->text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("sources") ||
-        !json["sources"].is_array()) {
-        LogError("the build configuration \"" + resourceName + "\" is not a list of sources");
+    // Depth-limited, as every text from outside the code is read.
+    std::string parseError;
+    const std::optional<Engine::Json> parsed = Engine::TryParseJson(text->text, &parseError);
+    if (!parsed || !parsed->is_object() || !parsed->contains("sources") || !(*parsed)["sources"].is_array()) {
+        LogError("the build configuration \"" + resourceName + "\" is not a list of sources" +
+                 (parseError.empty() ? "" : ": " + parseError));
         return false;
     }
+    const Engine::Json& json = *parsed;
     auto data = std::make_shared<AssetManagerData>();
-    for (const auto& entry : json["sources"]) {
+    for (const auto& entry : json.at("sources")) {
         if (!entry.is_object() || !entry.contains("generator") || !entry["generator"].is_string() ||
             !entry.contains("type") || !entry["type"].is_string() || !entry.contains("source")) {
             LogError("the build configuration \"" + resourceName + "\" holds an unreadable source");
@@ -112,11 +116,11 @@ std::vector<std::string> BootAssets::GetAllDownloadedBundles() {
 }
 
 void BootAssets::KillInitializationTask() {
-    Moorfield::Core::TaskManager::StopAllTasksInGroup(AssetManager::INIT_POOL_KEY);
+    AssetManager::Instance().KillInitializationTask();
 }
 
 void BootAssets::KillDownloadTasks() {
-    Moorfield::Core::TaskManager::StopAllTasksInGroup(AssetManager::DOWNLOAD_POOL_KEY);
+    AssetManager::Instance().KillDownloadTasks();
 }
 
 Engine::Routine BootAssets::EnforceAssetAndClientCompability(

@@ -4,10 +4,12 @@
 //
 // Threading: main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Bundles.h"
+#include "engine/Routine.h"
 
 namespace Moorfield::Services::AssetManagement {
 
@@ -17,6 +19,11 @@ public:
     // A replacement of the registered type (or a subclass), or null.
     virtual std::shared_ptr<Engine::Asset> LoadFromABTest(const std::string& assetName,
                                                           const std::string& typeName) = 0;
+    // The same over frames: a started task that calls `onLoaded` once, with
+    // the replacement or null.
+    virtual Engine::RoutineHandle LoadFromABTestAsync(
+        const std::string& assetName, const std::string& typeName,
+        std::function<void(std::shared_ptr<Engine::Asset>)> onLoaded) = 0;
     // Whether a diff was applied.
     virtual bool ApplyJSONDiff(Engine::Asset& asset, const std::string& assetName) = 0;
 };

@@ -12,6 +12,8 @@
 #include "data/CoreConfigurationData.h"
 #include "data/CoreFieldCodecs.h"
 #include "data/CostRecords.h"
+#include "data/DataLists.h"
+#include "data/DataReferences.h"
 #include "data/Denomination.h"
 #include "data/EconomyEquationField.h"
 #include "data/FeatureConfigurationData.h"
@@ -150,6 +152,7 @@ void CoreConfigurationData::RegisterTypes() {
                                                               ArtConfigurationData::SerialisedFields());
         RegisterReferenceType<AssetReferenceCoreBlueprintFactories>("AssetReferenceCoreBlueprintFactories");
         RegisterReferenceType<AssetReferenceArtConfigurationData>("AssetReferenceArtConfigurationData");
+        RegisterReferenceType<AssetReferencePlotPointDataList>("AssetReferencePlotPointDataList");
 
         Fields::Register<AssetDownloadOptions>("AssetDownloadOptions",
                                                AssetDownloadOptions::SerialisedFields());

@@ -6,6 +6,8 @@
 #include "data/ArtConfigurationData.h"
 #include "data/ConfigurationReferences.h"
 #include "data/CoreBlueprintFactories.h"
+#include "data/DataLists.h"
+#include "data/DataReferences.h"
 #include "data/Denomination.h"
 #include "data/FeatureConfigurationData.h"
 #include "engine/SystemExceptions.h"
@@ -49,6 +51,17 @@ std::shared_ptr<PlotPointSequenceData> CoreConfigurationData::collectorsUnlockFT
 }
 const AssetReferenceDataAsset& CoreConfigurationData::backupCrateReward() const {
     return *_backupCrateReward;
+}
+
+std::shared_ptr<PlotPointSequenceData> CoreConfigurationData::GetSeasonPassPlotPointByName(
+    std::string_view assetName) const {
+    const std::shared_ptr<PlotPointAssetReferenceDataList> scenes = LoadedAsset(*_seasonPassPlotPoints);
+    return scenes ? scenes->GetAssetByName(assetName) : nullptr;
+}
+
+bool CoreConfigurationData::HasSeasonPassPlotPointWithName(std::string_view assetName) const {
+    const std::shared_ptr<PlotPointAssetReferenceDataList> scenes = LoadedAsset(*_seasonPassPlotPoints);
+    return scenes != nullptr && scenes->HasAssetWithName(assetName);
 }
 
 int32_t CoreConfigurationData::upsellDialogSeasonActivate(UserDataContent contentMode,

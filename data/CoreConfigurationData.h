@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/BackendServiceCallTimeTuple.h"
@@ -74,6 +75,7 @@ class AssetReferenceCrateItemFallbackGenerator;
 class AssetReferenceDataAsset;
 class AssetReferenceMaterial;
 class AssetReferencePlotPointSequenceData;
+class AssetReferencePlotPointDataList;
 }  // namespace Moorfield::Services::AssetManagement
 
 class CoreConfigurationData : public Engine::Asset {
@@ -87,6 +89,8 @@ class CoreConfigurationData : public Engine::Asset {
         std::vector<Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData>;
     using DataAssetRef =
         Moorfield::Data::Boxed<Moorfield::Services::AssetManagement::AssetReferenceDataAsset>;
+    using PlotPointListRef =
+        Moorfield::Data::Boxed<Moorfield::Services::AssetManagement::AssetReferencePlotPointDataList>;
     using MaterialRef = Moorfield::Data::Boxed<Moorfield::Services::AssetManagement::AssetReferenceMaterial>;
     using FallbackGeneratorRef = Moorfield::Data::Boxed<
         Moorfield::Services::AssetManagement::AssetReferenceCrateItemFallbackGenerator>;
@@ -158,7 +162,7 @@ class CoreConfigurationData : public Engine::Asset {
     H(PlotPointRef, _collectorsUnlockFTUEData, )                                                          \
     /* Story scenes and promo folders */                                                                   \
     F(PlotPointRefs, _promoPlotPointSequenceData, promoPlotPointSequenceData, )                           \
-    H(DataAssetRef, _seasonPassPlotPoints, )                                                              \
+    H(PlotPointListRef, _seasonPassPlotPoints, )                                                          \
     F(std::string, _heroImageFolderPath, HeroImageFolderPath, )                                           \
     F(std::string, _headerImageFolderPath, HeaderImageFolderPath, )                                       \
     F(std::string, _promoTemplateFolderPath, PromoTemplateFolderPath, )                                   \
@@ -227,6 +231,12 @@ public:
     std::shared_ptr<PlotPointSequenceData> collectorsUnlockFTUEData() const;
     // The reference itself, not loaded.
     const Moorfield::Services::AssetManagement::AssetReferenceDataAsset& backupCrateReward() const;
+    // The season pass's story scene whose asset name (file name without
+    // folders and extension) is `assetName`, from the season pass's list of
+    // scenes, which is loaded on first use; null when the list or the scene is
+    // missing. The Has form loads no scene.
+    std::shared_ptr<PlotPointSequenceData> GetSeasonPassPlotPointByName(std::string_view assetName) const;
+    bool HasSeasonPassPlotPointWithName(std::string_view assetName) const;
     const DebugConfigurationData& debugConfigurationData() const {
         return *_debugConfigurationData;
     }

@@ -469,6 +469,13 @@ void DataManager::StartStage(const std::vector<Step>& steps) {
 Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self) {
     using S = DataManagerSteps;
     AssetManager& assets = AssetManager::Instance();
+    if (self->_loadStarted) {
+        Debug::LogError(
+            "DataManager: the data load was started again on the same instance; the second start "
+            "is refused and loads nothing");
+        co_return;
+    }
+    self->_loadStarted = true;
 
     if (Preloader::_instance() != nullptr)
         while (Preloader::_instance() != nullptr && !Preloader::_instance()->abTestsInitialized())

@@ -280,6 +280,8 @@ protected:
     void AddBusinessData(const std::shared_ptr<BusinessData>& data, UserDataContent world);
 
     bool _allDataLoaded = false;
+    // One data load per instance: a second would add every list's entries again.
+    bool _loadStarted = false;
     bool _isInitialized = false;
     bool _isLocalizationInitialized = false;
     std::string _loadStage;

@@ -12,9 +12,12 @@ namespace Engine {
 
 namespace {
 
-// 1 January 2020, 00:00 UTC: the time every entry carries, so archives of the
-// same input are byte for byte the same.
-constexpr time_t kFixedEntryTime = 1577836800;
+// 1 January 2020, 00:00: the time every entry carries, so archives of the same
+// input are byte for byte the same. Written as the archive's own date and time
+// fields: handing libzip a time_t would have it convert through the machine's
+// time zone, and a packer in another zone would write other bytes.
+constexpr zip_uint16_t kFixedDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1;
+constexpr zip_uint16_t kFixedDosTime = 0;
 
 std::string WriteArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
     zip_error_t zerr;
@@ -40,7 +43,7 @@ std::string WriteArchive(const std::vector<std::pair<std::string, std::string>>&
             throw std::runtime_error("cannot add " + path + " to a bundle archive");
         }
         zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
-        zip_file_set_mtime(za, static_cast<zip_uint64_t>(index), kFixedEntryTime, 0);
+        zip_file_set_dostime(za, static_cast<zip_uint64_t>(index), kFixedDosTime, kFixedDosDate, 0);
     }
     if (zip_close(za) != 0) {
         zip_discard(za);
@@ -108,7 +111,7 @@ std::string BundlePacker::TextManifest(const std::string& name, std::string_view
         if (const std::string* index = bundle->RawEntry(AssetBundle::kIndexName))
             indexHash = BundleHash(*index);
     return "Bundle: " + name + "\nContent:\n  Hash: " + BundleHash(bundleBytes) +
-           "\nIndex:\n  Hash: " + indexHash + "\n";
+           "\n  Size: " + std::to_string(bundleBytes.size()) + "\nIndex:\n  Hash: " + indexHash + "\n";
 }
 
 PackResult BundlePacker::PackFolder(const std::string& inputFolder, const std::string& outputFolder,
@@ -123,11 +126,19 @@ PackResult BundlePacker::PackFolder(const std::string& inputFolder, const std::s
         std::sort(bundleDirs.begin(), bundleDirs.end(), [](const fs::path& a, const fs::path& b) {
             return Lower(a.filename().string()) < Lower(b.filename().string());
         });
+        // A bundle's name is its folder's in lower case: two folders that differ
+        // only in case would be one bundle written twice.
+        for (size_t i = 0; i < bundleDirs.size(); ++i) {
+            const std::string name = Lower(bundleDirs[i].filename().string());
+            if (!IsValidBundleName(name))
+                throw std::runtime_error("bundle folder name not usable as a bundle name: " + name);
+            if (i > 0 && Lower(bundleDirs[i - 1].filename().string()) == name)
+                throw std::runtime_error("bundle folders " + bundleDirs[i - 1].filename().string() + " and " +
+                                         bundleDirs[i].filename().string() + " are both the bundle " + name);
+        }
         std::vector<BundleManifestEntry> manifest;
         for (const auto& dir : bundleDirs) {
             const std::string name = Lower(dir.filename().string());
-            if (!IsValidBundleName(name))
-                throw std::runtime_error("bundle folder name not usable as a bundle name: " + name);
             std::vector<PackedAsset> assets;
             for (const auto& f : fs::recursive_directory_iterator(dir)) {
                 if (!f.is_regular_file())
@@ -150,12 +161,22 @@ PackResult BundlePacker::PackFolder(const std::string& inputFolder, const std::s
                 }
                 assets.push_back(std::move(asset));
             }
+            // Assets are looked up without case: of two paths that differ only in case one would never be
+            // found.
+            std::sort(assets.begin(), assets.end(), [](const PackedAsset& a, const PackedAsset& b) {
+                return Lower(a.path) < Lower(b.path);
+            });
+            for (size_t i = 1; i < assets.size(); ++i)
+                if (Lower(assets[i - 1].path) == Lower(assets[i].path))
+                    throw std::runtime_error("bundle " + name + " holds both " + assets[i - 1].path +
+                                             " and " + assets[i].path);
             const std::string bytes = PackBundle(name, std::move(assets));
             Files::WriteAtomic(outputFolder + "/" + name, bytes);
             Files::WriteAtomic(outputFolder + "/" + name + ".manifest", TextManifest(name, bytes));
             BundleManifestEntry entry;
             entry.name = name;
             entry.hash = BundleHash(bytes);
+            entry.size = static_cast<int64_t>(bytes.size());
             result.bundles.push_back(name);
             result.hashes.push_back(entry.hash);
             manifest.push_back(std::move(entry));

@@ -46,7 +46,8 @@ public:
     // The manifest bundle of a source.
     static std::string PackManifest(const std::string& version,
                                     const std::vector<BundleManifestEntry>& bundles);
-    // The text manifest of a bundle: its content hash and its index hash, each after "Hash: ".
+    // The text manifest of a bundle: its content hash and its index hash, each
+    // after "Hash: ", and the bundle's size in bytes after "Size: ".
     static std::string TextManifest(const std::string& name, std::string_view bundleBytes);
 
     // The folder form described at the top.

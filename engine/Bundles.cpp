@@ -105,6 +105,7 @@ public:
         size_t at = cdOffset;
         const size_t cdEnd = size_t(cdOffset) + cdSize;
         uint64_t total = 0;
+        std::map<uint64_t, uint64_t> spans;  // start of each entry's bytes -> end
         for (uint32_t i = 0; i < count; ++i) {
             if (at + 46 > cdEnd || U32(at) != 0x02014b50)
                 return Fail(error, "unreadable bundle entry");
@@ -135,6 +136,10 @@ public:
             const uint64_t data = uint64_t(localOffset) + 30 + U16(localOffset + 26) + U16(localOffset + 28);
             if (data + compressed > cdOffset)
                 return Fail(error, "unreadable bundle entry: " + name);
+            // Each entry owns its bytes: a directory that names one payload
+            // several times would inflate it once per name.
+            if (!Claim(spans, localOffset, data + compressed))
+                return Fail(error, "bundle entries overlap: " + name);
             const std::string_view raw = bytes_.substr(size_t(data), compressed);
             std::string content;
             if (method == 0) {
@@ -153,6 +158,17 @@ public:
     }
 
 private:
+    // Takes [start, end) for one entry; false when it overlaps one taken before.
+    static bool Claim(std::map<uint64_t, uint64_t>& spans, uint64_t start, uint64_t end) {
+        auto after = spans.lower_bound(start);
+        if (after != spans.end() && after->first < end)
+            return false;
+        if (after != spans.begin() && std::prev(after)->second > start)
+            return false;
+        spans.emplace(start, end);
+        return true;
+    }
+
     uint16_t U16(size_t at) const {
         return uint16_t(uint8_t(bytes_[at]) | uint16_t(uint8_t(bytes_[at + 1])) << 8);
     }
@@ -213,7 +229,8 @@ void RegisterBuiltInAssetTypes() {
         Fields::Register<BundleManifestEntry>(
             "BundleManifestEntry", {Fields::Field("name", &BundleManifestEntry::name),
                                     Fields::Field("hash", &BundleManifestEntry::hash),
-                                    Fields::Field("dependencies", &BundleManifestEntry::dependencies)});
+                                    Fields::Field("dependencies", &BundleManifestEntry::dependencies),
+                                    Fields::Field("size", &BundleManifestEntry::size)});
         Fields::Register<AssetBundleManifest, Asset>(
             "AssetBundleManifest", {Fields::Field("version", &AssetBundleManifest::version),
                                     Fields::Field("bundles", &AssetBundleManifest::bundles)});
@@ -391,26 +408,37 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const BundleIndexEntry& found, std
         loaded_.resize(index_.size());
     if (loaded_[position] != nullptr)
         return loaded_[position];
-    const std::string* raw = RawEntry(entry->path);
+    std::vector<Detail::PendingAssetFill> fills;
+    std::shared_ptr<Asset> asset = Build(*entry, fills);
+    if (asset == nullptr)
+        return nullptr;  // the queued fills die with the record, unrun
+    loaded_[position] = asset;
+    Fill(std::move(fills));
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetBundle::Build(const BundleIndexEntry& entry,
+                                          std::vector<Detail::PendingAssetFill>& fills) {
+    const std::string* raw = RawEntry(entry.path);
     if (raw == nullptr) {
-        Log(LogType::Error, "[AssetBundle] " + name_ + ": the archive of " + entry->path + " was unloaded");
+        Log(LogType::Error, "[AssetBundle] " + name_ + ": the archive of " + entry.path + " was unloaded");
         return nullptr;
     }
     std::shared_ptr<Asset> asset;
     AssetReadContext context;
-    if (entry->type == "TextAsset") {
+    if (entry.type == "TextAsset") {
         auto text = std::make_shared<TextAsset>();
         text->text = *raw;
         asset = text;
     } else {
         // A stub keeps its whole JSON as metadata; records read their fields,
         // straight from the text where it allows, else from its document.
-        const bool stub = Fields::IsSubclassOf(entry->type, "AssetStub");
+        const bool stub = Fields::IsSubclassOf(entry.type, "AssetStub");
         std::unique_ptr<Record> record;
         bool read = false;
         if (!stub) {
             AssetReadScope scope(context);
-            record = Fields::FromJsonText(entry->type, *raw, read);
+            record = Fields::FromJsonText(entry.type, *raw, read);
         }
         std::optional<Json> json;
         if (!read) {
@@ -418,34 +446,78 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const BundleIndexEntry& found, std
             json = TryParseJson(*raw, &parseError);
             if (!json || !json->is_object()) {
                 Log(LogType::Error,
-                    "[AssetBundle] " + name_ + ": " + entry->path + " is not a JSON object: " + parseError);
+                    "[AssetBundle] " + name_ + ": " + entry.path + " is not a JSON object: " + parseError);
                 return nullptr;
             }
             AssetReadScope scope(context);
-            record = stub ? Fields::Create(entry->type) : Fields::FromJson(entry->type, *json);
+            record = stub ? Fields::Create(entry.type) : Fields::FromJson(entry.type, *json);
         }
         asset.reset(dynamic_cast<Asset*>(record.get()));
         if (asset == nullptr)
-            return nullptr;  // the queued fills die with the record, unrun
+            return nullptr;
         record.release();
         if (auto stubAsset = std::dynamic_pointer_cast<AssetStub>(asset))
             stubAsset->metadata = json ? *json : ParseJson(*raw);
     }
-    asset->name = entry->path;
-    loaded_[position] = asset;
-    // Filled now that the asset is kept, so an asset it names that names it
-    // back finds it loaded instead of building it again.
-    for (PendingAssetReference& reference : context.pending) {
-        std::shared_ptr<Asset> found;
-        if (!reference.bundle.empty() && reference.bundle != name_)
-            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + entry->path + " names " + reference.path +
-                                      " of the bundle " + reference.bundle + "; the reference stays empty");
-        else if (!(found = LoadAsset(reference.path)))
-            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + entry->path + " names " + reference.path +
-                                      ", which the bundle cannot load; the reference stays empty");
-        reference.assign(std::move(found));
-    }
+    asset->name = entry.path;
+    asset->owningBundle_ = weak_from_this();
+    for (PendingAssetReference& reference : context.pending)
+        fills.push_back({std::move(reference.path), std::move(reference.bundle), std::move(reference.assign),
+                         entry.path});
     return asset;
+}
+
+// Fills run once their asset is kept, so an asset named back finds it loaded
+// instead of building it again. An asset they build queues its own fills at
+// the end of the same list: a chain of assets that name one another is walked
+// in a loop, however long, never by one call per link.
+void AssetBundle::Fill(std::vector<Detail::PendingAssetFill> fills) {
+    if (filling_ != nullptr) {
+        for (auto& fill : fills)
+            filling_->push_back(std::move(fill));
+        return;
+    }
+    std::vector<Detail::PendingAssetFill> queue = std::move(fills);
+    filling_ = &queue;
+    struct Done {
+        std::vector<Detail::PendingAssetFill>*& filling;
+        ~Done() { filling = nullptr; }
+    } done{filling_};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        Detail::PendingAssetFill fill = std::move(queue[i]);  // the queue may grow below
+        std::shared_ptr<Asset> target;
+        if (!fill.bundle.empty() && fill.bundle != name_)
+            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + fill.from + " names " + fill.path +
+                                      " of the bundle " + fill.bundle + "; the reference stays empty");
+        else if (!(target = LoadAsset(fill.path)))
+            Log(LogType::Warning, "[AssetBundle] " + name_ + ": " + fill.from + " names " + fill.path +
+                                      ", which the bundle cannot load; the reference stays empty");
+        fill.assign(std::move(target));
+    }
+}
+
+int AssetBundle::OverwriteAsset(Asset& asset, std::string_view typeName, const Json& object) {
+    AssetReadContext context;
+    int changed = 0;
+    {
+        AssetReadScope scope(context);
+        changed = Fields::Overwrite(asset, typeName, object);
+    }
+    if (context.pending.empty())
+        return changed;
+    const std::shared_ptr<AssetBundle> bundle = asset.owningBundle();
+    if (bundle == nullptr) {
+        Log(LogType::Warning, "[AssetBundle] " + asset.name +
+                                  " names other assets, but the bundle that built it is gone; those "
+                                  "references stay empty");
+        return changed;
+    }
+    std::vector<Detail::PendingAssetFill> fills;
+    for (PendingAssetReference& reference : context.pending)
+        fills.push_back({std::move(reference.path), std::move(reference.bundle), std::move(reference.assign),
+                         asset.name});
+    bundle->Fill(std::move(fills));
+    return changed;
 }
 
 std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets(std::string_view typeName) {
@@ -454,6 +526,28 @@ std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets(std::string_view 
         if (Fields::IsSubclassOf(e.type, typeName))
             if (auto a = LoadAsset(e.path, typeName))
                 out.push_back(std::move(a));
+    return out;
+}
+
+std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAssetWithSubAssets(std::string_view assetName,
+                                                                        std::string_view typeName) {
+    std::vector<std::shared_ptr<Asset>> out;
+    const BundleIndexEntry* main = Find(assetName);
+    if (main == nullptr)
+        return out;
+    const std::string path = main->path;
+    if (auto asset = LoadAsset(*main, typeName))
+        out.push_back(std::move(asset));
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    const std::string folder =
+        (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path
+                                                                                 : path.substr(0, dot)) +
+        "/";
+    for (const BundleIndexEntry& entry : index_)
+        if (entry.path.size() > folder.size() && entry.path.compare(0, folder.size(), folder) == 0)
+            if (auto asset = LoadAsset(entry.path, typeName))
+                out.push_back(std::move(asset));
     return out;
 }
 
@@ -498,6 +592,13 @@ std::string AssetBundleManifest::GetAssetBundleHash(std::string_view bundleName)
     return {};
 }
 
+int64_t AssetBundleManifest::GetAssetBundleSize(std::string_view bundleName) const {
+    for (const auto& b : bundles)
+        if (b.name == bundleName)
+            return b.size > 0 ? b.size : 0;
+    return 0;
+}
+
 bool AssetBundleManifest::Lists(std::string_view bundleName) const {
     for (const auto& b : bundles)
         if (b.name == bundleName)
@@ -529,6 +630,21 @@ std::string BundleCache::PathOf(std::string_view name, std::string_view hash) co
 
 bool BundleCache::IsCached(std::string_view name, std::string_view hash) const {
     return IsValidBundleName(name) && IsValidBundleHash(hash) && Files::Exists(PathOf(name, hash));
+}
+
+bool BundleCache::IsCachedIntact(std::string_view name, std::string_view hash) {
+    if (!IsCached(name, hash))
+        return false;
+    const std::string path = PathOf(name, hash);
+    const auto bytes = Files::ReadAll(path);
+    if (bytes && BundleHash(*bytes) == hash)
+        return true;
+    try {
+        Files::Remove(path);
+    } catch (const FileError& e) {
+        Log(LogType::Error, std::string("[BundleCache] ") + e.what());
+    }
+    return false;
 }
 
 bool BundleCache::Store(std::string_view name, std::string_view hash, std::string_view bytes,

@@ -32,12 +32,21 @@
 
 namespace Engine {
 
+class AssetBundle;
+
 // Base of everything a bundle holds. `name` is the asset's path in its bundle.
 // Assets are shared (std::shared_ptr); a holder that only has the object can
 // take its share again.
 class Asset : public Record, public std::enable_shared_from_this<Asset> {
 public:
     std::string name;
+    // The bundle that built it; null for an asset made elsewhere or once that
+    // bundle is gone.
+    std::shared_ptr<AssetBundle> owningBundle() const { return owningBundle_.lock(); }
+
+private:
+    friend class AssetBundle;
+    std::weak_ptr<AssetBundle> owningBundle_;
 };
 
 class TextAsset : public Asset {
@@ -81,7 +90,18 @@ struct BundleIndexEntry {
 // The MD5 of the bytes as 32 lower-case hex digits.
 std::string BundleHash(std::string_view bytes);
 
-class AssetBundle {
+namespace Detail {
+// A field of a data asset being built that names another asset of a bundle by
+// path, filled once the asset being built is kept.
+struct PendingAssetFill {
+    std::string path;
+    std::string bundle;  // the bundle it names; empty for the one being read
+    std::function<void(std::shared_ptr<Asset>)> assign;
+    std::string from;  // the asset whose field it is, for messages
+};
+}  // namespace Detail
+
+class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 public:
     static constexpr const char* kIndexName = "index.json";
     static constexpr int kFormatVersion = 1;
@@ -117,6 +137,12 @@ public:
         return std::dynamic_pointer_cast<T>(LoadAsset(assetName, TypeNameFor<T>()));
     }
     std::vector<std::shared_ptr<Asset>> LoadAllAssets(std::string_view typeName = "Asset");
+    // The asset and its sub-assets, those of the type asked: a sub-asset of
+    // "Folder/Main.asset" is an entry stored under "Folder/Main/" (the parts an
+    // asset is cut into). The asset first, then its sub-assets in index order;
+    // empty when the asset is missing.
+    std::vector<std::shared_ptr<Asset>> LoadAssetWithSubAssets(std::string_view assetName,
+                                                               std::string_view typeName = "Asset");
     template <class T>
     std::vector<std::shared_ptr<T>> LoadAllAssets() {
         std::vector<std::shared_ptr<T>> out;
@@ -142,6 +168,12 @@ public:
     // The raw bytes of an asset entry (text assets, tools).
     const std::string* RawEntry(std::string_view path) const;
 
+    // The JSON overwrite of an asset (Fields::Overwrite) as its bundle reads
+    // it: a member that names another asset by path is filled from the bundle
+    // that built `asset`, as when the bundle built it, instead of being left
+    // empty. Gives the number of fields changed.
+    static int OverwriteAsset(Asset& asset, std::string_view typeName, const Json& object);
+
     // Drops the archive; with `unloadAllLoadedObjects` the built objects are
     // also dropped from this bundle (holders keep theirs alive).
     void Unload(bool unloadAllLoadedObjects);
@@ -154,6 +186,11 @@ private:
         std::string n = Fields::NameOf<T>();
         return n.empty() ? std::string("Asset") : n;
     }
+
+    // Builds the asset of an entry without filling the fields that name other
+    // assets: those go to `fills`. Null when it cannot be built (logged).
+    std::shared_ptr<Asset> Build(const BundleIndexEntry& entry, std::vector<Detail::PendingAssetFill>& fills);
+    void Fill(std::vector<Detail::PendingAssetFill> fills);
 
     std::string name_;
     int version_ = 0;
@@ -174,29 +211,34 @@ private:
     // Lower-case full path, file name and bare name to the first index entry.
     std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> byPath_, byFile_, byStem_;
     std::vector<std::shared_ptr<Asset>> loaded_;  // the built asset of each index entry, by position
+    // While fills run: the list they run from, which the assets they build add theirs to.
+    std::vector<Detail::PendingAssetFill>* filling_ = nullptr;
     bool unloaded_ = false;
 };
 
 namespace Detail {
-// While a bundle builds one of its data assets from JSON: queues the filling of
-// a field that names another asset by path, done once the asset being read is
-// built and kept (so two assets may name each other). `bundle` is the bundle to
-// look in, empty for the one being read; an asset of another bundle, or one the
-// bundle lacks, leaves the field empty (logged). Outside a bundle read nothing
-// is queued and the field stays empty (logged), as a bundle path means nothing
-// without its bundle.
+// While a bundle builds one of its data assets from JSON (or overwrites one,
+// AssetBundle::OverwriteAsset): queues the filling of a field that names
+// another asset by path, done once the asset being read is built and kept (so
+// two assets may name each other). `bundle` is the bundle to look in, empty for
+// the one being read; an asset of another bundle, or one the bundle lacks,
+// leaves the field empty (logged). Outside a bundle read nothing is queued and
+// the field stays empty (logged), as a bundle path means nothing without its
+// bundle.
 void QueueAssetReference(std::string path, std::string bundle,
                          std::function<void(std::shared_ptr<Asset>)> assign);
 size_t PendingAssetReadCount();
 void DropPendingAssetReadsFrom(size_t mark);
 }  // namespace Detail
 
-// One bundle of a manifest.
+// One bundle of a manifest. `size` is the bundle file's length in bytes, which
+// bounds its download; 0 where the manifest does not say.
 class BundleManifestEntry : public Record {
 public:
     std::string name;
     std::string hash;
     std::vector<std::string> dependencies;
+    int64_t size = 0;
 };
 
 // The list of a source's bundles with their hashes: the one asset of a manifest bundle.
@@ -209,6 +251,8 @@ public:
     std::vector<std::string> GetAllAssetBundles() const;
     // The hash, empty when the bundle is not listed.
     std::string GetAssetBundleHash(std::string_view bundleName) const;
+    // The size in bytes; 0 when the bundle is not listed or the manifest does not say.
+    int64_t GetAssetBundleSize(std::string_view bundleName) const;
     bool Lists(std::string_view bundleName) const;
 };
 
@@ -225,6 +269,9 @@ public:
     const std::string& folder() const { return folder_; }
 
     bool IsCached(std::string_view name, std::string_view hash) const;
+    // Cached, and the file still matches its hash (it is read whole); a file
+    // that no longer does is removed.
+    bool IsCachedIntact(std::string_view name, std::string_view hash);
     // Stores the bytes when their MD5 is `hash`; false (and nothing written)
     // otherwise, or for a name or hash that is not valid.
     bool Store(std::string_view name, std::string_view hash, std::string_view bytes,

@@ -23,6 +23,7 @@
 // registrars or set-up code); reads, writes and overwrites may run on any
 // thread, one record per thread at a time.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -277,12 +278,14 @@ struct IntCodec {
     static constexpr FieldKind kind = FieldKind::Int;
     static std::string element() { return {}; }
     static Json Write(I value) { return static_cast<int64_t>(value); }
+    // A whole number the type cannot hold is refused (the field keeps its
+    // value), never clamped: above INT64_MAX is out of range of every field.
     static bool Read(I& value, const Json& json, bool) {
         if (!json.is_number_integer())
             return false;
-        const int64_t n = json.is_number_unsigned() && json.get<uint64_t>() > uint64_t(INT64_MAX)
-                              ? INT64_MAX
-                              : json.get<int64_t>();
+        if (json.is_number_unsigned() && json.get<uint64_t>() > uint64_t(INT64_MAX))
+            return false;
+        const int64_t n = json.get<int64_t>();
         if (n < int64_t(std::numeric_limits<I>::min()) || n > int64_t(std::numeric_limits<I>::max()))
             return false;
         value = static_cast<I>(n);
@@ -294,10 +297,10 @@ struct IntCodec {
             return false;
         }
         const JsonReader::Number number = in.ReadNumber();
-        const int64_t n =
-            number.type == JsonReader::Number::Type::Unsigned
-                ? (number.unsignedValue > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(number.unsignedValue))
-                : number.integerValue;
+        if (number.type == JsonReader::Number::Type::Unsigned && number.unsignedValue > uint64_t(INT64_MAX))
+            return false;
+        const int64_t n = number.type == JsonReader::Number::Type::Unsigned ? int64_t(number.unsignedValue)
+                                                                            : number.integerValue;
         if (n < int64_t(std::numeric_limits<I>::min()) || n > int64_t(std::numeric_limits<I>::max()))
             return false;
         value = static_cast<I>(n);
@@ -314,10 +317,25 @@ struct RealCodec {
     static constexpr FieldKind kind = FieldKind::Real;
     static std::string element() { return {}; }
     static Json Write(F value) { return static_cast<double>(value); }
+    // A number that would read as an infinity (1e39 for a float) is refused,
+    // as an out-of-range whole number is. Below the largest float plus half
+    // its last step the number still rounds to that float.
+    static bool InRange(double d) {
+        if constexpr (std::is_same_v<F, double>) {
+            return std::isfinite(d);
+        } else {
+            constexpr int halfStep =
+                std::numeric_limits<F>::max_exponent - std::numeric_limits<F>::digits - 1;
+            return std::fabs(d) < double(std::numeric_limits<F>::max()) + std::ldexp(1.0, halfStep);
+        }
+    }
     static bool Read(F& value, const Json& json, bool) {
         if (!json.is_number())
             return false;
-        value = static_cast<F>(json.get<double>());
+        const double d = json.get<double>();
+        if (!InRange(d))
+            return false;
+        value = static_cast<F>(d);
         return true;
     }
     static bool ReadFrom(F& value, JsonReader& in, bool) {
@@ -326,7 +344,10 @@ struct RealCodec {
             in.Skip();
             return false;
         }
-        value = static_cast<F>(in.ReadNumber().AsDouble());
+        const double d = in.ReadNumber().AsDouble();
+        if (!InRange(d))
+            return false;
+        value = static_cast<F>(d);
         return true;
     }
 };

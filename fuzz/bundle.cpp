@@ -1,18 +1,25 @@
 // Bundle bytes and manifests from anywhere (the content server, the cache
 // folder): the archive reader, the index, every asset build, the manifest
 // bundle and the A/B manifest and meta texts must never crash, hang or leak.
+// The game's design-data types are registered, so a bundle can build what the
+// shipped content builds: economies whose parts name one another, lists of
+// references, configuration assets.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "assets/ABTestManager.h"
+#include "data/DataTypes.h"
 #include "engine/Bundles.h"
 #include "engine/Log.h"
 
 namespace {
 struct Setup {
-    Setup() { Engine::RegisterBuiltInAssetTypes(); }
+    Setup() {
+        Engine::RegisterBuiltInAssetTypes();
+        RegisterGameDataTypes();
+    }
 };
 }  // namespace
 

@@ -1,10 +1,11 @@
 // Downloaded content under a writer killed at random moments: a child keeps
 // storing new versions of a bundle into the download cache (as a finished
 // download does, dropping the older versions after it) and new contents of
-// several A/B tests (bundle, manifest, then the rewritten meta file). After
-// every kill, each cached bundle file reads whole and matches its hash, the
-// meta file reads whole, and the tests the local start loads are whole; at
-// most the test that was being rewritten is left unused.
+// several A/B tests (each stored as a download stores it). After every kill,
+// each cached bundle file reads whole and matches its hash, the meta file
+// reads whole, the local start loads every test the meta file names, each
+// whole (the test being rewritten in its old or its new version), and no file
+// of the stop is left behind.
 //
 // 20 kills in the normal run; MOORFIELD_CRASH_KILLS sets another count.
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST(DownloadedContentCrashTest, NoTornBundleOrMetaFileIsEverUsedAfterAKill) {
         }
         EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "Unreadable meta line")) << "kill " << kill;
 
-        // The local start uses whole tests only; at most the one being rewritten is left out.
+        // The local start uses every stored test, each whole, and what the stop left is gone.
         AssetManager::Instance().ResetForTests();
         ABTestManager::instance().ResetForTests();
         auto started = ABTestManager::instance().InitializeLocal(nullptr);
@@ -166,7 +167,15 @@ TEST(DownloadedContentCrashTest, NoTornBundleOrMetaFileIsEverUsedAfterAKill) {
             ASSERT_GE(generation, 0) << "kill " << kill << ": a torn test was used";
             next = std::max(next, generation + 1);
         }
-        EXPECT_GE(loaded.size() + 1, entries.size()) << "kill " << kill;
+        EXPECT_EQ(loaded.size(), entries.size()) << "kill " << kill << ": a stored test was left unused";
+        std::set<std::string> expected{"ABTests.meta"}, left;
+        for (const ABTestArgs& e : entries) {
+            const std::string file = e._url.substr(e._url.find_last_of('/') + 1);
+            expected.insert({file, file + ".manifest"});
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(ABTestManager::LOCAL_ABTEST_DIR()))
+            left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, expected) << "kill " << kill << ": files of the stop were left";
         AssetManager::Instance().ResetForTests();
         ABTestManager::instance().ResetForTests();
     }

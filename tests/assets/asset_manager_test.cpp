@@ -4,12 +4,14 @@
 
 #include <filesystem>
 
+#include "assets/AssetFetch.h"
 #include "core/tasks/TaskManager.h"
 #include "engine/Application.h"
 #include "engine/BundlePacker.h"
 #include "engine/Files.h"
 #include "engine/Prefs.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
@@ -59,6 +61,8 @@ protected:
                             [this](const httplib::Request& req, httplib::Response& res) {
                                 if (req.method == "GET")
                                     ++gets[req.matches[1]];
+                                if (req.method == "HEAD" && headReply && headReply(req.matches[1], res))
+                                    return;
                                 Serve(req.matches[1], res);
                             });
         server.server().set_post_routing_handler([](const httplib::Request&, httplib::Response&) {});
@@ -107,6 +111,8 @@ protected:
     bool online = true;
     // Set between requests, read by the server's threads.
     std::function<void(httplib::Response&)> serveExtra;
+    // Answers a size query in place of the bundle's own reply when it returns true.
+    std::function<bool(const std::string& name, httplib::Response&)> headReply;
     Testing::LoopbackServer server;
     Engine::Testing::FrameDriver driver{Testing::EighthSecondFrames()};
     Testing::TempFolder shipped;
@@ -313,6 +319,274 @@ TEST_F(AssetManagerTest, AFailingDownloadStopsTheBatchAndKeepsNothingHalfWritten
         EXPECT_FALSE(std::filesystem::exists(AssetSourceBase::bundleCachePath() + "/Remote/extra")) << c.what;
     }
     gate->Open();
+}
+
+// A download is held to the size the manifest gives for the bundle, else to
+// the size the size query reported: a server that sends more is cut off at
+// that size instead of being read whole before the hash check.
+TEST_F(AssetManagerTest, ADownloadLongerThanTheManifestOrTheQuerySaidIsCutOff) {
+    const std::string junk(1 << 20, 'j');
+    struct Case {
+        const char* what;
+        bool manifestGivesSizes;
+        bool query;  // sizes asked before the download
+    };
+    for (const Case c : {Case{"manifest size", true, false}, Case{"queried size", false, true}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<Engine::BundleManifestEntry> entries;
+        for (const char* n : {"shop", "extra"}) {
+            Engine::BundleManifestEntry e;
+            e.name = n;
+            e.hash = Engine::BundleHash(bundles[n]);
+            e.size = c.manifestGivesSizes ? int64_t(bundles[n].size()) : 0;
+            entries.push_back(e);
+        }
+        manifestBytes = Engine::BundlePacker::PackManifest("1.0.0.0", entries);
+        // The size query is answered truthfully; the body is the bundle and a megabyte more.
+        const std::string extra = bundles["extra"];
+        serveExtra = [extra, junk](httplib::Response& res) { res.set_content(extra + junk, "a/b"); };
+        headReply = [extra](const std::string& name, httplib::Response& res) {
+            if (name != "extra")
+                return false;
+            res.set_content(extra, "a/b");
+            return true;
+        };
+        AssetManager::Instance().ResetForTests();
+        std::filesystem::remove_all(AssetSourceBase::bundleCachePath());
+        Calls init;
+        InitializeOnline(init);
+        ASSERT_EQ(init.completes, 1);
+        auto batch = AssetManager::Instance().CreateDownloadHandler({"extra"});
+        if (c.query) {
+            int64_t size = 0;
+            auto sized = batch->GetBytesToDownload([&](int64_t s) { size = s; }, nullptr);
+            ASSERT_TRUE(Step([&] { return sized.IsDone(); }));
+            ASSERT_EQ(size, int64_t(extra.size()));
+        }
+        Calls calls;
+        auto h = batch->DoDownloads([&] { ++calls.completes; }, Errors(calls), nullptr, nullptr);
+        ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+        EXPECT_EQ(calls.completes, 0);
+        ASSERT_EQ(calls.errors.size(), 1u);
+        EXPECT_NE(calls.errors[0].message.find("larger than the " + std::to_string(extra.size()) + " bytes"),
+                  std::string::npos)
+            << calls.errors[0].message;
+        EXPECT_FALSE(std::filesystem::exists(AssetSourceBase::bundleCachePath() + "/Remote/extra"));
+    }
+}
+
+// The manifest bundle is fetched before anything gives its size: it is held
+// to a cap, and the saved manifest serves the start instead.
+TEST_F(AssetManagerTest, AnOversizedManifestBundleIsRefusedAndTheSavedOneServes) {
+    Calls first;
+    InitializeOnline(first);
+    ASSERT_EQ(first.completes, 1);
+    const std::string saved = manifestBytes;
+    manifestBytes = saved + std::string(kMaxManifestBundleBytes, 'm');
+    Engine::Testing::LogCapture log;
+    Calls again;
+    InitializeOnline(again);
+    EXPECT_EQ(again.completes, 1);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "larger than the"));
+    EXPECT_EQ(*Engine::Files::ReadAll(Engine::Application::persistentDataPath() + "/RemoteManifest.dat"),
+              saved);
+}
+
+// The size query reads "Content-Length" as digits only: "12abc" is no size.
+TEST_F(AssetManagerTest, ASizeIsReadFromDigitsOnly) {
+    EXPECT_EQ(ParseContentLength("12"), 12);
+    EXPECT_EQ(ParseContentLength("0"), 0);
+    EXPECT_EQ(ParseContentLength("9223372036854775807"), INT64_MAX);
+    for (const char* text : {"12abc", "", "-1", "+1", " 12", "1 2", "9223372036854775808", "0x10", "1e3"})
+        EXPECT_EQ(ParseContentLength(text), std::nullopt) << text;
+
+    Calls init;
+    InitializeOnline(init);
+    headReply = [](const std::string& name, httplib::Response& res) {
+        res.set_header("Content-Length", "12abc");
+        return name == "shop";
+    };
+    int64_t size = -1;
+    Calls calls;
+    auto h = AssetManager::Instance().GetBundleDownloadSize(
+        "shop", [&](int64_t s) { size = s; }, Errors(calls));
+    ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    EXPECT_TRUE(calls.errors.empty()) << calls.errors[0].message;
+    EXPECT_EQ(size, 0);
+}
+
+// A cached bundle whose file was damaged on disk is not counted as present:
+// the next start downloads it again instead of failing its load once.
+TEST_F(AssetManagerTest, ADamagedCachedBundleIsDownloadedAgainOnTheNextStart) {
+    auto& manager = AssetManager::Instance();
+    Calls c;
+    InitializeOnline(c);
+    auto h = manager.DownloadBundle(
+        "shop", [&] { ++c.completes; }, Errors(c));
+    ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    ASSERT_TRUE(manager.IsBundleDownloaded("shop"));
+    const std::string cached = *Engine::Files::ReadAll(CachePath("shop"));
+    Engine::Files::WriteAtomic(CachePath("shop"), cached.substr(0, cached.size() - 3));
+
+    Calls next;
+    InitializeOnline(next);
+    ASSERT_EQ(next.completes, 1);
+    EXPECT_FALSE(manager.IsBundleDownloaded("shop"));
+    EXPECT_EQ(manager.GetBundlesRequiringDownload(), (std::vector<std::string>{"shop", "extra"}));
+    auto batch = manager.CreateDownloadHandler({"shop"});
+    Calls downloads;
+    h = batch->DoDownloads([&] { ++downloads.completes; }, Errors(downloads), nullptr, nullptr);
+    ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    ASSERT_EQ(downloads.completes, 1);
+    Calls load;
+    h = manager.LoadBundle(
+        "shop", [&] { ++load.completes; }, Errors(load));
+    ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    EXPECT_EQ(load.completes, 1);
+    EXPECT_TRUE(load.errors.empty()) << load.errors[0].message;
+    EXPECT_EQ(gets["shop"], 2);
+}
+
+// Stopping the downloads stops a batch that waits on one: it does not go on
+// to the next bundle, and its completion never comes.
+TEST_F(AssetManagerTest, KillingTheDownloadsStopsTheBatch) {
+    auto gate = server.NewGate();
+    // A copy: the reply may go out after the test's own members are gone.
+    serveExtra = [extra = bundles["extra"], gate](httplib::Response& res) {
+        gate->Wait();
+        res.set_content(extra, "a/b");
+    };
+    Calls init;
+    InitializeOnline(init);
+    auto batch = AssetManager::Instance().CreateDownloadHandler({"extra", "shop"});
+    Calls calls;
+    auto h = batch->DoDownloads([&] { ++calls.completes; }, Errors(calls), nullptr, nullptr);
+    ASSERT_TRUE(Step([&] { return gate->waiting() > 0; }));
+    AssetManager::Instance().KillDownloadTasks();
+    for (int i = 0; i < 20; ++i)
+        driver.Step();
+    gate->Open();
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_EQ(calls.completes, 0);
+    EXPECT_TRUE(calls.errors.empty());
+    EXPECT_FALSE(AssetManager::Instance().IsBundleDownloaded("extra"));
+    EXPECT_FALSE(AssetManager::Instance().IsBundleDownloaded("shop")) << "the batch went on after the kill";
+    EXPECT_EQ(gets["shop"], 0);
+}
+
+// Loads can be stopped as a group too; a batch load waiting on one ends with it.
+TEST_F(AssetManagerTest, KillingTheLoadsStopsABatchLoad) {
+    auto& manager = AssetManager::Instance();
+    Calls init;
+    InitializeOnline(init);
+    auto gate = server.NewGate();
+    // A copy: the reply may go out after the test's own members are gone.
+    serveExtra = [extra = bundles["extra"], gate](httplib::Response& res) {
+        gate->Wait();
+        res.set_content(extra, "a/b");
+    };
+    Calls calls;
+    auto h = manager.LoadAllAssetBundles([&] { ++calls.completes; }, Errors(calls), nullptr,
+                                         [](const std::string& n) { return n == "extra" || n == "shop"; });
+    ASSERT_TRUE(Step([&] { return gate->waiting() > 0 || h.IsDone(); }));
+    manager.KillLoadTasks();
+    for (int i = 0; i < 20; ++i)
+        driver.Step();
+    gate->Open();
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_EQ(calls.completes, 0);
+    EXPECT_FALSE(manager.IsBundleLoaded("extra"));
+}
+
+TEST_F(AssetManagerTest, AnAsyncLookUpOfAnotherTypeReportsTheTypeNotAMissingAsset) {
+    auto& manager = AssetManager::Instance();
+    Calls c;
+    InitializeOnline(c);
+    auto h = manager.LoadBundle(
+        "shop", [&] { ++c.completes; }, Errors(c));
+    ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    struct Case {
+        const char* asset;
+        const char* type;
+        AssetError::Kind kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ShopSettings", "TextAsset", AssetError::Kind::TypeLoad,
+         "[AssetManager] An attempt to get asset: ShopSettings from a bundle shop was made but no asset of "
+         "the "
+         "same type TextAsset was found"},
+        {"Nothing", "TextAsset", AssetError::Kind::NullReference,
+         "[AssetManager] Bundle shop could not find: Nothing"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.asset);
+        Calls calls;
+        std::shared_ptr<Engine::Asset> got;
+        h = manager.GetAssetFromBundleAsync(
+            "shop", k.asset, k.type, [&](auto a) { got = a; }, Errors(calls));
+        ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+        EXPECT_EQ(got, nullptr);
+        ASSERT_EQ(calls.errors.size(), 1u);
+        EXPECT_EQ(calls.errors[0].kind, k.kind);
+        EXPECT_EQ(calls.errors[0].message, k.message);
+    }
+}
+
+TEST_F(AssetManagerTest, CollectsAssetsOfATypeAndAnAssetWithItsSubAssets) {
+    auto& manager = AssetManager::Instance();
+    Calls early;
+    std::vector<std::shared_ptr<Engine::Asset>> found{nullptr};
+    auto h = manager.GetAssetsAsync(
+        "ShopSettings", [&](auto all) { found = all; }, Errors(early));
+    ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    ASSERT_EQ(early.errors.size(), 2u);
+    EXPECT_EQ(early.errors[0].message, "[AssetManager] Asset Manager Not Initialized");
+    EXPECT_EQ(early.errors[1].message,
+              "[AssetManager] assets of type ShopSettings could not be found in any loaded bundles");
+    EXPECT_EQ(found.size(), 1u) << "no completion before the first Initialize";
+
+    bundles["shop"] = Engine::BundlePacker::PackBundle(
+        "shop", {{"Data/ShopSettings.asset", "ShopSettings", R"({"slots":8})"},
+                 {"Data/ShopSettings/Winter.asset", "ShopSettings", R"({"slots":2})"},
+                 {"Data/ShopSettings/Notes.txt", "TextAsset", "n"},
+                 {"Data/ShopSettingsOld.asset", "ShopSettings", R"({"slots":5})"}});
+    std::vector<Engine::BundleManifestEntry> entries;
+    for (const char* n : {"shop", "extra"}) {
+        Engine::BundleManifestEntry e;
+        e.name = n;
+        e.hash = Engine::BundleHash(bundles[n]);
+        entries.push_back(e);
+    }
+    manifestBytes = Engine::BundlePacker::PackManifest("1.0.0.0", entries);
+    Calls c;
+    InitializeOnline(c);
+    for (const char* name : {"shop", "extra"}) {
+        h = manager.LoadBundle(name, nullptr, Errors(c));
+        ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    }
+    h = manager.GetAssetsAsync(
+        "ShopSettings", [&](auto all) { found = all; }, Errors(c));
+    ASSERT_TRUE(Step([&] { return h.IsDone(); }));
+    EXPECT_TRUE(c.errors.empty());
+    std::vector<int32_t> slots;
+    for (const auto& asset : found)
+        slots.push_back(std::static_pointer_cast<ShopSettings>(asset)->slots);
+    EXPECT_EQ(slots, (std::vector<int32_t>{8, 2, 5, 1}));
+
+    const auto parts = manager.GetAssetWithSubAssetsFromBundle<ShopSettings>("shop", "ShopSettings");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->slots, 8);
+    EXPECT_EQ(parts[1]->slots, 2);
+    EXPECT_EQ(manager.GetAssetWithSubAssetsFromBundle<Engine::Asset>("shop", "ShopSettings").size(), 3u);
+    Calls missing;
+    EXPECT_TRUE(manager.GetAssetWithSubAssetsFromBundle<ShopSettings>("gone", "ShopSettings", Errors(missing))
+                    .empty());
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_EQ(
+        missing.errors[0].message,
+        "[AssetManager] An attempt to get asset: ShopSettings from a bundle gone was made while the bundle "
+        "was not loaded");
 }
 
 TEST_F(AssetManagerTest, ShippedBundlesLoadFromTheStreamingFolderAndFromUrls) {

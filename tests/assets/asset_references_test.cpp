@@ -9,6 +9,7 @@
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
+#include "engine/RichText.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
@@ -388,6 +389,16 @@ TEST(AssetManagerShadersTest, MaterialsAreBoundAgainToTheEnginesShaderOfTheSameN
     renderer->material = *fromBundle("UI/Greyscale");
     AssetManager::Instance().LinkShaders(panel);
     EXPECT_EQ(renderer->material.shader, Engine::Shader::Find("UI/Greyscale")) << "inactive renderers too";
+
+    auto* label = Engine::Node::Create("Title", panel)->AddComponent<Engine::RichText>();
+    label->fontMaterial = fromBundle("UI/Greyscale");
+    auto* hiddenLabel = hidden->AddComponent<Engine::RichText>();
+    hiddenLabel->fontMaterial = fromBundle("UI/Greyscale");
+    Engine::Node::Create("Bare", panel)->AddComponent<Engine::RichText>();  // no font material
+    AssetManager::Instance().LinkTextShaders(panel);
+    EXPECT_EQ(label->fontMaterial->shader, Engine::Shader::Find("UI/Greyscale"));
+    EXPECT_EQ(hiddenLabel->fontMaterial->shader, Engine::Shader::Find("UI/Greyscale"))
+        << "inactive labels too";
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetManager.h"
 #include "data/CoreConfigurationData.h"
+#include "data/DataTypes.h"
 #include "data/Denomination.h"
 #include "engine/SystemExceptions.h"
+#include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "support/DataBundles.h"
 #include "support/DataFixtures.h"
 #include "support/FakeRemoteConfigService.h"
 
@@ -357,6 +361,51 @@ TEST(CoreConfigurationFormatTest, MembersOfTheWrongKindOrUnknownKeepTheDefaults)
     ASSERT_EQ(config.customerAppearanceThresholds().size(), 2u);
     EXPECT_EQ(config.customerAppearanceThresholds()[1].threshold(), 0);
     EXPECT_GE(log.Count(Engine::LogType::Warning), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The season pass's story scenes come from the list its reference names, by
+// the scene's asset name.
+TEST(CoreConfigurationSeasonPassTest, StoryScenesAreFoundByNameInTheSeasonPassList) {
+    RegisterGameDataTypes();
+    Engine::Testing::FrameDriver driver;
+    Testing::DataBundles bundles;
+    const std::string folder = "Assets/AssetBundles/Data/SeasonPass/";
+    for (const char* scene : {"Welcome", "FinalTier"})
+        bundles.Add("data", folder + scene + ".asset", "PlotPointSequenceData", "{}");
+    bundles.Add("data", folder + "SeasonPassScenes.asset", "PlotPointAssetReferenceDataList",
+                R"({"_dataList":[{"_guid":"","_path":")" + folder +
+                    R"(Welcome.asset","bundleToCheck":""},)"
+                    R"({"_guid":"","_path":")" +
+                    folder + R"(FinalTier.asset","bundleToCheck":""}]})");
+    bundles.Add("data", "Assets/AssetBundles/Data/Settings/CoreSettings.asset", "CoreConfigurationData",
+                R"({"_seasonPassPlotPoints":{"_guid":"","_path":")" + folder +
+                    R"(SeasonPassScenes.asset","bundleToCheck":""}})");
+    bundles.Add("other", "Assets/AssetBundles/Data/Settings/NoPass.asset", "CoreConfigurationData", "{}");
+    ASSERT_TRUE(bundles.Start(driver));
+    ASSERT_TRUE(bundles.LoadAll(driver));
+    auto& assets = Moorfield::Services::AssetManagement::AssetManager::Instance();
+    const auto config = assets.GetAsset<CoreConfigurationData>("CoreSettings.asset");
+    ASSERT_NE(config, nullptr);
+
+    EXPECT_TRUE(config->HasSeasonPassPlotPointWithName("Welcome"));
+    EXPECT_TRUE(config->HasSeasonPassPlotPointWithName("FinalTier"));
+    EXPECT_FALSE(config->HasSeasonPassPlotPointWithName("Missing"));
+    const auto welcome = config->GetSeasonPassPlotPointByName("Welcome");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->name, folder + "Welcome.asset");
+    EXPECT_EQ(config->GetSeasonPassPlotPointByName("FinalTier"),
+              assets.GetAsset<PlotPointSequenceData>("FinalTier.asset"));
+    EXPECT_EQ(config->GetSeasonPassPlotPointByName("Missing"), nullptr);
+
+    // Without a list named, nothing is found and nothing fails.
+    const auto noPass = assets.GetAsset<CoreConfigurationData>("NoPass.asset");
+    ASSERT_NE(noPass, nullptr);
+    EXPECT_FALSE(noPass->HasSeasonPassPlotPointWithName("Welcome"));
+    EXPECT_EQ(noPass->GetSeasonPassPlotPointByName("Welcome"), nullptr);
 }
 
 }  // namespace

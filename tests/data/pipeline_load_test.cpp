@@ -6,6 +6,7 @@
 #include "data/PromoConfigurationData.h"
 #include "economy/BusinessData.h"
 #include "economy/EconomyServiceBehaviour.h"
+#include "engine/testing/LogCapture.h"
 #include "events/EventData.h"
 #include "goals/SeasonData.h"
 #include "rewards/LootConfigurationSettings.h"
@@ -83,6 +84,25 @@ TEST_F(PipelineTest, PermanentContentIsLoadedIndexedAndSkinned) {
     ASSERT_EQ(associated->size(), 1u);
     EXPECT_EQ((*associated)[0]->GetLegacyCardType(), "ava");
     EXPECT_EQ(data->GetAssociatedCharacters(data->allPermanentBusinessesData()[1].get())->size(), 0u);
+}
+
+// Two data loads on one instance, side by side, would each add every list's
+// entries: the second start is refused.
+TEST_F(PipelineTest, ASecondDataLoadOnTheSameInstanceIsRefusedAndLoadsNothing) {
+    AddContent(false);
+    StartBundles();
+    DataManager* data = DataManager::instance();
+    Engine::Testing::LogCapture log;
+    Engine::RoutineHandle first = runner->StartRoutine(data->LoadDataAsync());
+    ASSERT_TRUE(RunDataLoad());  // the second start, while the first runs
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "started again"));
+    ASSERT_TRUE(StepUntil([&] { return first.IsDone(); }));
+    EXPECT_TRUE(data->allDataLoaded());
+    EXPECT_EQ(data->allPermanentCharactersData().size(), 3u);
+    EXPECT_EQ(data->allPermanentCostumesData().size(), 3u);
+    EXPECT_EQ(data->allPermanentBusinessesData().size(), 2u);
+    EXPECT_EQ(data->allShardDatas().size(), 2u);
+    EXPECT_EQ(data->allPermanentSeasonsData.size(), 2u);
 }
 
 TEST_F(PipelineTest, TheEventChainFillsTheEventSide) {

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/BundlePacker.h"
@@ -179,6 +181,26 @@ TEST_F(BundlesTest, StoredEntriesReadAndEveryEntryIsCheckedAgainstItsCrc) {
     }
 }
 
+// A directory that names one entry's bytes again under another name would
+// inflate them once per name (a few kilobytes posing as gigabytes).
+TEST_F(BundlesTest, EntriesThatShareTheirBytesAreRefused) {
+    const std::string index =
+        R"({"name":"hand","version":1,"assets":[{"path":"Data/Note.txt","type":"TextAsset"}]})";
+    const StoredEntry note{"Data/Note.txt", "hello"};
+    std::string error;
+    ASSERT_NE(Engine::AssetBundle::LoadFromMemory(
+                  StoredZip({{"index.json", index}, note, {"Data/Copy.txt", "hello"}}), &error),
+              nullptr)
+        << error;
+    // The copy's directory entry points at the note's local header.
+    const uint32_t noteRecord = uint32_t(30 + note.name.size() + note.data.size());
+    StoredEntry copy{"Data/Copy.txt", "hello"};
+    copy.localOffsetDelta = uint32_t(0) - noteRecord;
+    EXPECT_EQ(Engine::AssetBundle::LoadFromMemory(StoredZip({{"index.json", index}, note, copy}), &error),
+              nullptr);
+    EXPECT_NE(error.find("bundle entries overlap"), std::string::npos) << error;
+}
+
 TEST_F(BundlesTest, PackerIsDeterministicAndWritesAReadableManifest) {
     Testing::TempFolder in, out1, out2;
     Engine::Files::WriteAtomic(in.path + "/Settings/Data/Shop.asset",
@@ -207,6 +229,55 @@ TEST_F(BundlesTest, PackerIsDeterministicAndWritesAReadableManifest) {
     EXPECT_EQ(settings->LoadAsset<ShopSettings>("shop")->slots, 2);
     const auto text = *Engine::Files::ReadAll(out1.path + "/settings.manifest");
     EXPECT_NE(text.find("Hash: " + r1.hashes[1]), std::string::npos);
+}
+
+// The packed bytes decide what every player downloads: packing the same input
+// on a machine in another time zone must not make new bundles.
+TEST_F(BundlesTest, PackedBytesAreTheSameInEveryTimeZone) {
+    const char* const before = std::getenv("TZ");
+    const std::string saved = before != nullptr ? before : "";
+    std::vector<std::string> packed;
+    for (const char* zone : {"UTC0", "HST10", "JST-9", "NPT-5:45"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        packed.push_back(MakeBundle());
+    }
+    if (before != nullptr)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    for (size_t i = 1; i < packed.size(); ++i)
+        EXPECT_EQ(Engine::BundleHash(packed[i]), Engine::BundleHash(packed[0])) << i;
+}
+
+// Bundle names are folder names in lower case and asset look-ups ignore case,
+// so names that differ only in case would lose a bundle or an asset.
+TEST_F(BundlesTest, PackerRefusesFoldersOrAssetsThatDifferOnlyInCase) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        const char* error;  // empty: packs
+    };
+    const std::vector<Case> cases = {
+        {"distinct", {"Shop/Data/A.txt", "Intro/Data/A.txt"}, ""},
+        {"folders", {"Shop/Data/A.txt", "shop/Data/B.txt"}, "are both the bundle shop"},
+        {"assets", {"Shop/Data/A.txt", "Shop/data/a.txt"}, "holds both"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Testing::TempFolder in, out;
+        for (const std::string& file : c.files)
+            Engine::Files::WriteAtomic(in.path + "/" + file, file);
+        const auto result = Engine::BundlePacker::PackFolder(in.path, out.path, "Local");
+        if (*c.error == '\0') {
+            EXPECT_TRUE(result.ok) << result.error;
+            continue;
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        EXPECT_FALSE(std::filesystem::exists(out.path + "/Local")) << "no manifest for a refused input";
+    }
 }
 
 TEST_F(BundlesTest, CacheStoresOnlyVerifiedBytesUnderValidNames) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/testing/LogCapture.h"
 
 namespace {
@@ -91,6 +93,48 @@ TEST_F(FieldsTest, IntegersOutOfRangeAreRefused) {
     Engine::Fields::Overwrite(c, Engine::ParseJson(R"({"amount":4294967296})"));
     EXPECT_EQ(c.amount, 0);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Cost.amount"));
+}
+
+// A number the field cannot hold is refused (the field keeps its value), for
+// every width, whether the record is read from a document or from its text.
+TEST_F(FieldsTest, NumbersBeyondAFieldsRangeAreRefusedNotClampedOrInfinite) {
+    struct Case {
+        const char* member;
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"cooldwon", "9223372036854775807", true},
+        {"cooldwon", "9223372036854775808", false},
+        {"cooldwon", "18446744073709551615", false},
+        {"cooldwon", "-9223372036854775808", true},
+        {"bonus", "3.4028235e38", true},  // the largest float, as it is written back
+        {"bonus", "-3.4028235e38", true},
+        {"bonus", "3.5e38", false},
+        {"bonus", "1e39", false},
+        {"bonus", "-1e39", false},
+        {"bonus", "18446744073709551615", true},
+        {"rate", "1e308", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.value);
+        const std::string text = std::string(R"({")") + c.member + R"(":)" + c.value + "}";
+        bool handled = false;
+        std::unique_ptr<Engine::Record> fromText =
+            Engine::Fields::FromJsonText("SpecialTuning", text, handled);
+        ASSERT_TRUE(handled);
+        std::unique_ptr<Engine::Record> fromDocument =
+            Engine::Fields::FromJson("SpecialTuning", Engine::ParseJson(text));
+        for (const Engine::Record* record : {fromText.get(), fromDocument.get()}) {
+            const auto& tuning = static_cast<const SpecialTuning&>(*record);
+            const std::string member = c.member;
+            const bool kept = member == "cooldwon" ? tuning.cooldwon == 60
+                              : member == "bonus"  ? tuning.bonus == 0
+                                                   : tuning.rate == 1.5;
+            EXPECT_EQ(kept, !c.taken);
+            EXPECT_TRUE(std::isfinite(tuning.bonus));
+        }
+    }
 }
 
 TEST_F(FieldsTest, ReflectionOverTheRegistry) {
