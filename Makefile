@@ -23,11 +23,13 @@ test: deps
 
 # ASLR is turned off for the run: the ThreadSanitizer run time of this
 # compiler maps its shadow at fixed addresses that a randomised layout with
-# many random bits can overlap.
+# many random bits can overlap. scripts/tsan-suppressions.txt names the one
+# library built without the sanitizer that runs threads of its own.
 tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	setarch $$(uname -m) -R ctest --preset tsan -j $(JOBS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan-suppressions.txt $$TSAN_OPTIONS" \
+	  setarch $$(uname -m) -R ctest --preset tsan -j $(JOBS)
 
 bench: deps
 	cmake --preset release
