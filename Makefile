@@ -1,4 +1,5 @@
 # make test   install what is missing, build the tests (sanitizers, warnings as errors), run them
+# make tsan   build the tests with ThreadSanitizer and run them
 # make bench  build the benchmarks optimised and run them
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock')
@@ -10,7 +11,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test bench fuzz run clean
+.PHONY: deps test tsan bench fuzz run clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +20,16 @@ test: deps
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+
+# ASLR is turned off for the run: the ThreadSanitizer run time of this
+# compiler maps its shadow at fixed addresses that a randomised layout with
+# many random bits can overlap. scripts/tsan-suppressions.txt names the one
+# library built without the sanitizer that runs threads of its own.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan-suppressions.txt $$TSAN_OPTIONS" \
+	  setarch $$(uname -m) -R ctest --preset tsan -j $(JOBS)
 
 bench: deps
 	cmake --preset release

@@ -1,16 +1,20 @@
-// Bundles against plain files: loading a bundle of 1,000 design-data records and
-// reading every one, against reading the same JSON documents from plain files
-// with nlohmann; and the packer over 10 MB of assets.
+// Bundles against one plain JSON file: loading a bundle of 1,000 design-data
+// records and building every one, against reading the same records from one
+// JSON file (an array of them) with nlohmann and building the same records
+// from its document; and the packer over 10 MB of assets.
 //
 // Each side is timed in the same run (best of several rounds, taking turns) and
 // the ratio printed; on a shared machine only a ratio from one run means anything.
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +54,13 @@ double Best(const std::function<void()>& work) {
 
 }  // namespace
 
-int main() {
+// With the argument "bundle" only the bundle's read runs, in a loop, for a
+// profiler; options ("--...") are no argument here.
+int main(int argc, char** argv) {
+    bool onlyBundle = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "bundle")
+            onlyBundle = true;
     Engine::RegisterBuiltInAssetTypes();
     using Engine::Fields;
     Fields::Register<Record, Engine::Asset>(
@@ -62,13 +72,15 @@ int main() {
     const std::string folder = (std::filesystem::temp_directory_path() / "moorfield-bundles-bench").string();
     std::filesystem::remove_all(folder);
     std::vector<Engine::PackedAsset> assets;
-    std::vector<std::string> paths;
+    std::string plainText = "[";
     for (int i = 0; i < 1000; ++i) {
         const std::string path = "Data/Business" + std::to_string(i) + ".asset";
         assets.push_back({path, "Record", RecordJson(i)});
-        paths.push_back(folder + "/plain/" + path);
-        Engine::Files::WriteAtomic(paths.back(), assets.back().bytes);
+        plainText += (i ? ",\n" : "") + assets.back().bytes;
     }
+    plainText += "]";
+    const std::string plainPath = folder + "/plain/records.json";
+    Engine::Files::WriteAtomic(plainPath, plainText);
     const std::string bundlePath = folder + "/designdata";
     Engine::Files::WriteAtomic(bundlePath, Engine::BundlePacker::PackBundle("designdata", assets));
 
@@ -87,11 +99,22 @@ int main() {
 
     const std::vector<std::function<void()>> work = {
         [&] {
-            for (const auto& p : paths) {
-                auto text = Engine::Files::ReadAll(p);
-                auto json = Engine::Json::parse(*text);
-                benchmark::DoNotOptimize(json["level"].get<int>());
+            // The same records, built from the plain document.
+            const auto text = Engine::Files::ReadAll(plainPath);
+            const auto json = nlohmann::json::parse(*text);
+            std::vector<std::shared_ptr<Record>> records;
+            records.reserve(json.size());
+            for (const auto& j : json) {
+                auto record = std::make_shared<Record>();
+                record->dataName = j.at("dataName").get<std::string>();
+                record->level = j.at("level").get<int32_t>();
+                record->rate = j.at("rate").get<double>();
+                record->enabled = j.at("enabled").get<bool>();
+                record->costs = j.at("costs").get<std::vector<int32_t>>();
+                record->description = j.at("description").get<std::string>();
+                records.push_back(std::move(record));
             }
+            benchmark::DoNotOptimize(records.back()->level);
         },
         [&] {
             auto bundle = Engine::AssetBundle::LoadFromFile(bundlePath);
@@ -100,12 +123,17 @@ int main() {
         },
         [&] { benchmark::DoNotOptimize(Engine::BundlePacker::PackBundle("big", big)); },
     };
+    if (onlyBundle) {
+        for (int round = 0; round < 2000; ++round)
+            work[1]();
+        return 0;
+    }
     std::vector<double> best(work.size(), 1e300);
     for (int round = 0; round < 9; ++round)
         for (size_t i = 0; i < work.size(); ++i)
             best[i] = std::min(best[i], Best(work[i]));
-    std::printf("%-48s %9.2f ms\n", "plain files: read and parse 1,000 records", best[0]);
-    std::printf("%-48s %9.2f ms   %.2fx the plain read   (target 1.5x)\n",
+    std::printf("%-48s %9.2f ms\n", "one JSON file: read, parse, build 1,000 records", best[0]);
+    std::printf("%-48s %9.2f ms   %.2fx the plain read   (target 1x)\n",
                 "bundle: load and read 1,000 records", best[1], best[1] / best[0]);
     std::printf("%-48s %9.2f ms   (%.1f MB; target under 1000 ms)\n", "packer: one bundle of 10 MB of assets",
                 best[2], double(bigBytes) / 1e6);

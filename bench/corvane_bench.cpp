@@ -1,12 +1,12 @@
 // Balance formulas: evaluations per second of the game's formulas against
-// muparser on the same twenty idle-economy formulas and the same values, and
-// the time to parse and compile ten thousand formulas.
+// muparser on the same twenty idle-economy formulas, and the time to parse and
+// compile ten thousand formulas.
 //
-// Our side reads its names from a global context registered once (the way the
-// economy binds its service), muparser from variables bound by address. The
-// ratio table at the end compares the two within this one run; a second table
-// races the formulas with powers and logarithms on values that change on every
-// evaluation, where no power can reuse its last result.
+// Every input takes a new value on every evaluation (a table of rows, taken
+// in turn), and both sides read them from the same memory, bound by address:
+// no result of one evaluation can serve the next, on either side. Each side
+// runs on one core. The ratio table at the end compares the two within this
+// one run, after a check that both give the same value on every row.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
@@ -68,13 +68,81 @@ const std::map<std::string, double> kValues = {
     {"seconds", 45.0}, {"tier", 3.0},    {"cash", 98765.0}, {"owned", 4.0},  {"rarity", 2.0},
 };
 
+// The inputs of the race: every name takes a new value on every evaluation, as
+// in a balance simulation stepping through players and levels, so that no
+// power, logarithm or other result of one evaluation serves the next. Counts
+// (levels, tiers, owned) are whole numbers, amounts are not. kSteps rows, all
+// different from their neighbours, taken in turn.
+constexpr int kSteps = 4096;
+constexpr int kNames = 15;
+const char* const kNameOrder[kNames] = {"base",    "growth", "level", "count", "cost",
+                                        "payout",  "mult",   "bonus", "boost", "prestige",
+                                        "seconds", "tier",   "cash",  "owned", "rarity"};
+
+struct Inputs {
+    double rows[kSteps][kNames];
+    Inputs() {
+        uint64_t state = 0x2545f4914f6cdd1du;
+        const auto next = [&state] {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            return double(state >> 11) / double(1ull << 53);  // [0, 1)
+        };
+        for (int i = 0; i < kSteps; ++i) {
+            double* row = rows[i];
+            row[0] = 1 + 20 * next();                  // base
+            row[1] = 1.03 + 0.12 * next();             // growth
+            row[2] = 1 + i % 200;                      // level: 1..200, a new one every step
+            row[3] = 1 + (i * 7) % 50;                 // count
+            row[4] = 10 + 1e6 * next();                // cost
+            row[5] = 0.5 + 100 * next();               // payout
+            row[6] = 1 + 9 * next();                   // mult
+            row[7] = next();                           // bonus
+            row[8] = 1 + 3 * next();                   // boost
+            row[9] = double((i * 3) % 11);             // prestige
+            row[10] = 0.25 + 3600 * next();            // seconds
+            row[11] = 1 + i % 5;                       // tier
+            row[12] = 1e6 * next() * next() * next();  // cash
+            row[13] = double((i * 5) % 9);             // owned
+            row[14] = double((i * 2) % 4);             // rarity
+        }
+    }
+};
+const Inputs kInputs;
+
+// Our side reads its names from a global context registered once (the way the
+// economy binds its service), answering each by the address of its value;
+// muparser's variables are bound by address too. Both sides read the same
+// array, which each step fills from the row of that step.
+class BoundContext final : public ICorvaneEquationContext {
+public:
+    BoundContext() {
+        for (int i = 0; i < kNames; ++i)
+            names_.push_back(kNameOrder[i]);
+        Fill(0);
+    }
+    std::span<const std::string> variableIdentifiers() const override { return names_; }
+    std::span<const std::string> objectIdentifiers() const override { return {}; }
+    double Resolve(const std::string& name) override { return *VariableAddress(name); }
+    double Resolve(const std::string&, const std::string&) override { return 0; }
+    const double* VariableAddress(const std::string& name) override {
+        for (int i = 0; i < kNames; ++i)
+            if (names_[size_t(i)] == name)
+                return &values[i];
+        return nullptr;
+    }
+    void Fill(unsigned step) { std::copy_n(kInputs.rows[step % kSteps], kNames, values); }
+    double values[kNames];
+
+private:
+    std::vector<std::string> names_;
+};
+
 struct CorvaneFixture {
-    explicit CorvaneFixture(const Formula& formula)
-        : context(kValues), equation(CorvaneEquation::Create(formula.corvane)) {
+    explicit CorvaneFixture(const Formula& formula) : equation(CorvaneEquation::Create(formula.corvane)) {
         equation->RegisterCommonFunctions();
         equation->AddGlobalVariableContext(&context);
     }
-    SimpleCorvaneEquationContext context;
+    BoundContext context;
     std::shared_ptr<CorvaneEquation> equation;
 };
 
@@ -86,160 +154,80 @@ double Ceil(double v) {
 }
 
 struct MuParserFixture {
-    explicit MuParserFixture(const Formula& formula) : values(kValues) {
+    explicit MuParserFixture(const Formula& formula) {
         parser.DefineFun("floor", Floor);
         parser.DefineFun("ceil", Ceil);
-        for (auto& [name, value] : values)
-            parser.DefineVar(name, &value);
+        for (int i = 0; i < kNames; ++i)
+            parser.DefineVar(kNameOrder[i], &context.values[i]);
         parser.SetExpr(formula.muparser);
     }
-    std::map<std::string, double> values;
+    BoundContext context;  // only its values: muparser reads them by address
     mu::Parser parser;
 };
 
 void BM_Corvane(benchmark::State& state, int formula) {
     CorvaneFixture fixture(kFormulas[formula]);
-    for (auto _ : state)
+    unsigned step = 0;
+    for (auto _ : state) {
+        fixture.context.Fill(++step);
         benchmark::DoNotOptimize(fixture.equation->Evaluate());
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_MuParser(benchmark::State& state, int formula) {
     MuParserFixture fixture(kFormulas[formula]);
-    for (auto _ : state)
+    unsigned step = 0;
+    for (auto _ : state) {
+        fixture.context.Fill(++step);
         benchmark::DoNotOptimize(fixture.parser.Eval());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The floor of any evaluator of "growth ^ level" that computes the power: the
+// step's fill and the C library's power function alone.
+void BM_LibraryPowerAlone(benchmark::State& state) {
+    BoundContext context;
+    unsigned step = 0;
+    for (auto _ : state) {
+        context.Fill(++step);
+        benchmark::DoNotOptimize(std::pow(context.values[1], context.values[2]));
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
 constexpr int kFormulaCount = static_cast<int>(sizeof kFormulas / sizeof kFormulas[0]);
-
-// The same races with values that change on every evaluation, as in a balance
-// simulation: level, count, tier and cash step through 64 values. Both sides
-// read the changed values from memory they were bound to. This shows the cost
-// of the formulas whose powers and logarithms cannot reuse their last result.
-const char* const kMovingFormulas[] = {"cost_power",  "cost_count",    "cost_floor",
-                                       "cost_bulk",   "timer_tier",    "afford_next",
-                                       "breakpoints", "cost_discount", "log_cash"};
-
-struct Moves {
-    double level[64], count[64], tier[64], cash[64];
-    Moves() {
-        for (int i = 0; i < 64; ++i) {
-            level[i] = 1 + (i * 37) % 64;
-            count[i] = 1 + (i * 5) % 16;
-            tier[i] = 1 + i % 5;
-            cash[i] = 1000.0 + 977.0 * i;
-        }
-    }
-};
-const Moves kMoves;
-
-// Values bound by address, like muparser's variables.
-class BoundContext final : public ICorvaneEquationContext {
-public:
-    BoundContext() : values(kValues) {
-        for (const auto& [name, value] : values)
-            names_.push_back(name);
-    }
-    std::span<const std::string> variableIdentifiers() const override { return names_; }
-    std::span<const std::string> objectIdentifiers() const override { return {}; }
-    double Resolve(const std::string& name) override { return values.at(name); }
-    double Resolve(const std::string&, const std::string&) override { return 0; }
-    const double* VariableAddress(const std::string& name) override { return &values.at(name); }
-    std::map<std::string, double> values;
-
-private:
-    std::vector<std::string> names_;
-};
-
-int FormulaIndex(const char* name) {
-    for (int i = 0; i < kFormulaCount; ++i) {
-        if (std::string(kFormulas[i].name) == name)
-            return i;
-    }
-    std::abort();
-}
-
-void Move(std::map<std::string, double>& values, double*& level, double*& count, double*& tier,
-          double*& cash) {
-    level = &values.at("level");
-    count = &values.at("count");
-    tier = &values.at("tier");
-    cash = &values.at("cash");
-}
-
-void BM_CorvaneMoving(benchmark::State& state, int formula) {
-    BoundContext context;
-    auto equation = CorvaneEquation::Create(kFormulas[formula].corvane);
-    equation->RegisterCommonFunctions();
-    equation->AddGlobalVariableContext(&context);
-    double *level, *count, *tier, *cash;
-    Move(context.values, level, count, tier, cash);
-    unsigned i = 0;
-    for (auto _ : state) {
-        const unsigned at = i++ & 63;
-        *level = kMoves.level[at];
-        *count = kMoves.count[at];
-        *tier = kMoves.tier[at];
-        *cash = kMoves.cash[at];
-        benchmark::DoNotOptimize(equation->Evaluate());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_MuParserMoving(benchmark::State& state, int formula) {
-    MuParserFixture fixture(kFormulas[formula]);
-    double *level, *count, *tier, *cash;
-    Move(fixture.values, level, count, tier, cash);
-    unsigned i = 0;
-    for (auto _ : state) {
-        const unsigned at = i++ & 63;
-        *level = kMoves.level[at];
-        *count = kMoves.count[at];
-        *tier = kMoves.tier[at];
-        *cash = kMoves.cash[at];
-        benchmark::DoNotOptimize(fixture.parser.Eval());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
 
 // Each formula's two runs take turns, five times over, and each side's best
 // rate counts: on a shared machine the load comes and goes during a run, and
 // it only ever slows a side down.
 constexpr int kRounds = 5;
 
-template <class Ours, class Theirs>
-void RegisterRace(const std::string& ours, Ours oursRun, const std::string& theirs, Theirs theirsRun,
-                  int formula) {
-    for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark(ours.c_str(), oursRun, formula);
-        benchmark::RegisterBenchmark(theirs.c_str(), theirsRun, formula);
-    }
-}
-
 void RegisterRaces() {
     for (int i = 0; i < kFormulaCount; ++i) {
         const std::string name = kFormulas[i].name;
-        RegisterRace("BM_Corvane/" + name, BM_Corvane, "BM_MuParser/" + name, BM_MuParser, i);
+        for (int round = 0; round < kRounds; ++round) {
+            benchmark::RegisterBenchmark(("BM_Corvane/" + name).c_str(), BM_Corvane, i);
+            benchmark::RegisterBenchmark(("BM_MuParser/" + name).c_str(), BM_MuParser, i);
+        }
     }
-    for (const char* name : kMovingFormulas) {
-        RegisterRace(std::string("BM_CorvaneMoving/") + name, BM_CorvaneMoving,
-                     std::string("BM_MuParserMoving/") + name, BM_MuParserMoving, FormulaIndex(name));
-    }
+    for (int round = 0; round < kRounds; ++round)
+        benchmark::RegisterBenchmark("BM_LibraryPowerAlone", BM_LibraryPowerAlone);
 }
 
 // A per-call context of one working value, as the economy passes a level.
 void BM_CorvaneWithCallContext(benchmark::State& state) {
-    CorvaneFixture fixture(kFormulas[0]);
+    auto equation = CorvaneEquation::Create(kFormulas[0].corvane);
+    equation->RegisterCommonFunctions();
     SimpleCorvaneEquationContext call{{"level", 37.0}};
     ICorvaneEquationContext* contexts[] = {&call};
-    fixture.equation->RemoveGlobalVariableContext(&fixture.context);
     std::map<std::string, double> rest = kValues;
     rest.erase("level");
     SimpleCorvaneEquationContext global(rest);
-    fixture.equation->AddGlobalVariableContext(&global);
+    equation->AddGlobalVariableContext(&global);
     for (auto _ : state)
-        benchmark::DoNotOptimize(fixture.equation->Evaluate(contexts));
+        benchmark::DoNotOptimize(equation->Evaluate(contexts));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CorvaneWithCallContext);
@@ -287,18 +275,25 @@ public:
     std::map<std::string, double> rates;
 };
 
-// Both sides must give the same numbers, or the race means nothing.
+// Both sides must give the same numbers on every row of inputs, or the race
+// means nothing.
 bool SameResults() {
     bool same = true;
     for (const Formula& formula : kFormulas) {
         CorvaneFixture ours(formula);
         MuParserFixture theirs(formula);
-        const double a = ours.equation->Evaluate();
-        const double b = theirs.parser.Eval();
-        if (!(std::fabs(a - b) <= 1e-12 * std::fabs(b))) {
-            std::printf("MISMATCH %s: %.17g vs muparser %.17g\n", formula.name, a, b);
-            same = false;
+        int mismatches = 0;
+        for (unsigned step = 0; step < kSteps; ++step) {
+            ours.context.Fill(step);
+            theirs.context.Fill(step);
+            const double a = ours.equation->Evaluate();
+            const double b = theirs.parser.Eval();
+            if (!(std::fabs(a - b) <= 1e-12 * std::fabs(b)) && !(std::isnan(a) && std::isnan(b)) && a != b) {
+                if (mismatches++ == 0)
+                    std::printf("MISMATCH %s at row %u: %.17g vs muparser %.17g\n", formula.name, step, a, b);
+            }
         }
+        same = same && mismatches == 0;
     }
     return same;
 }
@@ -312,7 +307,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-16s %16s %16s %8s\n", "formula", "ours/s", "muparser/s", "ratio");
+    std::printf("\ninputs changing on every evaluation, one core each:\n");
+    std::printf("%-16s %16s %16s %8s\n", "formula", "ours/s", "muparser/s", "ratio");
     double worst = 1e300;
     for (int i = 0; i < kFormulaCount; ++i) {
         const std::string suffix = std::string("/") + kFormulas[i].name;
@@ -325,16 +321,16 @@ int main(int argc, char** argv) {
         std::printf("%-16s %16.0f %16.0f %7.2fx\n", kFormulas[i].name, ours->second, theirs->second, ratio);
     }
     if (worst < 1e300)
-        std::printf("lowest ratio: %.2fx\n", worst);
-    std::printf("\nvalues changing on every evaluation:\n");
-    for (const char* name : kMovingFormulas) {
-        const auto ours = reporter.rates.find(std::string("BM_CorvaneMoving/") + name);
-        const auto theirs = reporter.rates.find(std::string("BM_MuParserMoving/") + name);
-        if (ours == reporter.rates.end() || theirs == reporter.rates.end())
-            continue;
-        std::printf("%-16s %16.0f %16.0f %7.2fx\n", name, ours->second, theirs->second,
-                    ours->second / theirs->second);
-    }
+        std::printf("lowest ratio: %.2fx (target 2x on every formula)\n", worst);
+    // A formula whose time is mostly one power cannot lead by more than
+    // muparser's time over the power's own.
+    const auto power = reporter.rates.find("BM_LibraryPowerAlone");
+    const auto theirsPower = reporter.rates.find("BM_MuParser/cost_power");
+    if (power != reporter.rates.end() && theirsPower != reporter.rates.end())
+        std::printf(
+            "the C library's power alone: %.0f/s; the most any evaluator calling it can lead muparser "
+            "on cost_power: %.2fx\n",
+            power->second, power->second / theirsPower->second);
     const auto compile = reporter.rates.find("BM_CorvaneParseAndCompile10000");
     if (compile != reporter.rates.end()) {
         std::printf("parse and compile of 10000 formulas: %.2f ms\n", 10000.0 / compile->second * 1000.0);

@@ -1,18 +1,21 @@
-// The whole design-data load of a default-content-like set of bundles,
-// headless: the asset manager over shipped bundles made by the packer, then
-// DataManager::LoadDataAsync to its end, stepped by the frame driver. The
-// reference is the plain library's ordered document (which keeps member order,
-// as the engine's JSON does) parsing the same records' JSON texts: the load's
-// cost per record is printed as a ratio of that (target: within 2x), and the
-// whole load against its target of 50 ms. The bundles are loaded before the
-// clock starts: their reading is the preloader's, not the data load's. Last,
-// the engine's read of the records alone, from the text and through a document.
+// The whole design-data load of the shipped content grown to a full game's
+// size (see MakeContent), headless: the asset manager over shipped bundles
+// made by the packer, then DataManager::LoadDataAsync to its end, stepped by
+// the frame driver. The reference is the plain library's ordered document
+// (which keeps member order, as the engine's JSON does) parsing the same
+// records' JSON texts: the load's cost per record is printed as a ratio of
+// that (target: within 2x), and the whole load against its target of 50 ms.
+// The bundles are loaded before the clock starts: their reading is the
+// preloader's, not the data load's. The warnings the load logs are counted: a
+// record field the game does not read shows there. Last, the engine's read of
+// the records alone, from the text and through a document.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +34,7 @@
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 
 namespace {
 
@@ -45,123 +49,90 @@ struct Content {
     }
 };
 
-std::string Ref(const std::string& path) {
-    return R"({"_guid":"0123456789abcdef0123456789abcdef","_path":")" + path + R"(","bundleToCheck":""})";
-}
-std::string Refs(const std::vector<std::string>& paths) {
-    std::string out = "[";
-    for (const auto& path : paths)
-        out += (out.size() > 1 ? "," : "") + Ref(path);
-    return out + "]";
+// The shipped design data (content/bundles/data), grown to about the size of
+// a full game: every business, character, costume, shard and season is copied
+// kCopies times under new names (its card and shard types renamed alike), the
+// references of a copy point at the copies of the same number, and the lists
+// name every copy. The records keep the shipped layout field for field, so
+// the load reads them as it reads the game's own.
+constexpr int kCopies = 25;
+const char* const kCopiedFolders[] = {"/Businesses/", "/Characters/", "/Costumes/", "/Shards/", "/Seasons/"};
+
+bool IsCopied(const std::string& path) {
+    for (const char* folder : kCopiedFolders)
+        if (path.find(folder) != std::string::npos)
+            return true;
+    return false;
 }
 
-// About the size of the default content: 60 businesses, 90 characters with
-// 3 costumes each, 30 repeaters, 120 shards, 12 seasons, every settings asset,
-// and an event with 10 businesses and 20 characters.
+std::string CopyPath(const std::string& path, int copy) {
+    if (copy == 0)
+        return path;
+    const size_t dot = path.rfind('.');
+    return path.substr(0, dot) + "_" + std::to_string(copy) + path.substr(dot);
+}
+
+// Every reference ({"_path": ...}) to a copied record points at copy `copy`;
+// lists of references name every copy of each.
+void Retarget(nlohmann::ordered_json& value, int copy) {
+    if (value.is_object()) {
+        const auto path = value.find("_path");
+        if (path != value.end() && path->is_string() && IsCopied(path->get<std::string>()))
+            *path = CopyPath(path->get<std::string>(), copy);
+        for (auto& [key, member] : value.items())
+            Retarget(member, copy);
+    } else if (value.is_array()) {
+        nlohmann::ordered_json grown = nlohmann::ordered_json::array();
+        for (auto& element : value) {
+            const bool reference = element.is_object() && element.contains("_path") &&
+                                   element["_path"].is_string() &&
+                                   IsCopied(element["_path"].get<std::string>());
+            if (reference && copy < 0) {
+                for (int c = 0; c < kCopies; ++c) {
+                    auto each = element;
+                    each["_path"] = CopyPath(element["_path"].get<std::string>(), c);
+                    grown.push_back(std::move(each));
+                }
+            } else {
+                Retarget(element, copy);
+                grown.push_back(element);
+            }
+        }
+        value = std::move(grown);
+    }
+}
+
 Content MakeContent() {
     Content c;
-    const std::string data = "Assets/AssetBundles/Data/";
-    c.Add("data", data + "Settings/UILocalizationSettings.asset", "UILocalizationSettings", "{}");
-    const std::pair<const char*, const char*> settings[] = {
-        {"CoreSettings.asset", "CoreConfigurationData"},
-        {"MapSettings.asset", "MapConfigurationData"},
-        {"DefaultAdBonus.asset", "AdBonusData"},
-        {"PromoSettings.asset", "PromoConfigurationData"},
-        {"GlobalPromoConfigurationData.asset", "GlobalPromoConfigurationData"},
-        {"StoreSettings.asset", "StoreConfigurationData"},
-        {"PurchaseSettings.asset", "PurchaseConfigurationData"},
-        {"NotificationSettings.asset", "NotificationConfigurationData"},
-        {"BossSettings.asset", "BossConfigurationData"},
-        {"AudioSettings.asset", "AudioConfigurationData"},
-        {"AdMediationSettings.asset", "AdMediationConfigurationData"},
-        {"OfferwallSettings.asset", "OfferwallConfigurationData"},
-        {"DeeplinkConfigurationData.asset", "DeeplinkConfigurationData"},
-        {"ShareSettings.asset", "ShareConfigurationData"},
-        {"FacebookFriendsSettings.asset", "FacebookFriendsConfigurationData"},
-        {"LeaderboardConfigurationData.asset", "LeaderboardConfigurationData"},
-        {"Main.asset", "Economy"},
-    };
-    for (const auto& [name, type] : settings)
-        c.Add("data", data + "Settings/" + name, type, "{}");
-
-    auto world = [&c](const std::string& bundle, const std::string& root, const std::string& prefix,
-                      int businesses, int characters, int repeaters) {
-        std::vector<std::string> characterPaths, businessPaths;
-        for (int i = 0; i < characters + repeaters; ++i) {
-            const std::string name = prefix + "character_" + std::to_string(i);
-            std::vector<std::string> costumes;
-            if (i < characters)
-                for (int k = 0; k < 3; ++k) {
-                    const std::string costume =
-                        root + "Costumes/" + name + "_costume_" + std::to_string(k) + ".asset";
-                    c.Add(bundle, costume, "CostumeData",
-                          R"({"_cardType":")" + name + "_costume_" + std::to_string(k) +
-                              R"(","_dataName":")" + name + " costume " + std::to_string(k) + R"("})");
-                    costumes.push_back(costume);
-                }
-            const std::string path = root + "Characters/" + name + ".asset";
-            c.Add(bundle, path, i < characters ? "CharacterData" : "RepeaterData",
-                  R"({"_cardType":")" + name + R"(","_dataName":")" + name + R"(","_costumes":)" +
-                      Refs(costumes) + "}");
-            characterPaths.push_back(path);
+    const std::filesystem::path root = std::filesystem::path(MOORFIELD_CONTENT_DIR) / "data";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string path = std::filesystem::relative(file, root).generic_string();
+        auto json = nlohmann::ordered_json::parse(*Engine::Files::ReadAll(file.string()));
+        if (!json.is_object() || !json.contains("$type"))
+            continue;  // a text asset: the data load reads none
+        const std::string type = json["$type"].get<std::string>();
+        json.erase("$type");
+        if (!IsCopied(path)) {
+            // Settings and lists: one each; a list names every copy.
+            Retarget(json, -1);
+            c.Add("data", path, type, json.dump());
+            continue;
         }
-        for (int i = 0; i < businesses; ++i) {
-            const std::string name = prefix + "business_" + std::to_string(i);
-            const std::string path = root + "Businesses/" + name + ".asset";
-            c.Add(bundle, path, "BusinessData",
-                  R"({"_cardType":")" + name + R"(","_dataName":")" + name + R"(","_associatedCharacters":)" +
-                      Refs({characterPaths[size_t(i) % characterPaths.size()]}) + "}");
-            businessPaths.push_back(path);
+        for (int copy = 0; copy < kCopies; ++copy) {
+            auto record = json;
+            Retarget(record, copy);
+            if (copy > 0)
+                for (const char* id : {"_cardType", "_shardType", "_dataName"})
+                    if (record.contains(id) && record[id].is_string())
+                        record[id] = record[id].get<std::string>() + "_" + std::to_string(copy);
+            c.Add("data", CopyPath(path, copy), type, record.dump());
         }
-        c.Add(bundle, root + "Lists/" + prefix + "Characters.asset", "CharacterAssetReferenceDataList",
-              R"({"_dataList":)" + Refs(characterPaths) + "}");
-        c.Add(bundle, root + "Lists/" + prefix + "Businesses.asset", "BusinessAssetReferenceDataList",
-              R"({"_dataList":)" + Refs(businessPaths) + "}");
-    };
-    world("data", data, "", 60, 90, 30);
-    // The permanent lists go by the names the load asks for.
-    for (auto& asset : c.bundles["data"]) {
-        if (asset.path == data + "Lists/Characters.asset")
-            asset.path = data + "Lists/CharacterDataList.asset";
-        if (asset.path == data + "Lists/Businesses.asset")
-            asset.path = data + "Lists/BusinessDataList.asset";
     }
-    std::vector<std::string> shards, seasons;
-    for (int i = 0; i < 120; ++i) {
-        shards.push_back(data + "Shards/shard_" + std::to_string(i) + ".asset");
-        c.Add("data", shards.back(), "ShardData", R"({"_shardType":"shard_)" + std::to_string(i) + R"("})");
-    }
-    for (int i = 0; i < 12; ++i) {
-        seasons.push_back(data + "Seasons/season_" + std::to_string(i) + ".asset");
-        c.Add("data", seasons.back(), "SeasonData", "{}");
-    }
-    c.Add("data", data + "Lists/ShardDataList.asset", "ShardsAssetReferenceDataList",
-          R"({"_dataList":)" + Refs(shards) + "}");
-    c.Add("data", data + "Lists/SeasonDataList.asset", "SeasonAssetReferenceDataList",
-          R"({"_dataList":)" + Refs(seasons) + "}");
-
-    const std::string common = "Assets/AssetBundles/Events/Common/";
-    const std::string fair = "Assets/AssetBundles/Events/Fair/";
-    world("eventbalance", fair, "fair_", 10, 20, 0);
-    c.Add("eventcommon", common + "EventManager.asset", "EventManagerData",
-          R"({"_scheduledEvent":)" + Ref(fair + "Fair.asset") + "}");
-    c.Add("eventcommon", common + "EventCommonSettings.asset", "EventCommonData", "{}");
-    c.Add("eventbalance", fair + "Fair.asset", "ScheduledEventData",
-          R"({"_balance":)" + Ref(fair + "FairBalance.asset") + R"(,"_skin":)" +
-              Ref(fair + "FairSkin.asset") + "}");
-    c.Add("eventbalance", fair + "FairBalance.asset", "EventBalanceData",
-          R"({"_economy":)" + Ref(fair + "FairEconomy.asset") + R"(,"_seasons":)" +
-              Ref(fair + "FairSeasons.asset") + R"(,"_promoConfiguration":)" + Ref(fair + "FairPromo.asset") +
-              R"(,"_adBonusData":)" + Ref(fair + "FairAdBonus.asset") + R"(,"_businesses":)" +
-              Ref(fair + "Lists/fair_Businesses.asset") + R"(,"_characters":)" +
-              Ref(fair + "Lists/fair_Characters.asset") + "}");
-    c.Add("eventbalance", fair + "FairSkin.asset", "EventSkin", "{}");
-    c.Add("eventbalance", fair + "FairEconomy.asset", "Economy", "{}");
-    c.Add("eventbalance", fair + "FairPromo.asset", "PromoConfigurationData", "{}");
-    c.Add("eventbalance", fair + "FairAdBonus.asset", "AdBonusData", "{}");
-    c.Add("eventbalance", fair + "FairSeason.asset", "SeasonData", "{}");
-    c.Add("eventbalance", fair + "FairSeasons.asset", "SeasonAssetReferenceDataList",
-          R"({"_dataList":)" + Refs({fair + "FairSeason.asset"}) + "}");
     return c;
 }
 
@@ -257,13 +228,17 @@ int main(int argc, char** argv) {
     Bench& bench = TheBench();
     double load = 1e300, plain = 1e300;
     bool ended = true;
+    size_t warnings = 0, errors = 0;
     for (int round = 0; round < 15; ++round) {
         bench.Prepare();
+        Engine::Testing::LogCapture logs;
         auto start = std::chrono::steady_clock::now();
         ended = bench.Load() && ended;
         load = std::min(
             load,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        warnings = logs.Count(Engine::LogType::Warning);
+        errors = logs.Count(Engine::LogType::Error);
         start = std::chrono::steady_clock::now();
         for (const std::string& text : bench.content.texts)
             benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
@@ -302,9 +277,11 @@ int main(int argc, char** argv) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     const double records = double(bench.content.texts.size());
-    std::printf("design data: %.0f records in %zu bundles%s\n", records, bench.content.bundles.size(),
-                ended ? "" : " (THE LOAD DID NOT END)");
+    std::printf("design data: the shipped layout, %.0f records in %zu bundles%s\n", records,
+                bench.content.bundles.size(), ended ? "" : " (THE LOAD DID NOT END)");
     std::printf("%-36s %9.3f ms   (target 50 ms)\n", "whole data load", load);
+    std::printf("%-36s %9zu warnings, %zu errors (of the last load)\n", "logged by the load", warnings,
+                errors);
     std::printf("%-36s %9.3f us per record\n", "data load", load * 1000 / records);
     std::printf("%-36s %9.3f us per record\n", "plain ordered_json parse", plain * 1000 / records);
     std::printf("%-36s %9.2fx   (target 2x)\n", "per-record cost, load / plain parse", load / plain);

@@ -6,6 +6,9 @@
 //   signature  all three categories     vs  the plain dump (as a load signs them, each
 //                                           category on a thread; and on one thread)
 //
+// The threaded signature also shows its processor time over all its threads
+// against the dump's: its wall time alone compares three cores with one.
+//
 // Each side is timed in the same run (best of several rounds) and the ratios
 // printed; on a shared machine only a ratio from one run means anything.
 
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "engine/Json.h"
@@ -75,8 +79,20 @@ GSObjectPtr MakeGraph() {
 }  // namespace
 
 // With an argument ("save", "load" or "signature") only that side runs, in a
-// loop, for a profiler.
+// loop, for a profiler. Options ("--...", as the benchmark runner passes to
+// every program) are no mode and change nothing here.
 int main(int argc, char** argv) {
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--", 0) == 0)
+            continue;
+        if (argument != "save" && argument != "load" && argument != "signature") {
+            std::fprintf(stderr, "usage: %s [save|load|signature]\n", argv[0]);
+            return 2;
+        }
+        only = argument;
+    }
     LocalStoreService::SetFileSigningKey("B3nchK3yF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789AbCd");
     const GSObjectPtr graph = MakeGraph();
     const std::string text = JSONParser().RootSerializeToText(*graph);
@@ -85,8 +101,7 @@ int main(int argc, char** argv) {
     // order as a save does.
     const nlohmann::ordered_json plain = nlohmann::ordered_json::parse(text);
 
-    if (argc > 1) {
-        const std::string only = argv[1];
+    if (!only.empty()) {
         for (int round = 0; round < 30; ++round) {
             if (only == "save")
                 benchmark::DoNotOptimize(JSONParser().RootSerializeToText(*graph));
@@ -123,19 +138,29 @@ int main(int argc, char** argv) {
             return Kept(signatures);
         },
     };
-    std::vector<double> best(work.size(), 1e300);
+    // Wall time, and the processor time of every thread of the program: the
+    // threaded signature spends several cores' time for its one wall time.
+    std::vector<double> best(work.size(), 1e300), bestCpu(work.size(), 1e300);
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     for (int round = 0; round < 15; ++round) {
         for (size_t i = 0; i < work.size(); ++i) {
             Kept made;
+            const double cpuStart = cpuNow();
             const auto start = std::chrono::steady_clock::now();
             made = work[i]();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            bestCpu[i] = std::min(bestCpu[i], cpuNow() - cpuStart);
             best[i] = std::min(best[i], took.count());
             benchmark::DoNotOptimize(made.get());
         }
     }
     const double plainDump = best[0], plainParse = best[1], save = best[2], load = best[3],
                  signature = best[4], oneThread = best[5];
+    const double plainDumpCpu = bestCpu[0], signatureCpu = bestCpu[4], oneThreadCpu = bestCpu[5];
 
     std::printf("save graph: 5000 records, %.2f MB of text\n", double(text.size()) / 1e6);
     std::printf("%-34s %9.2f ms\n", "plain ordered_json dump", plainDump);
@@ -144,9 +169,12 @@ int main(int argc, char** argv) {
                 save / plainDump);
     std::printf("%-34s %9.2f ms   %.2fx the plain parse  (target 1.5x)\n", "load: text to graph", load,
                 load / plainParse);
-    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 1x)\n", "signature of the three categories",
-                signature, signature / plainDump);
-    std::printf("%-34s %9.2f ms   %.2fx the plain dump\n", "  the same on one thread", oneThread,
-                oneThread / plainDump);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump   (target 1x; 3 threads against 1)\n",
+                "signature of the three categories", signature, signature / plainDump);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump's processor time (all 3 threads)\n",
+                "  per core: its processor time", signatureCpu, signatureCpu / plainDumpCpu);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump (processor %.2f ms, %.2fx)\n",
+                "  the same on one thread", oneThread, oneThread / plainDump, oneThreadCpu,
+                oneThreadCpu / plainDumpCpu);
     return 0;
 }

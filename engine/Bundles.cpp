@@ -1,30 +1,25 @@
 #include "engine/Bundles.h"
 
+#include <libdeflate.h>
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <optional>
 
 #include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Files.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 
 namespace Engine {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 struct PendingAssetReference {
     std::string path;
@@ -49,15 +44,15 @@ private:
     AssetReadContext* previous_;
 };
 
-std::string FileNameOf(std::string_view path) {
+std::string_view FileNameOf(std::string_view path) {
     const size_t slash = path.find_last_of('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string StemOf(std::string_view path) {
-    std::string file = FileNameOf(path);
+std::string_view StemOf(std::string_view path) {
+    const std::string_view file = FileNameOf(path);
     const size_t dot = file.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+    return dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -76,7 +71,7 @@ class ArchiveReader {
 public:
     explicit ArchiveReader(std::string_view bytes) : bytes_(bytes) {}
 
-    bool Read(std::map<std::string, std::string, std::less<>>& out, std::string* error) {
+    bool Read(Detail::BundleEntries& out, std::string* error) {
         if (bytes_.empty())
             return true;  // an empty archive: no entries (and so no index)
         size_t eocd = 0;
@@ -94,13 +89,9 @@ public:
         if (count > AssetBundle::kMaxEntries)
             return Fail(error, "bundle archive has too many entries");
 
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        Inflater stream;
+        if (!stream.decompressor)
             return Fail(error, "cannot inflate bundle entries");
-        struct End {
-            z_stream& s;
-            ~End() { inflateEnd(&s); }
-        } end{stream};
 
         size_t at = cdOffset;
         const size_t cdEnd = size_t(cdOffset) + cdSize;
@@ -149,7 +140,7 @@ public:
             } else if (!Inflate(stream, raw, size, content)) {
                 return Fail(error, "unreadable bundle entry: " + name);
             }
-            if (crc32(0L, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())) != crc)
+            if (libdeflate_crc32(0, content.data(), content.size()) != crc)
                 return Fail(error, "bundle entry fails its check: " + name);
             if (!out.emplace(std::move(name), std::move(content)).second)
                 return Fail(error, "bundle entry twice");
@@ -189,23 +180,29 @@ private:
         }
     }
 
-    static bool Inflate(z_stream& stream, std::string_view raw, uint32_t size, std::string& out) {
-        if (inflateReset(&stream) != Z_OK)
-            return false;
+    // Entries are whole buffers of known size: libdeflate inflates those in
+    // one call, and builds each small entry's code tables several times
+    // faster than a zlib stream does. It reads no byte outside the entry and
+    // writes none past the size given.
+    struct Inflater {
+        libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+        Inflater() = default;
+        Inflater(const Inflater&) = delete;
+        Inflater& operator=(const Inflater&) = delete;
+        ~Inflater() { libdeflate_free_decompressor(decompressor); }
+    };
+    static bool Inflate(Inflater& inflater, std::string_view raw, uint32_t size, std::string& out) {
         out.resize(size);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
-        stream.avail_in = uInt(raw.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = uInt(out.size());
-        const int result = inflate(&stream, Z_FINISH);
-        return result == Z_STREAM_END && stream.total_out == size;
+        size_t read = 0, written = 0;
+        const libdeflate_result result = libdeflate_deflate_decompress_ex(
+            inflater.decompressor, raw.data(), raw.size(), out.data(), out.size(), &read, &written);
+        return result == LIBDEFLATE_SUCCESS && written == size && read == raw.size();
     }
 
     std::string_view bytes_;
 };
 
-bool ReadArchive(std::string_view bytes, std::map<std::string, std::string, std::less<>>& out,
-                 std::string* error) {
+bool ReadArchive(std::string_view bytes, Detail::BundleEntries& out, std::string* error) {
     return ArchiveReader(bytes).Read(out, error);
 }
 
@@ -274,6 +271,128 @@ std::string BundleHash(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// What a bundle's index says, read one of two ways.
+struct IndexContent {
+    std::string name;
+    std::optional<int64_t> version;
+    std::vector<std::string> dependencies;
+    bool listsAssets = false;
+    // Path and type of each asset entry; either empty when the entry lacks it.
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> assets;
+};
+
+// Straight from the text, as the document would give it. False (and nothing
+// trusted) where the reader gives up, or a key repeats, which the document
+// read settles its own way.
+bool ReadIndexText(std::string_view text, IndexContent& out) {
+    try {
+        JsonReader reader(text);
+        if (reader.Peek() != JsonReader::Kind::Object)
+            return false;
+        reader.EnterObject();
+        std::string_view key;
+        bool seen[4] = {};
+        while (reader.NextMember(key)) {
+            const int which = key == "name"           ? 0
+                              : key == "version"      ? 1
+                              : key == "dependencies" ? 2
+                              : key == "assets"       ? 3
+                                                      : -1;
+            if (which < 0) {
+                reader.Skip();
+                continue;
+            }
+            if (seen[which])
+                return false;
+            seen[which] = true;
+            const JsonReader::Kind kind = reader.Peek();
+            if (which == 0) {
+                if (kind == JsonReader::Kind::String)
+                    out.name = reader.ReadString();
+                else
+                    reader.Skip();
+            } else if (which == 1) {
+                if (kind == JsonReader::Kind::Natural) {
+                    const JsonReader::Number number = reader.ReadNumber();
+                    if (number.type == JsonReader::Number::Type::Unsigned &&
+                        number.unsignedValue <= uint64_t(std::numeric_limits<int64_t>::max()))
+                        out.version = int64_t(number.unsignedValue);
+                    else if (number.type == JsonReader::Number::Type::Integer)
+                        out.version = number.integerValue;
+                } else {
+                    reader.Skip();
+                }
+            } else if (kind != JsonReader::Kind::Array) {
+                reader.Skip();
+            } else if (which == 2) {
+                reader.EnterArray();
+                while (reader.NextElement()) {
+                    if (reader.Peek() == JsonReader::Kind::String)
+                        out.dependencies.emplace_back(reader.ReadString());
+                    else
+                        reader.Skip();
+                }
+            } else {
+                out.listsAssets = true;
+                reader.EnterArray();
+                out.assets.reserve(reader.CountElements());
+                while (reader.NextElement()) {
+                    auto& entry = out.assets.emplace_back();
+                    if (reader.Peek() != JsonReader::Kind::Object) {
+                        reader.Skip();
+                        continue;
+                    }
+                    reader.EnterObject();
+                    std::string_view member;
+                    bool seenPath = false, seenType = false;
+                    while (reader.NextMember(member)) {
+                        const bool path = member == "path";
+                        if (!path && member != "type") {
+                            reader.Skip();
+                            continue;
+                        }
+                        bool& seenIt = path ? seenPath : seenType;
+                        if (seenIt)
+                            return false;
+                        seenIt = true;
+                        if (reader.Peek() == JsonReader::Kind::String)
+                            (path ? entry.first : entry.second) = std::string(reader.ReadString());
+                        else
+                            reader.Skip();
+                    }
+                }
+            }
+        }
+        reader.Finish();
+        return true;
+    } catch (const JsonReader::GiveUp&) {
+        return false;
+    }
+}
+
+bool ReadIndexDocument(const std::string& text, IndexContent& out, std::string* error) {
+    std::string parseError;
+    auto index = TryParseJson(text, &parseError);
+    if (!index || !index->is_object())
+        return Fail(error, "bundle index is not a JSON object: " + parseError);
+    out.name = JsonString(*index, "name").value_or("");
+    out.version = JsonNatural(*index, "version");
+    if (const Json* deps = JsonArray(*index, "dependencies"))
+        for (const auto& d : *deps)
+            if (d.is_string())
+                out.dependencies.push_back(d.get<std::string>());
+    if (const Json* assets = JsonArray(*index, "assets")) {
+        out.listsAssets = true;
+        for (const auto& a : *assets)
+            out.assets.emplace_back(JsonString(JsonMember(a, "path")), JsonString(JsonMember(a, "type")));
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes, std::string* error) {
     RegisterBuiltInAssetTypes();
     auto bundle = std::shared_ptr<AssetBundle>(new AssetBundle());
@@ -284,35 +403,33 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes,
         Fail(error, "bundle has no index");
         return nullptr;
     }
-    std::string parseError;
-    auto index = TryParseJson(indexIt->second, &parseError);
-    if (!index || !index->is_object()) {
-        Fail(error, "bundle index is not a JSON object: " + parseError);
-        return nullptr;
+    IndexContent index;
+    if (!ReadIndexText(indexIt->second, index)) {
+        index = IndexContent();
+        if (!ReadIndexDocument(indexIt->second, index, error))
+            return nullptr;
     }
-    bundle->name_ = JsonString(*index, "name").value_or("");
-    bundle->version_ = static_cast<int>(JsonNatural(*index, "version").value_or(0));
+    bundle->name_ = std::move(index.name);
+    bundle->version_ = static_cast<int>(index.version.value_or(0));
     if (bundle->version_ != kFormatVersion) {
         Fail(error, "bundle format version " + std::to_string(bundle->version_) + " is not supported");
         return nullptr;
     }
-    if (const Json* deps = JsonArray(*index, "dependencies"))
-        for (const auto& d : *deps)
-            if (d.is_string())
-                bundle->dependencies_.push_back(d.get<std::string>());
-    const Json* assets = JsonArray(*index, "assets");
-    if (assets == nullptr) {
+    bundle->dependencies_ = std::move(index.dependencies);
+    if (!index.listsAssets) {
         Fail(error, "bundle index lists no assets");
         return nullptr;
     }
-    for (const auto& a : *assets) {
-        auto path = JsonString(JsonMember(a, "path"));
-        auto type = JsonString(JsonMember(a, "type"));
+    auto& assets = index.assets;
+    bundle->index_.reserve(assets.size());
+    bundle->raw_.reserve(assets.size());
+    for (auto& [path, type] : assets) {
         if (!path || !type || path->empty() || *path == kIndexName) {
             Fail(error, "bundle index entry without path or type");
             return nullptr;
         }
-        if (bundle->entries_.count(*path) == 0) {
+        const auto raw = bundle->entries_.find(*path);
+        if (raw == bundle->entries_.end()) {
             Fail(error, "bundle index names a missing asset: " + *path);
             return nullptr;
         }
@@ -320,11 +437,18 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes,
             Fail(error, "bundle asset " + *path + " has a type that no bundle may build: " + *type);
             return nullptr;
         }
-        const size_t at = bundle->index_.size();
-        bundle->byPath_.emplace(Lower(*path), at);
-        bundle->byFile_.emplace(Lower(FileNameOf(*path)), at);
-        bundle->byStem_.emplace(Lower(StemOf(*path)), at);
-        bundle->index_.push_back({*path, *type});
+        bundle->index_.push_back({std::move(*path), std::move(*type)});
+        bundle->raw_.push_back(&raw->second);
+    }
+    // Keyed once the index is complete, so the viewed paths stay where they are.
+    bundle->byPath_.reserve(bundle->index_.size());
+    bundle->byFile_.reserve(bundle->index_.size());
+    bundle->byStem_.reserve(bundle->index_.size());
+    for (size_t at = 0; at < bundle->index_.size(); ++at) {
+        const std::string_view path = bundle->index_[at].path;
+        bundle->byPath_.emplace(path, at);
+        bundle->byFile_.emplace(FileNameOf(path), at);
+        bundle->byStem_.emplace(StemOf(path), at);
     }
     return bundle;
 }
@@ -409,7 +533,7 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const BundleIndexEntry& found, std
     if (loaded_[position] != nullptr)
         return loaded_[position];
     std::vector<Detail::PendingAssetFill> fills;
-    std::shared_ptr<Asset> asset = Build(*entry, fills);
+    std::shared_ptr<Asset> asset = Build(*entry, position, fills);
     if (asset == nullptr)
         return nullptr;  // the queued fills die with the record, unrun
     loaded_[position] = asset;
@@ -417,9 +541,9 @@ std::shared_ptr<Asset> AssetBundle::LoadAsset(const BundleIndexEntry& found, std
     return asset;
 }
 
-std::shared_ptr<Asset> AssetBundle::Build(const BundleIndexEntry& entry,
+std::shared_ptr<Asset> AssetBundle::Build(const BundleIndexEntry& entry, size_t position,
                                           std::vector<Detail::PendingAssetFill>& fills) {
-    const std::string* raw = RawEntry(entry.path);
+    const std::string* raw = position < raw_.size() ? raw_[position] : nullptr;
     if (raw == nullptr) {
         Log(LogType::Error, "[AssetBundle] " + name_ + ": the archive of " + entry.path + " was unloaded");
         return nullptr;
@@ -573,6 +697,7 @@ std::shared_ptr<AssetBundle::LoadRequest> AssetBundle::LoadAllAssetsAsync(std::s
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     entries_.clear();
+    raw_.clear();
     unloaded_ = true;
     if (unloadAllLoadedObjects)
         loaded_.clear();

@@ -99,6 +99,13 @@ struct PendingAssetFill {
     std::function<void(std::shared_ptr<Asset>)> assign;
     std::string from;  // the asset whose field it is, for messages
 };
+// A bundle archive's entries, path to bytes; hashed, as bundle paths share
+// long folder prefixes.
+struct BundlePathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+};
+using BundleEntries = std::unordered_map<std::string, std::string, BundlePathHash, std::equal_to<>>;
 }  // namespace Detail
 
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
@@ -179,7 +186,12 @@ public:
     void Unload(bool unloadAllLoadedObjects);
     bool isUnloaded() const { return unloaded_; }
 
+    // The lookup tables view the bundle's own index: a bundle is never copied.
+    AssetBundle(const AssetBundle&) = delete;
+    AssetBundle& operator=(const AssetBundle&) = delete;
+
 private:
+    AssetBundle() = default;
     template <class T>
     static std::string TypeNameFor() {
         RegisterBuiltInAssetTypes();
@@ -189,14 +201,16 @@ private:
 
     // Builds the asset of an entry without filling the fields that name other
     // assets: those go to `fills`. Null when it cannot be built (logged).
-    std::shared_ptr<Asset> Build(const BundleIndexEntry& entry, std::vector<Detail::PendingAssetFill>& fills);
+    // `position` is the entry's place in the index.
+    std::shared_ptr<Asset> Build(const BundleIndexEntry& entry, size_t position,
+                                 std::vector<Detail::PendingAssetFill>& fills);
     void Fill(std::vector<Detail::PendingAssetFill> fills);
 
     std::string name_;
     int version_ = 0;
     std::vector<std::string> dependencies_;
     std::vector<BundleIndexEntry> index_;
-    std::map<std::string, std::string, std::less<>> entries_;  // path -> bytes
+    Detail::BundleEntries entries_;
     // Names are looked up without case and without a lower-cased copy: asset
     // references ask for many names per record, most of them in bundles that
     // lack them.
@@ -208,8 +222,12 @@ private:
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const noexcept;
     };
-    // Lower-case full path, file name and bare name to the first index entry.
-    std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> byPath_, byFile_, byStem_;
+    // Full path, file name and bare name to the first index entry. The keys
+    // are views of the index's own paths (which never move once read: the
+    // index is filled once, at its full size), compared without case.
+    std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byPath_, byFile_, byStem_;
+    // The archive bytes of each index entry, by position; null once unloaded.
+    std::vector<const std::string*> raw_;
     std::vector<std::shared_ptr<Asset>> loaded_;  // the built asset of each index entry, by position
     // While fills run: the list they run from, which the assets they build add theirs to.
     std::vector<Detail::PendingAssetFill>* filling_ = nullptr;

@@ -16,8 +16,18 @@ namespace CommonFunctions {
 // Rounding is one instruction with SSE4.1 (on every desktop the balance
 // simulator runs on) and a longer sequence of plain SSE2 without it, which is
 // all a build for any x86-64 may assume; the loader picks one. Both give the
-// exact floor and ceiling.
-#if defined(__x86_64__) && defined(__linux__) && !defined(__ANDROID__)
+// exact floor and ceiling. Not under ThreadSanitizer: the loader runs the
+// picking function before the sanitizer's run time is up, and the sanitizer
+// instruments that function like any other, so the program dies as it loads.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CORVANE_UNDER_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define CORVANE_UNDER_TSAN 1
+#endif
+#if defined(__x86_64__) && defined(__linux__) && !defined(__ANDROID__) && !defined(CORVANE_UNDER_TSAN)
 #define CORVANE_ROUNDING_CLONES __attribute__((target_clones("sse4.1", "default")))
 #else
 #define CORVANE_ROUNDING_CLONES

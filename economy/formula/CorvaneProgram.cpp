@@ -1,5 +1,6 @@
 #include "economy/formula/CorvaneProgram.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -391,6 +392,9 @@ private:
                         --depth;
                         break;
                     case Op::Call:
+                        // The call spills its last argument beside the others
+                        // first, so they lie together: one more, for a moment.
+                        deepest = std::max(deepest, depth + 1);
                         depth = depth - program_.calls_[instruction.a].argumentCount + 1;
                         break;
                     default:

@@ -576,3 +576,36 @@ TEST(FormulaEvaluateTest, FloorAndCeilAreExact) {
         ASSERT_TRUE(SameValue(CommonFunctions::Ceil(value), std::ceil(value))) << value;
     }
 }
+
+// A call with many arguments: the values of the arguments, and the one beneath
+// them, all reach the stack the run sizes for them, however many there are
+// (the inline stack holds 32; design data may pass more).
+TEST(FormulaEvaluateTest, CallsWithManyArguments) {
+    SimpleCorvaneEquationContext values{{"x", 1.0}};
+    for (const int count : {1, 2, 3, 30, 31, 32, 33, 34, 64, 200}) {
+        std::string arguments;
+        double expected = 0;
+        for (int i = 0; i < count; ++i) {
+            arguments += (i ? ", x*" : "x*") + std::to_string(i + 1);
+            expected += (i + 1) * (i + 1);
+        }
+        // Weighted by position, so a value in the wrong place shows.
+        auto equation = CorvaneEquation::Create("x + sum(" + arguments + ") - x");
+        equation->AddGlobalVariableContext(&values);
+        equation->RegisterFunction("sum", CorvaneFunction(count, [](std::span<const double> v) {
+                                       double total = 0;
+                                       for (size_t i = 0; i < v.size(); ++i)
+                                           total += static_cast<double>(i + 1) * v[i];
+                                       return total;
+                                   }));
+        EXPECT_EQ(equation->Evaluate(), expected) << count;
+        // The common max is binary: the count is refused, after the arguments were read.
+        auto max = Equation("max(" + arguments + ")");
+        max->AddGlobalVariableContext(&values);
+        if (count == 2) {
+            EXPECT_EQ(max->Evaluate(), 2);
+        } else {
+            EXPECT_THROW(max->Evaluate(), TargetParameterCountException) << count;
+        }
+    }
+}

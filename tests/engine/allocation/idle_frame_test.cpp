@@ -159,7 +159,8 @@ TEST(IdleFrameTest, TheCounterSeesAnAllocationInAFrame) {
     // The check above means something only if a frame's allocation is counted.
     Testing::FrameDriver driver;
     auto allocating = driver.runtime().OnPhase(FramePhase::EndOfFrame).Subscribe([] {
-        auto* p = new int(1);
+        // Through a volatile, so that the compiler cannot drop the pair.
+        int* volatile p = new int(1);
         delete p;
     });
     driver.Step();
