@@ -53,6 +53,8 @@ class User;
 
 namespace Moorfield::GenericStore {
 
+class LocalStoreService;
+
 class GenericStore : public IGSObjectStore {
 public:
     enum class UserBanInfo : int32_t { UnBanned = 0, Banned = 1 };
@@ -263,6 +265,7 @@ private:
     GSErrorOpt SaveLocal(SaveJob& job);
     GSErrorOpt SaveRemote(SaveJob& job);
     std::vector<std::shared_ptr<IStoreService>> LocalServices() const;
+    std::shared_ptr<LocalStoreService> LocalFileService() const;
     std::vector<std::shared_ptr<IStoreService>> RemoteServices() const;
     std::string ReadPref(const char* key);
     void WritePref(const char* key, const std::string& value);

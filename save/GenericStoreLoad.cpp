@@ -453,11 +453,14 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
     return nullptr;
 }
 
-bool GenericStore::AreLocalFilesAvailable() {
+// The first local service, where it keeps its categories in files.
+std::shared_ptr<LocalStoreService> GenericStore::LocalFileService() const {
     const auto services = LocalServices();
-    if (services.empty())
-        return false;
-    auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    return services.empty() ? nullptr : std::dynamic_pointer_cast<LocalStoreService>(services.front());
+}
+
+bool GenericStore::AreLocalFilesAvailable() {
+    const std::shared_ptr<LocalStoreService> local = LocalFileService();
     if (!local)
         return false;
     return ThreadUtility::RunOnMainThread([&local] {
@@ -472,10 +475,7 @@ bool GenericStore::AreLocalFilesAvailable() {
 // beside them ("<file>.tampered") for support to look at; a file that cannot be
 // moved stays and is never written over.
 void GenericStore::SetAsideTamperedLocalFiles() {
-    const auto services = LocalServices();
-    if (services.empty())
-        return;
-    auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    const std::shared_ptr<LocalStoreService> local = LocalFileService();
     if (!local)
         return;
     ThreadUtility::RunOnMainThread([&local] {
@@ -487,10 +487,7 @@ void GenericStore::SetAsideTamperedLocalFiles() {
 }
 
 void GenericStore::ClearLocalStoreFiles() {
-    const auto services = LocalServices();
-    if (services.empty())
-        return;
-    auto local = std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    const std::shared_ptr<LocalStoreService> local = LocalFileService();
     if (!local)
         return;
     ThreadUtility::RunOnMainThread([&local] {
