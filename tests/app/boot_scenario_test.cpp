@@ -106,6 +106,10 @@ protected:
         Ship({"data", "materials", "prefabs"}, true);
     }
     ~BootScenario() override {
+        // The test ends as the program does: the game quits, and every save in
+        // flight is written before the process may exit under it.
+        driver->Quit();
+        Moorfield::GenericStore::GenericStore::instance().FinishWork();
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;
         OnlineAssetSource::isConnectedProbe = nullptr;
