@@ -208,6 +208,9 @@ public:
         std::string lastError;  // of the last failed write
     };
     LocalSaveReport localSaveReport() const;
+    // How many local writes have been reported so far: a cheap check, for a
+    // caller that looks every frame, of whether the report changed.
+    int64_t localSavesReported() const { return _localSavesReported.load(std::memory_order_acquire); }
     // The last call before the process ends: waits for every save queued so far
     // and every load thread (a load still waiting for a service is let go), so
     // no work of the store runs while the process exits.
@@ -293,7 +296,8 @@ private:
     std::shared_ptr<StoreGeneration> _generation = std::make_shared<StoreGeneration>();  // under _lock
 
     mutable std::mutex _reportLock;
-    LocalSaveReport _localSaveReport;  // under _reportLock
+    LocalSaveReport _localSaveReport;             // under _reportLock
+    std::atomic<int64_t> _localSavesReported{0};  // written + failed, raised after the report
 
     std::mutex _loadThreadsLock;
     std::condition_variable _loadThreadsEnded;

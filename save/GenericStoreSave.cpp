@@ -182,6 +182,7 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
         _localSaveReport.lastFailed = error.has_value();
         if (error)
             _localSaveReport.lastError = error->message;
+        _localSavesReported.fetch_add(1, std::memory_order_release);
     }
     // A failed write leaves its change to be written by the next save.
     if (error)

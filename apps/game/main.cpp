@@ -294,11 +294,13 @@ private:
     // A save that fails is the player's business, not only the log's: told once
     // when saving starts to fail, and once when it works again.
     void TellSaveTrouble() {
-        const auto report = Moorfield::GenericStore::GenericStore::instance().localSaveReport();
-        if (report.failed == seenFailures_ && report.written == seenWrites_)
+        // Every frame: the count is read without the report's lock or a copy of its text.
+        auto& store = Moorfield::GenericStore::GenericStore::instance();
+        const int64_t reported = store.localSavesReported();
+        if (reported == seenReports_)
             return;
-        seenFailures_ = report.failed;
-        seenWrites_ = report.written;
+        seenReports_ = reported;
+        const auto report = store.localSaveReport();
         if (report.lastFailed && !saveTroubleTold_) {
             saveTroubleTold_ = true;
             std::fprintf(stderr, "moorfield: your progress could not be saved (%s); the game keeps trying\n",
@@ -309,8 +311,7 @@ private:
         }
     }
 
-    int64_t seenFailures_ = 0;
-    int64_t seenWrites_ = 0;
+    int64_t seenReports_ = 0;
     bool saveTroubleTold_ = false;
     double nextLine_ = 0;
     double quitAt_ = 0;
