@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "ui/ItemPresentationController.h"
+#include "ui/ports/ItemPresentationController.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/IResettable.h"
-#include "app/ServiceBase.h"
+#include "app/ports/IResettable.h"
+#include "core/ServiceBase.h"
 
 class PresentationService : public ServiceBase, public IResettable {
 public:

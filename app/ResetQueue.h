@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IResettable.h"
+#include "app/ports/IResettable.h"
 
 class ResetQueue {
 public:

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analytics/BugSnagHelper.h"
+#include "analytics/ports/BugSnagHelper.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/IResettable.h"
-#include "app/ServiceBase.h"
+#include "app/ports/IResettable.h"
+#include "core/ServiceBase.h"
 #include "core/tasks/TaskManager.h"
 #include "engine/Routine.h"
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <optional>
 
-#include "backend/BackendServiceCallManager.h"
+#include "backend/ports/BackendServiceCallManager.h"
 #include "core/files/PlayerID.h"
-#include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
-#include "data/UILocalizationSettings.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "ui/BasicDialog.h"
-#include "ui/ScreenManager.h"
+#include "ui/ports/BasicDialog.h"
+#include "ui/ports/ScreenManager.h"
 
 namespace {
 

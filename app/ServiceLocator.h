@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/IResettable.h"
-#include "app/ServiceBase.h"
+#include "app/ports/IResettable.h"
+#include "core/ServiceBase.h"
 
 class ServiceLocator : public IResettable {
 public:

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ServiceBase.h"
+#include "core/ServiceBase.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 

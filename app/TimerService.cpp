@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/UnixTimerService.h"
-#include "backend/BackendServiceCallManager.h"
-#include "data/CoreConfigurationData.h"
+#include "app/boot/BaseGameController.h"
+#include "backend/ports/BackendServiceCallManager.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "engine/Object.h"
 
 namespace {

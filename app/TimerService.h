@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "app/IResettable.h"
-#include "app/ServiceBase.h"
+#include "app/ports/IResettable.h"
+#include "core/ServiceBase.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/ServiceBase.h"
+#include "core/ServiceBase.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/IPurchaseRemoteSetting.h"
+#include "analytics/ports/IPurchaseRemoteSetting.h"
 #include "assets/ABTestingService.h"
 #include "engine/Math.h"
 

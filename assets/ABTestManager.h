@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetError.h"
-#include "assets/IABTestService.h"
+#include "assets/ports/IABTestService.h"
+#include "assets/records/AssetError.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <type_traits>
 
-#include "app/IResettable.h"
-#include "app/ServiceBase.h"
+#include "app/ports/IResettable.h"
+#include "core/ServiceBase.h"
 #include "engine/Math.h"
 
 namespace Moorfield::Services {

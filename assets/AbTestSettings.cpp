@@ -3,9 +3,9 @@
 #include <exception>
 #include <vector>
 
-#include "analytics/Telvar.h"
+#include "analytics/ports/Telvar.h"
 #include "core/Debug.h"
-#include "player/AbTestNames.h"
+#include "player/records/AbTestNames.h"
 #include "save/GenericStore.h"
 
 namespace Services::RemoteConfig {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "analytics/RemoteConfigService.h"
+#include "analytics/ports/RemoteConfigService.h"
 #include "app/ApplicationVersion.h"
 #include "core/web/ConnectionTester.h"
 #include "engine/Time.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "assets/AssetError.h"
+#include "assets/records/AssetError.h"
 #include "engine/Routine.h"
 
 namespace Moorfield::Services::AssetManagement {

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "assets/AssetError.h"
 #include "assets/AssetSources.h"
-#include "assets/IABTestService.h"
+#include "assets/ports/IABTestService.h"
+#include "assets/records/AssetError.h"
 #include "engine/Bundles.h"
 #include "engine/Lifetime.h"
 #include "engine/Node.h"

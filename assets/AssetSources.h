@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetError.h"
+#include "assets/records/AssetError.h"
 #include "engine/Bundles.h"
 #include "engine/Fields.h"
 #include "engine/Routine.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetError.h"
+#include "assets/records/AssetError.h"
 #include "engine/Json.h"
 #include "engine/Routine.h"
 

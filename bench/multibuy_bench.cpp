@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
-#include "economy/BusinessData.h"
+#include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/records/BusinessData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
-#include "player/UserDataService.h"
+#include "player/ports/UserDataService.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <functional>
 
 #include "engine/Json.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/records/User.h"
+#include "player/records/UserProgressData.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 

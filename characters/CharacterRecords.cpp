@@ -1,11 +1,11 @@
-#include "analytics/RandomCardWeightingSettings.h"
-#include "characters/CharacterData.h"
-#include "characters/RandomCardWeightingConfigurationData.h"
-#include "characters/RepeaterUpgradePerk.h"
+#include "analytics/records/RandomCardWeightingSettings.h"
+#include "characters/records/CharacterData.h"
+#include "characters/records/RandomCardWeightingConfigurationData.h"
+#include "characters/records/RepeaterUpgradePerk.h"
 #include "data/DataLists.h"
-#include "data/DataReferences.h"
-#include "economy/repeaters/RepeaterData.h"
-#include "player/UserDataService.h"
+#include "data/records/DataReferences.h"
+#include "economy/records/RepeaterData.h"
+#include "player/ports/UserDataService.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;

@@ -8,7 +8,7 @@
 //
 // Threading: main thread only (subscriptions from any thread).
 
-#include "app/ServiceBase.h"
+#include "core/ServiceBase.h"
 #include "core/StateMachines/StateMachineCore.h"
 
 template <class T>

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "core/Debug.h"
-#include "data/ArtConfigurationData.h"
-#include "data/CoreConfigurationData.h"
-#include "data/UILocalizationSettings.h"
+#include "data/records/ArtConfigurationData.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
 #include "engine/SystemExceptions.h"
-#include "events/EventSkin.h"
-#include "events/IBusinessSkin.h"
-#include "player/UserDataService.h"
-#include "rewards/CrateItemKinds.h"
+#include "events/records/EventSkin.h"
+#include "events/records/IBusinessSkin.h"
+#include "player/ports/UserDataService.h"
+#include "rewards/records/CrateItemKinds.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 using Moorfield::Services::AssetManagement::AssetReferenceSprite;

@@ -1,10 +1,10 @@
 #include "data/DataLists.h"
 
-#include "characters/CharacterData.h"
-#include "economy/BusinessData.h"
-#include "economy/repeaters/RepeaterData.h"
-#include "goals/SeasonData.h"
-#include "story/PlotPointData.h"
+#include "characters/records/CharacterData.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/RepeaterData.h"
+#include "goals/records/SeasonData.h"
+#include "story/records/PlotPointData.h"
 
 namespace DataListDetail {
 

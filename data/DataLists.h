@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ServiceBase.h"
+#include "core/ServiceBase.h"
 #include "core/tasks/TaskManager.h"
-#include "data/DataReferences.h"
-#include "data/IPreloadable.h"
+#include "data/records/DataReferences.h"
+#include "data/records/IPreloadable.h"
 #include "engine/Bundles.h"
 #include "engine/Lifetime.h"
 #include "engine/Routine.h"

@@ -28,12 +28,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/IResettable.h"
+#include "app/ports/IResettable.h"
 #include "engine/Bundles.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
-#include "events/Skins.h"
-#include "player/UserDataContent.h"
+#include "events/records/Skins.h"
+#include "player/records/UserDataContent.h"
 
 class CoreConfigurationData;
 class UILocalizationSettings;

@@ -1,16 +1,16 @@
 #include "data/DataTypes.h"
 
-#include "ads/AdBonusData.h"
-#include "characters/CharacterData.h"
-#include "data/ConfigurationReferences.h"
-#include "data/CoreConfigurationData.h"
+#include "ads/records/AdBonusData.h"
+#include "characters/records/CharacterData.h"
 #include "data/DataLists.h"
-#include "economy/BusinessData.h"
-#include "economy/Economy.h"
-#include "events/EventData.h"
-#include "goals/SeasonData.h"
-#include "platform/DeeplinkConfigurationData.h"
-#include "rewards/LootConfigurationSettings.h"
+#include "data/records/ConfigurationReferences.h"
+#include "data/records/CoreConfigurationData.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/Economy.h"
+#include "events/records/EventData.h"
+#include "goals/records/SeasonData.h"
+#include "platform/records/DeeplinkConfigurationData.h"
+#include "rewards/records/LootConfigurationSettings.h"
 
 void RegisterGameDataTypes() {
     static const bool once = [] {

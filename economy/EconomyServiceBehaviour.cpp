@@ -1,8 +1,8 @@
 #include "economy/EconomyServiceBehaviour.h"
 
-#include "app/IResettable.h"
-#include "economy/Economy.h"
+#include "app/ports/IResettable.h"
 #include "economy/model/EconomyService.h"
+#include "economy/records/Economy.h"
 
 EconomyServiceBehaviour::EconomyServiceBehaviour() = default;
 EconomyServiceBehaviour::~EconomyServiceBehaviour() = default;

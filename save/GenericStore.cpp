@@ -5,7 +5,7 @@
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "engine/Prefs.h"
-#include "player/StoreRecords.h"
+#include "player/records/StoreRecords.h"
 
 namespace Moorfield::GenericStore {
 

@@ -7,14 +7,14 @@
 #include <limits>
 #include <thread>
 
-#include "app/Preloader.h"
+#include "app/boot/Preloader.h"
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "core/web/ConnectionTester.h"
 #include "engine/Cancellation.h"
 #include "engine/Files.h"
 #include "engine/Host.h"
-#include "player/StoreRecords.h"
+#include "player/records/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 

@@ -5,11 +5,11 @@
 #include <future>
 #include <thread>
 
-#include "app/BaseGameController.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BaseGameController.h"
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
-#include "player/StoreRecords.h"
+#include "player/records/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
 

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <typeinfo>
 
-#include "app/BaseGameController.h"
+#include "app/boot/BaseGameController.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/Crypto.h"
 #include "engine/Application.h"

@@ -5,13 +5,13 @@
 
 #include "apps/game/Terminal.h"
 
-#include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/ServiceManager.h"
-#include "characters/IProgressData.h"
+#include "app/boot/BaseGameController.h"
+#include "characters/records/IProgressData.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "player/UserData.h"
+#include "player/records/UserData.h"
 #include "save/GenericStore.h"
 
 namespace Game {

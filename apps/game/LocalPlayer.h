@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/IResettable.h"
+#include "app/ports/IResettable.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "player/UserDataService.h"
-#include "player/UserService.h"
+#include "player/ports/UserDataService.h"
+#include "player/ports/UserService.h"
 #include "save/GenericStore.h"
 
 class BaseGameController;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "analytics/BugSnagHelper.h"
-#include "analytics/RemoteConfigService.h"
-#include "backend/BackendServiceCallManager.h"
+#include "analytics/ports/BugSnagHelper.h"
+#include "analytics/ports/RemoteConfigService.h"
 #include "backend/BackendServiceCallStoreWrapper.h"
+#include "backend/ports/BackendServiceCallManager.h"
 
 namespace Game {
 

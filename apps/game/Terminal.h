@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "ui/BasicDialog.h"
-#include "ui/LoadingBar.h"
+#include "ui/ports/BasicDialog.h"
+#include "ui/ports/LoadingBar.h"
 
 namespace Game {
 

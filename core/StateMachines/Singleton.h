@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/IResettable.h"
+#include "app/ports/IResettable.h"
 
 namespace Moorfield::Utilities::StateMachines {
 

@@ -5,7 +5,7 @@
 //
 // Threading: main thread only (subscriptions from any thread).
 
-#include "app/ServiceBase.h"
+#include "core/ServiceBase.h"
 #include "core/StateMachines/IStateMachine.h"
 #include "core/StateMachines/StateMachineCore.h"
 

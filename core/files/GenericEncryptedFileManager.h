@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CredentialsInfo.h"
+#include "app/records/CredentialsInfo.h"
 #include "core/Debug.h"
 #include "core/PlatformUtility.h"
 #include "core/SystemExceptions.h"

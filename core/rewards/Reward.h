@@ -14,7 +14,7 @@
 
 #include "core/rewards/RewardTypes.h"
 #include "engine/Json.h"
-#include "player/UserDataContent.h"
+#include "player/records/UserDataContent.h"
 
 namespace Features::Crates {
 

@@ -3,13 +3,13 @@
 #include <cctype>
 
 #include "core/Debug.h"
-#include "economy/EconomyEquation.h"
+#include "economy/records/EconomyEquation.h"
 #include "engine/DateTimeErrors.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "player/UserDataService.h"
-#include "rewards/CrateItemGenerator.h"
-#include "rewards/WeightedCrateContents.h"
+#include "player/ports/UserDataService.h"
+#include "rewards/records/CrateItemGenerator.h"
+#include "rewards/records/WeightedCrateContents.h"
 
 using Features::Crates::Reward;
 using Features::Crates::RewardMap;

@@ -17,9 +17,9 @@
 
 #include "core/rewards/Reward.h"
 #include "core/rewards/RewardMap.h"
-#include "player/UserDataContent.h"
-#include "rewards/CrateContent.h"
-#include "store/ItemResponseData.h"
+#include "player/records/UserDataContent.h"
+#include "rewards/records/CrateContent.h"
+#include "store/records/ItemResponseData.h"
 
 class RewardParserUtility {
 public:

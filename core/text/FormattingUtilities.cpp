@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "engine/Format.h"
 
 namespace {

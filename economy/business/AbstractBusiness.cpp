@@ -2,10 +2,10 @@
 
 #include "core/Debug.h"
 #include "data/DataManager.h"
-#include "economy/BusinessData.h"
 #include "economy/model/EconomyService.h"
+#include "economy/records/BusinessData.h"
 #include "engine/SystemExceptions.h"
-#include "player/UserDataService.h"
+#include "player/ports/UserDataService.h"
 #include "save/GenericStore.h"
 
 MOORFIELD_GSOBJECT_TYPE(AbstractBusiness, Moorfield::GenericStore::GSObject, "AbstractBusiness");

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "characters/IProgressData.h"
-#include "characters/UpgradePerkType.h"
-#include "data/CostRecords.h"
-#include "economy/model/IEconomyBindingProvider.h"
+#include "characters/records/IProgressData.h"
+#include "characters/records/UpgradePerkType.h"
+#include "data/records/CostRecords.h"
+#include "economy/records/IEconomyBindingProvider.h"
 #include "engine/Bundles.h"
 #include "engine/Event.h"
-#include "player/UserDataContent.h"
+#include "player/records/UserDataContent.h"
 #include "save/GSObject.h"
 
 class AbstractBusinessData;

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/BaseGameController.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BaseGameController.h"
 #include "core/Debug.h"
 #include "economy/business/BusinessClock.h"
-#include "economy/model/EconomyProviderType.h"
-#include "goals/ActiveBusinessData.h"
-#include "goals/SeasonData.h"
-#include "goals/SeasonService.h"
-#include "map/AutomatedBusinessTraveller.h"
-#include "player/UserDataService.h"
+#include "economy/records/EconomyProviderType.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/ActiveBusinessData.h"
+#include "goals/records/SeasonData.h"
+#include "map/ports/AutomatedBusinessTraveller.h"
+#include "player/ports/UserDataService.h"
 #include "save/GenericStore.h"
 
 MOORFIELD_GSOBJECT_TYPE(Business, AbstractBusiness, "Business");

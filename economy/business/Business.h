@@ -31,8 +31,8 @@
 
 #include "app/TimerService.h"
 #include "core/tasks/TaskManager.h"
-#include "economy/BusinessData.h"
 #include "economy/business/AbstractBusiness.h"
+#include "economy/records/BusinessData.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Lifetime.h"

@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <limits>
 
-#include "ads/AdBonusData.h"
-#include "characters/Character.h"
-#include "characters/CharacterData.h"
+#include "ads/records/AdBonusData.h"
+#include "characters/ports/Character.h"
+#include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
-#include "economy/EconomyEquation.h"
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
-#include "economy/model/EconomyModifier.h"
-#include "economy/model/EconomyVariable.h"
-#include "goals/ActiveBusinessData.h"
-#include "goals/SeasonData.h"
-#include "goals/SeasonService.h"
-#include "player/UserDataService.h"
+#include "economy/records/EconomyEquation.h"
+#include "economy/records/EconomyModifier.h"
+#include "economy/records/EconomyVariable.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/ActiveBusinessData.h"
+#include "goals/records/SeasonData.h"
+#include "player/ports/UserDataService.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <limits>
 
-#include "ads/AdBonusData.h"
+#include "ads/records/AdBonusData.h"
 #include "app/FeatureSettings.h"
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
-#include "economy/model/EconomyModifier.h"
-#include "player/UserDataService.h"
-#include "rewards/WelcomeBackService.h"
+#include "economy/records/EconomyModifier.h"
+#include "player/ports/UserDataService.h"
+#include "rewards/ports/WelcomeBackService.h"
 
 using Engine::DateTime;
 using Moorfield::Core::Debug;

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "economy/model/EconomyModifier.h"
-#include "economy/model/EconomyModifierPriority.h"
-#include "economy/model/EconomyVariable.h"
+#include "economy/records/EconomyModifier.h"
+#include "economy/records/EconomyModifierPriority.h"
+#include "economy/records/EconomyVariable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 //
 // Threading: main thread only. The pass keeps its lists per call.
 
-#include "economy/model/IEconomyEvaluable.h"
+#include "economy/records/IEconomyEvaluable.h"
 
 class EconomyEvaluator {
 public:

@@ -5,12 +5,12 @@
 
 #include "app/ResetQueue.h"
 #include "core/Debug.h"
-#include "economy/Economy.h"
-#include "economy/EconomyEquation.h"
-#include "economy/model/EconomyBindingProviderReference.h"
-#include "economy/model/EconomyObject.h"
-#include "economy/model/EconomyProviderType.h"
-#include "economy/model/EconomyVariable.h"
+#include "economy/records/Economy.h"
+#include "economy/records/EconomyBindingProviderReference.h"
+#include "economy/records/EconomyEquation.h"
+#include "economy/records/EconomyObject.h"
+#include "economy/records/EconomyProviderType.h"
+#include "economy/records/EconomyVariable.h"
 #include "engine/SystemExceptions.h"
 
 namespace {

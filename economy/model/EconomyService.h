@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/IResettable.h"
+#include "app/ports/IResettable.h"
 #include "economy/formula/ICorvaneEquationContext.h"
 
 class Economy;

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "data/DataLists.h"
-#include "economy/repeaters/RepeaterData.h"
+#include "economy/records/RepeaterData.h"
 #include "engine/Node.h"
-#include "map/MapScreen.h"
-#include "rewards/BreakpointSequenceData.h"
-#include "ui/ScreenManager.h"
+#include "map/ports/MapScreen.h"
+#include "rewards/records/BreakpointSequenceData.h"
+#include "ui/ports/ScreenManager.h"
 
 void CollectButton::Setup(std::shared_ptr<RepeaterData> data) {
     _repeaterData = std::move(data);

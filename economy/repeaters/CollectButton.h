@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/Documents.h"
-#include "rewards/ILootSequenceOwner.h"
+#include "rewards/ports/ILootSequenceOwner.h"
 
 class RepeaterData;
 

@@ -7,13 +7,13 @@
 
 #include "app/ResetQueue.h"
 #include "core/Debug.h"
-#include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
-#include "economy/EconomyEquation.h"
+#include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
-#include "economy/model/EconomyVariable.h"
+#include "economy/records/EconomyEquation.h"
+#include "economy/records/EconomyVariable.h"
 #include "engine/Prefs.h"
-#include "player/UserDataService.h"
+#include "player/ports/UserDataService.h"
 
 namespace {
 

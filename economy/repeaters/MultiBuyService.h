@@ -24,8 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/IResettable.h"
-#include "app/ServiceBase.h"
+#include "app/ports/IResettable.h"
+#include "core/ServiceBase.h"
 #include "engine/Event.h"
 
 class Business;

@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "core/Debug.h"
-#include "data/CoreConfigurationData.h"
 #include "data/DataLists.h"
 #include "data/DataManager.h"
-#include "economy/model/EconomyProviderType.h"
+#include "data/records/CoreConfigurationData.h"
 #include "economy/model/EconomyService.h"
-#include "economy/repeaters/RepeaterData.h"
+#include "economy/records/EconomyProviderType.h"
+#include "economy/records/RepeaterData.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
-#include "player/UserDataService.h"
+#include "player/ports/UserDataService.h"
 
 using Moorfield::Core::Debug;
 

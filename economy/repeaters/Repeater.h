@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "characters/IProgressData.h"
-#include "data/CostRecords.h"
-#include "data/UpgradeableType.h"
-#include "economy/model/IEconomyBindingProvider.h"
+#include "characters/records/IProgressData.h"
+#include "data/records/CostRecords.h"
+#include "data/records/UpgradeableType.h"
+#include "economy/records/IEconomyBindingProvider.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "save/GSObject.h"

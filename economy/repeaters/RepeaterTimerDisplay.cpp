@@ -4,10 +4,10 @@
 
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
-#include "data/UILocalizationSettings.h"
-#include "economy/repeaters/RepeaterData.h"
+#include "data/records/UILocalizationSettings.h"
+#include "economy/records/RepeaterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
-#include "player/UserDataService.h"
+#include "player/ports/UserDataService.h"
 
 using Engine::TimeSpan;
 

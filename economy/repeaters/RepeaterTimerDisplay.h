@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "data/RecordFields.h"
+#include "data/records/RecordFields.h"
 #include "engine/Event.h"
-#include "ui/TimerDisplay.h"
+#include "ui/ports/TimerDisplay.h"
 
 class RepeaterData;
 

@@ -18,7 +18,7 @@
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/TimeSpan.h"
-#include "player/UserDataContent.h"
+#include "player/records/UserDataContent.h"
 
 class CrateItemDataBase;
 class ILootSequenceOwner;

@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "app/ResetQueue.h"
-#include "characters/CharacterData.h"
+#include "characters/records/CharacterData.h"
 #include "core/Debug.h"
-#include "economy/trades/DynamicTradeData.h"
-#include "economy/trades/TradeData.h"
-#include "economy/trades/TradeState.h"
+#include "economy/records/DynamicTradeData.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
 #include "engine/Random.h"
-#include "goals/SeasonData.h"
-#include "player/UserDataService.h"
+#include "goals/records/SeasonData.h"
+#include "player/ports/UserDataService.h"
 
 using Engine::DateTime;
 using Moorfield::Core::Debug;

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/IResettable.h"
-#include "app/ServiceBase.h"
 #include "app/TimerService.h"
-#include "economy/trades/DynamicTradeData.h"
+#include "app/ports/IResettable.h"
+#include "core/ServiceBase.h"
+#include "economy/records/DynamicTradeData.h"
 #include "engine/Event.h"
-#include "player/UserDataContent.h"
+#include "player/records/UserDataContent.h"
 
 class AbstractBusinessData;
 class AbstractCharacterData;

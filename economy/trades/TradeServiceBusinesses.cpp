@@ -1,7 +1,7 @@
 #include "economy/trades/TradeService.h"
 
 #include "data/DataManager.h"
-#include "player/UserDataService.h"
+#include "player/ports/UserDataService.h"
 
 // The player's businesses are not known to the trades yet: no business is
 // built or purchased, and nothing is waited for.

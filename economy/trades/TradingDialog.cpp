@@ -2,18 +2,18 @@
 
 #include <utility>
 
-#include "characters/ICardDisplay.h"
-#include "characters/IProgressData.h"
+#include "characters/ports/ICardDisplay.h"
+#include "characters/records/IProgressData.h"
 #include "data/DataManager.h"
-#include "data/FeatureConfigurationData.h"
-#include "data/UILocalizationSettings.h"
-#include "economy/trades/CurrencyData.h"
-#include "economy/trades/TradeData.h"
+#include "data/records/FeatureConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
+#include "economy/records/CurrencyData.h"
+#include "economy/records/TradeData.h"
 #include "economy/trades/TradeService.h"
 #include "engine/Node.h"
-#include "player/UserDataService.h"
-#include "ui/AudioController.h"
-#include "ui/ScreenManager.h"
+#include "player/ports/UserDataService.h"
+#include "ui/ports/AudioController.h"
+#include "ui/ports/ScreenManager.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 

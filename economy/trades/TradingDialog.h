@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "assets/AssetReferences.h"
-#include "characters/CardRewardDialog.h"
-#include "data/UpgradeableType.h"
+#include "characters/ports/CardRewardDialog.h"
+#include "data/records/UpgradeableType.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
-#include "ui/DialogBase.h"
+#include "ui/ports/DialogBase.h"
 
 class ICardDisplay;
 class IProgressData;

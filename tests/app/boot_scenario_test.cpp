@@ -10,10 +10,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/GameController.h"
-#include "app/GameScenes.h"
-#include "app/Preloader.h"
 #include "app/ResetQueue.h"
+#include "app/boot/GameController.h"
+#include "app/boot/GameScenes.h"
+#include "app/boot/Preloader.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "core/tasks/TaskManager.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/CredentialsInfo.h"
-#include "app/CredentialsStartUp.h"
 #include "app/ManifestInfo.h"
+#include "app/boot/CredentialsStartUp.h"
+#include "app/records/CredentialsInfo.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"

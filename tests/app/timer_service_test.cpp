@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BaseGameController.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "support/FakeBackendServiceCallManager.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseGameController.h"
+#include "app/boot/BaseGameController.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
-#include "player/User.h"
-#include "player/UserData.h"
+#include "player/records/User.h"
+#include "player/records/UserData.h"
 #include "save/GenericStore.h"
 #include "support/FakeStoreService.h"
 #include "support/FakeTelvar.h"

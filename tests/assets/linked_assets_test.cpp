@@ -9,8 +9,8 @@
 
 #include "assets/ABTestManager.h"
 #include "assets/AssetManager.h"
-#include "economy/Economy.h"
-#include "economy/model/EconomyVariable.h"
+#include "economy/records/Economy.h"
+#include "economy/records/EconomyVariable.h"
 #include "engine/BundlePacker.h"
 #include "engine/testing/FrameDriver.h"
 #include "support/FrameStepping.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
-#include "data/CoreConfigurationData.h"
 #include "data/DataTypes.h"
-#include "data/Denomination.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/Denomination.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"

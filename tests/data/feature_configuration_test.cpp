@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/types/TypeRegistry.h"
-#include "data/FeatureConfigurationData.h"
-#include "data/MapConfigurationData.h"
+#include "data/records/FeatureConfigurationData.h"
+#include "data/records/MapConfigurationData.h"
 #include "engine/Random.h"
 #include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "ads/AdBonusData.h"
-#include "characters/CharacterData.h"
+#include "ads/records/AdBonusData.h"
+#include "characters/records/CharacterData.h"
 #include "data/DataManager.h"
-#include "data/PromoConfigurationData.h"
-#include "economy/BusinessData.h"
+#include "data/records/PromoConfigurationData.h"
 #include "economy/EconomyServiceBehaviour.h"
+#include "economy/records/BusinessData.h"
 #include "engine/testing/LogCapture.h"
-#include "events/EventData.h"
-#include "goals/SeasonData.h"
-#include "rewards/LootConfigurationSettings.h"
+#include "events/records/EventData.h"
+#include "goals/records/SeasonData.h"
+#include "rewards/records/LootConfigurationSettings.h"
 #include "tests/data/PipelineFixture.h"
 
 namespace {

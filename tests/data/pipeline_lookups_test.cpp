@@ -2,16 +2,16 @@
 
 #include <stdexcept>
 
-#include "ads/AdBonusData.h"
-#include "characters/CharacterData.h"
+#include "ads/records/AdBonusData.h"
+#include "characters/records/CharacterData.h"
 #include "data/DataManager.h"
-#include "data/UpgradeableType.h"
-#include "economy/BusinessData.h"
-#include "economy/repeaters/RepeaterData.h"
+#include "data/records/UpgradeableType.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/RepeaterData.h"
 #include "engine/SystemExceptions.h"
-#include "events/EventData.h"
-#include "goals/SeasonData.h"
-#include "map/MapPanelData.h"
+#include "events/records/EventData.h"
+#include "goals/records/SeasonData.h"
+#include "map/records/MapPanelData.h"
 #include "tests/data/PipelineFixture.h"
 
 namespace {

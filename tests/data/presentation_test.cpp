@@ -8,15 +8,15 @@
 #include <string>
 
 #include "core/tasks/TaskManager.h"
-#include "data/ArtConfigurationData.h"
-#include "data/CoreConfigurationData.h"
-#include "data/MapConfigurationData.h"
-#include "data/UILocalizationSettings.h"
+#include "data/records/ArtConfigurationData.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/MapConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
-#include "events/EventSkin.h"
-#include "events/IBusinessSkin.h"
-#include "rewards/CrateItemKinds.h"
+#include "events/records/EventSkin.h"
+#include "events/records/IBusinessSkin.h"
+#include "rewards/records/CrateItemKinds.h"
 #include "support/DataFixtures.h"
 #include "support/ShippedBundles.h"
 

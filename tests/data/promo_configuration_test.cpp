@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "data/PromoConfigurationData.h"
-#include "data/SocialConfigurationData.h"
+#include "data/records/PromoConfigurationData.h"
+#include "data/records/SocialConfigurationData.h"
 #include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"
 #include "support/LoadedReference.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/DataReferences.h"
-#include "data/RecordFields.h"
+#include "data/records/DataReferences.h"
+#include "data/records/RecordFields.h"
 #include "engine/testing/LogCapture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/PurchaseConfigurationData.h"
-#include "data/StoreConfigurationData.h"
+#include "data/records/PurchaseConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
 #include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"
 #include "support/LoadedReference.h"

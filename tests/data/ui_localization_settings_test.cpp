@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "data/UILocalizationSettings.h"
+#include "data/records/UILocalizationSettings.h"
 #include "engine/Random.h"
 #include "engine/SystemExceptions.h"
-#include "events/EventSkin.h"
+#include "events/records/EventSkin.h"
 #include "support/DataFixtures.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"

@@ -19,16 +19,16 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "economy/BusinessData.h"
-#include "economy/Economy.h"
-#include "economy/EconomyEquation.h"
+#include "app/boot/BaseGameController.h"
 #include "economy/business/Business.h"
-#include "economy/model/EconomyModifier.h"
 #include "economy/model/EconomyService.h"
-#include "economy/model/EconomyVariable.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/Economy.h"
+#include "economy/records/EconomyEquation.h"
+#include "economy/records/EconomyModifier.h"
+#include "economy/records/EconomyVariable.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"

@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseGameController.h"
-#include "economy/Economy.h"
-#include "economy/EconomyEquation.h"
-#include "economy/model/EconomyBindingProviderReference.h"
-#include "economy/model/EconomyModifier.h"
-#include "economy/model/EconomyModifierPriority.h"
-#include "economy/model/EconomyObject.h"
+#include "app/boot/BaseGameController.h"
 #include "economy/model/EconomyService.h"
-#include "economy/model/EconomyVariable.h"
-#include "player/User.h"
+#include "economy/records/Economy.h"
+#include "economy/records/EconomyBindingProviderReference.h"
+#include "economy/records/EconomyEquation.h"
+#include "economy/records/EconomyModifier.h"
+#include "economy/records/EconomyModifierPriority.h"
+#include "economy/records/EconomyObject.h"
+#include "economy/records/EconomyVariable.h"
+#include "player/records/User.h"
 #include "support/FakeEconomyBindingProvider.h"
 #include "support/FakeUserService.h"
 

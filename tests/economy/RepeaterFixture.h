@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/RepeaterUpgradePerk.h"
+#include "app/boot/BaseGameController.h"
+#include "characters/records/RepeaterUpgradePerk.h"
+#include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
-#include "economy/repeaters/RepeaterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"

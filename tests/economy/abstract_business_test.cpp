@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/model/EconomyBindingProviderReference.h"
-#include "economy/model/IEconomyBindingProvider.h"
+#include "economy/records/EconomyBindingProviderReference.h"
+#include "economy/records/IEconomyBindingProvider.h"
 #include "engine/SystemExceptions.h"
 #include "save/GenericStore.h"
 #include "tests/economy/BusinessFixture.h"

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "economy/Economy.h"
 #include "economy/RepeaterFixture.h"
-#include "economy/model/EconomyBindingProviderReference.h"
-#include "economy/model/EconomyProviderType.h"
 #include "economy/model/EconomyService.h"
-#include "economy/repeaters/RepeaterState.h"
+#include "economy/records/Economy.h"
+#include "economy/records/EconomyBindingProviderReference.h"
+#include "economy/records/EconomyProviderType.h"
+#include "economy/records/RepeaterState.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
-#include "rewards/CrateItemKinds.h"
+#include "rewards/records/CrateItemKinds.h"
 
 namespace {
 

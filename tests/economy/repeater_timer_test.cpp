@@ -11,7 +11,7 @@
 #include "economy/repeaters/CollectButton.h"
 #include "economy/repeaters/RepeaterTimerDisplay.h"
 #include "engine/testing/LogCapture.h"
-#include "rewards/BreakpointSequenceData.h"
+#include "rewards/records/BreakpointSequenceData.h"
 #include "support/FakeLootService.h"
 #include "support/FakeMapScreen.h"
 #include "support/FakeScreens.h"

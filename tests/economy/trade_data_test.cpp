@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterData.h"
-#include "economy/BusinessData.h"
-#include "economy/trades/DynamicTradeData.h"
-#include "economy/trades/TradeData.h"
+#include "characters/records/CharacterData.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/DynamicTradeData.h"
+#include "economy/records/TradeData.h"
 #include "engine/testing/LogCapture.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/CharacterData.h"
-#include "economy/repeaters/RepeaterData.h"
-#include "economy/trades/DynamicTradeData.h"
-#include "economy/trades/TradeData.h"
+#include "app/boot/BaseGameController.h"
+#include "characters/records/CharacterData.h"
+#include "economy/records/DynamicTradeData.h"
+#include "economy/records/RepeaterData.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"
-#include "economy/trades/TradeState.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/trades/TradeData.h"
-#include "economy/trades/TradeState.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
 #include "save/JSONParser.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseGameController.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/CharacterData.h"
-#include "economy/trades/CurrencyData.h"
-#include "economy/trades/TradeData.h"
+#include "app/boot/BaseGameController.h"
+#include "characters/records/CharacterData.h"
+#include "economy/records/CurrencyData.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"
-#include "economy/trades/TradeState.h"
 #include "economy/trades/TradingDialog.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"

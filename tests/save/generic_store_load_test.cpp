@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "app/Preloader.h"
+#include "app/boot/Preloader.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "app/BaseGameController.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BaseGameController.h"
 #include "engine/Json.h"
 #include "support/FakeUserDataService.h"
 #include "support/GenericStoreTesting.h"

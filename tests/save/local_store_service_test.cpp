@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseGameController.h"
+#include "app/boot/BaseGameController.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/records/User.h"
+#include "player/records/UserProgressData.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"

@@ -15,8 +15,8 @@
 
 #include "engine/Files.h"
 #include "engine/Json.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/records/User.h"
+#include "player/records/UserProgressData.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 #include "support/TempFolder.h"

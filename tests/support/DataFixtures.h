@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/CoreConfigurationData.h"
+#include "data/records/CoreConfigurationData.h"
 #include "engine/Fields.h"
 #include "engine/Json.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "map/AutomatedBusinessTraveller.h"
+#include "map/ports/AutomatedBusinessTraveller.h"
 
 namespace Testing {
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "backend/BackendServiceCallManager.h"
+#include "backend/ports/BackendServiceCallManager.h"
 
 namespace Testing {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "characters/ICardDisplay.h"
+#include "characters/ports/ICardDisplay.h"
 #include "engine/Documents.h"
 
 namespace Testing {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "characters/Character.h"
+#include "characters/ports/Character.h"
 
 namespace Testing {
 

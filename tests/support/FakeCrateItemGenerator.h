@@ -16,7 +16,7 @@
 
 #include "core/rewards/Reward.h"
 #include "engine/Bundles.h"
-#include "rewards/CrateItemGenerator.h"
+#include "rewards/records/CrateItemGenerator.h"
 
 namespace Testing {
 

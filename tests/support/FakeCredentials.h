@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CredentialsInfo.h"
+#include "app/records/CredentialsInfo.h"
 
 namespace Testing {
 

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "data/CoreConfigurationData.h"
 #include "data/DataManager.h"
-#include "data/Denomination.h"
-#include "data/UILocalizationSettings.h"
-#include "economy/BusinessData.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/Denomination.h"
+#include "data/records/UILocalizationSettings.h"
+#include "economy/records/BusinessData.h"
 
 namespace Testing {
 

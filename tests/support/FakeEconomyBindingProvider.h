@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "economy/model/EconomyProviderType.h"
-#include "economy/model/IEconomyBindingProvider.h"
+#include "economy/records/EconomyProviderType.h"
+#include "economy/records/IEconomyBindingProvider.h"
 #include "engine/Event.h"
 
 namespace Testing {

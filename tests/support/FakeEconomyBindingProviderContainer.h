@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "economy/model/IEconomyBindingProviderContainer.h"
+#include "economy/records/IEconomyBindingProviderContainer.h"
 #include "engine/Bundles.h"
 
 namespace Testing {

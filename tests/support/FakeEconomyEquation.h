@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/EconomyEquation.h"
+#include "economy/records/EconomyEquation.h"
 
 namespace Testing {
 

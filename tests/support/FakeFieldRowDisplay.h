@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/FieldRowDisplay.h"
+#include "devtools/ports/FieldRowDisplay.h"
 
 namespace Testing {
 

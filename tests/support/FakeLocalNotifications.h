@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalNotifications.h"
+#include "platform/ports/LocalNotifications.h"
 
 namespace Testing {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "rewards/LootService.h"
+#include "rewards/ports/LootService.h"
 
 namespace Testing {
 

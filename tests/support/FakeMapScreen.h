@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "map/MapScreen.h"
+#include "map/ports/MapScreen.h"
 
 namespace Testing {
 

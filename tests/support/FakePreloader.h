@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Preloader.h"
+#include "app/boot/Preloader.h"
 #include "assets/AssetManager.h"
 
 namespace Testing {

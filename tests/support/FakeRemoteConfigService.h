@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "analytics/RemoteConfigService.h"
+#include "analytics/ports/RemoteConfigService.h"
 #include "app/ApplicationVersion.h"
 
 namespace Testing {

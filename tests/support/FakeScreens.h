@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/Node.h"
-#include "ui/BasicDialog.h"
-#include "ui/ItemPresentationController.h"
-#include "ui/ScreenManager.h"
+#include "ui/ports/BasicDialog.h"
+#include "ui/ports/ItemPresentationController.h"
+#include "ui/ports/ScreenManager.h"
 
 namespace Testing {
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 
-#include "goals/ActiveBusinessData.h"
-#include "goals/SeasonData.h"
-#include "goals/SeasonService.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/ActiveBusinessData.h"
+#include "goals/records/SeasonData.h"
 
 namespace Testing {
 

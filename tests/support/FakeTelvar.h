@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/Telvar.h"
+#include "analytics/ports/Telvar.h"
 
 namespace Testing {
 

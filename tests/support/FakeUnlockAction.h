@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "story/UnlockAction.h"
+#include "story/records/UnlockAction.h"
 
 namespace Testing {
 

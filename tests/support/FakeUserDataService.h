@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "characters/IProgressData.h"
+#include "characters/records/IProgressData.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
 #include "economy/repeaters/Repeater.h"
-#include "economy/trades/TradeData.h"
-#include "economy/trades/TradeState.h"
-#include "player/UserDataService.h"
+#include "player/ports/UserDataService.h"
 
 namespace Testing {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "player/UserService.h"
+#include "player/ports/UserService.h"
 
 namespace Testing {
 

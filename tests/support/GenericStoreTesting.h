@@ -13,8 +13,8 @@
 
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
-#include "player/User.h"
-#include "player/UserProgressData.h"
+#include "player/records/User.h"
+#include "player/records/UserProgressData.h"
 #include "save/GenericStore.h"
 #include "support/FakeStoreService.h"
 #include "support/FrameStepping.h"

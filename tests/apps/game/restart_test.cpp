@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/BaseGameController.h"
+#include "app/boot/BaseGameController.h"
 #include "apps/game/LocalPlayer.h"
 #include "support/GenericStoreTesting.h"
 

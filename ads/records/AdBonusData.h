@@ -1,0 +1,29 @@
+#pragma once
+// The ad-bonus settings of one world; the game data marks which world each
+// belongs to when it loads them.
+//
+// Threading: main thread only.
+
+#include <memory>
+
+#include "engine/Bundles.h"
+#include "player/records/UserDataContent.h"
+
+class EconomyModifier;
+
+class AdBonusData : public Engine::Asset {
+public:
+    UserDataContent contentMode = UserDataContent::None;
+
+    // Whether the ad bonus runs (its end trigger is armed and has not fired);
+    // the ads subsystem runs it.
+    virtual bool IsBonusActive() const { return false; }
+    // The economy modifier that raises business payouts while the bonus runs.
+    std::shared_ptr<EconomyModifier> adBonusModifier;
+};
+
+// The ad settings asset; the game data only holds it.
+class AdMediationConfigurationData : public Engine::Asset {};
+
+// Registers the types above. Idempotent.
+void RegisterAdDataTypes();

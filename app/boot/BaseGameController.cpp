@@ -1,0 +1,88 @@
+#include "app/boot/BaseGameController.h"
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+
+#include <mutex>
+
+namespace {
+// The installed controller; the lock also guards its settings handle, so a
+// worker copies the handle while the controller still stands.
+std::mutex installedLock;
+BaseGameController* installed = nullptr;  // under installedLock
+
+void Uninstall(BaseGameController* controller) {
+    std::lock_guard lock(installedLock);
+    if (installed == controller)
+        installed = nullptr;
+}
+}  // namespace
+
+std::string BaseGameController::assetVersion;
+std::string BaseGameController::serverMetadata;
+
+BaseGameController::~BaseGameController() {
+    Uninstall(this);
+}
+
+BaseGameController* BaseGameController::instance() {
+    std::lock_guard lock(installedLock);
+    return installed;
+}
+
+void BaseGameController::SetInstance(BaseGameController* controller) {
+    std::lock_guard lock(installedLock);
+    installed = controller;
+}
+
+void BaseGameController::SetSettings(std::shared_ptr<GameSettings> settings) {
+    std::lock_guard lock(installedLock);
+    _settings = std::move(settings);
+}
+
+std::shared_ptr<BaseGameController::GameSettings> BaseGameController::currentSettings() {
+    std::lock_guard lock(installedLock);
+    return installed ? installed->_settings : nullptr;
+}
+
+bool BaseGameController::CreationStep() {
+    if (node())
+        node()->SetSurviveSceneLoads();
+    BaseGameController* live = instance();
+    if (live && live != this) {
+        Engine::Log(Engine::LogType::Error,
+                    "Instance of GameController already exists. This game object will be destroyed now.",
+                    this);
+        if (node())
+            Engine::Node::Destroy(node());
+        return false;
+    }
+    SetInstance(this);
+    return true;
+}
+
+void BaseGameController::ResetGame() {
+    isGameGoingToReset = true;
+    Uninstall(this);
+    _resettingRoutine = {};
+}
+
+void BaseGameController::ResetGameWithDelay(float seconds) {
+    if (isResetPending())
+        return;
+    _resettingRoutine = StartRoutine(ResetGameWithDelayRoutine(seconds));
+}
+
+Engine::Routine BaseGameController::ResetGameWithDelayRoutine(float seconds) {
+    co_yield Engine::WaitForSeconds{double(seconds)};
+    ResetGame();
+}
+
+void BaseGameController::QuitGame() {
+    Engine::SceneManager::LoadScene("Quit");
+}
+
+void BaseGameController::InvokeOnApplicationPause(bool paused) {
+    onApplicationPause.Invoke(paused);
+}

@@ -1,0 +1,756 @@
+#include "app/boot/GameController.h"
+
+#include <algorithm>
+
+#include "analytics/ports/BugSnagHelper.h"
+#include "analytics/ports/Telvar.h"
+#include "app/ApplicationVersion.h"
+#include "app/FeatureSettings.h"
+#include "app/SequenceService.h"
+#include "app/TimerService.h"
+#include "app/UnixTimerService.h"
+#include "app/boot/GameReset.h"
+#include "app/boot/Preloader.h"
+#include "assets/BootAssets.h"
+#include "backend/ports/BackendServiceCallManager.h"
+#include "core/web/ConnectionTester.h"
+#include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/WebForm.h"
+#include "platform/ports/LocalNotifications.h"
+#include "player/ports/UserDataService.h"
+#include "player/records/SaveRoots.h"
+#include "save/GenericStore.h"
+#include "save/LocalStoreService.h"
+#include "ui/ports/BasicDialog.h"
+#include "ui/ports/ScreenManager.h"
+
+namespace {
+
+using Moorfield::GenericStore::Category;
+using Moorfield::GenericStore::GenericStore;
+using Moorfield::GenericStore::GSErrorType;
+using Moorfield::GenericStore::LoadMethod;
+using Moorfield::GenericStore::StoreServiceType;
+using Moorfield::Services::AssetManagement::BootAssets;
+using Moorfield::Services::Telvar::Telvar;
+
+void SendGameAction(const std::string& action, const std::string& source) {
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::GameActionEvent(action, source));
+}
+
+void Note(const std::string& text) {
+    Engine::Log(Engine::LogType::Log, "[GameController] " + text);
+}
+
+std::string UtcDate() {
+    const Engine::DateTime now = UnixTimerService::SafeNow(true);
+    return std::to_string(now.Month()) + "/" + std::to_string(now.Day()) + "/" + std::to_string(now.Year());
+}
+
+int32_t TosVersion() {
+    DataManager* data = DataManager::instance();
+    const CoreConfigurationData* config = data ? data->coreConfigurationData() : nullptr;
+    return config ? config->tosVersion() : 0;
+}
+
+}  // namespace
+
+GameController* GameController::instance() {
+    return dynamic_cast<GameController*>(BaseGameController::instance());
+}
+
+GameController::~GameController() {
+    *_alive = false;
+}
+
+void GameController::Awake() {
+    if (!CreationStep())
+        return;
+    _massRebootTracker = std::make_unique<MassRebootTracker>();
+    _subscriptions.push_back(
+        _massRebootTracker->onMassRebootRequired.Subscribe([this] { PromptMassRebootGame(); }));
+    SetupGenericStore();
+    isInitialized = false;
+}
+
+void GameController::Start() {
+    if (BaseGameController::instance() != this)
+        return;
+    Telvar::Instance().SetDeferSendingEvents(GenericStore::instance().uid().empty());
+    StartRoutine(LoadGame());
+}
+
+void GameController::StartLoadGame() {
+    StartRoutine(LoadGame());
+}
+
+void GameController::SetupGenericStore() {
+    auto& store = GenericStore::instance();
+    if (auto* backend = BackendServiceCallManager::instance())
+        (void)backend;
+    if (remoteStoreService)
+        store.AddStoreService(remoteStoreService());
+    auto local = std::make_shared<Moorfield::GenericStore::LocalStoreService>();
+    for (Category category : {Category::User, Category::PermanentProgression, Category::EventProgression})
+        local->ActivateCategory(category);
+    store.AddStoreService(local);
+}
+
+std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> GameController::remoteStoreService;
+
+bool GameController::HasUserTrackingPermission() const {
+    return _hasUsersTosPermission || SaveRoots::HasAcceptedAnyTos(user);
+}
+
+bool GameController::IsAssetManagerReady() const {
+    return BootAssets::isReady();
+}
+
+bool GameController::CanShowIntroSequence() const {
+    return BootAssets::IsBundleLoaded("materials") && BootAssets::IsBundleLoaded("intro");
+}
+
+void GameController::RegisterEventDatesFromBackend(Engine::DateTime start, Engine::DateTime end) {
+    _eventStartTimeFromBackend = start;
+    _eventEndTimeFromBackend = end;
+}
+
+std::string GameController::GetZenDeskUrl() {
+    DataManager* data = DataManager::instance();
+    const CoreConfigurationData* config = data ? data->coreConfigurationData() : nullptr;
+    const Engine::DeviceFacts& device = Engine::Device::facts();
+    const auto escape = [](const std::string& text) { return Engine::WebForm::Escape(text); };
+    std::string platform;
+    if (device.isEditor)
+        platform = "editor";
+    else if (device.platform == Engine::RuntimePlatform::Android)
+        platform = "android";
+    else if (device.platform == Engine::RuntimePlatform::IPhonePlayer)
+        platform = "ios";
+    std::string url =
+        (config ? config->zenDeskRootUrl : std::string()) + "/?deviceModel=" + escape(device.deviceModel) +
+        "&deviceOS=" + escape(device.operatingSystem) + "&version=" +
+        escape(ApplicationVersion::instance ? ApplicationVersion::instance->version() : std::string()) +
+        "&platformId=" + escape(SaveRoots::playerId(user)) + "&platform=" + escape(platform);
+    auto& store = GenericStore::instance();
+    const std::string gameServicesId = store.gameServicesID();
+    if (gameServicesId.empty() || !store.loadDataUsingGameServiceID())
+        url += "&gameServiceId=" + escape(gameServicesId);
+    if (SaveRoots::purchased(user))
+        url += "&mvp=yes";
+    return url;
+}
+
+// --- start-up -------------------------------------------------------------------------
+
+Engine::Routine GameController::LoadGame() {
+    auto& store = GenericStore::instance();
+    store.Initialize();
+    if (SaveRoots::LocalUserAcceptedTos())
+        _hasUsersTosPermission = true;
+    else if (!_hasUsersTosPermission)
+        ShowTosPreAssetLoad();
+
+    Moorfield::Core::ConnectionTester::StartConnectionPolling();
+    double waited = 0;
+    while (waited < 5 && !Moorfield::Core::ConnectionTester::isConnected()) {
+        co_yield nullptr;
+        waited += Engine::Time::deltaTime();
+    }
+    Note(Moorfield::Core::ConnectionTester::isConnected() ? "connected"
+                                                          : "no connection, going on without one");
+
+    co_yield Engine::WaitForCondition{[this] { return _hasUsersTosPermission; }};
+
+    if (auto* backend = BackendServiceCallManager::instance()) {
+        auto alive = _alive;
+        backend->AddAuxiliaryDataHandler("user", [this, alive](const Engine::Json& value) {
+            if (*alive)
+                OnUserDataReceived(value);
+        });
+        backend->AddAuxiliaryDataHandler("purchased", [this, alive](const Engine::Json& value) {
+            if (*alive)
+                OnPurchasedDataReceived(value);
+        });
+    }
+    store.Initialize();
+
+    Note("waiting for the boot bundles");
+    co_yield Engine::WaitForCondition{[this] { return areAssetsLoaded; }};
+    co_yield nullptr;
+
+    Note("loading the save");
+    auto alive = _alive;
+    store.LoadAsync(
+        [this, alive](LoadMethod method, Moorfield::GenericStore::GSErrorOpt error) {
+            if (*alive)
+                OnGenericStoreLoaded(method, error);
+        },
+        StoreServiceType::Both);
+    SendGameAction("appInitialized", std::to_string(int64_t(Engine::Time::realtimeSinceStartup() * 1000)));
+}
+
+void GameController::ShowTosPreAssetLoad() {
+    Preloader* preloader = Preloader::instance();
+    if (!preloader) {
+        Engine::Log(Engine::LogType::Error, "[GameController] no preloader to show the terms", this);
+        return;
+    }
+    auto alive = _alive;
+    preloader->ShowToS([this, alive](BasicDialog* dialog, std::function<void()>& onAccept) {
+        std::function<void()> close = onAccept;
+        std::function<void()> accept = [this, alive, close] {
+            if (close)
+                close();
+            if (!*alive)
+                return;
+            _hasUsersTosPermission = true;
+            StartRoutine(UpdateTosVersionViewed());
+        };
+        if (dialog)
+            dialog->Initialize("TERMS OF SERVICE",
+                               "Please read and accept our Terms of Service and Privacy Policy to play.",
+                               "ACCEPT", {}, accept, true, false, true);
+        else
+            accept();
+    });
+}
+
+Engine::Routine GameController::UpdateTosVersionViewed() {
+    co_yield Engine::WaitForCondition{[] {
+        DataManager* data = DataManager::instance();
+        return data && data->isInitialized();
+    }};
+    SaveRoots::UpdateTosVersionViewed(user, std::max(TosVersion(), 1));
+    GenericStore::instance().SaveAsync(nullptr, StoreServiceType::Local);
+}
+
+void GameController::ShowLoadErrorDialog(const std::string& message) {
+    if (Preloader* preloader = Preloader::instance())
+        preloader->ShowDialog(
+            "ERROR!", message, "OK", {}, [this] { OnRetryLoadGameConfirmed(); }, true, true);
+    else
+        Engine::Log(Engine::LogType::Error, "[GameController] " + message, this);
+}
+
+void GameController::OnRetryLoadGameConfirmed() {
+    if (Preloader* preloader = Preloader::instance()) {
+        preloader->Show();
+        preloader->SetDialogInactive();
+    }
+    StartRoutine(LoadGame());
+}
+
+void GameController::OnGenericStoreLoaded(LoadMethod method,
+                                          const std::optional<Moorfield::GenericStore::GSError>& error) {
+    _remoteUserLoadMethod = method;
+    auto& store = GenericStore::instance();
+    const auto root = store.data();
+    if (error && error->type == GSErrorType::SaveTampered && (!root || root->data().Count() == 0)) {
+        if (settings())
+            settings()->blockSaving = true;
+        ShowLoadErrorDialog(
+            "There was an error loading the save data. Please make sure you are connected to the Internet "
+            "and try "
+            "again.\n(Error code: 0x65646974)");
+        return;
+    }
+    if (error && error->type == GSErrorType::MaintenanceMode) {
+        if (Preloader* preloader = Preloader::instance()) {
+            if (!BootAssets::HaveAssetsBeenPreviouslyDownloaded()) {
+                preloader->ShowGameBlockingMaintenanceModeErrorDialog();
+                return;
+            }
+            preloader->ShowContinueableMaintenanceModeDialog();
+        }
+    }
+    if (error && error->type == GSErrorType::UserBanned) {
+        if (Preloader* preloader = Preloader::instance())
+            preloader->ShowBanDialog();
+        return;
+    }
+    if (settings())
+        settings()->blockSaving = false;
+    if (!root) {
+        ShowLoadErrorDialog(
+            "There was an error loading the save data. Please make sure you are connected to the Internet "
+            "and try "
+            "again.\n(Error code: 0x65646975)");
+        return;
+    }
+    SaveRoots::Taken taken = SaveRoots::TakeRoots();
+    user = taken.user;
+    permanentContentProgression = taken.permanent;
+    eventContentProgression = taken.event;
+    for (const std::string& name : taken.newObjects)
+        if (std::find(_newGSObjects.begin(), _newGSObjects.end(), name) == _newGSObjects.end())
+            _newGSObjects.push_back(name);
+    Note(taken.newObjects.empty() ? "save found" : "fresh save made");
+    OnUserLoaded();
+}
+
+void GameController::OnUserLoaded() {
+    auto& store = GenericStore::instance();
+    if (int32_t(store.userbanned()) == 1)
+        store.SetUserbanned(GenericStore::UserBanInfo::UnBanned);
+    const bool isNew =
+        _newGSObjects.end() != std::find(_newGSObjects.begin(), _newGSObjects.end(), "UserData");
+    if (isNew) {
+        Telvar::Instance().SendEvent(Moorfield::Services::Telvar::InstallEvent("new", "organic", "organic"));
+        Telvar::Instance().SetUserProperty("installdate", UtcDate());
+    }
+    for (const std::string& name : _newGSObjects)
+        SendGameAction("createSaveData", name);
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::SessionBeginEvent());
+    Telvar::Instance().SetUserProperty("lastsessiondate", UtcDate());
+    const std::string previous = store.previousUID();
+    if (!previous.empty() && previous.find('!') == std::string::npos) {
+        SendGameAction("AccountLink", previous);
+        store.SetPreviousUID(previous + "!");
+    }
+    SaveRoots::CountSession(user);
+    if (SaveRoots::IsFirstStart(user)) {
+        Note("first start: playing the intro");
+        _introSequenceRoutine = StartRoutine(ShowIntroSequence());
+    }
+    _isGenericStoreLoaded = true;
+    StartRoutine(WaitForData());
+}
+
+Engine::Routine GameController::ShowIntroSequence() {
+    co_yield Engine::WaitForCondition{[this] { return isGameGoingToReset || IsAssetManagerReady(); }};
+    if (isGameGoingToReset)
+        co_return;
+    auto loadFailed = std::make_shared<bool>(false);
+    BootAssets::LoadBundle("intro", {},
+                           [loadFailed](const Moorfield::Services::AssetManagement::AssetError& e) {
+                               Engine::Log(Engine::LogType::Exception,
+                                           "[GameController] the intro could not be loaded: " + e.message);
+                               *loadFailed = true;
+                           });
+    bool* failed = loadFailed.get();  // the coroutine keeps the owner
+    co_yield Engine::WaitForCondition{
+        [this, failed] { return isGameGoingToReset || *failed || CanShowIntroSequence(); }};
+    if (isGameGoingToReset || *loadFailed) {
+        _introSequenceRoutine = {};
+        co_return;
+    }
+    Preloader::LinkShaders("intro", "");
+    Engine::Node* introNode = Engine::Node::Create("IntroSequence");
+    introNode->SetSurviveSceneLoads();
+    IntroSequence* intro = introNode->AddComponent<IntroSequence>();
+    _introNode = introNode;
+    if (auto clips = loadIntroClips ? loadIntroClips() : std::vector<std::shared_ptr<IntroSequenceData>>{};
+        !clips.empty()) {
+        for (auto& clip : clips)
+            intro->_sequenceClips.push_back(clip);
+    }
+    intro->_showNextButtonTime = introButtonDelays;
+    if (Preloader* preloader = Preloader::instance())
+        preloader->ShowContentDownloadContainer();
+    if (introPresenter)
+        introPresenter(*intro);
+    intro->BeginSequence();
+    Engine::Ref<IntroSequence> introRef(intro);
+    const Engine::Ref<IntroSequence>* watched = &introRef;
+    co_yield Engine::WaitForCondition{
+        [this, watched] { return isGameGoingToReset || !*watched || (*watched)->isFinished(); }};
+    if (Engine::Node* n = _introNode.Get())
+        Engine::Node::Destroy(n);
+    if (isGameGoingToReset)
+        co_return;
+    co_yield Engine::WaitForSeconds{double(_minimumIntroSeqLoadScreenTime)};
+    if (isGameGoingToReset)
+        co_return;
+    BootAssets::UnloadBundleAssets("intro", false);
+    co_yield nullptr;
+    // The music comes with the sound kit; a missing loop or stinger is only
+    // noted, so an intro never ends in a reset (and then another intro).
+    if (_gameMusicLoop.empty() || !Engine::Resources::Load<Engine::Asset>(_gameMusicLoop))
+        Engine::Log(Engine::LogType::Warning, "[GameController] the game music loop is missing", this);
+    else if (_seasonTitleStinger.empty() || !Engine::Resources::Load<Engine::Asset>(_seasonTitleStinger))
+        Engine::Log(Engine::LogType::Warning, "[GameController] the season title stinger is missing", this);
+    Note("intro finished");
+    _introSequenceRoutine = {};
+}
+
+Engine::Routine GameController::WaitForData() {
+    co_yield Engine::WaitForCondition{[this] {
+        DataManager* data = DataManager::instance();
+        Preloader* preloader = Preloader::instance();
+        return data && data->isInitialized() && isSceneLoaded &&
+               (!preloader || preloader->IsBundlesInGeneratorLoaded("prefabs"));
+    }};
+    isInitialized = true;
+    Note("initialized");
+    _subscriptions.push_back(onInitialized.Subscribe([this] { StartOnGameBootStartRoutine(); }));
+    InvokeOnInitialized();
+    if (UserDataService* service = UserDataService::instance())
+        _subscriptions.push_back(
+            service->onContentChanged.Subscribe([this](UserDataContent next, UserDataContent previous) {
+                ScheduleWelcomeBackNotificaitonOnContentChanged(next, previous);
+            }));
+}
+
+void GameController::OnUserDataReceived(const Engine::Json& value) {
+    if (_userDataReceived)
+        return;
+    _userDataReceived = true;
+    try {
+        if (auto* backend = BackendServiceCallManager::instance()) {
+            auto alive = _alive;
+            backend->AddAuxiliaryDataHandler("backendDataOverride",
+                                             [this, alive](const Engine::Json& override) {
+                                                 if (*alive)
+                                                     OnBackendDataOverride(override);
+                                             });
+        }
+        std::string uid;
+        if (value.is_object() && value.contains("uid"))
+            uid = value["uid"].is_string() ? value["uid"].get<std::string>() : value["uid"].dump();
+        StartRoutine(WaitForLoadedUser(uid));
+    } catch (const std::exception& e) {
+        Engine::Log(Engine::LogType::Warning, std::string("[GameController] user reply: ") + e.what(), this);
+    }
+}
+
+Engine::Routine GameController::WaitForLoadedUser(std::string uid) {
+    while (!user)
+        co_yield Engine::WaitForSeconds{1};
+    Telvar::Instance().SetDeferSendingEvents(false);
+    co_yield Engine::WaitForCondition{[] {
+        DataManager* data = DataManager::instance();
+        return data && data->isInitialized();
+    }};
+    if (SaveRoots::zoltCoinsTestGroup(user).empty())
+        SaveRoots::SetZoltCoinsTestGroup(user, TestGroupForUid(uid));
+    // The test's name comes with the store configuration; until then no event is sent.
+}
+
+std::string GameController::TestGroupForUid(const std::string& uid) {
+    if (uid.empty() || uid.size() > 19)
+        return {};
+    size_t at = uid[0] == '-' ? 1 : 0;
+    if (at == uid.size())
+        return {};
+    for (size_t i = at; i < uid.size(); ++i)
+        if (uid[i] < '0' || uid[i] > '9')
+            return {};
+    try {
+        const long long number = std::stoll(uid);
+        return number % 2 != 0 ? "A" : "B";
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void GameController::OnBackendDataOverride(const Engine::Json& value) {
+    if (!value.is_string())
+        return;
+    if (settings())
+        settings()->blockSaving = true;
+    StartRoutine(ShowOverrideDialog());
+}
+
+Engine::Routine GameController::ShowOverrideDialog() {
+    co_yield Engine::WaitForCondition{[this] {
+        DataManager* data = DataManager::instance();
+        return isSceneLoaded && ScreenManager::instance() && data && data->isInitialized();
+    }};
+    ScreenManager::instance()->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* component) {
+        if (auto* dialog = dynamic_cast<BasicDialog*>(component))
+            dialog->Initialize(
+                "Reset!", "Your data has been transferred or reset! Restart the game to continue!", "OK!", {},
+                [] { BaseGameController::QuitGame(); }, true, false, true);
+    });
+}
+
+void GameController::OnPurchasedDataReceived(const Engine::Json& value) {
+    if (_purchaseDataReceived)
+        return;
+    _purchaseDataReceived = true;
+    bool purchased = false;
+    if (value.is_boolean())
+        purchased = value.get<bool>();
+    else if (value.is_string())
+        purchased = value.get<std::string>() == "true" || value.get<std::string>() == "True";
+    SaveRoots::SetPurchased(user, purchased);
+}
+
+// --- pause, resume, quit, time skip ------------------------------------------------
+
+void GameController::HandleApplicationPause(bool paused) {
+    if (!isInitialized)
+        return;
+    if (paused) {
+        ScheduleNotficiationForWelcomeBacksOnClosed();
+        Telvar::Instance().SendEvent(Moorfield::Services::Telvar::SessionEndEvent("", "", "Lost Focus"));
+        InvokeOnApplicationPause(true);
+        return;
+    }
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::SessionBeginEvent());
+    Telvar::Instance().SetUserProperty("lastsessiondate", UtcDate());
+    TimerService* timer = TimerService::instance();
+    if (!timer)
+        return;
+    if (!timer->ExtendedPauseDuration()) {
+        timer->ForceUpdateNow();
+        InvokeOnApplicationPause(false);
+        return;
+    }
+    if (settings())
+        settings()->blockSaving = true;
+    reloadDialogShown = true;
+    Note("the pause was too long: reload the game");
+    if (ScreenManager* screens = ScreenManager::instance()) {
+        screens->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* component) {
+            auto* dialog = dynamic_cast<BasicDialog*>(component);
+            DataManager* data = DataManager::instance();
+            const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
+            if (dialog)
+                dialog->Initialize(texts ? texts->error().GetLocalized() : "Error",
+                                   texts ? texts->reloadGame().GetLocalized() : "", "", {}, {}, true, false,
+                                   true);
+        });
+    }
+}
+
+void GameController::HandleApplicationQuit() {
+    InvokeOnApplicationQuit();
+    if (!isInitialized)
+        return;
+    ScheduleNotficiationForWelcomeBacksOnClosed();
+    Note("quitting: saving");
+    GenericStore::instance().SaveSync(StoreServiceType::Local);
+}
+
+namespace {
+
+constexpr const char* kMainReturnAd = "WelcomeBackVideoAd";
+constexpr const char* kEventReturnAd = "WelcomeBackVideoAdEvent";
+
+// Cancels the reminder of one content and, when that content has a business
+// that collects automatically, schedules the one of `scheduled`. A maximum time
+// of zero (no settings arrived) schedules nothing: a reminder due at once is
+// no reminder.
+void MoveReturnAdReminder(const char* cancelled, UserDataContent scheduledContent, const char* scheduled,
+                          int64_t maximumTime) {
+    LocalNotifications* notifications = LocalNotifications::instance();
+    UserDataService* service = UserDataService::instance();
+    if (!notifications || !service)
+        return;
+    notifications->Cancel(cancelled);
+    if (service->HasAutoCollectingBusiness(scheduledContent) && maximumTime > 0)
+        notifications->Schedule(scheduled, maximumTime);
+}
+
+}  // namespace
+
+void GameController::ScheduleNotficiationForWelcomeBacksOnClosed() {
+    UserDataService* service = UserDataService::instance();
+    if (!service || !service->notificationPermissionRequested())
+        return;
+    const FeatureSettings& features = FeatureSettings::instance();
+    switch (service->contentMode()) {
+        case UserDataContent::Permanent:
+            if (features.GetFeature(FeatureSettings::Feature::MainReturnAdEnabled))
+                MoveReturnAdReminder(kMainReturnAd, UserDataContent::Permanent, kMainReturnAd,
+                                     features.mainReturnAdSettings().maximumTime);
+            break;
+        case UserDataContent::TimeLimitedEvent:
+            if (features.GetFeature(FeatureSettings::Feature::EventReturnAdEnabled))
+                MoveReturnAdReminder(kEventReturnAd, UserDataContent::TimeLimitedEvent, kEventReturnAd,
+                                     features.eventReturnAdSettings().maximumTime);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameController::ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent /*next*/,
+                                                                     UserDataContent previous) {
+    UserDataService* service = UserDataService::instance();
+    if (!service || !service->notificationPermissionRequested())
+        return;
+    const FeatureSettings& features = FeatureSettings::instance();
+    switch (previous) {
+        case UserDataContent::Permanent:
+            if (features.GetFeature(FeatureSettings::Feature::MainReturnAdEnabled))
+                MoveReturnAdReminder(kMainReturnAd, UserDataContent::TimeLimitedEvent, kEventReturnAd,
+                                     features.eventReturnAdSettings().maximumTime);
+            break;
+        case UserDataContent::TimeLimitedEvent:
+            if (features.GetFeature(FeatureSettings::Feature::EventReturnAdEnabled))
+                MoveReturnAdReminder(kEventReturnAd, UserDataContent::Permanent, kMainReturnAd,
+                                     features.mainReturnAdSettings().maximumTime);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameController::SimulateTime(int hours, int minutes) {
+    hours = std::max(hours, 0);
+    minutes = std::clamp(minutes, 0, 59);
+    lastSimulatedSeconds = int64_t(hours) * 3600 + int64_t(minutes) * 60;
+    // The businesses, repeaters, store, trades and events that move with the
+    // skipped time come with their subsystems.
+}
+
+// --- reset ---------------------------------------------------------------------------
+
+void GameController::ResetGame() {
+    if (UserDataService* service = UserDataService::instance())
+        (void)service;  // the content switch back to the permanent game comes with the player state
+    Note("reset requested");
+    BaseGameController::ResetGame();
+    Engine::SceneManager::LoadScene("Reset");
+}
+
+void GameController::GCNextFrame() {
+    _resetGameQueue.push_back([] {});
+}
+
+void GameController::LateUpdate() {
+    if (_resetGameQueue.empty())
+        return;
+    auto action = std::move(_resetGameQueue.front());
+    _resetGameQueue.pop_front();
+    if (action)
+        action();
+}
+
+void GameController::OnDestroy() {
+    if (!_resetGameQueue.empty())
+        Engine::Log(
+            Engine::LogType::Error,
+            "Destroyed GameController during an intermediate stage of the reset process.\nThis is breaking "
+            "the reset process. Ensure that a reset step is not destroying the game controller "
+            "inadvertently.\neg. Destroy(this.node) .",
+            this);
+    _gameReloaderController.reset();
+    _subscriptions.clear();
+    _massRebootTracker.reset();
+    if (BaseGameController::instance() == this)
+        SetInstance(nullptr);
+}
+
+void GameController::SetupGameReloadController() {
+    _gameReloaderController = std::make_unique<GameReloaderController>();
+}
+
+void GameController::PromptMassRebootGame() {
+    if (_massRebootQueued)
+        return;
+    SequenceService* sequences = SequenceService::instance();
+    if (!sequences)
+        return;
+    _massRebootQueued = true;
+    sequences->QueueSequence(
+        [this](std::function<void()> onEnd) { StartRoutine(PromptMassRebootGameRoutine(std::move(onEnd))); },
+        240);
+}
+
+Engine::Routine GameController::PromptMassRebootGameRoutine(std::function<void()> onEnd) {
+    ScreenManager* screens = ScreenManager::instance();
+    if (!screens) {
+        _massRebootQueued = false;
+        if (onEnd)
+            onEnd();
+        ResetGame();
+        co_return;
+    }
+    auto closed = std::make_shared<bool>(false);
+    screens->ShowDialogAsync("BasicDialog", true, false, [closed](Engine::Component* component) {
+        auto* dialog = dynamic_cast<BasicDialog*>(component);
+        DataManager* data = DataManager::instance();
+        const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
+        if (dialog)
+            dialog->Initialize(
+                texts ? texts->reloadGameTitle().GetLocalized() : "",
+                texts ? texts->massRebootForcedMessage().GetLocalized() : "",
+                texts ? texts->reloadButton().GetLocalized() : "OK", {}, [closed] { *closed = true; }, true,
+                false, true);
+    });
+    bool* done = closed.get();
+    co_yield Engine::WaitForCondition{[done] { return *done; }};
+    _massRebootQueued = false;
+    if (onEnd)
+        onEnd();
+    ResetGame();
+}
+
+// --- bootstrap -------------------------------------------------------------------------
+
+void GameController::StartOnGameBootStartRoutine() {
+    StartRoutine(OnGameBootstrap());
+}
+
+void GameController::QueueStartUpSequence(const std::string& name,
+                                          std::function<void(std::function<void()>)> sequence) {
+    queuedStartUpSequences.push_back(name);
+    SequenceService* sequences = SequenceService::instance();
+    if (!sequences) {
+        Engine::Log(Engine::LogType::Warning, "[GameController] no sequence service for " + name, this);
+        return;
+    }
+    sequences->QueueSequence(
+        [name, sequence](std::function<void()> onEnd) {
+            Engine::Log(Engine::LogType::Log, "[GameController] start-up sequence: " + name);
+            sequence(std::move(onEnd));
+        },
+        240);
+}
+
+Engine::Routine GameController::OnGameBootstrap() {
+    Note("bootstrap");
+    co_yield nullptr;
+    const bool firstStart = SaveRoots::IsFirstStart(user);
+    if (firstStart) {
+        QueueStartUpSequence("new-season dialog", [](std::function<void()> onEnd) { onEnd(); });
+        QueueStartUpSequence("intro story scene", [](std::function<void()> onEnd) {
+            UserDataService* service = UserDataService::instance();
+            if (service && service->contentMode() != UserDataContent::Permanent) {
+                onEnd();
+                return;
+            }
+            onEnd();
+        });
+        QueueStartUpSequence("first-start entry", [this](std::function<void()> onEnd) {
+            SaveRoots::ClearFirstStart(user);
+            SendGameAction("firstStart", "main");
+            GenericStore::instance().SaveAsync(nullptr, StoreServiceType::Local);
+            onEnd();
+        });
+    } else {
+        if (SaveRoots::ShouldViewTos(user, TosVersion()))
+            QueueStartUpSequence("terms dialog", [this](std::function<void()> onEnd) {
+                auto alive = _alive;
+                StartRoutine([](GameController* self, std::shared_ptr<bool> a,
+                                std::function<void()> end) -> Engine::Routine {
+                    bool* live = a.get();
+                    co_yield Engine::WaitForCondition{
+                        [self, live] { return !*live || !self->introSequenceActive(); }};
+                    if (*a)
+                        SaveRoots::UpdateTosVersionViewed(self->user, TosVersion());
+                    end();
+                }(this, alive, std::move(onEnd)));
+            });
+        QueueStartUpSequence("returning-player entry", [](std::function<void()> onEnd) { onEnd(); });
+        QueueStartUpSequence("forced news", [](std::function<void()> onEnd) { onEnd(); });
+    }
+    QueueStartUpSequence("ad start", [this](std::function<void()> onEnd) {
+        StartRoutine([](std::function<void()> end) -> Engine::Routine {
+            co_yield Engine::WaitForSeconds{1};
+            end();
+        }(std::move(onEnd)));
+    });
+    bootstrapDone = true;
+}

@@ -1,0 +1,149 @@
+#pragma once
+// GameController: the game's controller on the "Loading" scene. It registers
+// the save store's services, runs the game's side of start-up (terms gate,
+// connectivity wait, reply handlers, the wait for the boot bundles, the save
+// load), takes the saved roots, plays the intro on a first start, waits for
+// the design data, the "Main" scene and the blueprint bundles, and then
+// bootstraps the start-up sequences. It also answers the engine's pause,
+// resume and quit, and resets the game through the scene "Reset".
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/boot/BaseGameController.h"
+#include "app/boot/IntroSequence.h"
+#include "engine/DateTime.h"
+#include "engine/Event.h"
+#include "engine/Json.h"
+#include "player/records/UserDataContent.h"
+
+namespace Moorfield::GenericStore {
+enum class LoadMethod : int32_t;
+class GSError;
+class IStoreService;
+}  // namespace Moorfield::GenericStore
+
+class MassRebootTracker;
+class GameReloaderController;
+
+class GameController : public BaseGameController {
+public:
+    // The live controller as a GameController; null when none runs.
+    static GameController* instance();
+
+    ~GameController() override;
+
+    // --- scene fields -------------------------------------------------------------
+    float _minimumIntroSeqLoadScreenTime = 2;
+    // The intro's clips (the intro blueprint's asset, in the bundle "intro").
+    std::string _introSequenceAssetName = "IntroSequence.asset";
+    // The music loop's resource path; empty when the scene sets none.
+    std::string _gameMusicLoop = "Audio/GameMusicLoop";
+    std::string _seasonTitleStinger = "Audio/SeasonTitleStinger";
+    // How the intro's clips are shown (the scene's intro blueprint).
+    std::function<void(IntroSequence&)> introPresenter;
+    // The intro's clips, read from the loaded bundle "intro", and each clip's
+    // delay before its next button shows.
+    std::function<std::vector<std::shared_ptr<IntroSequenceData>>()> loadIntroClips;
+    std::vector<float> introButtonDelays;
+    // Makes the remote store service (the backend's cloud save); none: the
+    // device's files only.
+    static std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> remoteStoreService;
+
+    // --- state --------------------------------------------------------------------
+    bool _userDataReceived = false;
+    bool _purchaseDataReceived = false;
+    bool _hasUsersTosPermission = false;
+    bool _isGenericStoreLoaded = false;
+    bool _massRebootQueued = false;
+    std::vector<std::string> _newGSObjects;
+    std::optional<Moorfield::GenericStore::LoadMethod> _remoteUserLoadMethod;
+    std::deque<std::function<void()>> _resetGameQueue;
+    Engine::DateTime _eventStartTimeFromBackend;
+    Engine::DateTime _eventEndTimeFromBackend;
+    // The intro's node while it runs.
+    Engine::Ref<Engine::Node> _introNode;
+    // The start-up sequences queued by the bootstrap, by name, in order.
+    std::vector<std::string> queuedStartUpSequences;
+    bool bootstrapDone = false;
+    // Hours and minutes skipped by the last SimulateTime (developer controls).
+    int64_t lastSimulatedSeconds = -1;
+
+    bool HasUserTrackingPermission() const;
+    bool isGenericStoreLoaded() const { return _isGenericStoreLoaded; }
+    bool introSequenceActive() const { return _introSequenceRoutine && !_introSequenceRoutine.IsDone(); }
+    bool IsAssetManagerReady() const;
+    bool CanShowIntroSequence() const;
+    void RegisterEventDatesFromBackend(Engine::DateTime start, Engine::DateTime end);
+    void StartLoadGame();
+    std::string GetZenDeskUrl() override;
+
+    void OnGenericStoreLoaded(Moorfield::GenericStore::LoadMethod method,
+                              const std::optional<Moorfield::GenericStore::GSError>& error);
+    void OnRetryLoadGameConfirmed();
+
+    // Pause, resume, quit and the developer time skip.
+    void HandleApplicationPause(bool paused);
+    void HandleApplicationQuit();
+    void SimulateTime(int hours, int minutes);
+    // The return-ad reminder: scheduled for the active content when the game
+    // closes or loses focus, moved to the other content on a switch.
+    void ScheduleNotficiationForWelcomeBacksOnClosed();
+    void ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent next, UserDataContent previous);
+
+    // Reset, reload and quit.
+    void ResetGame() override;
+    void GCNextFrame();
+    void SetupGameReloadController();
+    GameReloaderController* gameReloaderController() const { return _gameReloaderController.get(); }
+    MassRebootTracker* massRebootTracker() const { return _massRebootTracker.get(); }
+    void PromptMassRebootGame();
+
+    // The bootstrap.
+    void StartOnGameBootStartRoutine();
+
+    // The A/B group that a numeric backend uid gives: odd "A", even "B"; empty otherwise.
+    static std::string TestGroupForUid(const std::string& uid);
+
+    // The reload dialog of a too long pause was shown.
+    bool reloadDialogShown = false;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override { HandleApplicationPause(paused); }
+    void OnApplicationQuit() override { HandleApplicationQuit(); }
+
+private:
+    void SetupGenericStore();
+    Engine::Routine LoadGame();
+    Engine::Routine UpdateTosVersionViewed();
+    void ShowTosPreAssetLoad();
+    void ShowLoadErrorDialog(const std::string& message);
+    void OnUserLoaded();
+    Engine::Routine ShowIntroSequence();
+    Engine::Routine WaitForData();
+    void OnUserDataReceived(const Engine::Json& value);
+    void OnBackendDataOverride(const Engine::Json& value);
+    Engine::Routine ShowOverrideDialog();
+    Engine::Routine WaitForLoadedUser(std::string uid);
+    void OnPurchasedDataReceived(const Engine::Json& value);
+    Engine::Routine OnGameBootstrap();
+    Engine::Routine PromptMassRebootGameRoutine(std::function<void()> onEnd);
+    void QueueStartUpSequence(const std::string& name, std::function<void(std::function<void()>)> sequence);
+
+    Engine::RoutineHandle _introSequenceRoutine;
+    std::unique_ptr<MassRebootTracker> _massRebootTracker;
+    std::unique_ptr<GameReloaderController> _gameReloaderController;
+    std::vector<Engine::Subscription> _subscriptions;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};

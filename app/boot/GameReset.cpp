@@ -1,0 +1,220 @@
+#include "app/boot/GameReset.h"
+
+#include "analytics/ports/RemoteConfigService.h"
+#include "analytics/ports/Telvar.h"
+#include "app/ResetQueue.h"
+#include "app/ServiceManager.h"
+#include "app/UnixTimerService.h"
+#include "app/boot/GameController.h"
+#include "app/boot/Preloader.h"
+#include "assets/BootAssets.h"
+#include "backend/ports/BackendServiceCallManager.h"
+#include "core/tasks/TaskManager.h"
+#include "core/web/ConnectionTester.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "player/records/SaveRoots.h"
+#include "save/GenericStore.h"
+
+using Moorfield::Services::AssetManagement::BootAssets;
+
+void RunFirstTeardownSteps() {
+    if (Preloader* preloader = Preloader::instance())
+        preloader->Reset();
+    Moorfield::Core::ConnectionTester::StopConnectionPolling();
+    Moorfield::Core::TaskManager::Reset();
+    // Saves already asked for are written before the reset drops the store's
+    // generation; otherwise a reset right after a save loses it.
+    Moorfield::GenericStore::GenericStore::instance().WaitForPendingSaves();
+    Moorfield::GenericStore::GenericStore::instance().Reset();
+}
+
+// --- GameResetter ------------------------------------------------------------------
+
+void GameResetter::Awake() {
+    _sceneLoaded = Engine::SceneManager::sceneLoaded().Subscribe([this](const std::string& scene) {
+        if (scene == "Reset")
+            RunReset();
+    });
+}
+
+void GameResetter::OnDisable() {
+    _sceneLoaded = {};
+}
+
+void GameResetter::RunReset() {
+    _sceneLoaded = {};
+    Engine::Log(Engine::LogType::Log, "[GameResetter] resetting the game");
+    RunFirstTeardownSteps();
+    ResetQueue::RunResetSteps();
+    StartRoutine(WaitUntilObjectsKilled());
+    StartRoutine(WaitUntilResetQueueDone());
+}
+
+Engine::Routine GameResetter::WaitUntilObjectsKilled() {
+    Engine::Ref<ServiceManager> services(ServiceManager::instance());
+    Engine::Ref<GameController> controller(GameController::instance());
+    if (!controller) {
+        // The controller gave up its instance as the reset began; find it among the roots.
+        if (Engine::Node* node = Engine::Node::Find("GameController"))
+            controller = node->GetComponent<GameController>();
+    }
+    while (services || controller)
+        co_yield nullptr;
+    Engine::Log(Engine::LogType::Log, "[GameResetter] loading the scene Loading");
+    Engine::SceneManager::LoadScene("Loading");
+}
+
+Engine::Routine GameResetter::WaitUntilResetQueueDone() {
+    while (ResetQueue::ResetStepsCount() != 0)
+        co_yield nullptr;
+    RunDestroySequence();
+}
+
+void GameResetter::RunDestroySequence() {
+    if (ServiceManager* services = ServiceManager::instance()) {
+        services->RemoveAllServices<ServiceBase>();
+        if (services->node())
+            Engine::Node::Destroy(services->node());
+    }
+    Engine::Node* controllerNode = Engine::Node::Find("GameController");
+    if (controllerNode)
+        for (Engine::Node* child : controllerNode->children())
+            Engine::Node::Destroy(child);
+    for (const std::string& bundle : BootAssets::GetAllDownloadedBundles())
+        if (BootAssets::IsBundleLoaded(bundle))
+            BootAssets::UnloadBundleAssets(bundle, true);
+    Moorfield::Services::Telvar::Telvar::Instance().SetDeferSendingEvents(true);
+    if (controllerNode)
+        Engine::Node::Destroy(controllerNode);
+}
+
+// --- GameTerminator and GameQuitComponent -------------------------------------------
+
+void GameTerminator::QuitGame() {
+    Engine::Application::Quit();
+}
+
+void GameTerminator::OnEnable() {
+    _sceneLoaded = Engine::SceneManager::sceneLoaded().Subscribe([](const std::string& scene) {
+        if (scene != "Quit")
+            return;
+        Engine::Log(Engine::LogType::Log, "[GameTerminator] quitting");
+        RunFirstTeardownSteps();
+        try {
+            ResetQueue::RunResetSteps();
+        } catch (const std::exception& e) {
+            Engine::Log(Engine::LogType::Error, std::string("[GameTerminator] ") + e.what());
+        }
+    });
+}
+
+void GameTerminator::OnDisable() {
+    _sceneLoaded = {};
+}
+
+void GameQuitComponent::Start() {
+    StartRoutine(QuitAfterDelay());
+}
+
+Engine::Routine GameQuitComponent::QuitAfterDelay() {
+    co_yield Engine::WaitForSeconds{kQuitDelaySeconds};
+    GameTerminator::QuitGame();
+}
+
+// --- MassRebootTracker -------------------------------------------------------------
+
+MassRebootTracker::MassRebootTracker() {
+    if (auto* backend = BackendServiceCallManager::instance())
+        backend->AddAuxiliaryDataHandler("massRebootCount",
+                                         [this](const Engine::Json& value) { OnMassRebootCount(value); });
+}
+
+MassRebootTracker::~MassRebootTracker() {
+    if (auto* backend = BackendServiceCallManager::instance())
+        backend->RemoveAuxiliaryDataHandler("massRebootCount");
+}
+
+void MassRebootTracker::OnMassRebootCount(const Engine::Json& value) {
+    if (!value.is_number_integer()) {
+        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        Engine::Log(Engine::LogType::Error,
+                    "[MassRebootTracker] expected field massRebootCount to be an integer but "
+                    "received " +
+                        text);
+        return;
+    }
+    const int64_t count = value.get<int64_t>();
+    if (count < 0) {
+        Engine::Log(
+            Engine::LogType::Error,
+            "[MassRebootTracker] expected massRebootCount to be positive, received " + std::to_string(count));
+        return;
+    }
+    if (!_rebootCounter) {
+        _rebootCounter = count;
+        return;
+    }
+    if (count > *_rebootCounter) {
+        _rebootCounter = count;
+        onMassRebootRequired.Invoke();
+    }
+}
+
+// --- GameReloaderController --------------------------------------------------------
+
+GameReloaderController::GameReloaderController() {
+    TakeSettings();
+    if (BaseGameController* controller = BaseGameController::instance())
+        _pauseSubscription =
+            controller->onApplicationPause.Subscribe([this](bool paused) { OnPause(paused); });
+}
+
+GameReloaderController::~GameReloaderController() = default;
+
+bool GameReloaderController::TakeSettings() {
+    auto* remote = Services::RemoteConfig::RemoteConfigService::instance;
+    if (!remote || !remote->HasFetchedConfigs())
+        return false;
+    try {
+        if (auto json = remote->FindSettings("GameReloadSettings"); json && json->is_object()) {
+            GameReloadSettings settings;
+            if (json->contains("isEnabled") && (*json)["isEnabled"].is_boolean())
+                settings.isEnabled = (*json)["isEnabled"].get<bool>();
+            if (json->contains("awayDurationInSeconds") && (*json)["awayDurationInSeconds"].is_number())
+                settings.awayDurationInSeconds = (*json)["awayDurationInSeconds"].get<float>();
+            _reloadSettings = settings;
+        }
+    } catch (const std::exception& e) {
+        Engine::Log(Engine::LogType::Error, std::string("[GameReloaderController] ") + e.what());
+    }
+    return true;
+}
+
+void GameReloaderController::OnPause(bool paused) {
+    BaseGameController* controller = BaseGameController::instance();
+    if (!controller || !controller->user)
+        return;
+    if (!_reloadSettings)
+        TakeSettings();
+    if (!_reloadSettings || !_reloadSettings->isEnabled)
+        return;
+    if (paused) {
+        isReloadImpending = false;
+        SaveRoots::SetLastPauseUTC(controller->user, UnixTimerService::SafeNow(true));
+        Moorfield::GenericStore::GenericStore::instance().SaveSync(
+            Moorfield::GenericStore::StoreServiceType::Local);
+        return;
+    }
+    if (_pauseReason != PauseReason::Default) {
+        _pauseReason = PauseReason::Default;
+        return;
+    }
+    UnixTimerService::instance()->Update();
+    const Engine::TimeSpan away = UnixTimerService::SafeNow(true) - SaveRoots::LastPauseUTC(controller->user);
+    if (away.TotalSeconds() > _reloadSettings->awayDurationInSeconds) {
+        isReloadImpending = true;
+        controller->ResetGame();
+    }
+}

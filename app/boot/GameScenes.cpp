@@ -1,0 +1,85 @@
+#include "app/boot/GameScenes.h"
+
+#include "app/SequenceService.h"
+#include "app/ServiceManager.h"
+#include "app/TimerService.h"
+#include "app/boot/GameController.h"
+#include "app/boot/GameReset.h"
+#include "app/boot/LoadingSceneController.h"
+#include "app/boot/Preloader.h"
+#include "engine/SceneManager.h"
+#include "ui/ports/BasicDialog.h"
+
+namespace {
+
+BasicDialog* DialogChild(const GameSceneParts& parts, Engine::Node* parent, const std::string& name) {
+    Engine::Node* node = Engine::Node::Create(name, parent);
+    node->SetActive(false);
+    return parts.addDialog ? parts.addDialog(node) : nullptr;
+}
+
+}  // namespace
+
+void RegisterGameScenes(GameSceneParts parts) {
+    Engine::SceneManager::Register(LoadingSceneController::SPLASH_SCENE_NAME, [] {
+        auto* splash = Engine::Node::Create("Splash")->AddComponent<LoadingSceneController>();
+        splash->loadingTime = 1;
+        splash->fadeDuration = 0.25f;
+    });
+    Engine::SceneManager::Register("Loading", [parts] {
+        Engine::Node* services = Engine::Node::Create("ServiceManager");
+        services->SetSurviveSceneLoads();
+        services->AddComponent<TimerService>();
+        services->AddComponent<SequenceService>();
+        services->AddComponent<ServiceManager>();
+
+        Engine::Node* controllerNode = Engine::Node::Create("GameController");
+        GameController* controller = controllerNode->AddComponent<GameController>();
+
+        Engine::Node* preloaderNode = Engine::Node::Create("Preloader");
+        preloaderNode->SetSurviveSceneLoads();
+        Preloader* preloader = preloaderNode->AddComponent<Preloader>();
+        preloader->_backgroundContainer = Engine::Node::Create("Background", preloaderNode);
+        preloader->_assetLoadingContainer = Engine::Node::Create("AssetLoading", preloaderNode);
+        preloader->_tipsContainer = Engine::Node::Create("Tips", preloaderNode);
+        preloader->_spinner = Engine::Node::Create("Spinner", preloaderNode);
+        preloader->_errorDialog = DialogChild(parts, preloaderNode, "ErrorDialog");
+        preloader->_wifiDialog = DialogChild(parts, preloaderNode, "WifiDialog");
+        preloader->_tosDialogContainer =
+            DialogChild(parts, preloaderNode, "TOSDialog") ? preloaderNode->FindChild("TOSDialog") : nullptr;
+        if (BasicDialog* ban = DialogChild(parts, preloaderNode, "BanDialog")) {
+            preloader->_banDialogContainer = ban->node();
+            ban->Initialize(
+                "BANNED", "This account has been banned.", "QUIT", {}, [] { BaseGameController::QuitGame(); },
+                true, false, true);
+        }
+        if (BasicDialog* maintenance = DialogChild(parts, preloaderNode, "MaintenanceDialog")) {
+            preloader->_maintenanceDialogContainer = maintenance->node();
+            Engine::Ref<Engine::Node> container(maintenance->node());
+            maintenance->Initialize(
+                "MAINTENANCE", Preloader::MAINTENANCE_TEXT, "CONTINUE", {},
+                [container] {
+                    if (Engine::Node* n = container.Get())
+                        n->SetActive(false);
+                },
+                true, false, true);
+        }
+        if (parts.addLoadingBar)
+            if (LoadingBar* bar = parts.addLoadingBar(Engine::Node::Create("LoadingBar", preloaderNode)))
+                preloader->_loadingBars.push_back(bar);
+        if (parts.onLoading)
+            parts.onLoading(*controller, *preloader);
+    });
+    Engine::SceneManager::Register("Main", [parts] {
+        Engine::Node::Create("Main");
+        if (parts.buildMain)
+            parts.buildMain();
+    });
+    Engine::SceneManager::Register(
+        "Reset", [] { Engine::Node::Create("GameResetter")->AddComponent<GameResetter>(); });
+    Engine::SceneManager::Register("Quit", [] {
+        Engine::Node* node = Engine::Node::Create("GameQuit");
+        node->AddComponent<GameTerminator>();
+        node->AddComponent<GameQuitComponent>();
+    });
+}

@@ -1,0 +1,586 @@
+#include "app/boot/Preloader.h"
+
+#include <optional>
+#include <sstream>
+
+#include "analytics/ports/BugSnagHelper.h"
+#include "app/ApplicationVersion.h"
+#include "app/Constants.h"
+#include "app/FeatureSettings.h"
+#include "app/MinimumSpecUtility.h"
+#include "app/ResetQueue.h"
+#include "app/UnixTimerService.h"
+#include "app/boot/GameController.h"
+#include "assets/BootAssets.h"
+#include "backend/ports/BackendServiceCallManager.h"
+#include "core/files/PlayerID.h"
+#include "core/web/ConnectionTester.h"
+#include "data/DataManager.h"
+#include "engine/Cancellation.h"
+#include "engine/Format.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "save/GenericStore.h"
+#include "ui/ports/BasicDialog.h"
+#include "ui/ports/LoadingBar.h"
+
+namespace {
+
+Preloader* installed = nullptr;
+
+using Moorfield::Core::ConnectionTester;
+using Moorfield::Services::AssetManagement::AssetError;
+using Moorfield::Services::AssetManagement::BootAssets;
+using Moorfield::Services::PlayerID::PlayerID;
+using Utilities::BugSnag::BugSnagHelper;
+
+// Dotted version texts compared part by part as numbers; a missing or
+// unreadable part counts as 0.
+int CompareClientVersions(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    for (int i = 0; i < 4; ++i) {
+        std::string pa, pb;
+        std::getline(sa, pa, '.');
+        std::getline(sb, pb, '.');
+        long long na = 0, nb = 0;
+        try {
+            na = pa.empty() ? 0 : std::stoll(pa);
+        } catch (...) {
+        }
+        try {
+            nb = pb.empty() ? 0 : std::stoll(pb);
+        } catch (...) {
+        }
+        if (na != nb)
+            return na < nb ? -1 : 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool Preloader::s_HasAttemptedToSingInOnBoot = false;
+std::function<void(const std::string&)> Preloader::openUrl;
+std::function<std::string()> Preloader::clientVersion;
+
+Preloader::~Preloader() {
+    *_alive = false;
+    if (installed == this)
+        installed = nullptr;
+    ResetQueue::Dequeue(&_instanceReset);
+}
+
+Preloader* Preloader::_instance() {
+    return installed;
+}
+
+void Preloader::SetInstance(Preloader* preloader) {
+    installed = preloader;
+}
+
+void Preloader::Step(const std::string& text) {
+    Engine::Log(Engine::LogType::Log, _bugSnagTag + " " + text);
+}
+
+void Preloader::Awake() {
+    SetInstance(this);
+    IResettableExtensions::RegisterForReset(&_instanceReset);
+    // The boot bundles, in order, from the build's download settings.
+    if (auto settings = Engine::Resources::Load<Engine::TextAsset>("Data/Settings/AssetDownloadSettings")) {
+        std::string error;
+        if (const std::optional<Engine::Json> json = Engine::TryParseJson(settings->text, &error)) {
+            if (const Engine::Json* names = Engine::JsonArray(*json, "bundlesToLoad"))
+                for (const Engine::Json& name : *names)
+                    if (name.is_string())
+                        _bundlesToLoad.push_back(name.get<std::string>());
+        } else {
+            Engine::Log(Engine::LogType::Error,
+                        _bugSnagTag + " the asset download settings are not readable: " + error);
+        }
+        Engine::Resources::UnloadAsset(settings);
+    } else {
+        Engine::Log(Engine::LogType::Error, _bugSnagTag + " the asset download settings are missing");
+    }
+}
+
+void Preloader::Start() {
+    _bootRoutine = StartRoutine(BootRoutine());
+}
+
+void Preloader::OnDestroy() {
+    *_alive = false;
+    if (installed == this)
+        installed = nullptr;
+}
+
+void Preloader::Reset() {
+    StopAllRoutines();
+    if (node())
+        Engine::Node::Destroy(node());
+}
+
+bool Preloader::IsBundlesInGeneratorLoaded(const std::string& generatorName) const {
+    for (const std::string& name : _bundlesToLoad)
+        if (name.find(generatorName) != std::string::npos && !BootAssets::IsBundleLoaded(name))
+            return false;
+    return true;
+}
+
+Preloader::ErrorKind Preloader::KindOf(const AssetError& error) {
+    using Kind = AssetError::Kind;
+    switch (error.kind) {
+        case Kind::Web:
+            return ErrorKind::Web;
+        case Kind::MissingManifestResource:
+            return ErrorKind::MissingManifestResource;
+        case Kind::FileNotFound:
+            return ErrorKind::FileNotFound;
+        case Kind::TypeLoad:
+            return ErrorKind::TypeLoad;
+        case Kind::NullReference:
+            return ErrorKind::NullReference;
+        case Kind::IO:
+        case Kind::FileLoad:
+            return ErrorKind::IO;
+        default:
+            return ErrorKind::Other;
+    }
+}
+
+Engine::Routine Preloader::BootRoutine() {
+    GameController* controller = GameController::instance();
+    // 1. Connectivity watchers, bound to the preloader's life.
+    if (node())
+        node()->SetSurviveSceneLoads();
+    Step("step 1: connectivity watchers");
+    ConnectionTester::CheckForReachabilityChange(Engine::GetCancellationTokenOnDestroy(this));
+    ConnectionTester::ConnectionTestOnBoot(Engine::GetCancellationTokenOnDestroy(this));
+    if (_maintenanceDialogContainer)
+        _maintenanceDialogContainer->SetSurviveSceneLoads();
+    if (_backgroundContainer)
+        _backgroundContainer->SetActive(true);
+    if (_assetLoadingContainer)
+        _assetLoadingContainer->SetActive(false);
+    if (_tipsContainer)
+        _tipsContainer->SetActive(true);
+    _defaultCanvasSortingOrder = canvasSortingOrder;
+
+    // 2. Feature flags, not waited for here.
+    Step("step 2: feature flags requested");
+    {
+        auto alive = _alive;
+        FeatureSettings::instance().LoadFeatureSettings(
+            [this, alive] {
+                if (*alive)
+                    _gameFeaturesLoaded = true;
+            },
+            [this, alive] {
+                if (*alive)
+                    _gameFeaturesLoaded = true;
+            });
+    }
+
+    // 3-4. Remote configuration and crash reporting come with the analytics
+    // services; the frame rate is the game's.
+    Step("step 3: remote configuration and crash reporting");
+    Engine::Time::SetTargetFrameRate(Constants::FRAMERATE);
+
+    // 5-6. The game controller and the terms gate.
+    if (!controller)
+        controller = GameController::instance();
+    if (controller)
+        controller->isSceneLoaded = false;
+    const auto tosAccepted = [] {
+        GameController* c = GameController::instance();
+        return c && c->HasUserTrackingPermission();
+    };
+    Step(tosAccepted() ? "step 6: terms of service accepted" : "step 6: waiting for the terms of service");
+    co_yield Engine::WaitForCondition{tosAccepted};
+    controller = GameController::instance();
+
+    // 8. Auxiliary replies for the A/B tests.
+    if (auto* backend = BackendServiceCallManager::instance()) {
+        auto alive = _alive;
+        backend->AddAuxiliaryDataHandler("testUrls", [this, alive](const Engine::Json& value) {
+            if (*alive)
+                _testUrlsData = value;
+        });
+        backend->AddAuxiliaryDataHandler("testGroups", [this, alive](const Engine::Json& value) {
+            if (*alive)
+                _testGroupsData = value;
+        });
+    }
+
+    // 9. Server time.
+    Step("step 9: server time");
+    if (UnixTimerService* unix = UnixTimerService::instance())
+        unix->Initialize();
+
+    // 10. The advertising id.
+    Step("step 10: advertising id");
+    {
+        auto cached = std::make_shared<bool>(false);
+        PlayerID::CacheAdvertisingID([cached](bool) { *cached = true; });
+        bool* done = cached.get();  // the coroutine keeps the owner
+        co_yield Engine::WaitForCondition{[done] { return *done; }};
+    }
+
+    // 11. A first connectivity result.
+    if (!ConnectionTester::isConnected()) {
+        Step("step 11: waiting for a connectivity result");
+        auto arrived = std::make_shared<bool>(false);
+        auto subscription =
+            ConnectionTester::OnConnectionStatusUpdate.Subscribe([arrived](bool) { *arrived = true; });
+        ConnectionTester::StartConnectionPolling();
+        bool* done = arrived.get();
+        co_yield Engine::WaitForCondition{[done] { return *done; }};
+    }
+    Step(std::string("step 11: connected: ") + (ConnectionTester::isConnected() ? "yes" : "no"));
+
+    // 12. The build's sources and the player id.
+    BootAssets::SetConfigName("BuildConfig");
+    const std::string playerId = PlayerID::GetPlayerID();
+
+    // 13. Minimum device spec.
+    Step("step 13: minimum device spec");
+    StartRoutine(CheckDeviceMinimumSpecs());
+    co_yield Engine::WaitForCondition{[this] { return _isCheckDeviceMinimumSpecsDone; }};
+
+    // 14. Server metadata, not waited for.
+    if (auto* backend = BackendServiceCallManager::instance()) {
+        auto alive = _alive;
+        backend->GetServerMetadata(
+            [this, alive](const Engine::Json& reply) {
+                std::string version = "???";
+                if (reply.is_object() && reply.contains("serverVersion"))
+                    version = reply["serverVersion"].is_string() ? reply["serverVersion"].get<std::string>()
+                                                                 : reply["serverVersion"].dump();
+                BaseGameController::serverMetadata = version;
+                if (*alive)
+                    BugSnagHelper::LogBreadCrumb(_bugSnagTag + " OnGetServerMetaData");
+            },
+            [](const BackendError&) { BaseGameController::serverMetadata = "???"; });
+    } else {
+        BaseGameController::serverMetadata = "???";
+    }
+
+    // 15. The season index (the sources read the preference).
+    auto* backend = BackendServiceCallManager::instance();
+    if (ConnectionTester::isConnected() && backend) {
+        Step("step 15: season index");
+        auto alive = _alive;
+        backend->GetUserSeasonIndex(
+            [this, alive](const Engine::Json& reply) {
+                if (reply.is_object() && reply.contains("seasonIndex") &&
+                    reply["seasonIndex"].is_number_integer())
+                    Engine::Prefs::SetInt("SeasonIndex", reply["seasonIndex"].get<int32_t>());
+                if (*alive)
+                    _remoteSeasonIndexCheckComplete = true;
+            },
+            [this, alive](const BackendError&) {
+                if (*alive)
+                    _remoteSeasonIndexCheckComplete = true;
+            });
+    } else {
+        Step("step 15: offline, keeping the cached season index");
+        _remoteSeasonIndexCheckComplete = true;
+    }
+    co_yield Engine::WaitForCondition{[this] { return _remoteSeasonIndexCheckComplete; }};
+
+    // 16. The asset version and the asset chain.
+    BugSnagHelper::LogBreadCrumb(_bugSnagTag + " Getting AssetVersion");
+    Step("step 16: asset version");
+    if (backend) {
+        auto alive = _alive;
+        backend->GetAssetVersion(
+            playerId,
+            [this, alive](const Engine::Json& reply) {
+                if (!*alive)
+                    return;
+                std::string version;
+                if (reply.is_object() && reply.contains("assetVersion"))
+                    version = reply["assetVersion"].is_string() ? reply["assetVersion"].get<std::string>()
+                                                                : reply["assetVersion"].dump();
+                OnAssetVersionReceived(version);
+            },
+            [this, alive](const BackendError& error) {
+                if (!*alive)
+                    return;
+                if (error.errorType == BackendError::BackendErrorTypeKey::MAINTENANCE_MODE &&
+                    !BootAssets::HaveAssetsBeenPreviouslyDownloaded()) {
+                    ShowGameBlockingMaintenanceModeErrorDialog();
+                    return;
+                }
+                StartAssetManager("");
+            });
+    } else {
+        StartAssetManager("");
+    }
+    co_yield Engine::WaitForCondition{[this] { return _assetManagerComplete; }};
+
+    // 17. Assets loaded; content and client must agree.
+    controller = GameController::instance();
+    if (controller)
+        controller->areAssetsLoaded = true;
+    Step("step 17: bundles loaded, checking content compatibility");
+    co_yield BootAssets::EnforceAssetAndClientCompability(
+        BaseGameController::assetVersion,
+        [this](std::function<void()> onClosed) { ShowIncompatibleAssetDialog(std::move(onClosed)); });
+
+    // 18. The save store.
+    Step("step 18: waiting for the save");
+    co_yield Engine::WaitForCondition{[] {
+        GameController* c = GameController::instance();
+        return c && c->isGenericStoreLoaded();
+    }};
+    co_yield nullptr;
+
+    // 19. A/B test content, only with both keys from the backend.
+    if (_testUrlsData && _testGroupsData && !BootAssets::abTestsInitialized()) {
+        Step("step 19: A/B test content");
+        co_yield BootAssets::ApplyTests(BootAssets::BuildTestList(*_testUrlsData));
+    }
+    _abTestsInitialized = true;
+
+    // 20. Data load, then the scene.
+    co_yield Engine::WaitForCondition{[this] { return _assetManagerInitialized && _gameFeaturesLoaded; }};
+    Step("step 20: loading the game data");
+    if (DataManager* data = DataManager::instance())
+        _routines.push_back(StartRoutine(data->LoadDataAsync()));
+    co_yield LoadGame();
+}
+
+void Preloader::OnAssetVersionReceived(const std::string& version) {
+    BaseGameController::assetVersion = version;
+    BugSnagHelper::LogBreadCrumb(_bugSnagTag + " OnAssetVersionReceivedHandler");
+    StartAssetManager(version);
+}
+
+void Preloader::StartAssetManager(const std::string& versionOverride) {
+    auto alive = _alive;
+    BootAssets::Initialize(
+        [this, alive] {
+            if (*alive)
+                OnAssetManagerInitialized();
+        },
+        [this, alive](const AssetError& error) {
+            if (*alive)
+                OnAssetError(error);
+        },
+        versionOverride);
+}
+
+void Preloader::OnAssetError(const AssetError& error) {
+    ShowErrorDialog(BootError{KindOf(error), error.message});
+}
+
+void Preloader::RetryInitialisation() {
+    canvasSortingOrder = _defaultCanvasSortingOrder;
+    SetDialogInactive();
+    StartAssetManager("");
+}
+
+void Preloader::OnAssetManagerInitialized() {
+    _assetManagerInitialized = true;
+    BaseGameController::assetVersion = BootAssets::GetOnlineAssetVersion();
+    Step("asset manager ready");
+    AssetManagerDownloadSize();
+}
+
+void Preloader::AssetManagerDownloadSize() {
+    BugSnagHelper::LogBreadCrumb(_bugSnagTag + " AssetManagerDownloadSize");
+    auto alive = _alive;
+    BootAssets::GetBytesToDownload(
+        [this, alive](int64_t size) {
+            if (*alive)
+                DownloadWithPermission(size);
+        },
+        [this, alive](const AssetError&) {
+            if (*alive)
+                ShowDownloadAssetsErrorDialog();
+        });
+}
+
+void Preloader::DownloadWithPermission(int64_t size) {
+    BugSnagHelper::LogBreadCrumb("[" + _bugSnagTag + "] DownloadWithPermission Started");
+    _totalBytes = size;
+    InitializeLoadingBars(size);
+    if (size < 1 || _wifiPopupAppeared) {
+        _beginDownloading = true;
+    } else {
+        _beginDownloading = false;
+        _wifiPopupAppeared = true;
+        ShowWifiRecommendationPopup();
+    }
+    auto alive = _alive;
+    BootAssets::DoDownloads(
+        [this, alive] {
+            if (!*alive)
+                return;
+            BugSnagHelper::LogBreadCrumb(_bugSnagTag +
+                                         " OnAssetManagerDownloaded. DownloadWithPermission Done");
+            StartRoutine(LoadAssetBundles());
+        },
+        [this, alive](const AssetError& error) {
+            if (*alive)
+                OnAssetError(error);
+        },
+        [this, alive](int64_t bytes) {
+            if (!*alive)
+                return;
+            if (_totalBytes < 1)
+                SetLoadingBarsEmpty();
+            else
+                UpdateLoadingBars(bytes);
+        },
+        [this, alive]() -> Engine::Routine {
+            while (*alive && !_beginDownloading)
+                co_yield nullptr;
+        });
+}
+
+void Preloader::BeginAssetBundleDownload() {
+    if (_wifiDialog && _wifiDialog->node())
+        _wifiDialog->node()->SetActive(false);
+    _beginDownloading = true;
+    _wifiPopupOnScreen = false;
+}
+
+Engine::Routine Preloader::LoadAssetBundles() {
+    BugSnagHelper::LogBreadCrumb(_bugSnagTag + " LoadAssetBundles Started");
+    auto alive = _alive;
+    for (const std::string& name : std::vector<std::string>(_bundlesToLoad)) {
+        auto failed = std::make_shared<bool>(false);
+        Engine::RoutineHandle load =
+            BootAssets::LoadBundle(name, {}, [this, alive, failed](const AssetError& error) {
+                *failed = true;
+                if (*alive)
+                    OnAssetError(error);
+            });
+        co_yield load;
+        if (!*failed)
+            Step("bundle loaded: " + name);
+    }
+    BugSnagHelper::LogBreadCrumb(_bugSnagTag + " LoadAssetBundles Done");
+    _assetManagerComplete = true;
+    SetLoadingBarsFull();
+}
+
+Engine::Routine Preloader::CheckDeviceMinimumSpecs() {
+    const bool forceRam = Engine::Prefs::GetInt("forceFailRamCheck", 0) == 1;
+    const bool forceGraphics = Engine::Prefs::GetInt("forceFailGraphicsDeviceCheck", 0) == 1;
+    std::string version = clientVersion                  ? clientVersion()
+                          : ApplicationVersion::instance ? ApplicationVersion::instance->version()
+                                                         : std::string();
+    const std::string last = Engine::Prefs::GetString("clientVersionOfLastMinimumSpecCheck", "0.0");
+    if (!forceRam && !forceGraphics && CompareClientVersions(version, last) <= 0) {
+        _isCheckDeviceMinimumSpecsDone = true;
+        co_return;
+    }
+    Engine::Prefs::SetString("clientVersionOfLastMinimumSpecCheck", version);
+    Engine::Prefs::Save();
+    if (forceRam || !MinimumSpecUtility::IsSystemRamSufficient()) {
+        Engine::Prefs::SetInt("forceFailRamCheck", 0);
+        Engine::Prefs::Save();
+        _insufficientRamDialogBodyFormatted = Engine::FormatComposite(
+            _insufficientRamDialogBody, {Engine::FormatArg(MinimumSpecConstants::MINIMUM_RAM_MB)});
+        ShowErrorDialog(BootError{ErrorKind::InsufficientMemory, "insufficient memory"});
+        co_yield Engine::WaitForCondition{[this] { return _closedInsufficientRamDialog; }};
+    }
+    if (!MinimumSpecUtility::IsSystemGraphicsDeviceSufficient() || forceGraphics) {
+        Engine::Prefs::SetInt("forceFailGraphicsDeviceCheck", 0);
+        Engine::Prefs::Save();
+        _insufficientGraphicsDeviceDialogBodyFormatted = Engine::FormatComposite(
+            _insufficientGraphicsDeviceDialogBody, {Engine::FormatArg(std::string("3.0"))});
+        ShowErrorDialog(BootError{ErrorKind::InsufficientGraphicsDevice, "insufficient graphics device"});
+        co_yield Engine::WaitForCondition{[this] { return _closedInsufficientGraphicsDeviceDialog; }};
+    }
+    _isCheckDeviceMinimumSpecsDone = true;
+}
+
+Engine::Routine Preloader::LoadGame() {
+    DataManager* data = DataManager::instance();
+    if (data)
+        _routines.push_back(StartRoutine(data->LoadServicesAsync()));
+    co_yield Engine::WaitForCondition{[] {
+        DataManager* d = DataManager::instance();
+        return d && d->isLocalizationInitialized();
+    }};
+    Step("texts ready");
+    _routines.push_back(StartRoutine(TipsSequence([this] { return _exitTips; })));
+    co_yield Engine::WaitForCondition{
+        [this] { return IsBundlesInGeneratorLoaded("prefabs") && BootAssets::IsBundleLoaded("materials"); }};
+    Step("loading the scene Main");
+    InitializeLoadingBars(0);
+    Engine::SceneManager::LoadScene("Main");
+    // The scene is built at the end of this frame.
+    co_yield Engine::WaitForCondition{[] { return Engine::SceneManager::activeSceneName() == "Main"; }};
+    UpdateLoadingBars(1.0f, "Eating Ravioli...");
+    SetLoadingBarsFull();
+    StartRoutine(FinishLoad());
+}
+
+Engine::Routine Preloader::FinishLoad() {
+    FinishLoading = false;
+    if (GameController* controller = GameController::instance())
+        controller->isSceneLoaded = true;
+    Step("scene Main loaded, waiting for the game controller");
+    bool introWasActive = false;
+    while (true) {
+        GameController* controller = GameController::instance();
+        if (controller && controller->isInitialized && !controller->introSequenceActive() &&
+            _assetManagerComplete)
+            break;
+        if (controller && controller->introSequenceActive())
+            introWasActive = true;
+        if (_assetManagerComplete) {
+            if (DataManager* data = DataManager::instance(); data && data->totalFilesLoading() > 0)
+                UpdateLoadingBars(float(data->currentFilesLoaded()) / float(data->totalFilesLoading()),
+                                  data->loadStage());
+        }
+        co_yield nullptr;
+    }
+    co_yield AutoSignInOnBoot();
+    co_yield nullptr;  // the engine lets unreferenced assets go
+    if (!introWasActive) {
+        co_yield Engine::WaitForSeconds{0.5};
+        _exitTips = true;
+        const double rate = _crossFadeTime > 0 ? 1.0 / _crossFadeTime : 1000.0;
+        float alpha = 1;
+        while (alpha > 0) {
+            alpha = float(alpha - rate * Engine::Time::deltaTime());
+            canvasAlpha = std::max(alpha, 0.0f);
+            co_yield nullptr;
+        }
+        co_yield Engine::WaitForSeconds{0.5};
+    }
+    _exitTips = true;
+    BugSnagHelper::LogBreadCrumb(_bugSnagTag + " launch completed");
+    FinishLoading = true;
+    if (GameController* controller = GameController::instance())
+        controller->SetupGameReloadController();
+    Step("boot finished");
+    if (node())
+        Engine::Node::Destroy(node());
+}
+
+Engine::Routine Preloader::AutoSignInOnBoot() {
+    if (s_HasAttemptedToSingInOnBoot)
+        co_return;
+    s_HasAttemptedToSingInOnBoot = true;
+    auto& store = Moorfield::GenericStore::GenericStore::instance();
+    if (!Engine::Prefs::HasKey("NO_AUTO_SIGN_IN") && !store.gameServicesID().empty()) {
+        Engine::Prefs::SetInt("NO_AUTO_SIGN_IN", 1);
+        Engine::Prefs::Save();
+    }
+    const bool noAuto =
+        Engine::Prefs::HasKey("NO_AUTO_SIGN_IN") && Engine::Prefs::GetInt("NO_AUTO_SIGN_IN", 0) != 0;
+    // The platform game services come with the platform subsystem; without
+    // them there is nothing to sign in to, whatever the flags say.
+    (void)noAuto;
+    co_return;
+}

@@ -1,0 +1,244 @@
+#pragma once
+// Preloader: the boot component of the "Loading" scene and the only screen
+// before "Main". Its boot routine takes the game from a cold start to the
+// running "Main" scene (connectivity, feature flags, terms gate, minimum spec,
+// season index, asset version, asset manager, boot bundles, compatibility,
+// save store, A/B tests, data load, scene load, the game controller's finish),
+// then fades out and destroys itself. Its dialogs are the early messages of
+// the whole game: boot errors by kind, download permission, terms, ban,
+// maintenance and the save choice. Other code reaches it through instance().
+//
+// The scene sets the references below (dialogs, containers, loading bars);
+// a missing one is skipped where the preloader tests for absence.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ports/IResettable.h"
+#include "engine/Component.h"
+#include "engine/Json.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+
+class BasicDialog;
+class LoadingBar;
+
+// The save store's choice of copy (save/StoreTypes.h); declared here so this
+// interface needs nothing of the store.
+namespace Moorfield::GenericStore {
+enum class GSSelectionType : int32_t;
+}
+namespace Moorfield::Services::AssetManagement {
+struct AssetError;
+}
+
+// One silent sign-in to the platform game services: the platform's account
+// flow clears waitForGameServices when it is done with the result.
+class SilentBootRaceHandler {
+public:
+    explicit SilentBootRaceHandler(bool silent) : isSilentBoot(silent), waitForGameServices(silent) {}
+    void StopWaitingForGameServices() { waitForGameServices = false; }
+    bool isSilentBoot;
+    volatile bool waitForGameServices;
+};
+
+class Preloader : public Engine::Component {
+public:
+    using SelectionCompletion = std::function<void(Moorfield::GenericStore::GSSelectionType)>;
+    // What the boot's error dialog is asked about: the kind decides the dialog.
+    enum class ErrorKind {
+        Web,
+        MissingManifestResource,
+        FileNotFound,
+        MaintenanceMode,
+        TypeLoad,
+        NullReference,
+        IO,
+        InsufficientMemory,
+        InsufficientGraphicsDevice,
+        Other,
+    };
+    struct BootError {
+        ErrorKind kind = ErrorKind::Other;
+        std::string message;
+    };
+
+    static constexpr double TIME_OUT = 60.0;
+    static constexpr const char* MAINTENANCE_TEXT =
+        "Our servers are currently undergoing maintenance, come back later.\n\nPlease check "
+        "moorfield.example/community for more information.\n\nThank you for your patience!";
+
+    ~Preloader() override;
+
+    // The live preloader; null when none runs.
+    static Preloader* _instance();
+    static Preloader* instance() { return _instance(); }
+    static void SetInstance(Preloader* preloader);
+    static bool s_HasAttemptedToSingInOnBoot;
+
+    // The kind of an asset-layer error, for the dialog table.
+    static ErrorKind KindOf(const Moorfield::Services::AssetManagement::AssetError& error);
+
+    // --- scene references ---------------------------------------------------------
+    Engine::Node* _backgroundContainer = nullptr;
+    Engine::Node* _assetLoadingContainer = nullptr;
+    Engine::Node* _tipsContainer = nullptr;
+    Engine::Node* _spinner = nullptr;
+    BasicDialog* _errorDialog = nullptr;
+    BasicDialog* _wifiDialog = nullptr;
+    Engine::Node* _banDialogContainer = nullptr;
+    Engine::Node* _maintenanceDialogContainer = nullptr;
+    Engine::Node* _tosDialogContainer = nullptr;
+    std::vector<LoadingBar*> _loadingBars;
+    std::string _wifiDialogTitle = "DOWNLOAD";
+    std::string _wifiDialogBody = "The game needs to download {0} MB of content.";
+    std::string _insufficientRamDialogTitle = "LOW MEMORY";
+    std::string _insufficientRamDialogBody =
+        "This device has less than {0} MB of memory; the game may not run well.";
+    std::string _insufficientRamDialogConfirmation = "OK";
+    std::string _insufficientGraphicsDeviceDialogTitle = "OLD GRAPHICS";
+    std::string _insufficientGraphicsDeviceDialogBody = "This device's graphics are below version {0}.";
+    std::string _insufficientGraphicsDeviceDialogConfirmation = "OK";
+    std::string _insufficientRamDialogBodyFormatted;
+    std::string _insufficientGraphicsDeviceDialogBodyFormatted;
+    std::string _incompatibleAssetBundleDialogTitle = "UPDATE REQUIRED";
+    std::string _incompatibleAssetBundleDialogBody = "This content needs a newer version of the game.";
+    std::string _incompatibleAssetBundleDialogConfirmation = "QUIT";
+    float _tipRefreshTime = 5;
+    float _crossFadeTime = 0.5f;
+    // The current tip line (the scene's tip text shows it).
+    std::string _tipsText;
+    bool _tipsTextExists = true;
+
+    // --- state ----------------------------------------------------------------------
+    std::vector<std::string> _bundlesToLoad;
+    bool _remoteSeasonIndexCheckComplete = false;
+    bool _isCheckDeviceMinimumSpecsDone = false;
+    bool _gameFeaturesLoaded = false;
+    bool _assetManagerInitialized = false;
+    bool _assetManagerComplete = false;
+    std::optional<Engine::Json> _testUrlsData;
+    std::optional<Engine::Json> _testGroupsData;
+    bool _abTestsInitialized = false;
+    int64_t _totalBytes = 0;
+    int64_t _totalFileSize = 0;
+    bool _beginDownloading = false;
+    bool _wifiPopupAppeared = false;
+    bool _wifiPopupOnScreen = false;
+    bool _exitTips = false;
+    bool FinishLoading = false;
+    bool _closedInsufficientRamDialog = false;
+    bool _closedInsufficientGraphicsDeviceDialog = false;
+    bool _closedIncompatibleAssetDialog = false;
+    bool _errorDialogShowing = false;
+    int _defaultCanvasSortingOrder = 0;
+    int canvasSortingOrder = 0;
+    bool canvasEnabled = true;
+    float canvasAlpha = 1;
+    const std::string _bugSnagTag = "[Preloader]";
+
+    int _showIdTime = 3;
+    int _showIdTapThreshold = 5;
+    int _showIdTapCount = 0;
+    Engine::RoutineHandle _showIdRoutine;
+    bool _didTimeout = false;
+    Engine::RoutineHandle _timeoutRoutine;
+
+    bool assetManagerInitialized() const { return _assetManagerInitialized; }
+    bool assetManagerComplete() const { return _assetManagerComplete; }
+    // What the data load waits on (virtual: the data tests' preloader answers from fields).
+    // A/B test content is settled (applied, or skipped).
+    virtual bool abTestsInitialized() const { return _abTestsInitialized; }
+    // The bundle names to load at boot, in order.
+    virtual std::vector<std::string> bundlesToLoad() const { return _bundlesToLoad; }
+    // True when every bundle to load whose name contains `generatorName` is
+    // loaded; also true when no name contains it.
+    virtual bool IsBundlesInGeneratorLoaded(const std::string& generatorName) const;
+
+    // Stops the preloader's routines and destroys its node. (The reset queue's
+    // step only forgets the instance.)
+    void Reset();
+    static void LinkShaders(const std::string&, const std::string&) {}
+
+    // --- screen ---------------------------------------------------------------------
+    void Show() { canvasEnabled = true; }
+    void Hide() { canvasEnabled = false; }
+    void ShowContentDownloadContainer();
+    void HideContentDownloadContainer();
+    void ShowDialog(const std::string& title, const std::string& content, const std::string& okText,
+                    std::function<void()> onCancel, std::function<void()> onOk, bool hideCancel, bool useOk);
+    void SetDialogInactive();
+    void ShowErrorDialog(const BootError& error);
+    void ShowGameBlockingMaintenanceModeErrorDialog();
+    void ShowContinueableMaintenanceModeDialog();
+    void ShowBanDialog();
+    // Shows the terms; the callback gets the dialog, whose accept closes it.
+    void ShowToS(std::function<void(BasicDialog*, std::function<void()>& onAccept)> setUp);
+    virtual void ShowSaveSelectionDialog(const std::string& remoteSeason, const std::string& remoteLastSave,
+                                         int32_t remoteZoltCoins, int32_t remoteLiquor,
+                                         const std::string& localSeason, const std::string& localLastSave,
+                                         int32_t localZoltCoins, int32_t localLiquor,
+                                         SelectionCompletion completion);
+    void ShowIncompatibleAssetDialog(std::function<void()> onClosed);
+    void CloseInsufficientRamDialog();
+    void CloseInsufficientGraphicsDeviceDialog();
+    void StopLoadingVisuals();
+    void CancelLoadTasks();
+    void ShowDownloadAssetsErrorDialog();
+    void ShowWifiRecommendationPopup();
+
+    void InitializeLoadingBars(int64_t totalBytes);
+    void UpdateLoadingBars(int64_t bytes);
+    void UpdateLoadingBars(float fraction, const std::string& text);
+    void SetLoadingBarsFull();
+    void SetLoadingBarsEmpty();
+
+    Engine::Routine TipsSequence(std::function<bool()> exitCondition);
+    void IncrementShowIdTap();
+    void CheckTimeout();
+    void CancelTimeout();
+
+    // Where a dialog's "contact us" sends the player; the program opens it.
+    static std::function<void(const std::string& url)> openUrl;
+    // The client version the minimum-spec step compares (the app's version by default).
+    static std::function<std::string()> clientVersion;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine BootRoutine();
+    Engine::Routine CheckDeviceMinimumSpecs();
+    Engine::Routine LoadAssetBundles();
+    Engine::Routine LoadGame();
+    Engine::Routine FinishLoad();
+    Engine::Routine AutoSignInOnBoot();
+    Engine::Routine ShowIdCountdown();
+    Engine::Routine Timeout(double seconds);
+    void OnAssetVersionReceived(const std::string& version);
+    void StartAssetManager(const std::string& versionOverride);
+    void OnAssetManagerInitialized();
+    void AssetManagerDownloadSize();
+    void DownloadWithPermission(int64_t size);
+    void BeginAssetBundleDownload();
+    void RetryInitialisation();
+    void OnAssetError(const Moorfield::Services::AssetManagement::AssetError& error);
+    void Step(const std::string& text);
+
+    Engine::RoutineHandle _bootRoutine;
+    std::vector<Engine::RoutineHandle> _routines;
+    bool _firstStatusArrived = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // The reset queue's step: forgets the instance.
+    struct InstanceReset final : IResettable {
+        void Reset() override { SetInstance(nullptr); }
+    } _instanceReset;
+};

@@ -1,0 +1,215 @@
+#pragma once
+// The design data of a business: its names, rarity, buying cost, art,
+// associated characters, renovation bonuses and the per-business inputs of the
+// three balance formulas (cycle payout, cycle length, customer-level price),
+// whose formulas the core configuration holds once for all businesses. The
+// asset is also the player's link from static data to the runtime business:
+// it hands out the player's business as the economy's provider, and it is the
+// business's default skin.
+//
+// Design data is read-only at run time; the caches below fill on first use.
+// Asset references live in the link block so that this header needs nothing
+// of the asset layer.
+//
+// Threading: main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/records/IProgressData.h"
+#include "characters/records/UpgradePerk.h"
+#include "characters/records/UpgradePerkType.h"
+#include "core/text/LocalizableString.h"
+#include "data/records/IPreloadable.h"
+#include "economy/records/IEconomyBindingProviderContainer.h"
+#include "engine/Bundles.h"
+#include "engine/Documents.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "events/records/IBusinessSkin.h"
+#include "events/records/Skins.h"
+#include "player/records/UserDataContent.h"
+#include "story/records/UnlockAction.h"
+
+class CharacterData;
+class EconomyEquation;
+class EconomyVariable;
+class PlotPointSequenceData;
+
+class AbstractBusinessData : public Engine::Asset,
+                             public IProgressData,
+                             public IBusinessSkin,
+                             public IEconomyBindingProviderContainer {
+public:
+    using LocalizableString = Moorfield::Services::Localization::LocalizableString;
+    struct Links;
+
+    AbstractBusinessData();
+    ~AbstractBusinessData() override;
+    AbstractBusinessData(const AbstractBusinessData&) = delete;
+    AbstractBusinessData& operator=(const AbstractBusinessData&) = delete;
+
+    // --- design fields (stored under these names) ---
+    LocalizableString _displayName;
+    LocalizableString _fullName;
+    ItemRarity _businessRarity = ItemRarity::None;
+    bool _isTopBusiness = false;
+    double _buyingCost = 0;
+    bool _isPurchasedByDefault = false;
+    // One per renovation level: entry 0 belongs to level 1.
+    std::vector<UpgradePerk> _upgradeBonuses;
+    float _renovationScale = 1.0f;
+    std::vector<Engine::Vector3> _businessRenovationOffsets;
+    double _baseUpgradeCost = 0;
+    double _rampingCoefficient = 0;
+    std::shared_ptr<EconomyVariable> _baseUpgradeDiscount;
+    std::string _cardType;
+    std::string _dataName;
+    std::shared_ptr<Links> _links;
+
+    // The asset's own name (its file name without folder and extension), as
+    // analytics texts and the economy's provider ids know it.
+    std::string assetName() const;
+
+    // --- skin ---
+    // The event skin the game data maps this business to, cached once found
+    // (a miss is asked again next time); null when there is none.
+    std::shared_ptr<IBusinessSkin> EventSkinData();
+    // An event skin exists and the player is in the time-limited event.
+    bool HasSkinData();
+
+    std::string displayName() const override;
+    LocalizableString localizableDisplayName() const override;
+    std::string fullName() const override;
+    LocalizableString localizableFullName() const;
+    // The display name and icon of the skin the game data shows now.
+    std::string GetDisplayName();
+    std::shared_ptr<Engine::Sprite> GetDisplayIcon();
+
+    std::shared_ptr<Engine::Sprite> iconSprite() const override;
+    virtual std::shared_ptr<Engine::Sprite> smallIconSprite() const { return iconSprite(); }
+    std::shared_ptr<Engine::Blueprint> businessBlueprint() const;
+    // The flat building pictures, converted from their references on first
+    // read and kept; empty (and asked again) while the references are.
+    std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() override;
+    bool hasFlatBusinessBlueprints();
+    // The current skin's flat picture at the index clamped to the list; null
+    // when the skin has none.
+    std::shared_ptr<Engine::Blueprint> GetFlatBusinessBlueprint(int32_t index);
+    const std::vector<Engine::Vector3>& businessRenovationOffsets() const {
+        return _businessRenovationOffsets;
+    }
+    void SetRenovationOffset(int32_t /*upgradeLevel*/, float /*x*/, float /*y*/) {}
+
+    // --- fields ---
+    ItemRarity businessRarity() const { return _businessRarity; }
+    bool isTopBusiness() const { return _isTopBusiness; }
+    double buyingCost() const { return _buyingCost; }
+    bool isPurchasedByDefault() const { return _isPurchasedByDefault; }
+    float renovationScale() const { return _renovationScale; }
+    double baseUpgradeCost() const { return _baseUpgradeCost; }
+    double rampingCoefficient() const { return _rampingCoefficient; }
+    const std::shared_ptr<EconomyVariable>& baseUpgradeDiscount() const { return _baseUpgradeDiscount; }
+    // The associated characters, converted from their references on first read and kept.
+    const std::vector<std::shared_ptr<CharacterData>>& associatedCharacters();
+
+    // The renovation bonuses as perks, in level order. A view made on each
+    // call, so it never outlives a change of the list it points into.
+    std::vector<const IUpgradePerk*> upgradeBonuses() const;
+    // Whether renovation level `level` (1-based) gives a multiplier above 1 of
+    // that type; false for a perk type a renovation never gives.
+    bool HasUpgradePerkAtLevel(UpgradePerkType type, int32_t level);
+
+    // --- progress data ---
+    // The player holds a purchased business of this data.
+    bool CanAwardCard() const;
+    bool CanUnlock() const { return false; }
+    bool IsUnlocked() const { return true; }
+    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Business; }
+    ItemRarity GetRarity() const override { return _businessRarity; }
+    std::string GetLegacyCardType() const override;
+    std::string GetDataName() const override;
+
+    // --- economy binding ---
+    // The runtime business of this data; the concrete kind hands it out.
+    IEconomyBindingProvider* GetEconomyBindingProvider() override { return nullptr; }
+
+    // --- formulas ---
+    // The price of a customer level (unrounded): the core configuration's
+    // businessUpgradeCost with "level", "offset", "BaseUpgradeCost",
+    // "RampingCoefficient", "UpgradeDiscount" and "multiplier".
+    double GetUpgradeCost(int32_t level, int32_t offset, double multiplier) const;
+
+private:
+    // This asset as shared (null for one not held by a shared pointer).
+    std::shared_ptr<AbstractBusinessData> SharedSelf();
+    std::shared_ptr<IBusinessSkin> CurrentSkin();
+
+    bool _charactersRead = false;
+    std::vector<std::shared_ptr<CharacterData>> _associatedCharacters;
+    std::vector<std::shared_ptr<Engine::Blueprint>> _flatBusinessBlueprintsCache;
+    std::shared_ptr<IBusinessSkin> _eventSkinData;
+};
+
+class BusinessData : public AbstractBusinessData, public IPreloadable {
+public:
+    // A customer level at which a reward unlocks; listed per season.
+    class Breakpoint : public Engine::Record {
+    public:
+        // The id the player's record keeps for a reached breakpoint.
+        std::string _id;
+        int32_t level = 0;
+        std::vector<std::shared_ptr<UnlockAction>> _unlockActions;
+
+        const std::string& id() const { return _id; }
+        const std::vector<std::shared_ptr<UnlockAction>>& unlockActions() const { return _unlockActions; }
+        std::vector<std::shared_ptr<UnlockAction>>& unlockActionsList() { return _unlockActions; }
+    };
+
+    double _basePayout = 0;
+    std::shared_ptr<EconomyVariable> _basePayoutBonus;
+    int32_t _baseTimerDuration = 0;
+    std::shared_ptr<EconomyVariable> _baseTimerReduction;
+    LocalizableString _businessOffSeasonUpgradeDialog;
+    // The content mode collected cash is booked into; None books it into the
+    // active one. The game data sets it to the world whose list loaded it.
+    UserDataContent CollectionMode = UserDataContent::None;
+
+    double basePayout() const { return _basePayout; }
+    const std::shared_ptr<EconomyVariable>& basePayoutBonus() const { return _basePayoutBonus; }
+    int32_t baseTimerDuration() const { return _baseTimerDuration; }
+    const std::shared_ptr<EconomyVariable>& baseTimerReduction() const { return _baseTimerReduction; }
+    const LocalizableString& businessOffSeasonUpgradeDialog() const {
+        return _businessOffSeasonUpgradeDialog;
+    }
+    std::shared_ptr<PlotPointSequenceData> unlockBusinessPlotPoint() const;
+
+    // The player's business of this data while a player record is loaded
+    // (null when the player has none); without a player record, logged and null.
+    IEconomyBindingProvider* GetEconomyBindingProvider() override;
+
+    // Cash of one production cycle: businessPayout with "level", "BasePayout",
+    // "BaseBonus" and "multiplier".
+    double GetPayout(int32_t level, double multiplier) const;
+    // Cycle length in seconds: businessTimer with "BaseTimerDuration",
+    // "BaseTimerReduction" and "multiplier"; the level is not passed, so the
+    // cycle length never depends on it.
+    double GetTimerDuration(int32_t level, double multiplier) const;
+    // The core configuration's timer and payout equations; null when not set.
+    EconomyEquation* GetTimerEquation() const;
+    EconomyEquation* GetPayoutEquation() const;
+
+    // Loads the associated characters, the flat pictures, the icon and the
+    // building, one at a time, as a frame-stepped task; the handle of its routine.
+    void Preload(std::function<void()> onDone) override;
+    Engine::RoutineHandle Preload(std::function<void(BusinessData&)> onDone);
+
+private:
+    Engine::Routine PreloadRoutine(std::function<void(BusinessData&)> onDone);
+};
+
+// Registers the records above with the field registry. Idempotent.
+void RegisterBusinessRecordTypes();

@@ -1,0 +1,96 @@
+#pragma once
+// An economy equation: a named balance formula (a Corvane formula) and its link
+// to the economy. Bound to the main economy service on first use, it resolves
+// plain names to economy variables and object-qualified names to economy
+// objects, and raises its change event whenever one of those changes.
+//
+// Evaluate is the entry for game code: one evaluation pass (EconomyEvaluator)
+// refreshes the variables the formula depends on, applies the active
+// modifiers, then runs the formula with the caller's context variables.
+// EvaluateWorking runs the formula on the working values as they stand.
+// A formula error never escapes either: the value is 0, and the error is
+// reported to the player service (once per text there) while a player is
+// loaded. A value that is not a finite number counts as an error too, so no
+// infinite or undefined amount ever reaches a balance.
+//
+// Threading: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/records/IEconomyBindable.h"
+#include "economy/records/IEconomyEvaluable.h"
+#include "engine/Bundles.h"
+
+namespace Moorfield::Frameworks::Corvane {
+class CorvaneEquation;
+}
+
+class EconomyService;
+class EconomyVariable;
+class EconomyObject;
+
+class EconomyEquation : public Engine::Asset, public IEconomyEvaluable, public IEconomyBindable {
+public:
+    class EvaluationContext;
+    using CorvaneEquation = Moorfield::Frameworks::Corvane::CorvaneEquation;
+
+    // The stack text formula errors are reported under.
+    static constexpr const char* kErrorStack = "EconomyEquation.EvaluateWorking";
+
+    EconomyEquation();
+    // A bound equation leaves its service first.
+    ~EconomyEquation() override;
+
+    using Factory =
+        std::function<std::shared_ptr<EconomyEquation>(const std::string& name, const std::string& formula)>;
+
+    // A new in-memory equation with that name, its formula compiled at once
+    // (a text that does not compile leaves isCompiled false). An installed
+    // factory makes it instead.
+    static std::shared_ptr<EconomyEquation> Create(const std::string& name, const std::string& formula);
+    // Installs a factory for Create (an empty one removes it); tools and tests
+    // use it to see which equations are made.
+    static void SetFactory(Factory factory);
+
+    // The formula; null when the equation has none.
+    const std::shared_ptr<CorvaneEquation>& equation() const { return _equation; }
+    void SetEquation(std::shared_ptr<CorvaneEquation> equation);
+    // The formula's text; empty without one.
+    const std::string& formula() const;
+    // Whether the formula has compiled from its current text.
+    bool isCompiled() const;
+
+    // The economy variables and objects the formula names; reading either
+    // binds the equation first when it is not bound.
+    const std::vector<EconomyVariable*>& referencedEconomyVariables();
+    const std::vector<EconomyObject*>& referencedEconomyObjects();
+    // The referenced variables, then the referenced objects (binds first).
+    std::vector<IEconomyDependency*> dependencies() override;
+
+    // Asks the main service to enable (and so bind) this equation when it is
+    // not bound.
+    void BindIfUnbound();
+    void Bind(EconomyService& service) override;
+    void Unbind(EconomyService& service) override;
+    EconomyService* boundService() const { return _boundService; }
+
+    double EvaluateWorking(const EconomyContextValues* contextVariables,
+                           const EconomyContextValues* contextObjects) override;
+    // One evaluation pass with this equation as its target.
+    double Evaluate(const EconomyContextValues& contextVariables, bool ignoreModifiers = false);
+    double Evaluate();
+
+    void InvokeOnResultChanged();
+
+private:
+    friend void RegisterEconomyAssetTypes();
+
+    std::shared_ptr<CorvaneEquation> _equation;
+    std::vector<EconomyVariable*> _referencedEconomyVariables;
+    std::vector<EconomyObject*> _referencedEconomyObjects;
+    std::vector<Engine::Subscription> _dependencySubscriptions;
+    EconomyService* _boundService = nullptr;
+};

@@ -1,7 +1,0 @@
-#include "economy/repeaters/RepeaterState.h"
-
-MOORFIELD_GSOBJECT_TYPE(RepeaterState, Moorfield::GenericStore::GSObject, "RepeaterState");
-
-RepeaterState::RepeaterState() {
-    SetStartTimeUtc(Engine::DateTime::MinValue());
-}

@@ -1,0 +1,100 @@
+#include "events/records/EventBalanceData.h"
+
+#include "ads/records/AdBonusData.h"
+#include "data/DataLists.h"
+#include "data/records/DataReferences.h"
+#include "data/records/PromoConfigurationData.h"
+#include "economy/records/Economy.h"
+
+namespace {
+
+template <class T>
+class LinkReference : public Moorfield::Services::AssetManagement::AssetReference<T> {
+public:
+    using Moorfield::Services::AssetManagement::AssetReference<T>::AssetReference;
+    LinkReference() = default;
+};
+
+}  // namespace
+
+// The balance's references, under the names the event subsystem stores them by.
+class AssetReferenceSeasonDataList : public LinkReference<SeasonAssetReferenceDataList> {};
+class AssetReferenceBusinessDataList : public LinkReference<BusinessAssetReferenceDataList> {};
+class AssetReferenceCharacterDataList : public LinkReference<CharacterAssetReferenceDataList> {};
+class AssetReferencePromoConfigurationData : public LinkReference<PromoConfigurationData> {};
+class AssetReferenceGlobalPromoConfigurationData : public LinkReference<GlobalPromoConfigurationData> {};
+class AssetReferenceAdBonusData : public LinkReference<AdBonusData> {};
+
+struct EventBalanceData::Links {
+    AssetReferenceEconomy economy;
+    AssetReferenceSeasonDataList seasons;
+    AssetReferencePromoConfigurationData promoConfiguration;
+    AssetReferenceGlobalPromoConfigurationData globalPromoConfiguration;
+    AssetReferenceAdBonusData adBonusData;
+    AssetReferenceBusinessDataList businesses;
+    AssetReferenceCharacterDataList characters;
+};
+
+EventBalanceData::EventBalanceData() : _links(std::make_shared<Links>()) {}
+EventBalanceData::~EventBalanceData() = default;
+
+namespace {
+// A reference without a path names nothing: no load is tried.
+template <class R>
+auto Linked(R& reference) -> decltype(reference.asset()) {
+    return reference.IsAssetPathAssigned() ? reference.asset() : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<Economy> EventBalanceData::economy() {
+    return Linked(_links->economy);
+}
+std::shared_ptr<SeasonAssetReferenceDataList> EventBalanceData::seasons() {
+    return Linked(_links->seasons);
+}
+std::shared_ptr<PromoConfigurationData> EventBalanceData::promoConfiguration() {
+    return Linked(_links->promoConfiguration);
+}
+std::shared_ptr<GlobalPromoConfigurationData> EventBalanceData::globalPromoConfiguration() {
+    return Linked(_links->globalPromoConfiguration);
+}
+std::shared_ptr<AdBonusData> EventBalanceData::adBonusData() {
+    return Linked(_links->adBonusData);
+}
+std::shared_ptr<BusinessAssetReferenceDataList> EventBalanceData::businesses() {
+    return Linked(_links->businesses);
+}
+std::shared_ptr<CharacterAssetReferenceDataList> EventBalanceData::characters() {
+    return Linked(_links->characters);
+}
+
+void RegisterEventBalanceDataType() {
+    static const bool once = [] {
+        using Engine::Fields;
+        using Moorfield::Services::AssetManagement::RegisterReferenceType;
+        using L = EventBalanceData::Links;
+        Engine::RegisterBuiltInAssetTypes();
+        RegisterReferenceType<AssetReferenceSeasonDataList>("AssetReferenceSeasonDataList");
+        RegisterReferenceType<AssetReferenceBusinessDataList>("AssetReferenceBusinessDataList");
+        RegisterReferenceType<AssetReferenceCharacterDataList>("AssetReferenceCharacterDataList");
+        RegisterReferenceType<AssetReferencePromoConfigurationData>("AssetReferencePromoConfigurationData");
+        RegisterReferenceType<AssetReferenceGlobalPromoConfigurationData>(
+            "AssetReferenceGlobalPromoConfigurationData");
+        RegisterReferenceType<AssetReferenceAdBonusData>("AssetReferenceAdBonusData");
+        RegisterReferenceType<AssetReferenceEconomy>("AssetReferenceEconomy");
+        Fields::Register<EventBalanceData, Engine::Asset>(
+            "EventBalanceData",
+            {Fields::Field("_upsellDialogSeasonActivate", &EventBalanceData::_upsellDialogSeasonActivate),
+             Fields::Field("_timerTrunkIntervalSeconds", &EventBalanceData::_timerTrunkIntervalSeconds),
+             LinkedField("_economy", &EventBalanceData::_links, &L::economy),
+             LinkedField("_seasons", &EventBalanceData::_links, &L::seasons),
+             LinkedField("_promoConfiguration", &EventBalanceData::_links, &L::promoConfiguration),
+             LinkedField("_globalPromoConfiguration", &EventBalanceData::_links,
+                         &L::globalPromoConfiguration),
+             LinkedField("_adBonusData", &EventBalanceData::_links, &L::adBonusData),
+             LinkedField("_businesses", &EventBalanceData::_links, &L::businesses),
+             LinkedField("_characters", &EventBalanceData::_links, &L::characters)});
+        return true;
+    }();
+    (void)once;
+}

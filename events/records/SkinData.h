@@ -1,0 +1,28 @@
+#pragma once
+// The skin data assets: what an event dresses its characters, costumes,
+// businesses and seasons in. The event subsystem fills in what each shows.
+//
+// Threading: main thread only.
+
+#include "characters/records/CharacterData.h"
+#include "data/DataLists.h"
+#include "economy/records/BusinessData.h"
+#include "events/records/Skins.h"
+#include "goals/records/SeasonData.h"
+
+class PromoData;
+
+class CharacterSkinData : public AbstractSkin<AbstractCharacterData>, public ICharacterSkin {};
+class CostumeSkinData : public AbstractSkin<CostumeData>, public ICostumeSkin {};
+// A business skin's art and name come with the events subsystem.
+class BusinessSkinData : public AbstractSkin<BusinessData>, public IBusinessSkin {
+public:
+    std::shared_ptr<Engine::Sprite> iconSprite() const override { return nullptr; }
+    std::string displayName() const override { return {}; }
+};
+class EventBusinessSkinData : public BusinessSkinData {};
+class SeasonSkinData : public AbstractSkin<SeasonData>, public ISeasonSkin {};
+class PromoSkinData : public AbstractSkin<PromoData> {};
+
+// Registers the skin data assets. Idempotent.
+void RegisterSkinDataTypes();

@@ -1,0 +1,19 @@
+#pragma once
+// A season's entry for one of its businesses, as far as the businesses read
+// it: the breakpoints (customer levels that unlock rewards) and the price of
+// automatic collection. The goals subsystem fills in the rest.
+//
+// Threading: main thread.
+
+#include <vector>
+
+#include "data/records/EconomyEquationField.h"
+#include "economy/records/BusinessData.h"
+#include "engine/Bundles.h"
+
+class ActiveBusinessData : public Engine::Asset {
+public:
+    // In the order the season lists them (ascending level).
+    std::vector<BusinessData::Breakpoint> breakpoints;
+    EconomyEquationField autoCollectCost;
+};

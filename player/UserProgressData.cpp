@@ -1,5 +1,0 @@
-#include "player/UserProgressData.h"
-
-MOORFIELD_GSOBJECT_TYPE(UserProgressData, Moorfield::GenericStore::GSObject, "UserProgressData");
-
-UserProgressData::UserProgressData() = default;

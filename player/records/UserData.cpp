@@ -1,0 +1,63 @@
+#include "player/records/UserData.h"
+
+#include "app/boot/BaseGameController.h"
+#include "core/Debug.h"
+#include "player/records/AbTestNames.h"
+#include "player/records/User.h"
+
+MOORFIELD_GSOBJECT_TYPE(UserData, Moorfield::GenericStore::GSObject, "UserData");
+
+UserData::UserData() = default;
+
+std::shared_ptr<UserData> UserData::current() {
+    BaseGameController* controller = BaseGameController::instance();
+    if (controller == nullptr || !controller->user)
+        return nullptr;
+    return controller->user->userData();
+}
+
+const std::unordered_set<std::string>& UserData::AbTestNames() {
+    if (!_abTestNames) {
+        std::unordered_set<std::string> names;
+        for (const std::string& name : GetListProperty<std::string>(kAbTestNameSetKey))
+            names.insert(name);
+        _abTestNames = std::move(names);
+    }
+    return *_abTestNames;
+}
+
+bool UserData::TryAddNewAbTestName(const std::vector<std::string>* names) {
+    if (names == nullptr)
+        return false;
+    try {
+        AbTestNames();
+        for (const std::string& name : *names) {
+            if (name.empty() || _abTestNames->contains(name))
+                continue;
+            AddItemToListProperty(name, kAbTestNameSetKey);
+            _abTestNames->insert(name);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Moorfield::Core::Debug::LogErrorFormat("Failed to add new ab test name: {0}", e.what());
+        return false;
+    }
+}
+
+namespace PlayerAbTestNames {
+
+bool HasCurrentUserData() {
+    return UserData::current() != nullptr;
+}
+
+const std::unordered_set<std::string>* CurrentAbTestNames() {
+    const std::shared_ptr<UserData> data = UserData::current();
+    return data ? &data->AbTestNames() : nullptr;
+}
+
+bool TryAddNewAbTestName(const std::vector<std::string>& names) {
+    const std::shared_ptr<UserData> data = UserData::current();
+    return data != nullptr && data->TryAddNewAbTestName(&names);
+}
+
+}  // namespace PlayerAbTestNames

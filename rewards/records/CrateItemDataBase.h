@@ -1,0 +1,47 @@
+#pragma once
+// A crate item: one thing a crate can hold, made for a reward by the crate item
+// generator. The kinds of item come with the crates subsystem.
+//
+// Threading: main thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "player/records/UserDataContent.h"
+#include "player/records/UserDataCurrency.h"
+#include "rewards/records/CrateContentType.h"
+
+class CrateItemDataBase {
+public:
+    virtual ~CrateItemDataBase() = default;
+
+    // Whether the item can still be granted in that content mode (an owned
+    // character, costume or repeater cannot).
+    virtual bool CanReward(UserDataContent contentMode) const = 0;
+    // Whether the item unlocks something: a character, costume or repeater.
+    virtual bool IsUnlock() const = 0;
+    // What the item holds.
+    virtual CrateContentType GetCrateContentType() const = 0;
+
+    // The concrete item to grant: a random-card item resolves to one card
+    // item. Null means the item stands for itself.
+    virtual std::shared_ptr<CrateItemDataBase> GenerateReward() { return nullptr; }
+    // Draws a quantity between the values of the minimum and maximum
+    // reward-quantity equations and remembers it as generatedQuantity.
+    virtual double GenerateRewardItemQuantity() { return generatedQuantity; }
+    // The same draw, not remembered.
+    virtual double GetRewardItemQuantity() { return generatedQuantity; }
+    // The quantity generated for the current opening.
+    double generatedQuantity = 0;
+    // Grants `quantity` of the item to the player in that content mode, with
+    // the analytics labels.
+    virtual void RewardPlayer(double /*quantity*/, const std::string& /*source*/,
+                              const std::string& /*subSource*/, const std::string& /*itemType*/,
+                              const std::string& /*itemName*/, int32_t /*itemAmount*/,
+                              UserDataContent /*contentMode*/) {}
+    // The currency the item grants; None for every item that grants no currency.
+    virtual UserDataCurrency GetCurrencyType() const { return UserDataCurrency::None; }
+    // Replaces the reward-quantity bounds by constant equations of these values.
+    virtual void SetRewardQuantityEquations(double /*minimum*/, double /*maximum*/) {}
+};

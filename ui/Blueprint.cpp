@@ -1,7 +1,0 @@
-#include "ui/Blueprint.h"
-
-#include "engine/Bundles.h"
-
-void RegisterBlueprintTypes() {
-    Engine::RegisterBuiltInAssetTypes();
-}

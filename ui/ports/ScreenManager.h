@@ -1,0 +1,36 @@
+#pragma once
+// The scene's screen and dialog manager, as the earlier subsystems use it: it
+// opens dialogs by lookup key. The manager itself comes with the screens
+// subsystem, which installs it; until then (and in tests that install none)
+// instance() is null.
+//
+// Threading: main thread.
+
+#include <functional>
+#include <string>
+
+#include "ui/records/ScreenID.h"
+
+namespace Engine {
+class Component;
+}
+
+class ScreenManager {
+public:
+    using DialogReady = std::function<void(Engine::Component* dialog)>;
+
+    virtual ~ScreenManager() = default;
+
+    static ScreenManager* instance();
+    // Installs the manager (null removes it). The caller keeps ownership.
+    static void SetInstance(ScreenManager* manager);
+
+    // Opens the dialog of the lookup key asynchronously and calls onReady with
+    // its component once it exists, for the caller to fill. A dialog whose
+    // layer is in use is refused with an error log.
+    virtual void ShowDialogAsync(const std::string& lookupKey, bool showOverlay, bool fullScreen,
+                                 DialogReady onReady, int layer = -1) = 0;
+    // The screen of that id, made and remembered when it does not exist yet;
+    // null when the manager has none.
+    virtual Engine::Component* GetScreenFromScreenID(ScreenID /*id*/) { return nullptr; }
+};

@@ -1,0 +1,7 @@
+#include "ui/records/Blueprint.h"
+
+#include "engine/Bundles.h"
+
+void RegisterBlueprintTypes() {
+    Engine::RegisterBuiltInAssetTypes();
+}
