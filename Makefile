@@ -4,11 +4,9 @@
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock')
 
-# The compiler cache sees paths relative to the project root and ignores the
-# build folder's absolute path, so a fresh clone elsewhere hits what the last
-# build filled (debug paths are made relative by -fdebug-prefix-map).
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_NOHASHDIR := 1
+# The compiler cache's settings (paths relative to the project root) live in
+# the presets' environment, so a plain `cmake --build --preset test` hits the
+# cache as these targets do.
 JOBS ?= $(shell nproc)
 
 .PHONY: deps test tsan bench fuzz run clean
