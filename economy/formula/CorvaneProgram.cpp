@@ -617,7 +617,7 @@ double CorvaneProgram::Execute(CorvaneEquation& equation, double* spill) {
         NEXT();                                       \
     }
 
-    goto* ip->label;
+    goto * ip->label;
 op_Const:
     *spill++ = top;
     top = ip->k;
@@ -659,7 +659,7 @@ op_AndJump:
     if (top == 0.0) {
         top = 0.0;
         ip = code + ip->a;
-        goto* ip->label;
+        goto * ip->label;
     }
     top = *--spill;
     NEXT();
@@ -667,7 +667,7 @@ op_OrJump:
     if (top != 0.0) {
         top = 1.0;
         ip = code + ip->a;
-        goto* ip->label;
+        goto * ip->label;
     }
     top = *--spill;
     NEXT();
