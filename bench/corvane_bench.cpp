@@ -6,15 +6,20 @@
 // in turn), and both sides read them from the same memory, bound by address:
 // no result of one evaluation can serve the next, on either side. Each side
 // runs on one core. The ratio table at the end compares the two within this
-// one run, after a check that both give the same value on every row.
+// one run, after a check that both give the same value on every row. Our
+// powers of a constant base read whole exponents from a table of that base's
+// powers made when the formula compiles (never from an evaluation); the end
+// of the run prints how often they did over the rows.
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,6 +202,17 @@ void BM_LibraryPowerAlone(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same for log(cash + 1).
+void BM_LibraryLogAlone(benchmark::State& state) {
+    BoundContext context;
+    unsigned step = 0;
+    for (auto _ : state) {
+        context.Fill(++step);
+        benchmark::DoNotOptimize(std::log(context.values[12] + 1));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 constexpr int kFormulaCount = static_cast<int>(sizeof kFormulas / sizeof kFormulas[0]);
 
 // Each formula's two runs take turns, five times over, and each side's best
@@ -212,8 +228,10 @@ void RegisterRaces() {
             benchmark::RegisterBenchmark(("BM_MuParser/" + name).c_str(), BM_MuParser, i);
         }
     }
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < kRounds; ++round) {
         benchmark::RegisterBenchmark("BM_LibraryPowerAlone", BM_LibraryPowerAlone);
+        benchmark::RegisterBenchmark("BM_LibraryLogAlone", BM_LibraryLogAlone);
+    }
 }
 
 // A per-call context of one working value, as the economy passes a level.
@@ -275,11 +293,20 @@ public:
     std::map<std::string, double> rates;
 };
 
+// Per formula, over one pass of the rows: the powers of a constant base that
+// were read from their table, and those computed.
+struct TableUse {
+    uint64_t read = 0;
+    uint64_t computed = 0;
+};
+TableUse tableUse[sizeof kFormulas / sizeof kFormulas[0]];
+
 // Both sides must give the same numbers on every row of inputs, or the race
 // means nothing.
 bool SameResults() {
     bool same = true;
-    for (const Formula& formula : kFormulas) {
+    for (size_t f = 0; f < std::size(kFormulas); ++f) {
+        const Formula& formula = kFormulas[f];
         CorvaneFixture ours(formula);
         MuParserFixture theirs(formula);
         int mismatches = 0;
@@ -294,6 +321,8 @@ bool SameResults() {
             }
         }
         same = same && mismatches == 0;
+        const CorvaneProgram* program = ours.equation->compiledProgram();
+        tableUse[f] = {program->tablePowers(), program->computedTablePowers()};
     }
     return same;
 }
@@ -331,6 +360,26 @@ int main(int argc, char** argv) {
             "the C library's power alone: %.0f/s; the most any evaluator calling it can lead muparser "
             "on cost_power: %.2fx\n",
             power->second, power->second / theirsPower->second);
+    const auto log = reporter.rates.find("BM_LibraryLogAlone");
+    const auto theirsLog = reporter.rates.find("BM_MuParser/log_cash");
+    if (log != reporter.rates.end() && theirsLog != reporter.rates.end())
+        std::printf(
+            "the C library's log alone: %.0f/s; the most any evaluator calling it can lead muparser "
+            "on log_cash: %.2fx\n",
+            log->second, log->second / theirsLog->second);
+    // A power of a constant base reads a whole exponent from a table of that
+    // base's powers made when the formula compiles; how often it did so over
+    // the rows of the race (the same rows, in the same proportions).
+    std::printf("powers of a constant base read from their table, over the %d rows:\n", kSteps);
+    for (int i = 0; i < kFormulaCount; ++i) {
+        const TableUse& use = tableUse[i];
+        if (use.read + use.computed == 0)
+            continue;
+        std::printf("  %-16s %6llu of %6llu (%.1f%%)\n", kFormulas[i].name,
+                    static_cast<unsigned long long>(use.read),
+                    static_cast<unsigned long long>(use.read + use.computed),
+                    100.0 * double(use.read) / double(use.read + use.computed));
+    }
     const auto compile = reporter.rates.find("BM_CorvaneParseAndCompile10000");
     if (compile != reporter.rates.end()) {
         std::printf("parse and compile of 10000 formulas: %.2f ms\n", 10000.0 / compile->second * 1000.0);

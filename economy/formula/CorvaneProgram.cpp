@@ -86,7 +86,7 @@ public:
             Step();
         Emit(Op::Return);
         program_.maxDepth_ = MaxDepth();
-        GivePowersTheirMemos();
+        GivePowersTheirTables();
     }
 
 private:
@@ -108,7 +108,7 @@ private:
     using Instruction = CorvaneProgram::Instruction;
     std::vector<Instruction>& code() { return program_.code_; }
 
-    void Emit(Op op, uint32_t a = 0, double k = 0, uint32_t b = 0) { code().push_back({op, a, b, 0, k}); }
+    void Emit(Op op, uint32_t a = 0, double k = 0, uint32_t b = 0) { code().push_back({op, a, b, k}); }
     void EmitConstant(size_t start, double value) {
         code().resize(start);
         Emit(Op::Const, 0, value);
@@ -349,16 +349,12 @@ private:
         return (op >= static_cast<int>(Op::LessS) && op <= static_cast<int>(Op::GreaterKV)) ||
                code().back().op == Op::Negate || code().back().op == Op::ToBool;
     }
-    static bool IsPower(Op op) {
-        return static_cast<int>(op) >= static_cast<int>(Op::PowerS) &&
-               static_cast<int>(op) <= static_cast<int>(Op::PowerKV);
-    }
-    void GivePowersTheirMemos() {
+    void GivePowersTheirTables() {
         for (Instruction& instruction : program_.code_) {
-            if (!IsPower(instruction.op))
+            if (instruction.op != Op::PowerKV && instruction.op != Op::PowerRK)
                 continue;
-            instruction.c = static_cast<uint32_t>(program_.powers_.size());
-            program_.powers_.emplace_back();
+            program_.tables_.push_back(PowerTable::For(instruction.k));
+            instruction.table = program_.tables_.back()->values();
         }
     }
 
@@ -460,15 +456,53 @@ bool CorvaneProgram::isConstant() const {
     return code_.size() == 2 && code_[0].op == Op::Const;
 }
 
+bool CorvaneProgram::ReadsSlotA(Op op) {
+    if (op == Op::Variable)
+        return true;
+    const int code = static_cast<int>(op);
+    if (code < static_cast<int>(Op::AddS) || code > static_cast<int>(Op::GreaterKV))
+        return false;
+    const int form = (code - static_cast<int>(Op::AddS)) % 7;
+    return form == V || form == VK || form == VV || form == KV;
+}
+
+bool CorvaneProgram::ReadsSlotB(Op op) {
+    const int code = static_cast<int>(op);
+    return code >= static_cast<int>(Op::AddS) && code <= static_cast<int>(Op::GreaterKV) &&
+           (code - static_cast<int>(Op::AddS)) % 7 == VV;
+}
+
 void CorvaneProgram::Revalidate(CorvaneEquation& equation) {
+    bool changed = false;
     for (VariableSlot& slot : variables_) {
         if (slot.generation == slot.entry->generation)
             continue;
         slot.generation = slot.entry->generation;
         ICorvaneEquationContext* context = slot.entry->context;
         slot.address = context ? context->VariableAddress(slot.name) : nullptr;
+        changed = true;
     }
     validated_ = equation.generations_;
+    if (!changed)
+        return;
+    // Instructions are rewritten in place: a run under way (this one, or an
+    // outer one of a nested evaluation) reads the new addresses at its next
+    // instruction.
+    for (Instruction& instruction : code_) {
+        if (ReadsSlotA(instruction.op))
+            instruction.x = variables_[instruction.a].address;
+        if (ReadsSlotB(instruction.op))
+            instruction.y = variables_[instruction.b].address;
+    }
+}
+
+void CorvaneProgram::Prepare(CorvaneEquation& equation, const void* const* labels) {
+    if (!threaded_) {
+        for (Instruction& instruction : code_)
+            instruction.label = labels[static_cast<uint8_t>(instruction.op)];
+        threaded_ = true;
+    }
+    Revalidate(equation);
 }
 
 inline void CorvaneProgram::AfterCallOut(CorvaneEquation& equation) {
@@ -509,93 +543,87 @@ double CorvaneProgram::RunOnHeapStack(CorvaneEquation& equation) {
     return Execute(equation, stack.data());
 }
 
-namespace {
-
-// The power of a Power form, through its memo.
-inline double MemoPower(CorvaneProgram::PowerMemo& memo, double base, double exponent) {
-    const auto baseBits = std::bit_cast<uint64_t>(base);
-    const auto exponentBits = std::bit_cast<uint64_t>(exponent);
-    if (baseBits == memo.base && exponentBits == memo.exponent)
-        return memo.value;
-    const double value = Power(base, exponent);
-    memo.base = baseBits;
-    memo.exponent = exponentBits;
-    memo.value = value;
-    return value;
+inline double CorvaneProgram::TablePower(const double* values, double base, double exponent) {
+    size_t index;
+    if (PowerTable::Holds(exponent, index)) [[likely]] {
+        ++tablePowers_;
+        return values[index];
+    }
+    ++computedTablePowers_;
+    return Power(base, exponent);
 }
 
-}  // namespace
-
-// Threaded dispatch: each instruction jumps straight to the next one's code.
-// The top of the stack lives in `top` (a register); `spill` is where the value
-// beneath it goes when another is pushed. The first push spills a value that
-// was never set, which no instruction reads: the spill area holds at most
-// maxDepth_ values either way.
+// Threaded dispatch: each instruction jumps straight to the next one's code,
+// whose address it carries. The top of the stack lives in `top` (a register);
+// `spill` is where the value beneath it goes when another is pushed. The first
+// push spills a value that was never set, which no instruction reads: the
+// spill area holds at most maxDepth_ values either way.
 double CorvaneProgram::Execute(CorvaneEquation& equation, double* spill) {
 #define CORVANE_PROGRAM_OP_LABEL(name) &&op_##name,
     static const void* const kLabels[] = {CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_LABEL)};
 #undef CORVANE_PROGRAM_OP_LABEL
+    if (equation.generations_ != validated_) [[unlikely]]
+        Prepare(equation, kLabels);
     const Instruction* const code = code_.data();
     const Instruction* ip = code;
     const VariableSlot* const variables = variables_.data();
-    PowerMemo* const powers = powers_.data();
     double top = 0;
-#define NEXT() goto* kLabels[static_cast<uint8_t>((++ip)->op)]
-#define READ(slot) ReadVariable(equation, variables[slot])
-#define CORVANE_BINARY(NAME, EXPRESSION) \
-    op_##NAME##S : {                     \
-        const double l = *--spill;       \
-        const double r = top;            \
-        top = (EXPRESSION);              \
-        NEXT();                          \
-    }                                    \
-    op_##NAME##K : {                     \
-        const double l = top, r = ip->k; \
-        top = (EXPRESSION);              \
-        NEXT();                          \
-    }                                    \
-    op_##NAME##V : {                     \
-        const double l = top;            \
-        const double r = READ(ip->a);    \
-        top = (EXPRESSION);              \
-        NEXT();                          \
-    }                                    \
-    op_##NAME##RK : {                    \
-        const double l = ip->k, r = top; \
-        top = (EXPRESSION);              \
-        NEXT();                          \
-    }                                    \
-    op_##NAME##VK : {                    \
-        const double l = READ(ip->a);    \
-        const double r = ip->k;          \
-        *spill++ = top;                  \
-        top = (EXPRESSION);              \
-        NEXT();                          \
-    }                                    \
-    op_##NAME##VV : {                    \
-        const double l = READ(ip->a);    \
-        const double r = READ(ip->b);    \
-        *spill++ = top;                  \
-        top = (EXPRESSION);              \
-        NEXT();                          \
-    }                                    \
-    op_##NAME##KV : {                    \
-        const double l = ip->k;          \
-        const double r = READ(ip->a);    \
-        *spill++ = top;                  \
-        top = (EXPRESSION);              \
-        NEXT();                          \
+#define NEXT() goto*(++ip)->label
+#define READ_A() (ip->x ? *ip->x : ReadVariableSlow(equation, variables[ip->a]))
+#define READ_B() (ip->y ? *ip->y : ReadVariableSlow(equation, variables[ip->b]))
+// BY_CONSTANT computes the forms whose left operand is the constant k.
+#define CORVANE_BINARY(NAME, EXPRESSION, BY_CONSTANT) \
+    op_##NAME##S : {                                  \
+        const double l = *--spill;                    \
+        const double r = top;                         \
+        top = (EXPRESSION);                           \
+        NEXT();                                       \
+    }                                                 \
+    op_##NAME##K : {                                  \
+        const double l = top, r = ip->k;              \
+        top = (EXPRESSION);                           \
+        NEXT();                                       \
+    }                                                 \
+    op_##NAME##V : {                                  \
+        const double l = top;                         \
+        const double r = READ_A();                    \
+        top = (EXPRESSION);                           \
+        NEXT();                                       \
+    }                                                 \
+    op_##NAME##RK : {                                 \
+        const double l = ip->k, r = top;              \
+        top = (BY_CONSTANT);                          \
+        NEXT();                                       \
+    }                                                 \
+    op_##NAME##VK : {                                 \
+        const double l = READ_A();                    \
+        const double r = ip->k;                       \
+        *spill++ = top;                               \
+        top = (EXPRESSION);                           \
+        NEXT();                                       \
+    }                                                 \
+    op_##NAME##VV : {                                 \
+        const double l = READ_A();                    \
+        const double r = READ_B();                    \
+        *spill++ = top;                               \
+        top = (EXPRESSION);                           \
+        NEXT();                                       \
+    }                                                 \
+    op_##NAME##KV : {                                 \
+        const double l = ip->k;                       \
+        const double r = READ_A();                    \
+        *spill++ = top;                               \
+        top = (BY_CONSTANT);                          \
+        NEXT();                                       \
     }
 
-    if (equation.generations_ != validated_)
-        Revalidate(equation);
-    goto* kLabels[static_cast<uint8_t>(ip->op)];
+    goto * ip->label;
 op_Const:
     *spill++ = top;
     top = ip->k;
     NEXT();
 op_Variable : {
-    const double value = READ(ip->a);
+    const double value = READ_A();
     *spill++ = top;
     top = value;
     NEXT();
@@ -612,17 +640,17 @@ op_Negative:
 op_Negate:
     top = top == 0.0 ? 1.0 : 0.0;
     NEXT();
-    CORVANE_BINARY(Add, l + r)
-    CORVANE_BINARY(Subtract, l - r)
-    CORVANE_BINARY(Multiply, l * r)
-    CORVANE_BINARY(Divide, l / r)
-    CORVANE_BINARY(Power, MemoPower(powers[ip->c], l, r))
-    CORVANE_BINARY(Less, l < r ? 1.0 : 0.0)
-    CORVANE_BINARY(LessEqual, l <= r ? 1.0 : 0.0)
-    CORVANE_BINARY(Equal, l == r ? 1.0 : 0.0)
-    CORVANE_BINARY(NotEqual, l != r ? 1.0 : 0.0)
-    CORVANE_BINARY(GreaterEqual, l >= r ? 1.0 : 0.0)
-    CORVANE_BINARY(Greater, l > r ? 1.0 : 0.0)
+    CORVANE_BINARY(Add, l + r, l + r)
+    CORVANE_BINARY(Subtract, l - r, l - r)
+    CORVANE_BINARY(Multiply, l * r, l * r)
+    CORVANE_BINARY(Divide, l / r, l / r)
+    CORVANE_BINARY(Power, Power(l, r), TablePower(ip->table, l, r))
+    CORVANE_BINARY(Less, l < r ? 1.0 : 0.0, l < r ? 1.0 : 0.0)
+    CORVANE_BINARY(LessEqual, l <= r ? 1.0 : 0.0, l <= r ? 1.0 : 0.0)
+    CORVANE_BINARY(Equal, l == r ? 1.0 : 0.0, l == r ? 1.0 : 0.0)
+    CORVANE_BINARY(NotEqual, l != r ? 1.0 : 0.0, l != r ? 1.0 : 0.0)
+    CORVANE_BINARY(GreaterEqual, l >= r ? 1.0 : 0.0, l >= r ? 1.0 : 0.0)
+    CORVANE_BINARY(Greater, l > r ? 1.0 : 0.0, l > r ? 1.0 : 0.0)
 op_NaN2:
     --spill;
     top = kNaN;
@@ -631,7 +659,7 @@ op_AndJump:
     if (top == 0.0) {
         top = 0.0;
         ip = code + ip->a;
-        goto* kLabels[static_cast<uint8_t>(ip->op)];
+        goto * ip->label;
     }
     top = *--spill;
     NEXT();
@@ -639,7 +667,7 @@ op_OrJump:
     if (top != 0.0) {
         top = 1.0;
         ip = code + ip->a;
-        goto* kLabels[static_cast<uint8_t>(ip->op)];
+        goto * ip->label;
     }
     top = *--spill;
     NEXT();
@@ -675,7 +703,8 @@ op_Call : {
 op_Return:
     return top;
 #undef CORVANE_BINARY
-#undef READ
+#undef READ_B
+#undef READ_A
 #undef NEXT
 }
 

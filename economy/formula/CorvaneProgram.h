@@ -14,7 +14,12 @@
 // - Every name gets a slot bound to the equation's entry for that name. A slot
 //   remembers the context and value address it found, and is trusted only
 //   while the entry has not changed since: any registration change is seen by
-//   the next read, and an unchanged one costs no string look-up.
+//   the next read, and an unchanged one costs no string look-up. The
+//   instructions that read a name carry its address themselves, rewritten
+//   whenever the slots are brought up to date.
+// - A power whose base is a constant reads whole exponents from a table of
+//   that base's powers made at compile time (PowerTable.h); nothing an
+//   evaluation computes is ever kept for another.
 // - Evaluation order is the tree's: left before right, each name read where it
 //   stands, so the same errors come first.
 //
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/formula/PowerTable.h"
 #include "economy/formula/SyntaxTree.h"
 
 namespace Moorfield::Frameworks::Corvane {
@@ -68,6 +74,10 @@ public:
     // formula folded to one constant.
     size_t size() const { return code_.size(); }
     bool isConstant() const;
+    // How many powers of a constant base were read from their table, and how
+    // many were computed (the exponent not a whole number the table holds).
+    uint64_t tablePowers() const { return tablePowers_; }
+    uint64_t computedTablePowers() const { return computedTablePowers_; }
 
     // Const pushes k; Variable and Object push slot a. A two-operand operator
     // comes in seven forms, by where its operands are: S both on the stack; K
@@ -80,7 +90,7 @@ public:
     // else drop it; ToBool: top becomes 1 when not 0, else 0. CheckFunction:
     // function slot a must name a registered function. Call1 and Call2 call
     // function slot a with the top one or two values; Call: call site a.
-    // Every Power form keeps its last operands and result in memo c.
+    // PowerKV and PowerRK, whose base is the constant k, have its table.
 // clang-format off
 #define CORVANE_PROGRAM_FORMS(X, NAME) \
     X(NAME##S) X(NAME##K) X(NAME##V) X(NAME##RK) X(NAME##VK) X(NAME##VV) X(NAME##KV)
@@ -98,24 +108,18 @@ public:
     enum class Op : uint8_t { CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_ENUM) };
 #undef CORVANE_PROGRAM_OP_ENUM
     enum Form : uint8_t { S = 0, K = 1, V = 2, RK = 3, VK = 4, VV = 5, KV = 6 };
+    // `label` is where the interpreter's code for op begins (set before the
+    // first run: the code is threaded); `x` and `y` are the value addresses of
+    // variable slots a and b when their contexts give one, else null.
     struct Instruction {
         Op op;
         uint32_t a = 0;
         uint32_t b = 0;
-        uint32_t c = 0;
         double k = 0;
-    };
-
-    // The operands' bits and the result of a power's last evaluation. The
-    // power function depends on its operands only, so a repeat with the same
-    // bits (the common case: a cost shown every frame at an unchanged level)
-    // takes the result without calling it; bits rather than values, because
-    // pow(-0, -1) and pow(+0, -1) differ. It starts as NaN over NaN, which is
-    // the right answer for those operands.
-    struct PowerMemo {
-        uint64_t base = 0x7ff8000000000000u;
-        uint64_t exponent = 0x7ff8000000000000u;
-        double value = std::numeric_limits<double>::quiet_NaN();
+        const void* label = nullptr;
+        const double* x = nullptr;
+        const double* y = nullptr;
+        const double* table = nullptr;
     };
 
 private:
@@ -150,24 +154,32 @@ private:
     // Brings the slots whose entries changed up to date. Runs before a run when
     // the equation's look-up changed since the last check, and after every call
     // out of the program (a context or a function may change registrations).
-    void Revalidate(CorvaneEquation& equation);
+    [[gnu::cold, gnu::noinline]] void Revalidate(CorvaneEquation& equation);
+    // Before the first run the code is threaded with the interpreter's labels;
+    // then the slots are checked.
+    [[gnu::cold, gnu::noinline]] void Prepare(CorvaneEquation& equation, const void* const* labels);
     void AfterCallOut(CorvaneEquation& equation);
-    double ReadVariable(CorvaneEquation& equation, const VariableSlot& slot) {
-        const double* address = slot.address;
-        return address ? *address : ReadVariableSlow(equation, slot);
-    }
-    double ReadVariableSlow(CorvaneEquation& equation, const VariableSlot& slot);
-    double ReadObject(CorvaneEquation& equation, const ObjectSlot& slot);
+    [[gnu::noinline]] double ReadVariableSlow(CorvaneEquation& equation, const VariableSlot& slot);
+    [[gnu::noinline]] double ReadObject(CorvaneEquation& equation, const ObjectSlot& slot);
+    double TablePower(const double* values, double base, double exponent);
+    // Whether op reads variable slot a (b) of its instruction.
+    static bool ReadsSlotA(Op op);
+    static bool ReadsSlotB(Op op);
 
     std::vector<Instruction> code_;
     std::vector<VariableSlot> variables_;
     std::vector<ObjectSlot> objects_;
     std::vector<FunctionSlot> functions_;
     std::vector<CallSite> calls_;
-    std::vector<PowerMemo> powers_;
+    std::vector<std::shared_ptr<const PowerTable>> tables_;
     size_t maxDepth_ = 0;
     size_t functionChecks_ = 0;  // CheckFunction instructions still in the code
-    uint64_t validated_ = 0;     // the equation's look-up generation the slots were checked at
+    // The equation's look-up generation the slots were checked at; none at
+    // first, so that the first run prepares the code.
+    uint64_t validated_ = UINT64_MAX;
+    bool threaded_ = false;
+    uint64_t tablePowers_ = 0;
+    uint64_t computedTablePowers_ = 0;
 };
 
 }  // namespace Moorfield::Frameworks::Corvane

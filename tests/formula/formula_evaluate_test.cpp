@@ -454,10 +454,11 @@ TEST(FormulaEvaluateTest, ReferencesUnderMinusAndNot) {
     EXPECT_EQ(equation->objectReferences(), (std::vector<std::string>{"o", "p"}));
 }
 
-// A power remembers its last operands and result: a change of either operand,
-// down to the sign of a zero, must give the power of the new ones. Each form of
-// the operator (operands on the stack, in the instruction, or names) is run
-// over a sequence of values with repeats and compared with the tree.
+// A power follows its operands: a change of either operand, down to the sign
+// of a zero, gives the power of the new ones. Each form of the operator
+// (operands on the stack, in the instruction, or names; a constant base reads
+// whole exponents from its table) is run over a sequence of values with
+// repeats and compared with the tree.
 TEST(FormulaEvaluateTest, PowersFollowTheirOperands) {
     const char* const texts[] = {"a ^ b",       "a ^ 3",       "2 ^ b",         "(a + 0) ^ b", "(a + 0) ^ 2",
                                  "2 ^ (b + 0)", "a ^ (b + 0)", "(a+0) ^ (b+0)", "a ^ b ^ a",   "-a ^ b"};
@@ -537,6 +538,38 @@ TEST(FormulaEvaluateTest, CallsThatChangeRegistrations) {
     equation->AddGlobalVariableContext(&first);
     equation->SetCurrentEquationSource("x + f(x) + x");
     EXPECT_EQ(equation->Evaluate(), 102) << "1 + 1, then x from the context f registered";
+}
+
+// The instructions carry the addresses of the values they read: a change of
+// registrations during the run reaches every form that reads a name, one
+// name or two, on either side of its operator.
+TEST(FormulaEvaluateTest, EveryFormReadsTheNamesRegisteredDuringTheRun) {
+    struct Case {
+        const char* text;
+        double expected;  // with x = 10, y = 20, from the context f registers
+    };
+    const Case cases[] = {
+        {"f(0) + x", 10},        {"f(0) + (x - 1)", 9},       {"f(0) + (1 - x)", -9},
+        {"f(0) + (x * y)", 200}, {"f(0) + (y - x) * x", 100}, {"f(0) + (2 ^ x)", 1024},
+        {"f(0) + (x ^ 2)", 100}, {"f(0) < 1 && x > 5", 1},    {"f(0) + (0 + x) / y", 0.5},
+    };
+    for (const Case& c : cases) {
+        SimpleCorvaneEquationContext first{{"x", 1.0}, {"y", 2.0}};
+        SimpleCorvaneEquationContext second{{"x", 10.0}, {"y", 20.0}};
+        auto equation = CorvaneEquation::Create(c.text);
+        equation->AddGlobalVariableContext(&first);
+        CorvaneEquation* e = equation.get();
+        equation->RegisterFunction("f", CorvaneFunction(1, [&, e](std::span<const double>) {
+                                       e->RemoveGlobalVariableContext(&first);
+                                       e->AddGlobalVariableContext(&second);
+                                       return 0.0;
+                                   }));
+        EXPECT_EQ(equation->Evaluate(), c.expected) << c.text;
+        // The next run starts from the first context again.
+        equation->RemoveGlobalVariableContext(&second);
+        equation->AddGlobalVariableContext(&first);
+        EXPECT_EQ(equation->Evaluate(), c.expected) << c.text << ", again";
+    }
 }
 
 // floor and ceil may run as one rounding instruction where the processor has
