@@ -2,7 +2,7 @@
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
 #include "characters/records/RepeaterUpgradePerk.h"
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/RepeaterData.h"
 #include "player/ports/UserDataService.h"

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/tasks/TaskManager.h"
-#include "data/DataLists.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreBlueprintFactories.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "data/records/Denomination.h"
 #include "data/records/FeatureConfigurationData.h"

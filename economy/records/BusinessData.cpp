@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
-#include "data/DataLists.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/business/AbstractBusiness.h"
 #include "economy/records/EconomyAssetLink.h"

@@ -14,8 +14,8 @@
 
 #include "engine/DateTime.h"
 #include "engine/Event.h"
-#include "save/GSObject.h"
-#include "save/GSObjectTypes.h"
+#include "save/records/GSObject.h"
+#include "save/records/GSObjectTypes.h"
 
 class TradeData;
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/Debug.h"
-#include "data/DataLists.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataLists.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/EconomyProviderType.h"
 #include "economy/records/RepeaterData.h"
