@@ -54,6 +54,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
+#include "economy/business/PlayerBusinessLookup.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -380,6 +381,7 @@ int main(int argc, char** argv) {
     RegisterGameDataTypes();
     Game::LocalUserDataService player;
     UserDataService::SetInstance(&player);
+    AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
     Game::LocalUserService playerService;
     UserService::SetInstance(&playerService);
     Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;

@@ -278,10 +278,12 @@ public:
     const UnlockCosts* GetUnlockCostsByRarity(const AbstractCharacterData& characterData) const;
     // The cards granted with a newly unlocked character; 0 for none or no match.
     int32_t GetCardRewardForUnlockedCharacter(const CharacterData* characterData) const;
-    // The weighting of a rarity in a world (remote settings when enabled);
-    // none outside Permanent and TimeLimitedEvent.
+    // The weighting of a rarity in a world (the remote configuration's
+    // settings, which the caller passes, when enabled); none outside Permanent
+    // and TimeLimitedEvent.
     std::optional<RandomCardWeighting> GetRandomContentSpecificCardWeighting(
-        ItemRarity rarity, UserDataContent contentMode) const;
+        ItemRarity rarity, UserDataContent contentMode,
+        const RandomCardWeightingConfigurationData::RemoteSettings& remote = {}) const;
     // Premium-currency prices of missing cards and liquor (unrounded).
     double GetMissingBusinessCardZoltcoinCost(int32_t missingCards) const;
     double GetMissingCommonCharacterCardZoltcoinCost(int32_t missingCards) const;

@@ -89,22 +89,33 @@ std::optional<UpgradeCosts> AbstractBusiness::GetUpgradeCosts() {
     return service->GetUpgradeCosts(GetRarity(), cardUpgradeLevel() - 1, UpgradeableType::Business);
 }
 
+namespace {
+
+// The skin the game data shows the business's design data in.
+std::shared_ptr<IBusinessSkin> SkinOf(const std::shared_ptr<AbstractBusinessData>& data) {
+    return DataManager::instance()->GetSkin(data);
+}
+
+}  // namespace
+
 std::string AbstractBusiness::GetDisplayName() {
     if (!_abstractBusinessDataCache)
         return {};
-    const auto skin = DataManager::instance()->GetSkin(_abstractBusinessDataCache);
+    const auto skin = SkinOf(_abstractBusinessDataCache);
     return skin ? skin->displayName() : std::string();
 }
 
 std::string AbstractBusiness::GetDescription() {
     if (!_abstractBusinessDataCache)
         return {};
-    const auto skin = DataManager::instance()->GetSkin(_abstractBusinessDataCache);
+    const auto skin = SkinOf(_abstractBusinessDataCache);
     return skin ? skin->fullName() : std::string();
 }
 
 std::shared_ptr<Engine::Sprite> AbstractBusiness::GetCardSprite() {
-    return _abstractBusinessDataCache ? _abstractBusinessDataCache->GetDisplayIcon() : nullptr;
+    return _abstractBusinessDataCache
+               ? _abstractBusinessDataCache->GetDisplayIcon(SkinOf(_abstractBusinessDataCache))
+               : nullptr;
 }
 
 void AbstractBusiness::Upgrade(bool isFree) {
@@ -120,9 +131,10 @@ void AbstractBusiness::Upgrade(bool isFree) {
         static const std::string source = "Renovate Business";
         const UserDataContent content = service->contentMode();
         if (costs->cards() > 0)
-            service->RemoveCards(_abstractBusinessDataCache->GetLegacyCardType(), costs->cards(), true,
-                                 source, _abstractBusinessDataCache->displayName(), "business", assetName,
-                                 newLevel, content);
+            service->RemoveCards(
+                _abstractBusinessDataCache->GetLegacyCardType(), costs->cards(), true, source,
+                _abstractBusinessDataCache->displayName(SkinOf(_abstractBusinessDataCache), content),
+                "business", assetName, newLevel, content);
         if (costs->liquor() > 0)
             service->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(), true, source, "", "business",
                                     "", assetName, "", newLevel, 0, content);

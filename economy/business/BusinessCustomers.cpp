@@ -30,6 +30,12 @@ double ValueOf(const std::shared_ptr<EconomyVariable>& variable) {
     return variable ? variable->Evaluate() : 0.0;
 }
 
+// The game data's core configuration, whose equations every business shares.
+const CoreConfigurationData* CoreConfiguration() {
+    const DataManager* data = DataManager::instance();
+    return data != nullptr ? data->coreConfigurationData() : nullptr;
+}
+
 }  // namespace
 
 BusinessData* Business::businessData() const {
@@ -75,8 +81,9 @@ void Business::AddCustomers(int32_t quantity, double cost) {
 }
 
 double Business::GetLevelUpgradeCost(int32_t upgradeLevel, int32_t offset) {
-    return _abstractBusinessDataCache ? _abstractBusinessDataCache->GetUpgradeCost(upgradeLevel, offset, 1.0)
-                                      : 0.0;
+    return _abstractBusinessDataCache
+               ? _abstractBusinessDataCache->GetUpgradeCost(CoreConfiguration(), upgradeLevel, offset, 1.0)
+               : 0.0;
 }
 
 // --- breakpoints -------------------------------------------------------------------
@@ -317,26 +324,26 @@ double Business::GetCurrentPayout() {
 
 double Business::RecalculateTimer() {
     const BusinessData* data = businessData();
-    return data ? data->GetTimerDuration(level(), _timerReductionMultiplier) : 0.0;
+    return data ? data->GetTimerDuration(CoreConfiguration(), level(), _timerReductionMultiplier) : 0.0;
 }
 
 double Business::RecalculateCurrentPayout() {
     const BusinessData* data = businessData();
-    return data ? data->GetPayout(level(), _payoutMultiplier) : 0.0;
+    return data ? data->GetPayout(CoreConfiguration(), level(), _payoutMultiplier) : 0.0;
 }
 
 double Business::GetPreviousCardUpgradeLevelPayout() {
     const BusinessData* data = businessData();
     if (cardUpgradeLevel() < 2 || data == nullptr)
         return 0.0;
-    return data->GetPayout(level(), GetPayoutMultiplier(cardUpgradeLevel() - 1));
+    return data->GetPayout(CoreConfiguration(), level(), GetPayoutMultiplier(cardUpgradeLevel() - 1));
 }
 
 double Business::GetPreviousCharacterUpgradeLevelPayout(const Character* character) {
     const BusinessData* data = businessData();
     if (character == nullptr || data == nullptr)
         return 0.0;
-    return data->GetPayout(level(), GetPayoutMultiplierPrevCharLevel(*character));
+    return data->GetPayout(CoreConfiguration(), level(), GetPayoutMultiplierPrevCharLevel(*character));
 }
 
 bool Business::IsAdBonusActive() const {
@@ -354,13 +361,13 @@ void Business::SubscribeCacheDependencies() {
             into.push_back(
                 variable->onDependencyValueChanged.Subscribe([handler](IEconomyDependency&) { handler(); }));
     };
-    if (EconomyEquation* timer = data->GetTimerEquation())
+    if (EconomyEquation* timer = BusinessData::GetTimerEquation(CoreConfiguration()))
         for (EconomyVariable* variable : timer->referencedEconomyVariables())
             watch(_timerDependencies, variable, [this] { HandleTimerDependencyChanged(); });
     // The timer formula receives the business's own reduction as a value, so
     // the formula's references alone would miss a modifier switched on it.
     watch(_timerDependencies, data->baseTimerReduction().get(), [this] { HandleTimerDependencyChanged(); });
-    if (EconomyEquation* payout = data->GetPayoutEquation())
+    if (EconomyEquation* payout = BusinessData::GetPayoutEquation(CoreConfiguration()))
         for (EconomyVariable* variable : payout->referencedEconomyVariables())
             watch(_payoutDependencies, variable, [this] { HandlePayoutDependencyChanged(); });
 }

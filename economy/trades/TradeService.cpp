@@ -163,7 +163,7 @@ void TradeService::OfferStoredTradeOrArmTimer(UserDataContent contentMode) {
     const std::shared_ptr<TradeState> state =
         player != nullptr ? player->GetTradeState(contentMode) : nullptr;
     if (state != nullptr)
-        state->UpdateTradeState();
+        state->UpdateTradeState([this](const std::string& name) { return GetTradeDataByName(name); });
     if (state != nullptr && state->currentTradeData() != nullptr)
         onTradeAvailable.Invoke(state->currentTradeData()->tradeCharacter());
     else

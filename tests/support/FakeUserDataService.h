@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "characters/records/IProgressData.h"
+#include "economy/business/PlayerBusinessLookup.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/Repeater.h"
@@ -23,7 +24,10 @@ namespace Testing {
 
 class FakeUserDataService final : public UserDataService {
 public:
-    FakeUserDataService() : previous_(UserDataService::instance()) { UserDataService::SetInstance(this); }
+    FakeUserDataService() : previous_(UserDataService::instance()) {
+        UserDataService::SetInstance(this);
+        AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
+    }
     ~FakeUserDataService() override { UserDataService::SetInstance(previous_); }
     FakeUserDataService(const FakeUserDataService&) = delete;
     FakeUserDataService& operator=(const FakeUserDataService&) = delete;
