@@ -352,7 +352,7 @@ public:
     // The mode-dependent look-ups take the event look from the running event's
     // theme (`eventTheme`) in TimeLimitedEvent and the permanent look from the
     // art configuration in Permanent; any other mode gives none. The forms
-    // without a mode use UserDataService's.
+    // without a mode use the player's (the ContentMode port's).
     Sprite GetChestIconForType(CrateDialogChestArt chestArt, bool closed) const;
     // The currency's name in upper case: the event skin's alternative in
     // TimeLimitedEvent, else the UI texts' name; None and USD give their own names.

@@ -18,7 +18,9 @@
 #include "goals/ports/SeasonService.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/GoalCounters.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/Wallet.h"
 
 namespace {
 
@@ -45,8 +47,8 @@ BusinessData* Business::businessData() const {
 // --- customers ---------------------------------------------------------------------
 
 void Business::AddCustomers(int32_t quantity, double cost) {
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
+    Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr)
         return;
     // A purchase sells levels for cash: no negative quantity or price (that
     // would pay the player), and no level past the range of the count.
@@ -57,14 +59,15 @@ void Business::AddCustomers(int32_t quantity, double cost) {
                                          " cash at level " + std::to_string(level()) + ".");
         return;
     }
-    if (!(cost <= service->cash() && cost <= service->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash)))
+    if (!(cost <= wallet->cash() && cost <= wallet->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash)))
         return;
-    service->RemoveCurrency(
+    wallet->RemoveCurrency(
         UserDataCurrency::Cash, cost, false, "Add Customers",
         _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string(), "", "", "", "",
         0, quantity);
     SetLevel(level() + quantity);
-    service->AddGoalCustomersPurchased(quantity);
+    if (GoalCounters* goals = GoalCounters::instance())
+        goals->AddGoalCustomersPurchased(quantity);
     UpdateBreakpoints();
     onCustomersAdded.Invoke(*this, quantity);
     if (!IsProducing())
@@ -226,12 +229,12 @@ double Business::ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel,
                                    const Character* previousOf) const {
     double result = RenovationMultiplier(type, upgradeLevel);
     AbstractBusinessData* data = _abstractBusinessDataCache.get();
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr || data == nullptr)
+    const PlayerCollection* collection = PlayerCollection::instance();
+    if (collection == nullptr || data == nullptr)
         return result;
     const bool payout = type == UpgradePerkType::Payout;
     float costumes = 0.0f;
-    for (const std::shared_ptr<Character>& character : service->characters()) {
+    for (const std::shared_ptr<Character>& character : collection->characters()) {
         if (!character)
             continue;
         const CharacterData* characterData = character->characterData();
