@@ -60,7 +60,11 @@ ErrorCallback Failing(const std::shared_ptr<Outcome>& outcome, ErrorCallback onE
 }  // namespace
 
 AssetManager& AssetManager::Instance() {
-    static AssetManager* instance = new AssetManager();
+    static AssetManager* instance = [] {
+        auto* made = new AssetManager();
+        AssetReferenceLoader::Install(made);
+        return made;
+    }();
     return *instance;
 }
 
@@ -81,6 +85,8 @@ void AssetManager::ResetForTests() {
     for (auto& [name, bundle] : _loadedBundles)
         bundle->Unload(true);
     *this = AssetManager();
+    // A test may have put a loader of its own in the references' slot.
+    AssetReferenceLoader::Install(this);
 }
 
 std::shared_ptr<Engine::AssetBundle> AssetManager::FindLoaded(const std::string& name) const {

@@ -2,6 +2,8 @@
 // AssetManager: the one object that knows the bundle sources, which bundles are
 // on the device, which are loaded, and how to find an asset by name in them.
 // Created on first use and never destroyed; a game reset does not replace it.
+// It is the loader of the asset references (AssetReferenceLoader): made, it
+// installs itself in their slot, and ResetForTests installs it again.
 //
 // Long operations are frame-stepped tasks in the groups "AssetManager_Init",
 // "AssetManager_Load" and "AssetManager_Download" and report through their
@@ -21,6 +23,7 @@
 #include "assets/AssetSources.h"
 #include "assets/ports/IABTestService.h"
 #include "assets/records/AssetError.h"
+#include "assets/records/AssetReferences.h"
 #include "engine/Bundles.h"
 #include "engine/Lifetime.h"
 #include "engine/Node.h"
@@ -35,7 +38,7 @@ struct AssetManagerData {
 
 class AssetManagerDownloads;
 
-class AssetManager {
+class AssetManager final : public AssetReferenceLoader {
 public:
     static constexpr const char* INIT_POOL_KEY = "AssetManager_Init";
     static constexpr const char* LOAD_POOL_KEY = "AssetManager_Load";
@@ -61,8 +64,10 @@ public:
                                      bool remoteLoading = true);
 
     std::vector<std::string> GetAllDownloadedBundles() const { return _downloadedOrder; }
-    bool IsBundleDownloaded(const std::string& name) const { return _downloadedBundles.count(name) != 0; }
-    bool IsBundleLoaded(const std::string& name) const { return FindLoaded(name) != nullptr; }
+    bool IsBundleDownloaded(const std::string& name) const override {
+        return _downloadedBundles.count(name) != 0;
+    }
+    bool IsBundleLoaded(const std::string& name) const override { return FindLoaded(name) != nullptr; }
     std::string GetOnlineAssetVersion(const std::string& sourceName) const;
     std::string GetOnlineAssetVersion() const;
     void ClearCache(const std::string& sourceName);
@@ -84,7 +89,7 @@ public:
 
     // Loading.
     Engine::RoutineHandle LoadBundle(std::string name, Done onLoadFinished, ErrorCallback onError,
-                                     ProgressCallback onProgress = {});
+                                     ProgressCallback onProgress = {}) override;
     Engine::RoutineHandle LoadAllAssetBundles(Done onComplete, ErrorCallback onError,
                                               ProgressCallback onProgress = {}, Filter filter = {});
     Engine::RoutineHandle LoadAllDownloadedBundles(Done onComplete, ErrorCallback onError,
@@ -99,7 +104,7 @@ public:
                                               const ErrorCallback& onError) const;
     // typeName "" is the untyped form: any asset, and an A/B replacement is patched too.
     std::shared_ptr<Engine::Asset> GetAsset(const std::string& assetName, const std::string& typeName,
-                                            const ErrorCallback& onError = {});
+                                            const ErrorCallback& onError = {}) override;
     template <class T>
     std::shared_ptr<T> GetAsset(const std::string& assetName, const ErrorCallback& onError = {}) {
         return std::dynamic_pointer_cast<T>(GetAsset(assetName, TypeOf<T>(), onError));
@@ -107,7 +112,7 @@ public:
     std::shared_ptr<Engine::Asset> GetAssetFromBundle(const std::string& bundleName,
                                                       const std::string& assetName,
                                                       const std::string& typeName,
-                                                      const ErrorCallback& onError = {});
+                                                      const ErrorCallback& onError = {}) override;
     template <class T>
     std::shared_ptr<T> GetAssetFromBundle(const std::string& bundleName, const std::string& assetName,
                                           const ErrorCallback& onError = {}) {
@@ -115,11 +120,11 @@ public:
     }
     Engine::RoutineHandle GetAssetAsync(std::string assetName, std::string typeName,
                                         std::function<void(std::shared_ptr<Engine::Asset>)> onComplete,
-                                        ErrorCallback onError);
+                                        ErrorCallback onError) override;
     // The asset from one loaded bundle, over frames; the same errors as GetAssetFromBundle.
     Engine::RoutineHandle GetAssetFromBundleAsync(
         std::string bundleName, std::string assetName, std::string typeName,
-        std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError);
+        std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError) override;
     // The asset and its sub-assets (Engine::AssetBundle::LoadAssetWithSubAssets) of
     // that type; no A/B step. Empty, with the error, when the bundle is not loaded.
     std::vector<std::shared_ptr<Engine::Asset>> GetAssetWithSubAssetsFromBundle(

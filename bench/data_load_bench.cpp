@@ -25,8 +25,8 @@
 
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
-#include "assets/AssetReferences.h"
 #include "assets/AssetSources.h"
+#include "assets/records/AssetReferences.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
 #include "engine/Application.h"

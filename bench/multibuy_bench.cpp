@@ -12,73 +12,50 @@
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/repeaters/MultiBuyService.h"
+#include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/Wallet.h"
 
 namespace {
 
-// Only the stored cash matters here.
-class CashOnly final : public UserDataService {
+// Only the stored cash matters here (in the permanent game).
+class CashOnly final : public Wallet, public ContentMode {
 public:
     double balance = 0;
 
     UserDataContent contentMode() const override { return UserDataContent::Permanent; }
     void SetContentMode(UserDataContent) override {}
-    bool isInitialized() const override { return true; }
-    void PostServicesInitialization() override {}
-    bool hasCurrentUser() const override { return true; }
-    int32_t currentSeasonIndex() const override { return 0; }
-    std::optional<std::string> eventProgressContentName() const override { return std::nullopt; }
-    void ResetEventProgress(const std::string&) override {}
-    bool forceDebugEventTimes() const override { return false; }
-    void ClearNextEventTimes() override {}
+    Engine::Subscribable<UserDataContent, UserDataContent>& onContentChanged() override {
+        return contentChanged;
+    }
     void AddCurrency(UserDataCurrency, double, bool, const std::string&, const std::string&,
                      const std::string&, const std::string&, const std::string&, const std::string&, int32_t,
                      int32_t, UserDataContent) override {}
     void RemoveCurrency(UserDataCurrency, double, bool, const std::string&, const std::string&,
                         const std::string&, const std::string&, const std::string&, const std::string&,
                         int32_t, int32_t, UserDataContent) override {}
-    double GetCurrencyQuantityWithOffset(UserDataCurrency currency) const override {
-        return GetCurrencyQuantity(currency);
-    }
-    std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity, int32_t, UpgradeableType) const override {
-        return std::nullopt;
-    }
-    int32_t highestBusinessLevel() const override { return 0; }
-    void SetHighestBusinessLevel(int32_t) override {}
-    void AddGoalBusinessUpgradesCompleted(int32_t) override {}
-    void AddGoalCustomersPurchased(int32_t) override {}
-    int32_t GetCardAmount(UserDataContent, const std::string&) const override { return 0; }
-    void RemoveCards(const std::string&, int32_t, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, int32_t, UserDataContent) override {}
-    Engine::DateTime adBonusEndTimeUtc() const override { return Engine::DateTime::MinValue(); }
-    void AddCashWhileAway(double) override {}
-    std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData&) const override {
-        return nullptr;
-    }
-    std::vector<std::shared_ptr<Character>> characters() const override { return {}; }
-    void AddCards(const IProgressData&, int32_t, bool, const std::string&, const std::string&,
-                  const std::string&, const std::string&, int32_t, UserDataContent) override {}
-    std::shared_ptr<Repeater> GetRepeater(const RepeaterData&, UserDataContent) const override {
-        return nullptr;
-    }
-    std::vector<std::shared_ptr<Repeater>> GetRepeaters(UserDataContent) const override { return {}; }
-    void AddGoalRepeatersCollected(UserDataContent, double) override {}
-    void AddGoalTradesCompleted(UserDataContent, int32_t) override {}
-    std::shared_ptr<TradeState> GetTradeState(UserDataContent) const override { return nullptr; }
-    int32_t GetSeasonIndex(UserDataContent) const override { return 0; }
-    bool IsUnlocked(UpgradeableType, const IProgressData&) const override { return false; }
     double GetCurrencyQuantity(UserDataCurrency currency) const override {
         return currency == UserDataCurrency::Cash ? balance : 0;
     }
-    bool CanAffordTrade(const TradeData&) const override { return false; }
+    double GetCurrencyQuantityWithOffset(UserDataCurrency currency) const override {
+        return GetCurrencyQuantity(currency);
+    }
+    Engine::Subscribable<double, double>& onCashChanged() override { return balanceChanged; }
+    Engine::Subscribable<double, double>& onZoltCoinsChanged() override { return balanceChanged; }
+    Engine::Subscribable<double, double>& onLiquorsChanged() override { return balanceChanged; }
+
+private:
+    Engine::Event<UserDataContent, UserDataContent> contentChanged;
+    Engine::Event<double, double> balanceChanged;
 };
 
 struct World {
     explicit World(int64_t affordable) {
         RegisterBusinessRecordTypes();
-        UserDataService::SetInstance(&player);
+        Wallet::SetInstance(&player);
+        ContentMode::SetInstance(&player);
         auto configuration = std::make_shared<CoreConfigurationData>();
         configuration->businessUpgradeCost =
             EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level");
@@ -98,7 +75,8 @@ struct World {
     ~World() {
         multiBuy->ClearCachedLevelUpPrices();
         DataManager::instance()->SetCoreConfigurationData(nullptr);
-        UserDataService::SetInstance(nullptr);
+        Wallet::SetInstance(nullptr);
+        ContentMode::SetInstance(nullptr);
     }
     int32_t MaxQuantity() {
         int32_t quantity = 0;

@@ -2,10 +2,10 @@
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
 #include "characters/records/RepeaterUpgradePerk.h"
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/RepeaterData.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/PlayerCollection.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;
@@ -19,7 +19,7 @@ std::string AbstractCharacterData::OwnName() const {
 }
 
 bool AbstractCharacterData::IsUnlocked() const {
-    const UserDataService* player = UserDataService::instance();
+    const PlayerCollection* player = PlayerCollection::instance();
     return player != nullptr && player->IsUnlocked(GetAssociatedUpgradeableType(), *this);
 }
 

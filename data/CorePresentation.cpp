@@ -12,7 +12,7 @@
 #include "engine/SystemExceptions.h"
 #include "events/records/EventSkin.h"
 #include "events/records/IBusinessSkin.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
 #include "rewards/records/CrateItemKinds.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -23,8 +23,8 @@ using Sprite = CoreConfigurationData::Sprite;
 namespace {
 
 UserDataContent CurrentMode() {
-    const UserDataService* service = UserDataService::instance();
-    return service != nullptr ? service->contentMode() : UserDataContent::None;
+    const ContentMode* content = ContentMode::instance();
+    return content != nullptr ? content->contentMode() : UserDataContent::None;
 }
 
 Sprite Image(const AssetReferenceSprite* reference) {

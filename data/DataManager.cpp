@@ -11,9 +11,9 @@
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
-#include "data/DataLists.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataLists.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
@@ -32,7 +32,10 @@
 #include "goals/records/SeasonData.h"
 #include "map/records/MapPanelData.h"
 #include "platform/records/DeeplinkConfigurationData.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/EventProgress.h"
+#include "player/ports/PlayerState.h"
+#include "player/ports/SeasonProgress.h"
 #include "player/ports/UserService.h"
 #include "rewards/records/LootConfigurationSettings.h"
 #include "story/records/PlotPointData.h"
@@ -71,8 +74,14 @@ bool GeneratorLoaded(const char* generator) {
 }
 
 UserDataContent CurrentMode() {
-    const UserDataService* service = UserDataService::instance();
-    return service != nullptr ? service->contentMode() : UserDataContent::None;
+    const ContentMode* content = ContentMode::instance();
+    return content != nullptr ? content->contentMode() : UserDataContent::None;
+}
+
+// A player-state service runs and holds a loaded player's record.
+bool PlayerLoaded() {
+    const PlayerState* state = PlayerState::instance();
+    return state != nullptr && state->hasCurrentUser();
 }
 
 const std::string& FileStem(const std::string& path, std::string& out) {
@@ -408,8 +417,8 @@ std::shared_ptr<DataManager> DataManager::Self() {
 }
 
 void DataManager::Reset() {
-    UserDataService* users = UserDataService::instance();
-    if (users != nullptr && users->isInitialized())
+    const PlayerState* state = PlayerState::instance();
+    if (state != nullptr && state->isInitialized())
         _contentChanged = {};
     _routines.clear();
     _isInitialized = false;
@@ -700,12 +709,11 @@ void DataManager::PopulateEventContentMappings() {
 // --- services ---------------------------------------------------------------------
 
 Engine::Routine DataManager::LoadServicesRoutine(std::shared_ptr<DataManager> self) {
-    while (UserDataService::instance() == nullptr || !UserDataService::instance()->hasCurrentUser() ||
-           !self->_allDataLoaded)
+    while (!PlayerLoaded() || !self->_allDataLoaded)
         co_yield nullptr;
     self->UpdateEventProgressFromData();
-    if (UserDataService* users = UserDataService::instance())
-        self->_contentChanged = users->onContentChanged.Subscribe(
+    if (ContentMode* content = ContentMode::instance())
+        self->_contentChanged = content->onContentChanged().Subscribe(
             [](UserDataContent, UserDataContent) { LoadCurrentSeasonData(); });
     Engine::RoutineHandle initialize = TaskManager::CreateTask(InitializeRoutine(self))->Start();
     co_yield initialize;
@@ -715,10 +723,10 @@ Engine::Routine DataManager::InitializeRoutine(std::shared_ptr<DataManager> self
     if (ServiceManager* services = ServiceManager::instance())
         if (const Engine::RoutineHandle walk = services->Initialize())
             co_yield walk;
-    if (UserDataService* users = UserDataService::instance()) {
-        users->PostServicesInitialization();
-        users->SetContentMode(UserDataContent::Permanent);
-    }
+    if (PlayerState* state = PlayerState::instance())
+        state->PostServicesInitialization();
+    if (ContentMode* content = ContentMode::instance())
+        content->SetContentMode(UserDataContent::Permanent);
     if (UserService* user = UserService::instance()) {
         user->Activate();
         user->BeginSaveLoop();
@@ -728,33 +736,33 @@ Engine::Routine DataManager::InitializeRoutine(std::shared_ptr<DataManager> self
 }
 
 void DataManager::UpdateEventProgressFromData() {
-    UserDataService* users = UserDataService::instance();
-    if (users == nullptr || !users->hasCurrentUser())
+    EventProgress* progress = EventProgress::instance();
+    if (progress == nullptr || !PlayerLoaded())
         return;
     const std::string id = scheduledEventData != nullptr ? scheduledEventData->eventID() : std::string();
     if (!id.empty()) {
-        if (users->eventProgressContentName() == id)
+        if (progress->eventProgressContentName() == id)
             return;
-        users->ResetEventProgress(id);
-        if (!users->forceDebugEventTimes())
-            users->ClearNextEventTimes();
+        progress->ResetEventProgress(id);
+        if (!progress->forceDebugEventTimes())
+            progress->ClearNextEventTimes();
         return;
     }
     if (scheduledEventData != nullptr)
         Debug::LogError("Loaded event data has no event id!");
-    users->ResetEventProgress("");
-    users->ClearNextEventTimes();
+    progress->ResetEventProgress("");
+    progress->ClearNextEventTimes();
 }
 
 void DataManager::LoadCurrentSeasonData() {
     DataManager* data = DataManager::instance();
-    const UserDataService* users = UserDataService::instance();
-    if (data == nullptr || users == nullptr || !users->hasCurrentUser())
+    const SeasonProgress* progress = SeasonProgress::instance();
+    if (data == nullptr || progress == nullptr || !PlayerLoaded())
         return;
     const std::vector<std::shared_ptr<SeasonData>>* seasons = data->allSeasonDatas();
     if (seasons == nullptr)
         return;
-    const int32_t index = users->currentSeasonIndex();
+    const int32_t index = progress->currentSeasonIndex();
     if (index < 0 || size_t(index) >= seasons->size()) {
         Debug::LogError("DataManager: the season index " + std::to_string(index) +
                         " is beyond the current season list.");
@@ -827,8 +835,7 @@ std::shared_ptr<EventMilestoneSettings> DataManager::eventMilestoneSettings() co
     return scheduledEventData->rewards();
 }
 const std::vector<std::shared_ptr<SeasonData>>* DataManager::allSeasonDatas() const {
-    const UserDataService* users = UserDataService::instance();
-    if (users == nullptr || !users->hasCurrentUser())
+    if (!PlayerLoaded())
         return nullptr;
     return InPermanentWorld() ? &allPermanentSeasonsData : &allEventSeasonsData;
 }

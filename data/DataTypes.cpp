@@ -2,9 +2,9 @@
 
 #include "ads/records/AdBonusData.h"
 #include "characters/records/CharacterData.h"
-#include "data/DataLists.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataLists.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/Economy.h"
 #include "events/records/EventData.h"

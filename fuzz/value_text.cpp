@@ -13,7 +13,7 @@
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/TimeSpan.h"
-#include "save/Decimal.h"
+#include "save/records/Decimal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

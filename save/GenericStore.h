@@ -42,12 +42,12 @@
 
 #include "core/files/SerializedFile.h"
 #include "engine/DateTime.h"
-#include "save/GSObject.h"
-#include "save/GSObjectStoreLink.h"
 #include "save/IStoreService.h"
 #include "save/SessionInfo.h"
 #include "save/StoreTypes.h"
 #include "save/StoreWork.h"
+#include "save/records/GSObject.h"
+#include "save/records/GSObjectStoreLink.h"
 
 class User;
 

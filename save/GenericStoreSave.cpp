@@ -9,6 +9,7 @@
 #include "app/boot/BaseGameController.h"
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
+#include "player/ports/ContentMode.h"
 #include "player/records/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
@@ -128,7 +129,9 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
         for (Category category : kAllCategories)
             if (GSObjectPtr record = Get(current, category))
                 record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));
-        PlayerStoreRecords::StampActiveTime(now);
+        const ContentMode* content = ContentMode::instance();
+        PlayerStoreRecords::StampActiveTime(now,
+                                            content ? std::optional(content->contentMode()) : std::nullopt);
         PrepareSave();
         job->text = std::make_shared<const std::string>(JSONParser().RootSerializeToText(*current));
     } catch (const std::exception& e) {

@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "save/GSObject.h"
 #include "save/StoreTypes.h"
+#include "save/records/GSObject.h"
 
 namespace Moorfield::GenericStore {
 

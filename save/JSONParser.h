@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "save/GSObject.h"
 #include "save/SaveConverter.h"
+#include "save/records/GSObject.h"
 
 namespace Moorfield::GenericStore {
 

@@ -1,8 +1,10 @@
 #include "app/boot/BaseGameController.h"
 
+#include "economy/records/EconomyEquation.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "player/ports/UserService.h"
 
 #include <mutex>
 
@@ -21,6 +23,25 @@ void Uninstall(BaseGameController* controller) {
 
 std::string BaseGameController::assetVersion;
 std::string BaseGameController::serverMetadata;
+
+namespace {
+
+// Formula errors are reported to the player service only while a player
+// record is loaded.
+void ReportFormulaErrorWhileAPlayerIsLoaded(const std::string& stack, const std::string& text) {
+    const BaseGameController* controller = BaseGameController::instance();
+    if (controller == nullptr || controller->user == nullptr)
+        return;
+    if (UserService* service = UserService::instance())
+        service->ReportErrorOnce(stack, text);
+}
+}  // namespace
+
+BaseGameController::BaseGameController() {
+    // The reporter asks for the installed controller each time, so one made
+    // and never installed reports nothing.
+    EconomyEquation::SetErrorReporter(ReportFormulaErrorWhileAPlayerIsLoaded);
+}
 
 BaseGameController::~BaseGameController() {
     Uninstall(this);

@@ -41,6 +41,9 @@ public:
     };
     using Settings = GameSettings;
 
+    // Making a controller installs the economy's formula-error reporter: errors
+    // reach the player service while the installed controller holds a user.
+    BaseGameController();
     ~BaseGameController() override;
 
     // The running controller; null when none is installed.

@@ -24,7 +24,8 @@
 #include "engine/Time.h"
 #include "engine/WebForm.h"
 #include "platform/ports/LocalNotifications.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/NotificationState.h"
 #include "player/records/SaveRoots.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
@@ -392,9 +393,9 @@ Engine::Routine GameController::WaitForData() {
     Note("initialized");
     _subscriptions.push_back(onInitialized.Subscribe([this] { StartOnGameBootStartRoutine(); }));
     InvokeOnInitialized();
-    if (UserDataService* service = UserDataService::instance())
+    if (ContentMode* content = ContentMode::instance())
         _subscriptions.push_back(
-            service->onContentChanged.Subscribe([this](UserDataContent next, UserDataContent previous) {
+            content->onContentChanged().Subscribe([this](UserDataContent next, UserDataContent previous) {
                 ScheduleWelcomeBackNotificaitonOnContentChanged(next, previous);
             }));
 }
@@ -543,7 +544,7 @@ constexpr const char* kEventReturnAd = "WelcomeBackVideoAdEvent";
 void MoveReturnAdReminder(const char* cancelled, UserDataContent scheduledContent, const char* scheduled,
                           int64_t maximumTime) {
     LocalNotifications* notifications = LocalNotifications::instance();
-    UserDataService* service = UserDataService::instance();
+    const NotificationState* service = NotificationState::instance();
     if (!notifications || !service)
         return;
     notifications->Cancel(cancelled);
@@ -554,11 +555,12 @@ void MoveReturnAdReminder(const char* cancelled, UserDataContent scheduledConten
 }  // namespace
 
 void GameController::ScheduleNotficiationForWelcomeBacksOnClosed() {
-    UserDataService* service = UserDataService::instance();
-    if (!service || !service->notificationPermissionRequested())
+    const NotificationState* service = NotificationState::instance();
+    const ContentMode* content = ContentMode::instance();
+    if (!service || !content || !service->notificationPermissionRequested())
         return;
     const FeatureSettings& features = FeatureSettings::instance();
-    switch (service->contentMode()) {
+    switch (content->contentMode()) {
         case UserDataContent::Permanent:
             if (features.GetFeature(FeatureSettings::Feature::MainReturnAdEnabled))
                 MoveReturnAdReminder(kMainReturnAd, UserDataContent::Permanent, kMainReturnAd,
@@ -576,7 +578,7 @@ void GameController::ScheduleNotficiationForWelcomeBacksOnClosed() {
 
 void GameController::ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent /*next*/,
                                                                      UserDataContent previous) {
-    UserDataService* service = UserDataService::instance();
+    const NotificationState* service = NotificationState::instance();
     if (!service || !service->notificationPermissionRequested())
         return;
     const FeatureSettings& features = FeatureSettings::instance();
@@ -607,8 +609,8 @@ void GameController::SimulateTime(int hours, int minutes) {
 // --- reset ---------------------------------------------------------------------------
 
 void GameController::ResetGame() {
-    if (UserDataService* service = UserDataService::instance())
-        (void)service;  // the content switch back to the permanent game comes with the player state
+    if (ContentMode* content = ContentMode::instance())
+        (void)content;  // the content switch back to the permanent game comes with the player state
     Note("reset requested");
     BaseGameController::ResetGame();
     Engine::SceneManager::LoadScene("Reset");
@@ -716,8 +718,8 @@ Engine::Routine GameController::OnGameBootstrap() {
     if (firstStart) {
         QueueStartUpSequence("new-season dialog", [](std::function<void()> onEnd) { onEnd(); });
         QueueStartUpSequence("intro story scene", [](std::function<void()> onEnd) {
-            UserDataService* service = UserDataService::instance();
-            if (service && service->contentMode() != UserDataContent::Permanent) {
+            const ContentMode* content = ContentMode::instance();
+            if (content && content->contentMode() != UserDataContent::Permanent) {
                 onEnd();
                 return;
             }

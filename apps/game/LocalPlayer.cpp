@@ -8,7 +8,6 @@
 #include "app/ResetQueue.h"
 #include "app/ServiceManager.h"
 #include "app/boot/BaseGameController.h"
-#include "characters/records/IProgressData.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "player/records/UserData.h"
@@ -20,12 +19,19 @@ LocalUserDataService::~LocalUserDataService() {
     ResetQueue::Dequeue(this);
 }
 
+void LocalUserDataService::Install(LocalUserDataService* service) {
+    ContentMode::SetInstance(service);
+    PlayerState::SetInstance(service);
+    EventProgress::SetInstance(service);
+    SeasonProgress::SetInstance(service);
+}
+
 void LocalUserDataService::SetContentMode(UserDataContent mode) {
     if (mode == content_)
         return;
     const UserDataContent previous = content_;
     content_ = mode;
-    onContentChanged.Invoke(mode, previous);
+    contentChanged_.Invoke(mode, previous);
 }
 
 void LocalUserDataService::PostServicesInitialization() {
@@ -41,52 +47,6 @@ bool LocalUserDataService::hasCurrentUser() const {
 void LocalUserDataService::Reset() {
     content_ = UserDataContent::None;
     initialized_ = false;
-    balances_.clear();
-    cards_.clear();
-    highestBusinessLevel_ = 0;
-}
-
-UserDataContent LocalUserDataService::World(UserDataContent forced) const {
-    const UserDataContent mode = forced == UserDataContent::None ? content_ : forced;
-    return mode == UserDataContent::TimeLimitedEvent ? mode : UserDataContent::Permanent;
-}
-
-void LocalUserDataService::AddCurrency(UserDataCurrency currencyType, double amount, bool, const std::string&,
-                                       const std::string&, const std::string&, const std::string&,
-                                       const std::string&, const std::string&, int32_t, int32_t,
-                                       UserDataContent forceContentType) {
-    balances_[{World(forceContentType), currencyType}] += amount;
-}
-
-void LocalUserDataService::RemoveCurrency(UserDataCurrency currencyType, double amount, bool,
-                                          const std::string&, const std::string&, const std::string&,
-                                          const std::string&, const std::string&, const std::string&, int32_t,
-                                          int32_t, UserDataContent forceContentType) {
-    balances_[{World(forceContentType), currencyType}] -= amount;
-}
-
-double LocalUserDataService::GetCurrencyQuantity(UserDataCurrency currencyType) const {
-    const auto found = balances_.find({World(UserDataContent::None), currencyType});
-    return found == balances_.end() ? 0.0 : found->second;
-}
-
-int32_t LocalUserDataService::GetCardAmount(UserDataContent content, const std::string& cardType) const {
-    const auto found = cards_.find({World(content), cardType});
-    return found == cards_.end() ? 0 : found->second;
-}
-
-void LocalUserDataService::RemoveCards(const std::string& cardType, int32_t amount, bool, const std::string&,
-                                       const std::string&, const std::string&, const std::string&, int32_t,
-                                       UserDataContent forceContentType) {
-    cards_[{World(forceContentType), cardType}] -= amount;
-    onCardsChanged.Invoke();
-}
-
-void LocalUserDataService::AddCards(const IProgressData& asset, int32_t amount, bool, const std::string&,
-                                    const std::string&, const std::string&, const std::string&, int32_t,
-                                    UserDataContent forceContentType) {
-    cards_[{World(forceContentType), asset.GetLegacyCardType()}] += amount;
-    onCardsChanged.Invoke();
 }
 
 void RestartGame(Moorfield::GenericStore::GenericStore& store, BaseGameController& controller) {

@@ -54,6 +54,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
+#include "economy/business/PlayerBusinessLookup.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -379,7 +380,8 @@ int main(int argc, char** argv) {
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
     Game::LocalUserDataService player;
-    UserDataService::SetInstance(&player);
+    Game::LocalUserDataService::Install(&player);
+    AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
     Game::LocalUserService playerService;
     UserService::SetInstance(&playerService);
     Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;
@@ -498,7 +500,7 @@ int main(int argc, char** argv) {
 
     BackendServiceCallManager::SetInstance(nullptr);
     UserService::SetInstance(nullptr);
-    UserDataService::SetInstance(nullptr);
+    Game::LocalUserDataService::Install(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
     // The progress since the last good save is lost when the last save failed.

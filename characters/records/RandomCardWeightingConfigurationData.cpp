@@ -2,20 +2,18 @@
 
 #include <exception>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "core/Debug.h"
 
 MOORFIELD_RECORD_DESCRIBE(RandomCardWeightingConfigurationData,
                           MOORFIELD_RANDOM_CARD_WEIGHTING_CONFIGURATION_DATA)
 
 Services::RemoteConfig::RandomCardWeightingSettings RandomCardWeightingConfigurationData::GetSettings(
-    const std::optional<std::string>& key) const {
+    const std::optional<std::string>& key, const RemoteSettings& remote) const {
     using Services::RemoteConfig::RandomCardWeightingSettings;
-    auto* remote = Services::RemoteConfig::RemoteConfigService::instance;
-    if (!key || key->empty() || remote == nullptr)
+    if (!key || key->empty() || !remote)
         return _randomCardWeightingSettings;
     try {
-        const std::optional<Engine::Json> json = remote->FindSettings(*key);
+        const std::optional<Engine::Json> json = remote(*key);
         if (!json || !json->is_object())
             return _randomCardWeightingSettings;
         Services::RemoteConfig::RegisterRandomCardWeightingSettingsType();

@@ -1,6 +1,6 @@
 #include "characters/records/RepeaterUpgradePerk.h"
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "rewards/records/CrateItemDataBase.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceDataAsset;

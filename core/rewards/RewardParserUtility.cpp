@@ -7,7 +7,7 @@
 #include "engine/DateTimeErrors.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
 #include "rewards/records/CrateItemGenerator.h"
 #include "rewards/records/WeightedCrateContents.h"
 
@@ -169,7 +169,7 @@ std::shared_ptr<Features::Crates::ICrateContent> RewardParserUtility::ParseCrate
 RewardParserUtility::CrateItems RewardParserUtility::ParseCrateData(const RewardMap& rewards,
                                                                     int32_t mainItemCount) {
     RequireCount(mainItemCount);
-    const UserDataService* service = UserDataService::instance();
+    const ContentMode* service = ContentMode::instance();
     if (!service)
         throw std::logic_error("[RewardParser] The player-state service is not running");
     const UserDataContent contentMode = service->contentMode();

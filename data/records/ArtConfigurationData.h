@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/records/BusinessInfluence.h"
 #include "characters/records/CharacterData.h"
 #include "data/records/ArtRecords.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
 #include "engine/Bundles.h"

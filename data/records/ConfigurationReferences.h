@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/records/CharacterData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/DynamicTradeData.h"

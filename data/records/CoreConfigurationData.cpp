@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/tasks/TaskManager.h"
-#include "data/DataLists.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreBlueprintFactories.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "data/records/Denomination.h"
 #include "data/records/FeatureConfigurationData.h"
@@ -226,7 +226,8 @@ int32_t CoreConfigurationData::GetCardRewardForUnlockedCharacter(const Character
 }
 
 std::optional<RandomCardWeighting> CoreConfigurationData::GetRandomContentSpecificCardWeighting(
-    ItemRarity rarity, UserDataContent contentMode) const {
+    ItemRarity rarity, UserDataContent contentMode,
+    const RandomCardWeightingConfigurationData::RemoteSettings& remote) const {
     const RandomCardWeightingConfigurationData* configuration = nullptr;
     const char* key = nullptr;
     switch (contentMode) {
@@ -241,7 +242,7 @@ std::optional<RandomCardWeighting> CoreConfigurationData::GetRandomContentSpecif
         default:
             return std::nullopt;
     }
-    const auto settings = configuration->GetSettings(std::string(key));
+    const auto settings = configuration->GetSettings(std::string(key), remote);
     const RandomCardWeighting* weighting = settings.GetRandomCardWeighting(rarity);
     if (weighting == nullptr)
         return std::nullopt;

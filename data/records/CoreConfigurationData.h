@@ -278,10 +278,12 @@ public:
     const UnlockCosts* GetUnlockCostsByRarity(const AbstractCharacterData& characterData) const;
     // The cards granted with a newly unlocked character; 0 for none or no match.
     int32_t GetCardRewardForUnlockedCharacter(const CharacterData* characterData) const;
-    // The weighting of a rarity in a world (remote settings when enabled);
-    // none outside Permanent and TimeLimitedEvent.
+    // The weighting of a rarity in a world (the remote configuration's
+    // settings, which the caller passes, when enabled); none outside Permanent
+    // and TimeLimitedEvent.
     std::optional<RandomCardWeighting> GetRandomContentSpecificCardWeighting(
-        ItemRarity rarity, UserDataContent contentMode) const;
+        ItemRarity rarity, UserDataContent contentMode,
+        const RandomCardWeightingConfigurationData::RemoteSettings& remote = {}) const;
     // Premium-currency prices of missing cards and liquor (unrounded).
     double GetMissingBusinessCardZoltcoinCost(int32_t missingCards) const;
     double GetMissingCommonCharacterCardZoltcoinCost(int32_t missingCards) const;
@@ -350,7 +352,7 @@ public:
     // The mode-dependent look-ups take the event look from the running event's
     // theme (`eventTheme`) in TimeLimitedEvent and the permanent look from the
     // art configuration in Permanent; any other mode gives none. The forms
-    // without a mode use UserDataService's.
+    // without a mode use the player's (the ContentMode port's).
     Sprite GetChestIconForType(CrateDialogChestArt chestArt, bool closed) const;
     // The currency's name in upper case: the event skin's alternative in
     // TimeLimitedEvent, else the UI texts' name; None and USD give their own names.

@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "engine/Fields.h"
 
 #include "data/records/ArtConfigurationData.h"

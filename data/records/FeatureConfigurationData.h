@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "core/collections/EndlessShuffledList.h"
 #include "core/text/LocalizableString.h"
 #include "core/types/TypeReference.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "core/text/LocalizableString.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"

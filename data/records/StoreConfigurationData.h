@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/records/IProgressData.h"
 #include "characters/records/ItemRarity.h"
 #include "core/types/TypeReference.h"

@@ -3,16 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "app/ApplicationVersion.h"
-#include "app/ManifestInfo.h"
-#include "assets/AssetManager.h"
-#include "core/PlatformUtility.h"
-#include "data/DataManager.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "engine/Random.h"
 #include "engine/SystemExceptions.h"
 #include "events/records/EventSkin.h"
-#include "player/ports/UserDataService.h"
 
 std::vector<Engine::FieldDescription> UILocalizationSettings::LocalizableStringWrapper::SerialisedFields() {
     return {Engine::Fields::Field("_value", &LocalizableStringWrapper::_value)};
@@ -47,26 +41,6 @@ void UILocalizationSettings::RegisterTypes() {
         return true;
     }();
     (void)once;
-}
-
-namespace {
-
-const UILocalizationSettings* cachedMain = nullptr;
-Engine::LifetimeWatch cachedMainAlive;
-
-}  // namespace
-
-const UILocalizationSettings* UILocalizationSettings::main() {
-    if (cachedMain == nullptr || !cachedMainAlive) {
-        cachedMain = nullptr;
-        cachedMainAlive = {};
-        const DataManager* data = DataManager::instance();
-        if (data != nullptr && data->uiLocalizationSettings() != nullptr) {
-            cachedMain = data->uiLocalizationSettings();
-            cachedMainAlive = cachedMain->_life.Watch();
-        }
-    }
-    return cachedMain;
 }
 
 #define MOORFIELD_UI_SECTION(heading)
@@ -138,56 +112,6 @@ std::string UILocalizationSettings::FormatServerVersion(
     }
 }
 
-namespace {
-
-UILocalizationSettings::BuildEnvironment ThisBuild() {
-    using Environment = UILocalizationSettings::BuildEnvironment;
-    if constexpr (PlatformUtility::isProd)
-        return Environment::Production;
-    else if constexpr (PlatformUtility::isStage)
-        return Environment::Stage;
-    else
-        return Environment::Dev;
-}
-
-std::string ApplicationVersionString() {
-    return ApplicationVersion::instance != nullptr ? ApplicationVersion::instance->version() : std::string();
-}
-
-}  // namespace
-
-std::string UILocalizationSettings::GetClientVersion() {
-    const std::string version = ApplicationVersionString();
-    try {
-        const UILocalizationSettings* settings = main();
-        if (settings == nullptr)
-            return version;
-        return settings->FormatClientVersion(ThisBuild(), ManifestInfoHelper::stageServerIndex(), version);
-    } catch (const std::exception&) {
-        return version;
-    }
-}
-
-std::string UILocalizationSettings::GetAssetVersion(const std::string& startupAssetVersion) {
-    try {
-        const UILocalizationSettings* settings = main();
-        if (settings == nullptr)
-            return startupAssetVersion;
-        return settings->FormatAssetVersion(
-            Moorfield::Services::AssetManagement::AssetManager::Instance().GetOnlineAssetVersion("Remote"));
-    } catch (const std::exception&) {
-        return startupAssetVersion;
-    }
-}
-
-std::string UILocalizationSettings::GetServerVersion(const std::optional<std::string>& serverMetadata) {
-    const UILocalizationSettings* settings = main();
-    if (settings == nullptr)
-        return ThisBuild() == BuildEnvironment::Production ? std::string("PROD")
-                                                           : serverMetadata.value_or("");
-    return settings->FormatServerVersion(ThisBuild(), serverMetadata);
-}
-
 // --- names ---
 
 std::string UILocalizationSettings::GetCurrencyString(UserDataCurrency currency, UserDataContent contentMode,
@@ -200,13 +124,6 @@ std::string UILocalizationSettings::GetCurrencyString(UserDataCurrency currency,
         default:
             return {};
     }
-}
-
-std::string UILocalizationSettings::GetCurrencyString(UserDataCurrency currency,
-                                                      const EventSkin* eventSkin) const {
-    const UserDataService* service = UserDataService::instance();
-    return GetCurrencyString(currency, service != nullptr ? service->contentMode() : UserDataContent::None,
-                             eventSkin);
 }
 
 std::string UILocalizationSettings::GetMainContentCurrencyString(UserDataCurrency currency) const {

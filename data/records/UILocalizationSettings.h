@@ -87,9 +87,10 @@ public:
         _xsollaCreditGenericItemFormat = std::move(value);
     }
 
-    // The loaded asset of the game data (DataManager's); re-read once the
-    // cached one is destroyed. Null while none is loaded.
-    static const UILocalizationSettings* main();
+    // Watches the asset's life (a holder of a plain pointer to it checks this).
+    Engine::LifetimeWatch Watch() const {
+        return _life.Watch();
+    }
 
     std::string GetRandomTip() const {
         return _tips.GetRandomString();
@@ -104,15 +105,11 @@ public:
         return _tips;
     }
 
-    // The version labels of the settings dialog (texts of the main asset). The
-    // client label never throws (the bare version instead); the asset label
-    // shows "LOCAL" without an online "Remote" source and falls back to
-    // `startupAssetVersion`; the server label shows "PROD" in a production
-    // build, else the server's metadata ("" before any arrived).
-    static std::string GetClientVersion();
-    static std::string GetAssetVersion(const std::string& startupAssetVersion);
-    static std::string GetServerVersion(const std::optional<std::string>& serverMetadata);
-    // The same with the build's facts given.
+    // The version labels of the settings dialog, with the build's facts given
+    // (MainUILocalization fills them in for the loaded asset). The client label
+    // never throws (the bare version instead); the asset label shows "LOCAL"
+    // for an empty online version; the server label shows "PROD" in a
+    // production build, else the server's metadata ("" before any arrived).
     std::string FormatClientVersion(BuildEnvironment environment, int32_t stageServerIndex,
                                     const std::string& applicationVersion) const;
     std::string FormatAssetVersion(const std::string& onlineAssetVersion) const;
@@ -121,10 +118,9 @@ public:
 
     // The currency's name in a content mode: the event skin's alternative in
     // TimeLimitedEvent (falling back to the main name), the main name in
-    // Permanent, "" in any other mode. Without a mode: UserDataService's.
+    // Permanent, "" in any other mode.
     std::string GetCurrencyString(UserDataCurrency currency, UserDataContent contentMode,
                                   const EventSkin* eventSkin) const;
-    std::string GetCurrencyString(UserDataCurrency currency, const EventSkin* eventSkin) const;
     std::string GetMainContentCurrencyString(UserDataCurrency currency) const;
     std::string GetAltCurrencyString(UserDataCurrency currency, const EventSkin* eventSkin) const;
     std::string GetRarityString(ItemRarity rarity) const;

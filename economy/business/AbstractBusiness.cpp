@@ -5,7 +5,13 @@
 #include "economy/model/EconomyService.h"
 #include "economy/records/BusinessData.h"
 #include "engine/SystemExceptions.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/CostTables.h"
+#include "player/ports/GoalCounters.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/PlayerCards.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 
 MOORFIELD_GSOBJECT_TYPE(AbstractBusiness, Moorfield::GenericStore::GSObject, "AbstractBusiness");
@@ -22,9 +28,9 @@ AbstractBusiness::~AbstractBusiness() {
 
 void AbstractBusiness::SetCardUpgradeLevel(int32_t value) {
     SetProperty(value, CARD_UPGRADE_LEVEL_KEY);
-    if (UserDataService* service = UserDataService::instance())
-        if (value > service->highestBusinessLevel())
-            service->SetHighestBusinessLevel(value);
+    if (PlayerBusinesses* businesses = PlayerBusinesses::instance())
+        if (value > businesses->highestBusinessLevel())
+            businesses->SetHighestBusinessLevel(value);
 }
 
 bool AbstractBusiness::isFullyUpgraded() {
@@ -54,17 +60,17 @@ ItemRarity AbstractBusiness::GetRarity() const {
 }
 
 int32_t AbstractBusiness::GetNumberOfOwnedCards(UserDataContent content) {
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr || !_abstractBusinessDataCache)
+    const PlayerCards* cards = PlayerCards::instance();
+    if (cards == nullptr || !_abstractBusinessDataCache)
         return 0;
     const UserDataContent record =
         content == UserDataContent::TimeLimitedEvent ? content : UserDataContent::Permanent;
-    return service->GetCardAmount(record, _abstractBusinessDataCache->GetLegacyCardType());
+    return cards->GetCardAmount(record, _abstractBusinessDataCache->GetLegacyCardType());
 }
 
 int32_t AbstractBusiness::GetNumberOfOwnedCards() {
-    UserDataService* service = UserDataService::instance();
-    return GetNumberOfOwnedCards(service ? service->contentMode() : UserDataContent::None);
+    const ContentMode* content = ContentMode::instance();
+    return GetNumberOfOwnedCards(content ? content->contentMode() : UserDataContent::None);
 }
 
 std::vector<UpgradePerkType> AbstractBusiness::GetUpgradePerkTypes(int32_t upgradeLevel) {
@@ -83,28 +89,39 @@ bool AbstractBusiness::HasUpgradePerks() {
 }
 
 std::optional<UpgradeCosts> AbstractBusiness::GetUpgradeCosts() {
-    UserDataService* service = UserDataService::instance();
-    if (!HasUpgradePerks() || service == nullptr)
+    const CostTables* tables = CostTables::instance();
+    if (!HasUpgradePerks() || tables == nullptr)
         return std::nullopt;
-    return service->GetUpgradeCosts(GetRarity(), cardUpgradeLevel() - 1, UpgradeableType::Business);
+    return tables->GetUpgradeCosts(GetRarity(), cardUpgradeLevel() - 1, UpgradeableType::Business);
 }
+
+namespace {
+
+// The skin the game data shows the business's design data in.
+std::shared_ptr<IBusinessSkin> SkinOf(const std::shared_ptr<AbstractBusinessData>& data) {
+    return DataManager::instance()->GetSkin(data);
+}
+
+}  // namespace
 
 std::string AbstractBusiness::GetDisplayName() {
     if (!_abstractBusinessDataCache)
         return {};
-    const auto skin = DataManager::instance()->GetSkin(_abstractBusinessDataCache);
+    const auto skin = SkinOf(_abstractBusinessDataCache);
     return skin ? skin->displayName() : std::string();
 }
 
 std::string AbstractBusiness::GetDescription() {
     if (!_abstractBusinessDataCache)
         return {};
-    const auto skin = DataManager::instance()->GetSkin(_abstractBusinessDataCache);
+    const auto skin = SkinOf(_abstractBusinessDataCache);
     return skin ? skin->fullName() : std::string();
 }
 
 std::shared_ptr<Engine::Sprite> AbstractBusiness::GetCardSprite() {
-    return _abstractBusinessDataCache ? _abstractBusinessDataCache->GetDisplayIcon() : nullptr;
+    return _abstractBusinessDataCache
+               ? _abstractBusinessDataCache->GetDisplayIcon(SkinOf(_abstractBusinessDataCache))
+               : nullptr;
 }
 
 void AbstractBusiness::Upgrade(bool isFree) {
@@ -112,26 +129,29 @@ void AbstractBusiness::Upgrade(bool isFree) {
     if (!costs)
         return;
     SetCardUpgradeLevel(cardUpgradeLevel() + 1);
-    UserDataService* service = UserDataService::instance();
     const int32_t newLevel = cardUpgradeLevel();
     const std::string assetName =
         _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string();
-    if (!isFree && service != nullptr) {
+    if (!isFree) {
         static const std::string source = "Renovate Business";
-        const UserDataContent content = service->contentMode();
-        if (costs->cards() > 0)
-            service->RemoveCards(_abstractBusinessDataCache->GetLegacyCardType(), costs->cards(), true,
-                                 source, _abstractBusinessDataCache->displayName(), "business", assetName,
-                                 newLevel, content);
-        if (costs->liquor() > 0)
-            service->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(), true, source, "", "business",
-                                    "", assetName, "", newLevel, 0, content);
-        if (costs->cash() > 0)
-            service->RemoveCurrency(UserDataCurrency::Cash, costs->cash(), true, source, assetName, "", "",
-                                    "", "", newLevel, 0, content);
+        const ContentMode* mode = ContentMode::instance();
+        const UserDataContent content = mode ? mode->contentMode() : UserDataContent::None;
+        if (PlayerCards* cards = PlayerCards::instance(); cards != nullptr && costs->cards() > 0)
+            cards->RemoveCards(
+                _abstractBusinessDataCache->GetLegacyCardType(), costs->cards(), true, source,
+                _abstractBusinessDataCache->displayName(SkinOf(_abstractBusinessDataCache), content),
+                "business", assetName, newLevel, content);
+        if (Wallet* wallet = Wallet::instance()) {
+            if (costs->liquor() > 0)
+                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(), true, source, "",
+                                       "business", "", assetName, "", newLevel, 0, content);
+            if (costs->cash() > 0)
+                wallet->RemoveCurrency(UserDataCurrency::Cash, costs->cash(), true, source, assetName, "", "",
+                                       "", "", newLevel, 0, content);
+        }
     }
-    if (service != nullptr)
-        service->AddGoalBusinessUpgradesCompleted(1);
+    if (GoalCounters* goals = GoalCounters::instance())
+        goals->AddGoalBusinessUpgradesCompleted(1);
     UpdateUpgradeMultipliers();
     Moorfield::GenericStore::GenericStore::instance().SaveAsync(
         nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
@@ -182,9 +202,9 @@ std::shared_ptr<AbstractBusinessData> AbstractBusiness::GetBusinessFromDataManag
 }
 
 void AbstractBusiness::ActivateBusiness() {
-    if (UserDataService* service = UserDataService::instance()) {
-        _characterAdded = service->onCharacterAdded.Subscribe([this] { UpdateUpgradeMultipliers(); });
-        _costumeAdded = service->onCostumeAdded.Subscribe([this] { UpdateUpgradeMultipliers(); });
+    if (PlayerCollection* collection = PlayerCollection::instance()) {
+        _characterAdded = collection->onCharacterAdded().Subscribe([this] { UpdateUpgradeMultipliers(); });
+        _costumeAdded = collection->onCostumeAdded().Subscribe([this] { UpdateUpgradeMultipliers(); });
     }
     UpdateUpgradeMultipliers();
     if (_abstractBusinessDataCache && _abstractBusinessDataCache->isPurchasedByDefault() && !purchased())
@@ -205,17 +225,17 @@ void AbstractBusiness::UnregisterBusinessData() {
 }
 
 void AbstractBusiness::Purchase() {
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr || !_abstractBusinessDataCache)
+    Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr || !_abstractBusinessDataCache)
         return;
     const double cost = _abstractBusinessDataCache->buyingCost();
-    if (service->cash() < cost)
+    if (wallet->cash() < cost)
         return;
     SetPurchased(true);
     SetLevel(1);
     UpdateUpgradeMultipliers();
-    service->RemoveCurrency(UserDataCurrency::Cash, cost, true, "Purchase Business",
-                            _abstractBusinessDataCache->assetName());
+    wallet->RemoveCurrency(UserDataCurrency::Cash, cost, true, "Purchase Business",
+                           _abstractBusinessDataCache->assetName());
     onPurchased.Invoke(*this);
 }
 

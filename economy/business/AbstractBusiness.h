@@ -23,7 +23,7 @@
 #include "engine/Bundles.h"
 #include "engine/Event.h"
 #include "player/records/UserDataContent.h"
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 class AbstractBusinessData;
 class BusinessData;

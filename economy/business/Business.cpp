@@ -15,7 +15,7 @@
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 
 MOORFIELD_GSOBJECT_TYPE(Business, AbstractBusiness, "Business");
@@ -79,10 +79,10 @@ void Business::Purchase() {
 
 void Business::Build(bool payInitialCost, bool debugTools) {
     if (payInitialCost) {
-        UserDataService* service = UserDataService::instance();
+        Wallet* wallet = Wallet::instance();
         const double cost = _abstractBusinessDataCache ? _abstractBusinessDataCache->buyingCost() : 0.0;
-        if (service != nullptr && service->cash() >= cost && !debugTools)
-            service->RemoveCurrency(
+        if (wallet != nullptr && wallet->cash() >= cost && !debugTools)
+            wallet->RemoveCurrency(
                 UserDataCurrency::Cash, cost, true, "Build Business",
                 _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string());
         else if (!debugTools)
@@ -176,12 +176,12 @@ bool Business::IsBookable(double amount, const char* what) {
 }
 
 void Business::BookCash(double amount) {
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr || !IsBookable(amount, "a collection"))
+    Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr || !IsBookable(amount, "a collection"))
         return;
     const BusinessData* data = businessData();
-    service->AddCurrency(UserDataCurrency::Cash, amount, false, "", "", "", "", "", "", 0, 0,
-                         data ? data->CollectionMode : UserDataContent::None);
+    wallet->AddCurrency(UserDataCurrency::Cash, amount, false, "", "", "", "", "", "", 0, 0,
+                        data ? data->CollectionMode : UserDataContent::None);
 }
 
 void Business::CollectProduction(bool addCash) {
@@ -259,15 +259,15 @@ void Business::OnCollectionTriggerComplete() {
 void Business::PurchaseAutoCollect() {
     if (!purchased() || !isBuilt())
         return;
-    UserDataService* service = UserDataService::instance();
+    Wallet* wallet = Wallet::instance();
     SeasonService* seasons = SeasonService::instance();
     const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
     const std::shared_ptr<ActiveBusinessData> entry =
         season && _abstractBusinessDataCache ? season->GetActiveBusinessData(*_abstractBusinessDataCache)
                                              : nullptr;
-    if (entry && entry->autoCollectCost.isSet() && service != nullptr)
-        service->RemoveCurrency(UserDataCurrency::Cash, entry->autoCollectCost.Evaluate({}, false), true,
-                                "Auto Collect", _abstractBusinessDataCache->assetName());
+    if (entry && entry->autoCollectCost.isSet() && wallet != nullptr)
+        wallet->RemoveCurrency(UserDataCurrency::Cash, entry->autoCollectCost.Evaluate({}, false), true,
+                               "Auto Collect", _abstractBusinessDataCache->assetName());
     SetHasAutoCollect(true);
     if (AutomatedBusinessTraveller* traveller = AutomatedBusinessTraveller::instance())
         if (const BusinessData* data = businessData())

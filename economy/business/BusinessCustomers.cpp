@@ -18,7 +18,9 @@
 #include "goals/ports/SeasonService.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/GoalCounters.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/Wallet.h"
 
 namespace {
 
@@ -30,6 +32,12 @@ double ValueOf(const std::shared_ptr<EconomyVariable>& variable) {
     return variable ? variable->Evaluate() : 0.0;
 }
 
+// The game data's core configuration, whose equations every business shares.
+const CoreConfigurationData* CoreConfiguration() {
+    const DataManager* data = DataManager::instance();
+    return data != nullptr ? data->coreConfigurationData() : nullptr;
+}
+
 }  // namespace
 
 BusinessData* Business::businessData() const {
@@ -39,8 +47,8 @@ BusinessData* Business::businessData() const {
 // --- customers ---------------------------------------------------------------------
 
 void Business::AddCustomers(int32_t quantity, double cost) {
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
+    Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr)
         return;
     // A purchase sells levels for cash: no negative quantity or price (that
     // would pay the player), and no level past the range of the count.
@@ -51,14 +59,15 @@ void Business::AddCustomers(int32_t quantity, double cost) {
                                          " cash at level " + std::to_string(level()) + ".");
         return;
     }
-    if (!(cost <= service->cash() && cost <= service->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash)))
+    if (!(cost <= wallet->cash() && cost <= wallet->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash)))
         return;
-    service->RemoveCurrency(
+    wallet->RemoveCurrency(
         UserDataCurrency::Cash, cost, false, "Add Customers",
         _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string(), "", "", "", "",
         0, quantity);
     SetLevel(level() + quantity);
-    service->AddGoalCustomersPurchased(quantity);
+    if (GoalCounters* goals = GoalCounters::instance())
+        goals->AddGoalCustomersPurchased(quantity);
     UpdateBreakpoints();
     onCustomersAdded.Invoke(*this, quantity);
     if (!IsProducing())
@@ -75,8 +84,9 @@ void Business::AddCustomers(int32_t quantity, double cost) {
 }
 
 double Business::GetLevelUpgradeCost(int32_t upgradeLevel, int32_t offset) {
-    return _abstractBusinessDataCache ? _abstractBusinessDataCache->GetUpgradeCost(upgradeLevel, offset, 1.0)
-                                      : 0.0;
+    return _abstractBusinessDataCache
+               ? _abstractBusinessDataCache->GetUpgradeCost(CoreConfiguration(), upgradeLevel, offset, 1.0)
+               : 0.0;
 }
 
 // --- breakpoints -------------------------------------------------------------------
@@ -219,12 +229,12 @@ double Business::ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel,
                                    const Character* previousOf) const {
     double result = RenovationMultiplier(type, upgradeLevel);
     AbstractBusinessData* data = _abstractBusinessDataCache.get();
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr || data == nullptr)
+    const PlayerCollection* collection = PlayerCollection::instance();
+    if (collection == nullptr || data == nullptr)
         return result;
     const bool payout = type == UpgradePerkType::Payout;
     float costumes = 0.0f;
-    for (const std::shared_ptr<Character>& character : service->characters()) {
+    for (const std::shared_ptr<Character>& character : collection->characters()) {
         if (!character)
             continue;
         const CharacterData* characterData = character->characterData();
@@ -317,26 +327,26 @@ double Business::GetCurrentPayout() {
 
 double Business::RecalculateTimer() {
     const BusinessData* data = businessData();
-    return data ? data->GetTimerDuration(level(), _timerReductionMultiplier) : 0.0;
+    return data ? data->GetTimerDuration(CoreConfiguration(), level(), _timerReductionMultiplier) : 0.0;
 }
 
 double Business::RecalculateCurrentPayout() {
     const BusinessData* data = businessData();
-    return data ? data->GetPayout(level(), _payoutMultiplier) : 0.0;
+    return data ? data->GetPayout(CoreConfiguration(), level(), _payoutMultiplier) : 0.0;
 }
 
 double Business::GetPreviousCardUpgradeLevelPayout() {
     const BusinessData* data = businessData();
     if (cardUpgradeLevel() < 2 || data == nullptr)
         return 0.0;
-    return data->GetPayout(level(), GetPayoutMultiplier(cardUpgradeLevel() - 1));
+    return data->GetPayout(CoreConfiguration(), level(), GetPayoutMultiplier(cardUpgradeLevel() - 1));
 }
 
 double Business::GetPreviousCharacterUpgradeLevelPayout(const Character* character) {
     const BusinessData* data = businessData();
     if (character == nullptr || data == nullptr)
         return 0.0;
-    return data->GetPayout(level(), GetPayoutMultiplierPrevCharLevel(*character));
+    return data->GetPayout(CoreConfiguration(), level(), GetPayoutMultiplierPrevCharLevel(*character));
 }
 
 bool Business::IsAdBonusActive() const {
@@ -354,13 +364,13 @@ void Business::SubscribeCacheDependencies() {
             into.push_back(
                 variable->onDependencyValueChanged.Subscribe([handler](IEconomyDependency&) { handler(); }));
     };
-    if (EconomyEquation* timer = data->GetTimerEquation())
+    if (EconomyEquation* timer = BusinessData::GetTimerEquation(CoreConfiguration()))
         for (EconomyVariable* variable : timer->referencedEconomyVariables())
             watch(_timerDependencies, variable, [this] { HandleTimerDependencyChanged(); });
     // The timer formula receives the business's own reduction as a value, so
     // the formula's references alone would miss a modifier switched on it.
     watch(_timerDependencies, data->baseTimerReduction().get(), [this] { HandleTimerDependencyChanged(); });
-    if (EconomyEquation* payout = data->GetPayoutEquation())
+    if (EconomyEquation* payout = BusinessData::GetPayoutEquation(CoreConfiguration()))
         for (EconomyVariable* variable : payout->referencedEconomyVariables())
             watch(_payoutDependencies, variable, [this] { HandlePayoutDependencyChanged(); });
 }

@@ -14,7 +14,9 @@
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
 #include "economy/records/EconomyModifier.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/Wallet.h"
 #include "rewards/ports/WelcomeBackService.h"
 
 using Engine::DateTime;
@@ -71,8 +73,8 @@ void Business::GetMissedCyclesInfos(DateTime finishingTime, double& cyclesWithBo
     int64_t maximum = 0;
     int64_t minimum = 0;
     bool returnAdEnabled = false;
-    UserDataService* service = UserDataService::instance();
-    const UserDataContent mode = service ? service->contentMode() : UserDataContent::None;
+    const ContentMode* content = ContentMode::instance();
+    const UserDataContent mode = content ? content->contentMode() : UserDataContent::None;
     const FeatureSettings& features = FeatureSettings::instance();
     if (mode == UserDataContent::Permanent) {
         maximum = features.mainReturnAdSettings().maximumTime;
@@ -88,7 +90,8 @@ void Business::GetMissedCyclesInfos(DateTime finishingTime, double& cyclesWithBo
         elapsed = static_cast<double>(maximum);
 
     const int64_t total = WholeCycles<int64_t>(elapsed, cycle);
-    const DateTime adBonusEnd = service ? service->adBonusEndTimeUtc() : DateTime();
+    const PlayerBusinesses* businesses = PlayerBusinesses::instance();
+    const DateTime adBonusEnd = businesses ? businesses->adBonusEndTimeUtc() : DateTime();
     if (adBonusEnd == DateTime()) {
         cyclesWithoutBonus = static_cast<double>(total);
         return;
@@ -105,16 +108,18 @@ void Business::GetMissedCyclesInfos(DateTime finishingTime, double& cyclesWithBo
 }
 
 void Business::AddCashWhileAway(double amount) {
-    UserDataService* service = UserDataService::instance();
+    PlayerBusinesses* businesses = PlayerBusinesses::instance();
     const BusinessData* data = businessData();
-    if (service == nullptr || data == nullptr)
+    if (businesses == nullptr || data == nullptr)
         return;
-    if (data->CollectionMode == service->contentMode() || data->CollectionMode == UserDataContent::None)
-        service->AddCashWhileAway(amount);
+    const ContentMode* content = ContentMode::instance();
+    const UserDataContent mode = content ? content->contentMode() : UserDataContent::None;
+    if (data->CollectionMode == mode || data->CollectionMode == UserDataContent::None)
+        businesses->AddCashWhileAway(amount);
 }
 
 void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) {
-    UserDataService* service = UserDataService::instance();
+    Wallet* wallet = Wallet::instance();
     const std::shared_ptr<EconomyModifier> modifier = AdBonusModifier();
     const bool wasActive = modifier && modifier->isActive();
     const BusinessData* data = businessData();
@@ -126,9 +131,9 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
             modifier->Activate();
         const double amount = GetCurrentPayout() * cyclesWithBonus;
         if (IsBookable(amount, "idle cash with bonus")) {
-            if (service != nullptr)
-                service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "",
-                                     "", "", "", 0, 0, collectionMode);
+            if (wallet != nullptr)
+                wallet->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "",
+                                    "", "", "", 0, 0, collectionMode);
             AddCashWhileAway(amount);
         }
         if (modifier)
@@ -140,9 +145,9 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
         const double amount = GetCurrentPayout() * cyclesWithoutBonus;
         if (IsBookable(amount, "idle cash without bonus")) {
             AddCashWhileAway(amount);
-            if (service != nullptr)
-                service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus",
-                                     "", "", "", "", 0, 0, collectionMode);
+            if (wallet != nullptr)
+                wallet->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus",
+                                    "", "", "", "", 0, 0, collectionMode);
         }
     }
     if (wasActive && modifier && !modifier->isActive())

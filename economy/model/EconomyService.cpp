@@ -29,6 +29,12 @@ ClassWide& Shared() {
     return shared;
 }
 
+// The main service is also where unbound equations bind themselves.
+void SetMainSlot(EconomyService* service) {
+    Shared().main = service;
+    EconomyEquation::SetDefaultBinder(service);
+}
+
 [[noreturn]] void ThrowKeyNotFound(const std::string& key) {
     throw Engine::KeyNotFoundException("The given key '" + key + "' was not present in the dictionary.");
 }
@@ -53,7 +59,7 @@ EconomyService::~EconomyService() {
             binding.first->Unbind();
     _economyProviders.clear();
     if (Shared().main == this)
-        Shared().main = nullptr;
+        SetMainSlot(nullptr);
 }
 
 // --- class-wide ---------------------------------------------------------------
@@ -64,7 +70,7 @@ EconomyService* EconomyService::main() {
 
 void EconomyService::SetMain(EconomyService* service) {
     ClassWide& shared = Shared();
-    shared.main = service;
+    SetMainSlot(service);
     if (service == nullptr)
         return;
     const ProviderList pending = std::move(shared.pending);
@@ -316,7 +322,7 @@ void EconomyService::Reset() {
     DropEconomy();
     ClassWide& shared = Shared();
     if (shared.main == this)
-        shared.main = nullptr;
+        SetMainSlot(nullptr);
     // Providers and callbacks of the old game's records must not reach the next main service.
     shared.pending.clear();
     shared.listeners.clear();

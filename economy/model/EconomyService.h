@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "app/ports/IResettable.h"
-#include "economy/formula/ICorvaneEquationContext.h"
+#include "economy/records/EconomyDisplayFormats.h"
+#include "economy/records/IEconomyBinder.h"
 
 class Economy;
 class EconomyEquation;
@@ -33,16 +34,15 @@ class EconomyBindingProviderReference;
 class EconomyProviderType;
 class IEconomyBindingProvider;
 
-class EconomyService final : public Moorfield::Frameworks::Corvane::ICorvaneEquationContext,
-                             public IResettable {
+class EconomyService final : public IEconomyBinder, public IResettable {
 public:
     using ProviderList = std::vector<IEconomyBindingProvider*>;
 
     // The display formats of modifier values a service starts with.
-    static constexpr const char* kRawDisplayStringFormat = "{0:F0}";
-    static constexpr const char* kPercentDisplayStringFormat = "+{0:##0 %}";
-    static constexpr const char* kFullPercentDisplayStringFormat = "{0:##0%}";
-    static constexpr const char* kXMultiplierDisplayStringFormat = "x {0:0.#}";
+    static constexpr const char* kRawDisplayStringFormat = EconomyDisplayFormats::kRaw;
+    static constexpr const char* kPercentDisplayStringFormat = EconomyDisplayFormats::kPercent;
+    static constexpr const char* kFullPercentDisplayStringFormat = EconomyDisplayFormats::kFullPercent;
+    static constexpr const char* kXMultiplierDisplayStringFormat = EconomyDisplayFormats::kXMultiplier;
     using BindingListener = std::function<void(const ProviderList&)>;
 
     EconomyService();
@@ -53,8 +53,9 @@ public:
     // --- class-wide -------------------------------------------------------
     // The main service, or null.
     static EconomyService* main();
-    // Makes the service main (null: none), hands it every pending provider in
-    // order, empties the pending list and refreshes the binding listeners.
+    // Makes the service main (null: none), and so the equations' default
+    // binder, hands it every pending provider in order, empties the pending
+    // list and refreshes the binding listeners.
     static void SetMain(EconomyService* service);
 
     static void RegisterEconomyProvider(IEconomyBindingProvider& provider);
@@ -73,15 +74,15 @@ public:
     static const ProviderList& pendingProviders();
 
     // --- per service ------------------------------------------------------
-    const std::shared_ptr<Economy>& economy() const { return _economy; }
+    const std::shared_ptr<Economy>& economy() const override { return _economy; }
     void SetEconomy(std::shared_ptr<Economy> economy);
     // Deactivates the active economy, if any, and forgets it (nothing logged).
     void DropEconomy();
     void ActivateEconomy(Economy& economy);
     void DeactivateEconomy(Economy& economy);
 
-    void EnableEquation(EconomyEquation& equation);
-    void DisableEquation(EconomyEquation& equation);
+    void EnableEquation(EconomyEquation& equation) override;
+    void DisableEquation(EconomyEquation& equation) override;
     const std::vector<EconomyEquation*>& economyEquations() const { return _economyEquations; }
 
     IEconomyBindingProvider* GetEconomyProviderByTypeAndId(const EconomyProviderType* providerType,
@@ -93,10 +94,12 @@ public:
     // Reference and provider, in registration order.
     const std::vector<ProviderBinding>& economyProviders() const { return _economyProviders; }
 
-    const std::string& rawDisplayStringFormat() const { return _rawDisplayStringFormat; }
-    const std::string& percentDisplayStringFormat() const { return _percentDisplayStringFormat; }
-    const std::string& fullPercentDisplayStringFormat() const { return _fullPercentDisplayStringFormat; }
-    const std::string& xMultiplierDisplayStringFormat() const { return _xMultiplierDisplayStringFormat; }
+    // What modifier values are shown with (EconomyModifier::FormatString).
+    const EconomyDisplayFormats& displayFormats() const { return _displayFormats; }
+    const std::string& rawDisplayStringFormat() const { return _displayFormats.raw; }
+    const std::string& percentDisplayStringFormat() const { return _displayFormats.percent; }
+    const std::string& fullPercentDisplayStringFormat() const { return _displayFormats.fullPercent; }
+    const std::string& xMultiplierDisplayStringFormat() const { return _displayFormats.xMultiplier; }
 
     // As the formulas' global context.
     std::span<const std::string> variableIdentifiers() const override { return _variableNames; }
@@ -118,10 +121,7 @@ private:
     bool HoldsProvider(const IEconomyBindingProvider& provider) const;
 
     std::shared_ptr<Economy> _economy;
-    std::string _rawDisplayStringFormat = kRawDisplayStringFormat;
-    std::string _percentDisplayStringFormat = kPercentDisplayStringFormat;
-    std::string _fullPercentDisplayStringFormat = kFullPercentDisplayStringFormat;
-    std::string _xMultiplierDisplayStringFormat = kXMultiplierDisplayStringFormat;
+    EconomyDisplayFormats _displayFormats;
     std::vector<EconomyEquation*> _economyEquations;
     std::unordered_map<std::string, EconomyVariable*> _economyVariables;
     std::unordered_map<std::string, EconomyObject*> _economyObjects;

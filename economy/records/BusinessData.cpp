@@ -2,25 +2,22 @@
 
 #include <algorithm>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
-#include "data/DataLists.h"
-#include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
-#include "economy/business/AbstractBusiness.h"
+#include "economy/records/DynamicTradeData.h"
 #include "economy/records/EconomyAssetLink.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"
-#include "player/ports/UserDataService.h"
 #include "story/records/PlotPointData.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 using Moorfield::Services::AssetManagement::AssetReferenceSprite;
-#include "economy/records/DynamicTradeData.h"
 
 struct AbstractBusinessData::Links {
     std::vector<AssetReferenceCharacterData> associatedCharacters;
@@ -39,60 +36,56 @@ std::string AbstractBusinessData::assetName() const {
 
 // --- skin --------------------------------------------------------------------------
 
-std::shared_ptr<AbstractBusinessData> AbstractBusinessData::SharedSelf() {
-    return std::static_pointer_cast<AbstractBusinessData>(weak_from_this().lock());
+std::shared_ptr<IBusinessSkin> AbstractBusinessData::EventSkinData(
+    const std::shared_ptr<IBusinessSkin>& skin) const {
+    // The game data gives the business itself when no event skin is mapped.
+    return skin && skin.get() != static_cast<const IBusinessSkin*>(this) ? skin : nullptr;
 }
 
-std::shared_ptr<IBusinessSkin> AbstractBusinessData::CurrentSkin() {
-    const std::shared_ptr<AbstractBusinessData> self = SharedSelf();
-    return self ? DataManager::instance()->GetSkin(self) : nullptr;
-}
-
-std::shared_ptr<IBusinessSkin> AbstractBusinessData::EventSkinData() {
-    if (!_eventSkinData) {
-        // The game data gives the business itself when no event skin is mapped.
-        std::shared_ptr<IBusinessSkin> skin = CurrentSkin();
-        if (skin && skin.get() != static_cast<IBusinessSkin*>(this))
-            _eventSkinData = std::move(skin);
-    }
-    return _eventSkinData;
-}
-
-bool AbstractBusinessData::HasSkinData() {
-    const UserDataService* service = UserDataService::instance();
-    return service != nullptr && service->contentMode() == UserDataContent::TimeLimitedEvent &&
-           EventSkinData();
+bool AbstractBusinessData::HasSkinData(const std::shared_ptr<IBusinessSkin>& skin,
+                                       UserDataContent contentMode) const {
+    return contentMode == UserDataContent::TimeLimitedEvent && EventSkinData(skin);
 }
 
 std::string AbstractBusinessData::displayName() const {
-    auto* self = const_cast<AbstractBusinessData*>(this);
-    return self->HasSkinData() ? self->EventSkinData()->displayName() : _displayName.GetLocalized();
+    return _displayName.GetLocalized();
 }
 
 AbstractBusinessData::LocalizableString AbstractBusinessData::localizableDisplayName() const {
-    auto* self = const_cast<AbstractBusinessData*>(this);
-    const std::shared_ptr<IBusinessSkin> skin = self->EventSkinData();
-    return skin ? skin->localizableDisplayName() : _displayName;
+    return _displayName;
 }
 
 std::string AbstractBusinessData::fullName() const {
-    auto* self = const_cast<AbstractBusinessData*>(this);
-    return self->HasSkinData() ? self->EventSkinData()->fullName() : _fullName.GetLocalized();
+    return _fullName.GetLocalized();
 }
 
-AbstractBusinessData::LocalizableString AbstractBusinessData::localizableFullName() const {
-    auto* self = const_cast<AbstractBusinessData*>(this);
-    // An event skin has no full name of its own.
-    return self->HasSkinData() ? self->EventSkinData()->localizableDisplayName() : _fullName;
+std::string AbstractBusinessData::displayName(const std::shared_ptr<IBusinessSkin>& skin,
+                                              UserDataContent contentMode) const {
+    return HasSkinData(skin, contentMode) ? skin->displayName() : displayName();
 }
 
-std::string AbstractBusinessData::GetDisplayName() {
-    const std::shared_ptr<IBusinessSkin> skin = CurrentSkin();
+AbstractBusinessData::LocalizableString AbstractBusinessData::localizableDisplayName(
+    const std::shared_ptr<IBusinessSkin>& skin) const {
+    const std::shared_ptr<IBusinessSkin> eventSkin = EventSkinData(skin);
+    return eventSkin ? eventSkin->localizableDisplayName() : _displayName;
+}
+
+std::string AbstractBusinessData::fullName(const std::shared_ptr<IBusinessSkin>& skin,
+                                           UserDataContent contentMode) const {
+    return HasSkinData(skin, contentMode) ? skin->fullName() : fullName();
+}
+
+AbstractBusinessData::LocalizableString AbstractBusinessData::localizableFullName(
+    const std::shared_ptr<IBusinessSkin>& skin, UserDataContent contentMode) const {
+    return HasSkinData(skin, contentMode) ? skin->localizableDisplayName() : _fullName;
+}
+
+std::string AbstractBusinessData::GetDisplayName(const std::shared_ptr<IBusinessSkin>& skin) const {
     return skin ? skin->displayName() : _fullName.GetLocalized();
 }
 
-std::shared_ptr<Engine::Sprite> AbstractBusinessData::GetDisplayIcon() {
-    const std::shared_ptr<IBusinessSkin> skin = CurrentSkin();
+std::shared_ptr<Engine::Sprite> AbstractBusinessData::GetDisplayIcon(
+    const std::shared_ptr<IBusinessSkin>& skin) const {
     return skin ? skin->iconSprite() : nullptr;
 }
 
@@ -116,8 +109,8 @@ bool AbstractBusinessData::hasFlatBusinessBlueprints() {
     return !flatBusinessBlueprints().empty();
 }
 
-std::shared_ptr<Engine::Blueprint> AbstractBusinessData::GetFlatBusinessBlueprint(int32_t index) {
-    const std::shared_ptr<IBusinessSkin> skin = CurrentSkin();
+std::shared_ptr<Engine::Blueprint> AbstractBusinessData::GetFlatBusinessBlueprint(
+    const std::shared_ptr<IBusinessSkin>& skin, int32_t index) {
     if (!skin)
         return nullptr;
     const std::vector<std::shared_ptr<Engine::Blueprint>> blueprints = skin->flatBusinessBlueprints();
@@ -160,14 +153,29 @@ bool AbstractBusinessData::HasUpgradePerkAtLevel(UpgradePerkType type, int32_t l
     }
 }
 
+// --- the player's business ---------------------------------------------------------
+
+namespace {
+AbstractBusinessData::PlayerBusinessLookup& InstalledPlayerBusinessLookup() {
+    static AbstractBusinessData::PlayerBusinessLookup lookup;
+    return lookup;
+}
+}  // namespace
+
+void AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessLookup lookup) {
+    InstalledPlayerBusinessLookup() = std::move(lookup);
+}
+
+AbstractBusinessData::PlayerBusiness AbstractBusinessData::FindPlayerBusiness(
+    const AbstractBusinessData& data) {
+    const PlayerBusinessLookup& lookup = InstalledPlayerBusinessLookup();
+    return lookup ? lookup(data) : PlayerBusiness{};
+}
+
 // --- progress data -----------------------------------------------------------------
 
 bool AbstractBusinessData::CanAwardCard() const {
-    const UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
-        return false;
-    const std::shared_ptr<AbstractBusiness> business = service->GetBusinessFromData(*this);
-    return business && business->purchased();
+    return FindPlayerBusiness(*this).purchased;
 }
 
 std::string AbstractBusinessData::GetLegacyCardType() const {
@@ -186,11 +194,11 @@ double ValueOf(const std::shared_ptr<EconomyVariable>& variable) {
     return variable ? variable->Evaluate() : 0.0;
 }
 
-// The core configuration's equation evaluated with the context; 0 when the
+// The configuration's equation evaluated with the context; 0 when the
 // configuration or the equation is missing.
-double EvaluateCore(const EconomyEquationField CoreConfigurationData::*field,
+double EvaluateCore(const CoreConfigurationData* configuration,
+                    const EconomyEquationField CoreConfigurationData::*field,
                     const EconomyContextValues& context) {
-    const CoreConfigurationData* configuration = DataManager::instance()->coreConfigurationData();
     if (configuration == nullptr || !(configuration->*field).isSet())
         return 0.0;
     return (configuration->*field).Evaluate(context, false);
@@ -198,8 +206,9 @@ double EvaluateCore(const EconomyEquationField CoreConfigurationData::*field,
 
 }  // namespace
 
-double AbstractBusinessData::GetUpgradeCost(int32_t level, int32_t offset, double multiplier) const {
-    return EvaluateCore(&CoreConfigurationData::businessUpgradeCost,
+double AbstractBusinessData::GetUpgradeCost(const CoreConfigurationData* configuration, int32_t level,
+                                            int32_t offset, double multiplier) const {
+    return EvaluateCore(configuration, &CoreConfigurationData::businessUpgradeCost,
                         {{"level", level},
                          {"offset", offset},
                          {"BaseUpgradeCost", _baseUpgradeCost},
@@ -208,27 +217,28 @@ double AbstractBusinessData::GetUpgradeCost(int32_t level, int32_t offset, doubl
                          {"multiplier", multiplier}});
 }
 
-double BusinessData::GetPayout(int32_t level, double multiplier) const {
-    return EvaluateCore(&CoreConfigurationData::businessPayout, {{"level", level},
-                                                                 {"BasePayout", _basePayout},
-                                                                 {"BaseBonus", ValueOf(_basePayoutBonus)},
-                                                                 {"multiplier", multiplier}});
+double BusinessData::GetPayout(const CoreConfigurationData* configuration, int32_t level,
+                               double multiplier) const {
+    return EvaluateCore(configuration, &CoreConfigurationData::businessPayout,
+                        {{"level", level},
+                         {"BasePayout", _basePayout},
+                         {"BaseBonus", ValueOf(_basePayoutBonus)},
+                         {"multiplier", multiplier}});
 }
 
-double BusinessData::GetTimerDuration(int32_t /*level*/, double multiplier) const {
-    return EvaluateCore(&CoreConfigurationData::businessTimer,
+double BusinessData::GetTimerDuration(const CoreConfigurationData* configuration, int32_t /*level*/,
+                                      double multiplier) const {
+    return EvaluateCore(configuration, &CoreConfigurationData::businessTimer,
                         {{"BaseTimerDuration", _baseTimerDuration},
                          {"BaseTimerReduction", ValueOf(_baseTimerReduction)},
                          {"multiplier", multiplier}});
 }
 
-EconomyEquation* BusinessData::GetTimerEquation() const {
-    const CoreConfigurationData* configuration = DataManager::instance()->coreConfigurationData();
+EconomyEquation* BusinessData::GetTimerEquation(const CoreConfigurationData* configuration) {
     return configuration ? configuration->businessTimer.equation() : nullptr;
 }
 
-EconomyEquation* BusinessData::GetPayoutEquation() const {
-    const CoreConfigurationData* configuration = DataManager::instance()->coreConfigurationData();
+EconomyEquation* BusinessData::GetPayoutEquation(const CoreConfigurationData* configuration) {
     return configuration ? configuration->businessPayout.equation() : nullptr;
 }
 
@@ -237,12 +247,12 @@ std::shared_ptr<PlotPointSequenceData> BusinessData::unlockBusinessPlotPoint() c
 }
 
 IEconomyBindingProvider* BusinessData::GetEconomyBindingProvider() {
-    const UserDataService* service = UserDataService::instance();
-    if (service == nullptr || !service->hasCurrentUser()) {
+    const PlayerBusiness business = FindPlayerBusiness(*this);
+    if (!business.playerLoaded) {
         DEBUG_LOG_WARNING("BusinessData.GetEconomyBindingProvider: UserData is not ready yet");
         return nullptr;
     }
-    return service->GetBusinessFromData(*this).get();
+    return business.provider;
 }
 
 // --- preloading --------------------------------------------------------------------

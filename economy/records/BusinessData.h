@@ -11,6 +11,12 @@
 // Asset references live in the link block so that this header needs nothing
 // of the asset layer.
 //
+// The asset answers from its own data. What it shows depends on the skin the
+// game data maps it to (DataManager::GetSkin: an event skin, or the business
+// itself) and on the player's content mode: the caller passes both. The
+// formulas take the core configuration from the caller. The player's business
+// of a data is found through the look-up the player service installs.
+//
 // Threading: main thread.
 
 #include <cstdint>
@@ -35,6 +41,7 @@
 #include "story/records/UnlockAction.h"
 
 class CharacterData;
+class CoreConfigurationData;
 class EconomyEquation;
 class EconomyVariable;
 class PlotPointSequenceData;
@@ -75,19 +82,28 @@ public:
     std::string assetName() const;
 
     // --- skin ---
-    // The event skin the game data maps this business to, cached once found
-    // (a miss is asked again next time); null when there is none.
-    std::shared_ptr<IBusinessSkin> EventSkinData();
-    // An event skin exists and the player is in the time-limited event.
-    bool HasSkinData();
+    // `skin` below is what the game data maps this business to (null: none).
+    // The mapped skin when it is an event skin (not this asset); null otherwise.
+    std::shared_ptr<IBusinessSkin> EventSkinData(const std::shared_ptr<IBusinessSkin>& skin) const;
+    // An event skin is mapped and the player is in the time-limited event.
+    bool HasSkinData(const std::shared_ptr<IBusinessSkin>& skin, UserDataContent contentMode) const;
 
+    // As its own skin: the asset's own names.
     std::string displayName() const override;
     LocalizableString localizableDisplayName() const override;
     std::string fullName() const override;
-    LocalizableString localizableFullName() const;
-    // The display name and icon of the skin the game data shows now.
-    std::string GetDisplayName();
-    std::shared_ptr<Engine::Sprite> GetDisplayIcon();
+    // The names shown: the event skin's while HasSkinData holds (an event skin
+    // has no full name of its own: its display name stands for it), else the
+    // asset's own. The localizable display name is the event skin's whenever
+    // one is mapped.
+    std::string displayName(const std::shared_ptr<IBusinessSkin>& skin, UserDataContent contentMode) const;
+    LocalizableString localizableDisplayName(const std::shared_ptr<IBusinessSkin>& skin) const;
+    std::string fullName(const std::shared_ptr<IBusinessSkin>& skin, UserDataContent contentMode) const;
+    LocalizableString localizableFullName(const std::shared_ptr<IBusinessSkin>& skin,
+                                          UserDataContent contentMode) const;
+    // The display name and icon of the skin (the full name and no icon without one).
+    std::string GetDisplayName(const std::shared_ptr<IBusinessSkin>& skin) const;
+    std::shared_ptr<Engine::Sprite> GetDisplayIcon(const std::shared_ptr<IBusinessSkin>& skin) const;
 
     std::shared_ptr<Engine::Sprite> iconSprite() const override;
     virtual std::shared_ptr<Engine::Sprite> smallIconSprite() const { return iconSprite(); }
@@ -96,9 +112,10 @@ public:
     // read and kept; empty (and asked again) while the references are.
     std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() override;
     bool hasFlatBusinessBlueprints();
-    // The current skin's flat picture at the index clamped to the list; null
-    // when the skin has none.
-    std::shared_ptr<Engine::Blueprint> GetFlatBusinessBlueprint(int32_t index);
+    // The skin's flat picture at the index clamped to the list; null when the
+    // skin has none (or there is no skin).
+    static std::shared_ptr<Engine::Blueprint> GetFlatBusinessBlueprint(
+        const std::shared_ptr<IBusinessSkin>& skin, int32_t index);
     const std::vector<Engine::Vector3>& businessRenovationOffsets() const {
         return _businessRenovationOffsets;
     }
@@ -123,9 +140,23 @@ public:
     // that type; false for a perk type a renovation never gives.
     bool HasUpgradePerkAtLevel(UpgradePerkType type, int32_t level);
 
+    // --- the player's business ---
+    // What the player service knows of the player's business of a data.
+    struct PlayerBusiness {
+        // A player record is loaded.
+        bool playerLoaded = false;
+        // The player's business as the economy's provider; null when none.
+        IEconomyBindingProvider* provider = nullptr;
+        bool purchased = false;
+    };
+    using PlayerBusinessLookup = std::function<PlayerBusiness(const AbstractBusinessData&)>;
+    // Installed by the player service while it runs; empty: no player service.
+    static void SetPlayerBusinessLookup(PlayerBusinessLookup lookup);
+    static PlayerBusiness FindPlayerBusiness(const AbstractBusinessData& data);
+
     // --- progress data ---
     // The player holds a purchased business of this data.
-    bool CanAwardCard() const;
+    bool CanAwardCard() const override;
     bool CanUnlock() const { return false; }
     bool IsUnlocked() const { return true; }
     UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Business; }
@@ -138,20 +169,18 @@ public:
     IEconomyBindingProvider* GetEconomyBindingProvider() override { return nullptr; }
 
     // --- formulas ---
-    // The price of a customer level (unrounded): the core configuration's
-    // businessUpgradeCost with "level", "offset", "BaseUpgradeCost",
-    // "RampingCoefficient", "UpgradeDiscount" and "multiplier".
-    double GetUpgradeCost(int32_t level, int32_t offset, double multiplier) const;
+    // Each evaluates an equation of the caller's core configuration (the game
+    // data's); 0 without the configuration or the equation.
+    // The price of a customer level (unrounded): businessUpgradeCost with
+    // "level", "offset", "BaseUpgradeCost", "RampingCoefficient",
+    // "UpgradeDiscount" and "multiplier".
+    double GetUpgradeCost(const CoreConfigurationData* configuration, int32_t level, int32_t offset,
+                          double multiplier) const;
 
 private:
-    // This asset as shared (null for one not held by a shared pointer).
-    std::shared_ptr<AbstractBusinessData> SharedSelf();
-    std::shared_ptr<IBusinessSkin> CurrentSkin();
-
     bool _charactersRead = false;
     std::vector<std::shared_ptr<CharacterData>> _associatedCharacters;
     std::vector<std::shared_ptr<Engine::Blueprint>> _flatBusinessBlueprintsCache;
-    std::shared_ptr<IBusinessSkin> _eventSkinData;
 };
 
 class BusinessData : public AbstractBusinessData, public IPreloadable {
@@ -191,16 +220,17 @@ public:
     // (null when the player has none); without a player record, logged and null.
     IEconomyBindingProvider* GetEconomyBindingProvider() override;
 
-    // Cash of one production cycle: businessPayout with "level", "BasePayout",
-    // "BaseBonus" and "multiplier".
-    double GetPayout(int32_t level, double multiplier) const;
+    // Cash of one production cycle: the configuration's businessPayout with
+    // "level", "BasePayout", "BaseBonus" and "multiplier".
+    double GetPayout(const CoreConfigurationData* configuration, int32_t level, double multiplier) const;
     // Cycle length in seconds: businessTimer with "BaseTimerDuration",
     // "BaseTimerReduction" and "multiplier"; the level is not passed, so the
     // cycle length never depends on it.
-    double GetTimerDuration(int32_t level, double multiplier) const;
-    // The core configuration's timer and payout equations; null when not set.
-    EconomyEquation* GetTimerEquation() const;
-    EconomyEquation* GetPayoutEquation() const;
+    double GetTimerDuration(const CoreConfigurationData* configuration, int32_t level,
+                            double multiplier) const;
+    // The configuration's timer and payout equations; null when not set.
+    static EconomyEquation* GetTimerEquation(const CoreConfigurationData* configuration);
+    static EconomyEquation* GetPayoutEquation(const CoreConfigurationData* configuration);
 
     // Loads the associated characters, the flat pictures, the icon and the
     // building, one at a time, as a frame-stepped task; the handle of its routine.

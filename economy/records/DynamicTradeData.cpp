@@ -4,8 +4,8 @@
 
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
-#include "data/DataLists.h"
 #include "data/records/ConfigurationReferences.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/TradeData.h"

@@ -1,6 +1,6 @@
 #include "economy/records/EconomyAssetLink.h"
 
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 
 std::string_view EconomyAssetName(const Engine::Asset& asset) {
     return DataListDetail::FileStem(asset.name);

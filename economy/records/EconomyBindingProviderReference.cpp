@@ -28,7 +28,7 @@ void EconomyBindingProviderReference::SetProviderType(const EconomyProviderType*
     _providerTypeName = type ? type->name() : std::string();
 }
 
-void EconomyBindingProviderReference::Bind(EconomyService& service, IEconomyBindingProvider& provider) {
+void EconomyBindingProviderReference::Bind(IEconomyBinder& service, IEconomyBindingProvider& provider) {
     _service = &service;
     _boundProvider = &provider;
     onBound.Invoke(*this);

@@ -20,7 +20,7 @@
 #include "engine/Event.h"
 
 class Economy;
-class EconomyService;
+class IEconomyBinder;
 class EconomyProviderType;
 
 class EconomyBindingProviderReference : public Engine::Asset {
@@ -46,11 +46,11 @@ public:
     const std::string& providerTypeName() const { return _providerTypeName; }
 
     IEconomyBindingProvider* boundProvider() const { return _boundProvider; }
-    EconomyService* service() const { return _service; }
+    IEconomyBinder* service() const { return _service; }
     bool isBound() const { return _service != nullptr && _boundProvider != nullptr; }
 
     // Stores both, then raises onBound.
-    void Bind(EconomyService& service, IEconomyBindingProvider& provider);
+    void Bind(IEconomyBinder& service, IEconomyBindingProvider& provider);
     // Raises onUnbound, then drops both.
     void Unbind();
 
@@ -62,5 +62,5 @@ private:
     std::string _providerTypeName;
     mutable const EconomyProviderType* _providerType = nullptr;
     IEconomyBindingProvider* _boundProvider = nullptr;
-    EconomyService* _service = nullptr;
+    IEconomyBinder* _service = nullptr;
 };

@@ -5,16 +5,14 @@
 #include <exception>
 #include <span>
 
-#include "app/boot/BaseGameController.h"
 #include "economy/formula/CorvaneEquation.h"
-#include "economy/model/EconomyEvaluator.h"
-#include "economy/model/EconomyService.h"
 #include "economy/records/Economy.h"
+#include "economy/records/EconomyEvaluator.h"
 #include "economy/records/EconomyObject.h"
 #include "economy/records/EconomyVariable.h"
+#include "economy/records/IEconomyBinder.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
-#include "player/ports/UserService.h"
 
 using Moorfield::Frameworks::Corvane::ICorvaneEquationContext;
 
@@ -66,16 +64,31 @@ private:
 
 namespace {
 
-// Formula errors are reported only while a player record is loaded.
+IEconomyBinder* installedDefaultBinder = nullptr;
+
+EconomyEquation::ErrorReporter& InstalledErrorReporter() {
+    static EconomyEquation::ErrorReporter reporter;
+    return reporter;
+}
+
 void ReportFormulaError(const std::string& text) {
-    const BaseGameController* controller = BaseGameController::instance();
-    if (controller == nullptr || controller->user == nullptr)
-        return;
-    if (UserService* service = UserService::instance())
-        service->ReportErrorOnce(EconomyEquation::kErrorStack, text);
+    if (const EconomyEquation::ErrorReporter& reporter = InstalledErrorReporter())
+        reporter(EconomyEquation::kErrorStack, text);
 }
 
 }  // namespace
+
+void EconomyEquation::SetDefaultBinder(IEconomyBinder* binder) {
+    installedDefaultBinder = binder;
+}
+
+IEconomyBinder* EconomyEquation::defaultBinder() {
+    return installedDefaultBinder;
+}
+
+void EconomyEquation::SetErrorReporter(ErrorReporter reporter) {
+    InstalledErrorReporter() = std::move(reporter);
+}
 
 EconomyEquation::EconomyEquation() = default;
 
@@ -107,7 +120,7 @@ std::shared_ptr<EconomyEquation> EconomyEquation::Create(const std::string& name
 }
 
 void EconomyEquation::SetEquation(std::shared_ptr<CorvaneEquation> equation) {
-    EconomyService* service = _boundService;
+    IEconomyBinder* service = _boundService;
     if (service != nullptr)
         Unbind(*service);
     _equation = std::move(equation);
@@ -150,11 +163,11 @@ std::vector<IEconomyDependency*> EconomyEquation::dependencies() {
 void EconomyEquation::BindIfUnbound() {
     if (_boundService != nullptr)
         return;
-    if (EconomyService* service = EconomyService::main())
-        service->EnableEquation(*this);
+    if (IEconomyBinder* binder = installedDefaultBinder)
+        binder->EnableEquation(*this);
 }
 
-void EconomyEquation::Bind(EconomyService& service) {
+void EconomyEquation::Bind(IEconomyBinder& service) {
     if (_boundService != nullptr)
         return;
     _boundService = &service;
@@ -186,7 +199,7 @@ void EconomyEquation::Bind(EconomyService& service) {
             [this](IEconomyDependency&) { InvokeOnResultChanged(); }));
 }
 
-void EconomyEquation::Unbind(EconomyService& service) {
+void EconomyEquation::Unbind(IEconomyBinder& service) {
     if (_boundService == nullptr)
         return;
     if (_equation)

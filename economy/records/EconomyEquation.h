@@ -1,17 +1,20 @@
 #pragma once
 // An economy equation: a named balance formula (a Corvane formula) and its link
-// to the economy. Bound to the main economy service on first use, it resolves
+// to the economy. Bound to an economy binder (the economy service), it resolves
 // plain names to economy variables and object-qualified names to economy
-// objects, and raises its change event whenever one of those changes.
+// objects, and raises its change event whenever one of those changes. An
+// equation used before it is bound binds itself to the default binder, which
+// the main economy service installs (SetDefaultBinder).
 //
 // Evaluate is the entry for game code: one evaluation pass (EconomyEvaluator)
 // refreshes the variables the formula depends on, applies the active
 // modifiers, then runs the formula with the caller's context variables.
 // EvaluateWorking runs the formula on the working values as they stand.
-// A formula error never escapes either: the value is 0, and the error is
-// reported to the player service (once per text there) while a player is
-// loaded. A value that is not a finite number counts as an error too, so no
-// infinite or undefined amount ever reaches a balance.
+// A formula error never escapes either: the value is 0, and the error goes to
+// the installed error reporter (SetErrorReporter; the boot's reports it to the
+// player service while a player is loaded). A value that is not a finite
+// number counts as an error too, so no infinite or undefined amount ever
+// reaches a balance.
 //
 // Threading: main thread only.
 
@@ -28,7 +31,7 @@ namespace Moorfield::Frameworks::Corvane {
 class CorvaneEquation;
 }
 
-class EconomyService;
+class IEconomyBinder;
 class EconomyVariable;
 class EconomyObject;
 
@@ -55,6 +58,15 @@ public:
     // use it to see which equations are made.
     static void SetFactory(Factory factory);
 
+    // Where an unbound equation binds itself on first use; null: nowhere, the
+    // equation then works on its built-in functions and context values only.
+    static void SetDefaultBinder(IEconomyBinder* binder);
+    static IEconomyBinder* defaultBinder();
+    // Told (kErrorStack, "<name> --> <error>") of every formula error; empty:
+    // the errors are dropped.
+    using ErrorReporter = std::function<void(const std::string& stack, const std::string& text)>;
+    static void SetErrorReporter(ErrorReporter reporter);
+
     // The formula; null when the equation has none.
     const std::shared_ptr<CorvaneEquation>& equation() const { return _equation; }
     void SetEquation(std::shared_ptr<CorvaneEquation> equation);
@@ -70,12 +82,12 @@ public:
     // The referenced variables, then the referenced objects (binds first).
     std::vector<IEconomyDependency*> dependencies() override;
 
-    // Asks the main service to enable (and so bind) this equation when it is
+    // Asks the default binder to enable (and so bind) this equation when it is
     // not bound.
     void BindIfUnbound();
-    void Bind(EconomyService& service) override;
-    void Unbind(EconomyService& service) override;
-    EconomyService* boundService() const { return _boundService; }
+    void Bind(IEconomyBinder& binder) override;
+    void Unbind(IEconomyBinder& binder) override;
+    IEconomyBinder* boundService() const { return _boundService; }
 
     double EvaluateWorking(const EconomyContextValues* contextVariables,
                            const EconomyContextValues* contextObjects) override;
@@ -92,5 +104,5 @@ private:
     std::vector<EconomyVariable*> _referencedEconomyVariables;
     std::vector<EconomyObject*> _referencedEconomyObjects;
     std::vector<Engine::Subscription> _dependencySubscriptions;
-    EconomyService* _boundService = nullptr;
+    IEconomyBinder* _boundService = nullptr;
 };

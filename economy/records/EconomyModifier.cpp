@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "core/Debug.h"
-#include "economy/model/EconomyService.h"
 #include "economy/records/EconomyModifierPriority.h"
 #include "economy/records/EconomyVariable.h"
 #include "engine/Format.h"
@@ -81,26 +80,18 @@ void EconomyModifier::Apply() {
         _target->_workingValue = _transformationEquation->EvaluateWorking(&context, nullptr);
 }
 
-std::string EconomyModifier::FormatString(double value) const {
-    const EconomyService* service = EconomyService::main();
+std::string EconomyModifier::FormatString(double value, const EconomyDisplayFormats& formats) const {
     switch (_displayType) {
         case DisplayType::Raw:
-            return Engine::Format(
-                service ? service->rawDisplayStringFormat() : EconomyService::kRawDisplayStringFormat, value);
+            return Engine::Format(formats.raw, value);
         case DisplayType::Percent:
-            return Engine::Format(
-                service ? service->percentDisplayStringFormat() : EconomyService::kPercentDisplayStringFormat,
-                value - 1);
+            return Engine::Format(formats.percent, value - 1);
         case DisplayType::XMultiplier:
-            return Engine::Format(service ? service->xMultiplierDisplayStringFormat()
-                                          : EconomyService::kXMultiplierDisplayStringFormat,
-                                  value);
+            return Engine::Format(formats.xMultiplier, value);
         case DisplayType::Duration:
             return ToReadableString(Engine::TimeSpan::FromSeconds(std::trunc(value)));
         case DisplayType::FullPercent:
-            return Engine::Format(service ? service->fullPercentDisplayStringFormat()
-                                          : EconomyService::kFullPercentDisplayStringFormat,
-                                  std::abs(value - 1));
+            return Engine::Format(formats.fullPercent, std::abs(value - 1));
     }
     return Engine::Format("{0}", value);
 }

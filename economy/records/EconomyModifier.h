@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "economy/records/EconomyAssetLink.h"
+#include "economy/records/EconomyDisplayFormats.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/IEconomyDependency.h"
 #include "economy/records/IEconomyEvaluable.h"
@@ -64,8 +65,9 @@ public:
     // Sets the target's working value to the formula's value (evaluation pass only).
     void Apply();
 
-    // The value as its display type shows it, with the main service's formats.
-    std::string FormatString(double value) const;
+    // The value as its display type shows it, with the caller's formats (the
+    // economy service's displayFormats()).
+    std::string FormatString(double value, const EconomyDisplayFormats& formats = {}) const;
     // "1d 2h 3min 4s", leaving out each part below 1.
     static std::string ToReadableString(Engine::TimeSpan duration);
 

@@ -1,6 +1,6 @@
 #include "economy/records/EconomyObject.h"
 
-#include "economy/model/EconomyEvaluator.h"
+#include "economy/records/EconomyEvaluator.h"
 #include "economy/records/EconomyProviderType.h"
 
 EconomyObject::EconomyObject() = default;
@@ -37,7 +37,7 @@ double EconomyObject::Resolve(const std::string& propertyName) {
     return property->read(*provider);
 }
 
-void EconomyObject::Bind(EconomyService&) {
+void EconomyObject::Bind(IEconomyBinder&) {
     IEconomyBindingProviderContainer* container = bindingProviderContainer();
     if (container == nullptr)
         return;
@@ -51,7 +51,7 @@ void EconomyObject::Bind(EconomyService&) {
     });
 }
 
-void EconomyObject::Unbind(EconomyService&) {
+void EconomyObject::Unbind(IEconomyBinder&) {
     _waitForBound.Reset();
     _propertyChanged.Reset();
 }

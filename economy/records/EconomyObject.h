@@ -48,8 +48,8 @@ public:
     // provider or such a property.
     double Resolve(const std::string& propertyName);
 
-    void Bind(EconomyService& service) override;
-    void Unbind(EconomyService& service) override;
+    void Bind(IEconomyBinder& binder) override;
+    void Unbind(IEconomyBinder& binder) override;
     void InvokeOnValueChanged();
 
 private:

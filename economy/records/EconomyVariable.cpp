@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "economy/model/EconomyEvaluator.h"
 #include "economy/records/Economy.h"
+#include "economy/records/EconomyEvaluator.h"
 #include "economy/records/EconomyModifier.h"
 
 EconomyPropagationException::EconomyPropagationException(std::exception_ptr inner)
@@ -33,7 +33,7 @@ std::shared_ptr<EconomyVariable> EconomyVariable::Create(
 }
 
 void EconomyVariable::SetBaseValue(const EconomyValueWrapper& value) {
-    EconomyService* service = _boundEconomyService;
+    IEconomyBinder* service = _boundEconomyService;
     if (service != nullptr) {
         _baseValue.Unbind();
         _baseValueSubscription.Reset();
@@ -89,7 +89,7 @@ void EconomyVariable::UnsubscribeFrom(EconomyModifier& modifier) {
         _modifierSubscriptions.erase(it);
 }
 
-void EconomyVariable::Bind(EconomyService& service) {
+void EconomyVariable::Bind(IEconomyBinder& binder) {
     if (_boundEconomyService != nullptr)
         return;
     for (EconomyModifier* modifier : _activeModifiers)
@@ -97,10 +97,10 @@ void EconomyVariable::Bind(EconomyService& service) {
     _baseValueSubscription =
         _baseValue.onValueChanged.Subscribe([this](EconomyValueWrapper&) { InvokeDependencyValueChanged(); });
     _baseValue.Bind();
-    _boundEconomyService = &service;
+    _boundEconomyService = &binder;
 }
 
-void EconomyVariable::Unbind(EconomyService&) {
+void EconomyVariable::Unbind(IEconomyBinder&) {
     if (_boundEconomyService == nullptr)
         return;
     _baseValue.Unbind();

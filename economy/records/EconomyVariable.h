@@ -77,9 +77,9 @@ public:
     void ActivateModifier(EconomyModifier& modifier);
     void DeactivateModifier(EconomyModifier& modifier);
 
-    void Bind(EconomyService& service) override;
-    void Unbind(EconomyService& service) override;
-    EconomyService* boundEconomyService() const { return _boundEconomyService; }
+    void Bind(IEconomyBinder& binder) override;
+    void Unbind(IEconomyBinder& binder) override;
+    IEconomyBinder* boundEconomyService() const { return _boundEconomyService; }
 
     void InvokeDependencyValueChanged();
 
@@ -93,7 +93,7 @@ private:
     EconomyWeakAssetLink<Economy> _economy;
     double _workingValue = 0;
     EconomyValueWrapper _baseValue;
-    EconomyService* _boundEconomyService = nullptr;
+    IEconomyBinder* _boundEconomyService = nullptr;
     std::vector<EconomyModifier*> _activeModifiers;
     // One subscription for each listing of a modifier while bound.
     std::vector<std::pair<EconomyModifier*, Engine::Subscription>> _modifierSubscriptions;

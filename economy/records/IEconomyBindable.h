@@ -4,11 +4,11 @@
 //
 // Threading: main thread only.
 
-class EconomyService;
+class IEconomyBinder;
 
 class IEconomyBindable {
 public:
     virtual ~IEconomyBindable() = default;
-    virtual void Bind(EconomyService& service) = 0;
-    virtual void Unbind(EconomyService& service) = 0;
+    virtual void Bind(IEconomyBinder& binder) = 0;
+    virtual void Unbind(IEconomyBinder& binder) = 0;
 };

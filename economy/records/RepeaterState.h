@@ -6,8 +6,8 @@
 // Threading: main thread.
 
 #include "engine/DateTime.h"
-#include "save/GSObject.h"
-#include "save/GSObjectTypes.h"
+#include "save/records/GSObject.h"
+#include "save/records/GSObjectTypes.h"
 
 class RepeaterState : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(RepeaterState)

@@ -5,8 +5,8 @@
 
 #include "characters/records/CharacterData.h"
 #include "characters/records/IProgressData.h"
-#include "data/DataLists.h"
 #include "data/records/ConfigurationReferences.h"
+#include "data/records/DataLists.h"
 #include "economy/records/DynamicTradeData.h"
 #include "engine/Format.h"
 

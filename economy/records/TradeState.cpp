@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "economy/records/TradeData.h"
-#include "economy/trades/TradeService.h"
 
 MOORFIELD_GSOBJECT_TYPE(TradeState, Moorfield::GenericStore::GSObject, "TradeState");
 
@@ -23,11 +22,10 @@ void TradeState::Reset(bool clearList) {
         ClearListProperty(COMPLETED_TRADES_KEY);
 }
 
-void TradeState::UpdateTradeState() {
-    TradeService* service = TradeService::instance();
-    if (service == nullptr)
+void TradeState::UpdateTradeState(const TradeLookup& findTrade) {
+    if (!findTrade)
         return;
-    if (std::shared_ptr<TradeData> trade = service->GetTradeDataByName(currentTradeDataName()))
+    if (std::shared_ptr<TradeData> trade = findTrade(currentTradeDataName()))
         SetCurrentTradeData(std::move(trade));
 }
 

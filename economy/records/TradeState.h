@@ -8,14 +8,15 @@
 //
 // Threading: main thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/DateTime.h"
 #include "engine/Event.h"
-#include "save/GSObject.h"
-#include "save/GSObjectTypes.h"
+#include "save/records/GSObject.h"
+#include "save/records/GSObjectTypes.h"
 
 class TradeData;
 
@@ -51,9 +52,11 @@ public:
 
     // The spawn time unset, no trade on offer, and the completed list emptied when asked.
     void Reset(bool clearList);
-    // Makes the stored trade name the trade on offer when the trade service has
-    // such a trade; otherwise changes nothing.
-    void UpdateTradeState();
+    // The trade of that asset name, or null: the trade service's look-up.
+    using TradeLookup = std::function<std::shared_ptr<TradeData>(const std::string& name)>;
+    // Makes the stored trade name the trade on offer when the look-up finds
+    // such a trade; otherwise (or without a look-up) changes nothing.
+    void UpdateTradeState(const TradeLookup& findTrade);
     // Drops the resolved trade only; the stored name stays.
     void CancelTrade();
     // Appends the trade's name to the completed list, then clears the offer.

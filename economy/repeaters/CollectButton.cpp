@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Node.h"
 #include "map/ports/MapScreen.h"

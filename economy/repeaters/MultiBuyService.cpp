@@ -13,7 +13,8 @@
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"
 #include "engine/Prefs.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/Wallet.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ Engine::Ref<MultiBuyService>& Current() {
 }
 
 const char* StateKey() {
-    const UserDataService* service = UserDataService::instance();
-    return service != nullptr && service->contentMode() == UserDataContent::TimeLimitedEvent
+    const ContentMode* content = ContentMode::instance();
+    return content != nullptr && content->contentMode() == UserDataContent::TimeLimitedEvent
                ? MultiBuyService::STATE_EVENT_KEY
                : MultiBuyService::STATE_MAIN_GAME_KEY;
 }
@@ -234,10 +235,10 @@ size_t MultiBuyService::CachedPriceCount(Business& business) {
 }
 
 double MultiBuyService::SelectedCash(bool withCashOffset) {
-    const UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
+    const Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr)
         return 0;
-    return withCashOffset ? service->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash) : service->cash();
+    return withCashOffset ? wallet->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash) : wallet->cash();
 }
 
 double MultiBuyService::GetLevelUpTotalCost(Business& business, int32_t levels) {

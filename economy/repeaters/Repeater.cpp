@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "core/Debug.h"
-#include "data/DataLists.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataLists.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/EconomyProviderType.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/CostTables.h"
 
 using Moorfield::Core::Debug;
 
@@ -138,11 +138,11 @@ std::shared_ptr<const IUpgradeCost> Repeater::GetUpgradeCost() {
     }
     if (!HasUpgradePerks())
         return nullptr;
-    const UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
+    const CostTables* tables = CostTables::instance();
+    if (tables == nullptr)
         return nullptr;
     std::optional<UpgradeCosts> costs =
-        service->GetUpgradeCosts(_data->GetRarity(), level() - 1, GetUpgradeableType());
+        tables->GetUpgradeCosts(_data->GetRarity(), level() - 1, GetUpgradeableType());
     return costs ? std::make_shared<UpgradeCosts>(std::move(*costs)) : nullptr;
 }
 

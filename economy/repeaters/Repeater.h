@@ -22,8 +22,8 @@
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
-#include "save/GSObject.h"
-#include "save/GSObjectTypes.h"
+#include "save/records/GSObject.h"
+#include "save/records/GSObjectTypes.h"
 
 class AbstractCharacterData;
 class RepeaterData;

@@ -7,15 +7,15 @@
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
 
 using Engine::TimeSpan;
 
 namespace {
 
 UserDataContent CurrentContent() {
-    const UserDataService* service = UserDataService::instance();
-    return service != nullptr ? service->contentMode() : UserDataContent::Permanent;
+    const ContentMode* content = ContentMode::instance();
+    return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "app/TimerService.h"
 #include "core/Debug.h"
 #include "core/time/DateTimeExtensions.h"
-#include "data/DataLists.h"
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataLists.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
@@ -20,7 +20,9 @@
 #include "engine/Object.h"
 #include "engine/SystemExceptions.h"
 #include "events/records/EventSkin.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/GoalCounters.h"
+#include "player/ports/PlayerRepeaters.h"
 #include "rewards/ports/ILootSequenceOwner.h"
 #include "rewards/ports/LootService.h"
 #include "rewards/records/CrateItemKinds.h"
@@ -48,8 +50,8 @@ std::shared_ptr<ArtConfigurationData> Art() {
 }
 
 UserDataContent CurrentContent() {
-    const UserDataService* service = UserDataService::instance();
-    return service != nullptr ? service->contentMode() : UserDataContent::Permanent;
+    const ContentMode* content = ContentMode::instance();
+    return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
 }
 
 int32_t LevelIn(const RepeaterData& data, UserDataContent contentMode) {
@@ -199,8 +201,8 @@ std::string RepeaterUtilities::GetRepeaterTypeName(const RepeaterData& data, Use
 
 std::shared_ptr<Repeater> RepeaterUtilities::GetRepeater(const RepeaterData& data,
                                                          UserDataContent contentMode) {
-    const UserDataService* service = UserDataService::instance();
-    return service != nullptr ? service->GetRepeater(data, contentMode) : nullptr;
+    const PlayerRepeaters* repeaters = PlayerRepeaters::instance();
+    return repeaters != nullptr ? repeaters->GetRepeater(data, contentMode) : nullptr;
 }
 
 bool RepeaterUtilities::IsRepeaterStarted(const RepeaterData& data, UserDataContent contentMode) {
@@ -307,11 +309,11 @@ void RepeaterUtilities::AddTimeToRepeaterCollectProgress(const RepeaterData& dat
 }
 
 void RepeaterUtilities::SimulateTime(double seconds) {
-    const UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
+    const PlayerRepeaters* repeaters = PlayerRepeaters::instance();
+    if (repeaters == nullptr)
         return;
-    const UserDataContent content = service->contentMode();
-    for (const std::shared_ptr<Repeater>& repeater : service->GetRepeaters(content)) {
+    const UserDataContent content = CurrentContent();
+    for (const std::shared_ptr<Repeater>& repeater : repeaters->GetRepeaters(content)) {
         const std::shared_ptr<RepeaterData> data = repeater->repeaterData();
         if (data == nullptr || !IsRepeaterStarted(*data, content))
             continue;
@@ -371,8 +373,8 @@ void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserD
         }
     }
 
-    if (UserDataService* service = UserDataService::instance())
-        service->AddGoalRepeatersCollected(CurrentContent(), 1);
+    if (GoalCounters* goals = GoalCounters::instance())
+        goals->AddGoalRepeatersCollected(CurrentContent(), 1);
 
     if (RaiseGuarded(onRepeatedCollectAttempt, data, RepeaterCollectResult::Success))
         RaiseGuarded(onRepeaterCollected, data, quantity);

@@ -13,7 +13,13 @@
 #include "economy/records/TradeState.h"
 #include "engine/Random.h"
 #include "goals/records/SeasonData.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/GoalCounters.h"
+#include "player/ports/PlayerCards.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/PlayerTrades.h"
+#include "player/ports/SeasonProgress.h"
+#include "player/ports/Wallet.h"
 
 using Engine::DateTime;
 using Moorfield::Core::Debug;
@@ -30,18 +36,25 @@ Engine::Ref<TradeService>& Current() {
     return current;
 }
 
-UserDataService* Player() {
-    return UserDataService::instance();
-}
-
 UserDataContent CurrentContent() {
-    const UserDataService* player = Player();
-    return player != nullptr ? player->contentMode() : UserDataContent::Permanent;
+    const ContentMode* content = ContentMode::instance();
+    return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
 }
 
 std::shared_ptr<TradeState> CurrentTradeState() {
-    const UserDataService* player = Player();
-    return player != nullptr ? player->tradeState() : nullptr;
+    const PlayerTrades* trades = PlayerTrades::instance();
+    return trades != nullptr ? trades->GetTradeState(CurrentContent()) : nullptr;
+}
+
+// The season index of that content's progress; 0 without a player.
+int32_t SeasonIndexOf(UserDataContent contentMode) {
+    const SeasonProgress* seasons = SeasonProgress::instance();
+    return seasons != nullptr ? seasons->GetSeasonIndex(contentMode) : 0;
+}
+
+void CountTradeCompleted() {
+    if (GoalCounters* goals = GoalCounters::instance())
+        goals->AddGoalTradesCompleted(CurrentContent(), 1);
 }
 
 // Rounds to the nearest whole number, halves to even, as the analytics counts
@@ -126,9 +139,8 @@ void TradeService::Reset() {
 // --- available trades ---
 
 void TradeService::UpdateAvailableTrades(UserDataContent contentMode) {
-    UserDataService* player = Player();
     const std::shared_ptr<SeasonData> season = CurrentSeason();
-    const int32_t seasonIndex = player != nullptr ? player->GetSeasonIndex(contentMode) : 0;
+    const int32_t seasonIndex = SeasonIndexOf(contentMode);
     const std::vector<std::shared_ptr<DynamicTradeData>> rules =
         season != nullptr ? season->availableDynamicTradeData()
                           : std::vector<std::shared_ptr<DynamicTradeData>>{};
@@ -159,11 +171,11 @@ void TradeService::OverrideAvailableTradeData(UserDataContent contentMode,
 }
 
 void TradeService::OfferStoredTradeOrArmTimer(UserDataContent contentMode) {
-    const UserDataService* player = Player();
+    const PlayerTrades* trades = PlayerTrades::instance();
     const std::shared_ptr<TradeState> state =
-        player != nullptr ? player->GetTradeState(contentMode) : nullptr;
+        trades != nullptr ? trades->GetTradeState(contentMode) : nullptr;
     if (state != nullptr)
-        state->UpdateTradeState();
+        state->UpdateTradeState([this](const std::string& name) { return GetTradeDataByName(name); });
     if (state != nullptr && state->currentTradeData() != nullptr)
         onTradeAvailable.Invoke(state->currentTradeData()->tradeCharacter());
     else
@@ -178,8 +190,7 @@ void TradeService::ClearDynamicTradeDataCache(UserDataContent contentMode) {
 std::vector<std::shared_ptr<TradeData>> TradeService::GetTradeDataFromDynamicTradeData(
     UserDataContent contentMode, const std::vector<std::shared_ptr<DynamicTradeData>>& rules,
     const std::vector<std::shared_ptr<TradeData>>& staticTrades) {
-    const UserDataService* player = Player();
-    const int32_t seasonIndex = player != nullptr ? player->GetSeasonIndex(contentMode) : 0;
+    const int32_t seasonIndex = SeasonIndexOf(contentMode);
     DynamicTradeDataCache& cache = _dynaimcTradeDataCaches[contentMode];
     if (cache.seasonIndex == seasonIndex)
         return cache.tradeDatas;
@@ -320,14 +331,15 @@ std::vector<std::shared_ptr<TradeData>> TradeService::GetValidTradeDatas() {
 }
 
 bool TradeService::IsValidTradeData(const TradeData& trade) {
-    const UserDataService* player = Player();
+    const PlayerCollection* collection = PlayerCollection::instance();
     const std::shared_ptr<TradeState> state = CurrentTradeState();
-    if (player == nullptr || state == nullptr)
+    if (collection == nullptr || state == nullptr)
         return false;
     if (trade.removeFromPoolWhenComplete() && state->HasCompletedTrade(trade))
         return false;
     const std::shared_ptr<AbstractCharacterData> character = trade.tradeCharacter();
-    if (character == nullptr || !player->IsUnlocked(character->GetAssociatedUpgradeableType(), *character))
+    if (character == nullptr ||
+        !collection->IsUnlocked(character->GetAssociatedUpgradeableType(), *character))
         return false;
     if (const auto* ordinary = dynamic_cast<const CharacterData*>(character.get());
         ordinary != nullptr && character->specialCharacter() == SpecialCharacter::None &&
@@ -347,18 +359,19 @@ bool TradeService::IsValidTradeData(const TradeData& trade) {
 }
 
 bool TradeService::HasEnoughCards(const TradeData& trade) const {
-    const UserDataService* player = Player();
+    const PlayerCards* cards = PlayerCards::instance();
     const std::shared_ptr<IProgressData> taken = trade.takesAsset();
-    if (player == nullptr || taken == nullptr)
+    if (cards == nullptr || taken == nullptr)
         return false;
-    return player->GetCardAmount(CurrentContent(), taken->GetLegacyCardType()) >= trade.takesQuantity();
+    return cards->GetCardAmount(CurrentContent(), taken->GetLegacyCardType()) >= trade.takesQuantity();
 }
 
 // --- answers ---
 
 bool TradeService::Exchange(const TradeData& trade) {
-    UserDataService* player = Player();
-    if (player == nullptr)
+    PlayerCards* cards = PlayerCards::instance();
+    Wallet* wallet = Wallet::instance();
+    if (cards == nullptr || wallet == nullptr)
         return false;
     const UserDataContent content = CurrentContent();
     const std::shared_ptr<IProgressData> taken = trade.takesAsset();
@@ -375,17 +388,17 @@ bool TradeService::Exchange(const TradeData& trade) {
         return false;
     }
     if (taken != nullptr)
-        player->RemoveCards(taken->GetLegacyCardType(), int32_t(std::trunc(trade.takesQuantity())), true,
-                            "Trade", taken->GetDisplayName(), "liquor", "",
-                            RoundHalfEven(trade.givesQuantity()), content);
+        cards->RemoveCards(taken->GetLegacyCardType(), int32_t(std::trunc(trade.takesQuantity())), true,
+                           "Trade", taken->GetDisplayName(), "liquor", "",
+                           RoundHalfEven(trade.givesQuantity()), content);
     else if (trade.TakesCurrency())
-        player->RemoveCurrency(trade.takesCurrency(), trade.takesQuantity(), true, "Trade", name, "", "", "",
+        wallet->RemoveCurrency(trade.takesCurrency(), trade.takesQuantity(), true, "Trade", name, "", "", "",
                                "", 0, 0, content);
     if (given != nullptr)
-        player->AddCards(*given, int32_t(std::trunc(trade.givesQuantity())), true, "Trade", name, "", "", 0,
-                         content);
+        cards->AddCards(*given, int32_t(std::trunc(trade.givesQuantity())), true, "Trade", name, "", "", 0,
+                        content);
     else if (trade.GivesCurrency())
-        player->AddCurrency(trade.givesCurrency(), trade.givesQuantity(), true, "Trade", name,
+        wallet->AddCurrency(trade.givesCurrency(), trade.givesQuantity(), true, "Trade", name,
                             taken != nullptr ? "card" : "", "",
                             taken != nullptr ? taken->GetLegacyCardType() : "", "",
                             taken != nullptr ? RoundHalfEven(trade.takesQuantity()) : 0, 0, content);
@@ -401,22 +414,20 @@ void TradeService::CompleteTrade() {
             onTradeComplete.Invoke();
         }
     }
-    if (UserDataService* player = Player())
-        player->AddGoalTradesCompleted(CurrentContent(), 1);
+    CountTradeCompleted();
     QueueForTrade(true);
 }
 
 void TradeService::CompleteTrade(const std::shared_ptr<TradeData>& shownTrade) {
     const std::shared_ptr<TradeState> state = CurrentTradeState();
-    const UserDataService* player = Player();
+    const PlayerTrades* trades = PlayerTrades::instance();
     const bool stillOffered =
         shownTrade != nullptr && state != nullptr && state->currentTradeData() == shownTrade;
-    if (stillOffered && player != nullptr && player->CanAffordTrade(*shownTrade)) {
+    if (stillOffered && trades != nullptr && trades->CanAffordTrade(*shownTrade)) {
         CompleteTrade();
         return;
     }
-    if (UserDataService* counting = Player())
-        counting->AddGoalTradesCompleted(CurrentContent(), 1);
+    CountTradeCompleted();
     QueueForTrade(true);
 }
 

@@ -1,7 +1,7 @@
 #include "economy/trades/TradeService.h"
 
 #include "data/DataManager.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/SeasonProgress.h"
 
 // The player's businesses are not known to the trades yet: no business is
 // built or purchased, and nothing is waited for.
@@ -25,8 +25,8 @@ DynamicTradeData::Sources TradeService::TradeSources(const SeasonData& /*season*
             return data->GetAssociatedCharacters(&business);
         };
     }
-    if (const UserDataService* player = UserDataService::instance())
-        sources.seasonIndex = player->currentSeasonIndex();
+    if (const SeasonProgress* seasons = SeasonProgress::instance())
+        sources.seasonIndex = seasons->currentSeasonIndex();
     return sources;
 }
 

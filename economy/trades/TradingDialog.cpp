@@ -11,7 +11,9 @@
 #include "economy/records/TradeData.h"
 #include "economy/trades/TradeService.h"
 #include "engine/Node.h"
-#include "player/ports/UserDataService.h"
+#include "player/ports/PlayerCards.h"
+#include "player/ports/PlayerTrades.h"
+#include "player/ports/Wallet.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -70,13 +72,14 @@ void TradingDialog::Initialize(std::shared_ptr<TradeData> trade, std::function<v
     _cancelCallback = std::move(onWait);
 
     _balanceSubscriptions.clear();
-    if (UserDataService* player = UserDataService::instance()) {
+    if (Wallet* wallet = Wallet::instance()) {
         auto refresh = [this](double, double) { UpdateButtonStates(); };
-        _balanceSubscriptions.push_back(player->onCashChanged.Subscribe(refresh));
-        _balanceSubscriptions.push_back(player->onZoltCoinsChanged.Subscribe(refresh));
-        _balanceSubscriptions.push_back(player->onLiquorsChanged.Subscribe(refresh));
-        _balanceSubscriptions.push_back(player->onCardsChanged.Subscribe([this] { UpdateButtonStates(); }));
+        _balanceSubscriptions.push_back(wallet->onCashChanged().Subscribe(refresh));
+        _balanceSubscriptions.push_back(wallet->onZoltCoinsChanged().Subscribe(refresh));
+        _balanceSubscriptions.push_back(wallet->onLiquorsChanged().Subscribe(refresh));
     }
+    if (PlayerCards* cards = PlayerCards::instance())
+        _balanceSubscriptions.push_back(cards->onCardsChanged().Subscribe([this] { UpdateButtonStates(); }));
     UpdateButtonStates();
 }
 
@@ -96,9 +99,9 @@ void TradingDialog::AddTradeItem(const Engine::Blueprint& blueprint, std::shared
 }
 
 void TradingDialog::UpdateButtonStates() {
-    const UserDataService* player = UserDataService::instance();
+    const PlayerTrades* trades = PlayerTrades::instance();
     _yesButtonInteractable =
-        _currentTradeData != nullptr && player != nullptr && player->CanAffordTrade(*_currentTradeData);
+        _currentTradeData != nullptr && trades != nullptr && trades->CanAffordTrade(*_currentTradeData);
 }
 
 void TradingDialog::OnYesButton() {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/ports/CardRewardDialog.h"
 #include "data/records/UpgradeableType.h"
 #include "engine/Documents.h"

@@ -1,7 +1,7 @@
 #include "events/records/EventBalanceData.h"
 
 #include "ads/records/AdBonusData.h"
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "data/records/PromoConfigurationData.h"
 #include "economy/records/Economy.h"

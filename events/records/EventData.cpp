@@ -1,7 +1,7 @@
 #include "events/records/EventData.h"
 
 #include "characters/records/CharacterData.h"
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"
 #include "events/records/SkinData.h"

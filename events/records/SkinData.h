@@ -5,7 +5,7 @@
 // Threading: main thread only.
 
 #include "characters/records/CharacterData.h"
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 #include "economy/records/BusinessData.h"
 #include "events/records/Skins.h"
 #include "goals/records/SeasonData.h"

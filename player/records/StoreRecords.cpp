@@ -1,7 +1,6 @@
 #include "player/records/StoreRecords.h"
 
 #include "core/SystemExceptions.h"
-#include "player/ports/UserDataService.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -67,14 +66,14 @@ std::optional<double> ZoltCoins(const std::shared_ptr<User>& user) {
     return user->userData()->zoltCoins();
 }
 
-void StampActiveTime(Engine::DateTime now) {
-    if (UserDataService* service = UserDataService::instance()) {
-        if (std::shared_ptr<UserData> user = UserData::current()) {
-            if (service->contentMode() == UserData::Content::Permanent)
-                user->SetLastPermanentProgressActiveTime(now);
-            else if (service->contentMode() == UserData::Content::TimeLimitedEvent)
-                user->SetLastEventProgressActiveTime(now);
-        }
+void StampActiveTime(Engine::DateTime now, std::optional<UserDataContent> contentMode) {
+    if (!contentMode)
+        return;
+    if (std::shared_ptr<UserData> user = UserData::current()) {
+        if (*contentMode == UserData::Content::Permanent)
+            user->SetLastPermanentProgressActiveTime(now);
+        else if (*contentMode == UserData::Content::TimeLimitedEvent)
+            user->SetLastEventProgressActiveTime(now);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/DateTime.h"
+#include "player/records/UserDataContent.h"
 
 namespace Moorfield::GenericStore {
 class GSObject;
@@ -39,8 +40,9 @@ double Liquors(const RecordPtr& progress);
 // The premium balance of a user record; none when its "userData" is not stored.
 std::optional<double> ZoltCoins(const std::shared_ptr<User>& user);
 
-// Stamps the current content mode's last-active time on the current player's
-// record; nothing without a player-state service or a current player.
-void StampActiveTime(Engine::DateTime now);
+// Stamps the content mode's last-active time on the current player's record
+// (the player-state service's mode, which the caller passes); nothing without
+// a mode or a current player.
+void StampActiveTime(Engine::DateTime now, std::optional<UserDataContent> contentMode);
 
 }  // namespace PlayerStoreRecords

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "player/records/UserData.h"
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 class User : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(User)

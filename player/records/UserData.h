@@ -14,7 +14,7 @@
 
 #include "engine/DateTime.h"
 #include "player/records/UserDataContent.h"
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 class UserData : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(UserData)

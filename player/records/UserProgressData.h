@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 class UserProgressData : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(UserProgressData)

@@ -1,7 +1,8 @@
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 
 #include <gtest/gtest.h>
 
+#include "assets/AssetManager.h"
 #include "core/tasks/TaskManager.h"
 #include "engine/Application.h"
 #include "engine/BundlePacker.h"
@@ -212,6 +213,87 @@ TEST_F(AssetReferencesTest, AReferenceDestroyedWhileLoadingIsNotCalledBack) {
     }
     driver.Step(20);
     EXPECT_EQ(calls, 0);
+}
+
+// A loader that serves one asset by name, from no bundle in particular.
+class OneAssetLoader final : public AssetReferenceLoader {
+public:
+    bool IsBundleDownloaded(const std::string&) const override { return false; }
+    bool IsBundleLoaded(const std::string&) const override { return false; }
+    Engine::RoutineHandle LoadBundle(std::string, std::function<void()>, ErrorCallback,
+                                     ProgressCallback) override {
+        return {};
+    }
+    std::shared_ptr<Engine::Asset> GetAsset(const std::string& assetName, const std::string&,
+                                            const ErrorCallback&) override {
+        ++asks;
+        return assetName == served->name ? served : nullptr;
+    }
+    std::shared_ptr<Engine::Asset> GetAssetFromBundle(const std::string&, const std::string&,
+                                                      const std::string&, const ErrorCallback&) override {
+        return nullptr;
+    }
+    Engine::RoutineHandle GetAssetAsync(std::string assetName, std::string typeName,
+                                        std::function<void(std::shared_ptr<Engine::Asset>)> onComplete,
+                                        ErrorCallback onError) override {
+        onComplete(GetAsset(assetName, typeName, onError));
+        return {};
+    }
+    Engine::RoutineHandle GetAssetFromBundleAsync(std::string, std::string, std::string,
+                                                  std::function<void(std::shared_ptr<Engine::Asset>)>,
+                                                  ErrorCallback) override {
+        return {};
+    }
+
+    std::shared_ptr<CrewSettings> served = [] {
+        auto settings = std::make_shared<CrewSettings>();
+        settings->name = "Elsewhere";
+        settings->size = 11;
+        return settings;
+    }();
+    int asks = 0;
+};
+
+TEST_F(AssetReferencesTest, BundleReferencesLoadThroughTheInstalledLoader) {
+    EXPECT_EQ(AssetReferenceLoader::current(), &AssetManager::Instance());
+    LoadBundle("crew");
+    OneAssetLoader loader;
+    AssetReferenceLoader::Install(&loader);
+    AssetReferenceDataAsset sync("Elsewhere");
+    EXPECT_EQ(sync.asset(), loader.served);
+    AssetReferenceDataAsset async("Elsewhere");
+    int calls = 0;
+    async.LoadAsync([&](auto& r) {
+        ++calls;
+        EXPECT_EQ(r.asset(), loader.served);
+    });
+    ASSERT_TRUE(StepUntil([&] { return calls == 1; }));
+    EXPECT_EQ(loader.asks, 2);
+    // The manager would find this one in its loaded bundle; the installed loader does not.
+    AssetReferenceDataAsset shipped("CrewSettings");
+    EXPECT_EQ(shipped.asset(), nullptr);
+    // A reset puts the manager back in the slot.
+    AssetManager::Instance().ResetForTests();
+    EXPECT_EQ(AssetReferenceLoader::current(), &AssetManager::Instance());
+}
+
+TEST_F(AssetReferencesTest, WithoutALoaderNothingLoadsAndTheLoadStillCallsBack) {
+    AssetReferenceLoader* manager = AssetReferenceLoader::Install(nullptr);
+    Engine::Testing::LogCapture logs;
+    AssetReferenceDataAsset sync("CrewSettings", "crew");
+    EXPECT_EQ(sync.asset(), nullptr);
+    EXPECT_TRUE(logs.Contains(LogType::Error, "AssetReference CrewSettings: no asset loader is installed"));
+    AssetReferenceDataAsset async("CrewSettings", "crew");
+    int calls = 0;
+    async.LoadAsync([&](auto& r) {
+        ++calls;
+        EXPECT_FALSE(r.IsAssetLoaded());
+    });
+    ASSERT_TRUE(StepUntil([&] { return calls == 1; }));
+    EXPECT_FALSE(async.isLoading());
+    driver.Step(5);
+    EXPECT_EQ(calls, 1);
+    AssetReferenceLoader::Install(manager);
 }
 
 // --- built-in resources -----------------------------------------------------------------

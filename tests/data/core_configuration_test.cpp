@@ -234,15 +234,22 @@ TEST_F(CoreConfigurationTest, AnEnabledRemoteWeightingReplacesOnlyItsOwnWorld) {
                                                 {"_rareRandomCardWeighting", {{"_baseWeight", 42}}}};
     remote.settings["CardWeightingEvent"] = {{"isEnabled", false},
                                              {"_rareRandomCardWeighting", {{"_baseWeight", 99}}}};
+    const auto settings = [&](const std::string& key) { return remote.FindSettings(key); };
     EXPECT_FLOAT_EQ(
-        config->GetRandomContentSpecificCardWeighting(ItemRarity::Rare, UserDataContent::Permanent)
+        config->GetRandomContentSpecificCardWeighting(ItemRarity::Rare, UserDataContent::Permanent, settings)
             ->baseWeight(),
         42.0f);
     // A disabled remote value leaves the asset's own settings.
+    EXPECT_FLOAT_EQ(config
+                        ->GetRandomContentSpecificCardWeighting(ItemRarity::Rare,
+                                                                UserDataContent::TimeLimitedEvent, settings)
+                        ->baseWeight(),
+                    7.0f);
+    // Without the remote configuration's settings the asset's own count.
     EXPECT_FLOAT_EQ(
-        config->GetRandomContentSpecificCardWeighting(ItemRarity::Rare, UserDataContent::TimeLimitedEvent)
+        config->GetRandomContentSpecificCardWeighting(ItemRarity::Rare, UserDataContent::Permanent)
             ->baseWeight(),
-        7.0f);
+        2.5f);
 }
 
 TEST_F(CoreConfigurationTest, MissingResourcePricesEvaluateTheirEquationWithNBAndI) {

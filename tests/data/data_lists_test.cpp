@@ -1,4 +1,4 @@
-#include "data/DataLists.h"
+#include "data/records/DataLists.h"
 
 #include <gtest/gtest.h>
 

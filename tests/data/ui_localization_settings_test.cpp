@@ -9,13 +9,16 @@
 #include <set>
 #include <string>
 
+#include "app/ManifestInfo.h"
+#include "assets/AssetManager.h"
+#include "core/PlatformUtility.h"
+#include "data/MainUILocalization.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Random.h"
 #include "engine/SystemExceptions.h"
 #include "events/records/EventSkin.h"
 #include "support/DataFixtures.h"
 #include "support/FakeDataManager.h"
-#include "support/FakeUserDataService.h"
 
 namespace {
 
@@ -135,9 +138,6 @@ TEST_F(UILocalizationSettingsTest, CurrencyNamesByContentMode) {
         EXPECT_EQ(texts->GetCurrencyString(c.currency, c.mode, &skin), c.name);
     }
     EXPECT_EQ(texts->GetAltCurrencyString(UserDataCurrency::Liquor, nullptr), "Liquor");
-    Testing::FakeUserDataService service;
-    service.content = UserDataContent::TimeLimitedEvent;
-    EXPECT_EQ(texts->GetCurrencyString(UserDataCurrency::Liquor, &skin), "Punch");
 }
 
 TEST_F(UILocalizationSettingsTest, RarityAndKindNames) {
@@ -152,10 +152,30 @@ TEST_F(UILocalizationSettingsTest, RarityAndKindNames) {
 
 TEST(UILocalizationSettingsMainTest, MainFollowsTheGameDataAcrossAReset) {
     auto first = std::make_unique<Testing::FakeDataManager>();
-    EXPECT_EQ(UILocalizationSettings::main(), &first->texts);
+    EXPECT_EQ(MainUILocalization::settings(), &first->texts);
     first.reset();
     Testing::FakeDataManager second;
-    EXPECT_EQ(UILocalizationSettings::main(), &second.texts);
+    EXPECT_EQ(MainUILocalization::settings(), &second.texts);
+}
+
+TEST(UILocalizationSettingsMainTest, TheVersionLabelsAreTheLoadedTextsFilledWithTheBuildsFacts) {
+    Moorfield::Services::AssetManagement::AssetManager::Instance().ResetForTests();
+    // Nothing loaded: the bare values.
+    EXPECT_EQ(MainUILocalization::GetAssetVersion("9.9"), "9.9");
+    EXPECT_EQ(MainUILocalization::GetServerVersion(std::string("meta")),
+              PlatformUtility::isProd ? "PROD" : "meta");
+    Testing::FakeDataManager data;
+    data.texts = *Testing::LoadDataFixture<UILocalizationSettings>("ui_texts.json", "UILocalizationSettings");
+    // No online "Remote" source: the local assets.
+    EXPECT_EQ(MainUILocalization::GetAssetVersion("9.9"), "Assets LOCAL");
+    EXPECT_EQ(MainUILocalization::GetServerVersion(std::string("meta")),
+              PlatformUtility::isProd ? "Server PROD" : "Server meta");
+    // No application version is installed here: the label shows an empty one.
+    EXPECT_EQ(MainUILocalization::GetClientVersion(),
+              data.texts.FormatClientVersion(PlatformUtility::isProd    ? Environment::Production
+                                             : PlatformUtility::isStage ? Environment::Stage
+                                                                        : Environment::Dev,
+                                             ManifestInfoHelper::stageServerIndex(), ""));
 }
 
 }  // namespace

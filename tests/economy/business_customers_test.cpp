@@ -247,7 +247,7 @@ TEST_F(BusinessCustomersTest, CharactersOfTheBusinessOrOfAllBusinessesAndCostume
     // The multipliers follow a character joining the player.
     business->UpdateUpgradeMultipliers();
     user.ownedCharacters.pop_back();
-    user.onCharacterAdded.Invoke();
+    user.onCharacterAdded().Invoke();
     EXPECT_DOUBLE_EQ(business->payoutMultiplier(), 6.0);
 }
 

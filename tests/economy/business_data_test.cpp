@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "economy/business/PlayerBusinessLookup.h"
 #include "engine/Fields.h"
 #include "tests/economy/BusinessFixture.h"
 
@@ -74,12 +76,17 @@ TEST_F(BusinessDataTest, ThePerkOfALevelCountsOnlyAboveOne) {
 }
 
 TEST_F(BusinessDataTest, TheFormulasGetTheirContextAndTheTimerNeverTheLevel) {
-    EXPECT_DOUBLE_EQ(diner->GetPayout(3, 2.0), 60);
-    EXPECT_DOUBLE_EQ(diner->GetTimerDuration(7, 2.0), 30);
-    EXPECT_DOUBLE_EQ(diner->GetUpgradeCost(4, 2, 1.0), 40);
+    const CoreConfigurationData* configuration = data.coreConfigurationData();
+    EXPECT_DOUBLE_EQ(diner->GetPayout(configuration, 3, 2.0), 60);
+    EXPECT_DOUBLE_EQ(diner->GetTimerDuration(configuration, 7, 2.0), 30);
+    EXPECT_DOUBLE_EQ(diner->GetUpgradeCost(configuration, 4, 2, 1.0), 40);
     // A timer formula naming "level" finds no such name: the formula fails to 0.
     data.configuration.businessTimer = EconomyEquationField("businessTimer", "BaseTimerDuration + level");
-    EXPECT_DOUBLE_EQ(diner->GetTimerDuration(7, 1.0), 0);
+    EXPECT_DOUBLE_EQ(diner->GetTimerDuration(configuration, 7, 1.0), 0);
+    // Without a configuration every formula is 0.
+    EXPECT_DOUBLE_EQ(diner->GetPayout(nullptr, 3, 2.0), 0);
+    EXPECT_EQ(BusinessData::GetPayoutEquation(nullptr), nullptr);
+    EXPECT_EQ(BusinessData::GetPayoutEquation(configuration), data.configuration.businessPayout.equation());
 }
 
 TEST_F(BusinessDataTest, TheProviderIsThePlayersBusinessOnceAPlayerIsLoaded) {
@@ -97,14 +104,91 @@ TEST_F(BusinessDataTest, TheProviderIsThePlayersBusinessOnceAPlayerIsLoaded) {
     EXPECT_TRUE(diner->CanAwardCard());
 }
 
+TEST_F(BusinessDataTest, ThePlayersBusinessIsWhatTheInstalledLookUpFinds) {
+    std::vector<const AbstractBusinessData*> asked;
+    AbstractBusinessData::SetPlayerBusinessLookup([&](const AbstractBusinessData& of) {
+        asked.push_back(&of);
+        return AbstractBusinessData::PlayerBusiness{true, business.get(), true};
+    });
+    EXPECT_EQ(diner->GetEconomyBindingProvider(), static_cast<IEconomyBindingProvider*>(business.get()));
+    EXPECT_TRUE(diner->CanAwardCard());
+    EXPECT_EQ(asked, (std::vector<const AbstractBusinessData*>{diner.get(), diner.get()}));
+    // No look-up: no player service, so no business and no card.
+    AbstractBusinessData::SetPlayerBusinessLookup({});
+    logs.Clear();
+    EXPECT_EQ(diner->GetEconomyBindingProvider(), nullptr);
+    EXPECT_TRUE(
+        logs.Contains(LogType::Warning, "BusinessData.GetEconomyBindingProvider: UserData is not ready yet"));
+    EXPECT_FALSE(diner->CanAwardCard());
+    AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
+}
+
 TEST_F(BusinessDataTest, TheNamesAreTheAssetsOwnOutsideAnEvent) {
     diner->_displayName = Moorfield::Services::Localization::LocalizableString(std::string("Diner"));
     diner->_fullName = Moorfield::Services::Localization::LocalizableString(std::string("Dina's Diner"));
-    EXPECT_FALSE(diner->HasSkinData());
+    const std::shared_ptr<IBusinessSkin> skin = data.GetSkin(diner);
+    EXPECT_FALSE(diner->HasSkinData(skin, user.content));
     EXPECT_EQ(diner->displayName(), "Diner");
     EXPECT_EQ(diner->fullName(), "Dina's Diner");
-    EXPECT_EQ(diner->GetDisplayName(), "Diner");
+    EXPECT_EQ(diner->GetDisplayName(skin), "Diner");
     EXPECT_EQ(business->GetDescription(), "Dina's Diner");
+}
+
+// An event's dress for a business, with names of its own.
+class FairSkin final : public IBusinessSkin {
+public:
+    std::shared_ptr<Engine::Sprite> iconSprite() const override { return icon; }
+    std::string displayName() const override { return "Fair Diner"; }
+    Moorfield::Services::Localization::LocalizableString localizableDisplayName() const override {
+        return Moorfield::Services::Localization::LocalizableString(std::string("Fair Diner"));
+    }
+    std::string fullName() const override { return "Dina's Fair Diner"; }
+    std::shared_ptr<Engine::Sprite> icon = std::make_shared<Engine::Sprite>();
+};
+
+TEST_F(BusinessDataTest, TheNamesShownFollowTheSkinAndTheContentModeTheCallerPasses) {
+    diner->_displayName = Moorfield::Services::Localization::LocalizableString(std::string("Diner"));
+    diner->_fullName = Moorfield::Services::Localization::LocalizableString(std::string("Dina's Diner"));
+    const std::shared_ptr<IBusinessSkin> own = data.GetSkin(diner);
+    ASSERT_EQ(own.get(), static_cast<IBusinessSkin*>(diner.get()));
+    const auto fair = std::make_shared<FairSkin>();
+    struct Case {
+        const char* label;
+        std::shared_ptr<IBusinessSkin> skin;
+        UserDataContent mode;
+        bool event;
+        const char* display;
+        const char* full;
+    };
+    const Case cases[] = {
+        {"no skin", nullptr, UserDataContent::TimeLimitedEvent, false, "Diner", "Dina's Diner"},
+        {"its own skin", own, UserDataContent::TimeLimitedEvent, false, "Diner", "Dina's Diner"},
+        {"event skin, permanent game", fair, UserDataContent::Permanent, false, "Diner", "Dina's Diner"},
+        {"event skin, no mode", fair, UserDataContent::None, false, "Diner", "Dina's Diner"},
+        {"event skin, in the event", fair, UserDataContent::TimeLimitedEvent, true, "Fair Diner",
+         "Dina's Fair Diner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(diner->HasSkinData(c.skin, c.mode), c.event);
+        EXPECT_EQ(diner->displayName(c.skin, c.mode), c.display);
+        EXPECT_EQ(diner->fullName(c.skin, c.mode), c.full);
+        // An event skin has no full name of its own to localise: its display name stands in.
+        EXPECT_EQ(diner->localizableFullName(c.skin, c.mode).GetLocalized(),
+                  c.event ? "Fair Diner" : "Dina's Diner");
+    }
+    // As its own skin the asset always answers with its own names.
+    EXPECT_EQ(diner->displayName(), "Diner");
+    EXPECT_EQ(diner->localizableDisplayName().GetLocalized(), "Diner");
+    // The localizable display name and the shown name and icon follow any event skin, whatever the mode.
+    EXPECT_EQ(diner->localizableDisplayName(fair).GetLocalized(), "Fair Diner");
+    EXPECT_EQ(diner->localizableDisplayName(own).GetLocalized(), "Diner");
+    EXPECT_EQ(diner->EventSkinData(own), nullptr);
+    EXPECT_EQ(diner->EventSkinData(fair), fair);
+    EXPECT_EQ(diner->GetDisplayName(fair), "Fair Diner");
+    EXPECT_EQ(diner->GetDisplayName(nullptr), "Dina's Diner");
+    EXPECT_EQ(diner->GetDisplayIcon(fair), fair->icon);
+    EXPECT_EQ(diner->GetDisplayIcon(nullptr), nullptr);
 }
 
 TEST_F(BusinessDataTest, PreloadCallsBackWithTheDataOnceItsLoadsAreDone) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/model/EconomyEvaluator.h"
+#include "economy/records/EconomyEvaluator.h"
 #include "engine/BundlePacker.h"
 #include "engine/Bundles.h"
 #include "engine/TimeSpan.h"

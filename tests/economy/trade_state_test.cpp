@@ -64,9 +64,28 @@ TEST(TradeStateTest, CancellingDropsTheResolvedTradeButKeepsItsName) {
     state.CancelTrade();
     EXPECT_EQ(state.currentTradeData(), nullptr);
     EXPECT_EQ(state.currentTradeDataName(), "A");
-    // Without a trade service the stored name resolves to nothing.
-    state.UpdateTradeState();
+    // Without a look-up the stored name resolves to nothing.
+    state.UpdateTradeState({});
     EXPECT_EQ(state.currentTradeData(), nullptr);
+}
+
+TEST(TradeStateTest, TheStoredNameResolvesThroughTheCallersLookUp) {
+    TradeState state;
+    state.SetCurrentTradeDataName("A");
+    const auto a = Trade("A");
+    std::vector<std::string> asked;
+    const auto lookUp = [&](const std::string& name) {
+        asked.push_back(name);
+        return name == "A" ? a : nullptr;
+    };
+    state.UpdateTradeState(lookUp);
+    EXPECT_EQ(state.currentTradeData(), a);
+    EXPECT_EQ(asked, (std::vector<std::string>{"A"}));
+    // A name the look-up does not know leaves the offer as it is.
+    state.SetCurrentTradeDataName("Gone");
+    state.UpdateTradeState(lookUp);
+    EXPECT_EQ(state.currentTradeData(), a);
+    EXPECT_EQ(state.currentTradeDataName(), "Gone");
 }
 
 TEST(TradeStateTest, TheStateSurvivesTheSaveUnderItsKeys) {

@@ -73,7 +73,7 @@ protected:
     FakeCardView* View(size_t index) { return dynamic_cast<FakeCardView*>(dialog->cardViews().at(index)); }
     void SetCards(int32_t amount) {
         player.cards[{UserDataContent::Permanent, "smith"}] = amount;
-        player.onCardsChanged.Invoke();
+        player.onCardsChanged().Invoke();
     }
     double Cash() const { return player.Balance(UserDataCurrency::Cash, UserDataContent::Permanent); }
     // Accepts, and opens the trade-complete dialog the accept asked for.
@@ -137,7 +137,7 @@ TEST_F(TradingDialogTest, TheAcceptButtonFollowsWhatThePlayerHolds) {
     second->Initialize(other, nullptr, nullptr, nullptr);
     EXPECT_FALSE(second->_yesButtonInteractable);
     player.balances[{UserDataCurrency::Liquor, UserDataContent::Permanent}] = 1;
-    player.onLiquorsChanged.Invoke(1, 0);
+    player.onLiquorsChanged().Invoke(1, 0);
     EXPECT_TRUE(second->_yesButtonInteractable);
 }
 
@@ -150,8 +150,8 @@ TEST_F(TradingDialogTest, ClosingCleansUpTheViewsAndStopsFollowingTheBalances) {
     EXPECT_EQ(given->cleanups, 1);
     EXPECT_TRUE(dialog->cardViews().empty());
     EXPECT_EQ(dialog->currentTradeData(), nullptr);
-    EXPECT_TRUE(player.onCardsChanged.empty());
-    EXPECT_TRUE(player.onCashChanged.empty());
+    EXPECT_TRUE(player.onCardsChanged().empty());
+    EXPECT_TRUE(player.onCashChanged().empty());
 }
 
 TEST_F(TradingDialogTest, DeclineAndWaitRunTheirActionsAndClose) {

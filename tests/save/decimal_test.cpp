@@ -9,7 +9,7 @@
 
 #include "core/SystemExceptions.h"
 #include "engine/Format.h"
-#include "save/Decimal.h"
+#include "save/records/Decimal.h"
 
 using Moorfield::GenericStore::Decimal;
 

@@ -81,6 +81,30 @@ TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMa
     EXPECT_FALSE(store.localDataLastSavedTime().empty());
 }
 
+TEST_F(GenericStoreSaveTest, TheSaveStampsTheActiveTimeOfThePlayersContentMode) {
+    struct Case {
+        UserDataContent mode;
+        bool permanent;
+        bool event;
+    };
+    const Engine::DateTime never = Engine::DateTime::MinValue();
+    for (const Case& c :
+         {Case{UserDataContent::Permanent, true, false}, Case{UserDataContent::TimeLimitedEvent, false, true},
+          Case{UserDataContent::Both, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        const std::shared_ptr<UserData> record = controller.user->userData();
+        record->SetLastPermanentProgressActiveTime(never);
+        record->SetLastEventProgressActiveTime(never);
+        userDataService.content = c.mode;
+        const Engine::DateTime now = UnixTimerService::SafeNow(true);
+        ASSERT_FALSE(SaveAndWait().error);
+        EXPECT_EQ(record->GetProperty<Engine::DateTime>(never, "lastPermanentProgressActiveTime"),
+                  c.permanent ? now : never);
+        EXPECT_EQ(record->GetProperty<Engine::DateTime>(never, "lastEventProgressActiveTime"),
+                  c.event ? now : never);
+    }
+}
+
 TEST_F(GenericStoreSaveTest, ACleanOrBlockedStoreReportsSuccessAtOnceAndWritesNothing) {
     SaveAndWait();
     const size_t before = local->Saves().size();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "save/GSObjectDictionary.h"
+#include "save/records/GSObjectDictionary.h"
 #include "support/FakeGSObjectStore.h"
 
 using namespace Moorfield::GenericStore;

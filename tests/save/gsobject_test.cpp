@@ -7,7 +7,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
-#include "save/GSObjectDictionary.h"
 #include "save/JSONParser.h"
 #include "save/SaveJsonWriter.h"
+#include "save/records/GSObjectDictionary.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/DateTimeErrors.h"
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
 

@@ -22,10 +22,10 @@
 #include "engine/Prefs.h"
 #include "engine/testing/FileFaults.h"
 #include "engine/testing/LogCapture.h"
-#include "save/GSObjectDictionary.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"
+#include "save/records/GSObjectDictionary.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/GenericStoreTesting.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "assets/AssetManager.h"
-#include "assets/AssetReferences.h"
 #include "assets/AssetSources.h"
+#include "assets/records/AssetReferences.h"
 #include "engine/Files.h"
 #include "engine/Resources.h"
 #include "support/ShippedSource.h"

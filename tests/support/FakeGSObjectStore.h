@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "save/GSObject.h"
-#include "save/GSObjectStoreLink.h"
+#include "save/records/GSObject.h"
+#include "save/records/GSObjectStoreLink.h"
 
 namespace Testing {
 

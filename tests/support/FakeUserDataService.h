@@ -1,7 +1,10 @@
 #pragma once
-// A player-state service for tests: installs itself while it lives, keeps the
-// content mode, the player's event progress and the balances, cards and goal
-// counters the businesses use in fields, and records the calls made.
+// A player-state service for tests: one object implementing every port of the
+// player-state service (player/ports/), as the real service will. It installs
+// itself in each port's slot while it lives (and the business data's look-up
+// of the player's businesses), keeps the content mode, the player's event
+// progress and the balances, cards and goal counters the businesses use in
+// fields, and records the calls made.
 
 #include <array>
 #include <cmath>
@@ -14,17 +17,55 @@
 #include <vector>
 
 #include "characters/records/IProgressData.h"
+#include "economy/business/PlayerBusinessLookup.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/Repeater.h"
-#include "player/ports/UserDataService.h"
+#include "engine/Event.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/CostTables.h"
+#include "player/ports/EventProgress.h"
+#include "player/ports/GoalCounters.h"
+#include "player/ports/NotificationState.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/PlayerCards.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/PlayerRepeaters.h"
+#include "player/ports/PlayerState.h"
+#include "player/ports/PlayerTrades.h"
+#include "player/ports/SeasonProgress.h"
+#include "player/ports/Wallet.h"
 
 namespace Testing {
 
-class FakeUserDataService final : public UserDataService {
+// Installs a port's instance while it lives, then puts back the one before.
+template <class Port>
+class InstalledPort {
 public:
-    FakeUserDataService() : previous_(UserDataService::instance()) { UserDataService::SetInstance(this); }
-    ~FakeUserDataService() override { UserDataService::SetInstance(previous_); }
+    explicit InstalledPort(Port* port) : previous_(Port::instance()) { Port::SetInstance(port); }
+    ~InstalledPort() { Port::SetInstance(previous_); }
+    InstalledPort(const InstalledPort&) = delete;
+    InstalledPort& operator=(const InstalledPort&) = delete;
+
+private:
+    Port* previous_;
+};
+
+class FakeUserDataService final : public ContentMode,
+                                  public PlayerState,
+                                  public EventProgress,
+                                  public SeasonProgress,
+                                  public Wallet,
+                                  public PlayerCards,
+                                  public GoalCounters,
+                                  public CostTables,
+                                  public PlayerBusinesses,
+                                  public NotificationState,
+                                  public PlayerRepeaters,
+                                  public PlayerTrades,
+                                  public PlayerCollection {
+public:
+    FakeUserDataService() { AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf); }
     FakeUserDataService(const FakeUserDataService&) = delete;
     FakeUserDataService& operator=(const FakeUserDataService&) = delete;
 
@@ -35,8 +76,9 @@ public:
             return;
         const UserDataContent old = content;
         content = mode;
-        onContentChanged.Invoke(mode, old);
+        contentChanged_.Invoke(mode, old);
     }
+    Engine::Event<UserDataContent, UserDataContent>& onContentChanged() override { return contentChanged_; }
     bool isInitialized() const override { return initialized; }
     void PostServicesInitialization() override { ++postInitializations; }
 
@@ -157,6 +199,11 @@ public:
         return found == businesses.end() ? nullptr : found->second;
     }
     std::vector<std::shared_ptr<Character>> characters() const override { return ownedCharacters; }
+    Engine::Event<>& onCharacterAdded() override { return characterAdded_; }
+    Engine::Event<>& onCostumeAdded() override { return costumeAdded_; }
+    Engine::Event<double, double>& onCashChanged() override { return cashChanged_; }
+    Engine::Event<double, double>& onZoltCoinsChanged() override { return zoltCoinsChanged_; }
+    Engine::Event<double, double>& onLiquorsChanged() override { return liquorsChanged_; }
 
     double Balance(UserDataCurrency currency, UserDataContent mode) const {
         if (currency == UserDataCurrency::ZoltCoins)
@@ -207,8 +254,9 @@ public:
         cardsAdded.push_back({asset.GetLegacyCardType(), amount, sendTelvarEvent, source, subSource, itemType,
                               itemName, itemAmount, forceContentType});
         cards[{RecordOf(Target(forceContentType)), asset.GetLegacyCardType()}] += amount;
-        onCardsChanged.Invoke();
+        cardsChanged_.Invoke();
     }
+    Engine::Event<>& onCardsChanged() override { return cardsChanged_; }
     std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data, UserDataContent mode) const override {
         for (const std::shared_ptr<Repeater>& repeater : GetRepeaters(mode))
             if (repeater->repeaterData().get() == &data)
@@ -227,6 +275,8 @@ public:
         for (int32_t& counter : goalTradesCompleted[RecordOf(mode)])
             counter += amount;
     }
+    // The trade state of the current content.
+    std::shared_ptr<TradeState> tradeState() const { return GetTradeState(content); }
     std::shared_ptr<TradeState> GetTradeState(UserDataContent mode) const override {
         std::shared_ptr<TradeState>& state = tradeStates[RecordOf(mode)];
         if (state == nullptr)
@@ -282,7 +332,28 @@ private:
             balances[{currencyType, RecordOf(Target(forceContentType))}] += signedAmount;
     }
 
-    UserDataService* previous_;
+    Engine::Event<UserDataContent, UserDataContent> contentChanged_;
+    Engine::Event<> cardsChanged_;
+    Engine::Event<> characterAdded_;
+    Engine::Event<> costumeAdded_;
+    Engine::Event<double, double> cashChanged_;
+    Engine::Event<double, double> zoltCoinsChanged_;
+    Engine::Event<double, double> liquorsChanged_;
+
+    // Last, so each slot is emptied before anything above goes.
+    InstalledPort<ContentMode> contentModeSlot_{this};
+    InstalledPort<PlayerState> playerStateSlot_{this};
+    InstalledPort<EventProgress> eventProgressSlot_{this};
+    InstalledPort<SeasonProgress> seasonProgressSlot_{this};
+    InstalledPort<Wallet> walletSlot_{this};
+    InstalledPort<PlayerCards> cardsSlot_{this};
+    InstalledPort<GoalCounters> goalCountersSlot_{this};
+    InstalledPort<CostTables> costTablesSlot_{this};
+    InstalledPort<PlayerBusinesses> businessesSlot_{this};
+    InstalledPort<NotificationState> notificationStateSlot_{this};
+    InstalledPort<PlayerRepeaters> repeatersSlot_{this};
+    InstalledPort<PlayerTrades> tradesSlot_{this};
+    InstalledPort<PlayerCollection> collectionSlot_{this};
 };
 
 }  // namespace Testing

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 namespace Testing {
 

@@ -8,6 +8,11 @@
 // The serialised form is "_guid", "_path" and, for bundle references,
 // "bundleToCheck": the names that stored design data uses.
 //
+// A reference is design data and knows no asset service: bundle references
+// load through the AssetReferenceLoader installed in its slot, which the asset
+// manager fills when it is made. With no loader installed a bundle reference
+// finds nothing (logged) and still calls back.
+//
 // Every asynchronous load calls its callback exactly once, also when the asset
 // cannot be found (nothing is cached then), and always clears the loading flag,
 // so that a list waiting for all of its references always ends. A load still
@@ -22,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "assets/AssetManager.h"
+#include "assets/records/AssetError.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "engine/Animator.h"
@@ -36,6 +41,38 @@
 #include "engine/Texture2D.h"
 
 namespace Moorfield::Services::AssetManagement {
+
+// What bundle references need of the asset layer: which bundles are on the
+// device and loaded, loading one, and finding an asset by name in one bundle
+// or in every loaded one. Each call reports as the asset manager's calls of the
+// same names do.
+class AssetReferenceLoader {
+public:
+    virtual ~AssetReferenceLoader() = default;
+
+    virtual bool IsBundleDownloaded(const std::string& name) const = 0;
+    virtual bool IsBundleLoaded(const std::string& name) const = 0;
+    virtual Engine::RoutineHandle LoadBundle(std::string name, std::function<void()> onLoadFinished,
+                                             ErrorCallback onError, ProgressCallback onProgress = {}) = 0;
+    // typeName "" is the untyped form.
+    virtual std::shared_ptr<Engine::Asset> GetAsset(const std::string& assetName, const std::string& typeName,
+                                                    const ErrorCallback& onError = {}) = 0;
+    virtual std::shared_ptr<Engine::Asset> GetAssetFromBundle(const std::string& bundleName,
+                                                              const std::string& assetName,
+                                                              const std::string& typeName,
+                                                              const ErrorCallback& onError = {}) = 0;
+    virtual Engine::RoutineHandle GetAssetAsync(
+        std::string assetName, std::string typeName,
+        std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError) = 0;
+    virtual Engine::RoutineHandle GetAssetFromBundleAsync(
+        std::string bundleName, std::string assetName, std::string typeName,
+        std::function<void(std::shared_ptr<Engine::Asset>)> onComplete, ErrorCallback onError) = 0;
+
+    // The installed loader; null when none is.
+    static AssetReferenceLoader* current();
+    // Installs a loader (null: none); returns the one before.
+    static AssetReferenceLoader* Install(AssetReferenceLoader* loader);
+};
 
 // A Lifetime that a copy does not share: a copied reference is a new owner.
 class ReferenceLife {
@@ -123,7 +160,10 @@ public:
     void Load() override {
         if (this->IsAssetLoaded() || !this->IsAssetPathAssigned())
             return;
-        auto& manager = AssetManager::Instance();
+        AssetReferenceLoader* loader = Loader();
+        if (loader == nullptr)
+            return;
+        auto& manager = *loader;
         if (bundleToCheck.empty()) {
             this->CacheIfEmpty(manager.GetAsset(this->_path, Base::TypeName(), LogError()));
             return;
@@ -160,6 +200,14 @@ public:
     }
 
 private:
+    // The installed loader; null (and logged) when none is.
+    AssetReferenceLoader* Loader() const {
+        AssetReferenceLoader* loader = AssetReferenceLoader::current();
+        if (loader == nullptr)
+            Moorfield::Core::Debug::LogError("AssetReference " + this->_path +
+                                             ": no asset loader is installed, nothing is loaded.");
+        return loader;
+    }
     static Moorfield::Services::AssetManagement::ErrorCallback LogError() {
         return [](const AssetError& e) { Moorfield::Core::Debug::LogError(e.message); };
     }
@@ -169,7 +217,10 @@ private:
     }
 
     void CompleteLoad() {
-        auto& manager = AssetManager::Instance();
+        AssetReferenceLoader* loader = Loader();
+        if (loader == nullptr)
+            return;
+        auto& manager = *loader;
         if (!this->IsAssetLoaded() && !bundleToCheck.empty())
             this->CacheIfEmpty(
                 manager.GetAssetFromBundle(bundleToCheck, this->_path, Base::TypeName(), LogException()));
@@ -193,8 +244,14 @@ private:
                 onLoaded(*self);
             co_return;
         }
+        AssetReferenceLoader* loader = self->Loader();
+        if (loader == nullptr) {
+            if (onLoaded)
+                onLoaded(*self);
+            co_return;
+        }
         self->_isLoading = true;
-        auto& manager = AssetManager::Instance();
+        auto& manager = *loader;
         const std::string bundle = self->bundleToCheck;
         auto cache = [self, alive](std::shared_ptr<Engine::Asset> found) {
             if (alive)
@@ -216,8 +273,10 @@ private:
                     bundle, [loaded] { *loaded = true; }, LogException());
                 co_yield h;
             }
-            if (alive && *loaded) {
-                Engine::RoutineHandle h = manager.GetAssetFromBundleAsync(
+            // The loader is asked again: another may have been installed meanwhile.
+            AssetReferenceLoader* after = AssetReferenceLoader::current();
+            if (alive && *loaded && after != nullptr) {
+                Engine::RoutineHandle h = after->GetAssetFromBundleAsync(
                     bundle, self->_path, Base::TypeName(), cache, LogException());
                 co_yield h;
             }

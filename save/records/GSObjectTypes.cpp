@@ -1,9 +1,9 @@
-#include "save/GSObjectTypes.h"
+#include "save/records/GSObjectTypes.h"
 
 #include <mutex>
 #include <unordered_map>
 
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 namespace Moorfield::GenericStore {
 

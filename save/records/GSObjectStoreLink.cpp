@@ -1,8 +1,8 @@
-#include "save/GSObjectStoreLink.h"
+#include "save/records/GSObjectStoreLink.h"
 
 #include <atomic>
 
-#include "save/GSObjectTypes.h"
+#include "save/records/GSObjectTypes.h"
 
 namespace Moorfield::GenericStore {
 

@@ -1,4 +1,4 @@
-#include "save/PropertyValue.h"
+#include "save/records/PropertyValue.h"
 
 #include <cctype>
 #include <cmath>

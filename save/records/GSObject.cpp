@@ -1,4 +1,4 @@
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 #include <algorithm>
 #include <mutex>

@@ -10,8 +10,8 @@
 //    each lane loads its references one after another, the lanes side by side,
 //    so no more loads than lanes are in flight.
 //
-// Also here: AbstractSkin (the base of the skin data assets), the data-name
-// marker and the empty deferred-update service.
+// Also here: AbstractSkin (the base of the skin data assets) and the data-name
+// marker.
 //
 // Threading: main thread only; "side by side" means several frame-stepped
 // tasks advancing in the same frames.
@@ -24,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ServiceBase.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/DataReferences.h"
 #include "data/records/IPreloadable.h"
@@ -204,9 +203,6 @@ class AbstractSkin : public Engine::Asset {};
 
 // Marks a string field as holding a data name, for editor tooling only.
 class DataNameStringAttribute {};
-
-// A service with nothing of its own beyond the base behaviour.
-class DeferredAssetUpdateService : public ServiceBase {};
 
 // Registers the lists above, and the references whose types exist, with the
 // field registry. Idempotent.

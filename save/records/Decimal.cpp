@@ -1,4 +1,4 @@
-#include "save/Decimal.h"
+#include "save/records/Decimal.h"
 
 #include <algorithm>
 #include <bit>

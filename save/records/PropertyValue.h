@@ -30,7 +30,7 @@
 #include "core/SystemExceptions.h"
 #include "core/types/TypeRegistry.h"
 #include "engine/DateTime.h"
-#include "save/Decimal.h"
+#include "save/records/Decimal.h"
 
 namespace Moorfield::GenericStore {
 

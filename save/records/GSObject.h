@@ -38,9 +38,9 @@
 #include "core/SystemExceptions.h"
 #include "core/collections/OrderedDictionary.h"
 #include "engine/Format.h"
-#include "save/GSObjectStoreLink.h"
-#include "save/GSObjectTypes.h"
-#include "save/PropertyValue.h"
+#include "save/records/GSObjectStoreLink.h"
+#include "save/records/GSObjectTypes.h"
+#include "save/records/PropertyValue.h"
 
 namespace Moorfield::GenericStore {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/SystemExceptions.h"
-#include "save/GSObject.h"
+#include "save/records/GSObject.h"
 
 namespace Moorfield::GenericStore {
 

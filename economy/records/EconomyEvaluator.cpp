@@ -1,4 +1,4 @@
-#include "economy/model/EconomyEvaluator.h"
+#include "economy/records/EconomyEvaluator.h"
 
 #include <algorithm>
 #include <limits>

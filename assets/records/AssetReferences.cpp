@@ -1,6 +1,20 @@
-#include "assets/AssetReferences.h"
+#include "assets/records/AssetReferences.h"
 
 namespace Moorfield::Services::AssetManagement {
+
+namespace {
+AssetReferenceLoader* installedLoader = nullptr;
+}  // namespace
+
+AssetReferenceLoader* AssetReferenceLoader::current() {
+    return installedLoader;
+}
+
+AssetReferenceLoader* AssetReferenceLoader::Install(AssetReferenceLoader* loader) {
+    AssetReferenceLoader* previous = installedLoader;
+    installedLoader = loader;
+    return previous;
+}
 
 void RegisterAssetReferenceTypes() {
     static const bool once = [] {

@@ -1,0 +1,29 @@
+#pragma once
+// The content mode the player is in (the permanent game or the time-limited
+// event) and its switch: what nearly every subsystem reads of the
+// player-state service.
+//
+// The player-state service implements it and installs its instance (one
+// object for every port of the service).
+//
+// Threading: main thread.
+
+#include "engine/Event.h"
+#include "player/records/UserDataContent.h"
+
+class ContentMode {
+public:
+    virtual ~ContentMode() = default;
+
+    // The running service; null when none is installed.
+    static ContentMode* instance();
+    static void SetInstance(ContentMode* service);
+
+    // The content mode the player is in.
+    virtual UserDataContent contentMode() const = 0;
+    // The content switch: nothing when the mode is unchanged; otherwise the
+    // worlds are switched and onContentChanged is raised.
+    virtual void SetContentMode(UserDataContent mode) = 0;
+    // Raised after a switch with (new mode, previous mode).
+    virtual Engine::Subscribable<UserDataContent, UserDataContent>& onContentChanged() = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// What the businesses read and change of the player's records: the player's
+// business of a design data, the highest business level of the current
+// progress, and the idle earnings' fields of the user record.
+//
+// The player-state service implements it and installs its instance (one
+// object for every port of the service).
+//
+// Threading: main thread.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/DateTime.h"
+
+class AbstractBusiness;
+class AbstractBusinessData;
+
+class PlayerBusinesses {
+public:
+    virtual ~PlayerBusinesses() = default;
+
+    // The running service; null when none is installed.
+    static PlayerBusinesses* instance();
+    static void SetInstance(PlayerBusinesses* service);
+
+    // UserData::GetUpgradeableFromData for a business.
+    virtual std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const = 0;
+    // UserProgressData::highestBusinessLevel.
+    virtual int32_t highestBusinessLevel() const = 0;
+    virtual void SetHighestBusinessLevel(int32_t level) = 0;
+    // UserData::adBonusEndTimeUtc; the earliest date when the player never had an ad bonus.
+    virtual Engine::DateTime adBonusEndTimeUtc() const = 0;
+    // Adds to UserData::cashWhileAway.
+    virtual void AddCashWhileAway(double amount) = 0;
+};

@@ -1,0 +1,13 @@
+#include "player/ports/PlayerCards.h"
+
+namespace {
+PlayerCards* installed = nullptr;
+}  // namespace
+
+PlayerCards* PlayerCards::instance() {
+    return installed;
+}
+
+void PlayerCards::SetInstance(PlayerCards* service) {
+    installed = service;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the player owns of the collectible design data: the owned characters,
+// whether an item of a kind is owned, and the events of new characters and
+// costumes.
+//
+// The player-state service implements it and installs its instance (one
+// object for every port of the service).
+//
+// Threading: main thread.
+
+#include <memory>
+#include <vector>
+
+#include "data/records/UpgradeableType.h"
+#include "engine/Event.h"
+
+class Character;
+class IProgressData;
+
+class PlayerCollection {
+public:
+    virtual ~PlayerCollection() = default;
+
+    // The running service; null when none is installed.
+    static PlayerCollection* instance();
+    static void SetInstance(PlayerCollection* service);
+
+    // UserData::characters: the characters the player owns.
+    virtual std::vector<std::shared_ptr<Character>> characters() const = 0;
+    // UserData::IsUnlocked: the current progress holds an item of that kind for the data.
+    virtual bool IsUnlocked(UpgradeableType type, const IProgressData& data) const = 0;
+    // UserData::onCharacterAdded and onCostumeAdded.
+    virtual Engine::Subscribable<>& onCharacterAdded() = 0;
+    virtual Engine::Subscribable<>& onCostumeAdded() = 0;
+};

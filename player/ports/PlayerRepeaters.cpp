@@ -1,0 +1,13 @@
+#include "player/ports/PlayerRepeaters.h"
+
+namespace {
+PlayerRepeaters* installed = nullptr;
+}  // namespace
+
+PlayerRepeaters* PlayerRepeaters::instance() {
+    return installed;
+}
+
+void PlayerRepeaters::SetInstance(PlayerRepeaters* service) {
+    installed = service;
+}

@@ -1,0 +1,13 @@
+#include "player/ports/PlayerState.h"
+
+namespace {
+PlayerState* installed = nullptr;
+}  // namespace
+
+PlayerState* PlayerState::instance() {
+    return installed;
+}
+
+void PlayerState::SetInstance(PlayerState* service) {
+    installed = service;
+}

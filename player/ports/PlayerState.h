@@ -1,0 +1,25 @@
+#pragma once
+// The player-state service's own state, as the game data's load and the boot
+// see it: whether it has started, its start once the services are up, and
+// whether a player's record is loaded (UserData::current).
+//
+// The player-state service implements it and installs its instance (one
+// object for every port of the service).
+//
+// Threading: main thread.
+
+class PlayerState {
+public:
+    virtual ~PlayerState() = default;
+
+    // The running service; null when none is installed.
+    static PlayerState* instance();
+    static void SetInstance(PlayerState* service);
+
+    virtual bool isInitialized() const = 0;
+    // Initialises both worlds' content and activates the current one; once,
+    // after all services are initialised.
+    virtual void PostServicesInitialization() = 0;
+    // The loaded player's record: false while there is none.
+    virtual bool hasCurrentUser() const = 0;
+};

@@ -1,0 +1,13 @@
+#include "player/ports/PlayerTrades.h"
+
+namespace {
+PlayerTrades* installed = nullptr;
+}  // namespace
+
+PlayerTrades* PlayerTrades::instance() {
+    return installed;
+}
+
+void PlayerTrades::SetInstance(PlayerTrades* service) {
+    installed = service;
+}

@@ -1,0 +1,13 @@
+#include "player/ports/Wallet.h"
+
+namespace {
+Wallet* installed = nullptr;
+}  // namespace
+
+Wallet* Wallet::instance() {
+    return installed;
+}
+
+void Wallet::SetInstance(Wallet* service) {
+    installed = service;
+}
