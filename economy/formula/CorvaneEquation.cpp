@@ -118,7 +118,12 @@ void CorvaneEquation::RegisterCommonFunctions() {
 
 void CorvaneEquation::RegisterFunction(const std::string& name, CorvaneFunction function) {
     // Assigned in place: compiled calls keep a pointer to the map's value and
-    // see the replacement.
+    // see the replacement. Programs run the built-in functions as instructions
+    // of their own, chosen by what each name holds: they choose again before
+    // their next instruction (a registration during a run comes from a call
+    // out, after which a program looks at the generations).
+    ++functionRegistrations_;
+    ++generations_;
     const auto found = _functions.find(name);
     if (found != _functions.end()) {
         found->second = std::move(function);

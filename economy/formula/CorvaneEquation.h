@@ -150,7 +150,8 @@ private:
     std::vector<ICorvaneEquationContext*> _variableContexts;
     std::unordered_map<std::string, CorvaneFunction> _functions;
     std::vector<std::span<ICorvaneEquationContext* const>> _evaluationContextStack;
-    uint64_t generations_ = 0;
+    uint64_t generations_ = 0;  // also counts function registrations
+    uint64_t functionRegistrations_ = 0;
 };
 
 }  // namespace Moorfield::Frameworks::Corvane

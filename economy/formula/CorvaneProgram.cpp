@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "economy/formula/CorvaneEquation.h"
+#include "economy/formula/CorvaneFunction.h"
 #include "engine/SystemExceptions.h"
 
 namespace Moorfield::Frameworks::Corvane {
@@ -385,6 +386,8 @@ private:
                         --depth;
                         break;
                     case Op::Call2:
+                    case Op::Min:
+                    case Op::Max:
                         --depth;
                         break;
                     case Op::Call:
@@ -456,6 +459,75 @@ bool CorvaneProgram::isConstant() const {
     return code_.size() == 2 && code_[0].op == Op::Const;
 }
 
+size_t CorvaneProgram::builtInCalls() const {
+    return static_cast<size_t>(std::count_if(code_.begin(), code_.end(), [](const Instruction& instruction) {
+        return instruction.op >= Op::Floor && instruction.op <= Op::Max;
+    }));
+}
+
+namespace {
+
+// The instruction of a call with that many arguments of that function.
+Op CallOf(const CorvaneFunction& function, int arguments) {
+    namespace Common = CommonFunctions;
+    if (arguments == 1) {
+        const CorvaneFunction::Unary unary = function.unary();
+        if (unary == &Common::Floor)
+            return Common::InPlace::HasRoundingInstruction() ? Op::FloorRound : Op::Floor;
+        if (unary == &Common::Ceil)
+            return Common::InPlace::HasRoundingInstruction() ? Op::CeilRound : Op::Ceil;
+        if (unary == &Common::Log)
+            return Op::Log;
+        return Op::Call1;
+    }
+    const CorvaneFunction::Binary binary = function.binary();
+    if (binary == &Common::Min)
+        return Op::Min;
+    if (binary == &Common::Max)
+        return Op::Max;
+    return Op::Call2;
+}
+
+// 1 or 2 for the instructions of a one- or two-argument call, else 0.
+int CallArguments(Op op) {
+    switch (op) {
+        case Op::Call1:
+        case Op::Floor:
+        case Op::Ceil:
+        case Op::FloorRound:
+        case Op::CeilRound:
+        case Op::Log:
+            return 1;
+        case Op::Call2:
+        case Op::Min:
+        case Op::Max:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void CorvaneProgram::ChooseCalls(CorvaneEquation& equation) {
+    callsChosen_ = equation.functionRegistrations_;
+    for (Instruction& instruction : code_) {
+        const int arguments = CallArguments(instruction.op);
+        if (arguments == 0)
+            continue;
+        // A call whose function is not found yet is never reached: its check
+        // comes first, and chooses again once it finds it.
+        const CorvaneFunction* function = functions_[instruction.a].function;
+        if (!function)
+            continue;
+        const Op op = CallOf(*function, arguments);
+        if (op == instruction.op)
+            continue;
+        instruction.op = op;
+        instruction.label = labels_[static_cast<uint8_t>(op)];
+    }
+}
+
 bool CorvaneProgram::ReadsSlotA(Op op) {
     if (op == Op::Variable)
         return true;
@@ -473,6 +545,8 @@ bool CorvaneProgram::ReadsSlotB(Op op) {
 }
 
 void CorvaneProgram::Revalidate(CorvaneEquation& equation) {
+    if (callsChosen_ != equation.functionRegistrations_)
+        ChooseCalls(equation);
     bool changed = false;
     for (VariableSlot& slot : variables_) {
         if (slot.generation == slot.entry->generation)
@@ -500,6 +574,7 @@ void CorvaneProgram::Prepare(CorvaneEquation& equation, const void* const* label
     if (!threaded_) {
         for (Instruction& instruction : code_)
             instruction.label = labels[static_cast<uint8_t>(instruction.op)];
+        labels_ = labels;
         threaded_ = true;
     }
     Revalidate(equation);
@@ -678,8 +753,10 @@ op_CheckFunction : {
     FunctionSlot& slot = functions_[ip->a];
     // Found once, kept: the equation never drops a function, and a
     // replacement is assigned into the same place.
-    if (!slot.function)
+    if (!slot.function) {
         slot.function = &equation.GetFunction(slot.name);
+        ChooseCalls(equation);
+    }
     NEXT();
 }
 op_Call1:
@@ -702,6 +779,29 @@ op_Call : {
 }
 op_Return:
     return top;
+    // The built-in functions' own code, in place of a call: they call nothing
+    // out, so nothing they do can change a registration.
+op_Floor:
+    top = CommonFunctions::InPlace::Floor(top);
+    NEXT();
+op_Ceil:
+    top = CommonFunctions::InPlace::Ceil(top);
+    NEXT();
+op_FloorRound:
+    top = CommonFunctions::InPlace::FloorByInstruction(top);
+    NEXT();
+op_CeilRound:
+    top = CommonFunctions::InPlace::CeilByInstruction(top);
+    NEXT();
+op_Log:
+    top = CommonFunctions::InPlace::Log(top);
+    NEXT();
+op_Min:
+    top = CommonFunctions::InPlace::Min(*--spill, top);
+    NEXT();
+op_Max:
+    top = CommonFunctions::InPlace::Max(*--spill, top);
+    NEXT();
 #undef CORVANE_BINARY
 #undef READ_B
 #undef READ_A

@@ -17,6 +17,11 @@
 //   the next read, and an unchanged one costs no string look-up. The
 //   instructions that read a name carry its address themselves, rewritten
 //   whenever the slots are brought up to date.
+// - A call of a built-in function (CorvaneFunction.h: floor, ceil, log, min,
+//   max) runs as an instruction of its own, with the function's own code and
+//   no call out. The choice follows what the name holds, not the name: a
+//   replacement (registered before the run or by anything the run calls out
+//   to) turns it back into a call before the next instruction.
 // - A power whose base is a constant reads whole exponents from a table of
 //   that base's powers made at compile time (PowerTable.h); nothing an
 //   evaluation computes is ever kept for another.
@@ -78,6 +83,9 @@ public:
     // many were computed (the exponent not a whole number the table holds).
     uint64_t tablePowers() const { return tablePowers_; }
     uint64_t computedTablePowers() const { return computedTablePowers_; }
+    // How many calls run a built-in function as an instruction of its own (as
+    // chosen at the last run; none before the first).
+    size_t builtInCalls() const;
 
     // Const pushes k; Variable and Object push slot a. A two-operand operator
     // comes in seven forms, by where its operands are: S both on the stack; K
@@ -91,6 +99,10 @@ public:
     // function slot a must name a registered function. Call1 and Call2 call
     // function slot a with the top one or two values; Call: call site a.
     // PowerKV and PowerRK, whose base is the constant k, have its table.
+    // Floor, Ceil and Log (on the top value), Min and Max (on the top two) are
+    // Call1 and Call2 of function slot a while it holds that built-in;
+    // FloorRound and CeilRound are Floor and Ceil where the processor has the
+    // rounding instruction (chosen once, not tested at every call).
 // clang-format off
 #define CORVANE_PROGRAM_FORMS(X, NAME) \
     X(NAME##S) X(NAME##K) X(NAME##V) X(NAME##RK) X(NAME##VK) X(NAME##VV) X(NAME##KV)
@@ -102,7 +114,8 @@ public:
     CORVANE_PROGRAM_FORMS(X, LessEqual) CORVANE_PROGRAM_FORMS(X, Equal)                 \
     CORVANE_PROGRAM_FORMS(X, NotEqual) CORVANE_PROGRAM_FORMS(X, GreaterEqual)           \
     CORVANE_PROGRAM_FORMS(X, Greater) X(NaN2)                                           \
-    X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call1) X(Call2) X(Call) X(Return)
+    X(AndJump) X(OrJump) X(ToBool) X(CheckFunction) X(Call1) X(Call2) X(Call) X(Return) \
+    X(Floor) X(Ceil) X(FloorRound) X(CeilRound) X(Log) X(Min) X(Max)
 // clang-format on
 #define CORVANE_PROGRAM_OP_ENUM(name) name,
     enum class Op : uint8_t { CORVANE_PROGRAM_OPS(CORVANE_PROGRAM_OP_ENUM) };
@@ -151,6 +164,9 @@ private:
     double RunOnHeapStack(CorvaneEquation& equation);
     double Execute(CorvaneEquation& equation, double* stack);
     void DropFunctionChecksIfFound();
+    // Makes each call of a found function the instruction of the built-in it
+    // holds, or a plain call again.
+    [[gnu::cold, gnu::noinline]] void ChooseCalls(CorvaneEquation& equation);
     // Brings the slots whose entries changed up to date. Runs before a run when
     // the equation's look-up changed since the last check, and after every call
     // out of the program (a context or a function may change registrations).
@@ -178,6 +194,9 @@ private:
     // first, so that the first run prepares the code.
     uint64_t validated_ = UINT64_MAX;
     bool threaded_ = false;
+    const void* const* labels_ = nullptr;  // the interpreter's, once threaded
+    // The equation's count of function registrations the calls were chosen at.
+    uint64_t callsChosen_ = UINT64_MAX;
     uint64_t tablePowers_ = 0;
     uint64_t computedTablePowers_ = 0;
 };
