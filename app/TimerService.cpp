@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/ApplicationPause.h"
 #include "app/ResetQueue.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -185,9 +185,7 @@ void TimerService::Initialize() {
     _simulationStartingTime = now();
     ClearSchedule();
     _pauseSubscription.Reset();
-    if (BaseGameController* controller = BaseGameController::instance())
-        _pauseSubscription =
-            controller->onApplicationPause.Subscribe([this](bool paused) { OnPause(paused); });
+    _pauseSubscription = ApplicationPause::Subscribe([this](bool paused) { OnPause(paused); });
     ServiceBase::Initialize();
 }
 

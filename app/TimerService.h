@@ -22,6 +22,9 @@
 // pass reads the values its data was set to; one taken out of the schedule
 // keeps the values it last had.
 //
+// It hears the application's pause and resume through ApplicationPause (the
+// boot connects that to the game controller).
+//
 // Threading: main thread only (frame step, callbacks, backend replies, pause).
 
 #include <cstdint>

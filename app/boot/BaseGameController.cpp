@@ -1,5 +1,6 @@
 #include "app/boot/BaseGameController.h"
 
+#include "app/boot/BootHooks.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
@@ -13,9 +14,13 @@ std::mutex installedLock;
 BaseGameController* installed = nullptr;  // under installedLock
 
 void Uninstall(BaseGameController* controller) {
-    std::lock_guard lock(installedLock);
-    if (installed == controller)
+    {
+        std::lock_guard lock(installedLock);
+        if (installed != controller)
+            return;
         installed = nullptr;
+    }
+    BootHooks::ClearControllerHooks();
 }
 }  // namespace
 
@@ -32,8 +37,16 @@ BaseGameController* BaseGameController::instance() {
 }
 
 void BaseGameController::SetInstance(BaseGameController* controller) {
-    std::lock_guard lock(installedLock);
-    installed = controller;
+    {
+        std::lock_guard lock(installedLock);
+        installed = controller;
+    }
+    // The services below the boot hear the controller's pause and read its
+    // user through hooks; they are in place exactly while a controller is.
+    if (controller)
+        BootHooks::InstallControllerHooks();
+    else
+        BootHooks::ClearControllerHooks();
 }
 
 void BaseGameController::SetSettings(std::shared_ptr<GameSettings> settings) {

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplicationPause.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
+#include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "support/FakeBackendServiceCallManager.h"
@@ -25,18 +26,20 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        BaseGameController::SetInstance(&controller);
+        // The application's pause as the boot would connect it, to an event of the test's own.
+        ApplicationPause::SetSubscriber(
+            [this](ApplicationPause::Handler handler) { return pause.Subscribe(std::move(handler)); });
         clock = Engine::Node::Create("Loading")->AddComponent<TimerService>();
         clock->Initialize();
     }
     void TearDown() override {
-        BaseGameController::SetInstance(nullptr);
+        ApplicationPause::SetSubscriber(nullptr);
         ResetQueue::RunResetSteps();
     }
     DateTime At(double seconds) const { return start.AddSeconds(seconds); }
 
     Testing::FakeBackendServiceCallManager backend;
-    BaseGameController controller;
+    Engine::Event<bool> pause;
     FrameDriver driver{Engine::Testing::FrameDriverOptions{"", 1.0, Engine::Testing::DefaultTestTime()}};
     TimerService* clock = nullptr;
     DateTime start = DateTime::Now();
@@ -254,14 +257,14 @@ TEST_F(TimerServiceTest, PauseTrackingAndLongPauseWithTheDeviceTwoDaysAhead) {
     clock->HandleTimeFromServer(Engine::Json(server.ToString("dd/MM/yyyy HH:mm:ss")));
     driver.Step();
 
-    controller.onApplicationPause.Invoke(true);
+    pause.Invoke(true);
     driver.clock().Advance(std::chrono::minutes(1));
     // Resume handled before the frame's clock update.
     EXPECT_FALSE(clock->ExtendedPauseDuration());
-    controller.onApplicationPause.Invoke(false);
+    pause.Invoke(false);
     EXPECT_FALSE(clock->ExtendedPauseDuration());
 
-    controller.onApplicationPause.Invoke(true);
+    pause.Invoke(true);
     driver.clock().Advance(std::chrono::seconds(301));
     EXPECT_TRUE(clock->ExtendedPauseDuration());
 }
