@@ -9,6 +9,7 @@
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BootHooks.h"
 #include "app/boot/GameReset.h"
 #include "app/boot/Preloader.h"
 #include "assets/BootAssets.h"
@@ -95,11 +96,13 @@ void GameController::SetupGenericStore() {
     auto& store = GenericStore::instance();
     if (auto* backend = BackendServiceCallManager::instance())
         (void)backend;
+    BootHooks::InstallStoreHooks(store);
     if (remoteStoreService)
         store.AddStoreService(remoteStoreService());
     auto local = std::make_shared<Moorfield::GenericStore::LocalStoreService>();
     for (Category category : {Category::User, Category::PermanentProgression, Category::EventProgression})
         local->ActivateCategory(category);
+    BootHooks::InstallStoreHooks(*local);
     store.AddStoreService(local);
 }
 
