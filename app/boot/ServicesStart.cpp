@@ -1,0 +1,70 @@
+#include "app/boot/ServicesStart.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ServiceManager.h"
+#include "app/boot/Preloader.h"
+#include "core/tasks/TaskManager.h"
+#include "economy/EconomyServiceBehaviour.h"
+#include "engine/Node.h"
+#include "player/ports/UserDataService.h"
+#include "player/ports/UserService.h"
+
+using Moorfield::Core::TaskManager;
+
+namespace {
+
+bool PlayerLoaded() {
+    const UserDataService* users = UserDataService::instance();
+    return users != nullptr && users->hasCurrentUser();
+}
+
+}  // namespace
+
+DataLoadConditions ServicesStart::BootConditions() {
+    DataLoadConditions conditions;
+    // Each reads the preloader when asked: one that has gone holds nothing back.
+    conditions.abTestsSettled = [] {
+        const Preloader* preloader = Preloader::_instance();
+        return preloader == nullptr || preloader->abTestsInitialized();
+    };
+    conditions.generatorLoaded = [](const std::string& generator) {
+        const Preloader* preloader = Preloader::_instance();
+        return preloader == nullptr || preloader->IsBundlesInGeneratorLoaded(generator);
+    };
+    conditions.bundlesToLoad = [] {
+        const Preloader* preloader = Preloader::_instance();
+        return preloader != nullptr ? preloader->bundlesToLoad() : std::vector<std::string>();
+    };
+    conditions.onBootStateReady = [] {
+        ServiceManager* services = ServiceManager::instance();
+        if (services != nullptr && services->node() != nullptr)
+            if (auto* economy = services->node()->GetComponent<EconomyServiceBehaviour>())
+                economy->SetEnabled(true);
+    };
+    return conditions;
+}
+
+Engine::Routine ServicesStart::Run(std::shared_ptr<DataManager> data) {
+    while (!PlayerLoaded() || !data->allDataLoaded())
+        co_yield nullptr;
+    data->AttachToPlayer();
+    Engine::RoutineHandle start = TaskManager::CreateTask(StartServices(data))->Start();
+    co_yield start;
+}
+
+Engine::Routine ServicesStart::StartServices(std::shared_ptr<DataManager> data) {
+    if (ServiceManager* services = ServiceManager::instance())
+        if (const Engine::RoutineHandle walk = services->Initialize())
+            co_yield walk;
+    if (UserDataService* users = UserDataService::instance()) {
+        users->PostServicesInitialization();
+        users->SetContentMode(UserDataContent::Permanent);
+    }
+    if (UserService* user = UserService::instance()) {
+        user->Activate();
+        user->BeginSaveLoop();
+    }
+    data->SetInitialized();
+}
