@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/ServiceManager.h"
+#include "app/TimerService.h"
 #include "app/boot/Preloader.h"
 #include "core/tasks/TaskManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "economy/EconomyServiceBehaviour.h"
 #include "engine/Node.h"
 #include "player/ports/UserDataService.h"
@@ -66,5 +68,8 @@ Engine::Routine ServicesStart::StartServices(std::shared_ptr<DataManager> data) 
         user->Activate();
         user->BeginSaveLoop();
     }
+    if (TimerService* clock = TimerService::instance())
+        if (const CoreConfigurationData* core = data->coreConfigurationData())
+            clock->SetMaxPauseSeconds(double(core->maxGamePauseTime()));
     data->SetInitialized();
 }

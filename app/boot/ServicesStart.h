@@ -4,8 +4,9 @@
 // it lets the design data take the player's event progress, then starts the
 // services: the service manager's walk (one service per frame), the
 // player-state service's post-initialisation, the switch to the permanent
-// world, the player service's activation and save loop; it ends with the
-// design data marked initialised (DataManager::onInitialized).
+// world, the player service's activation and save loop; it gives the game
+// clock the design data's maximum pause and ends with the design data marked
+// initialised (DataManager::onInitialized).
 //
 // It also says what the data load waits for of the boot: the preloader's A/B
 // content, its boot bundles by generator and its bundle list, and the economy

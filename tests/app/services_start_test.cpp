@@ -1,6 +1,7 @@
 // The second half of the boot over the data load's fixture: what the data load
 // waits for of the preloader, the services start after the player and the
-// data, and what it hands on (the content switch, the event progress).
+// data, and what it hands on (the content switch, the event progress, the
+// clock's maximum pause).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/ServiceManager.h"
+#include "app/TimerService.h"
 #include "app/boot/ServicesStart.h"
 #include "data/DataManager.h"
 #include "economy/EconomyServiceBehaviour.h"
@@ -100,6 +102,30 @@ TEST_F(PipelineTest, TheServicesStartWaitsForPlayerAndDataThenStartsTheServices)
     EXPECT_EQ(users.eventProgressResets, 1);
     EXPECT_EQ(users.nextEventTimesCleared, 1);
     ServiceManager::SetInstance(nullptr);
+}
+
+TEST_F(PipelineTest, TheServicesStartGivesTheClockTheDesignDatasMaximumPause) {
+    coreSettings = R"({"_maxGamePauseTime": 1234})";
+    AddContent(false);
+    StartBundles();
+    TimerService* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
+    driver.Step();
+    DataManager* data = DataManager::instance();
+    int raised = 0;
+    std::optional<double> atInitialized;
+    auto subscription = data->onInitialized.Subscribe([&] {
+        ++raised;
+        atInitialized = clock->maxPauseSeconds();
+    });
+    users.hasUser = false;
+    Engine::RoutineHandle all = runner->StartRoutine(LoadAndStart(data, Conditions()));
+    ASSERT_TRUE(StepUntil([&] { return data->allDataLoaded(); }));
+    driver.Step(3);
+    EXPECT_EQ(clock->maxPauseSeconds(), std::nullopt) << "not before the services start";
+    users.hasUser = true;
+    ASSERT_TRUE(StepUntil([&] { return all.IsDone(); }));
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(atInitialized, 1234.0) << "in place when the data reads as initialised";
 }
 
 TEST_F(PipelineTest, ASwitchOfContentPreloadsTheCurrentSeason) {
