@@ -1,6 +1,9 @@
 #include "app/boot/GameController.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
@@ -27,6 +30,8 @@
 #include "platform/ports/LocalNotifications.h"
 #include "player/ports/UserDataService.h"
 #include "player/records/SaveRoots.h"
+#include "player/records/User.h"
+#include "player/records/UserProgressData.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 #include "ui/ports/BasicDialog.h"
@@ -53,6 +58,42 @@ void Note(const std::string& text) {
 std::string UtcDate() {
     const Engine::DateTime now = UnixTimerService::SafeNow(true);
     return std::to_string(now.Month()) + "/" + std::to_string(now.Day()) + "/" + std::to_string(now.Year());
+}
+
+// The saved roots the controller holds, read out of the loaded save.
+struct TakenRoots {
+    std::shared_ptr<User> user;
+    std::shared_ptr<UserProgressData> permanent;
+    std::shared_ptr<UserProgressData> event;
+    // "UserData", "SeasonData", "EventData" for each root made fresh.
+    std::vector<std::string> newObjects;
+};
+
+// The root under `key`; a fresh one, stored in the save, where the save has
+// none or holds another type there.
+template <class T>
+std::shared_ptr<T> TakeRoot(GenericStore& store, const std::string& key, const std::string& freshName,
+                            std::vector<std::string>& newObjects) {
+    auto record = store.Get<std::shared_ptr<T>>(
+        [&] {
+            newObjects.push_back(freshName);
+            return std::make_shared<T>();
+        },
+        key);
+    if (!record) {
+        record = std::make_shared<T>();
+        newObjects.push_back(freshName);
+        store.Set(key, Moorfield::GenericStore::GSObjectPtr(record));
+    }
+    return record;
+}
+
+TakenRoots TakeRoots(GenericStore& store) {
+    TakenRoots taken;
+    taken.user = TakeRoot<User>(store, "user", "UserData", taken.newObjects);
+    taken.permanent = TakeRoot<UserProgressData>(store, "progress", "SeasonData", taken.newObjects);
+    taken.event = TakeRoot<UserProgressData>(store, "event", "EventData", taken.newObjects);
+    return taken;
 }
 
 int32_t TosVersion() {
@@ -156,7 +197,7 @@ std::string GameController::GetZenDeskUrl() {
 Engine::Routine GameController::LoadGame() {
     auto& store = GenericStore::instance();
     store.Initialize();
-    if (SaveRoots::LocalUserAcceptedTos())
+    if (SaveRoots::HasAcceptedAnyTos(store.GetLocalUserData()))
         _hasUsersTosPermission = true;
     else if (!_hasUsersTosPermission)
         ShowTosPreAssetLoad();
@@ -288,7 +329,7 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
             "again.\n(Error code: 0x65646975)");
         return;
     }
-    SaveRoots::Taken taken = SaveRoots::TakeRoots();
+    TakenRoots taken = TakeRoots(store);
     user = taken.user;
     permanentContentProgression = taken.permanent;
     eventContentProgression = taken.event;
