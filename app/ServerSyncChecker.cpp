@@ -5,7 +5,6 @@
 
 #include "backend/ports/BackendServiceCallManager.h"
 #include "core/files/PlayerID.h"
-#include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Json.h"
@@ -27,16 +26,38 @@ std::optional<std::string> ServerTimeText(const Engine::Json& reply) {
 
 }  // namespace
 
+ServerSyncChecker::Settings ServerSyncChecker::SettingsFrom(const CoreConfigurationData* core,
+                                                            const UILocalizationSettings* texts) {
+    Settings settings;
+    if (core)
+        settings.maxServerTimeDifferenceSeconds = double(core->maxServerTimeDifferenceSeconds());
+    if (texts)
+        settings.texts =
+            ErrorTexts{texts->error().GetLocalized(), texts->clockOutOfSync().GetLocalized(),
+                       texts->cannotContactServer().GetLocalized(), texts->okButton().GetLocalized()};
+    return settings;
+}
+
+double ServerSyncChecker::MaxServerTimeDifferenceSeconds(const Settings& settings) {
+    const double tolerance = settings.maxServerTimeDifferenceSeconds;
+    if (std::isnan(tolerance) || tolerance < 0) {
+        Engine::Log(Engine::LogType::Error, "ServerSyncChecker: the clock tolerance " +
+                                                std::to_string(tolerance) + " is not usable; it counts as 0");
+        return 0;
+    }
+    return tolerance;
+}
+
 void ServerSyncChecker::DoCallbackIfSynced(std::function<void()> callback, ErrorAction onError,
-                                           bool showErrorDialogs) {
+                                           bool showErrorDialogs, Settings settings) {
     BackendServiceCallManager* backend = BackendServiceCallManager::instance();
     if (!backend) {
-        InvokeConnectionError(onError, showErrorDialogs);
+        InvokeConnectionError(onError, settings, showErrorDialogs);
         return;
     }
     backend->GetServerTime(
         Moorfield::Services::PlayerID::PlayerID::GetPlayerID(),
-        [callback, onError, showErrorDialogs](const Engine::Json& reply) {
+        [callback, onError, settings, showErrorDialogs](const Engine::Json& reply) {
             Engine::DateTime serverTime;
             try {
                 if (std::optional<std::string> text = ServerTimeText(reply))
@@ -45,71 +66,65 @@ void ServerSyncChecker::DoCallbackIfSynced(std::function<void()> callback, Error
                 serverTime = Engine::DateTime::MinValue();
             }
             if (serverTime == Engine::DateTime::MinValue()) {
-                InvokeConnectionError(onError, showErrorDialogs);
+                InvokeConnectionError(onError, settings, showErrorDialogs);
                 return;
             }
-            CalculateServerSyncStatus(serverTime, callback, onError, showErrorDialogs);
+            CalculateServerSyncStatus(serverTime, callback, onError, settings, showErrorDialogs);
         },
-        [callback, onError, showErrorDialogs](const BackendError& error) {
+        [callback, onError, settings, showErrorDialogs](const BackendError& error) {
             if (error.serverTime == Engine::DateTime::MinValue()) {
-                InvokeConnectionError(onError, showErrorDialogs);
+                InvokeConnectionError(onError, settings, showErrorDialogs);
                 return;
             }
-            CalculateServerSyncStatus(error.serverTime, callback, onError, showErrorDialogs);
+            CalculateServerSyncStatus(error.serverTime, callback, onError, settings, showErrorDialogs);
         });
-}
-
-double ServerSyncChecker::GetMaxServerTimeDifferenceSeconds() {
-    const DataManager* data = DataManager::instance();
-    const CoreConfigurationData* configuration = data ? data->coreConfigurationData() : nullptr;
-    return configuration ? double(configuration->maxServerTimeDifferenceSeconds()) : 0.0;
 }
 
 void ServerSyncChecker::CalculateServerSyncStatus(Engine::DateTime serverTime,
                                                   const std::function<void()>& callback,
-                                                  const ErrorAction& onError, bool showErrorDialogs) {
+                                                  const ErrorAction& onError, const Settings& settings,
+                                                  bool showErrorDialogs) {
     const double difference = (Engine::DateTime::UtcNow() - serverTime).TotalSeconds();
-    if (std::fabs(difference) > GetMaxServerTimeDifferenceSeconds()) {
-        InvokeClockError(onError, showErrorDialogs);
+    if (std::fabs(difference) > MaxServerTimeDifferenceSeconds(settings)) {
+        InvokeClockError(onError, settings, showErrorDialogs);
         return;
     }
     if (callback)
         callback();
 }
 
-void ServerSyncChecker::InvokeClockError(const ErrorAction& onError, bool showErrorDialogs) {
+void ServerSyncChecker::InvokeClockError(const ErrorAction& onError, const Settings& settings,
+                                         bool showErrorDialogs) {
     if (showErrorDialogs)
-        ShowErrorDialog(true);
+        ShowErrorDialog(settings, true);
     if (onError)
         onError(ServerSyncResult::ClockError);
 }
 
-void ServerSyncChecker::InvokeConnectionError(const ErrorAction& onError, bool showErrorDialogs) {
+void ServerSyncChecker::InvokeConnectionError(const ErrorAction& onError, const Settings& settings,
+                                              bool showErrorDialogs) {
     if (showErrorDialogs)
-        ShowErrorDialog(false);
+        ShowErrorDialog(settings, false);
     if (onError)
         onError(ServerSyncResult::ConnectionError);
 }
 
-void ServerSyncChecker::ShowErrorDialog(bool clockError) {
+void ServerSyncChecker::ShowErrorDialog(const Settings& settings, bool clockError) {
     ScreenManager* screens = ScreenManager::instance();
     if (!screens) {
         Engine::Log(Engine::LogType::Warning,
                     "ServerSyncChecker: no screen manager to show the error dialog");
         return;
     }
-    screens->ShowDialogAsync("BasicDialog", true, false, [clockError](Engine::Component* component) {
-        auto* dialog = dynamic_cast<BasicDialog*>(component);
-        const DataManager* data = DataManager::instance();
-        const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
-        if (!dialog || !texts) {
-            Engine::Log(Engine::LogType::Warning,
-                        "ServerSyncChecker: the error dialog has no dialog or texts");
-            return;
-        }
-        dialog->Initialize(
-            texts->error().GetLocalized(),
-            (clockError ? texts->clockOutOfSync() : texts->cannotContactServer()).GetLocalized(),
-            texts->okButton().GetLocalized(), {}, {}, false, false, true);
-    });
+    screens->ShowDialogAsync(
+        "BasicDialog", true, false, [texts = settings.texts, clockError](Engine::Component* component) {
+            auto* dialog = dynamic_cast<BasicDialog*>(component);
+            if (!dialog || !texts) {
+                Engine::Log(Engine::LogType::Warning,
+                            "ServerSyncChecker: the error dialog has no dialog or texts");
+                return;
+            }
+            dialog->Initialize(texts->title, clockError ? texts->clockOutOfSync : texts->cannotContactServer,
+                               texts->ok, {}, {}, false, false, true);
+        });
 }

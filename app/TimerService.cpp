@@ -1,13 +1,13 @@
 #include "app/TimerService.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/ApplicationPause.h"
 #include "app/ResetQueue.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "backend/ports/BackendServiceCallManager.h"
-#include "data/DataManager.h"
-#include "data/records/CoreConfigurationData.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 
 namespace {
@@ -185,9 +185,7 @@ void TimerService::Initialize() {
     _simulationStartingTime = now();
     ClearSchedule();
     _pauseSubscription.Reset();
-    if (BaseGameController* controller = BaseGameController::instance())
-        _pauseSubscription =
-            controller->onApplicationPause.Subscribe([this](bool paused) { OnPause(paused); });
+    _pauseSubscription = ApplicationPause::Subscribe([this](bool paused) { OnPause(paused); });
     ServiceBase::Initialize();
 }
 
@@ -504,16 +502,25 @@ void TimerService::OnPause(bool paused) {
 }
 
 bool TimerService::ExtendedPauseDuration() const {
-    if (_lostFocusTime.Ticks() == 0)
-        return false;
-    const DataManager* data = DataManager::instance();
-    if (!data || !data->isInitialized())
-        return false;
-    const CoreConfigurationData* configuration = data->coreConfigurationData();
-    if (!configuration)
+    if (_lostFocusTime.Ticks() == 0 || !_maxPauseSeconds)
         return false;
     // Both sides on the corrected clock, read now: the device clock alone may be
     // days off the server, and the frame's _now may still be from before the pause.
+    // Compared as a span, so no maximum (however large) moves a date out of range.
     const Engine::DateTime current = WithServerOffset(Engine::DateTime::Now());
-    return current > _lostFocusTime.AddSeconds(double(configuration->maxGamePauseTime()));
+    return (current - _lostFocusTime).TotalSeconds() > *_maxPauseSeconds;
+}
+
+void TimerService::SetMaxPauseSeconds(double seconds) {
+    if (std::isnan(seconds)) {
+        Engine::Log(Engine::LogType::Error,
+                    "[TimerService] the maximum pause is not a number; it is ignored");
+        return;
+    }
+    if (seconds < 0) {
+        Engine::Log(Engine::LogType::Error, "[TimerService] the maximum pause " + std::to_string(seconds) +
+                                                " is negative; it counts as 0");
+        seconds = 0;
+    }
+    _maxPauseSeconds = seconds;
 }

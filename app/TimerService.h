@@ -22,12 +22,16 @@
 // pass reads the values its data was set to; one taken out of the schedule
 // keeps the values it last had.
 //
+// It hears the application's pause and resume through ApplicationPause (the
+// boot connects that to the game controller).
+//
 // Threading: main thread only (frame step, callbacks, backend replies, pause).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,8 +161,14 @@ public:
 
     // Real time: takes the device's time now, between frames. Simulated time: nothing.
     void ForceUpdateNow();
-    // Whether the last pause lasted longer than the configured maximum.
+    // Whether the last pause lasted longer than the maximum pause.
     bool ExtendedPauseDuration() const;
+    // The longest pause, in seconds, that the game resumes from; the boot
+    // passes the design data's maxGamePauseTime once the data is loaded. Until
+    // then no pause counts as too long. NaN is refused (logged; the maximum
+    // stays as it was), a negative value counts as 0 and infinity as no limit.
+    void SetMaxPauseSeconds(double seconds);
+    std::optional<double> maxPauseSeconds() const { return _maxPauseSeconds; }
     void StartSimulation();
     void StopSimulation();
 
@@ -217,6 +227,7 @@ private:
     Engine::DateTime _simulationStartingTime;
     bool _isSimulationRunning = false;
     Engine::DateTime _lostFocusTime;
+    std::optional<double> _maxPauseSeconds;
     std::vector<TimerEventRequestPtr> _eventsReady;
     std::vector<TimerEventRequestPtr> _modifiedTriggers;
     std::unique_ptr<PassReference> _pass;

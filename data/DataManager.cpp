@@ -5,12 +5,11 @@
 
 #include "ads/records/AdBonusData.h"
 #include "app/ResetQueue.h"
-#include "app/ServiceManager.h"
-#include "app/boot/Preloader.h"
 #include "assets/AssetManager.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
+#include "core/text/FormattingUtilities.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
@@ -22,7 +21,6 @@
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
-#include "economy/EconomyServiceBehaviour.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/Economy.h"
 #include "economy/records/RepeaterData.h"
@@ -36,7 +34,6 @@
 #include "player/ports/EventProgress.h"
 #include "player/ports/PlayerState.h"
 #include "player/ports/SeasonProgress.h"
-#include "player/ports/UserService.h"
 #include "rewards/records/LootConfigurationSettings.h"
 #include "story/records/PlotPointData.h"
 
@@ -67,10 +64,9 @@ void LogMissing(const std::string& assetName, const std::string& skipped) {
     Debug::LogError("DataManager: \"" + assetName + "\" was not found; " + skipped);
 }
 
-// Without a preloader there is nobody to ask: the generators count as loaded.
-bool GeneratorLoaded(const char* generator) {
-    const Preloader* preloader = Preloader::_instance();
-    return preloader == nullptr || preloader->IsBundlesInGeneratorLoaded(generator);
+// Nothing to ask: the generator counts as loaded.
+bool GeneratorLoaded(const DataLoadConditions& conditions, const char* generator) {
+    return !conditions.generatorLoaded || conditions.generatorLoaded(generator);
 }
 
 UserDataContent CurrentMode() {
@@ -137,6 +133,9 @@ struct DataManagerSteps {
         return LoadAsset<CoreConfigurationData>(
             self, "CoreSettings.asset", &DataManager::_coreConfigurationData,
             [](Self self, std::shared_ptr<CoreConfigurationData> core) -> Engine::Routine {
+                // Numbers show this configuration's denominations from here on, before its preload ends.
+                if (self->IsCurrent())
+                    FormattingUtilities::SetCoreConfiguration(core);
                 const Engine::RoutineHandle preload = core->PreloadAssets();
                 if (preload)
                     co_yield preload;
@@ -416,7 +415,14 @@ std::shared_ptr<DataManager> DataManager::Self() {
     return std::shared_ptr<DataManager>(std::shared_ptr<DataManager>(), this);
 }
 
+bool DataManager::IsCurrent() const {
+    return (installed != nullptr ? installed : Created().get()) == this;
+}
+
 void DataManager::Reset() {
+    // The formatting takes back what this repository gave it: the next start loads its own.
+    if (_coreConfigurationData && FormattingUtilities::coreConfiguration() == _coreConfigurationData)
+        FormattingUtilities::SetCoreConfiguration(nullptr);
     const PlayerState* state = PlayerState::instance();
     if (state != nullptr && state->isInitialized())
         _contentChanged = {};
@@ -436,6 +442,8 @@ const CoreConfigurationData* DataManager::coreConfigurationData() const {
 }
 
 void DataManager::SetCoreConfigurationData(std::shared_ptr<CoreConfigurationData> data) {
+    if (IsCurrent() && FormattingUtilities::coreConfiguration() == _coreConfigurationData)
+        FormattingUtilities::SetCoreConfiguration(data);
     _coreConfigurationData = std::move(data);
 }
 
@@ -449,23 +457,8 @@ void DataManager::SetUiLocalizationSettings(std::shared_ptr<UILocalizationSettin
 
 // --- start-up ---------------------------------------------------------------------
 
-Engine::Routine DataManager::LoadDataAsync() {
-    return LoadDataRoutine(Self());
-}
-
-Engine::Routine DataManager::LoadServicesAsync() {
-    return LoadServicesRoutine(Self());
-}
-
-Engine::Routine DataManager::LoadDataAndServicesAsync() {
-    return LoadDataAndServicesRoutine(Self());
-}
-
-Engine::Routine DataManager::LoadDataAndServicesRoutine(std::shared_ptr<DataManager> self) {
-    Engine::Routine data = LoadDataRoutine(self);
-    co_yield std::move(data);
-    Engine::Routine services = LoadServicesRoutine(self);
-    co_yield std::move(services);
+Engine::Routine DataManager::LoadDataAsync(DataLoadConditions conditions) {
+    return LoadDataRoutine(Self(), std::move(conditions));
 }
 
 void DataManager::StartStage(const std::vector<Step>& steps) {
@@ -475,7 +468,8 @@ void DataManager::StartStage(const std::vector<Step>& steps) {
         _routines.push_back(TaskManager::CreateTask(step(self))->Start());
 }
 
-Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self) {
+Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
+                                             DataLoadConditions conditions) {
     using S = DataManagerSteps;
     AssetManager& assets = AssetManager::Instance();
     if (self->_loadStarted) {
@@ -486,15 +480,12 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self) 
     }
     self->_loadStarted = true;
 
-    if (Preloader::_instance() != nullptr)
-        while (Preloader::_instance() != nullptr && !Preloader::_instance()->abTestsInitialized())
-            co_yield nullptr;
-    while (!GeneratorLoaded("data"))
+    while (conditions.abTestsSettled && !conditions.abTestsSettled())
         co_yield nullptr;
-
-    if (ServiceManager* services = ServiceManager::instance())
-        if (auto* economy = services->node()->GetComponent<EconomyServiceBehaviour>())
-            economy->SetEnabled(true);
+    while (!GeneratorLoaded(conditions, "data"))
+        co_yield nullptr;
+    if (conditions.onBootStateReady)
+        conditions.onBootStateReady();
 
     // Text stage.
     self->StartStage({S::LoadLocalizationSettingsDataAsync});
@@ -513,8 +504,8 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self) 
         return false;
     };
     bool eventBundlesExpected = false;
-    if (const Preloader* preloader = Preloader::_instance())
-        for (const std::string& name : preloader->bundlesToLoad())
+    if (conditions.bundlesToLoad)
+        for (const std::string& name : conditions.bundlesToLoad())
             for (const char* eventBundle : kEventBundles)
                 eventBundlesExpected = eventBundlesExpected || name == eventBundle;
     if (eventBundlesExpected)
@@ -543,9 +534,9 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self) 
     }
     self->LoadEventChain();
 
-    while (!GeneratorLoaded("costumes"))
+    while (!GeneratorLoaded(conditions, "costumes"))
         co_yield nullptr;
-    while (!GeneratorLoaded("prefabs"))
+    while (!GeneratorLoaded(conditions, "prefabs"))
         co_yield nullptr;
 
     self->_characterSkins.clear();
@@ -706,33 +697,18 @@ void DataManager::PopulateEventContentMappings() {
         add(_associatedCharacters, m.business.get(), m.characters, "associated-characters");
 }
 
-// --- services ---------------------------------------------------------------------
+// --- the services start -------------------------------------------------------------
 
-Engine::Routine DataManager::LoadServicesRoutine(std::shared_ptr<DataManager> self) {
-    while (!PlayerLoaded() || !self->_allDataLoaded)
-        co_yield nullptr;
-    self->UpdateEventProgressFromData();
+void DataManager::AttachToPlayer() {
+    UpdateEventProgressFromData();
     if (ContentMode* content = ContentMode::instance())
-        self->_contentChanged = content->onContentChanged().Subscribe(
+        _contentChanged = content->onContentChanged().Subscribe(
             [](UserDataContent, UserDataContent) { LoadCurrentSeasonData(); });
-    Engine::RoutineHandle initialize = TaskManager::CreateTask(InitializeRoutine(self))->Start();
-    co_yield initialize;
 }
 
-Engine::Routine DataManager::InitializeRoutine(std::shared_ptr<DataManager> self) {
-    if (ServiceManager* services = ServiceManager::instance())
-        if (const Engine::RoutineHandle walk = services->Initialize())
-            co_yield walk;
-    if (PlayerState* state = PlayerState::instance())
-        state->PostServicesInitialization();
-    if (ContentMode* content = ContentMode::instance())
-        content->SetContentMode(UserDataContent::Permanent);
-    if (UserService* user = UserService::instance()) {
-        user->Activate();
-        user->BeginSaveLoop();
-    }
-    self->_isInitialized = true;
-    self->onInitialized.Invoke();
+void DataManager::SetInitialized() {
+    _isInitialized = true;
+    onInitialized.Invoke();
 }
 
 void DataManager::UpdateEventProgressFromData() {

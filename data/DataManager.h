@@ -7,8 +7,10 @@
 // configurations.
 //
 // The start-up runs LoadDataAsync (a fixed order of waits and parallel stages
-// with a progress count for the loading bar) and then LoadServicesAsync (waits
-// for the player data, starts the services, raises onInitialized). The
+// with a progress count for the loading bar); what it waits for of the boot is
+// handed in (DataLoadConditions), so the repository knows nothing of the
+// preloader. The boot's services start (app/boot/ServicesStart.h) then attaches
+// the loaded data to the player and marks it initialised (onInitialized). The
 // accessors and look-ups below answer from what was loaded, by content mode:
 // accessors give the event variant whenever the mode is not Permanent; the
 // look-ups by card type and data name search the event world first only in
@@ -80,6 +82,22 @@ namespace Moorfield::Services::AssetManagement {
 class AssetReferenceBlueprint;
 }
 
+// What the data load waits for, and the one thing it tells, as it goes. The
+// boot fills it from its preloader. Each part may be left empty: a load
+// without any waits for nothing (A/B content settled, every generator's
+// bundles loaded, no event bundle expected).
+struct DataLoadConditions {
+    // The A/B test content is settled (applied, or skipped).
+    std::function<bool()> abTestsSettled;
+    // Every boot bundle of the generator (named by a part of the bundle name) is loaded.
+    std::function<bool(const std::string& generator)> generatorLoaded;
+    // The names of the bundles the boot loads.
+    std::function<std::vector<std::string>()> bundlesToLoad;
+    // Runs once the A/B content is settled and the "data" bundles are loaded,
+    // before the first stage starts.
+    std::function<void()> onBootStateReady;
+};
+
 class DataManager : public IResettable {
 public:
     // One world's list of one kind of data: the assets in load order, and the
@@ -106,11 +124,19 @@ public:
     // --- start-up ---------------------------------------------------------
 
     // The data load; run once per game start as a routine of the preloader's object.
-    virtual Engine::Routine LoadDataAsync();
-    // The services start; waits for the player data and the data load.
-    virtual Engine::Routine LoadServicesAsync();
-    // LoadDataAsync to its end, then LoadServicesAsync to its end.
-    Engine::Routine LoadDataAndServicesAsync();
+    virtual Engine::Routine LoadDataAsync(DataLoadConditions conditions = {});
+
+    // What the services start asks of the repository once the player and all
+    // design data are loaded: the saved event progress is brought in line with
+    // the loaded event, and from then on every switch of content preloads the
+    // current season.
+    void AttachToPlayer();
+    // The end of the services start: isInitialized becomes true and
+    // onInitialized is raised.
+    void SetInitialized();
+    // A hold that keeps this instance alive while work on it runs (one that
+    // owns nothing for a repository installed with SetInstance).
+    std::shared_ptr<DataManager> shared() { return Self(); }
 
     // Raised once, right after isInitialized becomes true.
     Engine::Event<> onInitialized;
@@ -299,10 +325,9 @@ private:
 
     // Starts each step as a task of the default group and keeps its handle.
     void StartStage(const std::vector<Step>& steps);
-    static Engine::Routine LoadDataRoutine(std::shared_ptr<DataManager> self);
-    static Engine::Routine LoadServicesRoutine(std::shared_ptr<DataManager> self);
-    static Engine::Routine LoadDataAndServicesRoutine(std::shared_ptr<DataManager> self);
-    static Engine::Routine InitializeRoutine(std::shared_ptr<DataManager> self);
+    static Engine::Routine LoadDataRoutine(std::shared_ptr<DataManager> self, DataLoadConditions conditions);
+    // Whether this is the repository instance() gives.
+    bool IsCurrent() const;
     void LoadEventChain();
     void PopulateEventContentMappings();
     void UpdateEventProgressFromData();

@@ -62,6 +62,45 @@ void GenericStore::Reset() {
     GSObject::CollectHeldBack();
 }
 
+void GenericStore::SetSelectionPrompt(SelectionPrompt prompt) {
+    std::lock_guard lock(_lock);
+    _selectionPrompt = std::move(prompt);
+}
+
+void GenericStore::SetSavingBlocked(SavingBlockedCheck check) {
+    std::lock_guard lock(_lock);
+    _savingBlocked = std::move(check);
+}
+
+void GenericStore::SetSaveClock(SaveClock clock) {
+    std::lock_guard lock(_lock);
+    _saveClock = std::move(clock);
+}
+
+// Each hook is copied out of the lock before it runs: it may call back into the store.
+GenericStore::SelectionPrompt GenericStore::selectionPrompt() const {
+    std::lock_guard lock(_lock);
+    return _selectionPrompt;
+}
+
+bool GenericStore::SavingBlocked() const {
+    SavingBlockedCheck check;
+    {
+        std::lock_guard lock(_lock);
+        check = _savingBlocked;
+    }
+    return check && check();
+}
+
+Engine::DateTime GenericStore::SaveTime() const {
+    SaveClock clock;
+    {
+        std::lock_guard lock(_lock);
+        clock = _saveClock;
+    }
+    return clock ? clock() : Engine::DateTime::UtcNow();
+}
+
 std::shared_ptr<StoreGeneration> GenericStore::generation() const {
     std::lock_guard lock(_lock);
     return _generation;

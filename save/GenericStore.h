@@ -22,6 +22,12 @@
 // waits on a service or the dialog is released and ends without touching the
 // store and without calling its completion.
 //
+// What the store needs of the game above it comes through hooks that the boot
+// installs where it sets the store up, and clears at a reset: the question to
+// the player which copy to keep, whether saving is blocked, and the clock a
+// save stamps its records with. Without them the device's copy is kept, saving
+// is never blocked and the device's UTC clock stamps.
+//
 // Threading: the operations are for the main thread unless noted; the dirty
 // flag, blockRemoteDataSave and currentSeasonLocalData may be touched from any
 // thread; the identity properties may be used from any thread (their
@@ -65,6 +71,24 @@ public:
     using Action = std::function<void()>;
     // Whether the game is online; the connectivity tester by default.
     using ConnectivityCheck = std::function<bool()>;
+
+    // The labels of one copy in the question which save to keep.
+    struct SelectionLabels {
+        std::string season;
+        std::string lastSave;
+        int32_t zoltCoins = -1;
+        int32_t liquor = -1;
+    };
+    using SelectionAnswer = std::function<void(GSSelectionType)>;
+    // Asks the player which copy to keep (on the main thread; the answer may
+    // come in a later frame, from the main thread). Returns false when nobody
+    // can be asked.
+    using SelectionPrompt = std::function<bool(const SelectionLabels& remote, const SelectionLabels& local,
+                                               SelectionAnswer answer)>;
+    // Whether saving is blocked now.
+    using SavingBlockedCheck = std::function<bool()>;
+    // The time a save stamps its records with.
+    using SaveClock = std::function<Engine::DateTime()>;
 
     static constexpr const char* USER_ENTRY_NODE_NAME = "user";
     static constexpr const char* PERMANENT_PROGRESSION_ENTRY_NODE_NAME = "progress";
@@ -161,6 +185,18 @@ public:
 
     // How the load asks whether the game is online (tests set their own).
     void SetConnectivityCheck(ConnectivityCheck check) { _connectivityCheck = std::move(check); }
+
+    // --- hooks (any thread; each is read when it is needed) --------------------------
+
+    // How a load the backend left undecided asks the player. Without one, or
+    // when it cannot ask, the device's copy is kept and the cloud copy stays as
+    // it is.
+    void SetSelectionPrompt(SelectionPrompt prompt);
+    // While it answers true a save writes nothing and reports success; without
+    // one saving is never blocked.
+    void SetSavingBlocked(SavingBlockedCheck check);
+    // Where a save reads the time it stamps; the device's UTC clock without one.
+    void SetSaveClock(SaveClock clock);
 
     // --- load -----------------------------------------------------------------------
 
@@ -272,10 +308,13 @@ private:
     std::vector<std::shared_ptr<IStoreService>> RemoteServices() const;
     std::string ReadPref(const char* key);
     void WritePref(const char* key, const std::string& value);
+    SelectionPrompt selectionPrompt() const;
+    bool SavingBlocked() const;
+    Engine::DateTime SaveTime() const;
 
     static GenericStore* _instance;
 
-    mutable std::mutex _lock;  // the service lists, the root and the registry
+    mutable std::mutex _lock;  // the service lists, the root, the registry and the hooks
     std::vector<Action> _transformDataActions;
     std::vector<std::shared_ptr<IStoreService>> _remoteServices;
     std::vector<std::shared_ptr<IStoreService>> _localServices;
@@ -291,6 +330,9 @@ private:
     std::atomic<int32_t> _currentSeasonLocalData{-1};
 
     ConnectivityCheck _connectivityCheck;
+    SelectionPrompt _selectionPrompt;   // under _lock
+    SavingBlockedCheck _savingBlocked;  // under _lock
+    SaveClock _saveClock;               // under _lock
     IGSObjectStore* _previousStore = nullptr;
 
     std::shared_ptr<StoreGeneration> _generation = std::make_shared<StoreGeneration>();  // under _lock

@@ -7,7 +7,6 @@
 #include <limits>
 #include <thread>
 
-#include "app/boot/Preloader.h"
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "core/web/ConnectionTester.h"
@@ -271,36 +270,32 @@ bool GenericStore::SelectData(LoadState& state) {
 }
 
 bool GenericStore::ShowSelectionDialog(LoadState& state) {
-    const std::string remoteSeason = GetSeasonLabel(state.remoteData);
-    const std::string remoteLastSave = GetLastSaveLabel(state.remoteData);
-    const int32_t remoteZoltCoins = GetZoltCoins(state.remoteData);
-    const int32_t remoteLiquor = GetLiquor(state.remoteData);
-    const std::string localSeason = GetSeasonLabel(state.localData);
-    const std::string localLastSave = GetLastSaveLabel(state.localData);
-    const int32_t localZoltCoins = GetZoltCoins(state.localData);
-    const int32_t localLiquor = GetLiquor(state.localData);
+    const SelectionLabels remote{GetSeasonLabel(state.remoteData), GetLastSaveLabel(state.remoteData),
+                                 GetZoltCoins(state.remoteData), GetLiquor(state.remoteData)};
+    const SelectionLabels local{GetSeasonLabel(state.localData), GetLastSaveLabel(state.localData),
+                                GetZoltCoins(state.localData), GetLiquor(state.localData)};
 
     const std::shared_ptr<StoreGeneration> generation = state.generation;
     auto choice = std::make_shared<std::optional<GSSelectionType>>();
     ThreadUtility::RunOnMainThread([&] {
         if (generation->cancelled())
             return;
-        Preloader* preloader = Preloader::_instance();
-        if (preloader == nullptr) {
-            // Nobody can ask the player: keep the device's copy, the cloud copy stays as it is.
-            Core::Debug::LogError(
-                "GenericStore.Load: no preloader to show the save selection; the local data is kept.");
-            generation->Signal([&] { *choice = GSSelectionType::LOCAL; });
+        const SelectionPrompt prompt = selectionPrompt();
+        const bool asked = prompt && prompt(remote, local, [generation, choice](GSSelectionType picked) {
+                               generation->Signal([&] {
+                                   if (!choice->has_value())
+                                       *choice = picked;  // the first pick decides
+                               });
+                           });
+        if (asked)
             return;
-        }
-        preloader->ShowSaveSelectionDialog(remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor,
-                                           localSeason, localLastSave, localZoltCoins, localLiquor,
-                                           [generation, choice](GSSelectionType picked) {
-                                               generation->Signal([&] {
-                                                   if (!choice->has_value())
-                                                       *choice = picked;  // the first pick decides
-                                               });
-                                           });
+        // Nobody can ask the player: keep the device's copy, the cloud copy stays as it is.
+        Core::Debug::LogError(
+            "GenericStore.Load: nobody can be asked which save to keep; the local data is kept.");
+        generation->Signal([&] {
+            if (!choice->has_value())
+                *choice = GSSelectionType::LOCAL;
+        });
     });
     if (!generation->Wait([&] { return choice->has_value(); }))
         return false;

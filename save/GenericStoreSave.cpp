@@ -5,8 +5,6 @@
 #include <future>
 #include <thread>
 
-#include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "player/ports/ContentMode.h"
@@ -32,11 +30,6 @@ struct GenericStore::SaveJob {
 };
 
 namespace {
-
-bool SavingBlocked() {
-    const auto settings = BaseGameController::currentSettings();
-    return settings && settings->blockSaving;
-}
 
 // Returns once the jobs posted to the worker so far have run (it runs them in order).
 void Drain(SerialWorker& worker) {
@@ -125,7 +118,7 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     job->remote = remote;
     job->synchronous = synchronous;
     try {
-        const Engine::DateTime now = UnixTimerService::SafeNow(true);
+        const Engine::DateTime now = SaveTime();
         for (Category category : kAllCategories)
             if (GSObjectPtr record = Get(current, category))
                 record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));

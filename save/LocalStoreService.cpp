@@ -9,7 +9,6 @@
 #include <system_error>
 #include <typeinfo>
 
-#include "app/boot/BaseGameController.h"
 #include "core/crypto/Base64.h"
 #include "core/crypto/Crypto.h"
 #include "engine/Application.h"
@@ -300,9 +299,23 @@ void LocalStoreService::Save(Category category, const std::string& data, SaveCom
         completion(error);
 }
 
+void LocalStoreService::SetSavingBlocked(std::function<bool()> check) {
+    std::lock_guard lock(_savingBlockedLock);
+    _savingBlocked = std::move(check);
+}
+
+bool LocalStoreService::SavingBlocked() const {
+    std::function<bool()> check;
+    {
+        std::lock_guard lock(_savingBlockedLock);
+        check = _savingBlocked;
+    }
+    return check && check();
+}
+
 GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string& data) const {
-    // Read on the writer's thread: the settings record is held, not the controller.
-    if (const auto settings = BaseGameController::currentSettings(); settings && settings->blockSaving)
+    // Asked again on the writer's thread: saving may have been blocked since the save was queued.
+    if (SavingBlocked())
         return std::nullopt;
     const std::string name = CategoryName(category);
     const auto path = GetLocalFileFullPath(category);

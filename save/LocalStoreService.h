@@ -22,9 +22,11 @@
 //
 // Threading: Load and SetAside on the thread that calls them (the main thread in
 // the game); Save on the store's save thread. The path table is filled before
-// the service is registered and not changed afterwards; the kept files are
-// under a lock of their own.
+// the service is registered and not changed afterwards; the kept files and the
+// saving-blocked check are under locks of their own, and the check is called
+// on the save thread.
 
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -67,6 +69,10 @@ public:
     void ActivateCategory(Category category, const std::optional<std::string>& fileName = std::nullopt,
                           const std::optional<std::string>& dataFolder = std::nullopt);
 
+    // While it answers true a save writes nothing and succeeds (the game blocks
+    // saving over data it could not trust); without one saving is never blocked.
+    void SetSavingBlocked(std::function<bool()> check);
+
     bool isRemote() const override { return false; }
     bool isLocalFileAvailable(Category category) const;
     std::optional<std::string> GetLocalFileFullPath(Category category) const;
@@ -103,11 +109,14 @@ private:
     Engine::Json LoadJSON();
     LoadGSObjectData LoadGSObject(Engine::Json& document);
     GSErrorOpt SaveCategory(Category category, const std::string& data) const;
+    bool SavingBlocked() const;
 
     std::map<Category, std::string> _fullPathByCategory;
     std::vector<SaveConverter> _saveConverters;
     mutable std::mutex _keptLock;
     std::set<Category> _kept;  // under _keptLock
+    mutable std::mutex _savingBlockedLock;
+    std::function<bool()> _savingBlocked;  // under _savingBlockedLock
 };
 
 }  // namespace Moorfield::GenericStore

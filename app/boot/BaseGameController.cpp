@@ -1,5 +1,6 @@
 #include "app/boot/BaseGameController.h"
 
+#include "app/boot/BootHooks.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -15,9 +16,13 @@ std::mutex installedLock;
 BaseGameController* installed = nullptr;  // under installedLock
 
 void Uninstall(BaseGameController* controller) {
-    std::lock_guard lock(installedLock);
-    if (installed == controller)
+    {
+        std::lock_guard lock(installedLock);
+        if (installed != controller)
+            return;
         installed = nullptr;
+    }
+    BootHooks::ClearControllerHooks();
 }
 }  // namespace
 
@@ -53,8 +58,16 @@ BaseGameController* BaseGameController::instance() {
 }
 
 void BaseGameController::SetInstance(BaseGameController* controller) {
-    std::lock_guard lock(installedLock);
-    installed = controller;
+    {
+        std::lock_guard lock(installedLock);
+        installed = controller;
+    }
+    // The services below the boot hear the controller's pause and read its
+    // user through hooks; they are in place exactly while a controller is.
+    if (controller)
+        BootHooks::InstallControllerHooks();
+    else
+        BootHooks::ClearControllerHooks();
 }
 
 void BaseGameController::SetSettings(std::shared_ptr<GameSettings> settings) {

@@ -1,6 +1,9 @@
 #include "app/boot/GameController.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
@@ -9,6 +12,7 @@
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BootHooks.h"
 #include "app/boot/GameReset.h"
 #include "app/boot/Preloader.h"
 #include "assets/BootAssets.h"
@@ -27,6 +31,8 @@
 #include "player/ports/ContentMode.h"
 #include "player/ports/NotificationState.h"
 #include "player/records/SaveRoots.h"
+#include "player/records/User.h"
+#include "player/records/UserProgressData.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 #include "ui/ports/BasicDialog.h"
@@ -53,6 +59,42 @@ void Note(const std::string& text) {
 std::string UtcDate() {
     const Engine::DateTime now = UnixTimerService::SafeNow(true);
     return std::to_string(now.Month()) + "/" + std::to_string(now.Day()) + "/" + std::to_string(now.Year());
+}
+
+// The saved roots the controller holds, read out of the loaded save.
+struct TakenRoots {
+    std::shared_ptr<User> user;
+    std::shared_ptr<UserProgressData> permanent;
+    std::shared_ptr<UserProgressData> event;
+    // "UserData", "SeasonData", "EventData" for each root made fresh.
+    std::vector<std::string> newObjects;
+};
+
+// The root under `key`; a fresh one, stored in the save, where the save has
+// none or holds another type there.
+template <class T>
+std::shared_ptr<T> TakeRoot(GenericStore& store, const std::string& key, const std::string& freshName,
+                            std::vector<std::string>& newObjects) {
+    auto record = store.Get<std::shared_ptr<T>>(
+        [&] {
+            newObjects.push_back(freshName);
+            return std::make_shared<T>();
+        },
+        key);
+    if (!record) {
+        record = std::make_shared<T>();
+        newObjects.push_back(freshName);
+        store.Set(key, Moorfield::GenericStore::GSObjectPtr(record));
+    }
+    return record;
+}
+
+TakenRoots TakeRoots(GenericStore& store) {
+    TakenRoots taken;
+    taken.user = TakeRoot<User>(store, "user", "UserData", taken.newObjects);
+    taken.permanent = TakeRoot<UserProgressData>(store, "progress", "SeasonData", taken.newObjects);
+    taken.event = TakeRoot<UserProgressData>(store, "event", "EventData", taken.newObjects);
+    return taken;
 }
 
 int32_t TosVersion() {
@@ -96,11 +138,13 @@ void GameController::SetupGenericStore() {
     auto& store = GenericStore::instance();
     if (auto* backend = BackendServiceCallManager::instance())
         (void)backend;
+    BootHooks::InstallStoreHooks(store);
     if (remoteStoreService)
         store.AddStoreService(remoteStoreService());
     auto local = std::make_shared<Moorfield::GenericStore::LocalStoreService>();
     for (Category category : {Category::User, Category::PermanentProgression, Category::EventProgression})
         local->ActivateCategory(category);
+    BootHooks::InstallStoreHooks(*local);
     store.AddStoreService(local);
 }
 
@@ -154,7 +198,7 @@ std::string GameController::GetZenDeskUrl() {
 Engine::Routine GameController::LoadGame() {
     auto& store = GenericStore::instance();
     store.Initialize();
-    if (SaveRoots::LocalUserAcceptedTos())
+    if (SaveRoots::HasAcceptedAnyTos(store.GetLocalUserData()))
         _hasUsersTosPermission = true;
     else if (!_hasUsersTosPermission)
         ShowTosPreAssetLoad();
@@ -286,7 +330,7 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
             "again.\n(Error code: 0x65646975)");
         return;
     }
-    SaveRoots::Taken taken = SaveRoots::TakeRoots();
+    TakenRoots taken = TakeRoots(store);
     user = taken.user;
     permanentContentProgression = taken.permanent;
     eventContentProgression = taken.event;

@@ -5,6 +5,7 @@
 #include "app/ResetQueue.h"
 #include "app/ServiceManager.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BootHooks.h"
 #include "app/boot/GameController.h"
 #include "app/boot/Preloader.h"
 #include "assets/BootAssets.h"
@@ -26,8 +27,11 @@ void RunFirstTeardownSteps() {
     Moorfield::Core::TaskManager::Reset();
     // Saves already asked for are written before the reset drops the store's
     // generation; otherwise a reset right after a save loses it.
-    Moorfield::GenericStore::GenericStore::instance().WaitForPendingSaves();
-    Moorfield::GenericStore::GenericStore::instance().Reset();
+    auto& store = Moorfield::GenericStore::GenericStore::instance();
+    store.WaitForPendingSaves();
+    store.Reset();
+    // The next start's controller installs them again where it sets the store up.
+    BootHooks::ClearStoreHooks(store);
 }
 
 // --- GameResetter ------------------------------------------------------------------

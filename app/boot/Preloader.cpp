@@ -11,6 +11,7 @@
 #include "app/ResetQueue.h"
 #include "app/UnixTimerService.h"
 #include "app/boot/GameController.h"
+#include "app/boot/ServicesStart.h"
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "core/files/PlayerID.h"
@@ -350,7 +351,7 @@ Engine::Routine Preloader::BootRoutine() {
     co_yield Engine::WaitForCondition{[this] { return _assetManagerInitialized && _gameFeaturesLoaded; }};
     Step("step 20: loading the game data");
     if (DataManager* data = DataManager::instance())
-        _routines.push_back(StartRoutine(data->LoadDataAsync()));
+        _routines.push_back(StartRoutine(data->LoadDataAsync(ServicesStart::BootConditions())));
     co_yield LoadGame();
 }
 
@@ -505,7 +506,7 @@ Engine::Routine Preloader::CheckDeviceMinimumSpecs() {
 Engine::Routine Preloader::LoadGame() {
     DataManager* data = DataManager::instance();
     if (data)
-        _routines.push_back(StartRoutine(data->LoadServicesAsync()));
+        _routines.push_back(StartRoutine(ServicesStart::Run(data->shared())));
     co_yield Engine::WaitForCondition{[] {
         DataManager* d = DataManager::instance();
         return d && d->isLocalizationInitialized();

@@ -152,7 +152,7 @@ public:
 
     bool assetManagerInitialized() const { return _assetManagerInitialized; }
     bool assetManagerComplete() const { return _assetManagerComplete; }
-    // What the data load waits on (virtual: the data tests' preloader answers from fields).
+    // What the boot's data load waits on (virtual: the tests' preloader answers from fields).
     // A/B test content is settled (applied, or skipped).
     virtual bool abTestsInitialized() const { return _abTestsInitialized; }
     // The bundle names to load at boot, in order.

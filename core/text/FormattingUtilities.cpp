@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "engine/Format.h"
 
@@ -66,13 +65,26 @@ int32_t FormattingUtilities::GetSymbolCounter(double amount) {
     return count;
 }
 
-const CoreConfigurationData* FormattingUtilities::GetCoreConfigurationData() {
-    const DataManager* manager = DataManager::instance();
-    return manager ? manager->coreConfigurationData() : nullptr;
+namespace {
+
+// Never destroyed: what it holds would otherwise go at exit, after the engine it was loaded by.
+std::shared_ptr<const CoreConfigurationData>& CoreConfiguration() {
+    static auto* configuration = new std::shared_ptr<const CoreConfigurationData>();
+    return *configuration;
+}
+
+}  // namespace
+
+void FormattingUtilities::SetCoreConfiguration(std::shared_ptr<const CoreConfigurationData> configuration) {
+    CoreConfiguration() = std::move(configuration);
+}
+
+const std::shared_ptr<const CoreConfigurationData>& FormattingUtilities::coreConfiguration() {
+    return CoreConfiguration();
 }
 
 std::string FormattingUtilities::Denomination(int32_t index, bool shortForm) {
-    const CoreConfigurationData* configuration = GetCoreConfigurationData();
+    const CoreConfigurationData* configuration = CoreConfiguration().get();
     if (!configuration)
         throw std::logic_error(
             "FormattingUtilities: no core configuration data to read the denominations from");

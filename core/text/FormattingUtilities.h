@@ -8,12 +8,14 @@
 // All arithmetic is double precision and its rounding shows through (1.1 with
 // forced decimals, rounded up, is 1.11).
 //
-// The denomination symbols come from the core configuration of DataManager;
-// a symbol lookup without one throws std::logic_error.
+// The denomination symbols come from the core configuration, which the data
+// load hands over as soon as it has it (and takes back at a reset); a symbol
+// lookup without one throws std::logic_error.
 //
 // Threading: main thread (it reads the game data).
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -76,10 +78,13 @@ public:
     static std::string GetFormattedAwayTime(Engine::TimeSpan span);
     static std::string GetFormattedDigitalTime(Engine::TimeSpan span);
 
+    // The configuration the denominations are read from; null: none.
+    static void SetCoreConfiguration(std::shared_ptr<const CoreConfigurationData> configuration);
+    static const std::shared_ptr<const CoreConfigurationData>& coreConfiguration();
+
 private:
     static int32_t GetExponent(double d);
     static double FloorToDecimalPlacesDouble(double d, int32_t decimalPlaces);
     static int32_t GetSymbolCounter(double amount);
-    static const CoreConfigurationData* GetCoreConfigurationData();
     static std::string Denomination(int32_t index, bool shortForm);
 };

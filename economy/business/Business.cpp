@@ -6,8 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/ApplicationPause.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "core/Debug.h"
 #include "economy/business/BusinessClock.h"
 #include "economy/records/EconomyProviderType.h"
@@ -375,9 +375,7 @@ void Business::ActivateBusiness() {
     if (hasAutoCollect() && IsFastMode(GetTimerDuration()))
         RegisterCollectionTrigger();
     _pauseSubscription.Reset();
-    if (BaseGameController* controller = BaseGameController::instance())
-        _pauseSubscription =
-            controller->onApplicationPause.Subscribe([this](bool paused) { OnApplicationPause(paused); });
+    _pauseSubscription = ApplicationPause::Subscribe([this](bool paused) { OnApplicationPause(paused); });
 }
 
 void Business::DeactivateBusiness() {

@@ -49,6 +49,13 @@ std::shared_ptr<ArtConfigurationData> Art() {
     return configuration != nullptr ? configuration->artConfigurationData() : nullptr;
 }
 
+// The clock check's tolerance and dialog texts, from the loaded design data.
+ServerSyncChecker::Settings ClockCheckSettings() {
+    const DataManager* data = DataManager::instance();
+    return ServerSyncChecker::SettingsFrom(data != nullptr ? data->coreConfigurationData() : nullptr,
+                                           Texts());
+}
+
 UserDataContent CurrentContent() {
     const ContentMode* content = ContentMode::instance();
     return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
@@ -349,7 +356,7 @@ void RepeaterUtilities::TryCollectFromRepeater(const std::shared_ptr<RepeaterDat
             if (forceCollectFromRepeaterIfConnectionErrors)
                 ForceCollectFromRepeater(*data, contentMode, liveOwner());
         },
-        showCollectFromRepeaterErrors);
+        showCollectFromRepeaterErrors, ClockCheckSettings());
 }
 
 void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserDataContent contentMode,

@@ -2,45 +2,6 @@
 
 #include "player/records/User.h"
 #include "player/records/UserData.h"
-#include "player/records/UserProgressData.h"
-#include "save/GenericStore.h"
-
-namespace {
-
-using Moorfield::GenericStore::GenericStore;
-
-template <class T>
-std::shared_ptr<T> TakeRoot(const std::string& key, const std::string& freshName,
-                            std::vector<std::string>& newObjects) {
-    auto& store = GenericStore::instance();
-    auto record = store.Get<std::shared_ptr<T>>(
-        [&] {
-            newObjects.push_back(freshName);
-            return std::make_shared<T>();
-        },
-        key);
-    if (!record) {
-        record = std::make_shared<T>();
-        newObjects.push_back(freshName);
-        store.Set(key, Moorfield::GenericStore::GSObjectPtr(record));
-    }
-    return record;
-}
-
-}  // namespace
-
-SaveRoots::Taken SaveRoots::TakeRoots() {
-    Taken taken;
-    taken.user = TakeRoot<User>("user", "UserData", taken.newObjects);
-    taken.permanent = TakeRoot<UserProgressData>("progress", "SeasonData", taken.newObjects);
-    taken.event = TakeRoot<UserProgressData>("event", "EventData", taken.newObjects);
-    return taken;
-}
-
-bool SaveRoots::LocalUserAcceptedTos() {
-    auto user = GenericStore::instance().GetLocalUserData();
-    return user && user->userData()->HasAcceptedAnyTos();
-}
 
 bool SaveRoots::HasAcceptedAnyTos(const std::shared_ptr<User>& user) {
     return user && user->userData()->HasAcceptedAnyTos();

@@ -1,37 +1,21 @@
 #pragma once
-// What start-up does with the saved player records: reads the roots "user",
-// "progress" and "event" out of the loaded save (making fresh ones where the
-// save has none) and the few flags of the player's record that the boot reads
-// and writes. The app shell is built before the player state and reaches its
-// records only through these calls.
+// The few flags of the saved player records that the boot reads and writes.
+// The app shell is built before the player state and reaches its records only
+// through these calls; the boot takes the roots out of the loaded save and
+// passes the user record in.
 //
 // Threading: main thread.
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/DateTime.h"
 
 class User;
-class UserProgressData;
 
 class SaveRoots {
 public:
-    struct Taken {
-        std::shared_ptr<User> user;
-        std::shared_ptr<UserProgressData> permanent;
-        std::shared_ptr<UserProgressData> event;
-        // "UserData", "SeasonData", "EventData" for each root made fresh.
-        std::vector<std::string> newObjects;
-    };
-
-    // Reads the three roots from the save store, storing the fresh ones in it.
-    static Taken TakeRoots();
-    // The local save's user has accepted a terms version.
-    static bool LocalUserAcceptedTos();
-
     static bool HasAcceptedAnyTos(const std::shared_ptr<User>& user);
     static bool ShouldViewTos(const std::shared_ptr<User>& user, int32_t version);
     static void UpdateTosVersionViewed(const std::shared_ptr<User>& user, int32_t version);

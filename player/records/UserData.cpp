@@ -1,19 +1,29 @@
 #include "player/records/UserData.h"
 
-#include "app/boot/BaseGameController.h"
 #include "core/Debug.h"
 #include "player/records/AbTestNames.h"
-#include "player/records/User.h"
 
 MOORFIELD_GSOBJECT_TYPE(UserData, Moorfield::GenericStore::GSObject, "UserData");
 
 UserData::UserData() = default;
 
+namespace {
+
+// Never destroyed: a controller going away at exit still clears it.
+UserData::CurrentSource& Source() {
+    static auto* source = new UserData::CurrentSource();
+    return *source;
+}
+
+}  // namespace
+
 std::shared_ptr<UserData> UserData::current() {
-    BaseGameController* controller = BaseGameController::instance();
-    if (controller == nullptr || !controller->user)
-        return nullptr;
-    return controller->user->userData();
+    const CurrentSource& source = Source();
+    return source ? source() : nullptr;
+}
+
+void UserData::SetCurrentSource(CurrentSource source) {
+    Source() = std::move(source);
 }
 
 const std::unordered_set<std::string>& UserData::AbTestNames() {

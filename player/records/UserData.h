@@ -6,6 +6,7 @@
 // Threading: main thread (the store's load thread may fill a fresh record).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +25,13 @@ public:
 
     UserData();
 
-    // The loaded player's record (the game controller's user's userData); null
-    // when there is no game controller or user.
+    // The loaded player's record, as the installed source gives it; null
+    // without a source or a loaded player.
     static std::shared_ptr<UserData> current();
+    // Where current() reads the record: the boot installs one that reads the
+    // game controller's user (the owner of the loaded roots); null clears it.
+    using CurrentSource = std::function<std::shared_ptr<UserData>()>;
+    static void SetCurrentSource(CurrentSource source);
 
     // The premium currency balance.
     double zoltCoins() { return GetProperty<double>(0.0, "zoltCoins"); }

@@ -30,6 +30,7 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeScreens.h"
+#include "support/FakeUserDataService.h"
 #include "support/LoopbackServer.h"
 #include "support/OfflineConnection.h"
 #include "support/TempFolder.h"
@@ -92,7 +93,8 @@ protected:
         AssetManager::Instance().ResetForTests();
         AssetSourceBase::streamingAssetsPath = shipped.path;
         Preloader::clientVersion = [] { return std::string("1.0.0"); };
-        data.servicesReady = [] {
+        // The design data is in once the save is: the services start follows.
+        data.dataReady = [] {
             GameController* controller = GameController::instance();
             return controller && controller->isGenericStoreLoaded();
         };
@@ -244,6 +246,7 @@ protected:
     Testing::TempFolder shipped;
     Testing::FakeBackendServiceCallManager backend;
     Testing::FakeDataManager data;
+    Testing::FakeUserDataService player;
     Testing::FakeRemoteConfigService remote;
     Engine::Testing::LogCapture log;
     std::vector<Testing::FakeBasicDialog::Shown> shownDialogs;

@@ -79,13 +79,12 @@ TEST_F(ControllerFixture, AResumeWithoutAGameClockRaisesNoResumeEvent) {
 
 TEST_F(ControllerFixture, ATooLongPauseBlocksSavingAndShowsTheButtonlessReloadDialog) {
     Testing::FakeDataManager data;
-    Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_maxGamePauseTime", 600}});
     Engine::Fields::Overwrite(
         data.texts, Engine::Json{{"_error", {{"_text", "Error"}}}, {"_reloadGame", {{"_text", "Reload"}}}});
-    data.MarkInitialized();
     Testing::FakeScreenManager screens;
     Engine::Node::Create("Clock")->AddComponent<TimerService>();
     driver.Step();
+    TimerService::instance()->SetMaxPauseSeconds(600);
     controller->isInitialized = true;
     std::vector<bool> raised;
     auto subscription =

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,10 +36,13 @@ protected:
         return Engine::Json{{"serverTime", serverTime.ToString("dd/MM/yyyy HH:mm:ss")}};
     }
     void Check(bool dialogs) {
+        Check(dialogs, ServerSyncChecker::SettingsFrom(&data.configuration, &data.texts));
+    }
+    void Check(bool dialogs, ServerSyncChecker::Settings settings) {
         ran = false;
         result.reset();
         ServerSyncChecker::DoCallbackIfSynced([this] { ran = true; },
-                                              [this](ServerSyncResult r) { result = r; }, dialogs);
+                                              [this](ServerSyncResult r) { result = r; }, dialogs, settings);
     }
 
     FrameDriver driver;
@@ -117,6 +121,41 @@ TEST_F(ServerSyncCheckerTest, WithDialogsTheErrorIsReportedAndThenTheStockDialog
     Check(true);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(screens.requests.empty());
+}
+
+// A tolerance the design data gets wrong never lets an unchecked clock through:
+// NaN once compared false against every difference and passed them all.
+TEST_F(ServerSyncCheckerTest, AnUnusableToleranceCountsAsZero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double tolerance;
+        double applied;
+        bool logged;
+    };
+    for (const Case& c : {Case{nan, 0, true}, Case{-30, 0, true}, Case{-infinity, 0, true},
+                          Case{45, 45, false}, Case{infinity, infinity, false}}) {
+        SCOPED_TRACE(c.tolerance);
+        ServerSyncChecker::Settings settings;
+        settings.maxServerTimeDifferenceSeconds = c.tolerance;
+        Engine::Testing::LogCapture log;
+        EXPECT_EQ(ServerSyncChecker::MaxServerTimeDifferenceSeconds(settings), c.applied);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), c.logged ? 1u : 0u);
+        backend.Script("serverTime", Reply(DateTime::UtcNow().AddSeconds(-10)));
+        Check(false, settings);
+        EXPECT_EQ(ran, c.applied >= 10);
+    }
+}
+
+TEST_F(ServerSyncCheckerTest, WithoutTextsTheDialogIsLoggedAndNotShown) {
+    Testing::FakeScreenManager screens;
+    backend.Script("serverTime", FakeBackendServiceCallManager::Error("offline"));
+    Engine::Testing::LogCapture log;
+    Check(true, ServerSyncChecker::SettingsFrom(&data.configuration, nullptr));
+    EXPECT_EQ(result, ServerSyncResult::ConnectionError);
+    screens.OpenPending();
+    EXPECT_TRUE(screens.dialog->shown.empty());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "the error dialog has no dialog or texts"));
 }
 
 TEST(PresentationServiceTest, ForwardsAManualPresentationAndIsForgottenOnReset) {

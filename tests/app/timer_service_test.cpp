@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/ApplicationPause.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
+#include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
 #include "support/FakeBackendServiceCallManager.h"
-#include "support/FakeDataManager.h"
 
 namespace {
 
@@ -25,18 +28,20 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        BaseGameController::SetInstance(&controller);
+        // The application's pause as the boot would connect it, to an event of the test's own.
+        ApplicationPause::SetSubscriber(
+            [this](ApplicationPause::Handler handler) { return pause.Subscribe(std::move(handler)); });
         clock = Engine::Node::Create("Loading")->AddComponent<TimerService>();
         clock->Initialize();
     }
     void TearDown() override {
-        BaseGameController::SetInstance(nullptr);
+        ApplicationPause::SetSubscriber(nullptr);
         ResetQueue::RunResetSteps();
     }
     DateTime At(double seconds) const { return start.AddSeconds(seconds); }
 
     Testing::FakeBackendServiceCallManager backend;
-    BaseGameController controller;
+    Engine::Event<bool> pause;
     FrameDriver driver{Engine::Testing::FrameDriverOptions{"", 1.0, Engine::Testing::DefaultTestTime()}};
     TimerService* clock = nullptr;
     DateTime start = DateTime::Now();
@@ -246,24 +251,66 @@ TEST_F(TimerServiceTest, ServerTimeArrivesThroughTheBackendsAuxiliaryHandler) {
 }
 
 TEST_F(TimerServiceTest, PauseTrackingAndLongPauseWithTheDeviceTwoDaysAhead) {
-    Testing::FakeDataManager data;
-    data.MarkInitialized();
-    Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_maxGamePauseTime", 300}});
+    clock->SetMaxPauseSeconds(300);
     // The device clock is two days ahead of the server.
     const DateTime server = DateTime::UtcNow().AddDays(-2);
     clock->HandleTimeFromServer(Engine::Json(server.ToString("dd/MM/yyyy HH:mm:ss")));
     driver.Step();
 
-    controller.onApplicationPause.Invoke(true);
+    pause.Invoke(true);
     driver.clock().Advance(std::chrono::minutes(1));
     // Resume handled before the frame's clock update.
     EXPECT_FALSE(clock->ExtendedPauseDuration());
-    controller.onApplicationPause.Invoke(false);
+    pause.Invoke(false);
     EXPECT_FALSE(clock->ExtendedPauseDuration());
 
-    controller.onApplicationPause.Invoke(true);
+    pause.Invoke(true);
     driver.clock().Advance(std::chrono::seconds(301));
     EXPECT_TRUE(clock->ExtendedPauseDuration());
+}
+
+TEST_F(TimerServiceTest, NoPauseIsTooLongUntilTheClockIsGivenItsMaximum) {
+    pause.Invoke(true);
+    driver.clock().Advance(std::chrono::hours(48));
+    EXPECT_EQ(clock->maxPauseSeconds(), std::nullopt);
+    EXPECT_FALSE(clock->ExtendedPauseDuration());
+    clock->SetMaxPauseSeconds(3600);
+    EXPECT_TRUE(clock->ExtendedPauseDuration()) << "the maximum given is the one used";
+    clock->SetMaxPauseSeconds(3 * 86400);
+    EXPECT_FALSE(clock->ExtendedPauseDuration());
+}
+
+// A maximum from the design data that a date cannot be moved by (NaN, an
+// infinity, a huge value) once threw out of the resume; a negative one counts as 0.
+TEST_F(TimerServiceTest, AMaximumPauseOfAnyValueAnswersWithoutThrowing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double maximum;
+        std::optional<double> kept;  // after a first maximum of 60 s
+        bool extended;               // after a pause of 120 s
+        bool logged;
+    };
+    const Case cases[] = {
+        {nan, 60.0, true, true},      {-5, 0.0, true, true},        {infinity, infinity, false, false},
+        {1e300, 1e300, false, false}, {-infinity, 0.0, true, true}, {119.5, 119.5, true, false},
+        {121, 121.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        clock->SetMaxPauseSeconds(60);
+        pause.Invoke(false);
+        driver.Step();
+        pause.Invoke(true);
+        driver.clock().Advance(std::chrono::seconds(120));
+        Engine::Testing::LogCapture log;
+        clock->SetMaxPauseSeconds(c.maximum);
+        EXPECT_EQ(clock->maxPauseSeconds(), c.kept);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), c.logged ? 1u : 0u);
+        bool extended = false;
+        EXPECT_NO_THROW(extended = clock->ExtendedPauseDuration());
+        EXPECT_EQ(extended, c.extended);
+    }
 }
 
 TEST_F(TimerServiceTest, ResetForgetsTheInstance) {

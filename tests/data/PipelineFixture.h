@@ -1,8 +1,9 @@
 #pragma once
 // The fixture of the data-load tests: a small default-content-like set of
 // design data in bundles made by the packer ("data", "eventcommon",
-// "eventbalance"), the built-in loot resource, a preloader, a player-state
-// service and a player service, and a scene object to run the load on.
+// "eventbalance"), the built-in loot resource, the boot state the load waits
+// for (as conditions answered from fields), a player-state service and a
+// player service, and a scene object to run the load on.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "app/ResetQueue.h"
-#include "app/ServiceManager.h"
+#include "assets/AssetManager.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
 #include "engine/Application.h"
@@ -24,7 +25,6 @@
 #include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"
 #include "support/DataBundles.h"
-#include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
 
@@ -78,16 +78,22 @@ protected:
 
     // The permanent and event content; `withEvent` adds the event bundles.
     void AddContent(bool withEvent);
-    // Packs, starts the asset manager and loads every bundle; the preloader
+    // Packs, starts the asset manager and loads every bundle; the boot state
     // lists them as its bundles to load.
     void StartBundles();
+    // What the load waits for, answered from abTestsReady and bootBundles (a
+    // generator's bundles are those whose name contains it, loaded when the
+    // asset manager has them); onBootStateReady counts into bootStateReadyCalls.
+    DataLoadConditions Conditions();
     // Runs LoadDataAsync on the host to its end (bounded), recording the stages.
     bool RunDataLoad(int frames = 500);
     bool StepUntil(const std::function<bool()>& done, int frames = 500);
 
     Engine::Testing::FrameDriver driver;
     DataBundles bundles;
-    FakePreloader preloader;
+    bool abTestsReady = true;
+    std::vector<std::string> bootBundles;
+    int bootStateReadyCalls = 0;
     FakeUserDataService users;
     FakeUserService user;
     Engine::Node* host = nullptr;
@@ -244,7 +250,22 @@ inline void PipelineTest::AddContent(bool withEvent) {
 inline void PipelineTest::StartBundles() {
     ASSERT_TRUE(bundles.Start(driver));
     ASSERT_TRUE(bundles.LoadAll(driver));
-    preloader.bundles = bundles.names();
+    bootBundles = bundles.names();
+}
+
+inline DataLoadConditions PipelineTest::Conditions() {
+    DataLoadConditions conditions;
+    conditions.abTestsSettled = [this] { return abTestsReady; };
+    conditions.generatorLoaded = [this](const std::string& generator) {
+        for (const std::string& name : bootBundles)
+            if (name.find(generator) != std::string::npos &&
+                !Moorfield::Services::AssetManagement::AssetManager::Instance().IsBundleLoaded(name))
+                return false;
+        return true;
+    };
+    conditions.bundlesToLoad = [this] { return bootBundles; };
+    conditions.onBootStateReady = [this] { ++bootStateReadyCalls; };
+    return conditions;
 }
 
 inline bool PipelineTest::StepUntil(const std::function<bool()>& done, int frames) {
@@ -255,7 +276,7 @@ inline bool PipelineTest::StepUntil(const std::function<bool()>& done, int frame
 
 inline bool PipelineTest::RunDataLoad(int frames) {
     DataManager* data = DataManager::instance();
-    Engine::RoutineHandle load = runner->StartRoutine(data->LoadDataAsync());
+    Engine::RoutineHandle load = runner->StartRoutine(data->LoadDataAsync(Conditions()));
     auto record = [&] {
         if (stages.empty() || stages.back().stage != data->loadStage())
             stages.push_back({data->loadStage(), data->totalFilesLoading(), data->currentFilesLoaded()});

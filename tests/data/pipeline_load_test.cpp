@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "ads/records/AdBonusData.h"
 #include "characters/records/CharacterData.h"
+#include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/PromoConfigurationData.h"
-#include "economy/EconomyServiceBehaviour.h"
 #include "economy/records/BusinessData.h"
 #include "engine/testing/LogCapture.h"
 #include "events/records/EventData.h"
@@ -93,7 +98,7 @@ TEST_F(PipelineTest, ASecondDataLoadOnTheSameInstanceIsRefusedAndLoadsNothing) {
     StartBundles();
     DataManager* data = DataManager::instance();
     Engine::Testing::LogCapture log;
-    Engine::RoutineHandle first = runner->StartRoutine(data->LoadDataAsync());
+    Engine::RoutineHandle first = runner->StartRoutine(data->LoadDataAsync(Conditions()));
     ASSERT_TRUE(RunDataLoad());  // the second start, while the first runs
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "started again"));
     ASSERT_TRUE(StepUntil([&] { return first.IsDone(); }));
@@ -182,16 +187,26 @@ TEST_F(PipelineTest, OnlyTheBalanceBundleGoesOnAndReportsTheMissingManager) {
 TEST_F(PipelineTest, TheLoadWaitsForTheBootStateItNeeds) {
     AddContent(true);
     StartBundles();
-    preloader.abTestsReady = false;
+    abTestsReady = false;
     auto& assets = Moorfield::Services::AssetManagement::AssetManager::Instance();
     for (const char* name : {"eventcommon", "eventbalance"})
         assets.UnloadBundleAssets(name, true);
     DataManager* data = DataManager::instance();
-    Engine::RoutineHandle load = runner->StartRoutine(data->LoadDataAsync());
+    DataLoadConditions conditions = Conditions();
+    // What the load had done when it told the boot its state was ready.
+    std::optional<std::pair<std::string, bool>> atReady;
+    conditions.onBootStateReady = [&] {
+        ++bootStateReadyCalls;
+        atReady = std::pair{data->loadStage(), data->isLocalizationInitialized()};
+    };
+    Engine::RoutineHandle load = runner->StartRoutine(data->LoadDataAsync(conditions));
     driver.Step(5);
     EXPECT_EQ(data->loadStage(), "");
-    preloader.abTestsReady = true;
+    EXPECT_EQ(bootStateReadyCalls, 0);
+    abTestsReady = true;
     driver.Step(5);
+    EXPECT_EQ(bootStateReadyCalls, 1);
+    EXPECT_EQ(atReady, (std::pair<std::string, bool>{"", false})) << "told before the first stage";
     // Past the text stage, at the event bundle check.
     EXPECT_TRUE(data->isLocalizationInitialized());
     EXPECT_EQ(data->totalFilesLoading(), 1);
@@ -203,19 +218,39 @@ TEST_F(PipelineTest, TheLoadWaitsForTheBootStateItNeeds) {
     EXPECT_TRUE(StepUntil([&] { return load.IsDone(); }));
     EXPECT_NE(data->eventManagerData, nullptr);
     EXPECT_TRUE(data->allDataLoaded());
+    EXPECT_EQ(bootStateReadyCalls, 1);
 }
 
-TEST_F(PipelineTest, TheLoadEnablesTheEconomyBehaviour) {
+// A load given nothing to wait for (no boot) expects no event bundle and goes
+// through with what is loaded.
+TEST_F(PipelineTest, WithoutConditionsTheLoadWaitsForNothing) {
+    AddContent(true);
+    StartBundles();
+    auto& assets = Moorfield::Services::AssetManagement::AssetManager::Instance();
+    for (const char* name : {"eventcommon", "eventbalance"})
+        assets.UnloadBundleAssets(name, true);
+    DataManager* data = DataManager::instance();
+    Engine::RoutineHandle load = runner->StartRoutine(data->LoadDataAsync());
+    ASSERT_TRUE(StepUntil([&] { return load.IsDone(); }));
+    EXPECT_TRUE(data->allDataLoaded());
+    EXPECT_EQ(data->eventManagerData, nullptr);
+    EXPECT_EQ(data->allPermanentCharactersData().size(), 3u);
+}
+
+// The number formatting shows the loaded configuration's denominations from
+// the moment the load has it, and a reset takes them back.
+TEST_F(PipelineTest, TheLoadHandsItsDenominationsToTheFormattingUntilAReset) {
+    coreSettings = R"({"_denominations":[{"_shortForm":{"_text":""}},{"_shortForm":{"_text":"k"}}]})";
     AddContent(false);
     StartBundles();
-    Engine::Node* services = Engine::Node::Create("Services");
-    auto* economy = services->AddComponent<EconomyServiceBehaviour>();
-    economy->SetEnabled(false);
-    auto* manager = services->AddComponent<ServiceManager>();
-    ServiceManager::SetInstance(manager);
+    FormattingUtilities::SetCoreConfiguration(nullptr);
     ASSERT_TRUE(RunDataLoad());
-    EXPECT_TRUE(economy->enabled());
-    ServiceManager::SetInstance(nullptr);
+    DataManager* data = DataManager::instance();
+    EXPECT_EQ(FormattingUtilities::coreConfiguration().get(), data->coreConfigurationData());
+    EXPECT_EQ(FormattingUtilities::FormatDoubles(12345, true), "12.34k");
+    ResetQueue::RunResetSteps();
+    EXPECT_EQ(FormattingUtilities::coreConfiguration(), nullptr);
+    EXPECT_THROW(FormattingUtilities::GetSymbol(12345, true), std::logic_error);
 }
 
 TEST_F(PipelineTest, MissingAssetsAreLoggedAndTheLoadStillEnds) {
@@ -257,92 +292,6 @@ TEST_F(PipelineTest, DialogsAreFoundByTheFileNameOfTheirPath) {
     EXPECT_EQ(data->GetDialogAssetReference(""), nullptr);
     data->UnloadDialogAssetReference("Missing");
     EXPECT_EQ(data->currentFilesLoaded(), 24);
-}
-
-TEST_F(PipelineTest, LoadServicesWaitsForPlayerAndDataThenStartsTheServices) {
-    AddContent(true);
-    StartBundles();
-    Engine::Node* servicesNode = Engine::Node::Create("Services");
-    auto* manager = servicesNode->AddComponent<ServiceManager>();
-    ServiceManager::SetInstance(manager);
-    users.hasUser = false;
-    users.eventContentName = std::string("Spring");
-    DataManager* data = DataManager::instance();
-    int raised = 0;
-    auto subscription = data->onInitialized.Subscribe([&] {
-        ++raised;
-        EXPECT_TRUE(data->isInitialized());
-    });
-    Engine::RoutineHandle services = runner->StartRoutine(data->LoadServicesAsync());
-    ASSERT_TRUE(RunDataLoad());
-    driver.Step(3);
-    EXPECT_FALSE(services.IsDone());
-    EXPECT_EQ(users.postInitializations, 0);
-    users.hasUser = true;
-    ASSERT_TRUE(StepUntil([&] { return services.IsDone(); }));
-    EXPECT_EQ(users.postInitializations, 1);
-    EXPECT_EQ(users.modesSet, std::vector<UserDataContent>{UserDataContent::Permanent});
-    EXPECT_EQ(user.calls, (std::vector<std::string>{"Activate", "BeginSaveLoop"}));
-    EXPECT_TRUE(data->isInitialized());
-    EXPECT_EQ(raised, 1);
-    // The loaded event differs from the saved one: its progress starts over.
-    EXPECT_EQ(users.eventContentName, std::optional<std::string>("Fair"));
-    EXPECT_EQ(users.eventProgressResets, 1);
-    EXPECT_EQ(users.nextEventTimesCleared, 1);
-    ServiceManager::SetInstance(nullptr);
-}
-
-TEST_F(PipelineTest, ASwitchOfContentPreloadsTheCurrentSeason) {
-    AddContent(false);
-    StartBundles();
-    // The services start switches to the permanent world.
-    users.content = UserDataContent::TimeLimitedEvent;
-    users.seasonIndex = 1;
-    DataManager* data = DataManager::instance();
-    Engine::RoutineHandle all = runner->StartRoutine(data->LoadDataAndServicesAsync());
-    ASSERT_TRUE(StepUntil([&] { return all.IsDone(); }));
-    EXPECT_EQ(Testing::CountingSeason::goalTargets, 1);
-    EXPECT_EQ(Testing::CountingSeason::activeBusinesses, 1);
-
-    // A season index beyond the list is logged, not thrown.
-    users.seasonIndex = 5;
-    Engine::Testing::LogCapture logs;
-    users.SetContentMode(UserDataContent::TimeLimitedEvent);
-    users.SetContentMode(UserDataContent::Permanent);
-    EXPECT_TRUE(logs.Contains(LogType::Error, "season index 5"));
-    EXPECT_EQ(Testing::CountingSeason::goalTargets, 1);
-}
-
-TEST_F(PipelineTest, EventProgressIsResetExactlyWhenTheEventChanged) {
-    struct Case {
-        bool withEvent;
-        const char* saved;
-        bool forceDebugTimes;
-        int resets;
-        int cleared;
-    };
-    const Case cases[] = {
-        {true, "Fair", false, 0, 0},
-        {true, "Spring", false, 1, 1},
-        {true, "Spring", true, 1, 0},
-        {false, "Spring", true, 1, 1},
-    };
-    for (const Case& c : cases) {
-        ResetQueue::RunResetSteps();
-        bundles.Clear();
-        AddContent(c.withEvent);
-        StartBundles();
-        users.eventContentName = std::string(c.saved);
-        users.forceDebugTimes = c.forceDebugTimes;
-        users.eventProgressResets = 0;
-        users.nextEventTimesCleared = 0;
-        DataManager* data = DataManager::instance();
-        Engine::RoutineHandle all = runner->StartRoutine(data->LoadDataAndServicesAsync());
-        ASSERT_TRUE(StepUntil([&] { return all.IsDone(); })) << c.saved;
-        EXPECT_EQ(users.eventProgressResets, c.resets) << c.saved << c.withEvent;
-        EXPECT_EQ(users.nextEventTimesCleared, c.cleared) << c.saved << c.withEvent;
-        EXPECT_TRUE(data->isInitialized());
-    }
 }
 
 TEST_F(PipelineTest, AResetGivesAFreshInstanceRegisteredAgain) {

@@ -3,21 +3,41 @@
 #include <map>
 #include <optional>
 
-#include "app/boot/Preloader.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Prefs.h"
+#include "engine/testing/LogCapture.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"
-#include "support/FakePreloader.h"
 #include "support/GenericStoreTesting.h"
 
 using namespace Moorfield::GenericStore;
 using Testing::GenericStoreTest;
 
 namespace {
+
+// A save-selection prompt that records what it was asked and keeps the answer
+// for the test to pick with.
+struct RecordingPrompt {
+    void InstallOn(GenericStore& store) {
+        store.SetSelectionPrompt([this](const GenericStore::SelectionLabels& remoteLabels,
+                                        const GenericStore::SelectionLabels& localLabels,
+                                        GenericStore::SelectionAnswer answer) {
+            remote = remoteLabels;
+            local = localLabels;
+            pick = std::move(answer);
+            ++shown;
+            return canAsk;
+        });
+    }
+    bool canAsk = true;
+    std::optional<GenericStore::SelectionLabels> remote;
+    std::optional<GenericStore::SelectionLabels> local;
+    GenericStore::SelectionAnswer pick;
+    int shown = 0;
+};
 
 int32_t SeasonOfStore(GenericStore& store) {
     auto progress = std::dynamic_pointer_cast<UserProgressData>(
@@ -86,7 +106,8 @@ TEST_F(GenericStoreTest, TheBackendsChoiceDecidesWhenBothLoaded) {
 }
 
 TEST_F(GenericStoreTest, UndecidedAsksThePlayerAndWaitsForThePick) {
-    Testing::FakePreloader preloader;
+    RecordingPrompt preloader;
+    preloader.InstallOn(store);
     local->root = MakeRoot(0, 7.9, 12.7);
     remote->root = MakeRoot(4, 0, 100);
     Store::Get(remote->root, Category::User)
@@ -116,7 +137,8 @@ TEST_F(GenericStoreTest, UndecidedAsksThePlayerAndWaitsForThePick) {
 }
 
 TEST_F(GenericStoreTest, UndecidedAfterABlankSessionKeyMeansLocal) {
-    Testing::FakePreloader preloader;
+    RecordingPrompt preloader;
+    preloader.InstallOn(store);
     EXPECT_EQ(store.sessionKey(), "");
     local->root = MakeRoot(2, 0, 0);
     remote->root = MakeRoot(6, 0, 0);
@@ -125,6 +147,53 @@ TEST_F(GenericStoreTest, UndecidedAfterABlankSessionKeyMeansLocal) {
     EXPECT_FALSE(LoadAndWait().error);
     EXPECT_EQ(preloader.shown, 0);
     EXPECT_EQ(SeasonOfStore(store), 2);
+}
+
+// The player's pick is the copy taken, whichever it is.
+TEST_F(GenericStoreTest, ThePickOfThePromptIsTheCopyTaken) {
+    for (const auto& [picked, season] :
+         {std::pair{GSSelectionType::REMOTE, 4}, std::pair{GSSelectionType::LOCAL, 1}}) {
+        SCOPED_TRACE(int(picked));
+        RecordingPrompt prompt;
+        prompt.InstallOn(store);
+        store.Reset();
+        local->root = MakeRoot(1, 0, 0);
+        remote->root = MakeRoot(4, 0, 0);
+        remote->selection = GSSelectionType::UNDECIDED;
+        Register();
+        auto loaded = std::make_shared<bool>(false);
+        store.LoadAsync([loaded](LoadMethod, GSErrorOpt) { *loaded = true; });
+        ASSERT_TRUE(StepUntil([&] { return prompt.shown == 1; }));
+        // The answer comes from the dialog a few frames later.
+        driver.Step(3);
+        prompt.pick(picked);
+        ASSERT_TRUE(StepUntil([&] { return *loaded; }));
+        EXPECT_EQ(SeasonOfStore(store), season);
+    }
+}
+
+// Nobody to ask (no prompt, or one that cannot show its question): the
+// device's copy is kept, and that is logged.
+TEST_F(GenericStoreTest, UndecidedWithNobodyToAskKeepsTheLocalCopy) {
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        RecordingPrompt prompt;
+        prompt.canAsk = false;
+        store.SetSelectionPrompt(nullptr);
+        if (installed)
+            prompt.InstallOn(store);
+        store.Reset();
+        local->root = MakeRoot(2, 0, 0);
+        remote->root = MakeRoot(6, 0, 0);
+        remote->selection = GSSelectionType::UNDECIDED;
+        Register();
+        Engine::Testing::LogCapture log;
+        EXPECT_FALSE(LoadAndWait().error);
+        EXPECT_EQ(prompt.shown, installed ? 1 : 0);
+        EXPECT_EQ(SeasonOfStore(store), 2);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the local data is kept"));
+    }
+    store.SetSelectionPrompt(nullptr);
 }
 
 TEST_F(GenericStoreTest, UndecidedWithNoDataLeavesNoRoot) {

@@ -3,9 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "engine/Json.h"
+#include "player/records/UserData.h"
 #include "support/FakeUserDataService.h"
 #include "support/GenericStoreTesting.h"
 
@@ -39,10 +38,13 @@ protected:
         local->root = root;
         Register();
         EXPECT_FALSE(LoadAndWait().error);
-        controller.user = store.Get<std::shared_ptr<User>>("user");
-        BaseGameController::SetInstance(&controller);
+        user = store.Get<std::shared_ptr<User>>("user");
+        // The player record, the clock and the block as the boot hands them to the store.
+        UserData::SetCurrentSource([this] { return user->userData(); });
+        store.SetSaveClock([this] { return stamp; });
+        store.SetSavingBlocked([this] { return blocked; });
     }
-    ~GenericStoreSaveTest() override { BaseGameController::SetInstance(nullptr); }
+    ~GenericStoreSaveTest() override { UserData::SetCurrentSource(nullptr); }
 
     std::vector<Category> Categories(Testing::FakeStoreService& service) {
         std::vector<Category> found;
@@ -51,13 +53,15 @@ protected:
         return found;
     }
 
-    BaseGameController controller;
+    std::shared_ptr<User> user;
+    Engine::DateTime stamp = Engine::DateTime(2026, 3, 4, 5, 6, 7, Engine::DateTimeKind::Utc);
+    bool blocked = false;
     Testing::FakeUserDataService userDataService;
 };
 
 TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMainThread) {
     ASSERT_TRUE(store.isDirty());
-    const Engine::DateTime now = UnixTimerService::SafeNow(true);
+    const Engine::DateTime now = stamp;
     auto started = StartSave(StoreServiceType::Both);
     EXPECT_FALSE(store.isDirty()) << "the flag falls once the text is made";
     ASSERT_TRUE(StepUntil([&] { return started->done; }));
@@ -74,8 +78,7 @@ TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMa
         ASSERT_NE(stamp, nullptr);
         EXPECT_EQ(std::get<Engine::DateTime>(*stamp), now);
     }
-    EXPECT_EQ(controller.user->userData()->GetProperty<Engine::DateTime>("lastPermanentProgressActiveTime"),
-              now);
+    EXPECT_EQ(user->userData()->GetProperty<Engine::DateTime>("lastPermanentProgressActiveTime"), now);
     const Engine::Json text = Engine::ParseJson(local->Saves()[0].text);
     EXPECT_TRUE(text["user"]["lastModified"].contains("~dateTicks"));
     EXPECT_FALSE(store.localDataLastSavedTime().empty());
@@ -114,7 +117,7 @@ TEST_F(GenericStoreSaveTest, ACleanOrBlockedStoreReportsSuccessAtOnceAndWritesNo
         EXPECT_FALSE(error);
     });
     EXPECT_TRUE(called) << "at once";
-    controller.settings()->blockSaving = true;
+    blocked = true;
     store.SetDirty(store.data().get());
     called = false;
     store.SaveAsync([&](GSErrorOpt error) {
@@ -124,13 +127,28 @@ TEST_F(GenericStoreSaveTest, ACleanOrBlockedStoreReportsSuccessAtOnceAndWritesNo
     EXPECT_TRUE(called);
     EXPECT_TRUE(store.isDirty()) << "a blocked save keeps the change for later";
     EXPECT_EQ(local->Saves().size(), before);
+
+    // The block is asked at each save: lifted, the kept change is written.
+    blocked = false;
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    EXPECT_EQ(local->Saves().size(), before + 3);
+}
+
+TEST_F(GenericStoreSaveTest, WithoutAClockASaveStampsTheDevicesUtcTime) {
+    store.SetSaveClock(nullptr);
+    const Engine::DateTime now = Engine::DateTime::UtcNow();
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    const PropertyValue* stamped =
+        Store::Get(store.data(), Category::User)->data().TryGetValue("lastModified");
+    ASSERT_NE(stamped, nullptr);
+    EXPECT_EQ(std::get<Engine::DateTime>(*stamped), now);
 }
 
 // A remote save skipped while remote saving is blocked must not swallow the
 // change: the local files still get it from the next local save.
 TEST_F(GenericStoreSaveTest, ASkippedRemoteSaveKeepsTheChangeForTheLocalFiles) {
     SaveAndWait();
-    controller.user->userData()->SetZoltCoins(77);
+    user->userData()->SetZoltCoins(77);
     store.SetBlockRemoteDataSave(true);
     const size_t remoteBefore = remote->Saves().size(), localBefore = local->Saves().size();
     bool called = false;
@@ -180,7 +198,7 @@ TEST_F(GenericStoreSaveTest, ALocalFailureGoesOnWithTheNextCategoryAndKeepsTheOl
 
 TEST_F(GenericStoreSaveTest, AChangeDuringTheWritesIsSavedNext) {
     auto started = StartSave(StoreServiceType::Local);
-    controller.user->userData()->SetZoltCoins(99);
+    user->userData()->SetZoltCoins(99);
     EXPECT_TRUE(store.isDirty());
     ASSERT_TRUE(StepUntil([&] { return started->done; }));
     SaveAndWait(StoreServiceType::Local);
@@ -227,7 +245,7 @@ TEST_F(GenericStoreSaveTest, ASlowRemoteHoldsUpNoLocalSave) {
     remote->holdSaves = true;
     auto both = StartSave(StoreServiceType::Both);
     ASSERT_TRUE(StepUntil([&] { return remote->HeldSaves() == 1; }));
-    controller.user->userData()->SetZoltCoins(5);
+    user->userData()->SetZoltCoins(5);
     store.SaveSync(StoreServiceType::Local);
     EXPECT_EQ(local->Saves().size(), 6u);
     EXPECT_FALSE(both->done);

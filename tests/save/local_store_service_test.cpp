@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/boot/BaseGameController.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "player/records/User.h"
@@ -314,17 +313,20 @@ TEST_F(LocalStoreServiceTest, WithoutASigningKeyNothingIsWrittenOrRead) {
 }
 
 TEST_F(LocalStoreServiceTest, BlockedSavingWritesNothingAndSucceeds) {
-    BaseGameController controller;
-    BaseGameController::SetInstance(&controller);
-    controller.settings()->blockSaving = true;
+    bool blocked = true;
+    service.SetSavingBlocked([&] { return blocked; });
     int calls = 0;
     service.Save(Category::User, RootText(), [&](GSErrorOpt error) {
         ++calls;
         EXPECT_FALSE(error);
     });
-    BaseGameController::SetInstance(nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(service.isLocalFileAvailable(Category::User));
+    // Asked at each write: lifted, the next write goes to disk.
+    blocked = false;
+    service.Save(Category::User, RootText(), [&](GSErrorOpt error) { EXPECT_FALSE(error); });
+    EXPECT_TRUE(service.isLocalFileAvailable(Category::User));
+    service.SetSavingBlocked(nullptr);
 }
 
 TEST(LocalStoreServiceSignature, LeavesCarryTheNearestKeyAndSkipIdentityTags) {

@@ -1,6 +1,6 @@
 #include "support/FakeDataManager.h"
 
-#include "app/ServiceManager.h"
+#include "core/text/FormattingUtilities.h"
 
 namespace Testing {
 
@@ -12,7 +12,9 @@ Engine::Json Named(const char* shortText, const char* longText) {
 
 }  // namespace
 
-FakeDataManager::FakeDataManager() : previous_(DataManager::installedInstance()) {
+FakeDataManager::FakeDataManager()
+    : previous_(DataManager::installedInstance()),
+      previousFormatting_(FormattingUtilities::coreConfiguration()) {
     CoreConfigurationData::RegisterTypes();
     UILocalizationSettings::RegisterTypes();
     Engine::Fields::Overwrite(configuration,
@@ -20,34 +22,29 @@ FakeDataManager::FakeDataManager() : previous_(DataManager::installedInstance())
                                             {Named("", ""), Named("K", "Thousand"), Named("M", "Million"),
                                              Named("B", "Billion"), Named("T", "Trillion")}}});
     DataManager::SetInstance(this);
+    // Held, not owned: the member outlives what the formatting is told here.
+    FormattingUtilities::SetCoreConfiguration(
+        std::shared_ptr<const CoreConfigurationData>(std::shared_ptr<void>(), &configuration));
 }
 
 FakeDataManager::~FakeDataManager() {
+    FormattingUtilities::SetCoreConfiguration(previousFormatting_);
     DataManager::SetInstance(previous_);
 }
 
-Engine::Routine FakeDataManager::LoadDataAsync() {
+Engine::Routine FakeDataManager::LoadDataAsync(DataLoadConditions) {
     ++dataLoads;
     _isInitialized = false;
     _isLocalizationInitialized = true;
     _totalFilesLoading = 1;
     _currentFilesLoaded = 1;
     _loadStage = "Loaded";
-    co_return;
-}
-
-Engine::Routine FakeDataManager::LoadServicesAsync() {
-    if (servicesReady) {
+    if (dataReady) {
         // A plain pointer: the routine's own copy of the condition lives in this frame.
-        const std::function<bool()>* ready = &servicesReady;
+        const std::function<bool()>* ready = &dataReady;
         co_yield Engine::WaitForCondition{[ready] { return (*ready)(); }};
     }
-    if (ServiceManager* services = ServiceManager::instance()) {
-        Engine::RoutineHandle walk = services->Initialize();
-        co_yield walk;
-    }
-    _isInitialized = true;
-    onInitialized.Invoke();
+    _allDataLoaded = true;
 }
 
 }  // namespace Testing

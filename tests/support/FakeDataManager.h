@@ -1,9 +1,11 @@
 #pragma once
 // A game-data repository for tests: installs itself while it lives, and holds a
 // core configuration whose denominations default to "", K/Thousand,
-// M/Million, B/Billion, T/Trillion.
+// M/Million, B/Billion, T/Trillion; the number formatting reads them while it
+// lives, as it reads a loaded configuration.
 
 #include <functional>
+#include <memory>
 
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -28,15 +30,15 @@ public:
         return hasTexts ? &texts : nullptr;
     }
 
-    // The boot's load routines: the texts are ready as soon as the data load
-    // starts; the services start (the service manager's walk) once
-    // servicesReady holds, then isInitialized is set and onInitialized raised.
-    Engine::Routine LoadDataAsync() override;
-    Engine::Routine LoadServicesAsync() override;
-    std::function<bool()> servicesReady;
+    // The boot's data load: the texts are ready as soon as it starts; all data
+    // counts as loaded once dataReady holds (at once without it), and the
+    // boot's services start goes on from there.
+    Engine::Routine LoadDataAsync(DataLoadConditions conditions = {}) override;
+    std::function<bool()> dataReady;
     int dataLoads = 0;
 
     CoreConfigurationData configuration;
+    // Hides the configuration from coreConfigurationData(); the formatting keeps reading it.
     bool hasConfiguration = true;
     UILocalizationSettings texts;
     bool hasTexts = true;
@@ -53,6 +55,7 @@ public:
 
 private:
     DataManager* previous_;
+    std::shared_ptr<const CoreConfigurationData> previousFormatting_;
 };
 
 }  // namespace Testing

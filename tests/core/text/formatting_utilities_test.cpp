@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "core/text/FormattingUtilities.h"
+#include "data/records/CoreConfigurationData.h"
+#include "engine/Fields.h"
+#include "engine/Json.h"
 #include "support/FakeDataManager.h"
 
 using Engine::TimeSpan;
@@ -61,7 +65,25 @@ TEST(FormattingUtilitiesTest, SymbolNeedsTheConfiguration) {
     EXPECT_EQ(F::FormatDoubles(9999, true), "9999");
     EXPECT_EQ(F::FormatDoubles(12345, true, false), "12.34");
     Testing::FakeDataManager data;
-    data.hasConfiguration = false;
+    EXPECT_EQ(F::GetSymbol(10000, true), "K");
+    F::SetCoreConfiguration(nullptr);
+    EXPECT_THROW(F::GetSymbol(10000, true), std::logic_error);
+}
+
+// The configuration handed over is the one read, live: a change to it shows at once.
+TEST(FormattingUtilitiesTest, TheSymbolsAreThoseOfTheConfigurationHandedOver) {
+    CoreConfigurationData::RegisterTypes();
+    auto configuration = std::make_shared<CoreConfigurationData>();
+    Engine::Fields::Overwrite(
+        *configuration,
+        Engine::Json{{"_denominations",
+                      {{{"_shortForm", {{"_text", ""}}}, {"_longForm", {{"_text", ""}}}},
+                       {{"_shortForm", {{"_text", "k"}}}, {"_longForm", {{"_text", "kilo"}}}}}}});
+    F::SetCoreConfiguration(configuration);
+    EXPECT_EQ(F::FormatDoubles(12345, true), "12.34k");
+    EXPECT_EQ(F::FormatDoubles(12345, true, true, 2, false), "12.34 kilo");
+    EXPECT_EQ(F::GetSymbol(1e6, true), "??") << "beyond the configured denominations";
+    F::SetCoreConfiguration(nullptr);
     EXPECT_THROW(F::GetSymbol(10000, true), std::logic_error);
 }
 

@@ -1,7 +1,7 @@
 // The default content as the build packs it beside the game, through the whole
-// data load and the services start: every asset the load reads is there, every
-// data asset the bundles hold is reached through its list, and nothing is
-// logged on the way.
+// data load and the boot's services start: every asset the load reads is
+// there, every data asset the bundles hold is reached through its list, and
+// nothing is logged on the way.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "ads/records/AdBonusData.h"
 #include "app/ResetQueue.h"
+#include "app/boot/ServicesStart.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
@@ -51,6 +52,14 @@ using Moorfield::Services::AssetManagement::AssetError;
 using Moorfield::Services::AssetManagement::AssetManager;
 
 class Host : public Engine::Component {};
+
+// The boot's order: the data load waiting for the preloader, then the services start.
+Engine::Routine LoadAndStart(DataManager* data) {
+    Engine::Routine load = data->LoadDataAsync(ServicesStart::BootConditions());
+    co_yield std::move(load);
+    Engine::Routine start = ServicesStart::Run(data->shared());
+    co_yield std::move(start);
+}
 
 class ShippedContent : public ::testing::Test {
 protected:
@@ -125,7 +134,7 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     Engine::Testing::LogCapture log;
     Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
     DataManager* data = DataManager::instance();
-    ASSERT_TRUE(Run(host->StartRoutine(data->LoadDataAndServicesAsync())));
+    ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(data))));
     for (const auto& entry : log.entries())
         EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
 

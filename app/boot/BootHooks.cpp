@@ -1,0 +1,69 @@
+#include "app/boot/BootHooks.h"
+
+#include "app/ApplicationPause.h"
+#include "app/UnixTimerService.h"
+#include "app/boot/BaseGameController.h"
+#include "app/boot/Preloader.h"
+#include "player/records/User.h"
+#include "player/records/UserData.h"
+#include "save/GenericStore.h"
+#include "save/LocalStoreService.h"
+
+namespace BootHooks {
+
+using Moorfield::GenericStore::GenericStore;
+
+namespace {
+
+bool AskWithThePreloader(const GenericStore::SelectionLabels& remote,
+                         const GenericStore::SelectionLabels& local, GenericStore::SelectionAnswer answer) {
+    Preloader* preloader = Preloader::_instance();
+    if (preloader == nullptr)
+        return false;
+    preloader->ShowSaveSelectionDialog(remote.season, remote.lastSave, remote.zoltCoins, remote.liquor,
+                                       local.season, local.lastSave, local.zoltCoins, local.liquor,
+                                       std::move(answer));
+    return true;
+}
+
+}  // namespace
+
+bool SavingBlocked() {
+    const auto settings = BaseGameController::currentSettings();
+    return settings && settings->blockSaving;
+}
+
+void InstallStoreHooks(GenericStore& store) {
+    store.SetSelectionPrompt(AskWithThePreloader);
+    store.SetSavingBlocked(SavingBlocked);
+    store.SetSaveClock([] { return UnixTimerService::SafeNow(true); });
+}
+
+void InstallStoreHooks(Moorfield::GenericStore::LocalStoreService& service) {
+    service.SetSavingBlocked(SavingBlocked);
+}
+
+void ClearStoreHooks(GenericStore& store) {
+    store.SetSelectionPrompt(nullptr);
+    store.SetSavingBlocked(nullptr);
+    store.SetSaveClock(nullptr);
+}
+
+void InstallControllerHooks() {
+    ApplicationPause::SetSubscriber([](ApplicationPause::Handler handler) {
+        BaseGameController* controller = BaseGameController::instance();
+        return controller ? controller->onApplicationPause.Subscribe(std::move(handler))
+                          : Engine::Subscription();
+    });
+    UserData::SetCurrentSource([]() -> std::shared_ptr<UserData> {
+        BaseGameController* controller = BaseGameController::instance();
+        return controller && controller->user ? controller->user->userData() : nullptr;
+    });
+}
+
+void ClearControllerHooks() {
+    ApplicationPause::SetSubscriber(nullptr);
+    UserData::SetCurrentSource(nullptr);
+}
+
+}  // namespace BootHooks

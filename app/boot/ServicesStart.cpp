@@ -1,0 +1,76 @@
+#include "app/boot/ServicesStart.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ServiceManager.h"
+#include "app/TimerService.h"
+#include "app/boot/Preloader.h"
+#include "core/tasks/TaskManager.h"
+#include "data/records/CoreConfigurationData.h"
+#include "economy/EconomyServiceBehaviour.h"
+#include "engine/Node.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/PlayerState.h"
+#include "player/ports/UserService.h"
+
+using Moorfield::Core::TaskManager;
+
+namespace {
+
+bool PlayerLoaded() {
+    const PlayerState* state = PlayerState::instance();
+    return state != nullptr && state->hasCurrentUser();
+}
+
+}  // namespace
+
+DataLoadConditions ServicesStart::BootConditions() {
+    DataLoadConditions conditions;
+    // Each reads the preloader when asked: one that has gone holds nothing back.
+    conditions.abTestsSettled = [] {
+        const Preloader* preloader = Preloader::_instance();
+        return preloader == nullptr || preloader->abTestsInitialized();
+    };
+    conditions.generatorLoaded = [](const std::string& generator) {
+        const Preloader* preloader = Preloader::_instance();
+        return preloader == nullptr || preloader->IsBundlesInGeneratorLoaded(generator);
+    };
+    conditions.bundlesToLoad = [] {
+        const Preloader* preloader = Preloader::_instance();
+        return preloader != nullptr ? preloader->bundlesToLoad() : std::vector<std::string>();
+    };
+    conditions.onBootStateReady = [] {
+        ServiceManager* services = ServiceManager::instance();
+        if (services != nullptr && services->node() != nullptr)
+            if (auto* economy = services->node()->GetComponent<EconomyServiceBehaviour>())
+                economy->SetEnabled(true);
+    };
+    return conditions;
+}
+
+Engine::Routine ServicesStart::Run(std::shared_ptr<DataManager> data) {
+    while (!PlayerLoaded() || !data->allDataLoaded())
+        co_yield nullptr;
+    data->AttachToPlayer();
+    Engine::RoutineHandle start = TaskManager::CreateTask(StartServices(data))->Start();
+    co_yield start;
+}
+
+Engine::Routine ServicesStart::StartServices(std::shared_ptr<DataManager> data) {
+    if (ServiceManager* services = ServiceManager::instance())
+        if (const Engine::RoutineHandle walk = services->Initialize())
+            co_yield walk;
+    if (PlayerState* state = PlayerState::instance())
+        state->PostServicesInitialization();
+    if (ContentMode* content = ContentMode::instance())
+        content->SetContentMode(UserDataContent::Permanent);
+    if (UserService* user = UserService::instance()) {
+        user->Activate();
+        user->BeginSaveLoop();
+    }
+    if (TimerService* clock = TimerService::instance())
+        if (const CoreConfigurationData* core = data->coreConfigurationData())
+            clock->SetMaxPauseSeconds(double(core->maxGamePauseTime()));
+    data->SetInitialized();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// ServicesStart: the second half of the boot. Once the player is loaded (the
+// player-state service has a current user) and every design data asset is in,
+// it lets the design data take the player's event progress, then starts the
+// services: the service manager's walk (one service per frame), the
+// player-state service's post-initialisation, the switch to the permanent
+// world, the player service's activation and save loop; it gives the game
+// clock the design data's maximum pause and ends with the design data marked
+// initialised (DataManager::onInitialized).
+//
+// It also says what the data load waits for of the boot: the preloader's A/B
+// content, its boot bundles by generator and its bundle list, and the economy
+// behaviour to enable once the A/B content and the "data" bundles are in.
+// Without a preloader there is nothing to wait for.
+//
+// Threading: main thread.
+
+#include <memory>
+
+#include "data/DataManager.h"
+#include "engine/Routine.h"
+
+class ServicesStart {
+public:
+    // What the boot's data load waits for, read from the live preloader.
+    static DataLoadConditions BootConditions();
+    // The services start; the routine keeps the repository alive while it runs.
+    static Engine::Routine Run(std::shared_ptr<DataManager> data);
+
+private:
+    static Engine::Routine StartServices(std::shared_ptr<DataManager> data);
+};
