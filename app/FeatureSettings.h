@@ -110,7 +110,7 @@ public:
 
     bool HasFetchedSettings() const { return _hasFetchedSettings; }
     BoolCompletionSource& FetchCompletionSource() { return _fetchCompletionSource; }
-    Engine::Event<>& OnSettingsChanged() { return _onSettingsChanged; }
+    Engine::Subscribable<>& OnSettingsChanged() { return _onSettingsChanged; }
     const ReturnAdSettings& mainReturnAdSettings() const { return _mainReturnAdSettings; }
     const EventReturnAdSettings& eventReturnAdSettings() const { return _eventReturnAdSettings; }
 

@@ -25,7 +25,7 @@ void LocalUserDataService::SetContentMode(UserDataContent mode) {
         return;
     const UserDataContent previous = content_;
     content_ = mode;
-    onContentChanged.Invoke(mode, previous);
+    Raise(onContentChanged, mode, previous);
 }
 
 void LocalUserDataService::PostServicesInitialization() {
@@ -79,14 +79,14 @@ void LocalUserDataService::RemoveCards(const std::string& cardType, int32_t amou
                                        const std::string&, const std::string&, const std::string&, int32_t,
                                        UserDataContent forceContentType) {
     cards_[{World(forceContentType), cardType}] -= amount;
-    onCardsChanged.Invoke();
+    Raise(onCardsChanged);
 }
 
 void LocalUserDataService::AddCards(const IProgressData& asset, int32_t amount, bool, const std::string&,
                                     const std::string&, const std::string&, const std::string&, int32_t,
                                     UserDataContent forceContentType) {
     cards_[{World(forceContentType), asset.GetLegacyCardType()}] += amount;
-    onCardsChanged.Invoke();
+    Raise(onCardsChanged);
 }
 
 void RestartGame(Moorfield::GenericStore::GenericStore& store, BaseGameController& controller) {

@@ -230,5 +230,5 @@ double EconomyEquation::Evaluate() {
 }
 
 void EconomyEquation::InvokeOnResultChanged() {
-    onDependencyValueChanged.Invoke(*this);
+    RaiseDependencyValueChanged();
 }

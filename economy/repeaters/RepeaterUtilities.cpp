@@ -57,10 +57,12 @@ int32_t LevelIn(const RepeaterData& data, UserDataContent contentMode) {
     return repeater != nullptr ? repeater->level() : 0;
 }
 
+}  // namespace
+
 // Raises an event for the subscribers; an error of one of them is logged and
 // ends the raise.
 template <class Event, class... Args>
-bool RaiseGuarded(const Event& event, const Args&... args) {
+bool RepeaterUtilities::RaiseGuarded(const Event& event, const Args&... args) {
     try {
         event.Invoke(args...);
         return true;
@@ -69,6 +71,8 @@ bool RaiseGuarded(const Event& event, const Args&... args) {
         return false;
     }
 }
+
+namespace {
 
 // A time span of that many seconds, to the nearest millisecond, held inside
 // the span's range (a timer that long never ends anyway).

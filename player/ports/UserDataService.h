@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/records/ItemRarity.h"
@@ -44,7 +45,7 @@ public:
     // worlds are switched and onContentChanged is raised.
     virtual void SetContentMode(UserDataContent mode) = 0;
     // Raised after a switch with (new mode, previous mode).
-    Engine::Event<UserDataContent, UserDataContent> onContentChanged;
+    Engine::OwnedEvent<UserDataService, UserDataContent, UserDataContent> onContentChanged;
 
     virtual bool isInitialized() const = 0;
     // Initialises both worlds' content and activates the current one; once,
@@ -120,8 +121,8 @@ public:
     // UserData::characters: the characters the player owns.
     virtual std::vector<std::shared_ptr<Character>> characters() const = 0;
     // UserData::onCharacterAdded and onCostumeAdded.
-    Engine::Event<> onCharacterAdded;
-    Engine::Event<> onCostumeAdded;
+    Engine::OwnedEvent<UserDataService> onCharacterAdded;
+    Engine::OwnedEvent<UserDataService> onCostumeAdded;
 
     // --- Repeaters and trades ----------------------------------------------------
 
@@ -131,7 +132,7 @@ public:
                           const std::string& itemType, const std::string& itemName, int32_t itemAmount,
                           UserDataContent forceContentType) = 0;
     // Cards::onCardsChanged of the current content's card record.
-    Engine::Event<> onCardsChanged;
+    Engine::OwnedEvent<UserDataService> onCardsChanged;
     // The player's repeater of that data in that content's progress; null when none.
     virtual std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data,
                                                   UserDataContent content) const = 0;
@@ -154,7 +155,14 @@ public:
     // taken asset, or enough of its taken currency.
     virtual bool CanAffordTrade(const TradeData& trade) const = 0;
     // UserData::onCashChanged, onZoltCoinsChanged and onLiquorsChanged: (new value, old value).
-    Engine::Event<double, double> onCashChanged;
-    Engine::Event<double, double> onZoltCoinsChanged;
-    Engine::Event<double, double> onLiquorsChanged;
+    Engine::OwnedEvent<UserDataService, double, double> onCashChanged;
+    Engine::OwnedEvent<UserDataService, double, double> onZoltCoinsChanged;
+    Engine::OwnedEvent<UserDataService, double, double> onLiquorsChanged;
+
+protected:
+    // How an implementation raises the events above.
+    template <class Event, class... Args>
+    static void Raise(const Event& event, Args&&... args) {
+        event.Invoke(std::forward<Args>(args)...);
+    }
 };

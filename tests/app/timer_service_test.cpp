@@ -254,14 +254,14 @@ TEST_F(TimerServiceTest, PauseTrackingAndLongPauseWithTheDeviceTwoDaysAhead) {
     clock->HandleTimeFromServer(Engine::Json(server.ToString("dd/MM/yyyy HH:mm:ss")));
     driver.Step();
 
-    controller.onApplicationPause.Invoke(true);
+    controller.InvokeOnApplicationPause(true);
     driver.clock().Advance(std::chrono::minutes(1));
     // Resume handled before the frame's clock update.
     EXPECT_FALSE(clock->ExtendedPauseDuration());
-    controller.onApplicationPause.Invoke(false);
+    controller.InvokeOnApplicationPause(false);
     EXPECT_FALSE(clock->ExtendedPauseDuration());
 
-    controller.onApplicationPause.Invoke(true);
+    controller.InvokeOnApplicationPause(true);
     driver.clock().Advance(std::chrono::seconds(301));
     EXPECT_TRUE(clock->ExtendedPauseDuration());
 }

@@ -71,10 +71,7 @@ protected:
         return entry;
     }
     FakeCardView* View(size_t index) { return dynamic_cast<FakeCardView*>(dialog->cardViews().at(index)); }
-    void SetCards(int32_t amount) {
-        player.cards[{UserDataContent::Permanent, "smith"}] = amount;
-        player.onCardsChanged.Invoke();
-    }
+    void SetCards(int32_t amount) { player.SetCardAmount("smith", amount); }
     double Cash() const { return player.Balance(UserDataCurrency::Cash, UserDataContent::Permanent); }
     // Accepts, and opens the trade-complete dialog the accept asked for.
     TradeCompleteDialog* AcceptAndOpen() {
@@ -136,8 +133,7 @@ TEST_F(TradingDialogTest, TheAcceptButtonFollowsWhatThePlayerHolds) {
     auto* second = Engine::Node::Create("Second")->AddComponent<TradingDialog>();
     second->Initialize(other, nullptr, nullptr, nullptr);
     EXPECT_FALSE(second->_yesButtonInteractable);
-    player.balances[{UserDataCurrency::Liquor, UserDataContent::Permanent}] = 1;
-    player.onLiquorsChanged.Invoke(1, 0);
+    player.SetBalance(UserDataCurrency::Liquor, 1);
     EXPECT_TRUE(second->_yesButtonInteractable);
 }
 

@@ -47,7 +47,7 @@ Engine::Routine FakeDataManager::LoadServicesAsync() {
         co_yield walk;
     }
     _isInitialized = true;
-    onInitialized.Invoke();
+    RaiseInitialized();
 }
 
 }  // namespace Testing

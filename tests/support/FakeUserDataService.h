@@ -35,7 +35,7 @@ public:
             return;
         const UserDataContent old = content;
         content = mode;
-        onContentChanged.Invoke(mode, old);
+        Raise(onContentChanged, mode, old);
     }
     bool isInitialized() const override { return initialized; }
     void PostServicesInitialization() override { ++postInitializations; }
@@ -167,6 +167,31 @@ public:
     void SetCash(double amount, UserDataContent mode = UserDataContent::Permanent) {
         balances[{UserDataCurrency::Cash, RecordOf(mode)}] = amount;
     }
+    // Sets a balance of the current content as the player's records do: the
+    // currency's change event follows with (new value, old value).
+    void SetBalance(UserDataCurrency currency, double amount) {
+        const double old = Balance(currency, content);
+        if (currency == UserDataCurrency::ZoltCoins)
+            zoltCoins = amount;
+        else
+            balances[{currency, RecordOf(content)}] = amount;
+        if (currency == UserDataCurrency::Cash)
+            Raise(onCashChanged, amount, old);
+        else if (currency == UserDataCurrency::ZoltCoins)
+            Raise(onZoltCoinsChanged, amount, old);
+        else if (currency == UserDataCurrency::Liquor)
+            Raise(onLiquorsChanged, amount, old);
+    }
+    // Sets the cards of a type in the current content; onCardsChanged follows.
+    void SetCardAmount(const std::string& cardType, int32_t amount) {
+        cards[{RecordOf(content), cardType}] = amount;
+        Raise(onCardsChanged);
+    }
+    // A character joins the player; onCharacterAdded follows.
+    void AddCharacter(std::shared_ptr<Character> character) {
+        ownedCharacters.push_back(std::move(character));
+        Raise(onCharacterAdded);
+    }
     // The additions of cash, in order.
     std::vector<CurrencyCall> CashAdded() const {
         std::vector<CurrencyCall> out;
@@ -207,7 +232,7 @@ public:
         cardsAdded.push_back({asset.GetLegacyCardType(), amount, sendTelvarEvent, source, subSource, itemType,
                               itemName, itemAmount, forceContentType});
         cards[{RecordOf(Target(forceContentType)), asset.GetLegacyCardType()}] += amount;
-        onCardsChanged.Invoke();
+        Raise(onCardsChanged);
     }
     std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data, UserDataContent mode) const override {
         for (const std::shared_ptr<Repeater>& repeater : GetRepeaters(mode))
