@@ -722,6 +722,8 @@ Engine::Routine DataManager::InitializeRoutine(std::shared_ptr<DataManager> self
     if (UserService* user = UserService::instance()) {
         user->Activate();
         user->BeginSaveLoop();
+    } else {
+        LOG_ERROR_ONCE("DataManager: no player service: the player is not activated and nothing is saved");
     }
     self->_isInitialized = true;
     self->onInitialized.Invoke();

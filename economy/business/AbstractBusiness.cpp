@@ -22,9 +22,12 @@ AbstractBusiness::~AbstractBusiness() {
 
 void AbstractBusiness::SetCardUpgradeLevel(int32_t value) {
     SetProperty(value, CARD_UPGRADE_LEVEL_KEY);
-    if (UserDataService* service = UserDataService::instance())
+    if (UserDataService* service = UserDataService::instance()) {
         if (value > service->highestBusinessLevel())
             service->SetHighestBusinessLevel(value);
+    } else {
+        LOG_ERROR_ONCE("#Business# no player service: the highest business level is not recorded");
+    }
 }
 
 bool AbstractBusiness::isFullyUpgraded() {
@@ -109,8 +112,11 @@ std::shared_ptr<Engine::Sprite> AbstractBusiness::GetCardSprite() {
 
 void AbstractBusiness::Upgrade(bool isFree) {
     const std::optional<UpgradeCosts> costs = GetUpgradeCosts();
-    if (!costs)
+    if (!costs) {
+        if (UserDataService::instance() == nullptr)
+            LOG_ERROR_ONCE("#Business# no player service: a renovation is refused");
         return;
+    }
     SetCardUpgradeLevel(cardUpgradeLevel() + 1);
     UserDataService* service = UserDataService::instance();
     const int32_t newLevel = cardUpgradeLevel();
@@ -206,6 +212,8 @@ void AbstractBusiness::UnregisterBusinessData() {
 
 void AbstractBusiness::Purchase() {
     UserDataService* service = UserDataService::instance();
+    if (service == nullptr)
+        LOG_ERROR_ONCE("#Business# no player service: a business purchase is refused");
     if (service == nullptr || !_abstractBusinessDataCache)
         return;
     const double cost = _abstractBusinessDataCache->buyingCost();

@@ -202,8 +202,9 @@ private:
     std::string CollectionTriggerId();
     // Creates the production trigger, or amends the one there is.
     void ArmProductionTrigger(Engine::DateTime start, Engine::DateTime finish, bool repeating);
-    // Books cash as production does: no analytics event, the data's collection mode.
-    void BookCash(double amount);
+    // Books cash as production does: no analytics event, the data's collection
+    // mode. False when nothing was booked (no player service, or a refused amount).
+    bool BookCash(double amount);
     // An amount of cash this business may book: finite and not negative; else logged.
     bool IsBookable(double amount, const char* what);
     void AddCashWhileAway(double amount);

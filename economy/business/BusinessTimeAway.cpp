@@ -107,6 +107,8 @@ void Business::GetMissedCyclesInfos(DateTime finishingTime, double& cyclesWithBo
 void Business::AddCashWhileAway(double amount) {
     UserDataService* service = UserDataService::instance();
     const BusinessData* data = businessData();
+    if (service == nullptr)
+        LOG_ERROR_ONCE("#Business# no player service: the cash made while away is not recorded");
     if (service == nullptr || data == nullptr)
         return;
     if (data->CollectionMode == service->contentMode() || data->CollectionMode == UserDataContent::None)
@@ -129,6 +131,8 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
             if (service != nullptr)
                 service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "",
                                      "", "", "", 0, 0, collectionMode);
+            else
+                LOG_ERROR_ONCE("#Business# no player service: idle cash with the ad bonus is not booked");
             AddCashWhileAway(amount);
         }
         if (modifier)
@@ -143,6 +147,8 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
             if (service != nullptr)
                 service->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus",
                                      "", "", "", "", 0, 0, collectionMode);
+            else
+                LOG_ERROR_ONCE("#Business# no player service: idle cash is not booked");
         }
     }
     if (wasActive && modifier && !modifier->isActive())
@@ -219,6 +225,8 @@ Engine::Routine Business::UpdateAutomatedProductionTimer() {
 
 void Business::RearmAutomatedProductionTimer(double cycleLength) {
     TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        LOG_ERROR_ONCE("#Business# no game clock: an automated production is not rearmed");
     if (clock == nullptr || !HasProduction(cycleLength))
         return;
     const DateTime now = Now();
@@ -337,8 +345,10 @@ bool Business::HasNonAutomatedBusinessStall() {
 
 void Business::UnStallAutomatedBusiness() {
     TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr) {
+        LOG_ERROR_ONCE("#Business# no game clock: a stalled automated business stays stalled");
         return;
+    }
     clock->ForceUpdateNow();
     if (UnixTimerService* server = UnixTimerService::instance())
         server->Update();
@@ -348,8 +358,10 @@ void Business::UnStallAutomatedBusiness() {
 
 void Business::UnStallNonAutomatedBusiness() {
     TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr) {
+        LOG_ERROR_ONCE("#Business# no game clock: a stalled business stays stalled");
         return;
+    }
     clock->ForceUpdateNow();
     SetProductionStartingTime(Now());
 }

@@ -293,8 +293,11 @@ void RepeaterUtilities::ForceRepeaterReadyToCollect(const RepeaterData& data, Us
     if (IsRepeaterReadyToCollect(data, contentMode))
         return;
     const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
-    if (repeater == nullptr)
+    if (repeater == nullptr) {
+        if (UserDataService::instance() == nullptr)
+            LOG_ERROR_ONCE("[Repeater] no player service: a repeater is not made ready to collect");
         return;
+    }
     StartRepeater(*repeater);
     AdjustRepeaterStartTime(*repeater, -std::trunc(GetRepeaterTotalTime(data, contentMode).TotalSeconds()));
     RaiseGuarded(onRepeaterTimeUpdated, data);
@@ -303,8 +306,11 @@ void RepeaterUtilities::ForceRepeaterReadyToCollect(const RepeaterData& data, Us
 void RepeaterUtilities::AddTimeToRepeaterCollectProgress(const RepeaterData& data,
                                                          UserDataContent contentMode, double seconds) {
     const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
-    if (repeater == nullptr)
+    if (repeater == nullptr) {
+        if (UserDataService::instance() == nullptr)
+            LOG_ERROR_ONCE("[Repeater] no player service: time added to a repeater is lost");
         return;
+    }
     StartRepeater(*repeater);
     AdjustRepeaterStartTime(*repeater, -seconds);
     RaiseGuarded(onRepeaterTimeUpdated, data);
@@ -357,8 +363,11 @@ void RepeaterUtilities::TryCollectFromRepeater(const std::shared_ptr<RepeaterDat
 void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserDataContent contentMode,
                                                  ILootSequenceOwner* owner) {
     const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
-    if (repeater == nullptr)
+    if (repeater == nullptr) {
+        if (UserDataService::instance() == nullptr)
+            LOG_ERROR_ONCE("[Repeater] no player service: a repeater's collection is lost");
         return;
+    }
 
     std::shared_ptr<CrateItemDataBase> reward = GetRepeaterReward(data, repeater->level());
     double quantity = 0;
@@ -377,6 +386,8 @@ void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserD
 
     if (UserDataService* service = UserDataService::instance())
         service->AddGoalRepeatersCollected(CurrentContent(), 1);
+    else
+        LOG_ERROR_ONCE("[Repeater] no player service: a collection is not counted in the goals");
 
     if (RaiseGuarded(onRepeatedCollectAttempt, data, RepeaterCollectResult::Success))
         RaiseGuarded(onRepeaterCollected, data, quantity);

@@ -229,6 +229,8 @@ void TradeService::SetTradeSpawnTime() {
     const std::shared_ptr<TradeState> state = CurrentTradeState();
     const TimerService* clock = TimerService::instance();
     const std::shared_ptr<SeasonData> season = CurrentSeason();
+    if (clock == nullptr)
+        LOG_ERROR_ONCE("[TradeService] no game clock: the next trade is not scheduled");
     if (state == nullptr || clock == nullptr || season == nullptr)
         return;
     // A negative bound would put the next trade in the past and have it drawn at once, again and again.
@@ -247,6 +249,8 @@ TimerService::Callback TradeService::TradeAvailableCallback() {
 void TradeService::UpdateTradeTimers() {
     TimerService* clock = TimerService::instance();
     const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (clock == nullptr)
+        LOG_ERROR_ONCE("[TradeService] no game clock: the trade timer is not armed");
     if (clock == nullptr || state == nullptr)
         return;
     const DateTime spawn = state->tradeSpawnTime();
@@ -358,8 +362,10 @@ bool TradeService::HasEnoughCards(const TradeData& trade) const {
 
 bool TradeService::Exchange(const TradeData& trade) {
     UserDataService* player = Player();
-    if (player == nullptr)
+    if (player == nullptr) {
+        LOG_ERROR_ONCE("[TradeService] no player service: a trade is not exchanged");
         return false;
+    }
     const UserDataContent content = CurrentContent();
     const std::shared_ptr<IProgressData> taken = trade.takesAsset();
     const std::shared_ptr<IProgressData> given = trade.givesAsset();
@@ -403,6 +409,8 @@ void TradeService::CompleteTrade() {
     }
     if (UserDataService* player = Player())
         player->AddGoalTradesCompleted(CurrentContent(), 1);
+    else
+        LOG_ERROR_ONCE("[TradeService] no player service: a completed trade is not counted in the goals");
     QueueForTrade(true);
 }
 
@@ -417,6 +425,8 @@ void TradeService::CompleteTrade(const std::shared_ptr<TradeData>& shownTrade) {
     }
     if (UserDataService* counting = Player())
         counting->AddGoalTradesCompleted(CurrentContent(), 1);
+    else
+        LOG_ERROR_ONCE("[TradeService] no player service: a closed trade is not counted in the goals");
     QueueForTrade(true);
 }
 
