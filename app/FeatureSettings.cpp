@@ -113,7 +113,7 @@ void FeatureSettings::ResetInstance() {
 }
 
 FeatureSettings::~FeatureSettings() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 std::string FeatureSettings::FeatureName(Feature feature) {
@@ -215,14 +215,14 @@ void FeatureSettings::LoadFeatureSettings(std::function<void()> onComplete, std:
         OnFailedToLoadFeatureSettings(error);
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
+    const Engine::LifetimeWatch alive = _lifetime.Watch();
     backend->GetFeatureSettings(
         [this, alive](const Engine::Json& reply) {
-            if (const auto a = alive.lock(); a && *a)
+            if (alive)
                 OnSuccessfullyLoadedFeatureSettings(reply);
         },
         [this, alive](const BackendError& error) {
-            if (const auto a = alive.lock(); a && *a)
+            if (alive)
                 OnFailedToLoadFeatureSettings(error);
         });
 }
@@ -255,15 +255,14 @@ void FeatureSettings::OnFailedToLoadFeatureSettings(const BackendError& error) {
 }
 
 Engine::Async<void> FeatureSettings::LoadFeatureSettingsAsync() {
-    const std::weak_ptr<bool> alive = _alive;
+    const Engine::LifetimeWatch alive = _lifetime.Watch();
     try {
         if (Engine::Application::isQuitting())
             co_return;
         if (!Moorfield::Core::ConnectionTester::isConnected())
             co_await Engine::WaitUntil([] { return Moorfield::Core::ConnectionTester::isConnected(); });
         BackendServiceCallManager* backend = BackendServiceCallManager::instance();
-        const auto a = alive.lock();
-        if (!backend || !a || !*a)
+        if (!backend || !alive)
             co_return;
         struct Outcome {
             bool done = false;
@@ -287,8 +286,7 @@ Engine::Async<void> FeatureSettings::LoadFeatureSettingsAsync() {
         co_await Engine::WaitUntil([waitedFor] { return waitedFor->done; });
         if (!outcome->reply)
             throw std::runtime_error(outcome->error);
-        const auto stillAlive = alive.lock();
-        if (!stillAlive || !*stillAlive)
+        if (!alive)
             co_return;
         ProcessFeatureSettingsData(*outcome->reply);
         _hasFetchedSettings = true;

@@ -18,6 +18,7 @@
 #include "engine/Async.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "engine/Lifetime.h"
 
 class BackendError;
 
@@ -110,7 +111,7 @@ public:
 
     bool HasFetchedSettings() const { return _hasFetchedSettings; }
     BoolCompletionSource& FetchCompletionSource() { return _fetchCompletionSource; }
-    Engine::Event<>& OnSettingsChanged() { return _onSettingsChanged; }
+    Engine::Subscribable<>& OnSettingsChanged() { return _onSettingsChanged; }
     const ReturnAdSettings& mainReturnAdSettings() const { return _mainReturnAdSettings; }
     const EventReturnAdSettings& eventReturnAdSettings() const { return _eventReturnAdSettings; }
 
@@ -131,7 +132,7 @@ private:
     std::function<void()> _onErrorCallback;
     Engine::Event<> _onSettingsChanged;
     // Cleared when the instance goes, so a retry still waiting ends quietly.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 
 public:
     ~FeatureSettings();

@@ -14,9 +14,15 @@ std::vector<std::pair<std::string, std::string>>& ManifestInfo::Pairs() {
     return pairs;
 }
 
-Engine::Event<>& ManifestInfo::onManifestLoaded() {
+namespace {
+Engine::Event<>& ManifestLoaded() {
     static Engine::Event<> event;
     return event;
+}
+}  // namespace
+
+Engine::Subscribable<>& ManifestInfo::onManifestLoaded() {
+    return ManifestLoaded();
 }
 
 void ManifestInfo::OnGameLoad() {
@@ -49,7 +55,7 @@ void ManifestInfo::ReadFromFile(bool /*force*/, const std::string& resourcesFold
         }
         SetPair(key, value.get<std::string>());
     }
-    onManifestLoaded().Invoke();
+    ManifestLoaded().Invoke();
 }
 
 void ManifestInfo::SetPair(const std::string& key, const std::string& value) {

@@ -20,7 +20,7 @@ public:
     static constexpr const char* FILE_TYPE = ".json";
 
     // Raised after a complete read.
-    static Engine::Event<>& onManifestLoaded();
+    static Engine::Subscribable<>& onManifestLoaded();
 
     // The engine's start-up hook: the read, forced.
     static void OnGameLoad();

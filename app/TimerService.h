@@ -172,7 +172,7 @@ public:
     void StartSimulation();
     void StopSimulation();
 
-    Engine::Event<> onTick;
+    Engine::OwnedEvent<TimerService> onTick;
 
     void Initialize() override;
     void Reset() override;

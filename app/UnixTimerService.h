@@ -67,7 +67,7 @@ public:
     void ToggleUTC() {}
 
     // Raised with (sender, isUsingUtc) when the server clock is switched on or off.
-    Engine::Event<const void*, bool> OnTimeServiceChanged;
+    Engine::OwnedEvent<UnixTimerService, const void*, bool> OnTimeServiceChanged;
 
     // Takes a server time reply; whether its "unixTime" could be read.
     bool ReadUnixTime(const Engine::Json& reply);

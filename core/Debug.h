@@ -15,6 +15,8 @@
 //
 // Threading: any thread; the engine's log sink serialises lines.
 
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -146,7 +148,34 @@ private:
                             const std::vector<Engine::FormatArg>& args);
 };
 
+// One call site's memory for LOG_ERROR_ONCE.
+class LogOnceSite {
+public:
+    // True the first time it is asked since the last RearmAll.
+    bool First() {
+        const uint32_t epoch = s_epoch.load(std::memory_order_relaxed);
+        return _loggedIn.exchange(epoch, std::memory_order_relaxed) != epoch;
+    }
+    // Every site logs its next miss again (tests, so that each sees a site's first miss).
+    static void RearmAll() { s_epoch.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    std::atomic<uint32_t> _loggedIn{0};
+    static inline std::atomic<uint32_t> s_epoch{1};
+};
+
 }  // namespace Moorfield::Core
+
+// Logs an error the first time this line runs and stays quiet after: for a
+// service look-up that finds nothing where the caller's work (a payout, a save,
+// a reward, a progress change) is lost, and which may come again every frame.
+// The message is evaluated only when it is logged. Every build; any thread.
+#define LOG_ERROR_ONCE(...)                                         \
+    do {                                                            \
+        static ::Moorfield::Core::LogOnceSite moorfieldLogOnceSite; \
+        if (moorfieldLogOnceSite.First())                           \
+            ::Moorfield::Core::Debug::LogError(__VA_ARGS__);        \
+    } while (0)
 
 #if MOORFIELD_DEBUG_LOGS
 #define MOORFIELD_DEBUG_CALL(op, ...) ::Moorfield::Core::Debug::op(__VA_ARGS__)

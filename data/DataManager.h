@@ -139,7 +139,7 @@ public:
     std::shared_ptr<DataManager> shared() { return Self(); }
 
     // Raised once, right after isInitialized becomes true.
-    Engine::Event<> onInitialized;
+    Engine::OwnedEvent<DataManager> onInitialized;
 
     bool allDataLoaded() const { return _allDataLoaded; }
     // True at the end of the services start, after all design data has loaded.
@@ -304,6 +304,8 @@ protected:
     // Files a business's design data in a world's list as the load does (for
     // test doubles): found by card type and data name, collected into that world.
     void AddBusinessData(const std::shared_ptr<BusinessData>& data, UserDataContent world);
+    // Raises onInitialized for a test double's own service start.
+    void RaiseInitialized() const { onInitialized.Invoke(); }
 
     bool _allDataLoaded = false;
     // One data load per instance: a second would add every list's entries again.

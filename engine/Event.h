@@ -14,6 +14,10 @@
 //
 // Engine::Subscribable<Args...> is the subscribe-only face of an event: what an
 // owner hands out when others may listen but only the owner raises it.
+// Engine::OwnedEvent<Owner, Args...> is such an event as a public member: anyone
+// subscribes, only Owner (and its member functions, lambdas and nested classes)
+// raises or clears it. Friendship does not pass to subclasses: a base whose
+// subclasses raise its events gives them a protected helper that raises.
 //
 // Threading: not synchronised; an event belongs to the thread that owns its object
 // (for game state, the main thread). A Subscription must be destroyed on that
@@ -114,6 +118,32 @@ public:
 protected:
     ~Subscribable() = default;
 
+    // Runs every handler subscribed when the call began, in order, skipping those
+    // removed meanwhile.
+    void Raise(Args... args) const {
+        // The copy keeps the list alive should a handler destroy this event.
+        const std::shared_ptr<Core> core = core_;
+        const size_t count = core->entries.size();
+        core->depth++;
+        struct Leave {
+            Core& core;
+            ~Leave() {
+                core.depth--;
+                core.Compact();
+            }
+        } leave{*core};
+        for (size_t i = 0; i < count; ++i) {
+            auto& entry = *core->entries[i];
+            if (entry.live)
+                entry.handler(args...);
+        }
+    }
+    void RemoveAll() {
+        for (auto& entry : core_->entries)
+            if (entry->live)
+                core_->Kill(*entry);
+    }
+
     struct Entry {
         uint64_t id;
         Handler handler;
@@ -167,32 +197,26 @@ public:
 
     Event() = default;
 
-    void Clear() {
-        for (auto& entry : this->core_->entries)
-            if (entry->live)
-                this->core_->Kill(*entry);
-    }
-
+    void Clear() { this->RemoveAll(); }
     // Runs every handler subscribed when the call began, in order, skipping those
     // removed meanwhile.
-    void Invoke(Args... args) const {
-        // The copy keeps the list alive should a handler destroy this event.
-        const std::shared_ptr<typename Subscribable<Args...>::Core> core = this->core_;
-        const size_t count = core->entries.size();
-        core->depth++;
-        struct Leave {
-            typename Subscribable<Args...>::Core& core;
-            ~Leave() {
-                core.depth--;
-                core.Compact();
-            }
-        } leave{*core};
-        for (size_t i = 0; i < count; ++i) {
-            auto& entry = *core->entries[i];
-            if (entry.live)
-                entry.handler(args...);
-        }
-    }
+    void Invoke(Args... args) const { this->Raise(args...); }
+    void operator()(Args... args) const { Invoke(args...); }
+};
+
+// Raised and cleared by Owner only; see the top of this file.
+template <class Owner, class... Args>
+class OwnedEvent : public Subscribable<Args...> {
+public:
+    using typename Subscribable<Args...>::Handler;
+
+    OwnedEvent() = default;
+
+private:
+    friend Owner;
+
+    void Clear() { this->RemoveAll(); }
+    void Invoke(Args... args) const { this->Raise(args...); }
     void operator()(Args... args) const { Invoke(args...); }
 };
 

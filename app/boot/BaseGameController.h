@@ -73,10 +73,10 @@ public:
     bool areAssetsLoaded = false;
     bool isGameGoingToReset = false;
 
-    Engine::Event<> onApplicationQuit;
+    Engine::OwnedEvent<BaseGameController> onApplicationQuit;
     // Raised with true when the application pauses and false when it resumes.
-    Engine::Event<bool> onApplicationPause;
-    Engine::Event<> onInitialized;
+    Engine::OwnedEvent<BaseGameController, bool> onApplicationPause;
+    Engine::OwnedEvent<BaseGameController> onInitialized;
 
     // Sets isGameGoingToReset, clears instance and the pending delayed reset;
     // the game controller also loads the scene "Reset".

@@ -110,7 +110,7 @@ GameController* GameController::instance() {
 }
 
 GameController::~GameController() {
-    *_alive = false;
+    _lifetime.End();
 }
 
 void GameController::Awake() {
@@ -215,13 +215,13 @@ Engine::Routine GameController::LoadGame() {
     co_yield Engine::WaitForCondition{[this] { return _hasUsersTosPermission; }};
 
     if (auto* backend = BackendServiceCallManager::instance()) {
-        auto alive = _alive;
+        auto alive = _lifetime.Watch();
         backend->AddAuxiliaryDataHandler("user", [this, alive](const Engine::Json& value) {
-            if (*alive)
+            if (alive)
                 OnUserDataReceived(value);
         });
         backend->AddAuxiliaryDataHandler("purchased", [this, alive](const Engine::Json& value) {
-            if (*alive)
+            if (alive)
                 OnPurchasedDataReceived(value);
         });
     }
@@ -232,10 +232,10 @@ Engine::Routine GameController::LoadGame() {
     co_yield nullptr;
 
     Note("loading the save");
-    auto alive = _alive;
+    auto alive = _lifetime.Watch();
     store.LoadAsync(
         [this, alive](LoadMethod method, Moorfield::GenericStore::GSErrorOpt error) {
-            if (*alive)
+            if (alive)
                 OnGenericStoreLoaded(method, error);
         },
         StoreServiceType::Both);
@@ -248,13 +248,13 @@ void GameController::ShowTosPreAssetLoad() {
         Engine::Log(Engine::LogType::Error, "[GameController] no preloader to show the terms", this);
         return;
     }
-    auto alive = _alive;
+    auto alive = _lifetime.Watch();
     preloader->ShowToS([this, alive](BasicDialog* dialog, std::function<void()>& onAccept) {
         std::function<void()> close = onAccept;
         std::function<void()> accept = [this, alive, close] {
             if (close)
                 close();
-            if (!*alive)
+            if (!alive)
                 return;
             _hasUsersTosPermission = true;
             StartRoutine(UpdateTosVersionViewed());
@@ -450,10 +450,10 @@ void GameController::OnUserDataReceived(const Engine::Json& value) {
     _userDataReceived = true;
     try {
         if (auto* backend = BackendServiceCallManager::instance()) {
-            auto alive = _alive;
+            auto alive = _lifetime.Watch();
             backend->AddAuxiliaryDataHandler("backendDataOverride",
                                              [this, alive](const Engine::Json& override) {
-                                                 if (*alive)
+                                                 if (alive)
                                                      OnBackendDataOverride(override);
                                              });
         }
@@ -778,13 +778,13 @@ Engine::Routine GameController::OnGameBootstrap() {
     } else {
         if (SaveRoots::ShouldViewTos(user, TosVersion()))
             QueueStartUpSequence("terms dialog", [this](std::function<void()> onEnd) {
-                auto alive = _alive;
-                StartRoutine([](GameController* self, std::shared_ptr<bool> a,
+                auto alive = _lifetime.Watch();
+                StartRoutine([](GameController* self, Engine::LifetimeWatch a,
                                 std::function<void()> end) -> Engine::Routine {
-                    bool* live = a.get();
+                    const Engine::LifetimeWatch* live = &a;
                     co_yield Engine::WaitForCondition{
                         [self, live] { return !*live || !self->introSequenceActive(); }};
-                    if (*a)
+                    if (a)
                         SaveRoots::UpdateTosVersionViewed(self->user, TosVersion());
                     end();
                 }(this, alive, std::move(onEnd)));

@@ -22,6 +22,7 @@
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "engine/Lifetime.h"
 #include "player/records/UserDataContent.h"
 
 namespace Moorfield::GenericStore {
@@ -145,5 +146,5 @@ private:
     std::unique_ptr<MassRebootTracker> _massRebootTracker;
     std::unique_ptr<GameReloaderController> _gameReloaderController;
     std::vector<Engine::Subscription> _subscriptions;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    Engine::Lifetime _lifetime;
 };

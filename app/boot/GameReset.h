@@ -70,7 +70,7 @@ public:
     // The handler of the reply key "massRebootCount".
     void OnMassRebootCount(const Engine::Json& value);
 
-    Engine::Event<> onMassRebootRequired;
+    Engine::OwnedEvent<MassRebootTracker> onMassRebootRequired;
     std::optional<int64_t> _rebootCounter;
 };
 

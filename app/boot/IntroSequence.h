@@ -58,8 +58,8 @@ public:
     int sequenceIndex() const { return _sequenceIndex; }
     const std::shared_ptr<IntroSequenceData>& currentClip() const { return _currentSequenceData; }
     // Raised when a clip starts (with its index) and when the next button shows.
-    Engine::Event<int> onClipStarted;
-    Engine::Event<> onNextButtonShown;
+    Engine::OwnedEvent<IntroSequence, int> onClipStarted;
+    Engine::OwnedEvent<IntroSequence> onNextButtonShown;
     int continueSoundsPlayed = 0;
 
 private:

@@ -69,7 +69,7 @@ std::function<void(const std::string&)> Preloader::openUrl;
 std::function<std::string()> Preloader::clientVersion;
 
 Preloader::~Preloader() {
-    *_alive = false;
+    _lifetime.End();
     if (installed == this)
         installed = nullptr;
     ResetQueue::Dequeue(&_instanceReset);
@@ -113,7 +113,7 @@ void Preloader::Start() {
 }
 
 void Preloader::OnDestroy() {
-    *_alive = false;
+    _lifetime.End();
     if (installed == this)
         installed = nullptr;
 }
@@ -173,14 +173,14 @@ Engine::Routine Preloader::BootRoutine() {
     // 2. Feature flags, not waited for here.
     Step("step 2: feature flags requested");
     {
-        auto alive = _alive;
+        auto alive = _lifetime.Watch();
         FeatureSettings::instance().LoadFeatureSettings(
             [this, alive] {
-                if (*alive)
+                if (alive)
                     _gameFeaturesLoaded = true;
             },
             [this, alive] {
-                if (*alive)
+                if (alive)
                     _gameFeaturesLoaded = true;
             });
     }
@@ -205,13 +205,13 @@ Engine::Routine Preloader::BootRoutine() {
 
     // 8. Auxiliary replies for the A/B tests.
     if (auto* backend = BackendServiceCallManager::instance()) {
-        auto alive = _alive;
+        auto alive = _lifetime.Watch();
         backend->AddAuxiliaryDataHandler("testUrls", [this, alive](const Engine::Json& value) {
-            if (*alive)
+            if (alive)
                 _testUrlsData = value;
         });
         backend->AddAuxiliaryDataHandler("testGroups", [this, alive](const Engine::Json& value) {
-            if (*alive)
+            if (alive)
                 _testGroupsData = value;
         });
     }
@@ -253,7 +253,7 @@ Engine::Routine Preloader::BootRoutine() {
 
     // 14. Server metadata, not waited for.
     if (auto* backend = BackendServiceCallManager::instance()) {
-        auto alive = _alive;
+        auto alive = _lifetime.Watch();
         backend->GetServerMetadata(
             [this, alive](const Engine::Json& reply) {
                 std::string version = "???";
@@ -261,7 +261,7 @@ Engine::Routine Preloader::BootRoutine() {
                     version = reply["serverVersion"].is_string() ? reply["serverVersion"].get<std::string>()
                                                                  : reply["serverVersion"].dump();
                 BaseGameController::serverMetadata = version;
-                if (*alive)
+                if (alive)
                     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " OnGetServerMetaData");
             },
             [](const BackendError&) { BaseGameController::serverMetadata = "???"; });
@@ -273,17 +273,17 @@ Engine::Routine Preloader::BootRoutine() {
     auto* backend = BackendServiceCallManager::instance();
     if (ConnectionTester::isConnected() && backend) {
         Step("step 15: season index");
-        auto alive = _alive;
+        auto alive = _lifetime.Watch();
         backend->GetUserSeasonIndex(
             [this, alive](const Engine::Json& reply) {
                 if (reply.is_object() && reply.contains("seasonIndex") &&
                     reply["seasonIndex"].is_number_integer())
                     Engine::Prefs::SetInt("SeasonIndex", reply["seasonIndex"].get<int32_t>());
-                if (*alive)
+                if (alive)
                     _remoteSeasonIndexCheckComplete = true;
             },
             [this, alive](const BackendError&) {
-                if (*alive)
+                if (alive)
                     _remoteSeasonIndexCheckComplete = true;
             });
     } else {
@@ -296,11 +296,11 @@ Engine::Routine Preloader::BootRoutine() {
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " Getting AssetVersion");
     Step("step 16: asset version");
     if (backend) {
-        auto alive = _alive;
+        auto alive = _lifetime.Watch();
         backend->GetAssetVersion(
             playerId,
             [this, alive](const Engine::Json& reply) {
-                if (!*alive)
+                if (!alive)
                     return;
                 std::string version;
                 if (reply.is_object() && reply.contains("assetVersion"))
@@ -309,7 +309,7 @@ Engine::Routine Preloader::BootRoutine() {
                 OnAssetVersionReceived(version);
             },
             [this, alive](const BackendError& error) {
-                if (!*alive)
+                if (!alive)
                     return;
                 if (error.errorType == BackendError::BackendErrorTypeKey::MAINTENANCE_MODE &&
                     !BootAssets::HaveAssetsBeenPreviouslyDownloaded()) {
@@ -362,14 +362,14 @@ void Preloader::OnAssetVersionReceived(const std::string& version) {
 }
 
 void Preloader::StartAssetManager(const std::string& versionOverride) {
-    auto alive = _alive;
+    auto alive = _lifetime.Watch();
     BootAssets::Initialize(
         [this, alive] {
-            if (*alive)
+            if (alive)
                 OnAssetManagerInitialized();
         },
         [this, alive](const AssetError& error) {
-            if (*alive)
+            if (alive)
                 OnAssetError(error);
         },
         versionOverride);
@@ -394,14 +394,14 @@ void Preloader::OnAssetManagerInitialized() {
 
 void Preloader::AssetManagerDownloadSize() {
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " AssetManagerDownloadSize");
-    auto alive = _alive;
+    auto alive = _lifetime.Watch();
     BootAssets::GetBytesToDownload(
         [this, alive](int64_t size) {
-            if (*alive)
+            if (alive)
                 DownloadWithPermission(size);
         },
         [this, alive](const AssetError&) {
-            if (*alive)
+            if (alive)
                 ShowDownloadAssetsErrorDialog();
         });
 }
@@ -417,21 +417,21 @@ void Preloader::DownloadWithPermission(int64_t size) {
         _wifiPopupAppeared = true;
         ShowWifiRecommendationPopup();
     }
-    auto alive = _alive;
+    auto alive = _lifetime.Watch();
     BootAssets::DoDownloads(
         [this, alive] {
-            if (!*alive)
+            if (!alive)
                 return;
             BugSnagHelper::LogBreadCrumb(_bugSnagTag +
                                          " OnAssetManagerDownloaded. DownloadWithPermission Done");
             StartRoutine(LoadAssetBundles());
         },
         [this, alive](const AssetError& error) {
-            if (*alive)
+            if (alive)
                 OnAssetError(error);
         },
         [this, alive](int64_t bytes) {
-            if (!*alive)
+            if (!alive)
                 return;
             if (_totalBytes < 1)
                 SetLoadingBarsEmpty();
@@ -439,7 +439,7 @@ void Preloader::DownloadWithPermission(int64_t size) {
                 UpdateLoadingBars(bytes);
         },
         [this, alive]() -> Engine::Routine {
-            while (*alive && !_beginDownloading)
+            while (alive && !_beginDownloading)
                 co_yield nullptr;
         });
 }
@@ -453,13 +453,13 @@ void Preloader::BeginAssetBundleDownload() {
 
 Engine::Routine Preloader::LoadAssetBundles() {
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " LoadAssetBundles Started");
-    auto alive = _alive;
+    auto alive = _lifetime.Watch();
     for (const std::string& name : std::vector<std::string>(_bundlesToLoad)) {
         auto failed = std::make_shared<bool>(false);
         Engine::RoutineHandle load =
             BootAssets::LoadBundle(name, {}, [this, alive, failed](const AssetError& error) {
                 *failed = true;
-                if (*alive)
+                if (alive)
                     OnAssetError(error);
             });
         co_yield load;

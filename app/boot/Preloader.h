@@ -23,6 +23,7 @@
 #include "app/ports/IResettable.h"
 #include "engine/Component.h"
 #include "engine/Json.h"
+#include "engine/Lifetime.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 
@@ -236,7 +237,8 @@ private:
     Engine::RoutineHandle _bootRoutine;
     std::vector<Engine::RoutineHandle> _routines;
     bool _firstStatusArrived = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // Ends at OnDestroy: no reply or download callback runs on a torn-down preloader.
+    Engine::Lifetime _lifetime;
     // The reset queue's step: forgets the instance.
     struct InstanceReset final : IResettable {
         void Reset() override { SetInstance(nullptr); }

@@ -6,6 +6,7 @@
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/boot/Preloader.h"
+#include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/EconomyServiceBehaviour.h"
@@ -68,6 +69,8 @@ Engine::Routine ServicesStart::StartServices(std::shared_ptr<DataManager> data) 
     if (UserService* user = UserService::instance()) {
         user->Activate();
         user->BeginSaveLoop();
+    } else {
+        LOG_ERROR_ONCE("ServicesStart: no player service: the player is not activated and nothing is saved");
     }
     if (TimerService* clock = TimerService::instance())
         if (const CoreConfigurationData* core = data->coreConfigurationData())

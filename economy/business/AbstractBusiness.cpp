@@ -28,9 +28,12 @@ AbstractBusiness::~AbstractBusiness() {
 
 void AbstractBusiness::SetCardUpgradeLevel(int32_t value) {
     SetProperty(value, CARD_UPGRADE_LEVEL_KEY);
-    if (PlayerBusinesses* businesses = PlayerBusinesses::instance())
+    if (PlayerBusinesses* businesses = PlayerBusinesses::instance()) {
         if (value > businesses->highestBusinessLevel())
             businesses->SetHighestBusinessLevel(value);
+    } else {
+        LOG_ERROR_ONCE("#Business# no player service: the highest business level is not recorded");
+    }
 }
 
 bool AbstractBusiness::isFullyUpgraded() {
@@ -126,8 +129,11 @@ std::shared_ptr<Engine::Sprite> AbstractBusiness::GetCardSprite() {
 
 void AbstractBusiness::Upgrade(bool isFree) {
     const std::optional<UpgradeCosts> costs = GetUpgradeCosts();
-    if (!costs)
+    if (!costs) {
+        if (Wallet::instance() == nullptr)
+            LOG_ERROR_ONCE("#Business# no player service: a renovation is refused");
         return;
+    }
     SetCardUpgradeLevel(cardUpgradeLevel() + 1);
     const int32_t newLevel = cardUpgradeLevel();
     const std::string assetName =
@@ -226,6 +232,8 @@ void AbstractBusiness::UnregisterBusinessData() {
 
 void AbstractBusiness::Purchase() {
     Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr)
+        LOG_ERROR_ONCE("#Business# no player service: a business purchase is refused");
     if (wallet == nullptr || !_abstractBusinessDataCache)
         return;
     const double cost = _abstractBusinessDataCache->buyingCost();

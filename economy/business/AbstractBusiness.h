@@ -42,9 +42,9 @@ public:
     ~AbstractBusiness() override;
 
     // Raised with (this business, key) when "level" or "purchased" changes.
-    Engine::Event<AbstractBusiness&, const std::string&> PropertyChanged;
-    Engine::Event<IUpgradeable&> onUpgraded;
-    Engine::Event<AbstractBusiness&> onPurchased;
+    Engine::OwnedEvent<AbstractBusiness, AbstractBusiness&, const std::string&> PropertyChanged;
+    Engine::OwnedEvent<AbstractBusiness, IUpgradeable&> onUpgraded;
+    Engine::OwnedEvent<AbstractBusiness, AbstractBusiness&> onPurchased;
 
     // --- saved keys ---
     bool purchased() { return GetProperty<bool>(false, PURCHASED_KEY); }

@@ -85,8 +85,11 @@ void Business::Build(bool payInitialCost, bool debugTools) {
             wallet->RemoveCurrency(
                 UserDataCurrency::Cash, cost, true, "Build Business",
                 _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string());
-        else if (!debugTools)
+        else if (!debugTools) {
+            if (service == nullptr)
+                LOG_ERROR_ONCE("#Business# no player service: a paid build is refused");
             return;
+        }
     }
     SetIsBuilt(true);
     UpdateUpgradeMultipliers();
@@ -109,8 +112,10 @@ bool Business::IsProductionStartable() {
 
 void Business::ArmProductionTrigger(DateTime start, DateTime finish, bool repeating) {
     TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr) {
+        LOG_ERROR_ONCE("#Business# no game clock: a production cycle is not started");
         return;
+    }
     auto callback = [this, alive = _lifetime.Watch()] {
         if (alive)
             HandleProductionComplete();
@@ -175,13 +180,18 @@ bool Business::IsBookable(double amount, const char* what) {
     return false;
 }
 
-void Business::BookCash(double amount) {
+bool Business::BookCash(double amount) {
     Wallet* wallet = Wallet::instance();
-    if (wallet == nullptr || !IsBookable(amount, "a collection"))
-        return;
+    if (wallet == nullptr) {
+        LOG_ERROR_ONCE("#Business# no player service: a collection's cash is not booked");
+        return false;
+    }
+    if (!IsBookable(amount, "a collection"))
+        return false;
     const BusinessData* data = businessData();
     wallet->AddCurrency(UserDataCurrency::Cash, amount, false, "", "", "", "", "", "", 0, 0,
                         data ? data->CollectionMode : UserDataContent::None);
+    return true;
 }
 
 void Business::CollectProduction(bool addCash) {
@@ -195,9 +205,10 @@ void Business::CollectProduction(bool addCash) {
             const double amount = GetCurrentPayout();
             if (_cachedProductionStartingTime != DateTime())
                 ++_collectionsAfterCached;
-            BookCash(amount);
+            const bool booked = BookCash(amount);
             _lastCollectTime = now;
-            onCollected.Invoke(*this, amount);
+            if (booked)
+                onCollected.Invoke(*this, amount);
             return;
         }
         if (!HasProduction(cycle))
@@ -220,17 +231,21 @@ void Business::CollectProduction(bool addCash) {
     }
     SetNumberOfCollect(numberOfCollect() + 1);
     const double amount = GetCurrentPayout();
+    bool booked = true;
     if (addCash) {
-        BookCash(amount);
+        booked = BookCash(amount);
         _lastCollectTime = now;
     }
-    onCollected.Invoke(*this, amount);
+    if (booked)
+        onCollected.Invoke(*this, amount);
 }
 
 void Business::RegisterCollectionTrigger() {
     TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr) {
+        LOG_ERROR_ONCE("#Business# no game clock: a fast business's cash is not collected");
         return;
+    }
     clock->ForceUpdateNow();
     const DateTime now = Now();
     const DateTime finish = now.AddSeconds(MIN_COLLECTION_TIME);
@@ -249,11 +264,12 @@ void Business::RegisterCollectionTrigger() {
 
 void Business::OnCollectionTriggerComplete() {
     const double amount = _cachedOnCollectedAmount;
-    BookCash(amount);
+    const bool booked = BookCash(amount);
     _cachedOnCollectedAmount = 0;
     if (hasAutoCollect())
         RegisterCollectionTrigger();
-    onCollected.Invoke(*this, amount);
+    if (booked)
+        onCollected.Invoke(*this, amount);
 }
 
 void Business::PurchaseAutoCollect() {
@@ -268,6 +284,8 @@ void Business::PurchaseAutoCollect() {
     if (entry && entry->autoCollectCost.isSet() && wallet != nullptr)
         wallet->RemoveCurrency(UserDataCurrency::Cash, entry->autoCollectCost.Evaluate({}, false), true,
                                "Auto Collect", _abstractBusinessDataCache->assetName());
+    else if (entry && entry->autoCollectCost.isSet())
+        LOG_ERROR_ONCE("#Business# no player service: the auto-collect cost is not charged");
     SetHasAutoCollect(true);
     if (AutomatedBusinessTraveller* traveller = AutomatedBusinessTraveller::instance())
         if (const BusinessData* data = businessData())
@@ -297,8 +315,12 @@ void Business::UnRegisterTriggers() {
 
 void Business::ResetProductionStartTime(double offsetSeconds) {
     TimerService* clock = TimerService::instance();
-    if (!IsProducing() || clock == nullptr)
+    if (!IsProducing())
         return;
+    if (clock == nullptr) {
+        LOG_ERROR_ONCE("#Business# no game clock: a production restart is lost");
+        return;
+    }
     clock->ForceUpdateNow();
     if (UnixTimerService* server = UnixTimerService::instance())
         server->Update();

@@ -61,16 +61,16 @@ public:
     static const EconomyProviderType& ProviderType();
 
     // --- events ---
-    Engine::Event<Business&> onProductionCompleted;
-    Engine::Event<Business&, double> onCollected;
-    Engine::Event<Business&> onAutoCollectPurchased;
-    Engine::Event<Business&> onBusinessBuilt;
+    Engine::OwnedEvent<Business, Business&> onProductionCompleted;
+    Engine::OwnedEvent<Business, Business&, double> onCollected;
+    Engine::OwnedEvent<Business, Business&> onAutoCollectPurchased;
+    Engine::OwnedEvent<Business, Business&> onBusinessBuilt;
     // For the map panel; nothing raises them.
-    Engine::Event<> onShowBossEvent;
-    Engine::Event<> onRemoveBossEvent;
-    Engine::Event<Business&, int32_t> onCustomersAdded;
-    Engine::Event<Business&> onUpgradeMultiplierUpdated;
-    Engine::Event<const Breakpoint&> onBreakpointReached;
+    Engine::OwnedEvent<Business> onShowBossEvent;
+    Engine::OwnedEvent<Business> onRemoveBossEvent;
+    Engine::OwnedEvent<Business, Business&, int32_t> onCustomersAdded;
+    Engine::OwnedEvent<Business, Business&> onUpgradeMultiplierUpdated;
+    Engine::OwnedEvent<Business, const Breakpoint&> onBreakpointReached;
 
     // --- saved keys of production ---
     bool isBuilt() { return GetProperty<bool>(false, "isBuilt"); }
@@ -202,8 +202,9 @@ private:
     std::string CollectionTriggerId();
     // Creates the production trigger, or amends the one there is.
     void ArmProductionTrigger(Engine::DateTime start, Engine::DateTime finish, bool repeating);
-    // Books cash as production does: no analytics event, the data's collection mode.
-    void BookCash(double amount);
+    // Books cash as production does: no analytics event, the data's collection
+    // mode. False when nothing was booked (no player service, or a refused amount).
+    bool BookCash(double amount);
     // An amount of cash this business may book: finite and not negative; else logged.
     bool IsBookable(double amount, const char* what);
     void AddCashWhileAway(double amount);

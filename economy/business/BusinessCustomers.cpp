@@ -48,8 +48,10 @@ BusinessData* Business::businessData() const {
 
 void Business::AddCustomers(int32_t quantity, double cost) {
     Wallet* wallet = Wallet::instance();
-    if (wallet == nullptr)
+    if (wallet == nullptr) {
+        LOG_ERROR_ONCE("#Business# no player service: a customer purchase is refused");
         return;
+    }
     // A purchase sells levels for cash: no negative quantity or price (that
     // would pay the player), and no level past the range of the count.
     if (quantity <= 0 || !(cost >= 0) ||
@@ -80,6 +82,8 @@ void Business::AddCustomers(int32_t quantity, double cost) {
         const Engine::DateTime start = productionStartingTime();
         clock->AmendTrigger(_timerCompletion, start, start.AddSeconds(cycle), _timerCompletion->callback(),
                             _timerCompletion->isRepetitive(), true, BusinessClock::UsingUtc());
+    } else {
+        LOG_ERROR_ONCE("#Business# no game clock: the running cycle keeps its old length");
     }
 }
 

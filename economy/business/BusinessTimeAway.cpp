@@ -110,6 +110,8 @@ void Business::GetMissedCyclesInfos(DateTime finishingTime, double& cyclesWithBo
 void Business::AddCashWhileAway(double amount) {
     PlayerBusinesses* businesses = PlayerBusinesses::instance();
     const BusinessData* data = businessData();
+    if (businesses == nullptr)
+        LOG_ERROR_ONCE("#Business# no player service: the cash made while away is not recorded");
     if (businesses == nullptr || data == nullptr)
         return;
     const ContentMode* content = ContentMode::instance();
@@ -134,6 +136,8 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
             if (wallet != nullptr)
                 wallet->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "",
                                     "", "", "", 0, 0, collectionMode);
+            else
+                LOG_ERROR_ONCE("#Business# no player service: idle cash with the ad bonus is not booked");
             AddCashWhileAway(amount);
         }
         if (modifier)
@@ -148,6 +152,8 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
             if (wallet != nullptr)
                 wallet->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus",
                                     "", "", "", "", 0, 0, collectionMode);
+            else
+                LOG_ERROR_ONCE("#Business# no player service: idle cash is not booked");
         }
     }
     if (wasActive && modifier && !modifier->isActive())
@@ -224,6 +230,8 @@ Engine::Routine Business::UpdateAutomatedProductionTimer() {
 
 void Business::RearmAutomatedProductionTimer(double cycleLength) {
     TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        LOG_ERROR_ONCE("#Business# no game clock: an automated production is not rearmed");
     if (clock == nullptr || !HasProduction(cycleLength))
         return;
     const DateTime now = Now();
@@ -342,8 +350,10 @@ bool Business::HasNonAutomatedBusinessStall() {
 
 void Business::UnStallAutomatedBusiness() {
     TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr) {
+        LOG_ERROR_ONCE("#Business# no game clock: a stalled automated business stays stalled");
         return;
+    }
     clock->ForceUpdateNow();
     if (UnixTimerService* server = UnixTimerService::instance())
         server->Update();
@@ -353,8 +363,10 @@ void Business::UnStallAutomatedBusiness() {
 
 void Business::UnStallNonAutomatedBusiness() {
     TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr) {
+        LOG_ERROR_ONCE("#Business# no game clock: a stalled business stays stalled");
         return;
+    }
     clock->ForceUpdateNow();
     SetProductionStartingTime(Now());
 }

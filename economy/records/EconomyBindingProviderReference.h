@@ -33,8 +33,8 @@ public:
                                                                    const EconomyProviderType* providerType,
                                                                    const std::shared_ptr<Economy>& economy);
 
-    Engine::Event<EconomyBindingProviderReference&> onBound;
-    Engine::Event<EconomyBindingProviderReference&> onUnbound;
+    Engine::OwnedEvent<EconomyBindingProviderReference, EconomyBindingProviderReference&> onBound;
+    Engine::OwnedEvent<EconomyBindingProviderReference, EconomyBindingProviderReference&> onUnbound;
 
     std::shared_ptr<Economy> economy() const { return _economy.lock(); }
     void SetEconomy(const std::shared_ptr<Economy>& economy) { _economy = economy; }

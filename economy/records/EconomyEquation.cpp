@@ -243,5 +243,5 @@ double EconomyEquation::Evaluate() {
 }
 
 void EconomyEquation::InvokeOnResultChanged() {
-    onDependencyValueChanged.Invoke(*this);
+    RaiseDependencyValueChanged();
 }

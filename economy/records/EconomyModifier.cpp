@@ -54,13 +54,13 @@ void EconomyModifier::RefreshActive() {
             _target->ActivateModifier(*this);
         if (_transformationEquation)
             _equationSubscription = _transformationEquation->onDependencyValueChanged.Subscribe(
-                [this](IEconomyDependency&) { onDependencyValueChanged.Invoke(*this); });
-        onDependencyValueChanged.Invoke(*this);
+                [this](IEconomyDependency&) { RaiseDependencyValueChanged(); });
+        RaiseDependencyValueChanged();
         return;
     }
     // Still listed on the target but no longer active: what the event makes
     // others evaluate leaves this modifier out.
-    onDependencyValueChanged.Invoke(*this);
+    RaiseDependencyValueChanged();
     try {
         _equationSubscription.Reset();
         if (_target)

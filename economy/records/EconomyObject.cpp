@@ -69,7 +69,7 @@ void EconomyObject::InvokeOnValueChanged() {
         return;
     _isNotifying = true;
     try {
-        onDependencyValueChanged.Invoke(*this);
+        RaiseDependencyValueChanged();
     } catch (...) {
         _isNotifying = false;
         throw;

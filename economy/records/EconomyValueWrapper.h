@@ -38,7 +38,7 @@ public:
     EconomyValueWrapper& operator=(const EconomyValueWrapper& other);
     ~EconomyValueWrapper() override;
 
-    Engine::Event<EconomyValueWrapper&> onValueChanged;
+    Engine::OwnedEvent<EconomyValueWrapper, EconomyValueWrapper&> onValueChanged;
 
     void SetAsConstant(double value);
     void SetAsPropertySubscription(std::string property,

@@ -114,7 +114,7 @@ void EconomyVariable::InvokeDependencyValueChanged() {
         return;
     _isNotifying = true;
     try {
-        onDependencyValueChanged.Invoke(*this);
+        RaiseDependencyValueChanged();
     } catch (...) {
         _isNotifying = false;
         throw EconomyPropagationException(std::current_exception());

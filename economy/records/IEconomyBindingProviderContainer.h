@@ -16,8 +16,8 @@ public:
     IEconomyBindingProviderContainer& operator=(const IEconomyBindingProviderContainer&) = delete;
     virtual ~IEconomyBindingProviderContainer() = default;
 
-    Engine::Event<IEconomyBindingProviderContainer&> onBound;
-    Engine::Event<IEconomyBindingProviderContainer&> onUnbound;
+    Engine::OwnedEvent<IEconomyBindingProviderContainer, IEconomyBindingProviderContainer&> onBound;
+    Engine::OwnedEvent<IEconomyBindingProviderContainer, IEconomyBindingProviderContainer&> onUnbound;
 
     void InvokeOnBound() { onBound.Invoke(*this); }
     void InvokeOnUnbound() { onUnbound.Invoke(*this); }

@@ -24,8 +24,11 @@ public:
     virtual ~IEconomyDependency() = default;
 
     // Raised with this item whenever its result may have changed.
-    Engine::Event<IEconomyDependency&> onDependencyValueChanged;
+    Engine::OwnedEvent<IEconomyDependency, IEconomyDependency&> onDependencyValueChanged;
 
     // The items this one's result is computed from, in order.
     virtual std::vector<IEconomyDependency*> dependencies() = 0;
+
+protected:
+    void RaiseDependencyValueChanged() { onDependencyValueChanged.Invoke(*this); }
 };

@@ -63,7 +63,7 @@ public:
     void CompleteTrade(const TradeData& trade);
     bool HasCompletedTrade(const TradeData& trade);
 
-    Engine::Event<const std::string&> PropertyChanged;
+    Engine::OwnedEvent<TradeState, const std::string&> PropertyChanged;
 
 private:
     void Notify(bool changed, const char* key) {

@@ -46,7 +46,7 @@ public:
     // registered for the game reset; null when there is none.
     static MultiBuyService* instance();
 
-    Engine::Event<> OnMultiBuyStateChanged;
+    Engine::OwnedEvent<MultiBuyService> OnMultiBuyStateChanged;
     // "x1" or "MAX".
     const std::string& MultiBuyText() const { return _multiBuyText; }
 

@@ -68,7 +68,7 @@ public:
 
     // Raised with the repeater when a store subscription changed its data's
     // base time or reward quantities.
-    Engine::Event<IUpgradeable*> onBaseTimeOrRewardDataUpdated;
+    Engine::OwnedEvent<Repeater, IUpgradeable*> onBaseTimeOrRewardDataUpdated;
     void InvokeOnBaseTimeOrRewardDataUpdated();
 
     // The bound data; null while unbound.
@@ -113,7 +113,7 @@ public:
     // The hash of its data asset's name.
     int32_t GetEconomyID() override;
     Engine::Subscribable<const std::string&>* economyPropertyChanged() override { return &PropertyChanged; }
-    Engine::Event<const std::string&> PropertyChanged;
+    Engine::OwnedEvent<Repeater, const std::string&> PropertyChanged;
 
 private:
     std::shared_ptr<AbstractCharacterData> _data;

@@ -66,10 +66,12 @@ int32_t LevelIn(const RepeaterData& data, UserDataContent contentMode) {
     return repeater != nullptr ? repeater->level() : 0;
 }
 
+}  // namespace
+
 // Raises an event for the subscribers; an error of one of them is logged and
 // ends the raise.
 template <class Event, class... Args>
-bool RaiseGuarded(const Event& event, const Args&... args) {
+bool RepeaterUtilities::RaiseGuarded(const Event& event, const Args&... args) {
     try {
         event.Invoke(args...);
         return true;
@@ -78,6 +80,8 @@ bool RaiseGuarded(const Event& event, const Args&... args) {
         return false;
     }
 }
+
+namespace {
 
 // A time span of that many seconds, to the nearest millisecond, held inside
 // the span's range (a timer that long never ends anyway).
@@ -298,8 +302,11 @@ void RepeaterUtilities::ForceRepeaterReadyToCollect(const RepeaterData& data, Us
     if (IsRepeaterReadyToCollect(data, contentMode))
         return;
     const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
-    if (repeater == nullptr)
+    if (repeater == nullptr) {
+        if (PlayerRepeaters::instance() == nullptr)
+            LOG_ERROR_ONCE("[Repeater] no player service: a repeater is not made ready to collect");
         return;
+    }
     StartRepeater(*repeater);
     AdjustRepeaterStartTime(*repeater, -std::trunc(GetRepeaterTotalTime(data, contentMode).TotalSeconds()));
     RaiseGuarded(onRepeaterTimeUpdated, data);
@@ -308,8 +315,11 @@ void RepeaterUtilities::ForceRepeaterReadyToCollect(const RepeaterData& data, Us
 void RepeaterUtilities::AddTimeToRepeaterCollectProgress(const RepeaterData& data,
                                                          UserDataContent contentMode, double seconds) {
     const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
-    if (repeater == nullptr)
+    if (repeater == nullptr) {
+        if (PlayerRepeaters::instance() == nullptr)
+            LOG_ERROR_ONCE("[Repeater] no player service: time added to a repeater is lost");
         return;
+    }
     StartRepeater(*repeater);
     AdjustRepeaterStartTime(*repeater, -seconds);
     RaiseGuarded(onRepeaterTimeUpdated, data);
@@ -362,8 +372,11 @@ void RepeaterUtilities::TryCollectFromRepeater(const std::shared_ptr<RepeaterDat
 void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserDataContent contentMode,
                                                  ILootSequenceOwner* owner) {
     const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
-    if (repeater == nullptr)
+    if (repeater == nullptr) {
+        if (PlayerRepeaters::instance() == nullptr)
+            LOG_ERROR_ONCE("[Repeater] no player service: a repeater's collection is lost");
         return;
+    }
 
     std::shared_ptr<CrateItemDataBase> reward = GetRepeaterReward(data, repeater->level());
     double quantity = 0;
@@ -382,6 +395,8 @@ void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserD
 
     if (GoalCounters* goals = GoalCounters::instance())
         goals->AddGoalRepeatersCollected(CurrentContent(), 1);
+    else
+        LOG_ERROR_ONCE("[Repeater] no player service: a collection is not counted in the goals");
 
     if (RaiseGuarded(onRepeatedCollectAttempt, data, RepeaterCollectResult::Success))
         RaiseGuarded(onRepeaterCollected, data, quantity);

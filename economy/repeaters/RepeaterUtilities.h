@@ -35,16 +35,17 @@ public:
     enum class RepeaterCollectResult { Success = 0, ClockError = 1, ConnectionError = 2, Cooldown = 3 };
 
     // (repeater data, amount collected)
-    using RepeaterCollectHandler = Engine::Event<const RepeaterData&, double>;
+    using RepeaterCollectHandler = Engine::OwnedEvent<RepeaterUtilities, const RepeaterData&, double>;
     // (repeater data, result)
-    using RepeaterCollectAttemptHandler = Engine::Event<const RepeaterData&, RepeaterCollectResult>;
+    using RepeaterCollectAttemptHandler =
+        Engine::OwnedEvent<RepeaterUtilities, const RepeaterData&, RepeaterCollectResult>;
 
     static inline RepeaterCollectHandler onRepeaterCollected;
     static inline RepeaterCollectAttemptHandler onRepeatedCollectAttempt;
     // Raised when a timer was moved.
-    static inline Engine::Event<const RepeaterData&> onRepeaterTimeUpdated;
+    static inline Engine::OwnedEvent<RepeaterUtilities, const RepeaterData&> onRepeaterTimeUpdated;
     // Raised when a timer (re)starts.
-    static inline Engine::Event<const RepeaterData&> onRepeaterStarted;
+    static inline Engine::OwnedEvent<RepeaterUtilities, const RepeaterData&> onRepeaterStarted;
 
     // A failed server check still collects while this is set (a tutorial step
     // waiting for a collection sets it).
@@ -122,4 +123,6 @@ public:
 
 private:
     static Engine::DateTime UtcNow();
+    template <class Event, class... Args>
+    static bool RaiseGuarded(const Event& event, const Args&... args);
 };

@@ -52,11 +52,6 @@ int32_t SeasonIndexOf(UserDataContent contentMode) {
     return seasons != nullptr ? seasons->GetSeasonIndex(contentMode) : 0;
 }
 
-void CountTradeCompleted() {
-    if (GoalCounters* goals = GoalCounters::instance())
-        goals->AddGoalTradesCompleted(CurrentContent(), 1);
-}
-
 // Rounds to the nearest whole number, halves to even, as the analytics counts
 // are; an amount past the count's range is counted at its limit.
 int32_t RoundHalfEven(double value) {
@@ -240,6 +235,8 @@ void TradeService::SetTradeSpawnTime() {
     const std::shared_ptr<TradeState> state = CurrentTradeState();
     const TimerService* clock = TimerService::instance();
     const std::shared_ptr<SeasonData> season = CurrentSeason();
+    if (clock == nullptr)
+        LOG_ERROR_ONCE("[TradeService] no game clock: the next trade is not scheduled");
     if (state == nullptr || clock == nullptr || season == nullptr)
         return;
     // A negative bound would put the next trade in the past and have it drawn at once, again and again.
@@ -258,6 +255,8 @@ TimerService::Callback TradeService::TradeAvailableCallback() {
 void TradeService::UpdateTradeTimers() {
     TimerService* clock = TimerService::instance();
     const std::shared_ptr<TradeState> state = CurrentTradeState();
+    if (clock == nullptr)
+        LOG_ERROR_ONCE("[TradeService] no game clock: the trade timer is not armed");
     if (clock == nullptr || state == nullptr)
         return;
     const DateTime spawn = state->tradeSpawnTime();
@@ -371,8 +370,10 @@ bool TradeService::HasEnoughCards(const TradeData& trade) const {
 bool TradeService::Exchange(const TradeData& trade) {
     PlayerCards* cards = PlayerCards::instance();
     Wallet* wallet = Wallet::instance();
-    if (cards == nullptr || wallet == nullptr)
+    if (cards == nullptr || wallet == nullptr) {
+        LOG_ERROR_ONCE("[TradeService] no player service: a trade is not exchanged");
         return false;
+    }
     const UserDataContent content = CurrentContent();
     const std::shared_ptr<IProgressData> taken = trade.takesAsset();
     const std::shared_ptr<IProgressData> given = trade.givesAsset();
@@ -414,7 +415,10 @@ void TradeService::CompleteTrade() {
             onTradeComplete.Invoke();
         }
     }
-    CountTradeCompleted();
+    if (GoalCounters* goals = GoalCounters::instance())
+        goals->AddGoalTradesCompleted(CurrentContent(), 1);
+    else
+        LOG_ERROR_ONCE("[TradeService] no player service: a completed trade is not counted in the goals");
     QueueForTrade(true);
 }
 
@@ -427,7 +431,10 @@ void TradeService::CompleteTrade(const std::shared_ptr<TradeData>& shownTrade) {
         CompleteTrade();
         return;
     }
-    CountTradeCompleted();
+    if (GoalCounters* goals = GoalCounters::instance())
+        goals->AddGoalTradesCompleted(CurrentContent(), 1);
+    else
+        LOG_ERROR_ONCE("[TradeService] no player service: a closed trade is not counted in the goals");
     QueueForTrade(true);
 }
 

@@ -60,10 +60,10 @@ public:
     static TradeService* instance();
 
     // Raised with the offering character when a trade is offered.
-    Engine::Event<const std::shared_ptr<AbstractCharacterData>&> onTradeAvailable;
-    Engine::Event<> onTradeComplete;
-    Engine::Event<> onTradeCancelled;
-    Engine::Event<> onTradeRefresh;
+    Engine::OwnedEvent<TradeService, const std::shared_ptr<AbstractCharacterData>&> onTradeAvailable;
+    Engine::OwnedEvent<TradeService> onTradeComplete;
+    Engine::OwnedEvent<TradeService> onTradeCancelled;
+    Engine::OwnedEvent<TradeService> onTradeRefresh;
 
     const TimerService::TimerEventRequestPtr& tradeIntervalTimer() const { return _tradeIntervalTimer; }
     // The trades of the current season; none until UpdateAvailableTrades first runs.

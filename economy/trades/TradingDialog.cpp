@@ -4,6 +4,7 @@
 
 #include "characters/ports/ICardDisplay.h"
 #include "characters/records/IProgressData.h"
+#include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
@@ -152,6 +153,8 @@ void TradingDialog::OnClosed() {
 void TradeCompleteDialog::OnClosed() {
     if (TradeService* service = TradeService::instance())
         service->CompleteTrade(_trade);
+    else
+        LOG_ERROR_ONCE("[TradeService] no trade service: an accepted trade is not completed");
     _trade = nullptr;
     CardRewardDialog::OnClosed();
 }

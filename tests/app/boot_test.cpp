@@ -713,6 +713,43 @@ TEST_F(PreloaderFixture, TheDownloadPermissionBodyTurnsBackslashNIntoLineBreaks)
     EXPECT_TRUE(preloader->_wifiPopupOnScreen);
 }
 
+TEST_F(PreloaderFixture, AFeatureReplyAfterThePreloaderIsGoneDoesNothing) {
+    FeatureSettings::ResetInstance();
+    Testing::FakeBackendServiceCallManager backend;
+    Engine::Ref<Preloader> alive(preloader);
+    driver.Step();  // the boot routine asks for the feature flags and goes on without them
+    ASSERT_EQ(backend.pending["features"].size(), 1u);
+    preloader->Reset();
+    driver.Step();
+    ASSERT_FALSE(alive);
+    // The flags arrive for a preloader that is gone; the sanitizers would
+    // report its callback writing to the freed preloader.
+    backend.pending["features"][0].onReply(Engine::Json::object());
+    EXPECT_TRUE(FeatureSettings::instance().HasFetchedSettings());
+    FeatureSettings::ResetInstance();
+}
+
+TEST_F(SupportFixture, AcceptingTheTermsAfterTheControllerIsGoneDoesNothing) {
+    preloader->node()->SetActive(false);  // no boot routine: only the controller's load runs
+    Engine::Node* terms = Engine::Node::Create("Terms");
+    terms->SetActive(false);
+    auto* termsDialog = terms->AddComponent<Testing::FakeBasicDialog>();
+    preloader->_tosDialogContainer = terms;
+    controller->node()->SetActive(true);
+    driver.Step();  // the load starts and, with no terms accepted, shows them
+    ASSERT_EQ(termsDialog->shown.size(), 1u);
+    ASSERT_TRUE(termsDialog->lastOk);
+    Engine::Ref<GameController> alive(controller);
+    Engine::Node::Destroy(controller->node());
+    driver.Step();
+    ASSERT_FALSE(alive);
+    controller = nullptr;
+    // The player accepts afterwards: the dialog closes, and the sanitizers
+    // would report the controller's part writing to the freed controller.
+    termsDialog->lastOk();
+    EXPECT_FALSE(terms->activeSelf());
+}
+
 // --- the intro ------------------------------------------------------------------------
 
 TEST(IntroSequenceTest, AnIntroWithoutClipsIsFinishedAtOnce) {

@@ -180,6 +180,22 @@ TEST_F(FeatureSettingsTest, AwaitersOfTheFirstFetchHearItsOutcome) {
     EXPECT_TRUE(late.Result());
 }
 
+TEST_F(FeatureSettingsTest, AnAnswerAfterTheSettingsAreGoneDoesNothing) {
+    Load();
+    ASSERT_EQ(backend.pending["features"].size(), 1u);
+    const Testing::FakeBackendServiceCallManager::Pending pending = backend.pending["features"][0];
+    FeatureSettings::ResetInstance();
+    LogCapture log;
+    // The sanitizers would report either answer reaching the freed settings.
+    pending.onReply(Engine::Json::parse(R"({"seasonPassEnabled": true})"));
+    pending.onError(Testing::FakeBackendServiceCallManager::Error("late"));
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(log.Contains(Engine::LogType::Error, "Error loading feature settings. \nlate"));
+    EXPECT_EQ(backend.Calls("features"), 1);  // no retry either
+    EXPECT_FALSE(FeatureSettings::instance().GetFeature(Feature::SeasonPassEnabled));
+}
+
 // The retry after a failed fetch waits for the connection tester, which here
 // probes a loopback server.
 class FeatureSettingsRetryTest : public FeatureSettingsTest {
@@ -240,6 +256,19 @@ TEST_F(FeatureSettingsRetryTest, AFailedFetchCompletesWithFalseAndRetriesOnceWhe
     EXPECT_FALSE(settings.FetchCompletionSource().result());
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(failed, 1);
+}
+
+TEST_F(FeatureSettingsRetryTest, ARetryWhoseSettingsAreGoneAsksNothing) {
+    backend.Script("features", Testing::FakeBackendServiceCallManager::Error("offline"));
+    Load();
+    EXPECT_EQ(failed, 1);
+    Testing::StepSettled(*driver, server, 5);  // offline: the retry waits for the connection
+    FeatureSettings::ResetInstance();
+    Connect();
+    Testing::StepSettled(*driver, server, 3);
+    // The retry found its settings gone and stopped before asking again.
+    EXPECT_EQ(backend.Calls("features"), 1);
+    EXPECT_FALSE(FeatureSettings::instance().HasFetchedSettings());
 }
 
 TEST_F(FeatureSettingsRetryTest, AFailedRetryIsOnlyLoggedAndNotRepeated) {

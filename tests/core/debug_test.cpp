@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "core/Debug.h"
 #include "engine/DebugTools.h"
@@ -76,4 +77,28 @@ TEST(DebugTest, DebugDrawingAndConsole) {
     Debug::SetDeveloperConsoleVisible(true);
     EXPECT_TRUE(Debug::developerConsoleVisible());
     EXPECT_EQ(&Debug::logger(), &Engine::Logger::instance());
+}
+
+namespace {
+// A look-up that misses at two lines, as a payout and a save might.
+void MissTwoSites(int& messagesBuilt) {
+    LOG_ERROR_ONCE("[Wallet] " + std::to_string(++messagesBuilt) + " not booked");
+    LOG_ERROR_ONCE("[Store] not saved");
+}
+}  // namespace
+
+TEST(DebugTest, ALogOnceSiteLogsItsFirstMissOnlyUntilRearmed) {
+    Moorfield::Core::LogOnceSite::RearmAll();
+    LogCapture log;
+    int messagesBuilt = 0;
+    for (int frame = 0; frame < 3; ++frame)
+        MissTwoSites(messagesBuilt);
+    const auto errors = log.entries(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].message, "[Wallet] 1 not booked");
+    EXPECT_EQ(errors[1].message, "[Store] not saved");
+    EXPECT_EQ(messagesBuilt, 1);  // the quiet calls do not build their message
+    Moorfield::Core::LogOnceSite::RearmAll();
+    MissTwoSites(messagesBuilt);
+    EXPECT_EQ(log.Count(LogType::Error), 4u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,39 @@ TEST_F(AbstractBusinessTest, PurchaseNeedsTheBuyingCostAndPaysIt) {
     EXPECT_EQ(purchases, 1);
     // A business is built once purchased.
     EXPECT_TRUE(business->isBuilt());
+}
+
+TEST_F(AbstractBusinessTest, PurchasesWithoutThePlayerServiceAreRefusedWithOneErrorEach) {
+    struct Case {
+        const char* what;
+        std::function<void(Business&)> purchase;
+        std::string error;
+        std::function<bool(Business&)> unchanged;
+    };
+    const Case cases[] = {
+        {"business", [](Business& b) { b.Purchase(); }, "a business purchase is refused",
+         [](Business& b) { return !b.purchased(); }},
+        {"renovation", [](Business& b) { b.Upgrade(false); }, "a renovation is refused",
+         [](Business& b) { return b.cardUpgradeLevel() == 1; }},
+        {"customers", [](Business& b) { b.AddCustomers(2, 5); }, "a customer purchase is refused",
+         [](Business& b) { return b.level() == 1; }},
+    };
+    business->SetLevel(1);
+    business->SetCardUpgradeLevel(1);
+    user.SetCash(1000);
+    Moorfield::Core::LogOnceSite::RearmAll();
+    UserDataService::SetInstance(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.purchase(*business);
+        c.purchase(*business);  // a second try is refused quietly
+        EXPECT_TRUE(c.unchanged(*business));
+        EXPECT_EQ(CountLogs(logs, "#Business# no player service: " + c.error), 1u);
+    }
+    UserDataService::SetInstance(&user);
+    EXPECT_TRUE(user.currencyCalls.empty());
+    EXPECT_EQ(user.goalBusinessUpgrades[0], 0);
+    EXPECT_EQ(user.goalCustomersPurchased[0], 0);
 }
 
 TEST_F(AbstractBusinessTest, ABusinessPurchasedByDefaultIsBoughtOnActivation) {

@@ -245,10 +245,13 @@ TEST_F(BusinessCustomersTest, CharactersOfTheBusinessOrOfAllBusinessesAndCostume
     EXPECT_DOUBLE_EQ(business->GetPayoutMultiplier(1), 3.0);
 
     // The multipliers follow a character joining the player.
-    business->UpdateUpgradeMultipliers();
+    const std::shared_ptr<Character> third = user.ownedCharacters.back();
     user.ownedCharacters.pop_back();
-    user.onCharacterAdded().Invoke();
+    business->UpdateUpgradeMultipliers();
     EXPECT_DOUBLE_EQ(business->payoutMultiplier(), 6.0);
+    user.ownedCharacters.push_back(third);
+    user.onCharacterAdded().Invoke();
+    EXPECT_DOUBLE_EQ(business->payoutMultiplier(), 3.0);
 }
 
 TEST_F(BusinessCustomersTest, SmallMultiplierDriftsKeepTheCachedCycleLength) {

@@ -48,6 +48,33 @@ TEST_F(BusinessProductionTest, AManualCycleEndsWithCashWaitingUntilCollected) {
     EXPECT_EQ(business->productionStartingTime(), Now());
 }
 
+TEST_F(BusinessProductionTest, ACollectionWithoutTheWalletLogsOnceAndRaisesNoCollection) {
+    Own(*business);
+    int collected = 0;
+    auto sub = business->onCollected.Subscribe([&](Business&, double) { ++collected; });
+    Moorfield::Core::LogOnceSite::RearmAll();
+    UserDataService::SetInstance(nullptr);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        driver.Step(60);
+        ASSERT_TRUE(business->IsCashWaiting()) << cycle;
+        business->CollectProduction(true);
+        business->StartProduction();
+    }
+    UserDataService::SetInstance(&user);
+    EXPECT_EQ(collected, 0);
+    size_t errors = 0;
+    for (const Engine::LogEntry& entry : logs.entries(LogType::Error))
+        errors += entry.message == "#Business# no player service: a collection's cash is not booked";
+    EXPECT_EQ(errors, 1u);
+
+    // With the wallet back the next cycle is booked and heard.
+    driver.Step(60);
+    business->CollectProduction(true);
+    EXPECT_EQ(collected, 1);
+    ASSERT_EQ(user.CashAdded().size(), 1u);
+    EXPECT_DOUBLE_EQ(user.CashAdded()[0].amount, 10);
+}
+
 TEST_F(BusinessProductionTest, BuildPaysTheBuyingCostUnlessTheDeveloperToolsBuildIt) {
     business->SetPurchased(true);
     user.SetCash(99);

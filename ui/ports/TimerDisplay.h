@@ -15,7 +15,7 @@
 
 class TimerDisplay : public Engine::SerializableComponent {
 public:
-    Engine::Event<> onTimerComplete;
+    Engine::OwnedEvent<TimerDisplay> onTimerComplete;
     // Whether nobody listens to onTimerComplete.
     bool IsTimerCompleteNull() const { return onTimerComplete.empty(); }
 
