@@ -71,6 +71,7 @@ GameController::~GameController() {
 }
 
 void GameController::Awake() {
+    SetLateUpdateEnabled(true);  // runs the queued steps of a reset
     if (!CreationStep())
         return;
     _massRebootTracker = std::make_unique<MassRebootTracker>();

@@ -12,11 +12,13 @@
 //   WebCompletion     finished web requests publish their results
 //                     (engine/WebRequest.h);
 //   Update            Start for every component waiting for it (repeated until
-//                     none waits), then Update of every active, enabled component,
-//                     in creation order;
+//                     none waits), then Update of every active, enabled component
+//                     that asked for it (Component::SetUpdateEnabled), in creation
+//                     order;
 //   RoutinesAndTasks  routines (engine/Routine.h), then awaitable tasks
 //                     (engine/Async.h);
-//   LateUpdate        LateUpdate of every active, enabled component;
+//   LateUpdate        LateUpdate of every active, enabled component that asked for
+//                     it (Component::SetLateUpdateEnabled), in creation order;
 //   EndOfFrame        nothing of the engine's own: what must run once the frame's
 //                     game code is done;
 //   Destroys          the deferred destroys;
@@ -26,7 +28,9 @@
 // is this list, never the order in which pieces first subscribed.
 //
 // An idle frame (no component, routine, task or hook added, removed or finished)
-// allocates nothing.
+// allocates nothing, and components that asked for no per-frame callback cost
+// it nothing: the frame walks only the lists of those that asked, and the
+// components waiting for their Start.
 //
 // Threading: main thread only, except `RequestQuit`, which any thread may call.
 
@@ -41,6 +45,7 @@
 
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "engine/UpdateList.h"
 
 namespace Engine {
 
@@ -142,6 +147,10 @@ private:
     void RequestDestroy(Object* object);
     void RefreshActivation(Node* node);
     void RefreshComponent(Component* component);
+    void QueueStart(Component* component);
+    Detail::UpdateList& FrameList(Detail::UpdateList::Kind kind) {
+        return kind == Detail::UpdateList::Kind::Update ? updates_ : lateUpdates_;
+    }
     Detail::RoutineScheduler& routines() { return *routines_; }
     Detail::AsyncScheduler& async() { return *async_; }
 
@@ -152,6 +161,8 @@ private:
     void DestroyNow(Object* object);
     void TearDownSubtree(Node* node);
     void TearDownComponent(Component* component);
+    // The last step of a component's teardown, after its last callback.
+    void Bury(Component* component);
     void RemoveDeadComponents();
     template <class F>
     void Call(Component* component, const char* callback, F&& f);
@@ -166,8 +177,15 @@ private:
     Event<> quitting_;
     Event<const std::string&> sceneLoaded_;
     std::vector<std::unique_ptr<Node>> roots_;
+    // Every component, in creation order (the application callbacks go to all).
     std::vector<Component*> components_;
+    uint64_t lastSerial_ = 0;
+    // Components that may start at the next update phase, in creation order; one
+    // that is not active and enabled by then leaves it until its next OnEnable.
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the batch being started; null: died meanwhile
+    Detail::UpdateList updates_{Detail::UpdateList::Kind::Update};
+    Detail::UpdateList lateUpdates_{Detail::UpdateList::Kind::LateUpdate};
     std::vector<Ref<Object>> destroyRefs_;
     std::string activeScene_;
     std::string pendingScene_;
@@ -176,7 +194,7 @@ private:
     bool hasQuit_ = false;
     bool paused_ = false;
     bool focused_ = true;
-    bool deadComponents_ = false;
+    bool inFrame_ = false;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Detail::RoutineScheduler> routines_;
     std::unique_ptr<Detail::AsyncScheduler> async_;

@@ -20,7 +20,10 @@ std::vector<std::string>* journal = nullptr;
 
 class Recorder : public Component {
 public:
-    explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
+    explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -86,6 +89,7 @@ TEST_F(Journal, InactiveNodeDefersAwakeUntilActivated) {
 
 TEST_F(Journal, ComponentAddedDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
+        Spawner() { SetUpdateEnabled(true); }
         void Update() override {
             if (!spawned) {
                 spawned = true;
@@ -105,6 +109,7 @@ TEST_F(Journal, ComponentAddedDuringUpdateStartsNextFrame) {
 
 TEST_F(Journal, DestroyIsDeferredToTheEndOfTheFrame) {
     struct Killer : Component {
+        Killer() { SetUpdateEnabled(true); }
         void Update() override {
             Node::Destroy(victim.Get());
             stillThereAfterDestroy = victim.Get() != nullptr;
@@ -147,6 +152,7 @@ TEST_F(Journal, DestroyingOneComponentLeavesTheNode) {
 
 TEST_F(Journal, ThrowingCallbackIsLoggedAndOthersStillRun) {
     struct Thrower : Component {
+        Thrower() { SetUpdateEnabled(true); }
         void Update() override { throw std::runtime_error("boom"); }
     };
     Engine::Testing::LogCapture log;

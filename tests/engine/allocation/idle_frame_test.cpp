@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/Async.h"
 #include "engine/Component.h"
@@ -94,6 +95,10 @@ using namespace Engine;
 // step, a routine and an awaitable task that wait, hooks on the phases.
 class Busy final : public FixedUpdateBehaviour {
 public:
+    Busy() {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
     int updates = 0, lateUpdates = 0, fixedUpdates = 0, routineSteps = 0;
 
 protected:
@@ -153,6 +158,49 @@ TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
     EXPECT_EQ(resumed, 0);
     EXPECT_EQ(hooks, 123 * int(kFramePhaseCount));
     EXPECT_EQ(heard, 123);
+}
+
+namespace {
+
+// A widget that could update but has nothing to do: it says it starts idle.
+class IdleWidget final : public Component {
+public:
+    IdleWidget() {
+        SetUpdateEnabled(false);
+        SetLateUpdateEnabled(false);
+    }
+    void Ask() {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
+    static inline long calls = 0;
+
+protected:
+    void Update() override { ++calls; }
+    void LateUpdate() override { ++calls; }
+};
+
+}  // namespace
+
+TEST(IdleFrameTest, AThousandComponentsThatDidNotAskForUpdatesCostAFrameNothing) {
+    Testing::FrameDriver driver;
+    Node* screen = Node::Create("screen");
+    std::vector<IdleWidget*> widgets;
+    for (int i = 0; i < 1000; ++i)
+        widgets.push_back(Node::Create("widget", screen)->AddComponent<IdleWidget>());
+    driver.Step(2);  // their starts
+    IdleWidget::calls = 0;
+    EXPECT_EQ(CountAllocations(driver, 120), 0);
+    EXPECT_EQ(IdleWidget::calls, 0);
+
+    // The same widgets asking are called twice a frame: the zero above is the
+    // walk leaving them out, not a frame that calls nobody.
+    for (IdleWidget* widget : widgets)
+        widget->Ask();
+    driver.Step();
+    IdleWidget::calls = 0;
+    EXPECT_EQ(CountAllocations(driver, 10), 0);
+    EXPECT_EQ(IdleWidget::calls, 2 * 1000 * 10);
 }
 
 TEST(IdleFrameTest, TheCounterSeesAnAllocationInAFrame) {
