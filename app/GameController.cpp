@@ -322,6 +322,7 @@ void GameController::OnUserLoaded() {
         _introSequenceRoutine = StartRoutine(ShowIntroSequence());
     }
     _isGenericStoreLoaded = true;
+    onGenericStoreLoaded.Invoke();
     StartRoutine(WaitForData());
 }
 

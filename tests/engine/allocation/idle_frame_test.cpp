@@ -92,7 +92,8 @@ namespace {
 using namespace Engine;
 
 // Something of every kind the frame walks: Update and LateUpdate, a fixed
-// step, a routine and an awaitable task that wait, hooks on the phases.
+// step, routines that wait (on time, on an event) and an awaitable task, hooks
+// on the phases.
 class Busy final : public FixedUpdateBehaviour {
 public:
     Busy() {
@@ -101,8 +102,14 @@ public:
     }
     int updates = 0, lateUpdates = 0, fixedUpdates = 0, routineSteps = 0;
 
+    Event<> never;
+    int eventSteps = 0;
+
 protected:
-    void Start() override { StartRoutine(Waiting()); }
+    void Start() override {
+        StartRoutine(Waiting());
+        StartRoutine(WaitingForAnEvent());
+    }
     void Update() override { ++updates; }
     void LateUpdate() override { ++lateUpdates; }
     void FixedUpdate() override { ++fixedUpdates; }
@@ -113,6 +120,11 @@ private:
             ++routineSteps;
             co_yield WaitForSeconds{1000};
         }
+    }
+    Routine WaitingForAnEvent() {
+        ++eventSteps;
+        co_yield WaitForEvent(never, WaitForSeconds{1000});
+        ++eventSteps;
     }
 };
 
@@ -155,6 +167,7 @@ TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
     EXPECT_GT(busy->lateUpdates, 120);
     EXPECT_GT(busy->fixedUpdates, 100);
     EXPECT_EQ(busy->routineSteps, 1);
+    EXPECT_EQ(busy->eventSteps, 1);
     EXPECT_EQ(resumed, 0);
     EXPECT_EQ(hooks, 123 * int(kFramePhaseCount));
     EXPECT_EQ(heard, 123);
