@@ -27,7 +27,7 @@ Runtime::Runtime(RuntimeConfig config)
     if (current_)
         throw std::logic_error("Engine::Runtime: another runtime is already running");
     current_ = this;
-    SetMainThread(mainThread_);
+    Application::SetMainThread(mainThread_);
     Application::RunRuntimeStartHooks();
 }
 

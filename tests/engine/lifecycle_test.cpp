@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/host/HostAccess.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
@@ -65,8 +66,8 @@ TEST_F(Journal, CallbacksRunInTheDocumentedOrder) {
         driver.Step();
         EXPECT_EQ(lines, (Lines{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
         lines.clear();
-        driver.runtime().SetPaused(true);
-        driver.runtime().SetFocused(false);
+        driver.host().SetPaused(true);
+        driver.host().SetFocused(false);
         node->SetActive(false);
         node->SetActive(true);
         EXPECT_EQ(lines, (Lines{"r.Pause", "r.Blur", "r.OnDisable", "r.OnEnable"}));

@@ -17,6 +17,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
+#include "engine/host/HostAccess.h"
 #include "engine/testing/FrameDriver.h"
 
 namespace {
@@ -152,12 +153,11 @@ TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
     int hooks = 0;
     std::vector<Subscription> subscriptions;
     for (size_t phase = 0; phase < kFramePhaseCount; ++phase)
-        subscriptions.push_back(driver.runtime().OnPhase(FramePhase(phase)).Subscribe([&hooks] { ++hooks; }));
+        subscriptions.push_back(driver.host().OnPhase(FramePhase(phase)).Subscribe([&hooks] { ++hooks; }));
     Event<int> gameEvent;
     int heard = 0;
     auto listener = gameEvent.Subscribe([&heard](int v) { heard += v; });
-    auto raiser =
-        driver.runtime().OnPhase(FramePhase::Update).Subscribe([&gameEvent] { gameEvent.Invoke(1); });
+    auto raiser = driver.host().OnPhase(FramePhase::Update).Subscribe([&gameEvent] { gameEvent.Invoke(1); });
     driver.Step(3);  // starts, first steps, the first growth of the lists
 
     const int updatesBefore = busy->updates;
@@ -219,7 +219,7 @@ TEST(IdleFrameTest, AThousandComponentsThatDidNotAskForUpdatesCostAFrameNothing)
 TEST(IdleFrameTest, TheCounterSeesAnAllocationInAFrame) {
     // The check above means something only if a frame's allocation is counted.
     Testing::FrameDriver driver;
-    auto allocating = driver.runtime().OnPhase(FramePhase::EndOfFrame).Subscribe([] {
+    auto allocating = driver.host().OnPhase(FramePhase::EndOfFrame).Subscribe([] {
         // Through a volatile, so that the compiler cannot drop the pair.
         int* volatile p = new int(1);
         delete p;
