@@ -122,7 +122,9 @@ float TimerService::TimerEventRequest::progressionPercent() const {
 
 // ---- TimerService -----------------------------------------------------------
 
-TimerService::TimerService() : _pass(std::make_unique<PassReference>()) {}
+TimerService::TimerService() : _pass(std::make_unique<PassReference>()) {
+    SetUpdateEnabled(true);
+}
 
 TimerService::~TimerService() {
     // A clock found (and so queued for the game reset) after the last reset

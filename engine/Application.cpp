@@ -77,7 +77,7 @@ std::thread::id Application::mainThread() {
 bool Application::onMainThread() {
     return engineThread.load() == std::this_thread::get_id();
 }
-void SetMainThread(std::thread::id id) {
+void Application::SetMainThread(std::thread::id id) {
     engineThread.store(id);
 }
 

@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class Runtime;
+
 enum class RuntimePlatform {
     Android,
     IPhonePlayer,
@@ -48,19 +50,21 @@ public:
     // A hook that every runtime runs once, right after its first scene has loaded.
     // Hooks are process-wide and run in registration order.
     static void AddAfterFirstSceneLoadHook(std::function<void()> hook);
-    static void RunAfterFirstSceneLoadHooks();
     // A hook that every runtime runs as it starts (whether or not it ever loads a
     // scene), and one that it runs as it quits, first thing after `quitting`, so
     // that threads waiting on the main thread are let go before any component's
     // OnApplicationQuit may wait for them. Process-wide, in registration order.
     static void AddRuntimeStartHook(std::function<void()> hook);
     static void AddRuntimeQuitHook(std::function<void()> hook);
+
+private:
+    // The runtime runs the hooks, and records its thread as it starts.
+    friend class Runtime;
+    static void RunAfterFirstSceneLoadHooks();
     static void RunRuntimeStartHooks();
     static void RunRuntimeQuitHooks();
+    static void SetMainThread(std::thread::id id);
 };
-
-// Records the engine's main thread; the runtime calls it when it starts.
-void SetMainThread(std::thread::id id);
 
 namespace Detail {
 // In DEV builds (MOORFIELD_ENGINE_CHECKS), stops the program with a message when

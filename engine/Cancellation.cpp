@@ -112,7 +112,7 @@ CancellationToken GetCancellationTokenOnDestroy(Component* component) {
 }
 
 CancellationToken ApplicationExitToken() {
-    return Runtime::Require().exitCancellation().Token();
+    return Runtime::Require().exitCancellation_->Token();
 }
 
 }  // namespace Engine

@@ -10,8 +10,10 @@
 //   Start       once, before the component's first Update (at the start of the next
 //               update phase; components added during an update phase start in the
 //               following frame);
-//   Update      every frame, while active and enabled;
-//   LateUpdate  every frame, after every Update and the routines of that frame;
+//   Update      every frame, while active and enabled, for a component that asked
+//               for it (SetUpdateEnabled);
+//   LateUpdate  every frame, after every Update and the routines of that frame, for
+//               a component that asked for it (SetLateUpdateEnabled);
 //   OnDisable   when it stops being active and enabled, and before OnDestroy;
 //   OnDestroy   once, at the end of the frame in which Destroy was called (only for
 //               components that had their Awake).
@@ -19,9 +21,22 @@
 // whose node is active, when the host reports them. A callback that throws is
 // logged as an exception with the component as context; the others still run.
 //
+// Update and LateUpdate are opt-in: the frame walks only the components that
+// asked, so hundreds of idle components cost it nothing. A component asks with
+// SetUpdateEnabled(true) / SetLateUpdateEnabled(true) from its constructor,
+// Awake, OnEnable, Start or any later callback, and may stop asking at any time;
+// the change takes effect when the next Update (LateUpdate) walk begins, so a
+// walk in progress neither skips nor repeats anyone. Members are walked in
+// creation order. A component that overrides Update (LateUpdate) and never says
+// either way, by the end of its Start, is logged as an error once per class in
+// DEV builds: its override would never run. A component that means to start
+// idle says SetUpdateEnabled(false).
+//
 // Threading: main thread only.
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -30,6 +45,9 @@ namespace Engine {
 
 class Node;
 class Runtime;
+namespace Detail {
+class UpdateList;
+}  // namespace Detail
 
 class Component : public Object {
 public:
@@ -54,7 +72,21 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
+    // Notes which per-frame callbacks T declares, for the check of a forgotten
+    // opt-in. The engine's creators call it (AddComponent<T>, the document
+    // factory); calling it again is harmless.
+    template <class T>
+    static void NoteDeclaredCallbacks(T& component) {
+        Component& base = component;
+        base.declaresUpdate_ = DeclaresUpdate<T>();
+        base.declaresLateUpdate_ = DeclaresLateUpdate<T>();
+    }
+
 protected:
+    // Asks for (or stops asking for) Update / LateUpdate every frame; see the top.
+    void SetUpdateEnabled(bool on);
+    void SetLateUpdateEnabled(bool on);
+
     // Lifecycle callbacks; see the order above. Only the engine calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -71,12 +103,51 @@ private:
     friend class Node;
     friend class Runtime;
     friend class Detail::RoutineScheduler;
+    friend class Detail::UpdateList;
+
+    // Whether T (or a base between it and Component) overrides the callback: a
+    // pointer to it that names Component is the engine's own; one that names
+    // another class, or one out of reach (an override declared private or
+    // protected), is the class's own.
+    template <class T>
+    static constexpr bool DeclaresUpdate() {
+        if constexpr (requires { &T::Update; })
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool DeclaresLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; })
+            return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+
+    // One per-frame callback: what the component asked for, and where the
+    // runtime's list of it stands.
+    struct FrameSlot {
+        bool wanted : 1 = false;
+        bool asked : 1 = false;   // SetUpdateEnabled was called at all, either way
+        bool listed : 1 = false;  // a member of the runtime's list
+        bool queued : 1 = false;  // a change is queued with the list
+    };
+    void SetFrameCallback(FrameSlot& slot, bool on, const char* call);
+    // After Start: a callback the class overrides and never asked about.
+    void CheckOptIns();
+
     Node* node_ = nullptr;
+    uint64_t serial_ = 0;  // creation order, given at registration
     int routineCount_ = 0;
+    FrameSlot update_;
+    FrameSlot lateUpdate_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool startQueued_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
+    bool declaresUpdate_ = false;
+    bool declaresLateUpdate_ = false;
 };
 
 }  // namespace Engine

@@ -514,7 +514,13 @@ void Fields::Register(std::string name, std::vector<FieldDescription> fields) {
         info.baseName = Detail::TypeNameOf(typeid(Base));
     }
     info.fields = std::move(fields);
-    info.create = [] { return std::unique_ptr<Record>(new T()); };
+    info.create = [] {
+        std::unique_ptr<T> record(new T());
+        // A component notes which per-frame callbacks its class declares.
+        if constexpr (requires { T::NoteDeclaredCallbacks(*record); })
+            T::NoteDeclaredCallbacks(*record);
+        return std::unique_ptr<Record>(std::move(record));
+    };
     Add(std::move(info));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/host/HostAccess.h"
 
 namespace Engine {
 namespace {
@@ -31,7 +32,7 @@ struct FixedStepClock {
         runtime = &current;
         fixedDeltaTime = FixedStep::kDefaultFixedDeltaTime;
         accumulated = 0;
-        stepHook = current.OnPhase(FramePhase::FixedStep).Subscribe([this] { RunFrame(); });
+        stepHook = HostAccess(current).OnPhase(FramePhase::FixedStep).Subscribe([this] { RunFrame(); });
         quitHook = current.quitting().Subscribe([this] {
             runtime = nullptr;
             stepHook.Reset();

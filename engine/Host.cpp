@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/host/HostAccess.h"
 
 namespace Engine {
 
@@ -71,11 +72,13 @@ int RealtimeHost::Run(const HostConfig& config) {
     }
     int result = 0;
     {
-        Runtime runtime(config.runtime);
+        const std::unique_ptr<Runtime> owned = HostAccess::CreateRuntime(config.runtime);
+        Runtime& runtime = *owned;
+        HostAccess host(runtime);
         const auto start = Clock::now();
         auto last = start;
         double virtualNow = 0;
-        runtime.LoadSceneNow(config.firstScene);
+        host.LoadSceneNow(config.firstScene);
         while (!runtime.hasQuit()) {
             const int fps = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate : 60;
             double delta = 0;
@@ -98,11 +101,11 @@ int RealtimeHost::Run(const HostConfig& config) {
                 sinceStart = std::chrono::duration<double>(now - start).count();
                 last = now;
             }
-            runtime.Frame(delta, sinceStart);
+            host.Frame(delta, sinceStart);
             if (config.maxSeconds > 0 && sinceStart >= config.maxSeconds)
                 runtime.RequestQuit();
             if (runtime.quitRequested())
-                runtime.QuitNow();
+                host.QuitNow();
         }
     }
     if (wall)

@@ -95,6 +95,7 @@ T* Node::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "T must derive from Engine::Component");
     auto component = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = component.get();
+    Component::NoteDeclaredCallbacks(*raw);
     Attach(std::move(component));
     return raw;
 }

@@ -13,6 +13,14 @@ bool RoutineHandle::IsDone() const {
     return !state_ || state_->done;
 }
 
+bool EventWait::fired() const {
+    return state_ && state_->outcome.load(std::memory_order_acquire) == Detail::EventWaitState::Fired;
+}
+
+bool EventWait::timedOut() const {
+    return state_ && state_->outcome.load(std::memory_order_acquire) == Detail::EventWaitState::TimedOut;
+}
+
 bool Routine::MoveNext() {
     if (!handle_ || handle_.done())
         return false;
@@ -73,6 +81,7 @@ void RoutineScheduler::End(RoutineState& state) {
         return;
     }
     state.done = true;
+    DropEventWait(state);
     state.wait = nullptr;
     if (Component* owner = state.owner.Get())
         owner->routineCount_--;
@@ -114,36 +123,66 @@ void RoutineScheduler::ArmWait(RoutineState& state, const Now& now) {
         state.resumeAt = now.time + s->seconds;
     else if (const auto* r = std::get_if<WaitForSecondsRealtime>(state.wait))
         state.resumeAt = now.realtime + r->seconds;
+    else if (const auto* e = std::get_if<EventWait>(state.wait); e && e->state_)
+        state.resumeAt = (e->state_->realtime ? now.realtime : now.time) + e->state_->timeout;
+}
+
+void RoutineScheduler::DropEventWait(RoutineState& state) {
+    if (!state.wait)
+        return;
+    if (const auto* e = std::get_if<EventWait>(state.wait); e && e->state_)
+        e->state_->subscription.Reset();
+}
+
+bool RoutineScheduler::EventWaitIsOver(RoutineState& state, const Now& now) {
+    EventWaitState* wait = std::get<EventWait>(*state.wait).state_.get();
+    if (!wait)
+        return true;
+    using Outcome = EventWaitState::Outcome;
+    uint8_t outcome = wait->outcome.load(std::memory_order_acquire);
+    if (outcome == Outcome::Waiting && wait->hasTimeout &&
+        (wait->realtime ? now.realtime : now.time) >= state.resumeAt - kTimeEpsilon)
+        if (wait->outcome.compare_exchange_strong(outcome, Outcome::TimedOut, std::memory_order_acq_rel))
+            outcome = Outcome::TimedOut;
+    switch (outcome) {
+        case Outcome::Fired:
+        case Outcome::TimedOut:
+            wait->subscription.Reset();
+            return true;
+        case Outcome::Failed:
+            wait->subscription.Reset();
+            std::rethrow_exception(wait->error);
+        default:
+            return false;  // still waiting, or a predicate's throw being written down
+    }
 }
 
 bool RoutineScheduler::WaitIsOver(RoutineState& state, const Now& now) {
     if (now.frame <= state.yieldFrame)
         return false;
     const Wait& wait = *state.wait;
-    switch (wait.index()) {
-        case 0:
-            return true;
-        case 1:
-            return now.time >= state.resumeAt - kTimeEpsilon;
-        case 2:
-            return now.realtime >= state.resumeAt - kTimeEpsilon;
-        case 3: {
-            const auto& condition = std::get<WaitForCondition>(wait).condition;
-            return !condition || condition();
-        }
-        case 4:
-            return std::get<RoutineHandle>(wait).IsDone();
-        case 6: {
-            const auto& op = std::get<std::shared_ptr<const AsyncOperation>>(wait);
-            return !op || op->isDone();
-        }
-        default:
-            return true;
-    }
+    if (std::holds_alternative<WaitForNextFrame>(wait))
+        return true;
+    if (std::holds_alternative<WaitForSeconds>(wait))
+        return now.time >= state.resumeAt - kTimeEpsilon;
+    if (std::holds_alternative<WaitForSecondsRealtime>(wait))
+        return now.realtime >= state.resumeAt - kTimeEpsilon;
+    if (const auto* condition = std::get_if<WaitForCondition>(&wait))
+        return !condition->condition || condition->condition();
+    if (const auto* handle = std::get_if<RoutineHandle>(&wait))
+        return handle->IsDone();
+    if (const auto* op = std::get_if<std::shared_ptr<const AsyncOperation>>(&wait))
+        return !*op || (*op)->isDone();
+    if (std::holds_alternative<EventWait>(wait))
+        return EventWaitIsOver(state, now);
+    return true;
 }
 
 void RoutineScheduler::Advance(RoutineState& state) {
     const Now now = ReadNow();
+    // The wait is over; the step about to run may end the routine that holds it.
+    DropEventWait(state);
+    state.wait = nullptr;
     state.stepping = true;
     for (;;) {
         Routine* routine = state.nested.empty() ? &state.routine : state.nested.back().get();

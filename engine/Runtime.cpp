@@ -27,7 +27,7 @@ Runtime::Runtime(RuntimeConfig config)
     if (current_)
         throw std::logic_error("Engine::Runtime: another runtime is already running");
     current_ = this;
-    SetMainThread(mainThread_);
+    Application::SetMainThread(mainThread_);
     Application::RunRuntimeStartHooks();
 }
 
@@ -87,6 +87,13 @@ const char* FramePhaseName(FramePhase phase) {
 void Runtime::Frame(double realDelta, double realNow) {
     if (hasQuit_)
         return;
+    if (inFrame_)
+        throw std::logic_error("Engine::Runtime: a frame was started from inside a frame");
+    inFrame_ = true;
+    struct Leave {
+        bool& inFrame;
+        ~Leave() { inFrame = false; }
+    } leave{inFrame_};
     time_.frameCount++;
     time_.unscaledDeltaTime = realDelta;
     time_.deltaTime = realDelta * time_.timeScale;
@@ -111,22 +118,20 @@ void Runtime::RunPhase(FramePhase phase) {
             break;  // hooks only
         case FramePhase::Update:
             RunStarts();
-            for (size_t i = 0; i < components_.size(); ++i) {
-                Component* c = components_[i];
+            updates_.Walk([this](Component* c) {
                 if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
                     Call(c, "Update", [c] { c->Update(); });
-            }
+            });
             break;
         case FramePhase::RoutinesAndTasks:
             routines_->Step();
             async_->Step();
             break;
         case FramePhase::LateUpdate:
-            for (size_t i = 0; i < components_.size(); ++i) {
-                Component* c = components_[i];
+            lateUpdates_.Walk([this](Component* c) {
                 if (c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled())
                     Call(c, "LateUpdate", [c] { c->LateUpdate(); });
-            }
+            });
             break;
         case FramePhase::Destroys:
             ProcessDestroys();
@@ -143,25 +148,37 @@ void Runtime::RunPhase(FramePhase phase) {
 }
 
 void Runtime::RunStarts() {
-    std::vector<Component*> waiting;
-    bool progressed = true;
-    while (progressed) {
-        progressed = false;
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
-            if (c->IsDestroyRequested() || c->started_)
+    // A Start may add components that start in this same phase: repeat until
+    // none waits. The two lists trade places so neither lets go of its memory.
+    while (!pendingStart_.empty()) {
+        startBatch_.swap(pendingStart_);
+        for (size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i];
+            if (!c)
                 continue;
-            if (!c->isActiveAndEnabled()) {
-                waiting.push_back(c);
+            c->startQueued_ = false;
+            // One that is not active and enabled now comes back with its OnEnable.
+            if (c->started_ || c->IsDestroyRequested() || !c->isActiveAndEnabled())
                 continue;
-            }
             c->started_ = true;
-            progressed = true;
             Call(c, "Start", [c] { c->Start(); });
+            if (c->IsAlive())
+                c->CheckOptIns();
         }
+        startBatch_.clear();
     }
-    pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+}
+
+void Runtime::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_)
+        return;
+    c->startQueued_ = true;
+    // Start runs in creation order; a newcomer has the highest serial.
+    auto at = pendingStart_.end();
+    if (!pendingStart_.empty() && pendingStart_.back()->serial_ > c->serial_)
+        at = std::lower_bound(pendingStart_.begin(), pendingStart_.end(), c->serial_,
+                              [](const Component* a, uint64_t serial) { return a->serial_ < serial; });
+    pendingStart_.insert(at, c);
 }
 
 Node* Runtime::AddRoot(std::unique_ptr<Node> node) {
@@ -181,8 +198,12 @@ std::unique_ptr<Node> Runtime::TakeRoot(Node* node) {
 }
 
 void Runtime::Register(Component* component) {
+    component->serial_ = ++lastSerial_;
     components_.push_back(component);
-    pendingStart_.push_back(component);
+    QueueStart(component);
+    // What the constructor asked for.
+    updates_.Request(component);
+    lateUpdates_.Request(component);
 }
 
 void Runtime::RefreshComponent(Component* c) {
@@ -197,6 +218,7 @@ void Runtime::RefreshComponent(Component* c) {
         c->awoken_ && c->node_->activeInHierarchy() && c->enabled_ && !c->IsDestroyRequested();
     if (shouldBeEnabled && !c->enableDelivered_) {
         c->enableDelivered_ = true;
+        QueueStart(c);
         Call(c, "OnEnable", [c] { c->OnEnable(); });
     } else if (!shouldBeEnabled && c->enableDelivered_) {
         c->enableDelivered_ = false;
@@ -252,6 +274,12 @@ void Runtime::TearDownComponent(Component* c) {
     }
     if (c->awoken_)
         Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+    Bury(c);
+}
+
+void Runtime::Bury(Component* c) {
+    updates_.Forget(c);
+    lateUpdates_.Forget(c);
     c->MarkDead();
 }
 
@@ -282,7 +310,7 @@ void Runtime::TearDownSubtree(Node* node) {
     for (Component* c : all) {
         if (c->awoken_)
             Call(c, "OnDestroy", [c] { c->OnDestroy(); });
-        c->MarkDead();
+        Bury(c);
     }
     for (Node* n : nodes)
         n->MarkDead();
@@ -293,6 +321,10 @@ void Runtime::RemoveDeadComponents() {
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                         pendingStart_.end());
+    // A batch being started is being walked: its dead leave empty slots.
+    for (Component*& c : startBatch_)
+        if (c && dead(c))
+            c = nullptr;
 }
 
 void Runtime::DestroyNow(Object* object) {

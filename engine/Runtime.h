@@ -2,8 +2,10 @@
 // Engine::Runtime: one running game — its scene nodes, components, frame clock,
 // scenes, folders and preferences. Exactly one runtime is current at a time; a
 // host (the real-time host of the programs, or Testing::FrameDriver) creates it,
-// drives its frames and tears it down. Game code reaches it through the static
-// fronts (Application, Time, SceneManager, Prefs) rather than directly.
+// drives its frames and tears it down, all through Engine::HostAccess
+// (engine/host/HostAccess.h), which game code may not include. What is public
+// here is what the game may read or ask for; game code reaches it through the
+// static fronts (Application, Time, SceneManager, Prefs) rather than directly.
 //
 // One frame runs these phases (FramePhase), always in this order:
 //   PostedWork        awaitable tasks that switched to the main thread resume;
@@ -12,21 +14,25 @@
 //   WebCompletion     finished web requests publish their results
 //                     (engine/WebRequest.h);
 //   Update            Start for every component waiting for it (repeated until
-//                     none waits), then Update of every active, enabled component,
-//                     in creation order;
+//                     none waits), then Update of every active, enabled component
+//                     that asked for it (Component::SetUpdateEnabled), in creation
+//                     order;
 //   RoutinesAndTasks  routines (engine/Routine.h), then awaitable tasks
 //                     (engine/Async.h);
-//   LateUpdate        LateUpdate of every active, enabled component;
+//   LateUpdate        LateUpdate of every active, enabled component that asked for
+//                     it (Component::SetLateUpdateEnabled), in creation order;
 //   EndOfFrame        nothing of the engine's own: what must run once the frame's
 //                     game code is done;
 //   Destroys          the deferred destroys;
 //   SceneLoad         a requested scene load;
 // then a requested quit. Each phase runs the engine's own work first, then the
-// hooks subscribed to it (OnPhase) in subscription order. The order of the phases
+// hooks subscribed to it (HostAccess::OnPhase) in subscription order. The order of the phases
 // is this list, never the order in which pieces first subscribed.
 //
 // An idle frame (no component, routine, task or hook added, removed or finished)
-// allocates nothing.
+// allocates nothing, and components that asked for no per-frame callback cost
+// it nothing: the frame walks only the lists of those that asked, and the
+// components waiting for their Start.
 //
 // Threading: main thread only, except `RequestQuit`, which any thread may call.
 
@@ -41,12 +47,15 @@
 
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "engine/UpdateList.h"
 
 namespace Engine {
 
 class PrefsStore;
+class CancellationToken;
 class CancellationTokenSource;
 class FrameWait;
+class HostAccess;
 namespace Detail {
 class RoutineScheduler;
 class AsyncScheduler;
@@ -85,7 +94,7 @@ const char* FramePhaseName(FramePhase phase);
 
 class Runtime {
 public:
-    explicit Runtime(RuntimeConfig config);
+    // Quits first (see HostAccess::QuitNow).
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -94,36 +103,23 @@ public:
     static Runtime* current() { return current_; }
     static Runtime& Require();
 
-    // Runs one frame whose real duration was `realDelta` seconds; `realNow` is the
-    // real time since start-up at the frame's beginning.
-    void Frame(double realDelta, double realNow);
-
-    // Loads a scene at once (the host's first scene) or at the end of this frame.
-    void LoadSceneNow(const std::string& name);
+    // Loads a scene at the end of this frame.
     void RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
     const std::string& activeSceneName() const { return activeScene_; }
 
+    // Quits at the end of this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool hasQuit() const { return hasQuit_; }
-    // Runs the quit sequence now: quitting, OnApplicationQuit, every node destroyed,
-    // preferences saved. Safe to call twice.
-    void QuitNow();
 
-    void SetPaused(bool paused);
-    void SetFocused(bool focused);
     bool paused() const { return paused_; }
     bool focused() const { return focused_; }
 
-    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
     const RuntimeConfig& config() const { return config_; }
     PrefsStore& prefs();
-    // Cancelled when the application quits.
-    CancellationTokenSource& exitCancellation() { return *exitCancellation_; }
     std::thread::id mainThread() const { return mainThread_; }
 
-    // The hooks run at the end of a phase, after the engine's own work of it.
-    Subscribable<>& OnPhase(FramePhase phase) { return phaseHooks_[size_t(phase)]; }
     // Raised once when the application quits, before OnApplicationQuit.
     Subscribable<>& quitting() { return quitting_; }
     // Raised after a scene has been built, with its name.
@@ -132,6 +128,18 @@ public:
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
 
 private:
+    // The host's part (engine/host/HostAccess.h).
+    friend class HostAccess;
+    explicit Runtime(RuntimeConfig config);
+    void Frame(double realDelta, double realNow);
+    void LoadSceneNow(const std::string& name);
+    void QuitNow();
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+    // The token cancelled when the application quits, for ApplicationExitToken.
+    friend CancellationToken ApplicationExitToken();
+
     // Scene-graph bookkeeping, for Node and Component only.
     friend class Node;
     friend class Component;
@@ -142,6 +150,10 @@ private:
     void RequestDestroy(Object* object);
     void RefreshActivation(Node* node);
     void RefreshComponent(Component* component);
+    void QueueStart(Component* component);
+    Detail::UpdateList& FrameList(Detail::UpdateList::Kind kind) {
+        return kind == Detail::UpdateList::Kind::Update ? updates_ : lateUpdates_;
+    }
     Detail::RoutineScheduler& routines() { return *routines_; }
     Detail::AsyncScheduler& async() { return *async_; }
 
@@ -152,6 +164,8 @@ private:
     void DestroyNow(Object* object);
     void TearDownSubtree(Node* node);
     void TearDownComponent(Component* component);
+    // The last step of a component's teardown, after its last callback.
+    void Bury(Component* component);
     void RemoveDeadComponents();
     template <class F>
     void Call(Component* component, const char* callback, F&& f);
@@ -166,8 +180,15 @@ private:
     Event<> quitting_;
     Event<const std::string&> sceneLoaded_;
     std::vector<std::unique_ptr<Node>> roots_;
+    // Every component, in creation order (the application callbacks go to all).
     std::vector<Component*> components_;
+    uint64_t lastSerial_ = 0;
+    // Components that may start at the next update phase, in creation order; one
+    // that is not active and enabled by then leaves it until its next OnEnable.
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the batch being started; null: died meanwhile
+    Detail::UpdateList updates_{Detail::UpdateList::Kind::Update};
+    Detail::UpdateList lateUpdates_{Detail::UpdateList::Kind::LateUpdate};
     std::vector<Ref<Object>> destroyRefs_;
     std::string activeScene_;
     std::string pendingScene_;
@@ -176,7 +197,7 @@ private:
     bool hasQuit_ = false;
     bool paused_ = false;
     bool focused_ = true;
-    bool deadComponents_ = false;
+    bool inFrame_ = false;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Detail::RoutineScheduler> routines_;
     std::unique_ptr<Detail::AsyncScheduler> async_;

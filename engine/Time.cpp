@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Runtime.h"
+#include "engine/host/HostAccess.h"
 
 namespace Engine {
 
@@ -28,13 +29,13 @@ double Time::timeScale() {
     return Runtime::Require().time().timeScale;
 }
 void Time::SetTimeScale(double scale) {
-    Runtime::Require().time().timeScale = std::max(0.0, scale);
+    HostAccess::Current().time().timeScale = std::max(0.0, scale);
 }
 int Time::targetFrameRate() {
     return Runtime::Require().time().targetFrameRate;
 }
 void Time::SetTargetFrameRate(int fps) {
-    Runtime::Require().time().targetFrameRate = fps;
+    HostAccess::Current().time().targetFrameRate = fps;
 }
 
 }  // namespace Engine

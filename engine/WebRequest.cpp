@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "engine/host/HostAccess.h"
 
 namespace Engine {
 
@@ -22,7 +23,7 @@ public:
 
     void Awake() override {
         subscription_ =
-            Runtime::Require().OnPhase(FramePhase::WebCompletion).Subscribe([this] { Publish(); });
+            HostAccess::Current().OnPhase(FramePhase::WebCompletion).Subscribe([this] { Publish(); });
     }
     void OnDestroy() override {
         subscription_.Reset();

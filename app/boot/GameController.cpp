@@ -114,6 +114,7 @@ GameController::~GameController() {
 }
 
 void GameController::Awake() {
+    SetLateUpdateEnabled(true);  // runs the queued steps of a reset
     if (!CreationStep())
         return;
     _massRebootTracker = std::make_unique<MassRebootTracker>();
@@ -366,6 +367,7 @@ void GameController::OnUserLoaded() {
         _introSequenceRoutine = StartRoutine(ShowIntroSequence());
     }
     _isGenericStoreLoaded = true;
+    onGenericStoreLoaded.Invoke();
     StartRoutine(WaitForData());
 }
 

@@ -79,6 +79,8 @@ public:
 
     bool HasUserTrackingPermission() const;
     bool isGenericStoreLoaded() const { return _isGenericStoreLoaded; }
+    // Raised once, right after isGenericStoreLoaded becomes true.
+    Engine::Event<> onGenericStoreLoaded;
     bool introSequenceActive() const { return _introSequenceRoutine && !_introSequenceRoutine.IsDone(); }
     bool IsAssetManagerReady() const;
     bool CanShowIntroSequence() const;

@@ -87,6 +87,17 @@ void Preloader::Step(const std::string& text) {
     Engine::Log(Engine::LogType::Log, _bugSnagTag + " " + text);
 }
 
+void Preloader::RaiseBootFlag(bool& flag) {
+    flag = true;
+    _bootFlagRaised.Invoke();
+}
+
+Engine::Wait Preloader::UntilRaised(Engine::Subscribable<>& raised, std::function<bool()> up) {
+    if (up())
+        return Engine::WaitForNextFrame{};
+    return Engine::WaitForEvent(raised, std::move(up));
+}
+
 void Preloader::Awake() {
     SetInstance(this);
     IResettableExtensions::RegisterForReset(&_instanceReset);
@@ -177,11 +188,11 @@ Engine::Routine Preloader::BootRoutine() {
         FeatureSettings::instance().LoadFeatureSettings(
             [this, alive] {
                 if (alive)
-                    _gameFeaturesLoaded = true;
+                    RaiseBootFlag(_gameFeaturesLoaded);
             },
             [this, alive] {
                 if (alive)
-                    _gameFeaturesLoaded = true;
+                    RaiseBootFlag(_gameFeaturesLoaded);
             });
     }
 
@@ -200,6 +211,8 @@ Engine::Routine Preloader::BootRoutine() {
         return c && c->HasUserTrackingPermission();
     };
     Step(tosAccepted() ? "step 6: terms of service accepted" : "step 6: waiting for the terms of service");
+    // Polled: the permission also follows the user record, which the save load
+    // replaces wholesale, and the controller may not be there yet.
     co_yield Engine::WaitForCondition{tosAccepted};
     controller = GameController::instance();
 
@@ -224,21 +237,19 @@ Engine::Routine Preloader::BootRoutine() {
     // 10. The advertising id.
     Step("step 10: advertising id");
     {
-        auto cached = std::make_shared<bool>(false);
-        PlayerID::CacheAdvertisingID([cached](bool) { *cached = true; });
-        bool* done = cached.get();  // the coroutine keeps the owner
-        co_yield Engine::WaitForCondition{[done] { return *done; }};
+        // Made before the request, so an answer given at once counts.
+        auto cached = std::make_shared<Engine::Event<>>();
+        const Engine::EventWait answered = Engine::WaitForEvent(*cached);
+        PlayerID::CacheAdvertisingID([cached](bool) { cached->Invoke(); });
+        co_yield answered;
     }
 
     // 11. A first connectivity result.
     if (!ConnectionTester::isConnected()) {
         Step("step 11: waiting for a connectivity result");
-        auto arrived = std::make_shared<bool>(false);
-        auto subscription =
-            ConnectionTester::OnConnectionStatusUpdate.Subscribe([arrived](bool) { *arrived = true; });
+        const Engine::EventWait arrived = Engine::WaitForEvent(ConnectionTester::OnConnectionStatusUpdate);
         ConnectionTester::StartConnectionPolling();
-        bool* done = arrived.get();
-        co_yield Engine::WaitForCondition{[done] { return *done; }};
+        co_yield arrived;
     }
     Step(std::string("step 11: connected: ") + (ConnectionTester::isConnected() ? "yes" : "no"));
 
@@ -249,7 +260,8 @@ Engine::Routine Preloader::BootRoutine() {
     // 13. Minimum device spec.
     Step("step 13: minimum device spec");
     StartRoutine(CheckDeviceMinimumSpecs());
-    co_yield Engine::WaitForCondition{[this] { return _isCheckDeviceMinimumSpecsDone; }};
+    const Engine::Wait specsChecked = UntilBootFlags([this] { return _isCheckDeviceMinimumSpecsDone; });
+    co_yield specsChecked;
 
     // 14. Server metadata, not waited for.
     if (auto* backend = BackendServiceCallManager::instance()) {
@@ -280,17 +292,19 @@ Engine::Routine Preloader::BootRoutine() {
                     reply["seasonIndex"].is_number_integer())
                     Engine::Prefs::SetInt("SeasonIndex", reply["seasonIndex"].get<int32_t>());
                 if (alive)
-                    _remoteSeasonIndexCheckComplete = true;
+                    RaiseBootFlag(_remoteSeasonIndexCheckComplete);
             },
             [this, alive](const BackendError&) {
                 if (alive)
-                    _remoteSeasonIndexCheckComplete = true;
+                    RaiseBootFlag(_remoteSeasonIndexCheckComplete);
             });
     } else {
         Step("step 15: offline, keeping the cached season index");
-        _remoteSeasonIndexCheckComplete = true;
+        RaiseBootFlag(_remoteSeasonIndexCheckComplete);
     }
-    co_yield Engine::WaitForCondition{[this] { return _remoteSeasonIndexCheckComplete; }};
+    const Engine::Wait seasonIndexChecked =
+        UntilBootFlags([this] { return _remoteSeasonIndexCheckComplete; });
+    co_yield seasonIndexChecked;
 
     // 16. The asset version and the asset chain.
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " Getting AssetVersion");
@@ -321,7 +335,8 @@ Engine::Routine Preloader::BootRoutine() {
     } else {
         StartAssetManager("");
     }
-    co_yield Engine::WaitForCondition{[this] { return _assetManagerComplete; }};
+    const Engine::Wait bundlesLoaded = UntilBootFlags([this] { return _assetManagerComplete; });
+    co_yield bundlesLoaded;
 
     // 17. Assets loaded; content and client must agree.
     controller = GameController::instance();
@@ -334,10 +349,19 @@ Engine::Routine Preloader::BootRoutine() {
 
     // 18. The save store.
     Step("step 18: waiting for the save");
-    co_yield Engine::WaitForCondition{[] {
-        GameController* c = GameController::instance();
-        return c && c->isGenericStoreLoaded();
-    }};
+    {
+        // The controller the terms step waited for is there unless a reset,
+        // which takes this preloader down too, is under way.
+        controller = GameController::instance();
+        const Engine::Wait storeLoaded =
+            controller ? UntilRaised(controller->onGenericStoreLoaded,
+                                     [controller] { return controller->isGenericStoreLoaded(); })
+                       : Engine::Wait(Engine::WaitForCondition{[] {
+                             GameController* c = GameController::instance();
+                             return c && c->isGenericStoreLoaded();
+                         }});
+        co_yield storeLoaded;
+    }
     co_yield nullptr;
 
     // 19. A/B test content, only with both keys from the backend.
@@ -348,7 +372,9 @@ Engine::Routine Preloader::BootRoutine() {
     _abTestsInitialized = true;
 
     // 20. Data load, then the scene.
-    co_yield Engine::WaitForCondition{[this] { return _assetManagerInitialized && _gameFeaturesLoaded; }};
+    const Engine::Wait dataMayLoad =
+        UntilBootFlags([this] { return _assetManagerInitialized && _gameFeaturesLoaded; });
+    co_yield dataMayLoad;
     Step("step 20: loading the game data");
     if (DataManager* data = DataManager::instance())
         _routines.push_back(StartRoutine(data->LoadDataAsync(ServicesStart::BootConditions())));
@@ -386,7 +412,7 @@ void Preloader::RetryInitialisation() {
 }
 
 void Preloader::OnAssetManagerInitialized() {
-    _assetManagerInitialized = true;
+    RaiseBootFlag(_assetManagerInitialized);
     BaseGameController::assetVersion = BootAssets::GetOnlineAssetVersion();
     Step("asset manager ready");
     AssetManagerDownloadSize();
@@ -467,7 +493,7 @@ Engine::Routine Preloader::LoadAssetBundles() {
             Step("bundle loaded: " + name);
     }
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " LoadAssetBundles Done");
-    _assetManagerComplete = true;
+    RaiseBootFlag(_assetManagerComplete);
     SetLoadingBarsFull();
 }
 
@@ -479,7 +505,7 @@ Engine::Routine Preloader::CheckDeviceMinimumSpecs() {
                                                          : std::string();
     const std::string last = Engine::Prefs::GetString("clientVersionOfLastMinimumSpecCheck", "0.0");
     if (!forceRam && !forceGraphics && CompareClientVersions(version, last) <= 0) {
-        _isCheckDeviceMinimumSpecsDone = true;
+        RaiseBootFlag(_isCheckDeviceMinimumSpecsDone);
         co_return;
     }
     Engine::Prefs::SetString("clientVersionOfLastMinimumSpecCheck", version);
@@ -490,7 +516,8 @@ Engine::Routine Preloader::CheckDeviceMinimumSpecs() {
         _insufficientRamDialogBodyFormatted = Engine::FormatComposite(
             _insufficientRamDialogBody, {Engine::FormatArg(MinimumSpecConstants::MINIMUM_RAM_MB)});
         ShowErrorDialog(BootError{ErrorKind::InsufficientMemory, "insufficient memory"});
-        co_yield Engine::WaitForCondition{[this] { return _closedInsufficientRamDialog; }};
+        const Engine::Wait closed = UntilBootFlags([this] { return _closedInsufficientRamDialog; });
+        co_yield closed;
     }
     if (!MinimumSpecUtility::IsSystemGraphicsDeviceSufficient() || forceGraphics) {
         Engine::Prefs::SetInt("forceFailGraphicsDeviceCheck", 0);
@@ -498,28 +525,35 @@ Engine::Routine Preloader::CheckDeviceMinimumSpecs() {
         _insufficientGraphicsDeviceDialogBodyFormatted = Engine::FormatComposite(
             _insufficientGraphicsDeviceDialogBody, {Engine::FormatArg(std::string("3.0"))});
         ShowErrorDialog(BootError{ErrorKind::InsufficientGraphicsDevice, "insufficient graphics device"});
-        co_yield Engine::WaitForCondition{[this] { return _closedInsufficientGraphicsDeviceDialog; }};
+        const Engine::Wait closed =
+            UntilBootFlags([this] { return _closedInsufficientGraphicsDeviceDialog; });
+        co_yield closed;
     }
-    _isCheckDeviceMinimumSpecsDone = true;
+    RaiseBootFlag(_isCheckDeviceMinimumSpecsDone);
 }
 
 Engine::Routine Preloader::LoadGame() {
     DataManager* data = DataManager::instance();
     if (data)
         _routines.push_back(StartRoutine(ServicesStart::Run(data->shared())));
+    // Polled: the data manager raises no event when its texts are in.
     co_yield Engine::WaitForCondition{[] {
         DataManager* d = DataManager::instance();
         return d && d->isLocalizationInitialized();
     }};
     Step("texts ready");
     _routines.push_back(StartRoutine(TipsSequence([this] { return _exitTips; })));
+    // Polled: the asset manager raises no event per bundle (they are in
+    // already, unless one failed to load).
     co_yield Engine::WaitForCondition{
         [this] { return IsBundlesInGeneratorLoaded("prefabs") && BootAssets::IsBundleLoaded("materials"); }};
     Step("loading the scene Main");
     InitializeLoadingBars(0);
-    Engine::SceneManager::LoadScene("Main");
+    const Engine::EventWait mainLoaded = Engine::WaitForEvent(
+        Engine::SceneManager::sceneLoaded(), [](const std::string& scene) { return scene == "Main"; });
     // The scene is built at the end of this frame.
-    co_yield Engine::WaitForCondition{[] { return Engine::SceneManager::activeSceneName() == "Main"; }};
+    Engine::SceneManager::LoadScene("Main");
+    co_yield mainLoaded;
     UpdateLoadingBars(1.0f, "Eating Ravioli...");
     SetLoadingBarsFull();
     StartRoutine(FinishLoad());

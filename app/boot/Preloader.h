@@ -233,10 +233,20 @@ private:
     void RetryInitialisation();
     void OnAssetError(const Moorfield::Services::AssetManagement::AssetError& error);
     void Step(const std::string& text);
+    // Sets one of the boot flags above and tells the boot routine's waits.
+    void RaiseBootFlag(bool& flag);
+    // The wait for `up`, which `raised` announces: the next frame when it holds
+    // already, else the first frame after a raise with it holding, as a test of
+    // `up` every frame would resume.
+    static Engine::Wait UntilRaised(Engine::Subscribable<>& raised, std::function<bool()> up);
+    Engine::Wait UntilBootFlags(std::function<bool()> up) {
+        return UntilRaised(_bootFlagRaised, std::move(up));
+    }
 
     Engine::RoutineHandle _bootRoutine;
     std::vector<Engine::RoutineHandle> _routines;
     bool _firstStatusArrived = false;
+    Engine::Event<> _bootFlagRaised;
     // Ends at OnDestroy: no reply or download callback runs on a torn-down preloader.
     Engine::Lifetime _lifetime;
     // The reset queue's step: forgets the instance.

@@ -176,12 +176,12 @@ void Preloader::ShowIncompatibleAssetDialog(std::function<void()> onClosed) {
 }
 
 void Preloader::CloseInsufficientRamDialog() {
-    _closedInsufficientRamDialog = true;
+    RaiseBootFlag(_closedInsufficientRamDialog);
     SetDialogInactive();
 }
 
 void Preloader::CloseInsufficientGraphicsDeviceDialog() {
-    _closedInsufficientGraphicsDeviceDialog = true;
+    RaiseBootFlag(_closedInsufficientGraphicsDeviceDialog);
     SetDialogInactive();
 }
 

@@ -94,6 +94,7 @@ private:
 
 class TerminalDialog final : public BasicDialog {
 public:
+    TerminalDialog() { SetUpdateEnabled(true); }
     void Initialize(const std::string& title, const std::string& content, const std::string& okText,
                     std::function<void()> onCancel, std::function<void()> onOk, bool hideCancel,
                     bool useRedButton, bool useOkButton) override;

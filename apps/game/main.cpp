@@ -207,6 +207,7 @@ std::string ProgramFolder() {
 // what the design data load brought.
 class StatusLine final : public Engine::Component {
 public:
+    StatusLine() { SetUpdateEnabled(true); }
     bool reachedMain = false;
     bool dataReported = false;
     double bootStartedAt = 0;

@@ -68,6 +68,7 @@ void EngineTween::ClearTweensSameType(const BaseTweenObject& tween) {
 }
 
 void EngineTween::Awake() {
+    SetUpdateEnabled(true);
     _tweens.clear();
     AddTweens();
 }

@@ -20,6 +20,10 @@ namespace Moorfield::Core {
 template <template <class> class Registrations>
 class GlobalUpdateManagerOver : public Engine::FixedUpdateBehaviour, public IGlobalUpdateManager {
 public:
+    GlobalUpdateManagerOver() {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
     void AddToUpdate(IUpdateable* updateable) override { AddChecked(_objectsToUpdate, updateable); }
     void RemoveFromUpdate(IUpdateable* updateable) override { _objectsToUpdate.Remove(updateable); }
     void AddToFixedUpdate(IFixedUpdateable* updateable) override {

@@ -40,6 +40,7 @@ struct MovedPosition {
 
 class UpdatePerformanceTestBehaviour : public Engine::Component, public MovedPosition {
 public:
+    UpdatePerformanceTestBehaviour() { SetUpdateEnabled(true); }
     void Update() override { Move(); }
 };
 class FixedUpdatePerformanceTestBehaviour : public Engine::FixedUpdateBehaviour, public MovedPosition {
@@ -48,6 +49,7 @@ public:
 };
 class LateUpdatePerformanceTestBehaviour : public Engine::Component, public MovedPosition {
 public:
+    LateUpdatePerformanceTestBehaviour() { SetLateUpdateEnabled(true); }
     void LateUpdate() override { Move(); }
 };
 

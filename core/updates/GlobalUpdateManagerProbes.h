@@ -57,6 +57,10 @@ class UpdateObjectTest : public Engine::Component, public IUpdateable, public De
 public:
     IGlobalUpdateManager* _globalUpdateManager = nullptr;
 
+    UpdateObjectTest() {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
     void Subscribe(int32_t minimumCount);
     void Unsubscribe();
 
@@ -71,6 +75,7 @@ class FixedUpdateObjectTest : public Engine::FixedUpdateBehaviour,
 public:
     IGlobalUpdateManager* _globalUpdateManager = nullptr;
 
+    FixedUpdateObjectTest() { SetLateUpdateEnabled(true); }
     void Subscribe(int32_t minimumCount);
     void Unsubscribe();
 
@@ -83,6 +88,7 @@ class LateUpdateObjectTest : public Engine::Component, public ILateUpdateable, p
 public:
     IGlobalUpdateManager* _globalUpdateManager = nullptr;
 
+    LateUpdateObjectTest() { SetLateUpdateEnabled(true); }
     void Subscribe(int32_t minimumCount);
     void Unsubscribe();
 

@@ -8,6 +8,7 @@
 
 #include "engine/Device.h"
 #include "engine/Files.h"
+#include "engine/host/HostAccess.h"
 #include "engine/testing/DeviceReset.h"
 #include "engine/testing/ManualClock.h"
 
@@ -40,7 +41,7 @@ FrameDriver::FrameDriver(FrameDriverOptions options) : options_(std::move(option
     config.persistentDataPath = dataFolder_ + "/persistent";
     config.temporaryCachePath = dataFolder_ + "/temp";
     config.resourcesPath = dataFolder_ + "/resources";
-    runtime_ = std::make_unique<Runtime>(config);
+    runtime_ = HostAccess::CreateRuntime(config);
 }
 
 FrameDriver::~FrameDriver() {
@@ -52,15 +53,19 @@ FrameDriver::~FrameDriver() {
     }
 }
 
+HostAccess FrameDriver::host() {
+    return HostAccess(*runtime_);
+}
+
 void FrameDriver::LoadScene(const std::string& name) {
-    runtime_->LoadSceneNow(name);
+    host().LoadSceneNow(name);
 }
 
 void FrameDriver::StepFrame(double seconds) {
     clock_->Advance(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
     realTime_ += seconds;
-    runtime_->Frame(seconds, realTime_);
+    host().Frame(seconds, realTime_);
 }
 
 void FrameDriver::Step(int frames) {
@@ -75,7 +80,7 @@ void FrameDriver::Advance(double seconds) {
 }
 
 void FrameDriver::Quit() {
-    runtime_->QuitNow();
+    host().QuitNow();
 }
 
 }  // namespace Engine::Testing

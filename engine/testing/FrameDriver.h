@@ -14,6 +14,10 @@
 #include "engine/Runtime.h"
 #include "engine/testing/ManualClock.h"
 
+namespace Engine {
+class HostAccess;
+}  // namespace Engine
+
 namespace Engine::Testing {
 
 struct FrameDriverOptions {
@@ -42,6 +46,9 @@ public:
     void Quit();
 
     Runtime& runtime() { return *runtime_; }
+    // The host's part of the runtime: pause, focus, the clock, the phase hooks
+    // (include engine/host/HostAccess.h to use it).
+    HostAccess host();
     ManualClock& clock() { return *clock_; }
     const std::string& dataFolder() const { return dataFolder_; }
     double realTime() const { return realTime_; }

@@ -17,6 +17,9 @@ namespace {
 
 // Quits once the game's clock has run a quarter of a second.
 class QuitSoon final : public Engine::Component {
+public:
+    QuitSoon() { SetUpdateEnabled(true); }
+
 protected:
     void Update() override {
         if (Engine::Time::realtimeSinceStartup() >= 0.25)

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/host/HostAccess.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
@@ -20,7 +21,10 @@ std::vector<std::string>* journal = nullptr;
 
 class Recorder : public Component {
 public:
-    explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
+    explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -62,8 +66,8 @@ TEST_F(Journal, CallbacksRunInTheDocumentedOrder) {
         driver.Step();
         EXPECT_EQ(lines, (Lines{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
         lines.clear();
-        driver.runtime().SetPaused(true);
-        driver.runtime().SetFocused(false);
+        driver.host().SetPaused(true);
+        driver.host().SetFocused(false);
         node->SetActive(false);
         node->SetActive(true);
         EXPECT_EQ(lines, (Lines{"r.Pause", "r.Blur", "r.OnDisable", "r.OnEnable"}));
@@ -86,6 +90,7 @@ TEST_F(Journal, InactiveNodeDefersAwakeUntilActivated) {
 
 TEST_F(Journal, ComponentAddedDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
+        Spawner() { SetUpdateEnabled(true); }
         void Update() override {
             if (!spawned) {
                 spawned = true;
@@ -105,6 +110,7 @@ TEST_F(Journal, ComponentAddedDuringUpdateStartsNextFrame) {
 
 TEST_F(Journal, DestroyIsDeferredToTheEndOfTheFrame) {
     struct Killer : Component {
+        Killer() { SetUpdateEnabled(true); }
         void Update() override {
             Node::Destroy(victim.Get());
             stillThereAfterDestroy = victim.Get() != nullptr;
@@ -147,6 +153,7 @@ TEST_F(Journal, DestroyingOneComponentLeavesTheNode) {
 
 TEST_F(Journal, ThrowingCallbackIsLoggedAndOthersStillRun) {
     struct Thrower : Component {
+        Thrower() { SetUpdateEnabled(true); }
         void Update() override { throw std::runtime_error("boom"); }
     };
     Engine::Testing::LogCapture log;

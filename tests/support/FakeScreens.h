@@ -18,6 +18,7 @@ namespace Testing {
 
 class FakeBasicDialog final : public BasicDialog {
 public:
+    FakeBasicDialog() { SetUpdateEnabled(true); }
     void Initialize(const std::string& title, const std::string& content, const std::string& okText,
                     std::function<void()> onCancel, std::function<void()> onOk, bool hideCancel,
                     bool useRedButton, bool useOkButton) override {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/Async.h"
 #include "engine/Component.h"
@@ -16,6 +17,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
+#include "engine/host/HostAccess.h"
 #include "engine/testing/FrameDriver.h"
 
 namespace {
@@ -91,13 +93,24 @@ namespace {
 using namespace Engine;
 
 // Something of every kind the frame walks: Update and LateUpdate, a fixed
-// step, a routine and an awaitable task that wait, hooks on the phases.
+// step, routines that wait (on time, on an event) and an awaitable task, hooks
+// on the phases.
 class Busy final : public FixedUpdateBehaviour {
 public:
+    Busy() {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
     int updates = 0, lateUpdates = 0, fixedUpdates = 0, routineSteps = 0;
 
+    Event<> never;
+    int eventSteps = 0;
+
 protected:
-    void Start() override { StartRoutine(Waiting()); }
+    void Start() override {
+        StartRoutine(Waiting());
+        StartRoutine(WaitingForAnEvent());
+    }
     void Update() override { ++updates; }
     void LateUpdate() override { ++lateUpdates; }
     void FixedUpdate() override { ++fixedUpdates; }
@@ -108,6 +121,11 @@ private:
             ++routineSteps;
             co_yield WaitForSeconds{1000};
         }
+    }
+    Routine WaitingForAnEvent() {
+        ++eventSteps;
+        co_yield WaitForEvent(never, WaitForSeconds{1000});
+        ++eventSteps;
     }
 };
 
@@ -135,12 +153,11 @@ TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
     int hooks = 0;
     std::vector<Subscription> subscriptions;
     for (size_t phase = 0; phase < kFramePhaseCount; ++phase)
-        subscriptions.push_back(driver.runtime().OnPhase(FramePhase(phase)).Subscribe([&hooks] { ++hooks; }));
+        subscriptions.push_back(driver.host().OnPhase(FramePhase(phase)).Subscribe([&hooks] { ++hooks; }));
     Event<int> gameEvent;
     int heard = 0;
     auto listener = gameEvent.Subscribe([&heard](int v) { heard += v; });
-    auto raiser =
-        driver.runtime().OnPhase(FramePhase::Update).Subscribe([&gameEvent] { gameEvent.Invoke(1); });
+    auto raiser = driver.host().OnPhase(FramePhase::Update).Subscribe([&gameEvent] { gameEvent.Invoke(1); });
     driver.Step(3);  // starts, first steps, the first growth of the lists
 
     const int updatesBefore = busy->updates;
@@ -150,15 +167,59 @@ TEST(IdleFrameTest, AnIdleFrameAllocatesNothing) {
     EXPECT_GT(busy->lateUpdates, 120);
     EXPECT_GT(busy->fixedUpdates, 100);
     EXPECT_EQ(busy->routineSteps, 1);
+    EXPECT_EQ(busy->eventSteps, 1);
     EXPECT_EQ(resumed, 0);
     EXPECT_EQ(hooks, 123 * int(kFramePhaseCount));
     EXPECT_EQ(heard, 123);
 }
 
+namespace {
+
+// A widget that could update but has nothing to do: it says it starts idle.
+class IdleWidget final : public Component {
+public:
+    IdleWidget() {
+        SetUpdateEnabled(false);
+        SetLateUpdateEnabled(false);
+    }
+    void Ask() {
+        SetUpdateEnabled(true);
+        SetLateUpdateEnabled(true);
+    }
+    static inline long calls = 0;
+
+protected:
+    void Update() override { ++calls; }
+    void LateUpdate() override { ++calls; }
+};
+
+}  // namespace
+
+TEST(IdleFrameTest, AThousandComponentsThatDidNotAskForUpdatesCostAFrameNothing) {
+    Testing::FrameDriver driver;
+    Node* screen = Node::Create("screen");
+    std::vector<IdleWidget*> widgets;
+    for (int i = 0; i < 1000; ++i)
+        widgets.push_back(Node::Create("widget", screen)->AddComponent<IdleWidget>());
+    driver.Step(2);  // their starts
+    IdleWidget::calls = 0;
+    EXPECT_EQ(CountAllocations(driver, 120), 0);
+    EXPECT_EQ(IdleWidget::calls, 0);
+
+    // The same widgets asking are called twice a frame: the zero above is the
+    // walk leaving them out, not a frame that calls nobody.
+    for (IdleWidget* widget : widgets)
+        widget->Ask();
+    driver.Step();
+    IdleWidget::calls = 0;
+    EXPECT_EQ(CountAllocations(driver, 10), 0);
+    EXPECT_EQ(IdleWidget::calls, 2 * 1000 * 10);
+}
+
 TEST(IdleFrameTest, TheCounterSeesAnAllocationInAFrame) {
     // The check above means something only if a frame's allocation is counted.
     Testing::FrameDriver driver;
-    auto allocating = driver.runtime().OnPhase(FramePhase::EndOfFrame).Subscribe([] {
+    auto allocating = driver.host().OnPhase(FramePhase::EndOfFrame).Subscribe([] {
         // Through a volatile, so that the compiler cannot drop the pair.
         int* volatile p = new int(1);
         delete p;
