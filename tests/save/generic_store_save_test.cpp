@@ -95,11 +95,11 @@ TEST_F(GenericStoreSaveTest, TheSaveStampsTheActiveTimeOfThePlayersContentMode) 
          {Case{UserDataContent::Permanent, true, false}, Case{UserDataContent::TimeLimitedEvent, false, true},
           Case{UserDataContent::Both, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        const std::shared_ptr<UserData> record = controller.user->userData();
+        const std::shared_ptr<UserData> record = user->userData();
         record->SetLastPermanentProgressActiveTime(never);
         record->SetLastEventProgressActiveTime(never);
         userDataService.content = c.mode;
-        const Engine::DateTime now = UnixTimerService::SafeNow(true);
+        const Engine::DateTime now = stamp;
         ASSERT_FALSE(SaveAndWait().error);
         EXPECT_EQ(record->GetProperty<Engine::DateTime>(never, "lastPermanentProgressActiveTime"),
                   c.permanent ? now : never);
