@@ -86,7 +86,7 @@ void Business::Build(bool payInitialCost, bool debugTools) {
                 UserDataCurrency::Cash, cost, true, "Build Business",
                 _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string());
         else if (!debugTools) {
-            if (service == nullptr)
+            if (wallet == nullptr)
                 LOG_ERROR_ONCE("#Business# no player service: a paid build is refused");
             return;
         }

@@ -212,7 +212,13 @@ TEST_F(AbstractBusinessTest, PurchasesWithoutThePlayerServiceAreRefusedWithOneEr
     business->SetCardUpgradeLevel(1);
     user.SetCash(1000);
     Moorfield::Core::LogOnceSite::RearmAll();
-    UserDataService::SetInstance(nullptr);
+    // No player service: every port the businesses ask is empty.
+    Wallet::SetInstance(nullptr);
+    PlayerCards::SetInstance(nullptr);
+    GoalCounters::SetInstance(nullptr);
+    PlayerBusinesses::SetInstance(nullptr);
+    CostTables::SetInstance(nullptr);
+    PlayerCollection::SetInstance(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.purchase(*business);
@@ -220,7 +226,12 @@ TEST_F(AbstractBusinessTest, PurchasesWithoutThePlayerServiceAreRefusedWithOneEr
         EXPECT_TRUE(c.unchanged(*business));
         EXPECT_EQ(CountLogs(logs, "#Business# no player service: " + c.error), 1u);
     }
-    UserDataService::SetInstance(&user);
+    Wallet::SetInstance(&user);
+    PlayerCards::SetInstance(&user);
+    GoalCounters::SetInstance(&user);
+    PlayerBusinesses::SetInstance(&user);
+    CostTables::SetInstance(&user);
+    PlayerCollection::SetInstance(&user);
     EXPECT_TRUE(user.currencyCalls.empty());
     EXPECT_EQ(user.goalBusinessUpgrades[0], 0);
     EXPECT_EQ(user.goalCustomersPurchased[0], 0);

@@ -5,6 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "player/ports/CostTables.h"
+#include "player/ports/GoalCounters.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/PlayerCards.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
 #include "support/FakeAutomatedBusinessTraveller.h"
@@ -53,14 +59,25 @@ TEST_F(BusinessProductionTest, ACollectionWithoutTheWalletLogsOnceAndRaisesNoCol
     int collected = 0;
     auto sub = business->onCollected.Subscribe([&](Business&, double) { ++collected; });
     Moorfield::Core::LogOnceSite::RearmAll();
-    UserDataService::SetInstance(nullptr);
+    // No player service: every port the businesses ask is empty.
+    Wallet::SetInstance(nullptr);
+    PlayerCards::SetInstance(nullptr);
+    GoalCounters::SetInstance(nullptr);
+    PlayerBusinesses::SetInstance(nullptr);
+    CostTables::SetInstance(nullptr);
+    PlayerCollection::SetInstance(nullptr);
     for (int cycle = 0; cycle < 2; ++cycle) {
         driver.Step(60);
         ASSERT_TRUE(business->IsCashWaiting()) << cycle;
         business->CollectProduction(true);
         business->StartProduction();
     }
-    UserDataService::SetInstance(&user);
+    Wallet::SetInstance(&user);
+    PlayerCards::SetInstance(&user);
+    GoalCounters::SetInstance(&user);
+    PlayerBusinesses::SetInstance(&user);
+    CostTables::SetInstance(&user);
+    PlayerCollection::SetInstance(&user);
     EXPECT_EQ(collected, 0);
     size_t errors = 0;
     for (const Engine::LogEntry& entry : logs.entries(LogType::Error))
