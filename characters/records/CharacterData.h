@@ -6,6 +6,7 @@
 // Threading: main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ public:
     ItemRarity GetRarity() const override { return _rarity; }
     // Both: the player's current progress holds an item of this data.
     bool IsUnlocked() const override;
+    // Whether the player holds a character is the player state's answer: the
+    // player service installs the look-up (none: nobody holds it).
+    using UnlockedLookup = std::function<bool(const AbstractCharacterData&)>;
+    static void SetUnlockedLookup(UnlockedLookup lookup);
     bool CanAwardCard() const override { return IsUnlocked(); }
 
 private:

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/records/CharacterData.h"
 #include "characters/records/IProgressData.h"
 #include "economy/business/PlayerBusinessLookup.h"
 #include "economy/records/TradeData.h"
@@ -354,6 +355,20 @@ private:
     InstalledPort<PlayerRepeaters> repeatersSlot_{this};
     InstalledPort<PlayerTrades> tradesSlot_{this};
     InstalledPort<PlayerCollection> collectionSlot_{this};
+    // The character records ask the player's collection through a look-up the
+    // player service installs; this double installs one that asks the port.
+    struct UnlockedLookupSlot {
+        UnlockedLookupSlot() {
+            AbstractCharacterData::SetUnlockedLookup([](const AbstractCharacterData& data) {
+                const PlayerCollection* collection = PlayerCollection::instance();
+                return collection != nullptr &&
+                       collection->IsUnlocked(data.GetAssociatedUpgradeableType(), data);
+            });
+        }
+        ~UnlockedLookupSlot() { AbstractCharacterData::SetUnlockedLookup(nullptr); }
+        UnlockedLookupSlot(const UnlockedLookupSlot&) = delete;
+        UnlockedLookupSlot& operator=(const UnlockedLookupSlot&) = delete;
+    } unlockedLookupSlot_;
 };
 
 }  // namespace Testing

@@ -5,7 +5,6 @@
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/RepeaterData.h"
-#include "player/ports/PlayerCollection.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;
@@ -18,9 +17,20 @@ std::string AbstractCharacterData::OwnName() const {
     return std::string(DataListDetail::FileStem(name));
 }
 
+namespace {
+AbstractCharacterData::UnlockedLookup& InstalledUnlockedLookup() {
+    static AbstractCharacterData::UnlockedLookup lookup;
+    return lookup;
+}
+}  // namespace
+
+void AbstractCharacterData::SetUnlockedLookup(UnlockedLookup lookup) {
+    InstalledUnlockedLookup() = std::move(lookup);
+}
+
 bool AbstractCharacterData::IsUnlocked() const {
-    const PlayerCollection* player = PlayerCollection::instance();
-    return player != nullptr && player->IsUnlocked(GetAssociatedUpgradeableType(), *this);
+    const UnlockedLookup& lookup = InstalledUnlockedLookup();
+    return lookup && lookup(*this);
 }
 
 std::string CostumeData::OwnName() const {
