@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/Json.h"
+#include "player/ports/ContentMode.h"
 #include "player/records/UserData.h"
-#include "support/FakeUserDataService.h"
 #include "support/GenericStoreTesting.h"
 
 using namespace Moorfield::GenericStore;
@@ -29,6 +29,19 @@ MOORFIELD_GSOBJECT_TYPE(HookRecord, Moorfield::GenericStore::GSObject, "Testing.
 HookRecord::HookRecord() = default;
 
 namespace {
+
+// The one port a save asks of the player state: the world it stamps as active.
+class FakeContentMode final : public ContentMode {
+public:
+    FakeContentMode() { ContentMode::SetInstance(this); }
+    ~FakeContentMode() override { ContentMode::SetInstance(nullptr); }
+    UserDataContent contentMode() const override { return content; }
+    void SetContentMode(UserDataContent mode) override { content = mode; }
+    Engine::Subscribable<UserDataContent, UserDataContent>& onContentChanged() override { return changed; }
+
+    UserDataContent content = UserDataContent::Permanent;
+    Engine::Event<UserDataContent, UserDataContent> changed;
+};
 
 class GenericStoreSaveTest : public GenericStoreTest {
 protected:
@@ -56,7 +69,7 @@ protected:
     std::shared_ptr<User> user;
     Engine::DateTime stamp = Engine::DateTime(2026, 3, 4, 5, 6, 7, Engine::DateTimeKind::Utc);
     bool blocked = false;
-    Testing::FakeUserDataService userDataService;
+    FakeContentMode userDataService;
 };
 
 TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMainThread) {
