@@ -55,6 +55,12 @@ public:
     void StopAllRoutines();
 
 protected:
+    // Opts this component in to (or out of) the frame's walk of Update and of
+    // LateUpdate. The frame's opt-in list is coming; until it does, every
+    // component is walked as before and these only state the wish.
+    void SetUpdateEnabled(bool on) { (void)on; }
+    void SetLateUpdateEnabled(bool on) { (void)on; }
+
     // Lifecycle callbacks; see the order above. Only the engine calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}

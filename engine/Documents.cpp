@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/UiTypes.h"
 
 namespace Engine {
 
@@ -288,8 +288,7 @@ void RegisterDocumentTypesOnce() {
                                        {Fields::Field("root", &Blueprint::root, Json::object())});
     Fields::Register<SceneDocument, Asset>("SceneDocument",
                                            {Fields::Field("roots", &SceneDocument::roots, Json::array())});
-    Fields::Register<Image, SerializableComponent>("Image",
-                                                   {Fields::Field("color", &Image::color, Color::White())});
+    RegisterUiTypes();
 }
 }  // namespace Detail
 
@@ -341,6 +340,21 @@ Json Documents::ToDocument(const Node& root) {
 
 Node* Documents::Clone(const Node& original, Node* parent) {
     return Instantiate(ToDocument(original), parent);
+}
+
+Node* Documents::InstantiateClone(const Blueprint& blueprint, Node* parent, std::string* error,
+                                  const TypeWhitelist& whitelist) {
+    Node* copy = Instantiate(blueprint, parent, error, whitelist);
+    if (copy)
+        copy->SetName(CloneName(copy->name()));
+    return copy;
+}
+
+Node* Documents::InstantiateClone(const Node& original, Node* parent) {
+    Node* copy = Clone(original, parent);
+    if (copy)
+        copy->SetName(CloneName(original.name()));
+    return copy;
 }
 
 bool Documents::RegisterScene(const std::string& name, std::shared_ptr<const SceneDocument> scene,
