@@ -115,6 +115,8 @@ public:
     // references to nodes outside the subtree are written as null.
     static Json ToDocument(const Node& root);
     // A copy of a live subtree under `parent`, made through its document.
+    // References between nodes of the subtree point into the copy; references
+    // to nodes outside it still point at those nodes.
     static Node* Clone(const Node& original, Node* parent);
     // Copies as the engine names them: the root takes the original's name
     // followed by "(Clone)" (the blueprint's root name, or the live node's).
