@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/Node.h"
 #include "engine/Transform.h"
@@ -29,12 +30,65 @@ float& At(Vector2& v, int axis) {
 }  // namespace
 
 Transform* RectTransform::transform() const {
-    return GetTransform(node());
+    if (Transform* t = transform_.Get())
+        return t;
+    Transform* t = GetTransform(node());
+    transform_ = t;
+    return t;
+}
+
+RectTransform* RectTransform::Of(const Node* node) {
+    if (node == nullptr)
+        return nullptr;
+    // The class is final, so its type's identity is enough; comparing the
+    // type_info objects' addresses spares the name comparison of a cast.
+    for (size_t i = 0; i < node->componentCount(); ++i) {
+        Component* c = node->GetComponentAt(i);
+        if (&typeid(*c) == &typeid(RectTransform) && !c->IsDestroyRequested())
+            return static_cast<RectTransform*>(c);
+    }
+    return nullptr;
+}
+
+const RectTransform::LayoutParts& RectTransform::layoutParts() const {
+    const Node* n = node();
+    uint64_t signature = 1469598103934665603ull;
+    for (size_t i = 0; i < n->componentCount(); ++i) {
+        const Component* c = n->GetComponentAt(i);
+        signature = (signature ^ uint64_t(reinterpret_cast<uintptr_t>(c))) * 1099511628211ull;
+        signature = (signature ^ uint64_t(reinterpret_cast<uintptr_t>(&typeid(*c)))) * 1099511628211ull;
+    }
+    if (signature == partsSignature_)
+        return parts_;
+    partsSignature_ = signature;
+    parts_.elements.clear();
+    parts_.controllers.clear();
+    parts_.selfControllers.clear();
+    parts_.groups.clear();
+    parts_.behaviours.clear();
+    for (int self = 1; self >= 0; --self)
+        for (size_t i = 0; i < n->componentCount(); ++i) {
+            Component* c = n->GetComponentAt(i);
+            if (auto* controller = dynamic_cast<ILayoutController*>(c);
+                controller && (dynamic_cast<ILayoutSelfController*>(c) != nullptr) == bool(self)) {
+                parts_.controllers.emplace_back(c, controller);
+                parts_.selfControllers.push_back(bool(self));
+            }
+        }
+    for (size_t i = 0; i < n->componentCount(); ++i) {
+        Component* c = n->GetComponentAt(i);
+        if (auto* element = dynamic_cast<ILayoutElement*>(c))
+            parts_.elements.emplace_back(c, element);
+        if (dynamic_cast<ILayoutGroup*>(c))
+            parts_.groups.push_back(c);
+        if (auto* behaviour = dynamic_cast<UiBehaviour*>(c))
+            parts_.behaviours.push_back(behaviour);
+    }
+    return parts_;
 }
 
 RectTransform* RectTransform::parentRect() const {
-    Node* parent = node() ? node()->parent() : nullptr;
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return node() ? Of(node()->parent()) : nullptr;
 }
 
 Rect RectTransform::ParentRectOrEmpty() const {
@@ -54,14 +108,19 @@ Vector2 RectTransform::size() const {
 }
 
 Rect RectTransform::rect() const {
-    const Vector2 s = size();
+    return RectIn(ParentRectOrEmpty());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    const Vector2 s{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                    parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 Vector2 RectTransform::anchoredPosition() const {
     if (!hasWritten_ || node() == nullptr)
         return anchoredPosition_;
-    const Transform* t = node()->GetComponent<Transform>();
+    const Transform* t = transform_.Get();
     if (t == nullptr)
         return anchoredPosition_;
     return {anchoredPosition_.x + (t->localPosition.x - written_.x),
@@ -76,64 +135,68 @@ Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Scale(sizeDelta_, {1 - pivot_.x, 1 - pivot_.y});
 }
 
-void RectTransform::SetAnchorMin(Vector2 value) {
-    anchoredPosition_ = anchoredPosition();
-    anchorMin_ = Finite(value);
+void RectTransform::Assign(Vector2 min, Vector2 max, Vector2 pivot, Vector2 sizeDelta, Vector2 position) {
+    min = Finite(min);
+    max = Finite(max);
+    pivot = Finite(pivot);
+    sizeDelta = Finite(sizeDelta);
+    position = Finite(position);
+    // Layout passes set the same values again and again: only a change moves anything.
+    if (hasWritten_ && min == anchorMin_ && max == anchorMax_ && pivot == pivot_ && sizeDelta == sizeDelta_ &&
+        position == anchoredPosition())
+        return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+    anchoredPosition_ = position;
     Apply();
+}
+
+void RectTransform::SetAnchorMin(Vector2 value) {
+    Assign(value, anchorMax_, pivot_, sizeDelta_, anchoredPosition());
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
-    anchoredPosition_ = anchoredPosition();
-    anchorMax_ = Finite(value);
-    Apply();
+    Assign(anchorMin_, value, pivot_, sizeDelta_, anchoredPosition());
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    anchoredPosition_ = anchoredPosition();
-    anchorMin_ = Finite(min);
-    anchorMax_ = Finite(max);
-    Apply();
+    Assign(min, max, pivot_, sizeDelta_, anchoredPosition());
 }
 
 void RectTransform::SetPivot(Vector2 value) {
-    anchoredPosition_ = anchoredPosition();
-    pivot_ = Finite(value);
-    Apply();
+    Assign(anchorMin_, anchorMax_, value, sizeDelta_, anchoredPosition());
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
-    anchoredPosition_ = anchoredPosition();
-    sizeDelta_ = Finite(value);
-    Apply();
+    Assign(anchorMin_, anchorMax_, pivot_, value, anchoredPosition());
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-    anchoredPosition_ = Finite(value);
-    Apply();
+    Assign(anchorMin_, anchorMax_, pivot_, sizeDelta_, value);
+}
+
+void RectTransform::SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta,
+                              Vector2 anchoredPosition) {
+    Assign(anchorMin, anchorMax, pivot_, sizeDelta, anchoredPosition);
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     value = Finite(value);
     const Vector2 change = value - offsetMin();
-    anchoredPosition_ = anchoredPosition() + Scale(change, {1 - pivot_.x, 1 - pivot_.y});
-    sizeDelta_ = sizeDelta_ - change;
-    Apply();
+    Assign(anchorMin_, anchorMax_, pivot_, sizeDelta_ - change,
+           anchoredPosition() + Scale(change, {1 - pivot_.x, 1 - pivot_.y}));
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     value = Finite(value);
     const Vector2 change = value - offsetMax();
-    anchoredPosition_ = anchoredPosition() + Scale(change, pivot_);
-    sizeDelta_ = sizeDelta_ + change;
-    Apply();
+    Assign(anchorMin_, anchorMax_, pivot_, sizeDelta_ + change, anchoredPosition() + Scale(change, pivot_));
 }
 
 void RectTransform::Stretch() {
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    sizeDelta_ = {0, 0};
-    anchoredPosition_ = {0, 0};
-    Apply();
+    Assign({0, 0}, {1, 1}, pivot_, {0, 0}, {0, 0});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -151,15 +214,14 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     inset = Finite(inset);
     size = Finite(size);
-    Vector2 position = anchoredPosition();
+    Vector2 min = anchorMin_, max = anchorMax_, delta = sizeDelta_, position = anchoredPosition();
     const float anchor = fromEnd ? 1.0f : 0.0f;
-    At(anchorMin_, axis) = anchor;
-    At(anchorMax_, axis) = anchor;
-    At(sizeDelta_, axis) = size;
+    At(min, axis) = anchor;
+    At(max, axis) = anchor;
+    At(delta, axis) = size;
     const float pivot = axis == 0 ? pivot_.x : pivot_.y;
     At(position, axis) = fromEnd ? -inset - size * (1 - pivot) : inset + size * pivot;
-    anchoredPosition_ = position;
-    Apply();
+    Assign(min, max, pivot_, delta, position);
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -251,7 +313,7 @@ void RectTransform::Apply() {
 void RectTransform::PushToChildren() {
     Node* n = node();
     for (size_t i = 0; i < n->childCount(); ++i)
-        if (RectTransform* child = n->GetChild(i)->GetComponent<RectTransform>()) {
+        if (RectTransform* child = Of(n->GetChild(i))) {
             child->anchoredPosition_ = child->anchoredPosition();
             child->Apply();
         }
@@ -260,10 +322,14 @@ void RectTransform::PushToChildren() {
 void RectTransform::NotifyChanged(bool sizeChanged) {
     if (sizeChanged)
         LayoutRebuilder::MarkLayoutForRebuild(this);
-    for (Component* component : node()->components())
-        if (auto* behaviour = dynamic_cast<UiBehaviour*>(component);
-            behaviour && behaviour->isActiveAndEnabled())
+    // By index into the remembered list, looked up again each time: a
+    // behaviour may add or remove components as it hears of it (the list is
+    // remade then, and a destroyed one is skipped).
+    for (size_t i = 0; i < layoutParts().behaviours.size(); ++i) {
+        UiBehaviour* behaviour = layoutParts().behaviours[i];
+        if (behaviour->isActiveAndEnabled() && !behaviour->IsDestroyRequested())
             behaviour->OnRectTransformDimensionsChange();
+    }
 }
 
 void RectTransform::RegisterFields() {

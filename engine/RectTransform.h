@@ -28,6 +28,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/Documents.h"
 #include "engine/Math.h"
@@ -36,8 +38,26 @@ namespace Engine {
 
 class Transform;
 
-class RectTransform : public SerializableComponent {
+class ILayoutElement;
+class ILayoutController;
+class UiBehaviour;
+
+class RectTransform final : public SerializableComponent {
 public:
+    // The node's rectangle, found without a cast (UI walks ask this for every node).
+    static RectTransform* Of(const Node* node);
+
+    // The node's layout elements and controllers, remembered until its
+    // components change (the layout walks ask for them many times a pass).
+    struct LayoutParts {
+        std::vector<std::pair<Component*, ILayoutElement*>> elements;
+        std::vector<std::pair<Component*, ILayoutController*>> controllers;  // self controllers first
+        std::vector<bool> selfControllers;
+        std::vector<Component*> groups;
+        std::vector<UiBehaviour*> behaviours;
+    };
+    const LayoutParts& layoutParts() const;
+
     enum class Axis : uint8_t { Horizontal, Vertical };
     enum class Edge : uint8_t { Left, Right, Top, Bottom };
 
@@ -61,9 +81,13 @@ public:
     void SetOffsetMax(Vector2 value);
     // Stretches over the whole parent: anchors (0, 0)-(1, 1), both offsets 0.
     void Stretch();
+    // All at once, as layout controllers place a child (the pivot stays).
+    void SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
 
     // The rectangle in the node's local space (before its scale).
     Rect rect() const;
+    // The same, given the parent's rectangle (for walks that carry it down).
+    Rect RectIn(const Rect& parent) const;
     Vector2 size() const;
     // Gives the rectangle `size` along the axis, anchors kept.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -99,6 +123,7 @@ private:
     Vector2 AnchorReference(const Rect& parent) const;
     // Writes the pivot's position into the Transform and, when the rectangle
     // changed, passes the change on.
+    void Assign(Vector2 min, Vector2 max, Vector2 pivot, Vector2 sizeDelta, Vector2 position);
     void Apply();
     void PushToChildren();
     void NotifyChanged(bool sizeChanged);
@@ -110,8 +135,11 @@ private:
     Vector2 anchoredPosition_{};
     // What Apply last wrote into the Transform, to tell a direct move of it.
     Vector2 written_{};
+    mutable Ref<Transform> transform_;
     bool hasWritten_ = false;
     Rect lastRect_{};
+    mutable LayoutParts parts_;
+    mutable uint64_t partsSignature_ = 0;
     static constexpr uint8_t kMaxNotifyDepth = 4;
     uint8_t notifyDepth_ = 0;
 };

@@ -97,6 +97,12 @@ private:
     mutable unsigned layoutMetrics_ = ~0u;
     mutable TextLayoutResult layout_;
     mutable float shownSize_ = 0;
+    // The layout sizes, measured again only after a change.
+    mutable uint64_t measuredVersion_ = 0;
+    mutable unsigned measuredMetrics_ = ~0u;
+    mutable float preferredWidth_ = 0;
+    mutable float heightForWidth_ = -1;
+    mutable float preferredHeight_ = 0;
     Event<> dirtyLayout_;
 };
 

@@ -56,6 +56,7 @@ public:
     float matchWidthOrHeight = 0;
 
     ~Canvas() override;
+    Role uiRole() const override { return Role::Canvas; }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
@@ -98,6 +99,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    Role uiRole() const override { return Role::CanvasGroup; }
 
     // What the groups at and above the node give it.
     static float AlphaOf(const Node* node);
@@ -109,6 +111,7 @@ public:
 
 class RectMask2D : public UiBehaviour {
 public:
+    Role uiRole() const override { return Role::Mask; }
     // The world rectangle that every mask at or above `node` leaves open; false
     // when none clips it.
     static bool ClipOf(const Node* node, Rect& clip);

@@ -25,6 +25,7 @@ public:
     // What it is drawn with; none for the default UI material.
     std::shared_ptr<Material> material;
 
+    Role uiRole() const override { return Role::Graphic; }
     Canvas* canvas() const;
     // Whether a tap at the screen point lands on it (its rectangle; no alpha test).
     virtual bool Raycast(Vector2 screen) const;

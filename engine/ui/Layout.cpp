@@ -17,12 +17,11 @@ using Axis = RectTransform::Axis;
 
 // The winning value of one property over a node's elements (see the header).
 template <class Get>
-float Property(const Node& node, Get get, float fallback) {
+float Property(const RectTransform& rect, Get get, float fallback) {
     float result = fallback;
     int priority = std::numeric_limits<int>::min();
-    for (Component* c : node.components()) {
-        auto* element = dynamic_cast<ILayoutElement*>(c);
-        if (element == nullptr || !c->isActiveAndEnabled())
+    for (const auto& [c, element] : rect.layoutParts().elements) {
+        if (!c->enabled() || c->IsDestroyRequested())
             continue;
         const float value = get(*element);
         if (!(value >= 0) || !std::isfinite(value))
@@ -38,61 +37,68 @@ float Property(const Node& node, Get get, float fallback) {
     return result;
 }
 
-template <class I, class F>
-void ForEachEnabled(const Node& node, F&& f) {
-    for (Component* c : node.components())
-        if (auto* target = dynamic_cast<I*>(c); target && c->isActiveAndEnabled())
-            f(*target);
+bool Live(const Component* c) {
+    return c->enabled() && !c->IsDestroyRequested();
 }
 
-bool HasEnabledGroup(const Node& node) {
-    for (Component* c : node.components())
-        if (dynamic_cast<ILayoutGroup*>(c) && c->isActiveAndEnabled())
+bool HasEnabledGroup(const RectTransform& rect) {
+    for (Component* c : rect.layoutParts().groups)
+        if (Live(c))
             return true;
     return false;
 }
 
-bool HasEnabledElement(const Node& node) {
-    for (Component* c : node.components())
-        if (dynamic_cast<ILayoutElement*>(c) && c->isActiveAndEnabled())
+bool HasEnabledElement(const RectTransform& rect) {
+    for (const auto& [c, element] : rect.layoutParts().elements)
+        if (Live(c))
             return true;
     return false;
 }
 
-// Children first, then the node's own elements; only below nodes that take part in layout.
+// Children first, then the node's own elements; only below nodes that take
+// part in layout. The walks run on active nodes only, so an enabled component
+// is an active one.
 void CalculateInputs(RectTransform& rect, int axis) {
     const Node& node = *rect.node();
-    if (!HasEnabledElement(node) && !HasEnabledGroup(node))
+    if (!node.activeSelf() || (!HasEnabledElement(rect) && !HasEnabledGroup(rect)))
         return;
     for (size_t i = 0; i < node.childCount(); ++i)
-        if (RectTransform* child = node.GetChild(i)->GetComponent<RectTransform>())
+        if (RectTransform* child = RectTransform::Of(node.GetChild(i)))
             CalculateInputs(*child, axis);
-    ForEachEnabled<ILayoutElement>(node, [axis](ILayoutElement& e) {
+    // A copy of the list's length: an element may add components (the parts are remade then).
+    const auto& elements = rect.layoutParts().elements;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const auto [c, e] = elements[i];
+        if (!Live(c))
+            continue;
         if (axis == 0)
-            e.CalculateLayoutInputHorizontal();
+            e->CalculateLayoutInputHorizontal();
         else
-            e.CalculateLayoutInputVertical();
-    });
+            e->CalculateLayoutInputVertical();
+    }
 }
 
 // The node's controllers (self controllers first), then its children.
 void Control(RectTransform& rect, int axis) {
     const Node& node = *rect.node();
-    bool any = false;
-    auto run = [axis](ILayoutController& c) { axis == 0 ? c.SetLayoutHorizontal() : c.SetLayoutVertical(); };
-    ForEachEnabled<ILayoutController>(node, [&](ILayoutController& c) {
-        any = true;
-        if (dynamic_cast<ILayoutSelfController*>(&c))
-            run(c);
-    });
-    if (!any)
+    if (!node.activeSelf())
         return;
-    ForEachEnabled<ILayoutController>(node, [&](ILayoutController& c) {
-        if (!dynamic_cast<ILayoutSelfController*>(&c))
-            run(c);
-    });
+    const Ref<RectTransform> alive(&rect);
+    bool any = false;
+    for (size_t i = 0; alive && i < rect.layoutParts().controllers.size(); ++i) {
+        const auto [c, controller] = rect.layoutParts().controllers[i];
+        if (!Live(c))
+            continue;
+        any = true;
+        if (axis == 0)
+            controller->SetLayoutHorizontal();
+        else
+            controller->SetLayoutVertical();
+    }
+    if (!any || !alive)
+        return;
     for (size_t i = 0; i < node.childCount(); ++i)
-        if (RectTransform* child = node.GetChild(i)->GetComponent<RectTransform>())
+        if (RectTransform* child = RectTransform::Of(node.GetChild(i)))
             Control(*child, axis);
 }
 
@@ -110,27 +116,27 @@ float& AxisOf(Vector2& v, int axis) {
 float LayoutUtility::GetMinSize(const RectTransform& rect, Axis axis) {
     if (axis == Axis::Horizontal)
         return Property(
-            *rect.node(), [](const ILayoutElement& e) { return e.minWidth(); }, 0);
+            rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0);
     return Property(
-        *rect.node(), [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+        rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, Axis axis) {
     if (axis == Axis::Horizontal)
         return std::max(GetMinSize(rect, axis),
                         Property(
-                            *rect.node(), [](const ILayoutElement& e) { return e.preferredWidth(); }, 0));
+                            rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0));
     return std::max(GetMinSize(rect, axis),
                     Property(
-                        *rect.node(), [](const ILayoutElement& e) { return e.preferredHeight(); }, 0));
+                        rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0));
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
     if (axis == Axis::Horizontal)
         return Property(
-            *rect.node(), [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0);
+            rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0);
     return Property(
-        *rect.node(), [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+        rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
 }
 
 bool LayoutUtility::IgnoresLayout(const Node& node) {
@@ -227,7 +233,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (!child->activeInHierarchy() || child->IsDestroyRequested() ||
             LayoutUtility::IgnoresLayout(*child))
             continue;
-        if (RectTransform* rect = child->GetComponent<RectTransform>())
+        if (RectTransform* rect = RectTransform::Of(child))
             rectChildren_.push_back(rect);
     }
 }
@@ -258,15 +264,13 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size,
                                     float scaleFactor) const {
     // Children are placed from the group's top-left corner: x grows right, y down.
-    child.SetAnchors({0, 1}, {0, 1});
     Vector2 sizeDelta = child.sizeDelta();
     AxisOf(sizeDelta, axis) = size;
-    child.SetSizeDelta(sizeDelta);
     Vector2 position = child.anchoredPosition();
     const float pivot = AxisOf(child.pivot(), axis);
     AxisOf(position, axis) =
         axis == 0 ? pos + size * pivot * scaleFactor : -pos - size * (1 - pivot) * scaleFactor;
-    child.SetAnchoredPosition(position);
+    child.SetLayout({0, 1}, {0, 1}, sizeDelta, position);
 }
 
 // --- horizontal and vertical --------------------------------------------------------------
@@ -487,10 +491,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     const int count = int(rectChildren_.size());
     if (axis == 0) {
         // Sizes first; the positions wait for the vertical pass, when both are known.
-        for (RectTransform* child : rectChildren_) {
-            child->SetAnchors({0, 1}, {0, 1});
-            child->SetSizeDelta(cellSize);
-        }
+        for (RectTransform* child : rectChildren_)
+            child->SetLayout({0, 1}, {0, 1}, cellSize, child->anchoredPosition());
         return;
     }
     const Vector2 size = rectTransform()->size();

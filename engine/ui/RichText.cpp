@@ -172,13 +172,25 @@ float RichText::shownFontSize() const {
 }
 
 float RichText::preferredWidth() const {
-    return MeasureTextWidth(styled(), Settings({}), FontMetrics::Current());
+    const unsigned metrics = FontMetrics::generation();
+    if (measuredVersion_ != version_ || measuredMetrics_ != metrics) {
+        preferredWidth_ = MeasureTextWidth(styled(), Settings({}), FontMetrics::Current());
+        heightForWidth_ = -1;
+        measuredVersion_ = version_;
+        measuredMetrics_ = metrics;
+    }
+    return preferredWidth_;
 }
 
 float RichText::preferredHeight() const {
     const RectTransform* rt = rectTransform();
     const float width = rt ? rt->rect().width : 0;
-    return MeasureTextHeight(styled(), Settings({}), width, FontMetrics::Current());
+    preferredWidth();  // brings the cache up to date
+    if (heightForWidth_ != width) {
+        preferredHeight_ = MeasureTextHeight(styled(), Settings({}), width, FontMetrics::Current());
+        heightForWidth_ = width;
+    }
+    return preferredHeight_;
 }
 
 void RichText::RegisterFields() {

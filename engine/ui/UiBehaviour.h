@@ -25,6 +25,10 @@ public:
     // The node's rectangle; none when it has none.
     RectTransform* rectTransform() const;
 
+    // What the draw list and raycasts look for, told without a cast per kind.
+    enum class Role : uint8_t { Other, Canvas, CanvasGroup, Mask, Graphic };
+    virtual Role uiRole() const { return Role::Other; }
+
     // Called by the engine; see above.
     virtual void OnRectTransformDimensionsChange() {}
     virtual void OnTransformChildrenChanged() {}

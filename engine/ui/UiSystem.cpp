@@ -19,15 +19,17 @@ namespace {
 // waits for the next frame, so a layout that never settles cannot hang it.
 constexpr int kMaxRebuildRounds = 4;
 
-bool HasEnabled(const Node* node, bool group) {
+// Whether the rectangle's node has an enabled layout group (or any layout controller).
+bool HasEnabled(const RectTransform& rect, bool group) {
+    const RectTransform::LayoutParts& parts = rect.layoutParts();
     if (group) {
-        for (Component* c : node->components())
-            if (dynamic_cast<ILayoutGroup*>(c) && c->enabled())
+        for (const Component* c : parts.groups)
+            if (c->enabled() && !c->IsDestroyRequested())
                 return true;
         return false;
     }
-    for (Component* c : node->components())
-        if (dynamic_cast<ILayoutController*>(c) && c->enabled())
+    for (const auto& [c, controller] : parts.controllers)
+        if (c->enabled() && !c->IsDestroyRequested())
             return true;
     return false;
 }
@@ -132,12 +134,12 @@ void UiSystem::MarkLayoutForRebuild(RectTransform* rect) {
         Node* parent = root->node()->parent();
         if (parent == nullptr || !parent->activeInHierarchy())
             break;
-        RectTransform* parentRect = parent->GetComponent<RectTransform>();
-        if (parentRect == nullptr || !HasEnabled(parent, true))
+        RectTransform* parentRect = RectTransform::Of(parent);
+        if (parentRect == nullptr || !HasEnabled(*parentRect, true))
             break;
         root = parentRect;
     }
-    if (root == rect && !HasEnabled(rect->node(), false))
+    if (root == rect && !HasEnabled(*rect, false))
         return;
     // While a rebuild runs, the layouts it is building mark themselves as it
     // sets their rectangles: those marks are already being served.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Device.h"
+#include "engine/RichText.h"
 #include "engine/testing/AllocationCounter.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/UiTestScreen.h"
@@ -48,14 +49,15 @@ TEST(UiIdleFrameTest, AnimatedButUnchangedScreenAllocatesNothingPerFrameOrDrawLi
     EXPECT_EQ(list.items.size(), items);
 }
 
-TEST(UiIdleFrameTest, TheCounterSeesALayoutChange) {
-    // The check above means something only if a frame that changes the layout is counted.
+TEST(UiIdleFrameTest, TheCounterSeesANewText) {
+    // The check above means something only if a frame that changes the screen is counted.
     Testing::FrameDriver driver;
     const Testing::UiTestScreen screen = Testing::BuildUiTestScreen(5, 0);
     driver.Step(3);
-    RectTransform* row = screen.list->GetChild(0)->GetComponent<RectTransform>();
+    auto* label = screen.list->GetChild(0)->GetChild(1)->GetComponent<RichText>();
+    ASSERT_NE(label, nullptr);
     const long allocations = AllocationCounter::During([&] {
-        row->SetSizeDelta({1000, 120});
+        label->SetText("<b>A business</b> with a much longer name than before");
         driver.Step();
     });
     EXPECT_GT(allocations, 0);
