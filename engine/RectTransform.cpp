@@ -142,8 +142,11 @@ void RectTransform::Assign(Vector2 min, Vector2 max, Vector2 pivot, Vector2 size
     sizeDelta = Finite(sizeDelta);
     position = Finite(position);
     // Layout passes set the same values again and again: only a change moves anything.
+    // The same values under another parent (or a parent of another size) still
+    // move it: its pivot's place depends on the parent's rectangle.
     if (hasWritten_ && min == anchorMin_ && max == anchorMax_ && pivot == pivot_ && sizeDelta == sizeDelta_ &&
-        position == anchoredPosition())
+        position == anchoredPosition() && node() && node()->parent() == appliedParent_ &&
+        ParentRectOrEmpty() == appliedParentRect_)
         return;
     anchorMin_ = min;
     anchorMax_ = max;
@@ -290,7 +293,9 @@ void RectTransform::Apply() {
     if (node() == nullptr)
         return;
     Transform* t = transform();
-    const Vector2 position = AnchorReference(ParentRectOrEmpty()) + anchoredPosition_;
+    appliedParent_ = node()->parent();
+    appliedParentRect_ = ParentRectOrEmpty();
+    const Vector2 position = AnchorReference(appliedParentRect_) + anchoredPosition_;
     t->localPosition.x = position.x;
     t->localPosition.y = position.y;
     written_ = position;

@@ -136,6 +136,9 @@ private:
     // What Apply last wrote into the Transform, to tell a direct move of it.
     Vector2 written_{};
     mutable Ref<Transform> transform_;
+    // The parent and its rectangle that the last Apply placed it against.
+    const Node* appliedParent_ = nullptr;
+    Rect appliedParentRect_{};
     bool hasWritten_ = false;
     Rect lastRect_{};
     mutable LayoutParts parts_;

@@ -235,3 +235,21 @@ TEST(LayoutTest, AChildAddedOrShownIsLaidOutInTheNextFrame) {
     EXPECT_FLOAT_EQ(row->preferredWidth(), 80);
     ExpectRect(InGroup(second), {-100, -50, 30, 100});
 }
+
+TEST(LayoutTest, ARowMovedToAListOfAnotherHeightIsPlacedAgainstItsNewTop) {
+    // The same slot in both lists gives the row the same anchors, size and
+    // offset; only the new parent's rectangle moves it.
+    UiTest::Scene scene;
+    RectTransform* lists[2];
+    for (int i = 0; i < 2; ++i) {
+        lists[i] = scene.Rect("List" + std::to_string(i), nullptr, {300, i == 0 ? 600.0f : 400.0f});
+        lists[i]->node()->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+    }
+    RectTransform* row = scene.Rect("Row", lists[0]->node(), {10, 10});
+    row->node()->AddComponent<LayoutElement>()->SetPreferredHeight(50);
+    scene.driver.Step();
+    ExpectRect(InGroup(row), {-150, 250, 300, 50});
+    row->node()->SetParent(lists[1]->node());
+    scene.driver.Step();
+    ExpectRect(InGroup(row), {-150, 150, 300, 50});
+}
