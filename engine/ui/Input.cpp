@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "engine/host/HostAccess.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PerRuntime.h"
@@ -20,11 +21,11 @@ public:
     explicit KeyState(Runtime& runtime) {
         pressed_.reserve(8);
         down_.reserve(8);
-        begin_ = runtime.OnPhase(FramePhase::PostedWork).Subscribe([this] {
+        begin_ = HostAccess(runtime).OnPhase(FramePhase::PostedWork).Subscribe([this] {
             down_.swap(pressed_);
             pressed_.clear();
         });
-        end_ = runtime.OnPhase(FramePhase::EndOfFrame).Subscribe([this] { down_.clear(); });
+        end_ = HostAccess(runtime).OnPhase(FramePhase::EndOfFrame).Subscribe([this] { down_.clear(); });
     }
     void Press(KeyCode key) { pressed_.push_back(key); }
     bool Down(KeyCode key) const { return std::find(down_.begin(), down_.end(), key) != down_.end(); }
@@ -83,7 +84,7 @@ void Input::PressKey(KeyCode key) {
 EventSystem::EventSystem(Runtime& runtime) {
     queue_.reserve(16);
     handling_.reserve(16);
-    dispatch_ = runtime.OnPhase(FramePhase::PostedWork).Subscribe([this] { Dispatch(); });
+    dispatch_ = HostAccess(runtime).OnPhase(FramePhase::PostedWork).Subscribe([this] { Dispatch(); });
 }
 
 EventSystem::~EventSystem() = default;

@@ -9,6 +9,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/host/HostAccess.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PerRuntime.h"
@@ -135,7 +136,7 @@ class TweenSystem {
 public:
     explicit TweenSystem(Runtime& runtime) {
         tweens_.reserve(32);
-        update_ = runtime.OnPhase(FramePhase::Update).Subscribe([this] { Step(); });
+        update_ = HostAccess(runtime).OnPhase(FramePhase::Update).Subscribe([this] { Step(); });
     }
 
     TweenCore* Find(uint64_t id) const {

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/host/HostAccess.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PerRuntime.h"
@@ -48,7 +49,7 @@ UiSystem::UiSystem(Runtime& runtime) {
     sorted_.reserve(16);
     pending_.reserve(64);
     building_.reserve(64);
-    pass_ = runtime.OnPhase(FramePhase::LateUpdate).Subscribe([this] { RunPass(); });
+    pass_ = HostAccess(runtime).OnPhase(FramePhase::LateUpdate).Subscribe([this] { RunPass(); });
 }
 
 UiSystem::~UiSystem() = default;
