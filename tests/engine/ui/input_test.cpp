@@ -206,6 +206,7 @@ TEST(InputTest, TogglesOfAGroupTurnEachOtherOffAndTheLastOneStaysOn) {
 namespace {
 class BackKeyListener final : public Component {
 public:
+    BackKeyListener() { SetUpdateEnabled(true); }
     int heard = 0;
     int64_t frame = -1;
 
