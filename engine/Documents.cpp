@@ -1,13 +1,14 @@
 #include "engine/Documents.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/UiTypes.h"
 
 namespace Engine {
 
@@ -27,7 +28,16 @@ thread_local ReadContext* reading = nullptr;
 // The document being written on this thread: the id of each of its nodes.
 struct WriteContext {
     std::unordered_map<const Node*, std::string> ids;
+    // While a live subtree is copied: the nodes outside it that its fields
+    // reference, kept by reference ids of their own so the copy points at them too.
+    std::vector<const Node*>* outside = nullptr;
 };
+
+// The reference id of the i-th outside node of a copy; no document id can
+// take this form, as a document's ids are checked for it.
+std::string OutsideId(size_t i) {
+    return "$outside:" + std::to_string(i);
+}
 thread_local WriteContext* writing = nullptr;
 
 template <class C>
@@ -103,6 +113,8 @@ struct Check {
         }
         const std::string name = node.value("name", std::string());
         const std::string here = where.empty() ? name : where + "/" + name;
+        if (auto id = node.find("id"); id != node.end() && id->get<std::string>().starts_with("$outside:"))
+            return Fail(here + ": the id \"" + id->get<std::string>() + "\" is reserved");
         if (auto id = node.find("id"); id != node.end() && !ids.insert(id->get<std::string>()).second)
             return Fail(here + ": the id \"" + id->get<std::string>() + "\" is used twice");
         if (auto components = node.find("components"); components != node.end()) {
@@ -178,7 +190,8 @@ struct Builder {
 };
 
 std::vector<Node*> BuildTrees(const std::vector<const Json*>& trees, Node* parent, std::string* error,
-                              const TypeWhitelist& whitelist) {
+                              const TypeWhitelist& whitelist,
+                              const std::vector<const Node*>* outside = nullptr) {
     RegisterDocumentTypes();
     Check check{whitelist, {}, 0, {}};
     for (const Json* tree : trees)
@@ -189,6 +202,9 @@ std::vector<Node*> BuildTrees(const std::vector<const Json*>& trees, Node* paren
             return {};
         }
     Builder builder;
+    if (outside)
+        for (size_t i = 0; i < outside->size(); ++i)
+            builder.ids[OutsideId(i)] = const_cast<Node*>((*outside)[i]);
     std::vector<Node*> roots;
     for (const Json* tree : trees)
         roots.push_back(builder.MakeNodes(*tree, parent, true));
@@ -268,10 +284,19 @@ Json WriteNodeReference(const Node* node) {
     if (writing == nullptr || node == nullptr)
         return nullptr;
     auto it = writing->ids.find(node);
-    if (it == writing->ids.end())
-        return nullptr;
     Json out = Json::object();
-    out["$node"] = it->second;
+    if (it != writing->ids.end()) {
+        out["$node"] = it->second;
+        return out;
+    }
+    if (writing->outside == nullptr)
+        return nullptr;
+    auto& outside = *writing->outside;
+    auto known = std::find(outside.begin(), outside.end(), node);
+    const size_t index = size_t(known - outside.begin());
+    if (known == outside.end())
+        outside.push_back(node);
+    out["$node"] = OutsideId(index);
     return out;
 }
 
@@ -288,8 +313,7 @@ void RegisterDocumentTypesOnce() {
                                        {Fields::Field("root", &Blueprint::root, Json::object())});
     Fields::Register<SceneDocument, Asset>("SceneDocument",
                                            {Fields::Field("roots", &SceneDocument::roots, Json::array())});
-    Fields::Register<Image, SerializableComponent>("Image",
-                                                   {Fields::Field("color", &Image::color, Color::White())});
+    RegisterUiTypes();
 }
 }  // namespace Detail
 
@@ -340,7 +364,32 @@ Json Documents::ToDocument(const Node& root) {
 }
 
 Node* Documents::Clone(const Node& original, Node* parent) {
-    return Instantiate(ToDocument(original), parent);
+    std::vector<const Node*> outside;
+    Json document;
+    {
+        WriteContext context;
+        context.outside = &outside;
+        AssignIds(original, context);
+        ContextScope scope(writing, &context);
+        document = WriteNode(original, context);
+    }
+    std::vector<Node*> roots = BuildTrees({&document}, parent, nullptr, DefaultWhitelist(), &outside);
+    return roots.empty() ? nullptr : roots.front();
+}
+
+Node* Documents::InstantiateClone(const Blueprint& blueprint, Node* parent, std::string* error,
+                                  const TypeWhitelist& whitelist) {
+    Node* copy = Instantiate(blueprint, parent, error, whitelist);
+    if (copy)
+        copy->SetName(CloneName(copy->name()));
+    return copy;
+}
+
+Node* Documents::InstantiateClone(const Node& original, Node* parent) {
+    Node* copy = Clone(original, parent);
+    if (copy)
+        copy->SetName(CloneName(original.name()));
+    return copy;
 }
 
 bool Documents::RegisterScene(const std::string& name, std::shared_ptr<const SceneDocument> scene,

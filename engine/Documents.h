@@ -115,7 +115,15 @@ public:
     // references to nodes outside the subtree are written as null.
     static Json ToDocument(const Node& root);
     // A copy of a live subtree under `parent`, made through its document.
+    // References between nodes of the subtree point into the copy; references
+    // to nodes outside it still point at those nodes.
     static Node* Clone(const Node& original, Node* parent);
+    // Copies as the engine names them: the root takes the original's name
+    // followed by "(Clone)" (the blueprint's root name, or the live node's).
+    static Node* InstantiateClone(const Blueprint& blueprint, Node* parent, std::string* error = nullptr,
+                                  const TypeWhitelist& whitelist = DefaultWhitelist());
+    static Node* InstantiateClone(const Node& original, Node* parent);
+    static std::string CloneName(const std::string& name) { return name + "(Clone)"; }
 
     // Registers a scene by name whose load builds the document's roots; the
     // document is checked now, and refused (false, nothing registered) when bad.

@@ -68,6 +68,10 @@ public:
     T* GetComponentInChildren() const;
 
     std::vector<Component*> components() const;
+    // The components by index, for walks that must not allocate (destroyed
+    // ones included until the end of the frame: ask IsDestroyRequested).
+    size_t componentCount() const { return components_.size(); }
+    Component* GetComponentAt(size_t index) const { return components_.at(index).get(); }
 
 private:
     friend class Runtime;

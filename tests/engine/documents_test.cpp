@@ -176,7 +176,7 @@ TEST_F(DocumentsTest, ACloneCopiesFieldsAndPointsItsInnerReferencesAtTheCopies) 
     EXPECT_EQ(panel->label.Get(), copy->GetChild(0)->GetComponent<Label>());
     EXPECT_EQ(panel->target.Get(), copy->GetChild(1));
     ASSERT_EQ(panel->items.size(), 3u);
-    EXPECT_EQ(panel->items[2].Get(), nullptr) << "outside the copied tree";
+    EXPECT_EQ(panel->items[2].Get(), outside) << "outside the copied tree: still the same node";
 
     const Json document = Documents::ToDocument(*original);
     EXPECT_EQ(document["components"][0]["fields"]["label"]["$node"], document["children"][0]["id"]);

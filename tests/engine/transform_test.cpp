@@ -100,7 +100,7 @@ TEST(RectTransformTest, WorldCornersComeBottomLeftTopLeftTopRightBottomRight) {
     FrameDriver driver;
     Node* node = Node::Create("Panel");
     auto* rect = node->AddComponent<RectTransform>();
-    rect->rect = {-50, -25, 100, 50};
+    rect->SetSizeDelta({100, 50});
     GetTransform(node)->localPosition = {5, 5, 0};
     const auto corners = rect->GetWorldCorners();
     ExpectNear(corners[0], {-45, -20, 0});

@@ -40,7 +40,8 @@ void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-4f
 Engine::RectTransform* UiRect(const char* name, Rect local, Vector3 position, Vector3 scale = {1, 1, 1}) {
     Node* node = Node::Create(name);
     auto* rect = node->AddComponent<Engine::RectTransform>();
-    rect->rect = local;
+    rect->SetSizeDelta({local.width, local.height});
+    rect->SetPivot({-local.x / local.width, -local.y / local.height});
     Engine::GetTransform(node)->localPosition = position;
     Engine::GetTransform(node)->localScale = scale;
     return rect;

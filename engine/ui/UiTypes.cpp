@@ -1,0 +1,34 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/Animator.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/RichText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+namespace Engine {
+
+void RegisterUiTypes() {
+    RectTransform::RegisterFields();
+    Canvas::RegisterFields();
+    GraphicRaycaster::RegisterFields();
+    CanvasGroup::RegisterFields();
+    RectMask2D::RegisterFields();
+    Image::RegisterFields();
+    RichText::RegisterFields();
+    LayoutElement::RegisterFields();
+    HorizontalLayoutGroup::RegisterFields();
+    VerticalLayoutGroup::RegisterFields();
+    GridLayoutGroup::RegisterFields();
+    ContentSizeFitter::RegisterFields();
+    Button::RegisterFields();
+    Toggle::RegisterFields();
+    ToggleGroup::RegisterFields();
+    ScrollRect::RegisterFields();
+    Animator::RegisterFields();
+}
+
+}  // namespace Engine
