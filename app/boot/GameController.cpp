@@ -29,7 +29,7 @@
 #include "engine/WebForm.h"
 #include "platform/ports/LocalNotifications.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/NotificationState.h"
+#include "player/ports/NotificationQueries.h"
 #include "player/records/SaveRoots.h"
 #include "player/records/User.h"
 #include "player/records/UserProgressData.h"
@@ -590,7 +590,7 @@ constexpr const char* kEventReturnAd = "WelcomeBackVideoAdEvent";
 void MoveReturnAdReminder(const char* cancelled, UserDataContent scheduledContent, const char* scheduled,
                           int64_t maximumTime) {
     LocalNotifications* notifications = LocalNotifications::instance();
-    const NotificationState* service = NotificationState::instance();
+    const NotificationQueries* service = NotificationQueries::instance();
     if (!notifications || !service)
         return;
     notifications->Cancel(cancelled);
@@ -601,7 +601,7 @@ void MoveReturnAdReminder(const char* cancelled, UserDataContent scheduledConten
 }  // namespace
 
 void GameController::ScheduleNotficiationForWelcomeBacksOnClosed() {
-    const NotificationState* service = NotificationState::instance();
+    const NotificationQueries* service = NotificationQueries::instance();
     const ContentMode* content = ContentMode::instance();
     if (!service || !content || !service->notificationPermissionRequested())
         return;
@@ -624,7 +624,7 @@ void GameController::ScheduleNotficiationForWelcomeBacksOnClosed() {
 
 void GameController::ScheduleWelcomeBackNotificaitonOnContentChanged(UserDataContent /*next*/,
                                                                      UserDataContent previous) {
-    const NotificationState* service = NotificationState::instance();
+    const NotificationQueries* service = NotificationQueries::instance();
     if (!service || !service->notificationPermissionRequested())
         return;
     const FeatureSettings& features = FeatureSettings::instance();

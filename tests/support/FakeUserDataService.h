@@ -27,7 +27,7 @@
 #include "player/ports/CostTables.h"
 #include "player/ports/EventProgress.h"
 #include "player/ports/GoalCounters.h"
-#include "player/ports/NotificationState.h"
+#include "player/ports/NotificationQueries.h"
 #include "player/ports/PlayerBusinesses.h"
 #include "player/ports/PlayerCards.h"
 #include "player/ports/PlayerCollection.h"
@@ -61,7 +61,7 @@ class FakeUserDataService final : public ContentMode,
                                   public GoalCounters,
                                   public CostTables,
                                   public PlayerBusinesses,
-                                  public NotificationState,
+                                  public NotificationQueries,
                                   public PlayerRepeaters,
                                   public PlayerTrades,
                                   public PlayerCollection {
@@ -351,7 +351,7 @@ private:
     InstalledPort<GoalCounters> goalCountersSlot_{this};
     InstalledPort<CostTables> costTablesSlot_{this};
     InstalledPort<PlayerBusinesses> businessesSlot_{this};
-    InstalledPort<NotificationState> notificationStateSlot_{this};
+    InstalledPort<NotificationQueries> notificationQueriesSlot_{this};
     InstalledPort<PlayerRepeaters> repeatersSlot_{this};
     InstalledPort<PlayerTrades> tradesSlot_{this};
     InstalledPort<PlayerCollection> collectionSlot_{this};

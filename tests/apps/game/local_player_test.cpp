@@ -9,7 +9,7 @@
 #include "economy/records/BusinessData.h"
 #include "player/ports/CostTables.h"
 #include "player/ports/GoalCounters.h"
-#include "player/ports/NotificationState.h"
+#include "player/ports/NotificationQueries.h"
 #include "player/ports/PlayerBusinesses.h"
 #include "player/ports/PlayerCards.h"
 #include "player/ports/PlayerCollection.h"
@@ -34,7 +34,7 @@ TEST(LocalPlayerTest, TheStandInFillsTheSlotsOfItsPortsOnly) {
     EXPECT_EQ(GoalCounters::instance(), nullptr);
     EXPECT_EQ(CostTables::instance(), nullptr);
     EXPECT_EQ(PlayerBusinesses::instance(), nullptr);
-    EXPECT_EQ(NotificationState::instance(), nullptr);
+    EXPECT_EQ(NotificationQueries::instance(), nullptr);
     EXPECT_EQ(PlayerRepeaters::instance(), nullptr);
     EXPECT_EQ(PlayerTrades::instance(), nullptr);
     EXPECT_EQ(PlayerCollection::instance(), nullptr);

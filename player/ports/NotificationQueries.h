@@ -10,13 +10,13 @@
 
 #include "player/records/UserDataContent.h"
 
-class NotificationState {
+class NotificationQueries {
 public:
-    virtual ~NotificationState() = default;
+    virtual ~NotificationQueries() = default;
 
     // The running service; null when none is installed.
-    static NotificationState* instance();
-    static void SetInstance(NotificationState* service);
+    static NotificationQueries* instance();
+    static void SetInstance(NotificationQueries* service);
 
     // The player's notification state records that the permission was asked for.
     virtual bool notificationPermissionRequested() const = 0;
