@@ -61,6 +61,24 @@ void InstallControllerHooks() {
     });
 }
 
+void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
+    data.SetRecordsSource([]() -> UserDataService::Records {
+        BaseGameController* controller = BaseGameController::instance();
+        if (controller == nullptr)
+            return {};
+        return {controller->user, controller->permanentContentProgression,
+                controller->eventContentProgression};
+    });
+    data.SetNowSource([] { return UnixTimerService::SafeNow(); });
+    saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
+        const auto settings = BaseGameController::currentSettings();
+        if (!settings)
+            return std::nullopt;
+        return GameUserService::Settings{settings->blockSaving.load(), settings->localSaveAttemptSeconds,
+                                         settings->remoteSaveAttemptSeconds};
+    });
+}
+
 void ClearControllerHooks() {
     ApplicationPause::SetSubscriber(nullptr);
     UserData::SetCurrentSource(nullptr);

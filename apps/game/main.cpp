@@ -38,6 +38,7 @@
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BootHooks.h"
 #include "app/boot/CredentialsStartUp.h"
 #include "app/boot/GameController.h"
 #include "app/boot/GameScenes.h"
@@ -54,7 +55,6 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
-#include "economy/business/PlayerBusinessLookup.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -63,6 +63,9 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "player/FBConnectionChecker.h"
+#include "player/GameUserService.h"
+#include "player/UserDataService.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
 
@@ -380,11 +383,12 @@ int main(int argc, char** argv) {
     Utilities::BugSnag::BugSnagHelper::SetReporter(&reporter);
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
-    Game::LocalUserDataService player;
-    Game::LocalUserDataService::Install(&player);
-    AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
-    Game::LocalUserService playerService;
-    UserService::SetInstance(&playerService);
+    UserDataService player;
+    UserDataService::Install(&player);
+    GameUserService playerService(player);
+    GameUserService::Install(&playerService);
+    BootHooks::InstallPlayerHooks(player, playerService);
+    FBConnectionChecker connectionChecker(playerService);
     Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;
     GameController::remoteStoreService = [] { return std::make_shared<Game::OfflineRemoteStore>(); };
     Preloader::clientVersion = [] { return std::string("1.0.0"); };
@@ -490,7 +494,7 @@ int main(int argc, char** argv) {
     config.runtime.resourcesPath = resources;
     config.firstScene = LoadingSceneController::SPLASH_SCENE_NAME;
     config.virtualClock = options.virtualClock;
-    Game::SaveLoop::minRealSeconds = options.virtualClock ? 1.0 : 0.0;
+    playerService.SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     if (Engine::RealtimeHost::Run(config) != 0) {
         std::fprintf(stderr, "moorfield: cannot use the data folder %s\n", Game::Printable(dataDir).c_str());
         return 1;
@@ -500,8 +504,8 @@ int main(int argc, char** argv) {
     const auto saves = store.localSaveReport();
 
     BackendServiceCallManager::SetInstance(nullptr);
-    UserService::SetInstance(nullptr);
-    Game::LocalUserDataService::Install(nullptr);
+    GameUserService::Install(nullptr);
+    UserDataService::Install(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
     // The progress since the last good save is lost when the last save failed.
