@@ -389,6 +389,17 @@ int main(int argc, char** argv) {
     GameUserService::Install(&playerService);
     BootHooks::InstallPlayerHooks(player, playerService);
     FBConnectionChecker connectionChecker(playerService);
+    // The local saves are the player's business: each is told on the console.
+    Engine::Subscription saveReports = playerService.OnSaveDataComplete().Subscribe(
+        [](const Moorfield::GenericStore::GSErrorOpt& error, Moorfield::GenericStore::StoreServiceType type) {
+            if (type != Moorfield::GenericStore::StoreServiceType::Local)
+                return;
+            if (error)
+                std::printf("[Save] local save failed: %s\n", Game::Printable(error->message).c_str());
+            else
+                std::printf("[Save] saved\n");
+            std::fflush(stdout);
+        });
     Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;
     GameController::remoteStoreService = [] { return std::make_shared<Game::OfflineRemoteStore>(); };
     Preloader::clientVersion = [] { return std::string("1.0.0"); };
