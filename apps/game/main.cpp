@@ -55,6 +55,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
+#include "economy/business/Business.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -66,6 +67,8 @@
 #include "player/FBConnectionChecker.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
 
@@ -206,6 +209,40 @@ std::string ProgramFolder() {
     return error ? std::string(".") : path.parent_path().string();
 }
 
+// The player's side of the status line: cash, and the first business of the
+// design data as the player has it.
+std::string PlayerStatus() {
+    std::string text;
+    if (const Wallet* wallet = Wallet::instance()) {
+        char cash[64];
+        std::snprintf(cash, sizeof cash, " | cash %.2f", wallet->cash());
+        text += cash;
+    }
+    const auto& businesses = DataManager::instance()->allPermanentBusinessesData();
+    const PlayerBusinesses* owned = PlayerBusinesses::instance();
+    if (businesses.empty() || businesses.front() == nullptr || owned == nullptr)
+        return text;
+    const std::shared_ptr<BusinessData>& first = businesses.front();
+    text += " | " + Game::Printable(first->GetDataName()) + ": ";
+    const auto business = std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(*first));
+    if (business == nullptr)
+        return text + "not opened";
+    char state[96];
+    if (!business->purchased())
+        std::snprintf(state, sizeof state, "for sale at %.0f", first->buyingCost());
+    else if (!business->isBuilt())
+        std::snprintf(state, sizeof state, "bought, not built");
+    else if (business->IsCashWaiting())
+        std::snprintf(state, sizeof state, "level %d, cash waiting", business->level());
+    else if (business->IsProducing())
+        std::snprintf(state, sizeof state, "level %d, producing (%.0f s left)%s", business->level(),
+                      business->RemainingTimeBeforeCompletion().TotalSeconds(),
+                      business->hasAutoCollect() ? ", collects itself" : "");
+    else
+        std::snprintf(state, sizeof state, "level %d, idle", business->level());
+    return text + state;
+}
+
 // One line a second: frame, scene, services running, clock state; once per boot,
 // what the design data load brought.
 class StatusLine final : public Engine::Component {
@@ -288,10 +325,11 @@ protected:
                 std::string(timer->mode == TimerService::TimerServiceMode::RealTime ? "real-time"
                                                                                     : "simulated") +
                 (UnixTimerService::instance()->isUsingUtc() ? ", server time" : ", device time (offline)");
-        std::printf("[Status] frame %lld | scene %s | services %d/%d running | clock %s | %s\n",
+        std::printf("[Status] frame %lld | scene %s | services %d/%d running | clock %s | %s%s\n",
                     (long long)Engine::Time::frameCount(), Engine::SceneManager::activeSceneName().c_str(),
                     running, total, clock.c_str(),
-                    controller && controller->isInitialized ? "initialized" : "starting");
+                    controller && controller->isInitialized ? "initialized" : "starting",
+                    controller && controller->isInitialized ? PlayerStatus().c_str() : "");
         std::fflush(stdout);
     }
 
@@ -414,6 +452,13 @@ int main(int argc, char** argv) {
         return controller && controller->isInitialized && controller->bootstrapDone &&
                !controller->introSequenceActive() && !controller->isGameGoingToReset &&
                !Preloader::instance();
+    };
+    console.tap = [] {
+        const std::string done = Game::TapFirstBusiness();
+        if (!done.empty()) {
+            std::printf("[Map] first business %s\n", done.c_str());
+            std::fflush(stdout);
+        }
     };
     console.reset = [] {
         if (GameController* controller = GameController::instance())
