@@ -277,8 +277,7 @@ public:
     Engine::Subscribable<>& onCharacterAdded() override { return characterAdded_; }
     Engine::Subscribable<>& onCostumeAdded() override { return costumeAdded_; }
 
-    // The businesses of a content's progress record, in list order.
-    std::vector<std::shared_ptr<Business>> GetBusinesses(UserDataContent content) const;
+    std::vector<std::shared_ptr<Business>> GetBusinesses(UserDataContent content) const override;
 
 private:
     // The content a change with this forced content lands in.
