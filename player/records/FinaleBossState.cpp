@@ -54,7 +54,12 @@ FinaleBossState::~FinaleBossState() {
 
 float FinaleBossState::secondsRemaining() {
     const double seconds = PlayerSavedValues::ReadAmount(*this, kSecondsKey, 0.0, kArea);
-    return float(std::min(seconds, double(FLT_MAX)));
+    if (seconds <= double(FLT_MAX))
+        return float(seconds);
+    // Beyond a float: a fight that would never end.
+    LogRefused("saved seconds remaining", seconds);
+    SetProperty(0.0f, kSecondsKey);
+    return 0.0f;
 }
 
 void FinaleBossState::SetSecondsRemaining(float seconds) {

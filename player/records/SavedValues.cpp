@@ -1,8 +1,10 @@
 #include "player/records/SavedValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "core/Debug.h"
 
@@ -72,17 +74,6 @@ Engine::DateTime ReadDate(Record& record, const std::string& key, Engine::DateTi
     return fallback;
 }
 
-double ReadReal(Record& record, const std::string& key, double fallback, std::string_view area) {
-    bool missing = false;
-    const std::optional<double> number = StoredNumber(record, key, missing, area);
-    if (number && std::isfinite(*number))
-        return *number;
-    if (number)
-        LogRepair(area, key, "is not a finite number");
-    record.SetProperty(fallback, key);
-    return fallback;
-}
-
 double ReadAmount(Record& record, const std::string& key, double fallback, std::string_view area) {
     bool missing = false;
     const std::optional<double> number = StoredNumber(record, key, missing, area);
@@ -107,14 +98,10 @@ bool IsValidAmount(double amount) {
 }
 
 int32_t SaturatingAdd(int32_t count, int64_t amount) {
-    const int64_t sum = int64_t(count) + (amount > INT64_MAX / 2   ? INT64_MAX / 2
-                                          : amount < INT64_MIN / 2 ? INT64_MIN / 2
-                                                                   : amount);
-    if (sum < 0)
-        return 0;
-    if (sum > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(sum);
+    int64_t sum = 0;
+    if (__builtin_add_overflow(int64_t(count), amount, &sum))
+        sum = amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return int32_t(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace PlayerSavedValues

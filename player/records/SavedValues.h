@@ -27,9 +27,6 @@ Engine::DateTime ReadDate(Record& record, const std::string& key, Engine::DateTi
 // A finite amount of at least 0 (cash, liquor, damage, seconds); anything else
 // reads as the fallback.
 double ReadAmount(Record& record, const std::string& key, double fallback, std::string_view area);
-// Any finite number (a multiplier that may be stored as 0, a projection); NaN,
-// infinities and values that do not convert read as the fallback.
-double ReadReal(Record& record, const std::string& key, double fallback, std::string_view area);
 // A count: a negative value reads as 0, one beyond the int32 range as its
 // maximum; a value that is no number reads as the fallback.
 int32_t ReadCount(Record& record, const std::string& key, int32_t fallback, std::string_view area);

@@ -33,14 +33,27 @@ protected:
     // by the store and read back from the text it wrote.
     template <class R>
     std::shared_ptr<R> SaveAndReload(const std::shared_ptr<R>& record, const std::string& key) {
-        progress()->SetProperty(GSObjectPtr(record), key);
+        const std::string text = SaveText(record, key);
+        return text.empty() ? nullptr : Reload<R>(text, key);
+    }
+
+    // The text the store saves with the record under the key.
+    std::string SaveText(const GSObjectPtr& record, const std::string& key) {
+        progress()->SetProperty(record, key);
         const size_t before = local->Saves().size();
         EXPECT_FALSE(SaveAndWait(Moorfield::GenericStore::StoreServiceType::Local).error);
         const auto saves = local->Saves();
         EXPECT_GT(saves.size(), before) << "the store wrote nothing";
-        if (saves.size() <= before)
-            return nullptr;
-        return Reload<R>(saves.back().text, key);
+        return saves.size() > before ? saves.back().text : std::string();
+    }
+
+    // Save text whose record under the key has one value replaced, as an
+    // edited or broken save would hold it.
+    std::string WithSavedValue(const std::string& text, const std::string& key, const std::string& property,
+                               const Engine::Json& value) {
+        Engine::Json document = Engine::ParseJson(text);
+        document["progress"][key][property] = value;
+        return Engine::WriteJson(document);
     }
 
     // Loads save text (a whole root) through the store and takes the record

@@ -196,3 +196,22 @@ TEST_F(FinaleBossStateStoreTest, AnUnfinishedFightComesBackFromTheSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FinaleBossStateStoreTest, ABrokenSavedFightIsNoFightToResume) {
+    auto state = std::make_shared<FinaleBossState>();
+    state->SetSecondsRemaining(30);
+    const std::string text = SaveText(state, "finaleBossState");
+    ASSERT_FALSE(text.empty());
+    for (const Engine::Json& stored : {Engine::Json("Infinity"), Engine::Json("NaN"), Engine::Json(-30.0),
+                                       Engine::Json(1e300), Engine::Json("soon")}) {
+        SCOPED_TRACE(Engine::WriteJson(stored));
+        const auto loaded = Reload<FinaleBossState>(
+            WithSavedValue(text, "finaleBossState", "secondsRemaining", stored), "finaleBossState");
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FALSE(loaded->IsSecondsRemaining());
+    }
+}
+
+}  // namespace

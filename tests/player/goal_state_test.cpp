@@ -345,3 +345,39 @@ TEST_F(GoalStateStoreTest, AGoalStateComesBackFromTheSaveAsItWasSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GoalStateStoreTest, BrokenSavedCountersReadAsNoProgressNeverAsAReward) {
+    auto state = std::make_shared<GoalState>();
+    state->SetCashCollected(10);
+    state->SetTradesCompleted(2);
+    const std::string text = SaveText(state, "easyGoalState");
+    ASSERT_FALSE(text.empty());
+    struct Case {
+        const char* property;
+        Engine::Json stored;
+        double cash;
+        int32_t trades;
+    };
+    const Case cases[] = {
+        {"cashCollected", "NaN", 0, 2},
+        {"cashCollected", "Infinity", 0, 2},
+        {"cashCollected", -5e9, 0, 2},
+        {"cashCollected", "plenty", 0, 2},
+        {"tradesCompleted", int64_t(1) << 40, 10, std::numeric_limits<int32_t>::max()},
+        {"tradesCompleted", -3, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " " + Engine::WriteJson(c.stored));
+        Engine::Testing::LogCapture log;
+        const auto loaded =
+            Reload<GoalState>(WithSavedValue(text, "easyGoalState", c.property, c.stored), "easyGoalState");
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->cashCollected(), c.cash);
+        EXPECT_EQ(loaded->tradesCompleted(), c.trades);
+        EXPECT_GT(log.Count(Engine::LogType::Error), 0u);
+    }
+}
+
+}  // namespace
