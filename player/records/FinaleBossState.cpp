@@ -30,7 +30,9 @@ void LogRefused(const char* what, double value) {
 Engine::Routine Countdown(std::weak_ptr<Moorfield::GenericStore::GSObject> self, FinaleBossState* state) {
     while (true) {
         co_yield Engine::WaitForSeconds{1.0};
-        if (!self.lock())
+        // Held for the step: a listener of the change may drop the record.
+        const auto alive = self.lock();
+        if (!alive)
             co_return;
         state->SetSecondsRemaining(std::max(state->secondsRemaining() - 1.0f, 0.0f));
     }
@@ -109,6 +111,8 @@ void FinaleBossState::Notify(bool changed, const char* key) {
 }
 
 void FinaleBossState::InitializeBossFight(float duration) {
+    // A listener of PropertyChanged may drop the record's graph; keep it for the call.
+    const auto keep = weak_from_this().lock();
     if (!IsValidSeconds(duration)) {
         LogRefused("fight duration", duration);
         duration = 0;
@@ -177,6 +181,7 @@ bool FinaleBossState::AddTime(const std::vector<double>& costs, float seconds,
         LogRefused("time extension", seconds);
         return false;
     }
+    const auto keep = weak_from_this().lock();
     if (!pay || !pay(cost))
         return false;
     SetSecondsRemaining(secondsRemaining() + seconds);
@@ -185,6 +190,7 @@ bool FinaleBossState::AddTime(const std::vector<double>& costs, float seconds,
 }
 
 void FinaleBossState::Reset() {
+    const auto keep = weak_from_this().lock();
     SetSecondsRemaining(0);
     SetBarIndex(0);
     SetDamageInflicted(0);

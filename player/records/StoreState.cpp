@@ -125,11 +125,14 @@ void StoreState::Refresh() {
 }
 
 void StoreState::HandleResetTimerComplete() {
+    const auto keep = weak_from_this().lock();
     UpdateCards();
     Refresh();
 }
 
 void StoreState::Reset() {
+    // A listener of PropertyChanged may drop the record's graph; keep it for the call.
+    const auto keep = weak_from_this().lock();
     SetLastStoreResetTime(Engine::DateTime::MinValue());
     for (int slot = 1; slot <= 3; ++slot)
         SetSlotCardType(slot, std::string());
@@ -183,20 +186,21 @@ std::shared_ptr<const IProgressData> StoreState::GetRandomCard() {
 void StoreState::UpdateCards() {
     if (!RequireContext("UpdateCards"))
         return;
+    // A listener may drop the record's graph; keep it alive for the call.
+    const auto keep = weak_from_this().lock();
     Reset();
     SetLastStoreResetTime(_context->clock().now());
     UpdateAvailableCardDatas();
     for (int slot = 1; slot <= 3; ++slot)
         SetSlot(slot, GetAvailableCardData().get());
     ClearListProperty(kPurchasesKey);
-    // A listener may drop the record's graph; keep it alive for the call.
-    const auto keep = weak_from_this().lock();
     onCardsUpdated.Invoke();
 }
 
 void StoreState::OnContentChangedHandler(UserDataContent, UserDataContent) {
     if (!RequireContext("OnContentChangedHandler"))
         return;
+    const auto keep = weak_from_this().lock();
     try {
         UpdateAvailableCardDatas();
         const Engine::DateTime last = lastStoreResetTime();

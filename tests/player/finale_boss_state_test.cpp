@@ -156,6 +156,19 @@ TEST_F(FinaleBossStateTest, ADroppedRecordIsLeftAloneByItsCountdown) {
     state = std::make_shared<FinaleBossState>();
 }
 
+TEST_F(FinaleBossStateTest, AListenerMayDropTheRecordWhenTheCountdownReachesZero) {
+    state->InitializeBossFight(2);
+    state->StartBossTimer(*triggers, [this] { ++fightsEnded; });
+    auto subscription = state->PropertyChanged.Subscribe([this](const std::string&) {
+        if (state && !state->IsSecondsRemaining())
+            state.reset();
+    });
+    driver.Step(5);
+    EXPECT_EQ(state, nullptr);
+    EXPECT_EQ(fightsEnded, 1);
+    state = std::make_shared<FinaleBossState>();
+}
+
 TEST_F(FinaleBossStateTest, SettersRaisePropertyChangedForChangesAndRefuseBadValues) {
     std::vector<std::string> changed;
     auto subscription =

@@ -65,7 +65,8 @@ protected:
         updates = state->onCardsUpdated.Subscribe([this] { ++cardsUpdated; });
     }
     void TearDown() override {
-        state->Deactivate();
+        if (state)
+            state->Deactivate();
         updates = {};
         state.reset();
         context.reset();
@@ -236,6 +237,19 @@ TEST_F(StoreStateTest, SettersRaisePropertyChangedOnlyForAChange) {
     state->Reset();
     EXPECT_EQ(changed, (std::vector<std::string>{"slot1CardData", "lastStoreResetTime", "lastStoreResetTime",
                                                  "slot1CardData"}));
+}
+
+TEST_F(StoreStateTest, AListenerMayDropTheRecordDuringADraw) {
+    state->Activate(*context);
+    StoreState* drawing = state.get();
+    int changes = 0;
+    auto subscription = drawing->PropertyChanged.Subscribe([&](const std::string&) {
+        ++changes;
+        state.reset();
+    });
+    drawing->UpdateCards();
+    EXPECT_EQ(state, nullptr);
+    EXPECT_GT(changes, 1) << "the draw went on after the listener let go";
 }
 
 TEST_F(StoreStateTest, ARecordDroppedWhileItsTriggerIsDueIsNotCalled) {
