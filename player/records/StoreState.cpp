@@ -1,5 +1,6 @@
 #include "player/records/StoreState.h"
 
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -109,15 +110,27 @@ GameClockTriggers::Callback StoreState::ResetCallback() {
 void StoreState::Refresh() {
     if (!RequireContext("Refresh"))
         return;
-    const Engine::DateTime start = lastStoreResetTime();
-    Engine::DateTime finish = start;
-    try {
-        finish = start + Engine::TimeSpan::FromSeconds(_context->cardResetIntervalSeconds());
-    } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogErrorFormat("[{0}] The card reset interval {1} s cannot be scheduled: {2}",
-                                               kArea, _context->cardResetIntervalSeconds(), e.what());
-    }
     GameClockTriggers& clock = _context->clock();
+    const double interval = _context->cardResetIntervalSeconds();
+    if (!std::isfinite(interval) || interval <= 0) {
+        // Such a trigger would fire on every pass and redraw the cards each frame.
+        Moorfield::Core::Debug::LogErrorFormat(
+            "[{0}] The card reset interval {1} s is no positive number of seconds; the cards are not redrawn "
+            "on "
+            "a timer.",
+            kArea, interval);
+        if (_resetTimer)
+            clock.CancelTrigger(_resetTimer);
+        _resetTimer.reset();
+        return;
+    }
+    const Engine::DateTime start = lastStoreResetTime();
+    Engine::DateTime finish = Engine::DateTime::MaxValue();
+    try {
+        finish = start + Engine::TimeSpan::FromSeconds(interval);
+    } catch (const std::exception&) {
+        // Past the last date: the cards stay.
+    }
     if (_resetTimer)
         clock.AmendTrigger(_resetTimer, start, finish, ResetCallback());
     else

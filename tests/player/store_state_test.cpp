@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -250,6 +252,24 @@ TEST_F(StoreStateTest, AListenerMayDropTheRecordDuringADraw) {
     drawing->UpdateCards();
     EXPECT_EQ(state, nullptr);
     EXPECT_GT(changes, 1) << "the draw went on after the listener let go";
+}
+
+TEST_F(StoreStateTest, AnIntervalThatIsNoPositiveNumberArmsNoTrigger) {
+    for (double interval : {std::nan(""), std::numeric_limits<double>::infinity(), 0.0, -60.0}) {
+        SCOPED_TRACE(interval);
+        Engine::Testing::LogCapture log;
+        context->interval = 3600;
+        state->Activate(*context);
+        ASSERT_NE(state->resetTimer(), nullptr);
+        context->interval = interval;
+        state->Refresh();
+        EXPECT_EQ(state->resetTimer(), nullptr);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is no positive number of seconds"));
+        const int before = cardsUpdated;
+        driver.Step(3);
+        EXPECT_EQ(cardsUpdated, before) << "no redraw on every pass";
+        state->Deactivate();
+    }
 }
 
 TEST_F(StoreStateTest, ARecordDroppedWhileItsTriggerIsDueIsNotCalled) {
