@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "core/Debug.h"
 #include "player/records/SavedValues.h"
@@ -28,6 +30,18 @@ constexpr const char* kCounters[] = {"cashCollected",
 
 double Quotient(double dividend, double divisor) {
     return divisor > 0 ? dividend / divisor : kLargest;
+}
+
+// The first of the easy, medium and hard lists that holds the goal, and its index there.
+std::optional<std::pair<GoalType, int32_t>> FindInGoalLists(const std::shared_ptr<GoalTargetData>& goal,
+                                                            const GoalStateContext& context) {
+    for (GoalType type : {GoalType::Easy, GoalType::Medium, GoalType::Hard}) {
+        const auto list = context.GoalList(type);
+        for (size_t index = 0; index < list.size(); ++index)
+            if (list[index] == goal)
+                return std::pair(type, int32_t(index));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -130,23 +144,12 @@ void GoalState::SetCount(int32_t value, const char* key) {
 }
 
 void GoalState::SetCurrentGoal(const std::shared_ptr<GoalTargetData>& goal, const GoalStateContext& context) {
-    if (goal) {
-        bool found = false;
-        for (GoalType type : {GoalType::Easy, GoalType::Medium, GoalType::Hard}) {
-            const auto list = context.GoalList(type);
-            for (size_t index = 0; index < list.size() && !found; ++index) {
-                if (list[index] == goal) {
-                    SetCurrentGoalType(type);
-                    SetCurrentGoalIndex(int32_t(index));
-                    found = true;
-                }
-            }
-            if (found)
-                break;
-        }
-    }
     if (!goal)
         return;
+    if (const auto place = FindInGoalLists(goal, context)) {
+        SetCurrentGoalType(place->first);
+        SetCurrentGoalIndex(place->second);
+    }
     const std::optional<double> dynamicCash = context.EvaluateDynamicCash(*goal);
     if (!dynamicCash)
         return;
@@ -155,9 +158,8 @@ void GoalState::SetCurrentGoal(const std::shared_ptr<GoalTargetData>& goal, cons
         const double highest = context.HighestBusinessCashPerSecond();
         if (highest == 0.0)
             Moorfield::Core::Debug::LogError(
-                "Could not retrieve cash-per-second for any business.Are any businesses built? Dynamic cash "
-                "goals "
-                "should never be used as the first goal.");
+                "Could not retrieve cash-per-second for any business.Are any businesses built? "
+                "Dynamic cash goals should never be used as the first goal.");
         target = highest * context.DynamicCashDurationFallback(*goal);
     }
     SetCurrentDynamicCashCollectRequired(target);
