@@ -34,7 +34,7 @@ public:
     bool On() const { return !_stack.empty(); }
     bool Off() const { return _stack.empty(); }
 
-    Engine::ConcurrentEvent<SwitchStack&, bool> onSwitch;
+    Engine::OwnedConcurrentEvent<SwitchStack, SwitchStack&, bool> onSwitch;
 
 private:
     std::vector<const void*> _stack;

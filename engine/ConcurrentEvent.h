@@ -76,4 +76,25 @@ private:
     std::shared_ptr<Core> core_;
 };
 
+// The subscribe-only face of a ConcurrentEvent that only Owner raises, as
+// OwnedEvent is for Event.
+template <class Owner, class... Args>
+class OwnedConcurrentEvent {
+public:
+    using Handler = typename ConcurrentEvent<Args...>::Handler;
+
+    OwnedConcurrentEvent() = default;
+
+    Subscription Subscribe(Handler handler) { return event_.Subscribe(std::move(handler)); }
+    void Unsubscribe(EventHandle handle) { event_.Unsubscribe(handle); }
+    bool empty() const { return event_.empty(); }
+
+private:
+    friend Owner;
+
+    void Invoke(Args... args) const { event_.Invoke(args...); }
+
+    ConcurrentEvent<Args...> event_;
+};
+
 }  // namespace Engine

@@ -80,7 +80,7 @@ public:
     bool HasUserTrackingPermission() const;
     bool isGenericStoreLoaded() const { return _isGenericStoreLoaded; }
     // Raised once, right after isGenericStoreLoaded becomes true.
-    Engine::Event<> onGenericStoreLoaded;
+    Engine::OwnedEvent<GameController> onGenericStoreLoaded;
     bool introSequenceActive() const { return _introSequenceRoutine && !_introSequenceRoutine.IsDone(); }
     bool IsAssetManagerReady() const;
     bool CanShowIntroSequence() const;

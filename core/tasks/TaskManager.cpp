@@ -62,8 +62,7 @@ Engine::Routine TaskManager::TaskState::CallWrapper(std::shared_ptr<TaskState> s
             // The task is over, and not by anyone's request.
             self->_running = false;
             guard.finished = true;
-            if (!self->Finished.empty())
-                self->Finished.Invoke(false);
+            self->RaiseFinished(false);
             co_return;
         }
         if (more)
@@ -72,8 +71,7 @@ Engine::Routine TaskManager::TaskState::CallWrapper(std::shared_ptr<TaskState> s
             self->_running = false;
     }
     guard.finished = true;
-    if (!self->Finished.empty())
-        self->Finished.Invoke(self->_stopped);
+    self->RaiseFinished(self->_stopped);
 }
 
 Engine::RoutineHandle TaskManager::TaskState::Start() {
@@ -170,8 +168,7 @@ void TaskManager::StopAllTasksInGroup(const std::string& groupID) {
         }
     group->StopAllRoutines();
     for (const auto& task : ended)
-        if (!task->Finished.empty())
-            task->Finished.Invoke(true);
+        task->RaiseFinished(true);
 }
 
 void TaskManager::Reset() {

@@ -43,7 +43,7 @@ public:
         TaskState(Engine::Routine routine, TaskGroup* owner);
 
         // Raised with manual = whether Stop was ever called, when the routine runs out.
-        Engine::ConcurrentEvent<bool> Finished;
+        Engine::OwnedConcurrentEvent<TaskState, bool> Finished;
 
         bool Running() const { return _running; }
         bool Paused() const { return _paused; }
@@ -57,6 +57,10 @@ public:
 
     private:
         static Engine::Routine CallWrapper(std::shared_ptr<TaskState> self);
+        void RaiseFinished(bool manual) {
+            if (!Finished.empty())
+                Finished.Invoke(manual);
+        }
 
         Engine::Routine _routine;
         Engine::RoutineHandle _runningRoutine;
@@ -96,7 +100,7 @@ public:
     Task& operator=(const Task&) = delete;
 
     // Mirrors the wrapped task state's Finished.
-    Engine::ConcurrentEvent<bool> Finished;
+    Engine::OwnedConcurrentEvent<Task, bool> Finished;
     // The wrapper's handle, as returned by the last Start.
     Engine::RoutineHandle routine;
 

@@ -12,11 +12,13 @@
 #include "app/UnixTimerService.h"
 #include "app/boot/BaseGameController.h"
 #include "app/boot/BootHooks.h"
+#include "economy/records/EconomyEquation.h"
 #include "engine/testing/LogCapture.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "save/LocalStoreService.h"
 #include "support/FakePreloader.h"
+#include "support/FakeUserService.h"
 #include "support/GenericStoreTesting.h"
 #include "support/TempFolder.h"
 
@@ -157,6 +159,22 @@ TEST(BootControllerHooks, ThePauseAndThePlayerRecordAreTheInstalledControllersWh
     EXPECT_EQ(UserData::current(), nullptr);
     EXPECT_FALSE(ApplicationPause::Subscribe([](bool) {}));
     BaseGameController::SetInstance(nullptr);
+}
+
+TEST(BootControllerHooks, FormulaErrorsAreReportedOnlyWhileAPlayerIsLoaded) {
+    Testing::FakeUserService users;
+    BaseGameController controller;
+    BaseGameController::SetInstance(&controller);
+    EXPECT_EQ(EconomyEquation::Create("broken", "1 +")->Evaluate(), 0.0);
+    EXPECT_TRUE(users.reportedErrors.empty()) << "no player loaded";
+
+    controller.user = std::make_shared<User>();
+    EXPECT_EQ(EconomyEquation::Create("broken", "1 +")->Evaluate(), 0.0);
+    EXPECT_EQ(users.reportedErrors.size(), 1u);
+
+    BaseGameController::SetInstance(nullptr);
+    EXPECT_EQ(EconomyEquation::Create("missing", "nothing")->Evaluate(), 0.0);
+    EXPECT_EQ(users.reportedErrors.size(), 1u) << "no controller installed";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/boot/BaseGameController.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
@@ -10,6 +9,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "save/GenericStore.h"
+#include "support/FakeGameController.h"
 #include "support/FakeStoreService.h"
 #include "support/FakeTelvar.h"
 #include "support/FrameStepping.h"
@@ -71,11 +71,11 @@ protected:
         controller.user = store.Get<std::shared_ptr<User>>("user");
     }
     ~AbTestReportTest() override {
-        BaseGameController::SetInstance(nullptr);
+        controller.Clear();
         store.Reset();
     }
 
-    void Join() { BaseGameController::SetInstance(&controller); }
+    void Join() { controller.Install(); }
     UserData& userData() { return *controller.user->userData(); }
     size_t Saves() { return local->Saves().size() + remote->Saves().size(); }
     // Steps frames until the saves have been written (or a few frames pass).
@@ -88,7 +88,7 @@ protected:
     GenericStore& store = GenericStore::instance();
     std::shared_ptr<Testing::FakeStoreService> local = std::make_shared<Testing::FakeStoreService>(false);
     std::shared_ptr<Testing::FakeStoreService> remote = std::make_shared<Testing::FakeStoreService>(true);
-    BaseGameController controller;
+    Testing::FakeGameController controller;
     Testing::FakeTelvar telvar;
     Engine::Testing::LogCapture log;
 };

@@ -21,7 +21,6 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/BusinessData.h"
@@ -34,6 +33,7 @@
 #include "engine/testing/LogCapture.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeGSObjectStore.h"
+#include "support/FakeGameController.h"
 #include "support/FakeSeasonService.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -49,7 +49,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         RegisterBusinessRecordTypes();
-        BaseGameController::SetInstance(&controller);
+        controller.Install();
         clock = Engine::Node::Create("Loading")->AddComponent<TimerService>();
         clock->Initialize();
         data.configuration.businessPayout =
@@ -70,7 +70,7 @@ protected:
             service.Reset();
             EconomyService::SetMain(nullptr);
         }
-        BaseGameController::SetInstance(nullptr);
+        controller.Clear();
         ResetQueue::RunResetSteps();
     }
 
@@ -126,7 +126,7 @@ protected:
     Engine::DateTime Now() const { return clock->now(); }
 
     FakeGSObjectStore store;
-    BaseGameController controller;
+    Testing::FakeGameController controller;
     Engine::Testing::FrameDriver driver;
     Engine::Testing::LogCapture logs;
     FakeDataManager data;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/boot/BaseGameController.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/Economy.h"
 #include "economy/records/EconomyBindingProviderReference.h"
@@ -19,6 +18,7 @@
 #include "economy/records/EconomyVariable.h"
 #include "player/records/User.h"
 #include "support/FakeEconomyBindingProvider.h"
+#include "support/FakeGameController.h"
 #include "support/FakeUserService.h"
 
 namespace Testing {
@@ -28,14 +28,14 @@ protected:
     void SetUp() override {
         RegisterEconomyAssetTypes();
         controller.user = std::make_shared<User>();
-        BaseGameController::SetInstance(&controller);
+        controller.Install();
         EconomyService::SetMain(&service);
     }
     void TearDown() override {
         // Leaves nothing class-wide behind for the next test.
         service.Reset();
         EconomyService::SetMain(nullptr);
-        BaseGameController::SetInstance(nullptr);
+        controller.Clear();
     }
 
     std::shared_ptr<EconomyVariable> Aux(const std::string& name, int32_t value) {
@@ -70,7 +70,7 @@ protected:
 
     // The economy outlives the service, which lets it go first.
     std::shared_ptr<Economy> economy = std::make_shared<Economy>();
-    BaseGameController controller;
+    Testing::FakeGameController controller;
     FakeUserService users;
     EconomyService service;
 };

@@ -13,7 +13,6 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "characters/records/RepeaterUpgradePerk.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
@@ -23,6 +22,7 @@
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeCrateItemGenerator.h"
 #include "support/FakeDataManager.h"
+#include "support/FakeGameController.h"
 #include "support/FakeUserDataService.h"
 #include "support/LoadedReference.h"
 
@@ -34,7 +34,7 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         RegisterCharacterRecordTypes();
-        BaseGameController::SetInstance(&controller);
+        controller.Install();
         clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
         clock->Initialize();
         driver.Step();
@@ -51,7 +51,7 @@ protected:
                                                            {"_readyToCollect", Text("Ready!")}});
     }
     void TearDown() override {
-        BaseGameController::SetInstance(nullptr);
+        controller.Clear();
         ResetQueue::RunResetSteps();
     }
     static Engine::Json Text(const char* text) { return Engine::Json{{"_text", text}}; }
@@ -94,7 +94,7 @@ protected:
     Engine::DateTime Now() const { return clock->utcNow(); }
 
     FakeBackendServiceCallManager backend;
-    BaseGameController controller;
+    Testing::FakeGameController controller;
     Engine::Testing::FrameDriver driver{
         Engine::Testing::FrameDriverOptions{"", 1.0, Engine::Testing::DefaultTestTime()}};
     TimerService* clock = nullptr;

@@ -49,10 +49,9 @@ TEST_F(EconomyTest, AnUnknownNameYieldsZeroAndIsReported) {
     EXPECT_EQ(equation->Evaluate({{"unknown", 3}}), 5.0);
 }
 
-TEST_F(EconomyTest, ErrorsAreReportedOnlyWhileAPlayerIsLoaded) {
-    controller.user = nullptr;
+TEST_F(EconomyTest, WithoutAReporterAnErrorStillYieldsZero) {
+    controller.Clear();
     EXPECT_EQ(EconomyEquation::Create("broken", "1 +")->Evaluate(), 0.0);
-    BaseGameController::SetInstance(nullptr);
     EXPECT_EQ(EconomyEquation::Create("missing", "nothing")->Evaluate(), 0.0);
     EXPECT_TRUE(users.reportedErrors.empty());
 }

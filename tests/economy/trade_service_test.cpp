@@ -7,7 +7,6 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "characters/records/CharacterData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/RepeaterData.h"
@@ -18,6 +17,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "support/FakeDataManager.h"
+#include "support/FakeGameController.h"
 #include "support/FakeUserDataService.h"
 
 namespace {
@@ -42,7 +42,7 @@ class TradeServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTradeDataTypes();
-        BaseGameController::SetInstance(&controller);
+        controller.Install();
         Engine::Node* services = Engine::Node::Create("Services");
         clock = services->AddComponent<TimerService>();
         clock->Initialize();
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override {
         journal.clear();
-        BaseGameController::SetInstance(nullptr);
+        controller.Clear();
         ResetQueue::RunResetSteps();
     }
     // A trade of liquor for cash offered by the trader.
@@ -76,7 +76,7 @@ protected:
     TradeState& State() { return *player.tradeState(); }
     double Balance(UserDataCurrency currency) { return player.Balance(currency, UserDataContent::Permanent); }
 
-    BaseGameController controller;
+    Testing::FakeGameController controller;
     Engine::Testing::FrameDriver driver{
         Engine::Testing::FrameDriverOptions{"", 1.0, Engine::Testing::DefaultTestTime()}};
     Testing::FakeDataManager data;

@@ -6,7 +6,6 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "app/boot/BaseGameController.h"
 #include "characters/records/CharacterData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/TradeData.h"
@@ -17,6 +16,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/FakeCardView.h"
 #include "support/FakeDataManager.h"
+#include "support/FakeGameController.h"
 #include "support/FakeScreens.h"
 #include "support/FakeUserDataService.h"
 #include "support/LoadedReference.h"
@@ -32,7 +32,7 @@ protected:
         RegisterTradeDataTypes();
         FakeCardView::RegisterType();
         TradingDialog::RegisterType();
-        BaseGameController::SetInstance(&controller);
+        controller.Install();
         Engine::Node* services = Engine::Node::Create("Services");
         clock = services->AddComponent<TimerService>();
         clock->Initialize();
@@ -61,7 +61,7 @@ protected:
         dialogNode = dialog->node();
     }
     void TearDown() override {
-        BaseGameController::SetInstance(nullptr);
+        controller.Clear();
         ResetQueue::RunResetSteps();
     }
     TradingDialog::UpgradeableBlueprint CharacterBlueprint() {
@@ -85,7 +85,7 @@ protected:
         return complete;
     }
 
-    BaseGameController controller;
+    Testing::FakeGameController controller;
     Engine::Testing::FrameDriver driver;
     Testing::FakeDataManager data;
     Testing::FakeUserDataService player;

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/ConcurrentEvent.h"
 #include "engine/Event.h"
 
 namespace {
@@ -66,6 +67,11 @@ static_assert(!CanInvoke<decltype(DerivedCounter::onChanged)>);
 // It is handed out as the subscribe-only face.
 static_assert(std::is_convertible_v<CounterEvent&, Engine::Subscribable<int>&>);
 static_assert(!std::is_convertible_v<CounterEvent&, Engine::Event<int>&>);
+// The same holds for an event raised from any thread.
+using ConcurrentCounterEvent = Engine::OwnedConcurrentEvent<Counter, int>;
+static_assert(CanInvoke<Engine::ConcurrentEvent<int>>);
+static_assert(!CanInvoke<ConcurrentCounterEvent>);
+static_assert(CanSubscribe<ConcurrentCounterEvent>);
 
 }  // namespace
 

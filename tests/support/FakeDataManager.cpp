@@ -1,26 +1,16 @@
 #include "support/FakeDataManager.h"
 
 #include "core/text/FormattingUtilities.h"
+#include "support/StandardDenominations.h"
 
 namespace Testing {
-
-namespace {
-
-Engine::Json Named(const char* shortText, const char* longText) {
-    return Engine::Json{{"_shortForm", {{"_text", shortText}}}, {"_longForm", {{"_text", longText}}}};
-}
-
-}  // namespace
 
 FakeDataManager::FakeDataManager()
     : previous_(DataManager::installedInstance()),
       previousFormatting_(FormattingUtilities::coreConfiguration()) {
     CoreConfigurationData::RegisterTypes();
     UILocalizationSettings::RegisterTypes();
-    Engine::Fields::Overwrite(configuration,
-                              Engine::Json{{"_denominations",
-                                            {Named("", ""), Named("K", "Thousand"), Named("M", "Million"),
-                                             Named("B", "Billion"), Named("T", "Trillion")}}});
+    Engine::Fields::Overwrite(configuration, StandardDenominations::Fields());
     DataManager::SetInstance(this);
     // Held, not owned: the member outlives what the formatting is told here.
     FormattingUtilities::SetCoreConfiguration(

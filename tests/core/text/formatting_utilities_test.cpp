@@ -8,13 +8,13 @@
 #include "data/records/CoreConfigurationData.h"
 #include "engine/Fields.h"
 #include "engine/Json.h"
-#include "support/FakeDataManager.h"
+#include "support/StandardDenominations.h"
 
 using Engine::TimeSpan;
 using F = FormattingUtilities;
 
 TEST(FormattingUtilitiesTest, FormatDoublesTable) {
-    Testing::FakeDataManager data;
+    Testing::StandardDenominations denominations;
     struct Case {
         double amount;
         bool isUserValue, includeSymbol;
@@ -64,7 +64,7 @@ TEST(FormattingUtilitiesTest, SymbolNeedsTheConfiguration) {
     EXPECT_THROW(F::FormatDoubles(12345, true), std::logic_error);
     EXPECT_EQ(F::FormatDoubles(9999, true), "9999");
     EXPECT_EQ(F::FormatDoubles(12345, true, false), "12.34");
-    Testing::FakeDataManager data;
+    Testing::StandardDenominations denominations;
     EXPECT_EQ(F::GetSymbol(10000, true), "K");
     F::SetCoreConfiguration(nullptr);
     EXPECT_THROW(F::GetSymbol(10000, true), std::logic_error);
@@ -88,7 +88,7 @@ TEST(FormattingUtilitiesTest, TheSymbolsAreThoseOfTheConfigurationHandedOver) {
 }
 
 TEST(FormattingUtilitiesTest, SymbolsMultipliersAndSmallNumbers) {
-    Testing::FakeDataManager data;
+    Testing::StandardDenominations denominations;
     EXPECT_EQ(F::GetSymbol(9999, true), "");
     EXPECT_EQ(F::GetSymbol(10000, true), "K");
     EXPECT_EQ(F::GetSymbol(999500, false), "Million");  // divides while above 999: 999.5 counts once more

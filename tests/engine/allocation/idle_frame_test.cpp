@@ -1,13 +1,11 @@
 // An idle frame allocates nothing: a game running for hours at 60 frames a
 // second must not churn the heap while nothing changes. This program replaces
-// the global allocation functions with counting ones (so it is a program of
-// its own: the other engine tests keep the sanitizer's own allocator checks).
+// the global allocation functions with counting ones
+// (engine/testing/AllocationCounter.h), so it is a program of its own: the
+// other engine tests keep the sanitizer's own allocator checks.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/Async.h"
@@ -18,75 +16,8 @@
 #include "engine/Routine.h"
 #include "engine/Runtime.h"
 #include "engine/host/HostAccess.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/testing/FrameDriver.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -135,11 +66,7 @@ Async<> WaitLong(int& resumed) {
 }
 
 long CountAllocations(Testing::FrameDriver& driver, int frames) {
-    allocations = 0;
-    counting = true;
-    driver.Step(frames);
-    counting = false;
-    return allocations.load();
+    return Testing::AllocationCounter::During([&] { driver.Step(frames); });
 }
 
 }  // namespace
