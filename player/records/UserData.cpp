@@ -27,9 +27,13 @@ UserData::CurrentSource& Source() {
     return *source;
 }
 
+// Formulas may be evaluated while no world is current (before the first
+// activation, after a reset): they read 0 then instead of throwing.
 template <class V>
 EconomyProperty Read(const char* name, const char* subscription, V (UserData::*get)()) {
-    return EconomyProperty::Of<UserData>(name, EconomySubscriptionAttribute(subscription), get);
+    return EconomyProperty::Of<UserData>(
+        name, EconomySubscriptionAttribute(subscription),
+        [get](UserData& player) { return player.currentUserDataProgress ? double((player.*get)()) : 0.0; });
 }
 
 // What balance formulas read of the player.
