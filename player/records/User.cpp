@@ -4,6 +4,7 @@
 
 #include "core/files/PlayerID.h"
 #include "engine/Format.h"
+#include "player/records/FacebookConnectState.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/UserProgressData.h"
 
@@ -48,6 +49,7 @@ Engine::Json User::GetUserStats() {
     const SplitDouble split = SplitDoubleIntoComponents(permanent ? permanent->cash() : 0);
     stats["cashAmount"] = Engine::Format("{0:F3}", split.mantissa);
     stats["cashMagnitude"] = split.exponent;
+    stats["facebookId"] = userData()->facebookConnectState()->facebookAppId();
     return stats;
 }
 

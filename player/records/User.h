@@ -41,7 +41,7 @@ public:
     // The analytics client's "user" map: "id" (the account uid, empty before
     // the first sign-in), "level" (the permanent season number), the permanent
     // cash split as "cashAmount" (text, three decimals) and "cashMagnitude" (a
-    // multiple of 3). "facebookId" comes with the social state.
+    // multiple of 3) and "facebookId" (the Facebook connection's app id).
     Engine::Json GetUserStats();
 
     // The cash split the stats use: the amount divided by 1000 while above

@@ -8,7 +8,12 @@
 #include "economy/records/EconomyProviderType.h"
 #include "engine/Json.h"
 #include "player/records/AbTestNames.h"
+#include "player/records/EventServerCache.h"
+#include "player/records/EventSummaryState.h"
+#include "player/records/FacebookConnectState.h"
 #include "player/records/ItemAmounts.h"
+#include "player/records/NotificationState.h"
+#include "player/records/OneTimeOffersState.h"
 #include "player/records/PlayerBusiness.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/Shards.h"
@@ -95,6 +100,11 @@ Engine::DateTime ParseTosDate(const std::string& text) {
     return Engine::DateTime(year, month, day);
 }
 
+}  // namespace
+
+namespace {
+template <class R>
+std::shared_ptr<R> SubRecordOf(UserData& record, const char* key);
 }  // namespace
 
 UserData::UserData() {
@@ -222,7 +232,44 @@ void UserData::IncrementVideoAdsWatchCount() {
 }
 
 std::shared_ptr<Shards> UserData::shards() {
-    return GetProperty<std::shared_ptr<Shards>>([] { return std::make_shared<Shards>(); }, "shards");
+    return SubRecordOf<Shards>(*this, "shards");
+}
+
+namespace {
+
+template <class R>
+std::shared_ptr<R> SubRecordOf(UserData& record, const char* key) {
+    try {
+        return record.GetProperty<std::shared_ptr<R>>([] { return std::make_shared<R>(); }, key);
+    } catch (const Moorfield::Core::InvalidCastException&) {
+        // Another kind of record under the key: a fresh one takes its place.
+        auto fresh = std::make_shared<R>();
+        record.SetProperty(fresh, key);
+        return fresh;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<OneTimeOffersState> UserData::oneTimeOffersState() {
+    return SubRecordOf<OneTimeOffersState>(*this, "oneTimeOffersState");
+}
+
+std::shared_ptr<FacebookConnectState> UserData::facebookConnectState() {
+    return SubRecordOf<FacebookConnectState>(*this, "facebookConnectState");
+}
+
+std::shared_ptr<EventServerCache> UserData::eventServerCache() {
+    return SubRecordOf<EventServerCache>(*this, "eventServerCache");
+}
+
+std::shared_ptr<EventSummaryState> UserData::eventSummaryState() {
+    return SubRecordOf<EventSummaryState>(*this, "eventSummaryState");
+}
+
+std::shared_ptr<NotificationState> UserData::notificationState() const {
+    const std::shared_ptr<UserProgressData> permanent = PlayerRecordSources::Progress(Content::Permanent);
+    return permanent ? permanent->notificationState() : nullptr;
 }
 
 // --- terms of service and news ---

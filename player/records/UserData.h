@@ -39,6 +39,11 @@
 #include "player/records/UserDataCurrency.h"
 #include "save/records/GSObject.h"
 
+class EventServerCache;
+class EventSummaryState;
+class FacebookConnectState;
+class NotificationState;
+class OneTimeOffersState;
 class Shards;
 class User;
 class UserProgressData;
@@ -224,6 +229,13 @@ public:
         SetPropertyAndNotify(value, "totalOfferwallCreditsClaimed");
     }
     std::shared_ptr<Shards> shards();
+    std::shared_ptr<OneTimeOffersState> oneTimeOffersState();
+    std::shared_ptr<FacebookConnectState> facebookConnectState();
+    std::shared_ptr<EventServerCache> eventServerCache();
+    std::shared_ptr<EventSummaryState> eventSummaryState();
+    // The permanent world's notification record; null while no controller
+    // holds that world.
+    std::shared_ptr<NotificationState> notificationState() const;
 
     // --- terms of service and news ---
     // The accepted version (-1: none); reads an earlier layout's key once.

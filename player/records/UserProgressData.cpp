@@ -7,9 +7,15 @@
 #include "core/types/TypeRegistry.h"
 #include "economy/records/TradeState.h"
 #include "player/records/Cards.h"
+#include "player/records/FinaleBossState.h"
+#include "player/records/GlobalPromoCampaignStatus.h"
+#include "player/records/GoalState.h"
 #include "player/records/ItemAmounts.h"
+#include "player/records/NotificationState.h"
 #include "player/records/PlayerBusiness.h"
 #include "player/records/PlayerRecordSources.h"
+#include "player/records/PromoStatusRepository.h"
+#include "player/records/StoreState.h"
 
 MOORFIELD_GSOBJECT_TYPE(UserProgressData, Moorfield::GenericStore::GSObject, "UserProgressData");
 
@@ -17,8 +23,6 @@ using Moorfield::GenericStore::GSObject;
 using Moorfield::GenericStore::GSObjectPtr;
 
 namespace {
-
-constexpr const char* kGoalStateKeys[] = {"easyGoalState", "mediumGoalState", "hardGoalState"};
 
 std::shared_ptr<IUpgradeable> AsUpgradeable(const GSObjectPtr& item) {
     auto* upgradeable = dynamic_cast<IUpgradeable*>(item.get());
@@ -112,27 +116,56 @@ std::shared_ptr<TradeState> UserProgressData::tradeState() {
         "tradeState");
 }
 
-void UserProgressData::AddToGoalCounters(const std::string& counter, double amount) {
-    for (const char* key : kGoalStateKeys) {
-        const auto* stored = data().TryGetValue(key);
-        if (stored == nullptr || stored->IsAbsent())
-            continue;
-        const GSObjectPtr state = GetProperty<GSObjectPtr>(key);
-        if (state)
-            state->SetProperty(ItemAmounts::Add(state->GetProperty<double>(0.0, counter), amount), counter);
+template <class R>
+std::shared_ptr<R> UserProgressData::SubRecord(const char* key) {
+    std::shared_ptr<R> record;
+    try {
+        record = GetProperty<std::shared_ptr<R>>([] { return std::make_shared<R>(); }, key);
+    } catch (const Moorfield::Core::InvalidCastException&) {
+        // Another kind of record under the key: a fresh one takes its place.
+        record = std::make_shared<R>();
+        SetProperty(record, key);
     }
+    return record;
+}
+
+std::shared_ptr<GoalState> UserProgressData::easyGoalState() {
+    return SubRecord<GoalState>("easyGoalState");
+}
+std::shared_ptr<GoalState> UserProgressData::mediumGoalState() {
+    return SubRecord<GoalState>("mediumGoalState");
+}
+std::shared_ptr<GoalState> UserProgressData::hardGoalState() {
+    return SubRecord<GoalState>("hardGoalState");
+}
+std::shared_ptr<FinaleBossState> UserProgressData::finaleBossState() {
+    return SubRecord<FinaleBossState>("finaleBossState");
+}
+std::shared_ptr<StoreState> UserProgressData::storeState() {
+    return SubRecord<StoreState>("storeState");
+}
+std::shared_ptr<NotificationState> UserProgressData::notificationState() {
+    return SubRecord<NotificationState>("notificationState");
+}
+std::shared_ptr<PromoStatusRepository> UserProgressData::userPromoStatus() {
+    return SubRecord<PromoStatusRepository>("userPromoStatus");
+}
+std::shared_ptr<PromoStatusRepository> UserProgressData::globalPromoStatus() {
+    return SubRecord<PromoStatusRepository>("globalPromoStatus");
+}
+std::shared_ptr<GlobalPromoCampaignStatus> UserProgressData::globalPromoCampaignStatus() {
+    return SubRecord<GlobalPromoCampaignStatus>("globalPromoCampaignStatus");
+}
+
+void UserProgressData::AddToGoalCounters(const std::string& counter, double amount) {
+    for (const std::shared_ptr<GoalState>& state : {easyGoalState(), mediumGoalState(), hardGoalState()})
+        state->SetProperty(ItemAmounts::Add(state->GetProperty<double>(0.0, counter), amount), counter);
 }
 
 int32_t UserProgressData::goal() {
     int32_t sum = 0;
-    for (const char* key : kGoalStateKeys) {
-        const auto* stored = data().TryGetValue(key);
-        if (stored == nullptr || stored->IsAbsent())
-            continue;
-        if (const GSObjectPtr state = GetProperty<GSObjectPtr>(key))
-            sum = ItemAmounts::Add(sum,
-                                   int32_t(state->GetListProperty<int32_t>("completedGoalIndexes").size()));
-    }
+    for (const std::shared_ptr<GoalState>& state : {easyGoalState(), mediumGoalState(), hardGoalState()})
+        sum = ItemAmounts::Add(sum, state->numGoalsComplete());
     return sum;
 }
 
@@ -462,17 +495,6 @@ void UserProgressData::Clean() {
     }
 }
 
-void UserProgressData::ResetSubRecord(const std::string& key) {
-    const auto* stored = data().TryGetValue(key);
-    if (stored == nullptr || stored->IsAbsent())
-        return;
-    if (const GSObjectPtr record = GetProperty<GSObjectPtr>(key))
-        for (const char* counter : {"cashCollected", "liquorCollected", "liquorSpent", "zoltCoinsSpent",
-                                    "cardsCollected", "repeatersCollected"})
-            if (record->data().TryGetValue(counter) != nullptr)
-                record->SetProperty(0.0, counter);
-}
-
 void UserProgressData::ResetToDefaultValues(bool performBusinessReset) {
     SetContentName(std::string());
     SetIsFirstStart(true);
@@ -490,10 +512,15 @@ void UserProgressData::ResetToDefaultValues(bool performBusinessReset) {
     SetCashCrateLevel(1);
     SetLastCrateCollectTime(Engine::DateTime::MinValue());
     SetDidPurchaseFirstTimeBuyerPack(false);
-    for (const char* key : kGoalStateKeys)
-        ResetSubRecord(key);
+    for (const std::shared_ptr<GoalState>& state : {easyGoalState(), mediumGoalState(), hardGoalState()})
+        state->Reset();
     cards()->Reset();
     tradeState()->Reset(true);
+    finaleBossState()->Reset();
+    storeState()->Reset();
+    userPromoStatus()->Clean();
+    globalPromoStatus()->Clean();
+    globalPromoCampaignStatus()->Clean();
     ClearListProperty(CHARACTER_LIST_PROPERTY);
     ClearListProperty(REPEATER_LIST_PROPERTY);
     ClearListProperty(COSTUME_LIST_PROPERTY);

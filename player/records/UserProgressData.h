@@ -35,6 +35,12 @@
 #include "save/records/GSObject.h"
 
 class Cards;
+class FinaleBossState;
+class GlobalPromoCampaignStatus;
+class GoalState;
+class NotificationState;
+class PromoStatusRepository;
+class StoreState;
 class TradeState;
 
 class UserProgressData : public Moorfield::GenericStore::GSObject {
@@ -164,6 +170,15 @@ public:
     // --- sub-records, made and stored on first read ---
     std::shared_ptr<Cards> cards();
     std::shared_ptr<TradeState> tradeState();
+    std::shared_ptr<GoalState> easyGoalState();
+    std::shared_ptr<GoalState> mediumGoalState();
+    std::shared_ptr<GoalState> hardGoalState();
+    std::shared_ptr<FinaleBossState> finaleBossState();
+    std::shared_ptr<StoreState> storeState();
+    std::shared_ptr<NotificationState> notificationState();
+    std::shared_ptr<PromoStatusRepository> userPromoStatus();
+    std::shared_ptr<PromoStatusRepository> globalPromoStatus();
+    std::shared_ptr<GlobalPromoCampaignStatus> globalPromoCampaignStatus();
 
     // Adds to a counter ("cashCollected", "cardsCollected", ...) of the easy,
     // medium and hard goal tracks, in that order, each held to finite values.
@@ -249,7 +264,8 @@ private:
     void ClearOwnCards(const ItemPtr& item);
     void IndexAdd(const ItemPtr& item);
     bool IndexHas(UpgradeableType type, const ItemPtr& item) const;
-    void ResetSubRecord(const std::string& key);
+    template <class R>
+    std::shared_ptr<R> SubRecord(const char* key);
 
     double _cashPerSecond = 0;
     std::optional<std::vector<ItemPtr>> _businesses;

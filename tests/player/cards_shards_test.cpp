@@ -5,6 +5,7 @@
 #include "characters/records/CharacterData.h"
 #include "player/PlayerTesting.h"
 #include "player/records/Cards.h"
+#include "player/records/GoalState.h"
 #include "player/records/Shards.h"
 
 using namespace PlayerTesting;
@@ -13,14 +14,9 @@ namespace {
 
 class CardsTest : public PlayerRecordsTest {
 protected:
-    CardsTest() {
-        for (const auto& record : {permanent, event})
-            for (const char* key : {"easyGoalState", "mediumGoalState", "hardGoalState"})
-                record->SetProperty(std::make_shared<Moorfield::GenericStore::GSObject>(), key);
-    }
-    static double Collected(UserProgressData& record, const char* key) {
-        return record.GetProperty<Moorfield::GenericStore::GSObjectPtr>(key)->GetProperty<double>(
-            0.0, "cardsCollected");
+    static std::vector<double> Collected(UserProgressData& record) {
+        return {record.easyGoalState()->cardsCollected(), record.mediumGoalState()->cardsCollected(),
+                record.hardGoalState()->cardsCollected()};
     }
     const FakeData& smith = TheCatalogue().Add(UpgradeableType::Character, "Smith");
     std::vector<std::string> raised;
@@ -38,8 +34,8 @@ TEST_F(CardsTest, AddingCardsFillsOneEntryCountsTheGoalsAndRaisesChangedThenAdde
     ASSERT_EQ(cards.collection().size(), 1u);
     EXPECT_EQ(cards.GetCardAmount("Smith"), 5);
     EXPECT_EQ(raised, (std::vector<std::string>{"changed", "added 3", "changed", "added 2"}));
-    for (const char* key : {"easyGoalState", "mediumGoalState", "hardGoalState"})
-        EXPECT_EQ(Collected(*permanent, key), 5) << key;
+    EXPECT_EQ(Collected(*permanent), (std::vector<double>{5, 5, 5}));
+    EXPECT_EQ(Collected(*event), (std::vector<double>{0, 0, 0}));
     EXPECT_EQ(cards.GetCardAmount("Nobody"), 0);
 }
 
@@ -58,12 +54,14 @@ TEST_F(CardsTest, TheTargetContentIsTheForcedOneOrTheCurrentMode) {
         SCOPED_TRACE(testing::Message() << c.forced << " " << int(c.mode));
         permanent->cards()->Reset();
         event->cards()->Reset();
+        event->easyGoalState()->Reset();
         sent.clear();
         mode = c.mode;
         ItemAnalytics analytics;
         analytics.send = true;
         ASSERT_TRUE(permanent->cards()->AddCards(smith, 4, analytics, c.forced));
         EXPECT_EQ(event->cards()->GetCardAmount("Smith"), c.event ? 4 : 0);
+        EXPECT_EQ(event->easyGoalState()->cardsCollected() > 0, c.event);
         EXPECT_EQ(permanent->cards()->GetCardAmount("Smith"), c.event ? 0 : 4);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].eventContent, c.event);

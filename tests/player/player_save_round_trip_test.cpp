@@ -4,6 +4,8 @@
 #include "economy/repeaters/Repeater.h"
 #include "player/PlayerTesting.h"
 #include "player/records/Cards.h"
+#include "player/records/FacebookConnectState.h"
+#include "player/records/GoalState.h"
 #include "player/records/SaveRoots.h"
 #include "player/records/Shards.h"
 #include "save/JSONParser.h"
@@ -80,6 +82,8 @@ TEST_F(PlayerSaveTest, TheRootRecordsAndTheirInventoriesReadBackAsWritten) {
     permanent->AddCharacter(Item<TestCharacter>("Ada"), false, "", "");
     permanent->cards()->AddCards(ada, 3, {}, int32_t(UserDataContent::Permanent));
     event->SetContentName("Spring");
+    player->facebookConnectState()->SetFacebookAppId("fb-1");
+    permanent->easyGoalState()->CompleteGoalIndex(4);
     event->SetCash(5);
 
     const GSObjectPtr loaded = RoundTrip(Root());
@@ -104,6 +108,8 @@ TEST_F(PlayerSaveTest, TheRootRecordsAndTheirInventoriesReadBackAsWritten) {
     EXPECT_EQ(readPermanent->characters().size(), 1u);
     EXPECT_EQ(readPermanent->cards()->GetCardAmount("Ada"), 3);
     EXPECT_EQ(readEvent->contentName(), "Spring");
+    EXPECT_EQ(readPermanent->goal(), 1);
+    EXPECT_EQ(readPlayer->facebookConnectState()->facebookAppId(), "fb-1");
     EXPECT_EQ(readEvent->cash(), 5);
     for (const char* runtime : {"playerId", "purchased", "sessionCount"})
         EXPECT_FALSE(readUser->data().ContainsKey(runtime) || readPlayer->data().ContainsKey(runtime))

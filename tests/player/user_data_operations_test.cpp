@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "player/PlayerTesting.h"
+#include "player/records/GoalState.h"
 
 using namespace PlayerTesting;
 using Moorfield::GenericStore::GSObjectPtr;
@@ -16,17 +17,12 @@ constexpr double kMax = std::numeric_limits<double>::max();
 class OperationsTest : public PlayerRecordsTest {
 protected:
     OperationsTest() {
-        for (const char* key : kGoals) {
-            auto state = std::make_shared<Moorfield::GenericStore::GSObject>();
-            permanent->SetProperty(GSObjectPtr(state), key);
-            goals.push_back(state);
-        }
+        goals = {permanent->easyGoalState(), permanent->mediumGoalState(), permanent->hardGoalState()};
         MakeCurrent(permanent);
     }
     double Goal(size_t track, const char* counter) { return goals[track]->GetProperty<double>(0.0, counter); }
 
-    static constexpr const char* kGoals[] = {"easyGoalState", "mediumGoalState", "hardGoalState"};
-    std::vector<GSObjectPtr> goals;
+    std::vector<std::shared_ptr<GoalState>> goals;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/Json.h"
 #include "player/PlayerTesting.h"
+#include "player/records/FacebookConnectState.h"
 #include "player/records/SaveRoots.h"
 
 using namespace PlayerTesting;
@@ -212,6 +213,7 @@ TEST_F(UserDataTest, TheAnalyticsUserSplitsThePermanentCash) {
         int magnitude;
     };
     PlayerRecordSources::Edit().accountUid = [] { return std::string(); };
+    player->facebookConnectState()->SetFacebookAppId("fb-9");
     for (const Case& c : {Case{123456, "123.456", 3}, Case{999, "999.000", 0}, Case{1500000, "1.500", 6}}) {
         permanent->SetCash(c.cash);
         const Engine::Json stats = user->GetUserStats();
@@ -219,6 +221,7 @@ TEST_F(UserDataTest, TheAnalyticsUserSplitsThePermanentCash) {
         EXPECT_EQ(stats["cashMagnitude"], c.magnitude) << c.cash;
         EXPECT_EQ(stats["id"], "");
         EXPECT_EQ(stats["level"], 1);
+        EXPECT_EQ(stats["facebookId"], "fb-9");
     }
     for (const double odd : {INFINITY, NAN}) {
         const User::SplitDouble split = User::SplitDoubleIntoComponents(odd);

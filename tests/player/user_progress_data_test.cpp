@@ -4,6 +4,8 @@
 #include "economy/repeaters/Repeater.h"
 #include "player/PlayerTesting.h"
 #include "player/records/Cards.h"
+#include "player/records/GoalState.h"
+#include "player/records/PromoStatusRepository.h"
 
 using namespace PlayerTesting;
 using Moorfield::GenericStore::GSObjectPtr;
@@ -158,16 +160,17 @@ TEST_F(UserProgressDataTest, CleanKeepsTheFirstOfEachNameAndNothingElse) {
         permanent->AddItemToListProperty(GSObjectPtr(Item<TestCharacter>(name)), "characters");
     for (const char* name : {"Diner", "Diner"})
         permanent->AddItemToListProperty(GSObjectPtr(Item<TestBusiness>(name)), "businesses");
-    auto goal = std::make_shared<Moorfield::GenericStore::GSObject>();
-    goal->SetProperty(5.0, "cashCollected");
-    permanent->SetProperty(goal, "easyGoalState");
+    const auto goal = permanent->easyGoalState();
+    goal->SetCashCollected(5);
+    goal->CompleteGoalIndex(0);
     int raised = 0;
     auto watch =
         permanent->PropertyChanged.Subscribe([&](UserProgressData&, const std::string&) { ++raised; });
     permanent->Clean();
     EXPECT_EQ(Stored(*permanent, "characters"), (std::vector<std::string>{"Ada", "Bea"}));
     EXPECT_EQ(Stored(*permanent, "businesses"), std::vector<std::string>{"Diner"});
-    EXPECT_EQ(goal->GetProperty<double>("cashCollected"), 5) << "Clean passes on to no sub-record";
+    EXPECT_EQ(goal->cashCollected(), 5) << "Clean passes on to no sub-record";
+    EXPECT_EQ(permanent->goal(), 1);
     EXPECT_EQ(raised, 0);
 }
 
@@ -180,7 +183,12 @@ TEST_F(UserProgressDataTest, ResetToDefaultsDropsOrResetsTheBusinesses) {
         record.SetCash(50);
         record.SetSeasonIndex(3);
         record.SetHighestCostumeLevel(4);
+        record.hardGoalState()->SetCashCollected(9);
+        record.hardGoalState()->CompleteGoalIndex(2);
+        record.cards()->AddCards(ada, 2, {}, int32_t(UserDataContent::Permanent));
         record.ResetToDefaultValues(businessReset);
+        EXPECT_EQ(record.hardGoalState()->cashCollected(), 0);
+        EXPECT_EQ(record.goal(), 0);
         EXPECT_EQ(record.cash(), 0);
         EXPECT_EQ(record.seasonIndex(), 0);
         EXPECT_EQ(record.highestCostumeLevel(), 4) << "left as it was";
