@@ -4,6 +4,7 @@
 #include "app/UnixTimerService.h"
 #include "app/boot/BaseGameController.h"
 #include "app/boot/Preloader.h"
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "save/GenericStore.h"
@@ -59,6 +60,13 @@ void InstallControllerHooks() {
         BaseGameController* controller = BaseGameController::instance();
         return controller && controller->user ? controller->user->userData() : nullptr;
     });
+    PlayerRecordSources::Edit().progress = [](UserDataContent mode) -> std::shared_ptr<UserProgressData> {
+        BaseGameController* controller = BaseGameController::instance();
+        if (controller == nullptr)
+            return nullptr;
+        return mode == UserDataContent::TimeLimitedEvent ? controller->eventContentProgression
+                                                         : controller->permanentContentProgression;
+    };
 }
 
 void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
@@ -82,6 +90,7 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
 void ClearControllerHooks() {
     ApplicationPause::SetSubscriber(nullptr);
     UserData::SetCurrentSource(nullptr);
+    PlayerRecordSources::Edit().progress = nullptr;
 }
 
 }  // namespace BootHooks

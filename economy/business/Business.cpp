@@ -411,6 +411,33 @@ void Business::DeactivateBusiness() {
     StopResumeTask();
 }
 
+void Business::PerformBreakpointUnlockActions() {
+    for (const Breakpoint& breakpoint : unlockedBreakpoints())
+        for (const std::shared_ptr<UnlockAction>& action : breakpoint.unlockActions())
+            if (action)
+                action->Perform();
+    ActivateBusiness();
+}
+
+void Business::UndoBreakpointUnlockActions() {
+    for (const Breakpoint& breakpoint : unlockedBreakpoints())
+        for (const std::shared_ptr<UnlockAction>& action : breakpoint.unlockActions())
+            if (action)
+                action->Undo();
+    DeactivateBusiness();
+}
+
+std::vector<Engine::Subscription> Business::FollowCashPerSecondInputs(std::function<void()> changed) {
+    std::vector<Engine::Subscription> follows;
+    follows.push_back(onBusinessBuilt.Subscribe([changed](Business&) { changed(); }));
+    follows.push_back(onAutoCollectPurchased.Subscribe([changed](Business&) { changed(); }));
+    follows.push_back(onUpgraded.Subscribe([changed](IUpgradeable&) { changed(); }));
+    follows.push_back(onCustomersAdded.Subscribe([changed](Business&, int32_t) { changed(); }));
+    follows.push_back(onUpgradeMultiplierUpdated.Subscribe([changed](Business&) { changed(); }));
+    follows.push_back(onBreakpointReached.Subscribe([changed](const Breakpoint&) { changed(); }));
+    return follows;
+}
+
 void Business::ResetOnAscension() {
     AbstractBusiness::ResetOnAscension();
     for (const Breakpoint& breakpoint : unlockedBreakpoints())

@@ -38,11 +38,12 @@
 #include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"
+#include "player/records/PlayerBusiness.h"
 
 class Character;
 class EconomyProviderType;
 
-class Business : public AbstractBusiness {
+class Business : public AbstractBusiness, public IPlayerBusiness {
     MOORFIELD_GSOBJECT(Business)
 public:
     using Breakpoint = BusinessData::Breakpoint;
@@ -189,6 +190,19 @@ public:
 
     // Set by the player-data service once it computed this business's welcome-back reward.
     bool HasCalculatedWelcomeBackRewards = false;
+
+    // --- what the player's records ask of it ---
+    bool IsBuilt() override { return isBuilt(); }
+    bool HasAutoCollect() override { return hasAutoCollect(); }
+    bool HasBusinessData() override { return businessData() != nullptr; }
+    double CurrentCashPerSecond() override { return GetCurrentCashPerSecond(); }
+    double PotentialCashPerSecond() override { return GetPotentialCashPerSecond(); }
+    int32_t Customers() override { return level(); }
+    void SkipHours(double hours) override { SkipTime(hours); }
+    void PerformBreakpointUnlockActions() override;
+    void UndoBreakpointUnlockActions() override;
+    void ResetProgress() override { ResetUserData(); }
+    std::vector<Engine::Subscription> FollowCashPerSecondInputs(std::function<void()> changed) override;
 
 private:
     // Saved-key writes of production.

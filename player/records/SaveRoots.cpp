@@ -1,7 +1,20 @@
 #include "player/records/SaveRoots.h"
 
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
+
+namespace {
+
+// The permanent world's record, with what an earlier layout kept in the root
+// record moved there first; null while no controller holds one.
+std::shared_ptr<UserProgressData> Permanent(const std::shared_ptr<User>& user) {
+    user->userData()->MigrateLegacyProgressKeys();
+    return PlayerRecordSources::Progress(UserDataContent::Permanent);
+}
+
+}  // namespace
 
 bool SaveRoots::HasAcceptedAnyTos(const std::shared_ptr<User>& user) {
     return user && user->userData()->HasAcceptedAnyTos();
@@ -17,12 +30,17 @@ void SaveRoots::UpdateTosVersionViewed(const std::shared_ptr<User>& user, int32_
 }
 
 bool SaveRoots::IsFirstStart(const std::shared_ptr<User>& user) {
-    return user && user->userData()->isFirstStart();
+    if (!user)
+        return false;
+    const std::shared_ptr<UserProgressData> permanent = Permanent(user);
+    return !permanent || permanent->isFirstStart();
 }
 
 void SaveRoots::ClearFirstStart(const std::shared_ptr<User>& user) {
-    if (user)
-        user->userData()->SetIsFirstStart(false);
+    if (!user)
+        return;
+    if (const std::shared_ptr<UserProgressData> permanent = Permanent(user))
+        permanent->SetIsFirstStart(false);
 }
 
 void SaveRoots::SetLastPauseUTC(const std::shared_ptr<User>& user, Engine::DateTime time) {
@@ -37,34 +55,32 @@ Engine::DateTime SaveRoots::LastPauseUTC(const std::shared_ptr<User>& user) {
 int32_t SaveRoots::CountSession(const std::shared_ptr<User>& user) {
     if (!user)
         return 0;
-    const int32_t count = user->userData()->sessionCount() + 1;
-    user->userData()->SetSessionCount(count);
-    return count;
+    user->sessionsThisRun = user->sessionsThisRun < INT32_MAX ? user->sessionsThisRun + 1 : INT32_MAX;
+    return user->sessionsThisRun;
 }
 
 int32_t SaveRoots::sessionCount(const std::shared_ptr<User>& user) {
-    return user ? user->userData()->sessionCount() : 0;
+    return user ? user->sessionsThisRun : 0;
 }
 
 void SaveRoots::SetPurchased(const std::shared_ptr<User>& user, bool purchased) {
     if (user)
-        user->SetProperty(purchased, "purchased");
+        user->SetPurchased(purchased);
 }
 
 std::string SaveRoots::zoltCoinsTestGroup(const std::shared_ptr<User>& user) {
-    return user ? user->userData()->GetProperty<std::string>(std::string(), "zoltCoinsTestGroup")
-                : std::string();
+    return user ? user->userData()->zoltCoinsTestGroup() : std::string();
 }
 
 void SaveRoots::SetZoltCoinsTestGroup(const std::shared_ptr<User>& user, const std::string& group) {
     if (user)
-        user->userData()->SetProperty(group, "zoltCoinsTestGroup");
+        user->userData()->SetZoltCoinsTestGroup(group);
 }
 
 bool SaveRoots::purchased(const std::shared_ptr<User>& user) {
-    return user && user->GetProperty<bool>(false, "purchased");
+    return user && user->purchased();
 }
 
 std::string SaveRoots::playerId(const std::shared_ptr<User>& user) {
-    return user ? user->GetProperty<std::string>(std::string(), "playerId") : std::string();
+    return user ? user->playerId() : std::string();
 }

@@ -19,15 +19,18 @@ public:
     static bool HasAcceptedAnyTos(const std::shared_ptr<User>& user);
     static bool ShouldViewTos(const std::shared_ptr<User>& user, int32_t version);
     static void UpdateTosVersionViewed(const std::shared_ptr<User>& user, int32_t version);
+    // The first-start flag of the permanent world (true while no controller
+    // holds its record).
     static bool IsFirstStart(const std::shared_ptr<User>& user);
     static void ClearFirstStart(const std::shared_ptr<User>& user);
     static void SetLastPauseUTC(const std::shared_ptr<User>& user, Engine::DateTime time);
     static Engine::DateTime LastPauseUTC(const std::shared_ptr<User>& user);
+    // Sessions started in this run of the program; not saved.
     static int32_t CountSession(const std::shared_ptr<User>& user);
     static int32_t sessionCount(const std::shared_ptr<User>& user);
     static void SetPurchased(const std::shared_ptr<User>& user, bool purchased);
     static bool purchased(const std::shared_ptr<User>& user);
-    // The backend's id of the player (empty before the first sign-in).
+    // The device-derived player id.
     static std::string playerId(const std::shared_ptr<User>& user);
     static std::string zoltCoinsTestGroup(const std::shared_ptr<User>& user);
     static void SetZoltCoinsTestGroup(const std::shared_ptr<User>& user, const std::string& group);

@@ -1,6 +1,7 @@
 #include "player/records/StoreRecords.h"
 
 #include "core/SystemExceptions.h"
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -69,12 +70,12 @@ std::optional<double> ZoltCoins(const std::shared_ptr<User>& user) {
 void StampActiveTime(Engine::DateTime now, std::optional<UserDataContent> contentMode) {
     if (!contentMode)
         return;
-    if (std::shared_ptr<UserData> user = UserData::current()) {
-        if (*contentMode == UserData::Content::Permanent)
-            user->SetLastPermanentProgressActiveTime(now);
-        else if (*contentMode == UserData::Content::TimeLimitedEvent)
-            user->SetLastEventProgressActiveTime(now);
-    }
+    if (*contentMode != UserData::Content::Permanent && *contentMode != UserData::Content::TimeLimitedEvent)
+        return;
+    if (!UserData::current())
+        return;
+    if (const std::shared_ptr<UserProgressData> record = PlayerRecordSources::Progress(*contentMode))
+        record->SetLastActiveTime(now);
 }
 
 }  // namespace PlayerStoreRecords

@@ -1,22 +1,276 @@
 #pragma once
-// The progress of one content mode, stored under "progress" (the permanent
-// game) and "event" (the time-limited event). So far it holds what the save
-// store reads; the rest comes with the player-state subsystem.
+// The progress of one world (content mode): its two soft currencies, season,
+// first-start flag, timers, goal tracks, the businesses, characters, repeaters
+// and costumes the player owns there, its cards and its feature records. The
+// save holds one under "progress" (the permanent game) and one under "event"
+// (the time-limited event); the player's root record forwards to the one of
+// the current content mode.
+//
+// Beside the saved values the record keeps in-memory views of its four owned
+// lists (entries whose design data the game no longer has are left out of the
+// view, never deleted from the save) and an index of its owned upgradeables.
+// It repairs old saves as it reads them: a legacy character becomes a repeater,
+// a nameless repeater gets its name, a local-time ad-bonus end moves to UTC.
+//
+// Owned items are save records of the subsystems that define them (the
+// economy's Business and Repeater, the characters' Character and Costume); the
+// record holds them as save records and asks them through IUpgradeable and
+// IPlayerBusiness.
 //
 // Threading: main thread (the store's load thread may fill a fresh record).
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "characters/records/IProgressData.h"
+#include "data/records/UpgradeableType.h"
+#include "engine/DateTime.h"
+#include "engine/Event.h"
+#include "player/records/UpgradeableLookupSystem.h"
+#include "player/records/UserDataContent.h"
 #include "save/records/GSObject.h"
+
+class Cards;
+class FinaleBossState;
+class GlobalPromoCampaignStatus;
+class GoalState;
+class NotificationState;
+class PromoStatusRepository;
+class StoreState;
+class TradeState;
 
 class UserProgressData : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(UserProgressData)
 public:
+    using ItemPtr = Moorfield::GenericStore::GSObjectPtr;
+
+    static constexpr const char* BUSINESS_LIST_PROPERTY = "businesses";
+    static constexpr const char* CHARACTER_LIST_PROPERTY = "characters";
+    static constexpr const char* CHARACTER_COUNT_PROPERTY = "characterCount";
+    static constexpr const char* REPEATER_LIST_PROPERTY = "repeaters";
+    static constexpr const char* COSTUME_LIST_PROPERTY = "costumes";
+    static constexpr const char* CASH_PROPERTY = "cash";
+    static constexpr const char* LIQUOR_PROPERTY = "liquors";
+    static constexpr const char* CASH_PER_SECOND_PROPERTY = "cashPerSecond";
+    // The key under which each kind of owned item keeps its data name.
+    static constexpr const char* BUSINESS_DATA_NAME_KEY = "dataName";
+    static constexpr const char* CHARACTER_DATA_NAME_KEY = "characterDataName";
+    static constexpr const char* REPEATER_DATA_NAME_KEY = "repeaterDataName";
+    static constexpr const char* COSTUME_DATA_NAME_KEY = "costumeDataName";
+    // The character that older saves kept where a repeater belongs.
+    static constexpr const char* LEGACY_REPEATER_NAME = "DunmoreCar";
+
     UserProgressData();
+    ~UserProgressData() override;
 
+    // --- runtime members ---
+    // Set by the game controller right after loading: Permanent on "progress",
+    // TimeLimitedEvent on "event"; None until then.
+    UserDataContent contentMode = UserDataContent::None;
+    Engine::DateTime lastStartTime;
+    Engine::DateTime startTime;
+    double cashPerSecond() const { return _cashPerSecond; }
+    // Raises PropertyChanged "cashPerSecond" on every write, changed or not.
+    void SetCashPerSecond(double value);
+
+    // --- events ---
+    Engine::OwnedEvent<UserProgressData, UserProgressData&, const std::string&> PropertyChanged;
+    Engine::OwnedEvent<UserProgressData, IUpgradeable&> onAbstractCharacterAdded;
+    Engine::OwnedEvent<UserProgressData, IUpgradeable&> onCharacterAdded;
+    Engine::OwnedEvent<UserProgressData, IUpgradeable&> onRepeaterAdded;
+    Engine::OwnedEvent<UserProgressData, IUpgradeable&> onCostumeAdded;
+    // (this record, new value, old value), after PropertyChanged.
+    Engine::OwnedEvent<UserProgressData, UserProgressData&, double, double> onCashChanged;
+    Engine::OwnedEvent<UserProgressData, UserProgressData&, double, double> onLiquorsChanged;
+
+    // Writes through the bag; when the stored value changed raises
+    // PropertyChanged with the key. Returns whether it changed.
+    template <class T>
+    bool SetPropertyAndNotify(const T& value, const std::string& key) {
+        const bool changed = SetProperty(value, key);
+        if (changed)
+            InvokePropertyChanged(key);
+        return changed;
+    }
+    void InvokePropertyChanged(const std::string& name) { PropertyChanged.Invoke(*this, name); }
+
+    // --- saved values ---
+    std::string contentName() { return GetProperty<std::string>(std::string(), "contentName"); }
+    void SetContentName(const std::string& name) { SetProperty(name, "contentName"); }
+    bool isFirstStart() { return GetProperty<bool>(true, "isFirstStart"); }
+    void SetIsFirstStart(bool value) { SetPropertyAndNotify(value, "isFirstStart"); }
     int32_t seasonIndex() { return GetProperty<int32_t>(0, "season"); }
-    void SetSeasonIndex(int32_t value) { SetProperty(value, "season"); }
+    void SetSeasonIndex(int32_t value) { SetPropertyAndNotify(value, "season"); }
+    bool pendingSeasonAscension() { return GetProperty<bool>(false, "pendingSeasonAscension"); }
+    void SetPendingSeasonAscension(bool value) { SetPropertyAndNotify(value, "pendingSeasonAscension"); }
+    bool isLastSeason() { return GetProperty<bool>(false, "isLastSeason"); }
+    void SetIsLastSeason(bool value) { SetPropertyAndNotify(value, "isLastSeason"); }
+    int32_t cashCrateLevel() { return GetProperty<int32_t>(1, "cashCrateLevel"); }
+    void SetCashCrateLevel(int32_t value) { SetPropertyAndNotify(value, "cashCrateLevel"); }
+    Engine::DateTime lastCrateCollectTime() {
+        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "lastCrateCollectTime");
+    }
+    // Also stores the seconds from the written time to the game clock's now,
+    // when the clock runs.
+    void SetLastCrateCollectTime(Engine::DateTime time);
+    double secondsSinceLastTimerTrunk() { return GetProperty<double>(0.0, "secondsSinceLastTimerTrunk"); }
+    void SetSecondsSinceLastTimerTrunk(double value) {
+        SetPropertyAndNotify(value, "secondsSinceLastTimerTrunk");
+    }
+    bool didPurchaseFirstTimeBuyerPack() { return GetProperty<bool>(false, "didPurchaseFirstTimeBuyerPack"); }
+    void SetDidPurchaseFirstTimeBuyerPack(bool value) { SetProperty(value, "didPurchaseFirstTimeBuyerPack"); }
+    double cashEarnedSinceAscension() { return GetProperty<double>(0.0, "cashEarnedSinceAscension"); }
+    void SetCashEarnedSinceAscension(double value) {
+        SetPropertyAndNotify(value, "cashEarnedSinceAscension");
+    }
+    int32_t lastEventRewardThreshold() { return GetProperty<int32_t>(0, "lastEventRewardThreshold"); }
+    void SetLastEventRewardThreshold(int32_t value) {
+        SetPropertyAndNotify(value, "lastEventRewardThreshold");
+    }
+    double lastSeenEventGoalProgress() { return GetProperty<double>(0.0, "lastSeenEventGoalProgress"); }
+    void SetLastSeenEventGoalProgress(double value) {
+        SetPropertyAndNotify(value, "lastSeenEventGoalProgress");
+    }
+    double lifeTimeCashEarned() { return GetProperty<double>(0.0, "lifeTimeCashEarned"); }
+    void SetLifeTimeCashEarned(double value) { SetPropertyAndNotify(value, "lifeTimeCashEarned"); }
+    double cash() { return GetProperty<double>(0.0, CASH_PROPERTY); }
+    void SetCash(double value);
+    double liquors() { return GetProperty<double>(0.0, LIQUOR_PROPERTY); }
+    void SetLiquors(double value);
+    // Moves a stored local-time "adBonusEndTime" to UTC first.
+    Engine::DateTime adBonusEndTimeUtc();
+    void SetAdBonusEndTimeUtc(Engine::DateTime time) { SetProperty(time, "adBonusEndTimeUtc"); }
+    Engine::DateTime liquorAdAvailableTime() {
+        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "liquorAdAvailableTime");
+    }
+    void SetLiquorAdAvailableTime(Engine::DateTime time) { SetProperty(time, "liquorAdAvailableTime"); }
+    Engine::DateTime floatingAdAvailableTime() {
+        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "floatingAdAvailableTime");
+    }
+    void SetFloatingAdAvailableTime(Engine::DateTime time) { SetProperty(time, "floatingAdAvailableTime"); }
+    double cashWhileAway() { return GetProperty<double>(0.0, "cashWhileAway"); }
+    void SetCashWhileAway(double value) { SetPropertyAndNotify(value, "cashWhileAway"); }
+    Engine::DateTime lastActiveTime() {
+        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "lastActiveTime");
+    }
+    void SetLastActiveTime(Engine::DateTime time) { SetProperty(time, "lastActiveTime"); }
+    int32_t highestCharacterLevel() { return GetProperty<int32_t>(1, "highestCharacterLevel"); }
+    void SetHighestCharacterLevel(int32_t value) { SetPropertyAndNotify(value, "highestCharacterLevel"); }
+    int32_t highestBusinessLevel() { return GetProperty<int32_t>(0, "highestBusinessLevel"); }
+    void SetHighestBusinessLevel(int32_t value) { SetPropertyAndNotify(value, "highestBusinessLevel"); }
+    int32_t highestCostumeLevel() { return GetProperty<int32_t>(1, "highestCostumeLevel"); }
+    void SetHighestCostumeLevel(int32_t value) { SetPropertyAndNotify(value, "highestCostumeLevel"); }
+    // Kept for old readers: always true, writes are ignored.
+    bool goalsOpen() const { return true; }
 
-    double liquors() { return GetProperty<double>(0.0, "liquors"); }
-    void SetLiquors(double value) { SetProperty(value, "liquors"); }
+    // --- sub-records, made and stored on first read ---
+    std::shared_ptr<Cards> cards();
+    std::shared_ptr<TradeState> tradeState();
+    std::shared_ptr<GoalState> easyGoalState();
+    std::shared_ptr<GoalState> mediumGoalState();
+    std::shared_ptr<GoalState> hardGoalState();
+    std::shared_ptr<FinaleBossState> finaleBossState();
+    std::shared_ptr<StoreState> storeState();
+    std::shared_ptr<NotificationState> notificationState();
+    std::shared_ptr<PromoStatusRepository> userPromoStatus();
+    std::shared_ptr<PromoStatusRepository> globalPromoStatus();
+    std::shared_ptr<GlobalPromoCampaignStatus> globalPromoCampaignStatus();
+
+    // Adds to a counter ("cashCollected", "cardsCollected", ...) of the easy,
+    // medium and hard goal tracks, in that order, each held to finite values.
+    void AddToGoalCounters(const std::string& counter, double amount);
+    // The sum of the three tracks' completed goals.
+    int32_t goal();
+
+    // --- owned lists (in-memory views) ---
+    const std::vector<ItemPtr>& businesses();
+    const std::vector<ItemPtr>& characters();
+    const std::vector<ItemPtr>& repeaters();
+    const std::vector<ItemPtr>& costumes();
+
+    void AddBusiness(const ItemPtr& business);
+    bool IsBusinessBuilt(const IProgressData& businessData);
+    // The remove operations take the item's cards from this record's own cards.
+    void RemoveBusiness(const ItemPtr& business);
+    // `refreshStoreState`, `source` and `subSource` go to the unlock follow-up
+    // (PlayerRecordSources::afterUnlock). False when nothing was added.
+    bool AddCharacter(const ItemPtr& character, bool refreshStoreState, const std::string& source,
+                      const std::string& subSource);
+    bool HasUnlockedCharacter(const IProgressData& characterData);
+    void RemoveCharacter(const ItemPtr& character);
+    bool AddRepeater(const ItemPtr& repeater, bool refreshStoreState, const std::string& source,
+                     const std::string& subSource);
+    bool HasUnlockedRepeater(const IProgressData& repeaterData);
+    void RemoveRepeater(const ItemPtr& repeater);
+    // Character or repeater data; throws NotImplementedException for other data.
+    bool HasUnlockedAbstractCharacter(const IProgressData& data);
+    bool AddCostume(const ItemPtr& costume, bool refreshStoreState, const std::string& source,
+                    const std::string& subSource);
+    bool HasUnlockedCostume(const IProgressData& costumeData);
+    void RemoveCostume(const ItemPtr& costume);
+    // Reads the stored list afresh; stops at the first entry that passes.
+    bool Exists(const std::string& listKey,
+                const std::function<bool(Moorfield::GenericStore::GSObject&)>& test);
+
+    // --- index of owned upgradeables ---
+    void InitializeLookupSystem();
+    // Binds every owned item to its design data (the caller's `initialize`:
+    // businesses first, then characters, repeaters and costumes); the first
+    // reads of the views, with their repairs, happen here.
+    void InitializeSavedUpgradeables(
+        const std::function<void(Moorfield::GenericStore::GSObject&)>& initialize);
+    void PopulateLookupSystem();
+    UpgradeableLookupSystem::Item GetUpgradeableFromData(UpgradeableType type,
+                                                         const IProgressData* data) const;
+    UpgradeableLookupSystem::Item GetUpgradeableFromData(const IProgressData* data) const;
+    UpgradeableLookupSystem::Item GetUpgradeableFromCardType(UpgradeableType type,
+                                                             const std::string& cardType) const;
+    UpgradeableLookupSystem::Item GetUpgradeableFromCardType(const std::string& cardType) const;
+    std::vector<UpgradeableLookupSystem::Item> GetUpgradeables(
+        const UpgradeableLookupSystem::Predicate& predicate) const;
+    std::vector<UpgradeableLookupSystem::Item> GetUpgradeables(
+        UpgradeableType type, const UpgradeableLookupSystem::Predicate& predicate) const;
+    bool HasLookupSystem() const { return _lookup.has_value(); }
+
+    // --- repairs and resets ---
+    // A legacy character entry becomes the repeater it stands for (only while
+    // no repeater is stored); its cards stay.
+    void TryMigrateOldRepeaterData(std::vector<ItemPtr>& repeaters);
+    // Names the first nameless repeater after the legacy one, when none has
+    // that name.
+    void TryFixMissingDunmoreCar(std::vector<ItemPtr>& repeaters);
+    // Drops later duplicates (by data name) of the four stored lists; raises
+    // nothing and passes on to no sub-record.
+    void Clean() override;
+    // Back to a fresh world; with `performBusinessReset` the owned businesses
+    // reset their own progress and stay, without it they are dropped.
+    void ResetToDefaultValues(bool performBusinessReset);
+
+    // The data name an owned item of the list keeps.
+    static std::string DataNameOf(Moorfield::GenericStore::GSObject& item, const std::string& listKey);
+
+private:
+    std::vector<ItemPtr>& View(const std::string& listKey);
+    std::vector<ItemPtr> ReadView(const std::string& listKey);
+    bool AddAbstractCharacter(const ItemPtr& item, UpgradeableType type, const std::string& listKey,
+                              bool refreshStoreState, const std::string& source,
+                              const std::string& subSource);
+    void RemoveFromView(const std::string& listKey, const ItemPtr& item);
+    void RemoveStored(const std::string& listKey, const ItemPtr& item);
+    void ClearOwnCards(const ItemPtr& item);
+    void IndexAdd(const ItemPtr& item);
+    bool IndexHas(UpgradeableType type, const ItemPtr& item) const;
+    template <class R>
+    std::shared_ptr<R> SubRecord(const char* key);
+
+    double _cashPerSecond = 0;
+    std::optional<std::vector<ItemPtr>> _businesses;
+    std::optional<std::vector<ItemPtr>> _characters;
+    std::optional<std::vector<ItemPtr>> _repeaters;
+    std::optional<std::vector<ItemPtr>> _costumes;
+    std::optional<UpgradeableLookupSystem> _lookup;
 };

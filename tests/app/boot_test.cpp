@@ -20,6 +20,7 @@
 #include "engine/testing/LogCapture.h"
 #include "player/records/SaveRoots.h"
 #include "player/records/User.h"
+#include "player/records/UserProgressData.h"
 #include "save/GenericStore.h"
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeDataManager.h"
@@ -233,6 +234,7 @@ struct BootstrapFixture : ControllerFixture {
         controller->node()->SetActive(true);
         BaseGameController::SetInstance(controller);
         controller->user = std::make_shared<User>();
+        controller->permanentContentProgression = std::make_shared<UserProgressData>();
         Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_tosVersion", 2}});
         driver.Step();
     }
@@ -380,7 +382,7 @@ TEST_F(ControllerFixture, TheSupportPageCarriesTheDeviceThePlayerAndAnEmptyGameS
     Engine::Device::facts().deviceModel = "Pixel 9";
     Engine::Device::facts().operatingSystem = "Android 15";
     controller->user = std::make_shared<User>();
-    controller->user->SetProperty(std::string("p&1"), "playerId");
+    controller->user->SetPlayerId("p&1");
     Moorfield::GenericStore::GenericStore::instance().Reset();
     EXPECT_EQ(controller->GetZenDeskUrl(),
               "https://help.example/?deviceModel=Pixel+9&deviceOS=Android+15&version=1.2.3&platformId=p%261"

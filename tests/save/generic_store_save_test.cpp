@@ -5,6 +5,7 @@
 
 #include "engine/Json.h"
 #include "player/ports/ContentMode.h"
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/UserData.h"
 #include "support/GenericStoreTesting.h"
 
@@ -54,10 +55,17 @@ protected:
         user = store.Get<std::shared_ptr<User>>("user");
         // The player record, the clock and the block as the boot hands them to the store.
         UserData::SetCurrentSource([this] { return user->userData(); });
+        PlayerRecordSources::Edit().progress = [this](UserDataContent mode) {
+            return store.Get<std::shared_ptr<UserProgressData>>(
+                mode == UserDataContent::TimeLimitedEvent ? "event" : "progress");
+        };
         store.SetSaveClock([this] { return stamp; });
         store.SetSavingBlocked([this] { return blocked; });
     }
-    ~GenericStoreSaveTest() override { UserData::SetCurrentSource(nullptr); }
+    ~GenericStoreSaveTest() override {
+        UserData::SetCurrentSource(nullptr);
+        PlayerRecordSources::Edit().progress = nullptr;
+    }
 
     std::vector<Category> Categories(Testing::FakeStoreService& service) {
         std::vector<Category> found;
@@ -91,7 +99,7 @@ TEST_F(GenericStoreSaveTest, ADirtyStoreWritesEveryCategoryThenTheRemoteOffTheMa
         ASSERT_NE(stamp, nullptr);
         EXPECT_EQ(std::get<Engine::DateTime>(*stamp), now);
     }
-    EXPECT_EQ(user->userData()->GetProperty<Engine::DateTime>("lastPermanentProgressActiveTime"), now);
+    EXPECT_EQ(user->userData()->lastPermanentProgressActiveTime(), now);
     const Engine::Json text = Engine::ParseJson(local->Saves()[0].text);
     EXPECT_TRUE(text["user"]["lastModified"].contains("~dateTicks"));
     EXPECT_FALSE(store.localDataLastSavedTime().empty());
@@ -114,10 +122,8 @@ TEST_F(GenericStoreSaveTest, TheSaveStampsTheActiveTimeOfThePlayersContentMode) 
         userDataService.content = c.mode;
         const Engine::DateTime now = stamp;
         ASSERT_FALSE(SaveAndWait().error);
-        EXPECT_EQ(record->GetProperty<Engine::DateTime>(never, "lastPermanentProgressActiveTime"),
-                  c.permanent ? now : never);
-        EXPECT_EQ(record->GetProperty<Engine::DateTime>(never, "lastEventProgressActiveTime"),
-                  c.event ? now : never);
+        EXPECT_EQ(record->lastPermanentProgressActiveTime(), c.permanent ? now : never);
+        EXPECT_EQ(record->lastEventProgressActiveTime(), c.event ? now : never);
     }
 }
 
