@@ -40,4 +40,13 @@ int32_t WholeAmount(double amount) {
     return int32_t(cut);
 }
 
+int32_t SaturatingCount(int32_t a, int32_t b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    if (sum > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(sum);
+}
+
 }  // namespace CurrencyAmounts

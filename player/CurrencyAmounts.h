@@ -27,4 +27,7 @@ double FiniteSum(double a, double b);
 // of it; NaN gives 0.
 int32_t WholeAmount(double amount);
 
+// a + b for counts, held to the 32-bit range.
+int32_t SaturatingCount(int32_t a, int32_t b);
+
 }  // namespace CurrencyAmounts

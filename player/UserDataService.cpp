@@ -7,28 +7,59 @@
 #include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
 #include "app/ResetQueue.h"
+#include "app/TimerService.h"
+#include "characters/ports/Character.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
+#include "core/tasks/TaskManager.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
 #include "economy/business/Business.h"
 #include "economy/business/PlayerBusinessLookup.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
+#include "economy/repeaters/Repeater.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
 #include "player/CurrencyAmounts.h"
+#include "player/records/Cards.h"
+#include "player/records/FinaleBossState.h"
+#include "player/records/GoalState.h"
+#include "player/records/NotificationState.h"
+#include "player/records/PlayerRecordSources.h"
+#include "player/records/StoreState.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "save/GenericStore.h"
 
-// The operations on the player's records that this service calls (cash, the
-// goal tracks, the owned businesses, cards, repeaters and characters, the
-// current-record subscription) are members of the records themselves; where
-// the records do not offer one yet the call site below is marked
-// "RECORD OPERATION" and answers as for a player who has none of it.
+// The balance, item and income operations are the records' own (UserData,
+// UserProgressData, Cards); the service picks the record, checks the amount
+// and tells the rest of the game. Characters, repeaters and costumes have no
+// records yet (they come with their subsystem): the answers about them are
+// those for a player who owns none.
 
 namespace {
 
 UserDataService* installed = nullptr;
+constexpr const char* kTimerCrateGroup = "UserDataServiceTimerCrate";
+
+constexpr const char* kGoalStateKeys[] = {"easyGoalState", "mediumGoalState", "hardGoalState"};
+
+std::vector<std::shared_ptr<GoalState>> GoalStates(UserProgressData& record) {
+    std::vector<std::shared_ptr<GoalState>> states;
+    for (const char* key : kGoalStateKeys)
+        states.push_back(record.GetProperty<std::shared_ptr<GoalState>>(
+            [] { return std::make_shared<GoalState>(); }, key));
+    return states;
+}
+
+std::shared_ptr<StoreState> StoreStateOf(UserProgressData& record) {
+    return record.GetProperty<std::shared_ptr<StoreState>>([] { return std::make_shared<StoreState>(); },
+                                                           "storeState");
+}
 
 const char* ContentName(UserDataContent mode) {
     switch (mode) {
@@ -87,13 +118,53 @@ void UserDataService::Install(UserDataService* service) {
     PlayerRepeaters::SetInstance(service);
     PlayerTrades::SetInstance(service);
     PlayerCollection::SetInstance(service);
+    PlayerRecordSources& sources = PlayerRecordSources::Edit();
     if (service != nullptr) {
+        sources.contentMode = [] { return installed ? installed->contentMode() : UserDataContent::None; };
+        sources.gameClockNow = []() -> std::optional<Engine::DateTime> {
+            const TimerService* clock = TimerService::instance();
+            return clock ? std::optional(clock->now()) : std::nullopt;
+        };
+        sources.findData = [](UpgradeableType type, const std::string& name) -> const IProgressData* {
+            DataManager* data = DataManager::instance();
+            if (data == nullptr)
+                return nullptr;
+            const std::shared_ptr<IProgressData> found = type == UpgradeableType::Costume
+                                                             ? data->GetDataFromCardType(name)
+                                                             : data->GetDataFromDataName(type, name);
+            return found.get();
+        };
+        sources.dataExists = [](UpgradeableType type, const std::string& name) {
+            return PlayerRecordSources::Get().findData &&
+                   PlayerRecordSources::Get().findData(type, name) != nullptr;
+        };
+        sources.seasonCharacters = [] {
+            std::vector<const IProgressData*> characters;
+            SeasonService* seasons = SeasonService::instance();
+            const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+            const DataManager* data = DataManager::instance();
+            if (season == nullptr || data == nullptr)
+                return characters;
+            for (const std::shared_ptr<BusinessData>& business : data->allBusinessDatas())
+                if (business && season->IsBusinessActive(*business))
+                    if (const auto* associated = data->GetAssociatedCharacters(business.get()))
+                        for (const std::shared_ptr<CharacterData>& character : *associated)
+                            characters.push_back(character.get());
+            return characters;
+        };
+        sources.accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); };
         AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
         AbstractCharacterData::SetUnlockedLookup([](const AbstractCharacterData& data) {
             const PlayerCollection* collection = PlayerCollection::instance();
             return collection != nullptr && collection->IsUnlocked(data.GetAssociatedUpgradeableType(), data);
         });
     } else {
+        sources.contentMode = nullptr;
+        sources.gameClockNow = nullptr;
+        sources.findData = nullptr;
+        sources.dataExists = nullptr;
+        sources.seasonCharacters = nullptr;
+        sources.accountUid = nullptr;
         AbstractBusinessData::SetPlayerBusinessLookup(nullptr);
         AbstractCharacterData::SetUnlockedLookup(nullptr);
     }
@@ -101,23 +172,37 @@ void UserDataService::Install(UserDataService* service) {
 
 // --- records -------------------------------------------------------------------
 
-UserDataService::Records UserDataService::records() const {
-    return recordsSource_ ? recordsSource_() : Records{};
-}
-
 std::shared_ptr<UserData> UserDataService::userData() const {
-    const Records held = records();
-    return held.user ? held.user->userData() : nullptr;
+    return UserData::current();
 }
 
+// The records' own look-up, which reports a missing record as a fault; here
+// none simply means there is no loaded player.
 std::shared_ptr<UserProgressData> UserDataService::GetUserProgressDataFromContent(
     UserDataContent content) const {
-    const Records held = records();
-    return content == UserDataContent::TimeLimitedEvent ? held.event : held.permanent;
+    return PlayerRecordSources::Progress(content == UserDataContent::TimeLimitedEvent
+                                             ? UserDataContent::TimeLimitedEvent
+                                             : UserDataContent::Permanent);
+}
+
+std::shared_ptr<UserProgressData> UserDataService::currentUserDataProgress() const {
+    const std::shared_ptr<UserData> data = userData();
+    return data ? data->currentUserDataProgress : nullptr;
+}
+
+std::shared_ptr<UserProgressData> UserDataService::CurrentOrModeRecord() const {
+    if (std::shared_ptr<UserProgressData> current = currentUserDataProgress())
+        return current;
+    return GetUserProgressDataFromContent(contentMode_);
+}
+
+void UserDataService::SetCurrentRecord(std::shared_ptr<UserProgressData> record) {
+    if (const std::shared_ptr<UserData> data = userData())
+        data->currentUserDataProgress = std::move(record);
 }
 
 bool UserDataService::hasCurrentUser() const {
-    return records().user != nullptr;
+    return userData() != nullptr;
 }
 
 // --- service start -------------------------------------------------------------
@@ -137,27 +222,76 @@ void UserDataService::InitializeContent(UserDataContent content) {
     const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
     if (record == nullptr)
         return;
-    // RECORD OPERATION: UserProgressData::InitializeLookupSystem,
-    // InitializeSavedUpgradeables, PopulateLookupSystem and UnlockDefaults with
-    // the content's business, character and costume data.
+    record->contentMode = content;
+    record->InitializeLookupSystem();
+    record->InitializeSavedUpgradeables([](Moorfield::GenericStore::GSObject& item) {
+        if (auto* business = dynamic_cast<AbstractBusiness*>(&item))
+            business->Initialize();
+    });
+    record->PopulateLookupSystem();
+    UnlockDefaults(*record, content);
+}
+
+// Every business of the content gets its record from the start; whether it is
+// built is the business's own state. The records cannot make a business (it
+// is the economy's), so the service makes the missing ones. Characters and
+// repeaters owned by default come with their records.
+void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent content) {
+    const DataManager* data = DataManager::instance();
+    if (data == nullptr)
+        return;
+    const auto& businesses = content == UserDataContent::TimeLimitedEvent
+                                 ? data->allEventBusinessesData()
+                                 : data->allPermanentBusinessesData();
+    for (const std::shared_ptr<BusinessData>& business : businesses) {
+        if (business == nullptr || record.GetUpgradeableFromData(UpgradeableType::Business, business.get()))
+            continue;
+        auto made = std::make_shared<Business>();
+        made->SetDataName(business->GetDataName());
+        made->Initialize();
+        record.AddBusiness(made);
+    }
 }
 
 void UserDataService::Reset() {
     contentMode_ = UserDataContent::None;
-    current_.reset();
+    recordSubscriptions_.clear();
     initialized_ = false;
     active_ = false;
 }
 
 void UserDataService::Activate() {
+    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_))
+        if (business != nullptr)
+            for (const Business::Breakpoint& breakpoint : business->unlockedBreakpoints())
+                for (const auto& action : breakpoint.unlockActions())
+                    if (action)
+                        action->Perform();
     active_ = true;
-    // RECORD OPERATION: perform the unlock actions of every unlocked breakpoint
-    // of the current record's businesses; the timer-crate routine.
+    // The timer-crate routine: the seconds since the last free crate, once a second.
+    Moorfield::Core::TaskManager::StopAllTasksInGroup(kTimerCrateGroup);
+    Moorfield::Core::TaskManager::CreateTask(TimerCrateRoutine(lifetime_.Watch()), kTimerCrateGroup)->Start();
 }
 
 void UserDataService::Deactivate() {
+    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_))
+        if (business != nullptr)
+            for (const Business::Breakpoint& breakpoint : business->unlockedBreakpoints())
+                for (const auto& action : breakpoint.unlockActions())
+                    if (action)
+                        action->Undo();
     active_ = false;
-    // RECORD OPERATION: undo the unlock actions; stop the timer-crate routine.
+    Moorfield::Core::TaskManager::StopAllTasksInGroup(kTimerCrateGroup);
+}
+
+Engine::Routine UserDataService::TimerCrateRoutine(Engine::LifetimeWatch alive) {
+    while (alive) {
+        if (const TimerService* clock = TimerService::instance())
+            if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+                record->SetSecondsSinceLastTimerTrunk(
+                    (clock->now() - record->lastCrateCollectTime()).TotalSeconds());
+        co_yield Engine::WaitForSeconds{1.0};
+    }
 }
 
 // --- content switch ------------------------------------------------------------
@@ -169,7 +303,7 @@ void UserDataService::SetContentMode(UserDataContent mode) {
             [&] { DeactivateCurrentContent(); });
     const UserDataContent previous = contentMode_;
     contentMode_ = mode;
-    current_ = GetUserProgressDataFromContent(mode);
+    SetCurrentRecord(GetUserProgressDataFromContent(mode));
     Guarded("UserData: exception occured while activating ", mode, [&] { ActivateCurrentContent(); });
     Moorfield::Services::Telvar::Telvar::Instance().SendEvent(Moorfield::Services::Telvar::GameActionEvent(
         "SwitchWorld",
@@ -188,9 +322,16 @@ void UserDataService::SetContentMode(UserDataContent mode) {
 void UserDataService::DeactivateCurrentContent() {
     if (contentMode_ == UserDataContent::None)
         return;
-    // RECORD OPERATION: UserData::Unsubscribe and UndoBreakpointUnlockActions
-    // on the current record; the store state's Deactivate; unregister the
-    // player record as economy provider.
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    recordSubscriptions_.clear();
+    if (data != nullptr && record != nullptr) {
+        data->Unsubscribe(record);
+        data->UndoBreakpointUnlockActions(*record);
+        StoreStateOf(*record)->Deactivate();
+    }
+    if (data != nullptr && EconomyService::IsRegistered(*data))
+        EconomyService::UnregisterEconomyProvider(*data);
     deactivated_.Invoke();
 }
 
@@ -207,45 +348,87 @@ void UserDataService::ActivateCurrentContent(bool payTimeAway) {
         if (EconomyService* service = EconomyService::main(); service != nullptr && economy != nullptr)
             service->SetEconomy(economy);
     }
-    // RECORD OPERATION: register the player record as economy provider;
-    // UserData::Subscribe to the current record; PerformBreakpointUnlockActions;
-    // CalculateCashPerSecond; the store state's Activate.
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (data != nullptr && !EconomyService::IsRegistered(*data))
+        EconomyService::RegisterEconomyProvider(*data);
+    if (data != nullptr && record != nullptr) {
+        data->Subscribe(record);
+        FollowRecords();
+        data->PerformBreakpointUnlockActions(*record);
+    }
     Fix0Cash();
+    if (data != nullptr && record != nullptr)
+        data->CalculateCashPerSecond();
+    // The store state's activation takes the store's context, which comes with the store.
     if (payTimeAway)
         BusinessAwayReward();
     activated_.Invoke();
 }
 
+// The balance and collection events of the current world, passed on through the ports.
+void UserDataService::FollowRecords() {
+    recordSubscriptions_.clear();
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (data == nullptr)
+        return;
+    recordSubscriptions_.push_back(data->onCashChanged.Subscribe(
+        [this](UserData&, double value, double old) { cashChanged_.Invoke(value, old); }));
+    recordSubscriptions_.push_back(data->onLiquorsChanged.Subscribe(
+        [this](UserData&, double value, double old) { liquorsChanged_.Invoke(value, old); }));
+    recordSubscriptions_.push_back(data->onZoltCoinsChanged.Subscribe(
+        [this](UserData&, double value, double old) { zoltCoinsChanged_.Invoke(value, old); }));
+    recordSubscriptions_.push_back(
+        data->onCharacterAdded.Subscribe([this](IUpgradeable&) { characterAdded_.Invoke(); }));
+    recordSubscriptions_.push_back(
+        data->onCostumeAdded.Subscribe([this](IUpgradeable&) { costumeAdded_.Invoke(); }));
+    if (record != nullptr)
+        recordSubscriptions_.push_back(
+            record->cards()->onCardsChanged.Subscribe([this] { cardsChanged_.Invoke(); }));
+}
+
 void UserDataService::SwitchTemporarily(UserDataContent mode, std::shared_ptr<UserProgressData> record) {
     DeactivateCurrentContent();
     contentMode_ = mode;
-    current_ = std::move(record);
+    SetCurrentRecord(std::move(record));
     ActivateCurrentContent(false);
 }
 
 // --- event progress and seasons --------------------------------------------------
 
 std::optional<std::string> UserDataService::eventProgressContentName() const {
-    // RECORD OPERATION: UserProgressData::contentName of the event record.
-    return std::nullopt;
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return std::nullopt;
+    return record->contentName();
 }
 
 void UserDataService::ResetEventProgress(const std::string& contentName) {
-    (void)contentName;
-    // RECORD OPERATION: UserProgressData::ResetToDefaultValues and contentName.
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return;
+    record->ResetToDefaultValues(false);
+    record->SetContentName(contentName);
 }
 
 bool UserDataService::forceDebugEventTimes() const {
-    // RECORD OPERATION: UserData::forceDebugEventTimes.
-    return false;
+    const std::shared_ptr<UserData> data = userData();
+    return data != nullptr && data->forceDebugEventTimes();
 }
 
 void UserDataService::ClearNextEventTimes() {
-    // RECORD OPERATION: UserData::nextEventStartTime and nextEventEndTime.
+    if (const std::shared_ptr<UserData> data = userData()) {
+        data->SetNextEventStartTime(Engine::DateTime::MinValue());
+        data->SetNextEventEndTime(Engine::DateTime::MinValue());
+    }
 }
 
 int32_t UserDataService::currentSeasonIndex() const {
-    return current_ ? current_->seasonIndex() : GetSeasonIndex(contentMode_);
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return record ? record->seasonIndex() : 0;
 }
 
 int32_t UserDataService::GetSeasonIndex(UserDataContent content) const {
@@ -294,10 +477,10 @@ void UserDataService::ChangeCurrency(bool add, UserDataCurrency currency, double
             add ? AddLiquors(amount, target) : RemoveLiquors(amount, target);
             break;
         case UserDataCurrency::ZoltCoins:
-            if (add) {
-                // RECORD OPERATION: UserData::AddZoltCoins (amount).
-            } else {
+            if (!add) {
                 RemoveZoltCoins(amount);
+            } else if (const std::shared_ptr<UserData> data = userData()) {
+                data->AddZoltCoins(amount);
             }
             break;
         default:
@@ -307,62 +490,69 @@ void UserDataService::ChangeCurrency(bool add, UserDataCurrency currency, double
 
 void UserDataService::AddCash(double amount, UserDataContent forceContentType) {
     const std::optional<double> checked = CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "AddCash");
+    const std::shared_ptr<UserData> data = userData();
     const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
-    if (!checked || record == nullptr)
-        return;
-    // RECORD OPERATION: UserData::AddCash (amount, record).
+    if (checked && data != nullptr && record != nullptr)
+        data->AddCash(*checked, *record);
 }
 
 void UserDataService::AddLiquors(double amount, UserDataContent forceContentType) {
     const std::optional<double> checked =
         CurrencyAmounts::Checked(amount, UserDataCurrency::Liquor, "AddLiquors");
+    const std::shared_ptr<UserData> data = userData();
     const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
-    if (!checked || record == nullptr)
-        return;
-    // RECORD OPERATION: UserData::AddLiquors (amount, record).
+    if (checked && data != nullptr && record != nullptr)
+        data->AddLiquors(*checked, *record);
 }
 
 void UserDataService::RemoveCash(double amount, UserDataContent forceContentType) {
     const std::optional<double> checked =
         CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "RemoveCash");
+    const std::shared_ptr<UserData> data = userData();
     const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
-    if (!checked || record == nullptr)
-        return;
-    // RECORD OPERATION: UserData::RemoveCash (amount, record).
+    if (checked && data != nullptr && record != nullptr)
+        data->RemoveCash(*checked, *record);
 }
 
 void UserDataService::RemoveLiquors(double amount, UserDataContent forceContentType) {
     const std::optional<double> checked =
         CurrencyAmounts::Checked(amount, UserDataCurrency::Liquor, "RemoveLiquors");
+    const std::shared_ptr<UserData> data = userData();
     const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
-    if (!checked || record == nullptr)
-        return;
-    // RECORD OPERATION: UserData::RemoveLiquors (amount, record).
+    if (checked && data != nullptr && record != nullptr)
+        data->RemoveLiquors(*checked, *record);
 }
 
 void UserDataService::RemoveZoltCoins(double amount) {
     const std::optional<double> checked =
         CurrencyAmounts::Checked(amount, UserDataCurrency::ZoltCoins, "RemoveZoltCoins");
-    if (!checked || userData() == nullptr)
+    const std::shared_ptr<UserData> data = userData();
+    if (!checked || data == nullptr)
         return;
-    // RECORD OPERATION: UserData::CastZoltcoinCurrencyToInt, the goal tracks'
-    // zoltCoinsSpent, then the balance.
+    // The spending is counted in the current world's goal tracks: without a
+    // world nothing can be counted, so nothing is taken.
+    if (data->currentUserDataProgress == nullptr) {
+        Moorfield::Core::Debug::LogError(
+            "[UserDataService] RemoveZoltCoins: no world is current; nothing taken");
+        return;
+    }
+    data->RemoveZoltCoins(double(UserData::CastZoltcoinCurrencyToInt(*checked)));
 }
 
 double UserDataService::GetCurrencyQuantity(UserDataCurrency currencyType) const {
+    const std::shared_ptr<UserData> data = userData();
+    if (data == nullptr)
+        return 0.0;
     switch (currencyType) {
-        case UserDataCurrency::ZoltCoins: {
-            const std::shared_ptr<UserData> data = userData();
-            return data ? data->zoltCoins() : 0.0;
+        case UserDataCurrency::ZoltCoins:
+            return data->zoltCoins();
+        case UserDataCurrency::Liquor:
+        case UserDataCurrency::Cash: {
+            const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+            if (record == nullptr)
+                return 0.0;
+            return currencyType == UserDataCurrency::Cash ? record->cash() : record->liquors();
         }
-        case UserDataCurrency::Liquor: {
-            const std::shared_ptr<UserProgressData> record =
-                current_ ? current_ : GetUserProgressDataFromContent(contentMode_);
-            return record ? record->liquors() : 0.0;
-        }
-        case UserDataCurrency::Cash:
-            // RECORD OPERATION: UserData::GetCurrencyQuantity (the current record's cash).
-            return 0.0;
         default:
             return 0.0;
     }
@@ -490,9 +680,14 @@ void UserDataService::RecycleCurrencyOffsetObject(std::unique_ptr<CurrencyOffset
 // --- idle earnings ----------------------------------------------------------------
 
 std::vector<std::shared_ptr<Business>> UserDataService::GetBusinesses(UserDataContent content) const {
-    (void)content;
-    // RECORD OPERATION: UserProgressData::businesses of the content's record.
-    return {};
+    std::vector<std::shared_ptr<Business>> businesses;
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    if (record == nullptr)
+        return businesses;
+    for (const auto& item : record->businesses())
+        if (auto business = std::dynamic_pointer_cast<Business>(item))
+            businesses.push_back(std::move(business));
+    return businesses;
 }
 
 double UserDataService::CalculateBusinessIdleAmount(Business& business, Engine::DateTime finishingTime,
@@ -545,18 +740,61 @@ double UserDataService::GetTimeSkipRewardAmount(Engine::DateTime finishingTime) 
 
 void UserDataService::BusinessAwayReward() {
     startTime_ = now_ ? now_() : Engine::DateTime::Now();
-    // RECORD OPERATION: the current record's lastActiveTime (the event's end
-    // caps the start time in an event).
-    cashWhileAway_ = GetIdleRewardAmount(startTime_, false);
-    if (cashWhileAway_ > 0)
-        AddCash(cashWhileAway_);
+    // The event's time remaining comes with the events; until then an event
+    // world is paid up to now, like the permanent one.
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    const std::shared_ptr<UserData> data = userData();
+    if (record == nullptr || data == nullptr)
+        return;
+    lastStartTime_ = record->lastActiveTime();
+    const double earned = GetIdleRewardAmount(startTime_, false);
+    data->SetCashWhileAway(earned);
+    if (earned > 0)
+        AddCash(earned);
+}
+
+double UserDataService::cashWhileAway() const {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    return record ? record->cashWhileAway() : 0.0;
+}
+
+void UserDataService::ClearCashWhileAway() {
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        record->SetCashWhileAway(0);
 }
 
 // --- ascension and milestones ---------------------------------------------------
 
 void UserDataService::Fix0Cash() {
-    // RECORD OPERATION: the current record's cash; below 1 it becomes the core
-    // configuration's hackAddedCashWhenAt0Cash, and 550000 when that is below 1 too.
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (record == nullptr)
+        return;
+    try {
+        if (record->cash() < 1) {
+            const DataManager* data = DataManager::instance();
+            const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+            const double configured = core ? core->hackAddedCashWhenAt0Cash() : 0.0;
+            // A configured amount that is no number is no amount.
+            record->SetCash(std::isfinite(configured) ? configured : 0.0);
+        }
+    } catch (const std::exception& e) {
+        Moorfield::Core::Debug::LogError(std::string("Exception while cleaning cash: ") + e.what());
+    }
+    if (!(record->cash() >= 1))
+        record->SetCash(550000);
+}
+
+void UserDataService::UpdateStartingCashOnSeasonChanged() {
+    // The season's own starting cash comes with the seasons; the clean-up
+    // then gives the design data's start-at-zero cash.
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress()) {
+        try {
+            record->SetCash(0);
+        } catch (const std::exception& e) {
+            Moorfield::Core::Debug::LogError(std::string("Exception giving initial cash: ") + e.what());
+        }
+    }
+    Fix0Cash();
 }
 
 void UserDataService::ResetOnAscension(int32_t newSeasonIndex) {
@@ -564,12 +802,27 @@ void UserDataService::ResetOnAscension(int32_t newSeasonIndex) {
     Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(
         "[UserDataService] Starting Ascension seasonIndex=" +
         std::to_string(GetSeasonIndex(UserDataContent::Permanent) + 1));
-    if (current_ != nullptr)
-        current_->SetSeasonIndex(newSeasonIndex);
-    // RECORD OPERATION: cashEarnedSinceAscension 0, the goal states' Reset,
-    // every business's ResetOnAscension, pendingSeasonAscension cleared,
-    // the season's starting cash, CalculateCashPerSecond, the finale boss,
-    // trade and store states.
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    const std::shared_ptr<UserData> data = userData();
+    if (record != nullptr) {
+        record->SetSeasonIndex(newSeasonIndex);
+        record->SetCashEarnedSinceAscension(0);
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->Reset();
+        for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_))
+            if (business != nullptr)
+                business->ResetOnAscension();
+        record->SetPendingSeasonAscension(false);
+        UpdateStartingCashOnSeasonChanged();
+        if (data != nullptr)
+            data->CalculateCashPerSecond();
+        record
+            ->GetProperty<std::shared_ptr<FinaleBossState>>(
+                [] { return std::make_shared<FinaleBossState>(); }, "finaleBossState")
+            ->Reset();
+        record->tradeState()->Reset(true);
+        StoreStateOf(*record)->UpdateCards();
+    }
     for (const UserDataCurrency currency :
          {UserDataCurrency::Cash, UserDataCurrency::Liquor, UserDataCurrency::ZoltCoins})
         ClearCurrencyOffset(currency, contentMode_);
@@ -579,6 +832,58 @@ void UserDataService::ResetOnAscension(int32_t newSeasonIndex) {
         "[UserDataService] Finished Ascension seasonIndex=" +
         std::to_string(GetSeasonIndex(UserDataContent::Permanent) + 1));
     ascensionFinished_.Invoke();
+}
+
+void UserDataService::RefreshMilestoneProgress(int32_t currentIndex) {
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return;
+    record->SetLastEventRewardThreshold(WalkMilestones(record->lastEventRewardThreshold(), currentIndex));
+}
+
+// --- crates and lookups -------------------------------------------------------------
+
+std::string UserDataService::GetContentIDForTelvar() const {
+    if (contentMode_ == UserDataContent::TimeLimitedEvent)
+        return eventProgressContentName().value_or("");
+    return "main-game";
+}
+
+void UserDataService::AddCrate(CrateType type, int32_t amount) {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (record != nullptr) {
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->cratesOpened()->AddCrate(type, amount);
+        if (type == CrateType::Timer)
+            if (const TimerService* clock = TimerService::instance())
+                record->SetLastCrateCollectTime(clock->now());
+        // The timer crate's notification goes with the platform's notifications.
+    }
+    crateOpened_.Invoke(type);
+}
+
+double UserDataService::timeUntilFreeCrate() const {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    const TimerService* clock = TimerService::instance();
+    const DataManager* data = DataManager::instance();
+    if (record == nullptr || clock == nullptr || data == nullptr)
+        return 0;
+    const StoreConfigurationData* store = data->storeConfigurationData.get();
+    const double interval =
+        store ? std::trunc(double(store->timerTrunkIntervalSeconds(contentMode_, nullptr))) : 0.0;
+    const double left = (record->lastCrateCollectTime().AddSeconds(interval) - clock->now()).TotalSeconds();
+    return std::isfinite(left) && left > 0 ? left : 0.0;
+}
+
+std::shared_ptr<Cards> UserDataService::cards() const {
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return record ? record->cards() : nullptr;
+}
+
+std::shared_ptr<TradeState> UserDataService::tradeState() const {
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return record ? record->tradeState() : nullptr;
 }
 
 int32_t UserDataService::WalkMilestones(int32_t stored, int32_t current) {
@@ -599,47 +904,61 @@ int32_t UserDataService::WalkMilestones(int32_t stored, int32_t current) {
 // --- the player's items -----------------------------------------------------------
 
 int32_t UserDataService::GetCardAmount(UserDataContent content, const std::string& cardType) const {
-    (void)content, (void)cardType;
-    // RECORD OPERATION: Cards::GetCardAmount of the content's record.
-    return 0;
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    return record ? record->cards()->GetCardAmount(cardType) : 0;
 }
 
 void UserDataService::AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent,
                                const std::string& source, const std::string& subSource,
                                const std::string& itemType, const std::string& itemName, int32_t itemAmount,
                                UserDataContent forceContentType) {
-    (void)asset, (void)amount, (void)sendTelvarEvent, (void)source, (void)subSource, (void)itemType,
-        (void)itemName, (void)itemAmount, (void)forceContentType;
-    // RECORD OPERATION: Cards::AddCards.
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (record == nullptr)
+        return;
+    record->cards()->AddCards(asset, amount,
+                              {sendTelvarEvent, source, subSource, itemType, itemName, itemAmount},
+                              int32_t(forceContentType));
 }
 
 void UserDataService::RemoveCards(const std::string& cardType, int32_t amount, bool sendTelvarEvent,
                                   const std::string& source, const std::string& subSource,
                                   const std::string& itemType, const std::string& itemName,
                                   int32_t itemAmount, UserDataContent forceContentType) {
-    (void)cardType, (void)amount, (void)sendTelvarEvent, (void)source, (void)subSource, (void)itemType,
-        (void)itemName, (void)itemAmount, (void)forceContentType;
-    // RECORD OPERATION: Cards::RemoveCards.
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (record == nullptr)
+        return;
+    record->cards()->RemoveCards(cardType, amount,
+                                 {sendTelvarEvent, source, subSource, itemType, itemName, itemAmount},
+                                 int32_t(forceContentType));
 }
 
 void UserDataService::AddGoalBusinessUpgradesCompleted(int32_t amount) {
-    (void)amount;
-    // RECORD OPERATION: the goal states of the current record.
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetBusinessUpgradesCompleted(
+                CurrencyAmounts::SaturatingCount(state->businessUpgradesCompleted(), amount));
 }
 
 void UserDataService::AddGoalCustomersPurchased(int32_t amount) {
-    (void)amount;
-    // RECORD OPERATION: the goal states of the current record.
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetCustomersPurchased(
+                CurrencyAmounts::SaturatingCount(state->customersPurchased(), amount));
 }
 
 void UserDataService::AddGoalRepeatersCollected(UserDataContent content, double amount) {
-    (void)content, (void)amount;
-    // RECORD OPERATION: the goal states of the content's record.
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::None, "AddGoalRepeatersCollected");
+    if (const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+        record && checked)
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetRepeatersCollected(CurrencyAmounts::FiniteSum(state->repeatersCollected(), *checked));
 }
 
 void UserDataService::AddGoalTradesCompleted(UserDataContent content, int32_t amount) {
-    (void)content, (void)amount;
-    // RECORD OPERATION: the goal states of the content's record.
+    if (const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content))
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetTradesCompleted(CurrencyAmounts::SaturatingCount(state->tradesCompleted(), amount));
 }
 
 std::optional<UpgradeCosts> UserDataService::GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
@@ -656,36 +975,44 @@ std::optional<UpgradeCosts> UserDataService::GetUpgradeCosts(ItemRarity rarity, 
 
 std::shared_ptr<AbstractBusiness> UserDataService::GetBusinessFromData(
     const AbstractBusinessData& data) const {
-    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_))
-        if (business && business->abstractBusinessData().get() == &data)
-            return business;
-    return nullptr;
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    if (record == nullptr)
+        return nullptr;
+    return std::dynamic_pointer_cast<AbstractBusiness>(
+        record->GetUpgradeableFromData(UpgradeableType::Business, &data));
 }
 
 int32_t UserDataService::highestBusinessLevel() const {
-    // RECORD OPERATION: UserProgressData::highestBusinessLevel.
-    return 0;
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    return record ? record->highestBusinessLevel() : 0;
 }
 
 void UserDataService::SetHighestBusinessLevel(int32_t level) {
-    (void)level;
-    // RECORD OPERATION: UserProgressData::highestBusinessLevel.
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        record->SetHighestBusinessLevel(level);
 }
 
 Engine::DateTime UserDataService::adBonusEndTimeUtc() const {
-    // RECORD OPERATION: UserProgressData::adBonusEndTimeUtc.
-    return Engine::DateTime();
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    return record ? record->adBonusEndTimeUtc() : Engine::DateTime();
 }
 
 void UserDataService::AddCashWhileAway(double amount) {
-    if (const std::optional<double> checked =
-            CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "AddCashWhileAway"))
-        cashWhileAway_ = CurrencyAmounts::FiniteSum(cashWhileAway_, *checked);
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "AddCashWhileAway");
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (checked && record != nullptr)
+        record->SetCashWhileAway(CurrencyAmounts::FiniteSum(record->cashWhileAway(), *checked));
 }
 
 bool UserDataService::notificationPermissionRequested() const {
-    // RECORD OPERATION: NotificationState of the permanent record.
-    return false;
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::Permanent);
+    return record != nullptr &&
+           record
+               ->GetProperty<std::shared_ptr<NotificationState>>(
+                   [] { return std::make_shared<NotificationState>(); }, "notificationState")
+               ->permissionRequested();
 }
 
 bool UserDataService::HasAutoCollectingBusiness(UserDataContent content) const {
@@ -697,21 +1024,29 @@ bool UserDataService::HasAutoCollectingBusiness(UserDataContent content) const {
 
 std::shared_ptr<Repeater> UserDataService::GetRepeater(const RepeaterData& data,
                                                        UserDataContent content) const {
-    (void)data, (void)content;
-    // RECORD OPERATION: the content record's repeaters.
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    if (record == nullptr)
+        return nullptr;
+    for (const std::shared_ptr<Repeater>& repeater : GetRepeaters(content))
+        if (repeater && repeater->repeaterData().get() == &data)
+            return repeater;
     return nullptr;
 }
 
 std::vector<std::shared_ptr<Repeater>> UserDataService::GetRepeaters(UserDataContent content) const {
-    (void)content;
-    // RECORD OPERATION: the content record's repeaters.
-    return {};
+    std::vector<std::shared_ptr<Repeater>> repeaters;
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    if (record == nullptr)
+        return repeaters;
+    for (const auto& item : record->repeaters())
+        if (auto repeater = std::dynamic_pointer_cast<Repeater>(item))
+            repeaters.push_back(std::move(repeater));
+    return repeaters;
 }
 
 std::shared_ptr<TradeState> UserDataService::GetTradeState(UserDataContent content) const {
-    (void)content;
-    // RECORD OPERATION: the content record's trade state.
-    return nullptr;
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    return record ? record->tradeState() : nullptr;
 }
 
 bool UserDataService::CanAffordTrade(const TradeData& trade) const {
@@ -725,12 +1060,18 @@ bool UserDataService::CanAffordTrade(const TradeData& trade) const {
 }
 
 std::vector<std::shared_ptr<Character>> UserDataService::characters() const {
-    // RECORD OPERATION: UserData::characters.
-    return {};
+    std::vector<std::shared_ptr<Character>> owned;
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    if (record == nullptr)
+        return owned;
+    for (const auto& item : record->characters())
+        if (auto character = std::dynamic_pointer_cast<Character>(item))
+            owned.push_back(std::move(character));
+    return owned;
 }
 
 bool UserDataService::IsUnlocked(UpgradeableType type, const IProgressData& data) const {
-    (void)type, (void)data;
-    // RECORD OPERATION: UserData::IsUnlocked.
-    return false;
+    const std::shared_ptr<UserData> player = userData();
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return player != nullptr && record != nullptr && player->IsUnlocked(type, &data, record.get());
 }

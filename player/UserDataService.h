@@ -32,6 +32,8 @@
 #include "app/ports/IResettable.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
+#include "engine/Lifetime.h"
+#include "engine/Routine.h"
 #include "player/CurrencyOffset.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/CostTables.h"
@@ -46,8 +48,10 @@
 #include "player/ports/PlayerTrades.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/ports/Wallet.h"
+#include "rewards/records/CrateType.h"
 
 class Business;
+class Cards;
 class StoreLiquorCardData;
 class User;
 class UserData;
@@ -68,14 +72,6 @@ class UserDataService final : public ContentMode,
                               public PlayerCollection,
                               public IResettable {
 public:
-    // The loaded player's records as the boot holds them; any may be null.
-    struct Records {
-        std::shared_ptr<User> user;
-        std::shared_ptr<UserProgressData> permanent;
-        std::shared_ptr<UserProgressData> event;
-    };
-    using RecordsSource = std::function<Records()>;
-
     UserDataService();
     ~UserDataService() override;
     UserDataService(const UserDataService&) = delete;
@@ -86,16 +82,14 @@ public:
     static void Install(UserDataService* service);
     static UserDataService* instance();
 
-    // Where the records come from (the boot installs one that reads the game
-    // controller's loaded roots); null: none.
-    void SetRecordsSource(RecordsSource source) { recordsSource_ = std::move(source); }
-    Records records() const;
+    // The loaded player's root record (UserData::current); null without one.
     std::shared_ptr<UserData> userData() const;
     // The progress record of a content: the event's for TimeLimitedEvent, the
     // permanent one for every other value.
     std::shared_ptr<UserProgressData> GetUserProgressDataFromContent(UserDataContent content) const;
-    // The record of the current world; null while no world is active.
-    std::shared_ptr<UserProgressData> currentUserDataProgress() const { return current_; }
+    // The record of the current world (UserData::currentUserDataProgress);
+    // null while no world is active.
+    std::shared_ptr<UserProgressData> currentUserDataProgress() const;
 
     // --- content mode -------------------------------------------------------
     UserDataContent contentMode() const override { return contentMode_; }
@@ -124,7 +118,7 @@ public:
         if (target == contentMode_)
             return function();
         const UserDataContent previousMode = contentMode_;
-        const std::shared_ptr<UserProgressData> previousRecord = current_;
+        const std::shared_ptr<UserProgressData> previousRecord = currentUserDataProgress();
         SwitchTemporarily(target, GetUserProgressDataFromContent(target));
         struct Restore {
             UserDataService* self;
@@ -228,8 +222,9 @@ public:
     // The time the away reward was paid up to, and the world's active time before.
     Engine::DateTime startTime() const { return startTime_; }
     Engine::DateTime lastStartTime() const { return lastStartTime_; }
-    double cashWhileAway() const { return cashWhileAway_; }
-    void ClearCashWhileAway() { cashWhileAway_ = 0; }
+    // UserData::cashWhileAway of the current world (0 without one).
+    double cashWhileAway() const;
+    void ClearCashWhileAway();
     // The server-safe now the away reward runs to; the boot installs the server clock's.
     using Clock = std::function<Engine::DateTime()>;
     void SetNowSource(Clock now) { now_ = std::move(now); }
@@ -243,7 +238,25 @@ public:
     // (the stored one when `current` is lower: an index never walks back).
     int32_t WalkMilestones(int32_t stored, int32_t current);
     Engine::Subscribable<int32_t>& OnEventMilestoneCompleted() { return milestoneCompleted_; }
+    // Walks the current event's milestones up to `currentIndex` from the
+    // event record's stored index and stores the result there.
+    void RefreshMilestoneProgress(int32_t currentIndex);
     void Fix0Cash();
+    // The current season's starting cash: the design data's start-at-zero
+    // cash until the seasons subsystem gives its own.
+    void UpdateStartingCashOnSeasonChanged();
+
+    // --- crates and lookups ---------------------------------------------------
+    // "main-game", or the event's id in an event.
+    std::string GetContentIDForTelvar() const;
+    void AddCrate(CrateType type, int32_t amount);
+    void CloseCrate(CrateType type) { crateClosed_.Invoke(type); }
+    Engine::Subscribable<CrateType>& onCrateOpened() { return crateOpened_; }
+    Engine::Subscribable<CrateType>& onCrateClosed() { return crateClosed_; }
+    // Seconds until the free timer crate; never negative.
+    double timeUntilFreeCrate() const;
+    std::shared_ptr<Cards> cards() const;
+    std::shared_ptr<TradeState> tradeState() const;
 
     // --- ports of the player's items ----------------------------------------
     int32_t GetCardAmount(UserDataContent content, const std::string& cardType) const override;
@@ -289,17 +302,22 @@ private:
     void ChangeCurrency(bool add, UserDataCurrency currency, double amount, UserDataContent target);
     int32_t NextFreeGroupId();
 
-    RecordsSource recordsSource_;
+    // The current record's progress, or the record of the mode when none is active.
+    std::shared_ptr<UserProgressData> CurrentOrModeRecord() const;
+    void SetCurrentRecord(std::shared_ptr<UserProgressData> record);
+    void FollowRecords();
+    void UnlockDefaults(UserProgressData& record, UserDataContent content);
+    Engine::Routine TimerCrateRoutine(Engine::LifetimeWatch alive);
+
     Clock now_;
+    std::vector<Engine::Subscription> recordSubscriptions_;
     UserDataContent contentMode_ = UserDataContent::None;
-    std::shared_ptr<UserProgressData> current_;
     bool initialized_ = false;
     bool active_ = false;
     bool inSwitch_ = false;
 
     Engine::DateTime startTime_;
     Engine::DateTime lastStartTime_;
-    double cashWhileAway_ = 0;
 
     std::map<int32_t, std::unique_ptr<CurrencyOffset>> currencyOffsets_;
     std::deque<std::unique_ptr<CurrencyOffset>> currencyOffsetPool_;
@@ -320,4 +338,7 @@ private:
     Engine::Event<> cardsChanged_;
     Engine::Event<> characterAdded_;
     Engine::Event<> costumeAdded_;
+    Engine::Event<CrateType> crateOpened_;
+    Engine::Event<CrateType> crateClosed_;
+    Engine::Lifetime lifetime_;
 };

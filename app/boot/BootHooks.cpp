@@ -70,13 +70,6 @@ void InstallControllerHooks() {
 }
 
 void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
-    data.SetRecordsSource([]() -> UserDataService::Records {
-        BaseGameController* controller = BaseGameController::instance();
-        if (controller == nullptr)
-            return {};
-        return {controller->user, controller->permanentContentProgression,
-                controller->eventContentProgression};
-    });
     data.SetNowSource([] { return UnixTimerService::SafeNow(); });
     saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
         const auto settings = BaseGameController::currentSettings();

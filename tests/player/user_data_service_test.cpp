@@ -10,10 +10,12 @@
 
 #include "economy/business/PlayerBusinessLookup.h"
 #include "economy/records/BusinessData.h"
+#include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "player/CurrencyAmounts.h"
 #include "player/CurrencyOffset.h"
 #include "player/UserDataService.h"
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -28,9 +30,18 @@ using Currency = UserDataCurrency;
 class UserDataServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        service.SetRecordsSource([this] { return UserDataService::Records{user, permanent, event}; });
+        UserData::SetCurrentSource([this] { return user ? user->userData() : nullptr; });
+        PlayerRecordSources::Edit().progress = [this](Content mode) {
+            return mode == Content::TimeLimitedEvent ? event : permanent;
+        };
+    }
+    void TearDown() override {
+        UserDataService::Install(nullptr);
+        PlayerRecordSources::Edit().progress = nullptr;
+        UserData::SetCurrentSource(nullptr);
     }
 
+    Engine::Testing::FrameDriver driver;
     std::shared_ptr<User> user = std::make_shared<User>();
     std::shared_ptr<UserProgressData> permanent = std::make_shared<UserProgressData>();
     std::shared_ptr<UserProgressData> event = std::make_shared<UserProgressData>();
@@ -81,7 +92,7 @@ TEST_F(UserDataServiceTest, BusinessDataSeesTheLoadedPlayerButNoBusiness) {
     EXPECT_TRUE(found.playerLoaded);
     EXPECT_EQ(found.provider, nullptr);
     EXPECT_FALSE(found.purchased);
-    service.SetRecordsSource(nullptr);
+    UserData::SetCurrentSource(nullptr);
     EXPECT_FALSE(PlayerBusinessOf(diner).playerLoaded);
     UserDataService::Install(nullptr);
 }
@@ -101,7 +112,6 @@ TEST_F(UserDataServiceTest, TheFirstSwitchGoesFromNoneToPermanentAndIsHeardOnce)
     EXPECT_EQ(telvar.sent.back().fields["source"], "main");
     service.Reset();
     EXPECT_EQ(service.contentMode(), Content::None);
-    EXPECT_EQ(service.currentUserDataProgress(), nullptr);
 }
 
 TEST_F(UserDataServiceTest, TheSwitchRunsItsStagesInOrderAndTheEventRecordBecomesCurrent) {
