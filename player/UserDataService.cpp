@@ -751,6 +751,20 @@ void UserDataService::BusinessAwayReward() {
     data->SetCashWhileAway(earned);
     if (earned > 0)
         AddCash(earned);
+    // The paid time is used up: each paid business's cycle start moves past
+    // the whole cycles up to now (the part cycle stays), so a later switch or a
+    // restart before the business starts its next cycle pays nothing twice.
+    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_)) {
+        if (business == nullptr || !business->hasAutoCollect() || business->abstractBusinessData() == nullptr)
+            continue;
+        const Engine::DateTime start = business->productionStartingTime();
+        const double cycle = business->GetTimerDuration();
+        if (start == Engine::DateTime() || !std::isfinite(cycle) || cycle <= 0)
+            continue;
+        const double elapsed = (startTime_ - start).TotalSeconds();
+        if (std::isfinite(elapsed) && elapsed >= cycle)
+            business->SetProductionStartingTime(startTime_.AddSeconds(-std::fmod(elapsed, cycle)));
+    }
 }
 
 double UserDataService::cashWhileAway() const {
