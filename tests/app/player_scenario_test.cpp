@@ -231,4 +231,19 @@ TEST_F(PlayerScenario, TheWorldsSwitchToTheEventAndBackAndTheAscensionStartsTheN
     EXPECT_EQ(player.GetSeasonIndex(UserDataContent::Permanent), 1) << "the ascension was saved";
 }
 
+// The developer's time skip moves the world's businesses on: an automated
+// business is paid the skipped cycles.
+TEST_F(PlayerScenario, ATimeSkipPaysTheAutomatedBusinessesTheSkippedCycles) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    bakery->Purchase();
+    bakery->PurchaseAutoCollect();
+    ASSERT_TRUE(bakery->hasAutoCollect());
+    const double cycle = bakery->GetTimerDuration();
+    const double payout = bakery->GetCurrentPayout();
+    const double before = Cash();
+    GameController::instance()->SimulateTime(0, 10);
+    EXPECT_EQ(GameController::instance()->lastSimulatedSeconds, 600);
+    EXPECT_NEAR(Cash(), before + std::trunc(600 / cycle) * payout, payout);
+}
+
 }  // namespace
