@@ -8,8 +8,8 @@
 //   saving blocked while the game controller's settings say so, and the
 //   server clock's time stamp. Installed where the controller sets the store
 //   up, cleared with the store at a reset.
-// - The player-state services: the loaded records, the save settings and
-//   the server-safe clock (InstallPlayerHooks).
+// - The player-state services: the save settings and the server-safe clock
+//   (InstallPlayerHooks).
 // - The game controller: the application's pause and resume (its event) and
 //   the loaded player record (its user). Installed when a controller becomes
 //   the game's controller, cleared when it stops being it.
@@ -33,10 +33,9 @@ bool SavingBlocked();
 void InstallControllerHooks();
 void ClearControllerHooks();
 
-// The player-state services' hooks: the records are the installed game
-// controller's loaded roots, the save loop's settings are its settings (none
-// without a controller: saving waits), and the away reward's clock is the
-// server-safe now.
+// The player-state services' hooks: the save loop's settings are the installed
+// game controller's (none without a controller: saving waits), and the away
+// reward's clock is the server-safe now.
 void InstallPlayerHooks(UserDataService& data, GameUserService& saves);
 
 }  // namespace BootHooks
