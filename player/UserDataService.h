@@ -9,10 +9,10 @@
 //
 // One object implements every port of the service (player/ports/) and
 // installs itself in each slot with Install; the program owns it. Its records
-// (the user's root record and the two progress records) come from the source
-// the boot installs, so the service never reaches up for the game
-// controller; with no source, or no loaded player, every question answers
-// "none" and every change does nothing.
+// (the user's root record and the two progress records) come through
+// UserData::current and the records' progress source, which the boot
+// installs, so the service never reaches up for the game controller; with no
+// loaded player every question answers "none" and every change does nothing.
 //
 // Amounts: an amount that is NaN, infinite or negative never reaches a
 // balance (a logged error, the balance unchanged); see CurrencyAmounts.
