@@ -99,7 +99,8 @@ std::shared_ptr<UserProgressData> MakeWorld(int world) {
     record->SetListProperty(UserProgressData::CHARACTER_LIST_PROPERTY, characters);
     record->cards()->SetListProperty(Cards::COLLECTION_KEY, cards);
     for (const char* key : {"easyGoalState", "mediumGoalState", "hardGoalState"}) {
-        auto goal = record->GetProperty<std::shared_ptr<GoalState>>([] { return std::make_shared<GoalState>(); }, key);
+        auto goal = record->GetProperty<std::shared_ptr<GoalState>>(
+            [] { return std::make_shared<GoalState>(); }, key);
         goal->SetCurrentGoalIndex(17);
         goal->SetCashCollected(4.4e13);
         goal->SetLiquorCollected(5000);
@@ -111,13 +112,16 @@ std::shared_ptr<UserProgressData> MakeWorld(int world) {
                                      CrateType::Timer, CrateType::Cash, CrateType::Boss})
             goal->cratesOpened()->AddCrate(type, 12);
     }
-    record->GetProperty<std::shared_ptr<StoreState>>([] { return std::make_shared<StoreState>(); }, "storeState")
+    record
+        ->GetProperty<std::shared_ptr<StoreState>>([] { return std::make_shared<StoreState>(); },
+                                                   "storeState")
         ->SetLastStoreResetTime(Engine::DateTime(638000000000000000));
     record->GetProperty<std::shared_ptr<FinaleBossState>>([] { return std::make_shared<FinaleBossState>(); },
                                                           "finaleBossState");
     record->tradeState()->SetTradeSpawnTime(Engine::DateTime(638000000000000000));
-    record->GetProperty<std::shared_ptr<NotificationState>>([] { return std::make_shared<NotificationState>(); },
-                                                            "notificationState")
+    record
+        ->GetProperty<std::shared_ptr<NotificationState>>(
+            [] { return std::make_shared<NotificationState>(); }, "notificationState")
         ->SetPermissionRequested(true);
     return record;
 }
@@ -185,6 +189,7 @@ int main() {
                 save / dump);
     std::printf("%-34s %9.3f ms   %.2fx the plain parse  (target 1.5x)\n", "load: the three categories", load,
                 load / parse);
-    std::printf("%-34s %9.3f ms   %.2fx the 2 ms target\n", "main-thread stall per save tick", stall, stall / 2.0);
+    std::printf("%-34s %9.3f ms   %.2fx the 2 ms target\n", "main-thread stall per save tick", stall,
+                stall / 2.0);
     return 0;
 }
