@@ -279,8 +279,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
     };
 
     const Rect rect{0, 0, w, h};
-    std::vector<Quad> quads;
-    std::vector<ImageVertex> fan;
+    std::vector<Quad>& quads = quads_;
+    std::vector<ImageVertex>& fan = fan_;
+    quads.clear();
+    fan.clear();
     bool triangles = false;  // `fan` holds a fan (centre first) rather than a quad
     // Without a picture a slice or a tile is the whole rectangle; a fill still cuts it.
     Image::Type type = item.imageType;
@@ -303,9 +305,9 @@ void UiRenderer::DrawImage(const DrawItem& item) {
             break;
         }
         case Image::Type::Sliced: {
-            std::vector<ImageQuad> sliced;
-            SlicedQuads(rect, spriteSize, item.border, item.fillCenter, sliced);
-            for (const ImageQuad& q : sliced)
+            sliced_.clear();
+            SlicedQuads(rect, spriteSize, item.border, item.fillCenter, sliced_);
+            for (const ImageQuad& q : sliced_)
                 quads.push_back({q.position, q.uv});
             break;
         }
@@ -347,8 +349,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
 
     if (triangles || !axisAligned) {
         // Triangles: the radial fills, and anything rotated or skewed.
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
+        std::vector<SDL_Vertex>& vertices = vertices_;
+        std::vector<int>& indices = indices_;
+        vertices.clear();
+        indices.clear();
         const auto add = [&](Vector2 position, Vector2 uv) {
             const Vector2 p = toOutput(position);
             vertices.push_back({{p.x, p.y}, vertexColor, texCoord(uv)});

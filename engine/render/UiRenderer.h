@@ -36,8 +36,10 @@
 #include "engine/render/Letterbox.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/FontMetrics.h"
+#include "engine/ui/ImageGeometry.h"
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
@@ -132,8 +134,12 @@ private:
     std::unordered_map<const Sprite*, std::unique_ptr<SpriteTexture>> sprites_;
     std::unordered_map<std::string, std::unique_ptr<TextTexture>> texts_;
     std::string key_;
-    // Scratch of the frame, kept for its memory.
-    std::vector<float> scratchPositions_;
+    // Scratch of the frame's images, kept for its memory.
+    std::vector<Quad> quads_;
+    std::vector<ImageQuad> sliced_;
+    std::vector<ImageVertex> fan_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace Engine
