@@ -53,6 +53,21 @@ int Pixel(float value) {
     return int(std::lround(std::clamp(value, -1.0e6f, 1.0e6f)));
 }
 
+// Whether every pixel of a 32-bit surface has full alpha.
+bool Opaque(const SDL_Surface& surface) {
+    const uint32_t mask = surface.format->Amask;
+    if (surface.format->BytesPerPixel != 4 || mask == 0)
+        return mask == 0;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                            size_t(y) * size_t(surface.pitch));
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] & mask) != mask)
+                return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct UiRenderer::SpriteTexture {
@@ -64,6 +79,8 @@ struct UiRenderer::SpriteTexture {
     // when it is gone, and its address may be reused by another).
     bool tracked = false;
     std::weak_ptr<const Asset> owner;
+    // Every pixel of the picture is fully opaque.
+    bool opaque = false;
     ~SpriteTexture() {
         if (texture)
             SDL_DestroyTexture(texture);
@@ -261,6 +278,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
 
     SpriteTexture* sprite = item.sprite ? TextureOf(item.sprite) : nullptr;
     SDL_Texture* texture = sprite ? sprite->texture : nullptr;
+    // What covers its pixels wholly is copied, not blended: most of a screen
+    // is opaque, and blending costs the software renderer most of its time.
+    const SDL_BlendMode blend =
+        c.a == 255 && (!texture || sprite->opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     Vector2 spriteSize{};
     if (texture) {
         spriteSize = SpriteMetrics::Of(item.sprite).size;
@@ -268,6 +289,9 @@ void UiRenderer::DrawImage(const DrawItem& item) {
             spriteSize = {sprite->w, sprite->h};
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_SetTextureBlendMode(texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
     const SDL_Color vertexColor = texture ? SDL_Color{255, 255, 255, 255} : SDL_Color{c.r, c.g, c.b, c.a};
     // Where a uv of the sprite is in the texture, normalised.
@@ -414,6 +438,7 @@ UiRenderer::SpriteTexture* UiRenderer::TextureOf(const Sprite* sprite) {
     entry->tracked = !entry->owner.expired();
     if (SDL_Surface* surface = LoadSpriteSurface(*sprite)) {
         entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry->opaque = Opaque(*surface);
         entry->width = surface->w;
         entry->height = surface->h;
         SDL_FreeSurface(surface);
@@ -498,6 +523,7 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
     entry->owner = sprite.weak_from_this();
     entry->tracked = !entry->owner.expired();
     entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry->opaque = Opaque(*surface);
     SDL_FreeSurface(surface);
     if (entry->texture == nullptr)
         return;

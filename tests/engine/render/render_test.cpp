@@ -218,7 +218,12 @@ TEST(RenderTest, AlphaBlendsOverWhatIsBehind) {
     RectTransform* group = scene.Rect("Group", nullptr, {50, 50}, {-200, 0});
     group->node()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     scene.Box("Faded", group->node(), {50, 50}, {}, {0, 1, 0, 1});
+    // A picture's own alpha blends too, though the image's colour is opaque.
+    scene.Box("Under2", nullptr, {100, 100}, {200, 0}, {1, 0, 0, 1});
+    auto glass = PaintedSprite(*scene.renderer, 4, 4, [](int, int) { return Color{0, 0, 1, 0.5f}; });
+    scene.Box("Glass", nullptr, {100, 100}, {200, 0}, Color::White())->SetSprite(glass);
     scene.Draw();
+    EXPECT_PIXEL(scene, 560, 640, (Color32{128, 0, 128, 255}));
     EXPECT_PIXEL(scene, 360, 640, (Color32{255, 128, 128, 255}));
     EXPECT_PIXEL(scene, 280, 560, kRed);
     EXPECT_PIXEL(scene, 160, 640, (Color32{0, 128, 64, 255}));
