@@ -89,9 +89,13 @@ bool TtfFonts::LoadFamily(const std::string& name, const FontFamilyFiles& files)
 }
 
 TtfFonts::Family& TtfFonts::FamilyOf(std::string_view font) {
-    if (auto it = families_.find(std::string(font)); it != families_.end())
+    if (auto it = families_.find(font); it != families_.end())
         return *it->second;
     return default_ ? *default_ : *families_.begin()->second;
+}
+
+const void* TtfFonts::FaceKey(std::string_view font, bool bold, bool italic) {
+    return &FamilyOf(font).faces[FaceIndex(bold, italic)];
 }
 
 TTF_Font* TtfFonts::Face(std::string_view font, bool bold, bool italic, int pixelSize) {
@@ -101,6 +105,16 @@ TTF_Font* TtfFonts::Face(std::string_view font, bool bold, bool italic, int pixe
         return it->second;
     if (face.failed)
         return nullptr;
+    if (face.sizes.size() >= kMaxSizes) {
+        for (auto it = face.sizes.begin(); it != face.sizes.end();) {
+            if (it->first == kReferenceSize) {
+                ++it;
+                continue;
+            }
+            TTF_CloseFont(it->second);
+            it = face.sizes.erase(it);
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), int(face.bytes.size()));
     TTF_Font* opened = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (opened == nullptr) {
@@ -120,21 +134,31 @@ TTF_Font* TtfFonts::Face(std::string_view font, bool bold, bool italic, int pixe
 
 TtfFontMetrics::TtfFontMetrics(std::shared_ptr<TtfFonts> fonts) : fonts_(std::move(fonts)) {}
 
+float TtfFontMetrics::Measure(std::string_view font, bool bold, char32_t codepoint) const {
+    TTF_Font* face = fonts_->Face(font, bold, false, TtfFonts::kReferenceSize);
+    if (face == nullptr)
+        return 0.5f;
+    int advance = 0;
+    // A character the face lacks draws as its missing-glyph box: measure that.
+    if (TTF_GlyphMetrics32(face, uint32_t(codepoint), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+        advance = 0;
+    return float(advance) / float(TtfFonts::kReferenceSize);
+}
+
 float TtfFontMetrics::Advance(std::string_view font, char32_t codepoint, float size, bool bold) const {
     if (!(size > 0))
         return 0;
-    TTF_Font* face = fonts_->Face(font, bold, false, TtfFonts::kReferenceSize);
-    if (face == nullptr)
-        return size * 0.5f;
-    auto& cache = advances_[face];
-    auto it = cache.find(codepoint);
-    if (it == cache.end()) {
-        int advance = 0;
-        // A character the face lacks draws as its missing-glyph box: measure that.
-        if (TTF_GlyphMetrics32(face, uint32_t(codepoint), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
-            advance = 0;
-        it = cache.emplace(codepoint, float(advance) / float(TtfFonts::kReferenceSize)).first;
+    Advances& table = advances_[fonts_->FaceKey(font, bold, false)];
+    if (codepoint < 128) {
+        if (!table.known[codepoint]) {
+            table.ascii[codepoint] = Measure(font, bold, codepoint);
+            table.known[codepoint] = true;
+        }
+        return table.ascii[codepoint] * size;
     }
+    auto it = table.others.find(codepoint);
+    if (it == table.others.end())
+        it = table.others.emplace(codepoint, Measure(font, bold, codepoint)).first;
     return it->second * size;
 }
 

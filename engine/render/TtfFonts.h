@@ -48,10 +48,15 @@ public:
     bool RegisterFamily(const std::string& name, const FontFamilyFiles& files);
 
     // The face of the font's family at `pixelSize` (clamped to 1..512); null
-    // when it cannot be opened (logged once).
+    // when it cannot be opened (logged once). Valid until the next call: a
+    // face keeps at most kMaxSizes sizes open and closes the others when it
+    // needs another (the reference size stays).
     TTF_Font* Face(std::string_view font, bool bold, bool italic, int pixelSize);
+    // Names the face Face would use, the same for every size.
+    const void* FaceKey(std::string_view font, bool bold, bool italic);
 
     static constexpr int kReferenceSize = 256;
+    static constexpr size_t kMaxSizes = 32;
 
 private:
     friend class TtfFontMetrics;
@@ -70,8 +75,15 @@ private:
     bool LoadFamily(const std::string& name, const FontFamilyFiles& files);
     Family& FamilyOf(std::string_view font);
 
+    // Looked up by a view of the name, without a copy: the layout asks once a character.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>()(name);
+        }
+    };
     std::shared_ptr<SdlSession> session_;
-    std::unordered_map<std::string, std::unique_ptr<Family>> families_;
+    std::unordered_map<std::string, std::unique_ptr<Family>, NameHash, std::equal_to<>> families_;
     Family* default_ = nullptr;
 };
 
@@ -84,9 +96,17 @@ public:
     float Ascent(std::string_view font, float size) const override;
 
 private:
+    // Advances at the reference size in ems, by face and code point; the
+    // ASCII ones in a table.
+    struct Advances {
+        float ascii[128];
+        bool known[128] = {};
+        std::unordered_map<char32_t, float> others;
+    };
+    float Measure(std::string_view font, bool bold, char32_t codepoint) const;
+
     std::shared_ptr<TtfFonts> fonts_;
-    // Advances at the reference size, by face and code point.
-    mutable std::unordered_map<const void*, std::unordered_map<char32_t, float>> advances_;
+    mutable std::unordered_map<const void*, Advances> advances_;
 };
 
 }  // namespace Engine

@@ -27,9 +27,12 @@ constexpr int kMaxImageSide = 8192;
 // A tiled image gives at most this many tiles; a smaller sprite is drawn as
 // that many larger tiles.
 constexpr int kMaxTiles = 4096;
-// Text textures unseen this many frames are dropped, looked for every kSweepFrames.
+// Text textures unseen this many frames are dropped, looked for every
+// kSweepFrames; past kMaxTextTextures (a screen of texts changing every
+// frame) every one not drawn in this frame goes at once.
 constexpr uint64_t kTextKeepFrames = 300;
 constexpr uint64_t kSweepFrames = 60;
+constexpr size_t kMaxTextTextures = 2048;
 
 uint8_t Channel(float value) {
     if (!(value > 0))
@@ -222,8 +225,10 @@ void UiRenderer::Draw(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 
-    if (frame_ % kSweepFrames == 0)
-        DropStaleTextures();
+    if (texts_.size() > kMaxTextTextures)
+        DropStaleTextures(0);
+    else if (frame_ % kSweepFrames == 0)
+        DropStaleTextures(kTextKeepFrames);
     stats_.spriteTextures = sprites_.size();
     stats_.textTextures = texts_.size();
 }
@@ -574,6 +579,8 @@ void UiRenderer::DrawText(const DrawItem& item, const DrawList& list) {
             }
             if (entry->texture)
                 SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+            else
+                Log(LogType::Warning, std::string("[Render] A text cannot be drawn: ") + TTF_GetError());
             ++stats_.textsRasterised;
             it = texts_.emplace(key_, std::move(entry)).first;
         }
@@ -588,9 +595,9 @@ void UiRenderer::DrawText(const DrawItem& item, const DrawList& list) {
     }
 }
 
-void UiRenderer::DropStaleTextures() {
+void UiRenderer::DropStaleTextures(uint64_t keepFrames) {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second->lastUsed + kTextKeepFrames < frame_)
+        if (it->second->lastUsed + keepFrames < frame_)
             it = texts_.erase(it);
         else
             ++it;

@@ -120,7 +120,7 @@ private:
     bool SetClip(const DrawItem& item);
     SpriteTexture* TextureOf(const Sprite* sprite);
     SDL_Surface* LoadSpriteSurface(const Sprite& sprite);
-    void DropStaleTextures();
+    void DropStaleTextures(uint64_t keepFrames);
 
     std::shared_ptr<SdlSession> session_;
     std::shared_ptr<TtfFonts> fonts_;

@@ -366,6 +366,79 @@ TEST(RenderTest, ATextRunsInkStaysInsideItsMeasuredBox) {
     }
 }
 
+TEST(RenderTest, ATextRunDrawsInItsColourAndStyle) {
+    struct Ink {
+        int count = 0;
+        long r = 0, g = 0, b = 0;
+        double topX = 0, bottomX = 0;
+        int top = 0, bottom = 0;
+    };
+    struct Case {
+        const char* name;
+        bool bold, italic;
+        Color color;
+        Ink ink;
+    };
+    Case cases[] = {
+        {"regular red", false, false, {1, 0, 0, 1}, {}},
+        {"bold green", true, false, {0, 1, 0, 1}, {}},
+        {"italic white", false, true, {1, 1, 1, 1}, {}},
+    };
+    for (Case& c : cases) {
+        Scene scene;
+        scene.renderer->background = {0, 0, 0, 1};
+        FontMetrics::Set(scene.renderer->fontMetrics());
+        auto* label = scene.Rect("Label", nullptr, {700, 200})->node()->AddComponent<RichText>();
+        label->SetText("llllll");
+        label->SetFontSize(80);
+        label->SetFontStyle(c.bold, c.italic);
+        label->color = c.color;
+        scene.Draw();
+        std::vector<Color32> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(scene.renderer->ReadPixels(pixels, w, h));
+        // The ink's upper and lower thirds tell a slant.
+        struct Dot {
+            int x, y;
+        };
+        std::vector<Dot> dots;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color32 p = pixels[size_t(y) * size_t(w) + size_t(x)];
+                if (p.r + p.g + p.b < 200)
+                    continue;
+                dots.push_back({x, y});
+                ++c.ink.count;
+                c.ink.r += p.r, c.ink.g += p.g, c.ink.b += p.b;
+            }
+        ASSERT_FALSE(dots.empty()) << c.name;
+        int minY = h, maxY = 0;
+        for (const Dot& d : dots)
+            minY = std::min(minY, d.y), maxY = std::max(maxY, d.y);
+        const int third = (maxY - minY) / 3;
+        for (const Dot& d : dots) {
+            if (d.y < minY + third)
+                c.ink.topX += d.x, ++c.ink.top;
+            else if (d.y > maxY - third)
+                c.ink.bottomX += d.x, ++c.ink.bottom;
+        }
+        ASSERT_GT(c.ink.top, 0) << c.name;
+        ASSERT_GT(c.ink.bottom, 0) << c.name;
+    }
+    const Ink& regular = cases[0].ink;
+    const Ink& bold = cases[1].ink;
+    const Ink& italic = cases[2].ink;
+    // Each in its colour.
+    EXPECT_GT(regular.r, 20 * (regular.g + regular.b + 1));
+    EXPECT_GT(bold.g, 20 * (bold.r + bold.b + 1));
+    EXPECT_NEAR(double(italic.r) / double(italic.b), 1.0, 0.01);
+    // Bold strokes are heavier; italic ones lean right (their tops further right than their feet).
+    EXPECT_GT(bold.count, regular.count * 5 / 4);
+    const auto lean = [](const Ink& ink) { return ink.topX / ink.top - ink.bottomX / ink.bottom; };
+    EXPECT_NEAR(lean(regular), 0, 2);
+    EXPECT_GT(lean(italic), 5);
+}
+
 TEST(RenderTest, TheFontMetricsMeasureTheFacesTheyDrawWith) {
     auto fonts = TtfFonts::Open();
     ASSERT_NE(fonts, nullptr);
