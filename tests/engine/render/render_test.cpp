@@ -439,6 +439,24 @@ TEST(RenderTest, ATextRunDrawsInItsColourAndStyle) {
     EXPECT_GT(lean(italic), 5);
 }
 
+TEST(RenderTest, TextsThatChangeEveryFrameDoNotPileUp) {
+    Scene scene;
+    auto* label = scene.Rect("Timer", nullptr, {400, 60})->node()->AddComponent<RichText>();
+    label->SetFontSize(30);
+    size_t most = 0;
+    for (int frame = 0; frame < 500; ++frame) {
+        label->SetText("00:" + std::to_string(frame));
+        scene.Draw();
+        EXPECT_EQ(scene.renderer->stats().textsRasterised, 1u);
+        most = std::max(most, scene.renderer->stats().textTextures);
+    }
+    // Kept for a few seconds of frames, then dropped.
+    EXPECT_LE(most, 361u);
+    // An unchanged text is drawn from its kept texture.
+    scene.Draw();
+    EXPECT_EQ(scene.renderer->stats().textsRasterised, 0u);
+}
+
 TEST(RenderTest, TheFontMetricsMeasureTheFacesTheyDrawWith) {
     auto fonts = TtfFonts::Open();
     ASSERT_NE(fonts, nullptr);
