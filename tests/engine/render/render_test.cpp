@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/BundlePacker.h"
@@ -266,9 +267,14 @@ TEST(RenderTest, NothingIsDrawnForInvisibleOrBrokenItems) {
 
 // --- sprites from their pictures ---------------------------------------------------------
 
-std::string PngBytes(int width, int height, Color32 color) {
+// A PNG in `color`, its right half in `right` when given.
+std::string PngBytes(int width, int height, Color32 color, std::optional<Color32> right = std::nullopt) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
+    if (right) {
+        const SDL_Rect half{width / 2, 0, width - width / 2, height};
+        SDL_FillRect(surface, &half, SDL_MapRGBA(surface->format, right->r, right->g, right->b, right->a));
+    }
     const std::string path = Testing::MakeTempFolder() + "/picture.png";
     EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
     SDL_FreeSurface(surface);
@@ -295,6 +301,38 @@ TEST(RenderTest, ASpriteDrawsThePictureItsBundleHolds) {
     scene.Draw();
     EXPECT_PIXEL(scene, 360, 640, kGreen);
     EXPECT_PIXEL(scene, 560, 640, kBlack);
+}
+
+TEST(RenderTest, ASpriteMayShowAPartOfItsPicture) {
+    Scene scene;
+    // An atlas of two: red on the left, green on the right; the sprite is the right one.
+    const std::string bundleBytes =
+        BundlePacker::PackBundle("ui", {{"ui/atlas.png", "TextAsset", PngBytes(8, 4, kRed, kGreen)},
+                                        {"ui/right.asset", "Sprite",
+                                         R"({"image": "ui/atlas.png", "width": 4, "height": 4,
+                    "rect": {"x": 4, "y": 0, "width": 4, "height": 4}})"}});
+    auto bundle = AssetBundle::LoadFromMemory(bundleBytes);
+    ASSERT_NE(bundle, nullptr);
+    auto sprite = bundle->LoadAsset<Sprite>("ui/right.asset");
+    ASSERT_NE(sprite, nullptr);
+    scene.Box("Right", nullptr, {100, 100}, {}, Color::White())->SetSprite(sprite);
+    scene.Draw();
+    EXPECT_PIXEL(scene, 312, 592, kGreen);
+    EXPECT_PIXEL(scene, 408, 688, kGreen);
+}
+
+TEST(RenderTest, PreserveAspectFitsTheSpriteInsideItsRectangle) {
+    Scene scene;
+    auto wide = PaintedSprite(*scene.renderer, 20, 10, [](int, int) { return Color{1, 0, 0, 1}; });
+    Image* image = scene.Box("Wide", nullptr, {100, 100}, {}, Color::White());
+    image->SetSprite(wide);
+    image->preserveAspect = true;
+    scene.Draw();
+    // 100 x 50, centred: rows 615..664.
+    EXPECT_PIXEL(scene, 311, 616, kRed);
+    EXPECT_PIXEL(scene, 408, 663, kRed);
+    EXPECT_PIXEL(scene, 360, 600, kBack);
+    EXPECT_PIXEL(scene, 360, 680, kBack);
 }
 
 TEST(RenderTest, ASpriteWithoutAPictureIsAPlainRectangleAndSaysSo) {
