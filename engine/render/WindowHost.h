@@ -38,6 +38,8 @@ union SDL_Event;
 
 namespace Engine {
 
+class SdlSession;
+
 struct WindowOptions {
     // The window's size in screen points at opening (it can be resized).
     int width = 450, height = 800;
@@ -95,7 +97,7 @@ public:
 private:
     Vector2 ToWorld(float windowX, float windowY) const;
 
-    std::shared_ptr<class SdlSession> session_;
+    std::shared_ptr<SdlSession> session_;
     SDL_Window* window_ = nullptr;
     bool video_ = false;
     std::unique_ptr<UiRenderer> renderer_;

@@ -96,6 +96,7 @@ TEST(WindowHostTest, ATapThroughTheWindowClicksTheButtonUnderIt) {
     for (const Way way : {Way::Mouse, Way::Finger}) {
         SCOPED_TRACE(way == Way::Mouse ? "mouse" : "finger");
         WindowScene scene;
+        ASSERT_TRUE(scene.window.isOpen());
         ASSERT_FALSE(scene.window.headless());
         Button* button = scene.AddButton({100, -300});
         scene.Frame();
@@ -141,6 +142,7 @@ public:
 
 TEST(WindowHostTest, ADragInTheWindowMovesThePointerInScreenUnits) {
     WindowScene scene;
+    ASSERT_TRUE(scene.window.isOpen());
     Button* button = scene.AddButton({0, 0});
     auto* drag = button->node()->AddComponent<DragListener>();
     scene.Frame();
@@ -183,6 +185,7 @@ TEST(WindowHostTest, EscapeAndTheAndroidBackKeyReachTheBackKey) {
     for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         SCOPED_TRACE(SDL_GetKeyName(key));
         WindowScene scene;
+        ASSERT_TRUE(scene.window.isOpen());
         auto* listener = scene.root->AddComponent<BackKeyListener>();
         scene.Frame();
         SDL_Event event{};
@@ -200,6 +203,7 @@ TEST(WindowHostTest, EscapeAndTheAndroidBackKeyReachTheBackKey) {
 
 TEST(WindowHostTest, ClosingTheWindowEndsTheEventPump) {
     WindowScene scene;
+    ASSERT_TRUE(scene.window.isOpen());
     EXPECT_TRUE(scene.window.PumpEvents());
     SDL_Event event{};
     event.type = SDL_QUIT;
