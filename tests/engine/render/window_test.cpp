@@ -7,12 +7,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/TtfFonts.h"
 #include "engine/render/WindowHost.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/UiInput.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
@@ -172,6 +175,15 @@ TEST(WindowHostTest, ADragInTheWindowMovesThePointerInScreenUnits) {
     EXPECT_EQ(scene.clicks, 0);
 }
 
+class FrameCounter final : public Component {
+public:
+    FrameCounter() { SetUpdateEnabled(true); }
+    int* frames = nullptr;
+
+protected:
+    void Update() override { ++*frames; }
+};
+
 class BackKeyListener final : public Component {
 public:
     BackKeyListener() { SetUpdateEnabled(true); }
@@ -238,6 +250,57 @@ TEST(WindowHostTest, WithoutADisplayItDrawsOffScreen) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/shot.png"));
     window.Close();
     EXPECT_EQ(dynamic_cast<const TtfFontMetrics*>(&FontMetrics::Current()), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(WindowHostTest, RunRunsTheProgramsFramesAndWritesItsLastOne) {
+    const std::string folder = Testing::MakeTempFolder();
+    int frames = 0;
+    SceneManager::Register("RunTest", [&frames] {
+        Node* root = Node::Create("Canvas");
+        root->AddComponent<RectTransform>();
+        root->AddComponent<Canvas>();
+        Node* box = Node::Create("Box", root);
+        box->AddComponent<RectTransform>()->SetSizeDelta({720, 1280});
+        box->AddComponent<Image>()->color = {0, 1, 0, 1};
+        root->AddComponent<FrameCounter>()->frames = &frames;
+    });
+    HostConfig config;
+    config.firstScene = "RunTest";
+    config.virtualClock = true;
+    config.runtime.persistentDataPath = folder + "/data";
+    WindowRunOptions options;
+    options.window.headless = true;
+    options.frames = 3;
+    options.screenshot = folder + "/last.png";
+    EXPECT_EQ(WindowHost::Run(config, options), 0);
+    EXPECT_EQ(frames, 3);
+    SDL_Surface* shot = IMG_Load(options.screenshot.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, 720);
+    EXPECT_EQ(shot->h, 1280);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_LockSurface(shot);
+    const auto* centre = static_cast<const Uint8*>(shot->pixels) + size_t(640) * size_t(shot->pitch) +
+                         size_t(360) * shot->format->BytesPerPixel;
+    Uint32 value = 0;
+    std::memcpy(&value, centre, shot->format->BytesPerPixel);
+    SDL_GetRGB(value, shot->format, &r, &g, &b);
+    SDL_UnlockSurface(shot);
+    EXPECT_EQ((Color32{r, g, b, 255}), kGreen);
+    SDL_FreeSurface(shot);
+
+    // A screenshot that cannot be written fails the run; the frames still ran.
+    Testing::LogCapture log;
+    frames = 0;
+    options.screenshot = folder + "/no/such/folder/last.png";
+    EXPECT_EQ(WindowHost::Run(config, options), 1);
+    EXPECT_EQ(frames, 3);
+    // So does a data folder that cannot be made, before anything runs.
+    frames = 0;
+    config.runtime.persistentDataPath = folder + "/last.png/data";
+    EXPECT_EQ(WindowHost::Run(config, options), 1);
+    EXPECT_EQ(frames, 0);
     std::filesystem::remove_all(folder);
 }
 
