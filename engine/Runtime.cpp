@@ -8,8 +8,8 @@
 #include "engine/Async.h"
 #include "engine/Cancellation.h"
 #include "engine/Component.h"
-#include "engine/DestroyNotice.h"
 #include "engine/Demangle.h"
+#include "engine/DestroyNotice.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Routine.h"
@@ -246,7 +246,8 @@ void Runtime::NoticeDestroyRequest(Node* node) {
     collect(node);
     for (const Ref<Component>& ref : handlers)
         if (Component* c = ref.Get(); c && !c->IsDestroyRequested())
-            Call(c, "OnDestroyRequested", [c] { dynamic_cast<IDestroyRequestHandler*>(c)->OnDestroyRequested(); });
+            Call(c, "OnDestroyRequested",
+                 [c] { dynamic_cast<IDestroyRequestHandler*>(c)->OnDestroyRequested(); });
 }
 
 void Runtime::MarkSubtree(Node* node) {

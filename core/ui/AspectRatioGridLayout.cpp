@@ -12,13 +12,20 @@ namespace Utilities::UI {
 
 bool ConditionRule::Holds(int32_t c) const {
     switch (Condition) {
-        case ConditionFlag::Equal: return c == Count;
-        case ConditionFlag::LessThan: return c < Count;
-        case ConditionFlag::LessThanEqual: return c <= Count;
-        case ConditionFlag::GreaterThan: return c > Count;
-        case ConditionFlag::GreaterThanEqual: return c >= Count;
-        case ConditionFlag::IPad: return DeviceUtilities::IsIPadDevice();
-        case ConditionFlag::OpenFoldablePhones: return DeviceUtilities::IsFoldablePhoneOpen();
+        case ConditionFlag::Equal:
+            return c == Count;
+        case ConditionFlag::LessThan:
+            return c < Count;
+        case ConditionFlag::LessThanEqual:
+            return c <= Count;
+        case ConditionFlag::GreaterThan:
+            return c > Count;
+        case ConditionFlag::GreaterThanEqual:
+            return c >= Count;
+        case ConditionFlag::IPad:
+            return DeviceUtilities::IsIPadDevice();
+        case ConditionFlag::OpenFoldablePhones:
+            return DeviceUtilities::IsFoldablePhoneOpen();
         case ConditionFlag::TabletsLikeIPad:
             return DeviceUtilities::IsIPad() || DeviceUtilities::IsIPadAspectDevice() ||
                    DeviceUtilities::IsFoldablePhoneOpen();
@@ -27,7 +34,8 @@ bool ConditionRule::Holds(int32_t c) const {
 }
 
 bool ColumnRule::Match(int32_t count) const {
-    return std::all_of(Conditions.begin(), Conditions.end(), [&](const ConditionRule& r) { return r.Holds(count); });
+    return std::all_of(Conditions.begin(), Conditions.end(),
+                       [&](const ConditionRule& r) { return r.Holds(count); });
 }
 
 Engine::Vector2 AspectRatioGridLayout::Corner(int32_t k, int32_t r, Engine::Vector2 size) const {
@@ -99,7 +107,8 @@ void AspectRatioGridLayout::Display(const std::vector<Engine::Node*>& cards) {
             const float a = (_width + _space.x) * float(column);
             x = row == _lastRow ? _lastRowCorner.x + a : _positionOffset.x + _corner.x + a;
         }
-        const float y = oneRow ? -_positionOffset.y : _corner.y - (_height + _space.y) * float(row) - _positionOffset.y;
+        const float y =
+            oneRow ? -_positionOffset.y : _corner.y - (_height + _space.y) * float(row) - _positionOffset.y;
         slotRect->SetAnchoredPosition({x, y});
         slotRect->SetSizeDelta({_width, _height});
         if (card == nullptr)

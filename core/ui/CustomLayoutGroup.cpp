@@ -55,8 +55,11 @@ void CustomLayoutGroup::Layout() {
                                  Engine::LayoutUtility::GetPreferredSize(*rect, Axis::Vertical));
         Engine::Vector2 scale{1, 1};
         switch (_contentScaling) {
-            case ContentScaling::NoScaling: break;
-            case ContentScaling::Manual: scale = _manualScale; break;
+            case ContentScaling::NoScaling:
+                break;
+            case ContentScaling::Manual:
+                scale = _manualScale;
+                break;
             case ContentScaling::FillHeight:
                 // A child with no height has nothing to scale (and would scale to infinity).
                 scale.y = h > 0 ? group.y / h : 1;
@@ -78,13 +81,15 @@ void CustomLayoutGroup::Layout() {
         switch (_contentLayout) {
             case ContentLayout::LeftToRight:
             case ContentLayout::RightToLeft:
-                end = _contentLayout == ContentLayout::LeftToRight ? cursor.x + w * scale.x : cursor.x - w * scale.x;
+                end = _contentLayout == ContentLayout::LeftToRight ? cursor.x + w * scale.x
+                                                                   : cursor.x - w * scale.x;
                 cursor.x = _contentLayout == ContentLayout::LeftToRight ? end + _spacing : end - _spacing;
                 extent = {std::max(extent.x, std::fabs(end)), std::max(extent.y, std::fabs(cursor.y))};
                 break;
             case ContentLayout::TopToBottom:
             case ContentLayout::BottomToTop:
-                end = _contentLayout == ContentLayout::TopToBottom ? cursor.y - h * scale.y : cursor.y + h * scale.y;
+                end = _contentLayout == ContentLayout::TopToBottom ? cursor.y - h * scale.y
+                                                                   : cursor.y + h * scale.y;
                 cursor.y = _contentLayout == ContentLayout::TopToBottom ? end - _spacing : end + _spacing;
                 extent = {std::max(extent.x, std::fabs(cursor.x)), std::max(extent.y, std::fabs(end))};
                 break;
@@ -97,7 +102,8 @@ void CustomLayoutGroup::Layout() {
         const float free = group.y - extent.y;
         if (free > 0)
             move = {0, -free / 2};
-    } else if (_contentCentering == ContentCentering::Center && _contentLayout == ContentLayout::LeftToRight) {
+    } else if (_contentCentering == ContentCentering::Center &&
+               _contentLayout == ContentLayout::LeftToRight) {
         const float free = group.x - extent.x;
         if (free > 0)
             move = {free / 2, 0};

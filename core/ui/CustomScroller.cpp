@@ -22,8 +22,8 @@ float Length(Engine::Vector2 v) {
 }
 
 [[noreturn]] void Unknown(const char* what, int32_t value) {
-    throw Engine::NotImplementedException(std::string("CustomScroller does not know how to handle ") + what + ": " +
-                                          std::to_string(value));
+    throw Engine::NotImplementedException(std::string("CustomScroller does not know how to handle ") + what +
+                                          ": " + std::to_string(value));
 }
 
 }  // namespace
@@ -61,8 +61,10 @@ float CustomScroller::DeltaTime() const {
 
 int CustomScroller::Axis() const {
     switch (_scrollAxis) {
-        case ScrollAxis::X: return 0;
-        case ScrollAxis::Y: return 1;
+        case ScrollAxis::X:
+            return 0;
+        case ScrollAxis::Y:
+            return 1;
     }
     Unknown("ScrollAxis", int32_t(_scrollAxis));
 }
@@ -117,7 +119,8 @@ void CustomScroller::LateUpdate() {
         return;
     const Engine::Matrix4x4 toContent = content->localToWorldMatrix().inverse();
     const Engine::Vector3 min = toContent.MultiplyPoint(_scrollArea->TransformPoint({area.x, area.y, 0}));
-    const Engine::Vector3 max = toContent.MultiplyPoint(_scrollArea->TransformPoint({area.xMax(), area.yMax(), 0}));
+    const Engine::Vector3 max =
+        toContent.MultiplyPoint(_scrollArea->TransformPoint({area.xMax(), area.yMax(), 0}));
     _content->UpdateVisibility({min.x, min.y, max.x - min.x, max.y - min.y});
 }
 
@@ -129,15 +132,21 @@ void CustomScroller::ClassifyAndSetLimits() {
         _limits = a;
     } else {
         switch (_whenContentFitsWithinScrollArea) {
-            case SmallContentHandling::SlideAcrossScrollArea: _limits = a; break;
+            case SmallContentHandling::SlideAcrossScrollArea:
+                _limits = a;
+                break;
             case SmallContentHandling::CenterInScrollArea:
-                _limits = {a.x + a.width / 2 - c.width / 2, a.y + a.height / 2 - c.height / 2, c.width, c.height};
+                _limits = {a.x + a.width / 2 - c.width / 2, a.y + a.height / 2 - c.height / 2, c.width,
+                           c.height};
                 break;
             case SmallContentHandling::ClampToMaxOfScrollArea:
                 _limits = {a.x + a.width - c.width, a.y + a.height - c.height, c.width, c.height};
                 break;
-            case SmallContentHandling::ClampToMinOfScrollArea: _limits = {a.x, a.y, c.width, c.height}; break;
-            default: Unknown("SmallContentHandling", int32_t(_whenContentFitsWithinScrollArea));
+            case SmallContentHandling::ClampToMinOfScrollArea:
+                _limits = {a.x, a.y, c.width, c.height};
+                break;
+            default:
+                Unknown("SmallContentHandling", int32_t(_whenContentFitsWithinScrollArea));
         }
     }
     _flexLimitsOuter = RectGeometryExtensions::Expand(_limits, _flexMaxDistance);
@@ -327,8 +336,8 @@ void CustomScroller::CancelManualDrag() {
 
 // --- relative positions and auto-scroll ---------------------------------------------------
 
-CustomScroller::RelativePosition CustomScroller::GetContentPointRelativePosition(Engine::Vector3 point,
-                                                                                 const Engine::Transform* space) const {
+CustomScroller::RelativePosition CustomScroller::GetContentPointRelativePosition(
+    Engine::Vector3 point, const Engine::Transform* space) const {
     const Engine::Vector3 local =
         space ? _scrollArea->InverseTransformPoint(space->localToWorldMatrix().MultiplyPoint(point))
               : _scrollArea->InverseTransformPoint(point);
@@ -389,19 +398,29 @@ void CustomScroller::AutoScrollTo(const Engine::RectTransform& child, AutoScroll
                         onComplete();
                     return;
                 case RelativePosition::Top:
-                case RelativePosition::Right: distance = AxisMax(bounds) - childMax; break;
+                case RelativePosition::Right:
+                    distance = AxisMax(bounds) - childMax;
+                    break;
                 case RelativePosition::Bottom:
-                case RelativePosition::Left: distance = AxisMin(bounds) - childMin; break;
+                case RelativePosition::Left:
+                    distance = AxisMin(bounds) - childMin;
+                    break;
             }
             break;
         case AutoScrollAlignment::TargetCentered:
             distance = (AxisMin(bounds) + AxisMax(bounds)) / 2 - childCentre;
             break;
-        case AutoScrollAlignment::TargetAlongMininum: distance = AxisMin(bounds) - childMin; break;
-        case AutoScrollAlignment::TargetAlongMaximum: distance = AxisMax(bounds) - childMax; break;
-        default: Unknown("AutoScrollAlignment", int32_t(parameters.alignment));
+        case AutoScrollAlignment::TargetAlongMininum:
+            distance = AxisMin(bounds) - childMin;
+            break;
+        case AutoScrollAlignment::TargetAlongMaximum:
+            distance = AxisMax(bounds) - childMax;
+            break;
+        default:
+            Unknown("AutoScrollAlignment", int32_t(parameters.alignment));
     }
-    _autoScrollRoutine = StartRoutine(AutoScrollRoutine(distance, parameters.unlockOnEnd, std::move(onComplete)));
+    _autoScrollRoutine =
+        StartRoutine(AutoScrollRoutine(distance, parameters.unlockOnEnd, std::move(onComplete)));
 }
 
 void CustomScroller::StopAutoScroll() {

@@ -111,7 +111,8 @@ public:
     bool isLocked() const { return _isLocked; }
     bool HasInertia() const;
 
-    RelativePosition GetContentPointRelativePosition(Engine::Vector3 point, const Engine::Transform* space) const;
+    RelativePosition GetContentPointRelativePosition(Engine::Vector3 point,
+                                                     const Engine::Transform* space) const;
     RelativePosition GetContentChildRelativePosition(const Engine::RectTransform& child) const;
 
     void AutoScrollTo(const Engine::RectTransform& child, AutoScrollParameters parameters,

@@ -28,11 +28,16 @@ const std::vector<std::string> DeviceUtilities::_foldablePhonesModels = {
 
 const char* DeviceModelName(DeviceModel model) {
     switch (model) {
-        case DeviceModel::None: return "None";
-        case DeviceModel::All: return "All";
-        case DeviceModel::IPhoneX: return "IPhoneX";
-        case DeviceModel::IPad: return "IPad";
-        case DeviceModel::IPadAspectDevice: return "IPadAspectDevice";
+        case DeviceModel::None:
+            return "None";
+        case DeviceModel::All:
+            return "All";
+        case DeviceModel::IPhoneX:
+            return "IPhoneX";
+        case DeviceModel::IPad:
+            return "IPad";
+        case DeviceModel::IPadAspectDevice:
+            return "IPadAspectDevice";
     }
     return nullptr;
 }
@@ -103,15 +108,21 @@ void DeviceUtilities::InitializeForIos() {
 
 bool DeviceUtilities::IsDevice(DeviceModel model) const {
     switch (model) {
-        case DeviceModel::None: return false;
-        case DeviceModel::All: return true;
-        case DeviceModel::IPhoneX: return _doesDeviceHasANotch;
-        case DeviceModel::IPad: return IsIPad();
-        case DeviceModel::IPadAspectDevice: return IsIPadAspectDevice();
+        case DeviceModel::None:
+            return false;
+        case DeviceModel::All:
+            return true;
+        case DeviceModel::IPhoneX:
+            return _doesDeviceHasANotch;
+        case DeviceModel::IPad:
+            return IsIPad();
+        case DeviceModel::IPadAspectDevice:
+            return IsIPadAspectDevice();
     }
     const char* name = DeviceModelName(model);
-    throw Engine::NotImplementedException(std::string("DevicesUtilities does not know how to handle DeviceModel: ") +
-                                          (name ? name : std::to_string(int32_t(model))));
+    throw Engine::NotImplementedException(
+        std::string("DevicesUtilities does not know how to handle DeviceModel: ") +
+        (name ? name : std::to_string(int32_t(model))));
 }
 
 bool DeviceUtilities::IsIPadDevice() {
@@ -124,8 +135,9 @@ bool DeviceUtilities::IsIPadAspectDevice() {
 
 bool DeviceUtilities::IsFoldablePhoneOpen() {
     const std::string& model = Engine::Device::facts().deviceModel;
-    const bool foldable = std::any_of(_foldablePhonesModels.begin(), _foldablePhonesModels.end(),
-                                      [&](const std::string& f) { return model.find(f) != std::string::npos; });
+    const bool foldable =
+        std::any_of(_foldablePhonesModels.begin(), _foldablePhonesModels.end(),
+                    [&](const std::string& f) { return model.find(f) != std::string::npos; });
     return foldable && DeviceWidth() > 1000;
 }
 

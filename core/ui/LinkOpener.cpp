@@ -17,7 +17,8 @@ std::vector<std::string>& Schemes() {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
@@ -71,7 +72,8 @@ bool LinkOpener::TryOpen(const std::string& link) {
 void LinkOpener::Awake() {
     pRichText_ = Engine::Ref<Engine::RichText>(GetComponent<Engine::RichText>());
     if (!pRichText_)
-        Moorfield::Core::Debug::LogError("[LinkOpener] " + node()->name() + ": its text component was not found");
+        Moorfield::Core::Debug::LogError("[LinkOpener] " + node()->name() +
+                                         ": its text component was not found");
 }
 
 void LinkOpener::OnPointerClick(Engine::PointerEventData& eventData) {

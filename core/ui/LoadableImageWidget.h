@@ -28,9 +28,9 @@ public:
     using Picture = std::shared_ptr<const Engine::Sprite>;
     using LoadedCallback = std::function<void(Engine::Image*, const Picture&, const std::string&)>;
     // Asks for a picture: (url, on success (picture, url), on error, load from cache).
-    using PictureSource = std::function<void(const std::string& url,
-                                             std::function<void(const Picture&, const std::string&)> onSuccess,
-                                             std::function<void()> onError, bool loadFromCache)>;
+    using PictureSource = std::function<void(
+        const std::string& url, std::function<void(const Picture&, const std::string&)> onSuccess,
+        std::function<void()> onError, bool loadFromCache)>;
     static PictureSource& pictureSource();
 
     Engine::Ref<Engine::Image> _loadableImage;

@@ -5,7 +5,9 @@
 
 Paginator::Paginator(int32_t pageSize, bool enforceStaticPageIndexes,
                      std::vector<std::shared_ptr<IPageable>> initialItems)
-    : _pageSize(pageSize), _enforceStaticPageIndexes(enforceStaticPageIndexes), _data(std::move(initialItems)) {}
+    : _pageSize(pageSize),
+      _enforceStaticPageIndexes(enforceStaticPageIndexes),
+      _data(std::move(initialItems)) {}
 
 void Paginator::Add(std::shared_ptr<IPageable> item) {
     _data.push_back(std::move(item));

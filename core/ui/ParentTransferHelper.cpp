@@ -1,6 +1,7 @@
 #include "core/ui/ParentTransferHelper.h"
 
-std::unordered_map<const Engine::Node*, Engine::Ref<ParentTransferHelper>>& ParentTransferHelper::_ownership() {
+std::unordered_map<const Engine::Node*, Engine::Ref<ParentTransferHelper>>&
+ParentTransferHelper::_ownership() {
     static std::unordered_map<const Engine::Node*, Engine::Ref<ParentTransferHelper>> ownership;
     return ownership;
 }

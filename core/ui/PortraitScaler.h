@@ -13,7 +13,13 @@
 
 class PortraitScaler : public Engine::Component {
 public:
-    enum class AspectMode : int32_t { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
+    enum class AspectMode : int32_t {
+        None = 0,
+        WidthControlsHeight = 1,
+        HeightControlsWidth = 2,
+        FitInParent = 3,
+        EnvelopeParent = 4
+    };
 
     Engine::Ref<Engine::RectTransform> _fullRect;
     float _factor = 1;

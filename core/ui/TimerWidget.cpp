@@ -29,11 +29,13 @@ TimerWidget::Hooks& TimerWidget::hooks() {
     return hooks;
 }
 
-void TimerWidget::Setup(Engine::TimeSpan timeSpan, std::function<void()> onExpired, bool forceInitialization) {
+void TimerWidget::Setup(Engine::TimeSpan timeSpan, std::function<void()> onExpired,
+                        bool forceInitialization) {
     if (isInitialized_ && !forceInitialization)
         return;
     _onExpired = std::move(onExpired);
-    endRealtime_ = Engine::Time::realtimeSinceStartup() + double(timeSpan.Ticks()) / Engine::TimeSpan::TicksPerSecond;
+    endRealtime_ =
+        Engine::Time::realtimeSinceStartup() + double(timeSpan.Ticks()) / Engine::TimeSpan::TicksPerSecond;
     const Hooks& h = hooks();
     if (h.isUsingUtc && !h.isUsingUtc() && h.subscribeClockSwitch)
         clockSwitch_ = h.subscribeClockSwitch([this](bool usingUtc) { OnTimeServiceChanged(usingUtc); });
@@ -60,8 +62,10 @@ void TimerWidget::OnTimeServiceChanged(bool usingUtc) {
     if (!usingUtc)
         return;
     const Hooks& h = hooks();
-    const Engine::TimeSpan left = h.timeToDailyGoalsReset ? h.timeToDailyGoalsReset() : Engine::TimeSpan::Zero();
-    endRealtime_ = Engine::Time::realtimeSinceStartup() + double(left.Ticks()) / Engine::TimeSpan::TicksPerSecond;
+    const Engine::TimeSpan left =
+        h.timeToDailyGoalsReset ? h.timeToDailyGoalsReset() : Engine::TimeSpan::Zero();
+    endRealtime_ =
+        Engine::Time::realtimeSinceStartup() + double(left.Ticks()) / Engine::TimeSpan::TicksPerSecond;
     clockSwitch_ = Engine::Subscription();
     // A running countdown goes on from the new end (its next tick is re-timed).
     if (isCounting()) {
@@ -104,9 +108,10 @@ Engine::Routine TimerWidget::UpdateTimer() {
     for (double left = SecondsLeft(); left > 0; left = SecondsLeft()) {
         const Engine::TimeSpan shown = CeilSeconds(left);
         if (_timerText)
-            _timerText->SetText(shown > Engine::TimeSpan::FromDays(1)
-                                    ? FormattingUtilities::GetShortFormattedFriendlyTimeWithDaysAndHours(shown)
-                                    : FormattingUtilities::GetMediumFormattedFriendlyTime(shown));
+            _timerText->SetText(
+                shown > Engine::TimeSpan::FromDays(1)
+                    ? FormattingUtilities::GetShortFormattedFriendlyTimeWithDaysAndHours(shown)
+                    : FormattingUtilities::GetMediumFormattedFriendlyTime(shown));
         // Until the shown value drops by a second.
         const double shownSeconds = double(shown.Ticks()) / Engine::TimeSpan::TicksPerSecond;
         co_yield Engine::WaitForSecondsRealtime{left - (shownSeconds - 1)};

@@ -6,10 +6,14 @@
 
 const char* ToggleableSettingBehaviourName(ToggleableSettingBehaviour behaviour) {
     switch (behaviour) {
-        case ToggleableSettingBehaviour::Override: return "Override";
-        case ToggleableSettingBehaviour::Additive: return "Additive";
-        case ToggleableSettingBehaviour::Multiplicative: return "Multiplicative";
-        case ToggleableSettingBehaviour::Subtractive: return "Subtractive";
+        case ToggleableSettingBehaviour::Override:
+            return "Override";
+        case ToggleableSettingBehaviour::Additive:
+            return "Additive";
+        case ToggleableSettingBehaviour::Multiplicative:
+            return "Multiplicative";
+        case ToggleableSettingBehaviour::Subtractive:
+            return "Subtractive";
     }
     return nullptr;
 }
@@ -23,12 +27,17 @@ namespace {
 }
 
 template <class V>
-V Combine(const char* type, ToggleableSettingBehaviour behaviour, const V& input, const V& v, V (*mul)(V, V)) {
+V Combine(const char* type, ToggleableSettingBehaviour behaviour, const V& input, const V& v,
+          V (*mul)(V, V)) {
     switch (behaviour) {
-        case ToggleableSettingBehaviour::Override: return v;
-        case ToggleableSettingBehaviour::Additive: return input + v;
-        case ToggleableSettingBehaviour::Multiplicative: return mul(input, v);
-        case ToggleableSettingBehaviour::Subtractive: return input - v;
+        case ToggleableSettingBehaviour::Override:
+            return v;
+        case ToggleableSettingBehaviour::Additive:
+            return input + v;
+        case ToggleableSettingBehaviour::Multiplicative:
+            return mul(input, v);
+        case ToggleableSettingBehaviour::Subtractive:
+            return input - v;
     }
     UnknownBehaviour(type, behaviour);
 }
@@ -42,9 +51,10 @@ float ToggleableFloat::Evaluate(const float& input, bool flip) const {
 
 Engine::Vector2 ToggleableVector2::Evaluate(const Engine::Vector2& input, bool flip) const {
     const Engine::Vector2 v = flip ? Engine::Vector2{-_value.x, -_value.y} : _value;
-    return Combine<Engine::Vector2>("ToggleableVector2", _behaviour, input, v, [](Engine::Vector2 a, Engine::Vector2 b) {
-        return Engine::Vector2{a.x * b.x, a.y * b.y};
-    });
+    return Combine<Engine::Vector2>("ToggleableVector2", _behaviour, input, v,
+                                    [](Engine::Vector2 a, Engine::Vector2 b) {
+                                        return Engine::Vector2{a.x * b.x, a.y * b.y};
+                                    });
 }
 
 Engine::Vector3 ToggleableVector3::Evaluate(const Engine::Vector3& input, bool flip) const {
@@ -60,6 +70,7 @@ Engine::Quaternion ToggleableQuaternion::Evaluate(const Engine::Quaternion& inpu
     if (_behaviour == ToggleableSettingBehaviour::Override)
         return Engine::Quaternion::Euler(flip ? -v : v);
     return Engine::Quaternion::Euler(Combine<Engine::Vector3>(
-        "ToggleableQuaternion", _behaviour, in, v,
-        [](Engine::Vector3 a, Engine::Vector3 b) { return Engine::Vector3{a.x * b.x, a.y * b.y, a.z * b.z}; }));
+        "ToggleableQuaternion", _behaviour, in, v, [](Engine::Vector3 a, Engine::Vector3 b) {
+            return Engine::Vector3{a.x * b.x, a.y * b.y, a.z * b.z};
+        }));
 }

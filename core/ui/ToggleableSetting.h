@@ -13,7 +13,12 @@
 #include "engine/Math.h"
 #include "engine/Quaternion.h"
 
-enum class ToggleableSettingBehaviour : int32_t { Override = 0, Additive = 1, Multiplicative = 2, Subtractive = 3 };
+enum class ToggleableSettingBehaviour : int32_t {
+    Override = 0,
+    Additive = 1,
+    Multiplicative = 2,
+    Subtractive = 3
+};
 
 const char* ToggleableSettingBehaviourName(ToggleableSettingBehaviour behaviour);
 

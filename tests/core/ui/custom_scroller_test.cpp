@@ -242,8 +242,10 @@ TEST(CustomScrollerTest, RelativePositionsOfChildren) {
         child->SetAnchoredPosition({c.x + c.width / 2 - 400, 0});
         EXPECT_EQ(s.scroller->GetContentChildRelativePosition(*child), c.want) << c.x;
     }
-    EXPECT_EQ(s.scroller->GetContentPointRelativePosition({500, 0, 0}, GetTransform(s.area->node())), P::Right);
-    EXPECT_EQ(s.scroller->GetContentPointRelativePosition({0, 0, 0}, GetTransform(s.area->node())), P::Inside);
+    EXPECT_EQ(s.scroller->GetContentPointRelativePosition({500, 0, 0}, GetTransform(s.area->node())),
+              P::Right);
+    EXPECT_EQ(s.scroller->GetContentPointRelativePosition({0, 0, 0}, GetTransform(s.area->node())),
+              P::Inside);
 }
 
 TEST(CustomScrollerTest, AutoScrollBringsAChildIn) {
@@ -270,8 +272,10 @@ TEST(CustomScrollerTest, AutoScrollBringsAChildIn) {
         EXPECT_EQ(done, 1);
         EXPECT_FALSE(s.scroller->isLocked());
         const Rect r = child->rect();
-        const Vector3 left = GetTransform(s.area->node())->localToWorldMatrix().inverse().MultiplyPoint(
-            child->TransformPoint({r.x, 0, 0}));
+        const Vector3 left = GetTransform(s.area->node())
+                                 ->localToWorldMatrix()
+                                 .inverse()
+                                 .MultiplyPoint(child->TransformPoint({r.x, 0, 0}));
         EXPECT_NEAR(left.x, c.wantLeft, 0.5f) << int(c.alignment);
     }
 }

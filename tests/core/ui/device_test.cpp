@@ -37,8 +37,18 @@ TEST(DeviceUtilitiesTest, MeasuresTheBandsFromTheSafeAreaAndCutouts) {
         {"no cut-outs, full safe area", {0, 0, 1080, 1920}, {}, 0, 0, false},
         {"safe area y 0.5 rounds to 0: no margin, no notch", {0, 0.5f, 1080, 1919.5f}, {}, 0.5f, 0, false},
         {"a bottom band that rounds to 2 stays", {0, 0.4f, 1080, 1918}, {}, 0.4f, 1.6f, false},
-        {"safe area y 1.5 rounds to 2: margin", {0, 1.5f, 1080, 1800}, {}, 16.5f, 1920 - (16.5f + 1800 + 15), true},
-        {"a cut-out sets the top", {0, 80, 1080, 1780}, {{400, 1840, 280, 80}}, 95, 1920 - (95 + 1780 + 15), true},
+        {"safe area y 1.5 rounds to 2: margin",
+         {0, 1.5f, 1080, 1800},
+         {},
+         16.5f,
+         1920 - (16.5f + 1800 + 15),
+         true},
+        {"a cut-out sets the top",
+         {0, 80, 1080, 1780},
+         {{400, 1840, 280, 80}},
+         95,
+         1920 - (95 + 1780 + 15),
+         true},
         {"a second cut-out on the lower edge sets the bottom",
          {0, 80, 1080, 1780},
          {{400, 1840, 280, 80}, {0, 0.3f, 1080, 40}},
@@ -80,12 +90,9 @@ TEST(DeviceUtilitiesTest, ClassifiesTabletsAndFoldables) {
         bool iPad, iPadAspect, foldableOpen;
     };
     const Case cases[] = {
-        {"iPad8,1", 1536, 2048, true, true, false},
-        {"ipad", 1536, 2048, false, true, false},
-        {"Pixel", 1080, 1920, false, false, false},
-        {"SM-F926U1", 1768, 2208, false, false, false},
-        {"SM-F900U", 1768, 2208, false, false, true},
-        {"SM-F900U", 1000, 2208, false, false, false},
+        {"iPad8,1", 1536, 2048, true, true, false},   {"ipad", 1536, 2048, false, true, false},
+        {"Pixel", 1080, 1920, false, false, false},   {"SM-F926U1", 1768, 2208, false, false, false},
+        {"SM-F900U", 1768, 2208, false, false, true}, {"SM-F900U", 1000, 2208, false, false, false},
         {"SCG16", 1001, 2208, false, false, true},
     };
     for (const Case& c : cases) {
@@ -112,8 +119,8 @@ TEST(ToggleableSettingTest, CombinesByBehaviourAndFlips) {
         float want;
     };
     const Case cases[] = {
-        {B::Override, false, 10}, {B::Override, true, -10},     {B::Additive, false, 13},
-        {B::Additive, true, -7},  {B::Multiplicative, false, 30}, {B::Subtractive, false, -7},
+        {B::Override, false, 10},   {B::Override, true, -10},       {B::Additive, false, 13},
+        {B::Additive, true, -7},    {B::Multiplicative, false, 30}, {B::Subtractive, false, -7},
         {B::Subtractive, true, 13},
     };
     for (const Case& c : cases)
@@ -127,11 +134,15 @@ TEST(ToggleableSettingTest, CombinesByBehaviourAndFlips) {
 TEST(ToggleableSettingTest, QuaternionsCombineEulerAngles) {
     using B = ToggleableSettingBehaviour;
     const Quaternion input = Quaternion::Euler(0, 0, 30);
-    const Vector3 add = ToggleableQuaternion(B::Additive, Quaternion::Euler(0, 0, 45)).Evaluate(input, true).eulerAngles();
+    const Vector3 add =
+        ToggleableQuaternion(B::Additive, Quaternion::Euler(0, 0, 45)).Evaluate(input, true).eulerAngles();
     EXPECT_NEAR(add.z, 75, 1e-3);
-    const Vector3 sub = ToggleableQuaternion(B::Subtractive, Quaternion::Euler(0, 0, 45)).Evaluate(input, false).eulerAngles();
+    const Vector3 sub = ToggleableQuaternion(B::Subtractive, Quaternion::Euler(0, 0, 45))
+                            .Evaluate(input, false)
+                            .eulerAngles();
     EXPECT_NEAR(sub.z, 345, 1e-3);
-    const Vector3 flipped = ToggleableQuaternion(B::Override, Quaternion::Euler(0, 0, 45)).Evaluate(input, true).eulerAngles();
+    const Vector3 flipped =
+        ToggleableQuaternion(B::Override, Quaternion::Euler(0, 0, 45)).Evaluate(input, true).eulerAngles();
     EXPECT_NEAR(flipped.z, 315, 1e-3);
 }
 
@@ -150,7 +161,8 @@ TEST(DeviceAspectTransformTest, RulesAgainstTheCameraAspect) {
         {A::OnlySpecifiedAspect, 0.5625f, true},     {A::OnlySpecifiedAspect, 0.6f, false},
     };
     UiTest::Scene scene;
-    DeviceAspectTransform* t = scene.Rect("Panel", nullptr, {100, 100})->node()->AddComponent<DeviceAspectTransform>();
+    DeviceAspectTransform* t =
+        scene.Rect("Panel", nullptr, {100, 100})->node()->AddComponent<DeviceAspectTransform>();
     t->_specifiedAspectRatio = 0.5625f;
     for (const Case& c : cases) {
         t->_activatesOn = c.rule;

@@ -32,7 +32,8 @@ struct GroupScreen {
         group = groupRect->node()->AddComponent<CustomLayoutGroup>();
     }
     RectTransform* Child(Vector2 size) {
-        RectTransform* rect = scene.Rect("Child" + std::to_string(children.size()), groupRect->node(), {10, 10});
+        RectTransform* rect =
+            scene.Rect("Child" + std::to_string(children.size()), groupRect->node(), {10, 10});
         auto* element = rect->node()->AddComponent<LayoutElement>();
         element->SetPreferredWidth(size.x);
         element->SetPreferredHeight(size.y);
@@ -185,9 +186,15 @@ TEST(AspectRatioGridLayoutTest, ColumnRulesMatchCountsAndDevices) {
         bool holds;
     };
     const Case cases[] = {
-        {F::Equal, 3, 3, true},          {F::Equal, 3, 4, false},        {F::LessThan, 3, 2, true},
-        {F::LessThan, 3, 3, false},      {F::LessThanEqual, 3, 3, true}, {F::GreaterThan, 3, 3, false},
-        {F::GreaterThanEqual, 3, 3, true}, {F::IPad, 0, 1, false},       {F::TabletsLikeIPad, 0, 1, false},
+        {F::Equal, 3, 3, true},
+        {F::Equal, 3, 4, false},
+        {F::LessThan, 3, 2, true},
+        {F::LessThan, 3, 3, false},
+        {F::LessThanEqual, 3, 3, true},
+        {F::GreaterThan, 3, 3, false},
+        {F::GreaterThanEqual, 3, 3, true},
+        {F::IPad, 0, 1, false},
+        {F::TabletsLikeIPad, 0, 1, false},
         {F(42), 0, 1, false},
     };
     UiTest::Scene scene;

@@ -59,15 +59,9 @@ struct LinkCase {
 };
 
 const LinkCase kLinkCases[] = {
-    {"https://x.test/a", true},
-    {"HTTP://x.test/b", true},
-    {"mailto:help@x.test", true},
-    {"moorfield://reward/12", true},
-    {"file:///etc/passwd", false},
-    {"javascript:alert(1)", false},
-    {"intent://x", false},
-    {"x.test/no-scheme", false},
-    {" https://x.test/lead-space", false},
+    {"https://x.test/a", true},      {"HTTP://x.test/b", true},     {"mailto:help@x.test", true},
+    {"moorfield://reward/12", true}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+    {"intent://x", false},           {"x.test/no-scheme", false},   {" https://x.test/lead-space", false},
     {"moorfieldx://reward", false},
 };
 

@@ -34,7 +34,8 @@ struct PictureScreen {
     int loaded = 0, errors = 0;
 
     PictureScreen() {
-        LoadableImageWidget::pictureSource() = [this](const std::string& url, auto success, auto error, bool cache) {
+        LoadableImageWidget::pictureSource() = [this](const std::string& url, auto success, auto error,
+                                                      bool cache) {
             requests.push_back({url, std::move(success), std::move(error), cache});
         };
         RectTransform* rect = scene.Rect("Prize", nullptr, {200, 200});

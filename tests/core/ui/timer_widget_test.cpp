@@ -43,7 +43,8 @@ struct TimerScreen {
 
     void Setup(TimeSpan span, bool force = false) {
         setupAt = Time::realtimeSinceStartup();
-        timer->Setup(span, [this] { ++expired; }, force);
+        timer->Setup(
+            span, [this] { ++expired; }, force);
     }
     // Runs frames until `seconds` of real time have passed since Setup.
     void RunUntil(double seconds) {
