@@ -17,8 +17,8 @@ std::unique_ptr<DeviceUtilities>& Slot() {
     return instance;
 }
 
-// Cut-outs and the safe area notch in from a band's edge by at least a pixel:
-// the band then gets a margin so that nothing sits right at the cut.
+// A band that a cut-out or the safe area takes at least a pixel of grows by
+// this margin, so that nothing sits right against the cut.
 constexpr float kBandMargin = 15;
 
 }  // namespace
