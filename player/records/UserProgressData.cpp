@@ -298,6 +298,8 @@ bool UserProgressData::AddAbstractCharacter(const ItemPtr& item, UpgradeableType
     const std::shared_ptr<IUpgradeable> upgradeable = AsUpgradeable(item);
     if (const auto& after = PlayerRecordSources::Get().afterUnlock)
         after(*this, {type, upgradeable, name, refreshStoreState, source, subSource});
+    if (refreshStoreState)
+        storeState()->UpdateCards();
     if (!upgradeable)
         return true;
     if (type == UpgradeableType::Costume) {
@@ -328,6 +330,28 @@ bool UserProgressData::AddCostume(const ItemPtr& costume, bool refreshStoreState
                                   const std::string& subSource) {
     return AddAbstractCharacter(costume, UpgradeableType::Costume, COSTUME_LIST_PROPERTY, refreshStoreState,
                                 source, subSource);
+}
+
+bool UserProgressData::ActivateSubscriptionRepeater(const ItemPtr& repeater,
+                                                    const std::function<void()>& prepare) {
+    if (!repeater)
+        return false;
+    const std::string name = DataNameOf(*repeater, REPEATER_LIST_PROPERTY);
+    if (name.empty() || IndexHas(UpgradeableType::Repeater, repeater) ||
+        !PlayerRecordSources::DataExists(UpgradeableType::Repeater, name) ||
+        StoredHasName(*this, REPEATER_LIST_PROPERTY, name))
+        return false;
+    View(REPEATER_LIST_PROPERTY).push_back(repeater);
+    AddItemToListProperty(repeater, REPEATER_LIST_PROPERTY);
+    InvokePropertyChanged(CHARACTER_COUNT_PROPERTY);
+    IndexAdd(repeater);
+    if (prepare)
+        prepare();
+    if (const std::shared_ptr<IUpgradeable> upgradeable = AsUpgradeable(repeater)) {
+        onAbstractCharacterAdded.Invoke(*upgradeable);
+        onRepeaterAdded.Invoke(*upgradeable);
+    }
+    return true;
 }
 
 bool UserProgressData::HasUnlockedCharacter(const IProgressData& characterData) {
@@ -431,6 +455,46 @@ std::vector<UpgradeableLookupSystem::Item> UserProgressData::GetUpgradeables(
 std::vector<UpgradeableLookupSystem::Item> UserProgressData::GetUpgradeables(
     UpgradeableType type, const UpgradeableLookupSystem::Predicate& predicate) const {
     return _lookup ? _lookup->Get(type, predicate) : std::vector<UpgradeableLookupSystem::Item>();
+}
+
+// --- defaults ---
+
+void UserProgressData::TryUnlockMissingDefaultCostume(const IProgressData& characterData,
+                                                      const DefaultItems& items) {
+    const IProgressData* costume = items.defaultCostume ? items.defaultCostume(characterData) : nullptr;
+    if (costume == nullptr || !items.make || GetUpgradeableFromData(UpgradeableType::Costume, costume))
+        return;
+    if (const ItemPtr made = items.make(*costume))
+        AddCostume(made, false, "Pre-costume feature character", "");
+}
+
+void UserProgressData::UnlockDefaults(const std::vector<const IProgressData*>& dataAssets,
+                                      const DefaultItems& items) {
+    for (const IProgressData* data : dataAssets) {
+        if (data == nullptr || !items.make)
+            continue;
+        const UpgradeableType type = data->GetAssociatedUpgradeableType();
+        if (type == UpgradeableType::Business) {
+            if (!GetUpgradeableFromData(type, data))
+                if (const ItemPtr made = items.make(*data))
+                    AddBusiness(made);
+            continue;
+        }
+        if (type != UpgradeableType::Character && type != UpgradeableType::Repeater)
+            continue;
+        if (GetUpgradeableFromData(type, data)) {
+            TryUnlockMissingDefaultCostume(*data, items);
+            continue;
+        }
+        if (!items.ownedByDefault || !items.ownedByDefault(*data))
+            continue;
+        if (const ItemPtr made = items.make(*data)) {
+            if (type == UpgradeableType::Character)
+                AddCharacter(made, false, "Owned by default", "Unlock defaults");
+            else
+                AddRepeater(made, false, "Owned by default", "Unlock defaults");
+        }
+    }
 }
 
 // --- repairs ---

@@ -205,6 +205,12 @@ public:
     bool AddRepeater(const ItemPtr& repeater, bool refreshStoreState, const std::string& source,
                      const std::string& subSource);
     bool HasUnlockedRepeater(const IProgressData& repeaterData);
+    // The store subscription's repeater joins the record: the same checks as
+    // AddRepeater, no analytics; `prepare` runs before the added events (the
+    // caller gives a first unlock its default costume and a full timer, or
+    // moves a returning one's timer on by the unrealized progress) and the
+    // map's slot is the caller's to refresh afterwards.
+    bool ActivateSubscriptionRepeater(const ItemPtr& repeater, const std::function<void()>& prepare);
     void RemoveRepeater(const ItemPtr& repeater);
     // Character or repeater data; throws NotImplementedException for other data.
     bool HasUnlockedAbstractCharacter(const IProgressData& data);
@@ -235,6 +241,23 @@ public:
     std::vector<UpgradeableLookupSystem::Item> GetUpgradeables(
         UpgradeableType type, const UpgradeableLookupSystem::Predicate& predicate) const;
     bool HasLookupSystem() const { return _lookup.has_value(); }
+
+    // How the content's defaults become owned items: the caller (the player
+    // service) makes and binds the game's item records.
+    struct DefaultItems {
+        // A new item bound to the data (a Business, Character, Repeater or
+        // Costume record); null when none can be made.
+        std::function<ItemPtr(const IProgressData&)> make;
+        // Whether the character or repeater data is owned from the start.
+        std::function<bool(const IProgressData&)> ownedByDefault;
+        // The data's default costume; null without one.
+        std::function<const IProgressData*(const IProgressData&)> defaultCostume;
+    };
+    // Gives every business of the content an entry and adds the characters
+    // and repeaters owned by default (and the default costume of an owned one
+    // that lacks it); null entries are skipped.
+    void UnlockDefaults(const std::vector<const IProgressData*>& dataAssets, const DefaultItems& items);
+    void TryUnlockMissingDefaultCostume(const IProgressData& characterData, const DefaultItems& items);
 
     // --- repairs and resets ---
     // A legacy character entry becomes the repeater it stands for (only while

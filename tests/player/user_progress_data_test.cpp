@@ -198,3 +198,56 @@ TEST_F(UserProgressDataTest, ResetToDefaultsDropsOrResetsTheBusinesses) {
                   businessReset ? std::vector<std::string>{"reset"} : std::vector<std::string>{});
     }
 }
+
+TEST_F(UserProgressDataTest, DefaultsGiveEveryBusinessAnEntryButOnlyDefaultCharactersAndMissingCostumes) {
+    const FakeData& bea = TheCatalogue().Add(UpgradeableType::Character, "Bea");
+    const FakeData& cap = TheCatalogue().Add(UpgradeableType::Costume, "Cap");
+    UserProgressData::DefaultItems items;
+    items.make = [](const IProgressData& data) -> GSObjectPtr {
+        switch (data.GetAssociatedUpgradeableType()) {
+            case UpgradeableType::Business:
+                return Item<TestBusiness>(data.GetDataName());
+            case UpgradeableType::Repeater:
+                return Item<TestRepeater>(data.GetDataName());
+            case UpgradeableType::Costume:
+                return Item<TestCostume>(data.GetDataName());
+            default:
+                return Item<TestCharacter>(data.GetDataName());
+        }
+    };
+    items.ownedByDefault = [&](const IProgressData& data) { return &data == &ada || &data == &car; };
+    items.defaultCostume = [&](const IProgressData& data) -> const IProgressData* {
+        return &data == &ada ? &hat : &data == &bea ? &cap : nullptr;
+    };
+    permanent->InitializeLookupSystem();
+    permanent->UnlockDefaults({&diner, nullptr, &ada, &bea, &car}, items);
+    EXPECT_EQ(Stored(*permanent, "businesses"), std::vector<std::string>{"Diner"});
+    EXPECT_EQ(Stored(*permanent, "characters"), std::vector<std::string>{"Ada"});
+    EXPECT_EQ(Stored(*permanent, "repeaters"), std::vector<std::string>{"DunmoreCar"});
+    EXPECT_TRUE(Stored(*permanent, "costumes").empty())
+        << "an owned character's costume comes with its unlock";
+
+    // Run again (a later start): the owned character gets its missing costume once.
+    permanent->UnlockDefaults({&diner, &ada, &bea}, items);
+    permanent->UnlockDefaults({&ada}, items);
+    EXPECT_EQ(Stored(*permanent, "businesses"), std::vector<std::string>{"Diner"});
+    EXPECT_EQ(Stored(*permanent, "costumes"), std::vector<std::string>{"Hat"});
+}
+
+TEST_F(UserProgressDataTest, TheSubscriptionRepeaterJoinsOnceWithoutAnalyticsAndIsPreparedBeforeTheEvents) {
+    std::vector<std::string> seen;
+    auto added = permanent->onRepeaterAdded.Subscribe([&](IUpgradeable&) { seen.push_back("added"); });
+    PlayerRecordSources::Edit().afterUnlock = [&](UserProgressData&, const PlayerItemUnlock&) {
+        seen.push_back("unlock follow-up");
+    };
+    const auto prepare = [&] { seen.push_back("prepared"); };
+    EXPECT_TRUE(permanent->ActivateSubscriptionRepeater(Item<TestRepeater>("DunmoreCar"), prepare));
+    EXPECT_FALSE(permanent->ActivateSubscriptionRepeater(Item<TestRepeater>("DunmoreCar"), prepare));
+    EXPECT_EQ(seen, (std::vector<std::string>{"prepared", "added"}));
+    EXPECT_TRUE(permanent->HasUnlockedRepeater(car));
+
+    permanent->RemoveRepeater(permanent->repeaters()[0]);
+    EXPECT_EQ(permanent->GetUpgradeableFromData(UpgradeableType::Repeater, &car), nullptr);
+    EXPECT_TRUE(permanent->ActivateSubscriptionRepeater(Item<TestRepeater>("DunmoreCar"), prepare))
+        << "a lapsed subscription's repeater comes back";
+}
