@@ -251,3 +251,44 @@ TEST_F(UserProgressDataTest, TheSubscriptionRepeaterJoinsOnceWithoutAnalyticsAnd
     EXPECT_TRUE(permanent->ActivateSubscriptionRepeater(Item<TestRepeater>("DunmoreCar"), prepare))
         << "a lapsed subscription's repeater comes back";
 }
+
+TEST_F(UserProgressDataTest, BrokenSavedValuesReadAsTheirDefaultsInsteadOfFailingEveryRead) {
+    using Record = UserProgressData;
+    struct Case {
+        const char* key;
+        std::function<void(Record&)> store;
+        std::function<bool(Record&)> readsDefault;
+    };
+    const std::vector<Case> cases = {
+        {"cash", [](Record& r) { r.SetProperty(std::string("lots"), "cash"); },
+         [](Record& r) { return r.cash() == 0; }},
+        {"liquors", [](Record& r) { r.SetProperty(std::nan(""), "liquors"); },
+         [](Record& r) { return r.liquors() == 0; }},
+        {"season", [](Record& r) { r.SetProperty(std::string("two"), "season"); },
+         [](Record& r) { return r.seasonIndex() == 0; }},
+        {"season", [](Record& r) { r.SetProperty(1e20, "season"); },
+         [](Record& r) { return r.seasonIndex() == 0; }},
+        {"isFirstStart", [](Record& r) { r.SetProperty(std::string("maybe"), "isFirstStart"); },
+         [](Record& r) { return r.isFirstStart(); }},
+        {"businesses", [](Record& r) { r.SetProperty(int32_t(5), "businesses"); },
+         [](Record& r) { return r.businesses().empty(); }},
+        {"repeaters", [](Record& r) { r.SetProperty(std::string("x"), "repeaters"); },
+         [&](Record& r) { return r.repeaters().empty() && !r.HasUnlockedRepeater(car); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        UserProgressData record;
+        c.store(record);
+        log.Clear();
+        bool readsDefault = false;
+        EXPECT_NO_THROW(readsDefault = c.readsDefault(record));
+        EXPECT_TRUE(readsDefault);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.key));
+        log.Clear();
+        EXPECT_NO_THROW(c.readsDefault(record));
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << "repaired once";
+    }
+    // A balance below 0 is a balance, not damage.
+    permanent->SetCash(-5);
+    EXPECT_EQ(permanent->cash(), -5);
+}
