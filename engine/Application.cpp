@@ -95,6 +95,27 @@ void Detail::RequireMainThread([[maybe_unused]] const char* call) {
 #endif
 }
 
+namespace {
+std::function<void(const std::string&)>& OpenUrlHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+    Detail::RequireMainThread("Application::OpenURL");
+    // A copy: the handler may install another while it runs.
+    const auto handler = OpenUrlHandler();
+    if (handler)
+        handler(url);
+    else
+        Log(LogType::Log, "Application: no handler to open " + url);
+}
+void Application::SetOpenURLHandler(std::function<void(const std::string& url)> handler) {
+    Detail::RequireMainThread("Application::SetOpenURLHandler");
+    OpenUrlHandler() = std::move(handler);
+}
+
 void Application::AddAfterFirstSceneLoadHook(std::function<void()> hook) {
     AddHook(AfterFirstSceneLoad, std::move(hook));
 }

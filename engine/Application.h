@@ -39,6 +39,12 @@ public:
     static const std::string& temporaryCachePath();
     static const std::string& resourcesPath();
 
+    // Hands a URL to the operating system to open (a browser, a mail client,
+    // another app). The host installs what does it; without one the URL is only
+    // logged. Tests install a handler that records.
+    static void OpenURL(const std::string& url);
+    static void SetOpenURLHandler(std::function<void(const std::string& url)> handler);
+
     // Raised once when the application quits, before OnApplicationQuit.
     static Subscribable<>& quitting();
 

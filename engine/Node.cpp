@@ -1,5 +1,7 @@
 #include "engine/Node.h"
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Runtime.h"
@@ -75,6 +77,28 @@ void Node::SetParent(Node* parent) {
         runtime.AddRoot(std::move(owned));
     }
     runtime.RefreshActivation(this);
+}
+
+int Node::GetSiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : Runtime::Require().roots();
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this)
+            return int(i);
+    return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+    Detail::RequireMainThread("Node::SetSiblingIndex");
+    if (!parent_)
+        return;
+    auto& siblings = parent_->children_;
+    const int from = GetSiblingIndex();
+    const int to = std::clamp(index, 0, int(siblings.size()) - 1);
+    if (from == to)
+        return;
+    std::unique_ptr<Node> owned = std::move(siblings[size_t(from)]);
+    siblings.erase(siblings.begin() + from);
+    siblings.insert(siblings.begin() + to, std::move(owned));
 }
 
 std::unique_ptr<Node> Node::DetachFromOwner() {

@@ -50,6 +50,11 @@ public:
     std::vector<Node*> children() const;
     size_t childCount() const { return children_.size(); }
     Node* GetChild(size_t index) const { return children_.at(index).get(); }
+    // The place among the parent's children (a root: among the roots).
+    int GetSiblingIndex() const;
+    // Moves it to that place among its parent's children, clamped to the
+    // children there are; a root keeps its place.
+    void SetSiblingIndex(int index);
     Node* FindChild(const std::string& name) const;
 
     bool surviveSceneLoads() const;

@@ -9,6 +9,7 @@
 #include "engine/Cancellation.h"
 #include "engine/Component.h"
 #include "engine/Demangle.h"
+#include "engine/DestroyNotice.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Routine.h"
@@ -233,6 +234,22 @@ void Runtime::RefreshActivation(Node* node) {
         RefreshActivation(node->children_[i].get());
 }
 
+void Runtime::NoticeDestroyRequest(Node* node) {
+    std::vector<Ref<Component>> handlers;
+    std::function<void(Node*)> collect = [&](Node* n) {
+        for (auto& c : n->components_)
+            if (dynamic_cast<IDestroyRequestHandler*>(c.get()) && !c->IsDestroyRequested())
+                handlers.emplace_back(c.get());
+        for (auto& child : n->children_)
+            collect(child.get());
+    };
+    collect(node);
+    for (const Ref<Component>& ref : handlers)
+        if (Component* c = ref.Get(); c && !c->IsDestroyRequested())
+            Call(c, "OnDestroyRequested",
+                 [c] { dynamic_cast<IDestroyRequestHandler*>(c)->OnDestroyRequested(); });
+}
+
 void Runtime::MarkSubtree(Node* node) {
     node->MarkDestroyRequested();
     for (auto& c : node->components_)
@@ -245,6 +262,9 @@ void Runtime::RequestDestroy(Object* object) {
     if (!object || object->IsDestroyRequested())
         return;
     if (auto* node = dynamic_cast<Node*>(object)) {
+        NoticeDestroyRequest(node);
+        if (node->IsDestroyRequested())
+            return;  // a handler destroyed it first
         MarkSubtree(node);
     } else {
         object->MarkDestroyRequested();

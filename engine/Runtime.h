@@ -160,6 +160,8 @@ private:
     void RunPhase(FramePhase phase);
     void RunStarts();
     void MarkSubtree(Node* node);
+    // Tells the tree's IDestroyRequestHandlers (engine/DestroyNotice.h).
+    void NoticeDestroyRequest(Node* node);
     void ProcessDestroys();
     void DestroyNow(Object* object);
     void TearDownSubtree(Node* node);

@@ -1,6 +1,7 @@
 #include "app/boot/BootHooks.h"
 
 #include "app/ApplicationPause.h"
+#include "app/ApplicationVersion.h"
 #include "app/UnixTimerService.h"
 #include "app/boot/BaseGameController.h"
 #include "app/boot/Preloader.h"
@@ -67,6 +68,11 @@ void InstallControllerHooks() {
         return mode == UserDataContent::TimeLimitedEvent ? controller->eventContentProgression
                                                          : controller->permanentContentProgression;
     };
+    PlayerRecordSources::Edit().applicationVersion = [] {
+        const ApplicationVersion* version = ApplicationVersion::instance;
+        return version ? version->version() : std::string();
+    };
+    PlayerRecordSources::Edit().accountUid = [] { return GenericStore::instance().uid(); };
 }
 
 void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
@@ -84,6 +90,8 @@ void ClearControllerHooks() {
     ApplicationPause::SetSubscriber(nullptr);
     UserData::SetCurrentSource(nullptr);
     PlayerRecordSources::Edit().progress = nullptr;
+    PlayerRecordSources::Edit().applicationVersion = nullptr;
+    PlayerRecordSources::Edit().accountUid = nullptr;
 }
 
 }  // namespace BootHooks

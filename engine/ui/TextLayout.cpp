@@ -58,12 +58,13 @@ bool ParseSize(std::string_view value, float enclosing, float& out) {
     return std::isfinite(out);
 }
 
-enum class Tag { None, Bold, Italic, Size, Color };
+enum class Tag { None, Bold, Italic, Size, Color, Link };
 
 // Opens or closes a tag; false when the text between the brackets is no tag we know.
 struct TagStack {
     std::vector<std::pair<Tag, TextStyle>> open;  // the tag and the style before it
     TextStyle current;
+    std::vector<std::string>* links = nullptr;
 
     bool Apply(std::string_view tag) {
         if (tag == "br")
@@ -74,6 +75,7 @@ struct TagStack {
                              : name == "i"     ? Tag::Italic
                              : name == "size"  ? Tag::Size
                              : name == "color" ? Tag::Color
+                             : name == "link"  ? Tag::Link
                                                : Tag::None;
             if (kind == Tag::None)
                 return false;
@@ -106,6 +108,13 @@ struct TagStack {
             if (!ParseColor(value, next.color))
                 return false;
             next.colorTag = true;
+        } else if (tag.starts_with("link=") && links && links->size() < 0xFFFF) {
+            kind = Tag::Link;
+            std::string_view value = tag.substr(5);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            links->emplace_back(value);
+            next.link = uint16_t(links->size());
         } else {
             return false;
         }
@@ -283,6 +292,7 @@ StyledText ParseRichText(std::string_view text, const TextStyle& base, bool rich
     out.plain.reserve(text.size());
     TagStack tags;
     tags.current = base;
+    tags.links = &out.links;
     size_t i = 0, literal = 0;
     while (richText && i < text.size()) {
         if (text[i] != '<') {
@@ -319,6 +329,7 @@ StyledText ParseRichText(std::string_view text, const TextStyle& base, bool rich
 void LayoutText(const StyledText& styled, const TextSettings& settings, const IFontMetrics& metrics,
                 TextLayoutResult& out, float sizeScale) {
     out.Clear();
+    out.links = styled.links;
     Shaper s{styled, settings, metrics, sizeScale, {}, {}};
     const Rect& r = settings.rect;
     s.Shape(r.width);

@@ -4,7 +4,8 @@
 // Rich text (when enabled) knows the tags the game's texts use: <b>, <i>,
 // <size=N> and <size=N%> (relative to the enclosing size), <color=#RRGGBB>,
 // <color=#RRGGBBAA> and <color=name> (red, green, blue, white, black, yellow,
-// cyan, magenta, orange, purple, grey), each closed by its </tag>, and <br>.
+// cyan, magenta, orange, purple, grey), <link="id"> (a tappable stretch that
+// looks like the text around it), each closed by its </tag>, and <br>.
 // Anything else between angle brackets, and a closing tag with nothing open,
 // is shown as text.
 //
@@ -41,6 +42,8 @@ struct TextStyle {
     bool italic = false;
     // Set by a colour tag; untagged text takes its label's colour when drawn.
     bool colorTag = false;
+    // 1 + the index of the stretch's link id in `links`; 0 outside any link.
+    uint16_t link = 0;
     bool operator==(const TextStyle&) const = default;
 };
 
@@ -52,6 +55,7 @@ struct StyledText {
     };
     std::string plain;
     std::vector<Span> spans;
+    std::vector<std::string> links;
 };
 
 StyledText ParseRichText(std::string_view text, const TextStyle& base, bool richText);
@@ -80,8 +84,11 @@ struct TextLayoutResult {
     Rect bounds;
     int lines = 0;
     bool truncated = false;
+    // The link ids the runs' styles point into.
+    std::vector<std::string> links;
     void Clear() {
         text.clear();
+        links.clear();
         runs.clear();
         bounds = {};
         lines = 0;

@@ -40,8 +40,9 @@ struct PlayerItemChange {
 };
 
 // What happens after a character, repeater or costume joined a progress record
-// (the unlock analytics, the default costume, a repeater ready at once, the
-// store slots): the player-state service does it.
+// (the unlock analytics, the default costume, a repeater ready at once): the
+// player-state service does it. The record refreshes its store slots itself
+// afterwards when asked to.
 struct PlayerItemUnlock {
     UpgradeableType type = UpgradeableType::Character;
     std::shared_ptr<IUpgradeable> item;

@@ -26,6 +26,8 @@ using Moorfield::Core::Debug;
 
 namespace {
 
+constexpr const char* kArea = "#UserData#";
+
 // Never destroyed: a controller going away at exit still clears it.
 UserData::CurrentSource& Source() {
     static auto* source = new UserData::CurrentSource();
@@ -208,7 +210,7 @@ std::string UserData::clientVersion() {
         const auto& version = PlayerRecordSources::Get().applicationVersion;
         SetProperty(version ? version() : std::string(), CLIENT_VERSION);
     }
-    return GetProperty<std::string>(std::string(), CLIENT_VERSION);
+    return PlayerGuardedRead::Read<std::string>(*this, std::string(), CLIENT_VERSION, kArea);
 }
 
 void UserData::SetMusicOn(bool on) {
@@ -279,16 +281,17 @@ int32_t UserData::_tosLastVersionViewed() {
         // An earlier layout kept the version under another key with 0 for
         // "none"; 0 still reads as not accepted, so the value moves as it is.
         if (!data().ContainsKey(TOS_LAST_VERSION_VIEWED))
-            SetProperty(GetProperty<int32_t>(0, LEGACY_TOS_VERSION_VIEWED), TOS_LAST_VERSION_VIEWED);
+            SetProperty(PlayerGuardedRead::Read<int32_t>(*this, 0, LEGACY_TOS_VERSION_VIEWED, kArea),
+                        TOS_LAST_VERSION_VIEWED);
         data().Remove(LEGACY_TOS_VERSION_VIEWED);
         Moorfield::GenericStore::IGSObjectStore::Current().SetDirty(this);
     }
-    return GetProperty<int32_t>(-1, TOS_LAST_VERSION_VIEWED);
+    return PlayerGuardedRead::Read<int32_t>(*this, -1, TOS_LAST_VERSION_VIEWED, kArea);
 }
 
 Engine::DateTime UserData::_tosLastViewedUtc() {
     const std::string earliest = Engine::DateTime::MinValue().ToString(TOS_DATE_PARSE_FORMAT);
-    const std::string text = GetProperty<std::string>(earliest, TOS_LAST_VIEWED);
+    const std::string text = PlayerGuardedRead::Read<std::string>(*this, earliest, TOS_LAST_VIEWED, kArea);
     try {
         return ParseTosDate(text);
     } catch (const std::exception& e) {

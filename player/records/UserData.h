@@ -34,6 +34,7 @@
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
+#include "player/records/GuardedRead.h"
 #include "player/records/UpgradeableLookupSystem.h"
 #include "player/records/UserDataContent.h"
 #include "player/records/UserDataCurrency.h"
@@ -163,68 +164,99 @@ public:
     std::string clientVersion();
     void SetClientVersion(const std::string& version) { SetProperty(version, CLIENT_VERSION); }
     // The screen id as its number (Map = 1).
-    int32_t lastScreenID() { return GetProperty<int32_t>(1, LAST_SCREEN_ID); }
+    int32_t lastScreenID() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 1, LAST_SCREEN_ID, "#UserData#");
+    }
     void SetLastScreenID(int32_t screen) { SetPropertyAndNotify(screen, LAST_SCREEN_ID); }
-    bool musicOn() { return GetProperty<bool>(true, MUSIC_ON); }
+    bool musicOn() { return PlayerGuardedRead::Read<bool>(*this, true, MUSIC_ON, "#UserData#"); }
     void SetMusicOn(bool on);
-    bool sfxOn() { return GetProperty<bool>(true, SFX_ON); }
+    bool sfxOn() { return PlayerGuardedRead::Read<bool>(*this, true, SFX_ON, "#UserData#"); }
     void SetSfxOn(bool on);
-    double zoltCoins() { return GetProperty<double>(0.0, ZOLT_COINS); }
+    double zoltCoins() { return PlayerGuardedRead::Read<double>(*this, 0.0, ZOLT_COINS, "#UserData#"); }
     void SetZoltCoins(double value);
-    bool limitAppEventUsage() { return GetProperty<bool>(false, LIMIT_APP_EVENT_USAGE); }
+    bool limitAppEventUsage() {
+        return PlayerGuardedRead::Read<bool>(*this, false, LIMIT_APP_EVENT_USAGE, "#UserData#");
+    }
     void SetLimitAppEventUsage(bool value) { SetProperty(value, LIMIT_APP_EVENT_USAGE); }
-    bool rateGameReminder() { return GetProperty<bool>(true, RATE_GAME_REMINDER); }
+    bool rateGameReminder() {
+        return PlayerGuardedRead::Read<bool>(*this, true, RATE_GAME_REMINDER, "#UserData#");
+    }
     void SetRateGameReminder(bool value) { SetPropertyAndNotify(value, RATE_GAME_REMINDER); }
-    bool hasSeenCostumeFTUE() { return GetProperty<bool>(false, HAS_SEEN_COSTUME_FTUE); }
+    bool hasSeenCostumeFTUE() {
+        return PlayerGuardedRead::Read<bool>(*this, false, HAS_SEEN_COSTUME_FTUE, "#UserData#");
+    }
     void SetHasSeenCostumeFTUE(bool value) { SetPropertyAndNotify(value, HAS_SEEN_COSTUME_FTUE); }
-    bool hasSeenShardsFTUE() { return GetProperty<bool>(false, HAS_SEEN_SHARDS_FTUE); }
+    bool hasSeenShardsFTUE() {
+        return PlayerGuardedRead::Read<bool>(*this, false, HAS_SEEN_SHARDS_FTUE, "#UserData#");
+    }
     void SetHasSeenShardsFTUE(bool value) { SetPropertyAndNotify(value, HAS_SEEN_SHARDS_FTUE); }
-    bool hasSeenCollectorsFTUE() { return GetProperty<bool>(false, HAS_SEEN_COLLECTORS_FTUE); }
+    bool hasSeenCollectorsFTUE() {
+        return PlayerGuardedRead::Read<bool>(*this, false, HAS_SEEN_COLLECTORS_FTUE, "#UserData#");
+    }
     void SetHasSeenCollectorsFTUE(bool value) { SetPropertyAndNotify(value, HAS_SEEN_COLLECTORS_FTUE); }
-    bool hasSeenCollectorsUnlockFTUE() { return GetProperty<bool>(false, HAS_SEEN_COLLECTORS_UNLOCK_FTUE); }
+    bool hasSeenCollectorsUnlockFTUE() {
+        return PlayerGuardedRead::Read<bool>(*this, false, HAS_SEEN_COLLECTORS_UNLOCK_FTUE, "#UserData#");
+    }
     void SetHasSeenCollectorsUnlockFTUE(bool value) {
         SetPropertyAndNotify(value, HAS_SEEN_COLLECTORS_UNLOCK_FTUE);
     }
     bool hasSeenRewardedLeaderboardFTUE() {
-        return GetProperty<bool>(false, HAS_SEEN_REWARDED_LEADERBOARD_FTUE);
+        return PlayerGuardedRead::Read<bool>(*this, false, HAS_SEEN_REWARDED_LEADERBOARD_FTUE, "#UserData#");
     }
     void SetHasSeenRewardedLeaderboardFTUE(bool value) {
         SetPropertyAndNotify(value, HAS_SEEN_REWARDED_LEADERBOARD_FTUE);
     }
     bool havePromptedForGameServiceLogin() {
-        return GetProperty<bool>(false, HAVE_PROMPTED_FOR_GAME_SERVICE_LOGIN);
+        return PlayerGuardedRead::Read<bool>(*this, false, HAVE_PROMPTED_FOR_GAME_SERVICE_LOGIN,
+                                             "#UserData#");
     }
     void SetHavePromptedForGameServiceLogin(bool value) {
         SetProperty(value, HAVE_PROMPTED_FOR_GAME_SERVICE_LOGIN);
     }
     std::string zoltCoinsTestGroup() {
-        return GetProperty<std::string>(std::string(), ZOLT_COINS_TEST_GROUP);
+        return PlayerGuardedRead::Read<std::string>(*this, std::string(), ZOLT_COINS_TEST_GROUP,
+                                                    "#UserData#");
     }
     void SetZoltCoinsTestGroup(const std::string& group) { SetProperty(group, ZOLT_COINS_TEST_GROUP); }
-    std::string zoltCoinsTestName() { return GetProperty<std::string>(std::string(), ZOLT_COINS_TEST_NAME); }
+    std::string zoltCoinsTestName() {
+        return PlayerGuardedRead::Read<std::string>(*this, std::string(), ZOLT_COINS_TEST_NAME, "#UserData#");
+    }
     void SetZoltCoinsTestName(const std::string& name) { SetProperty(name, ZOLT_COINS_TEST_NAME); }
     Engine::DateTime LastPauseUTC() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), LAST_PAUSE);
+        return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(), LAST_PAUSE,
+                                                         "#UserData#");
     }
     void SetLastPauseUTC(Engine::DateTime time) { SetProperty(time, LAST_PAUSE); }
     Engine::DateTime nextEventStartTime() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), NEXT_EVENT_START_TIME);
+        return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(),
+                                                         NEXT_EVENT_START_TIME, "#UserData#");
     }
     void SetNextEventStartTime(Engine::DateTime time) { SetPropertyAndNotify(time, NEXT_EVENT_START_TIME); }
     Engine::DateTime nextEventEndTime() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), NEXT_EVENT_END_TIME);
+        return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(),
+                                                         NEXT_EVENT_END_TIME, "#UserData#");
     }
     void SetNextEventEndTime(Engine::DateTime time) { SetPropertyAndNotify(time, NEXT_EVENT_END_TIME); }
-    bool forceDebugEventTimes() { return GetProperty<bool>(false, FORCE_DEBUG_EVENT_TIMES); }
+    bool forceDebugEventTimes() {
+        return PlayerGuardedRead::Read<bool>(*this, false, FORCE_DEBUG_EVENT_TIMES, "#UserData#");
+    }
     void SetForceDebugEventTimes(bool value) { SetProperty(value, FORCE_DEBUG_EVENT_TIMES); }
-    int32_t videoAdsWatchCount() { return GetProperty<int32_t>(0, VIDEO_ADS_WATCH_COUNT); }
+    int32_t videoAdsWatchCount() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 0, VIDEO_ADS_WATCH_COUNT, "#UserData#");
+    }
     // Adds 1, saturating.
     void IncrementVideoAdsWatchCount();
-    std::string firebaseToken() { return GetProperty<std::string>(std::string(), FCM_TOKEN); }
+    std::string firebaseToken() {
+        return PlayerGuardedRead::Read<std::string>(*this, std::string(), FCM_TOKEN, "#UserData#");
+    }
     void SetFirebaseToken(const std::string& token) { SetProperty(token, FCM_TOKEN); }
-    bool offerwallSaleHasBeenSeen() { return GetProperty<bool>(false, "offerwallSaleHasBeenSeen"); }
+    bool offerwallSaleHasBeenSeen() {
+        return PlayerGuardedRead::Read<bool>(*this, false, "offerwallSaleHasBeenSeen", "#UserData#");
+    }
     void SetOfferwallSaleHasBeenSeen(bool value) { SetPropertyAndNotify(value, "offerwallSaleHasBeenSeen"); }
-    double totalOfferwallCreditsClaimed() { return GetProperty<double>(0.0, "totalOfferwallCreditsClaimed"); }
+    double totalOfferwallCreditsClaimed() {
+        return PlayerGuardedRead::Read<double>(*this, 0.0, "totalOfferwallCreditsClaimed", "#UserData#");
+    }
     void SetTotalOfferwallCreditsClaimed(double value) {
         SetPropertyAndNotify(value, "totalOfferwallCreditsClaimed");
     }
@@ -246,7 +278,9 @@ public:
     // Stores the version, then the device clock's UTC date.
     void UpdateTosVersionViewed(int32_t version);
     void ResetToS() { SetProperty(int32_t(-1), TOS_LAST_VERSION_VIEWED); }
-    int32_t _newsLastViewed() { return GetProperty<int32_t>(-1, NEWS_LAST_VIEWED); }
+    int32_t _newsLastViewed() {
+        return PlayerGuardedRead::Read<int32_t>(*this, -1, NEWS_LAST_VIEWED, "#UserData#");
+    }
     bool HasSeenNews(int32_t newsId) { return _newsLastViewed() >= newsId; }
     // Never lowers the stored id.
     void MarkNewsAsSeen(int32_t newsId);
@@ -269,7 +303,8 @@ public:
 
     // --- web-shop package data: the JSON text of the packages by id ---
     std::string xsollaPackagesSaveDataSet() {
-        return GetProperty<std::string>(std::string(), XSOLLA_PACKAGE_SAVE_DATA_SET);
+        return PlayerGuardedRead::Read<std::string>(*this, std::string(), XSOLLA_PACKAGE_SAVE_DATA_SET,
+                                                    "#UserData#");
     }
     // Stores the text when it is a JSON object; false (logged) otherwise.
     bool TrySaveXsollaPackageData(const std::string& json);

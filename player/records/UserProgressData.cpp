@@ -24,6 +24,8 @@ using Moorfield::GenericStore::GSObjectPtr;
 
 namespace {
 
+constexpr const char* kArea = "#UserProgressData#";
+
 std::shared_ptr<IUpgradeable> AsUpgradeable(const GSObjectPtr& item) {
     auto* upgradeable = dynamic_cast<IUpgradeable*>(item.get());
     return upgradeable ? std::shared_ptr<IUpgradeable>(item, upgradeable) : nullptr;
@@ -90,14 +92,15 @@ void UserProgressData::SetLiquors(double value) {
 }
 
 Engine::DateTime UserProgressData::adBonusEndTimeUtc() {
-    const Engine::DateTime local =
-        GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "adBonusEndTime");
+    const Engine::DateTime local = PlayerGuardedRead::Read<Engine::DateTime>(
+        *this, Engine::DateTime::MinValue(), "adBonusEndTime", kArea);
     if (local != Engine::DateTime::MinValue()) {
         SetProperty(Engine::DateTime::SpecifyKind(local, Engine::DateTimeKind::Local).ToUniversalTime(),
                     "adBonusEndTimeUtc");
         SetProperty(Engine::DateTime::MinValue(), "adBonusEndTime");
     }
-    return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "adBonusEndTimeUtc");
+    return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(), "adBonusEndTimeUtc",
+                                                     kArea);
 }
 
 // --- sub-records ---
@@ -159,7 +162,8 @@ std::shared_ptr<GlobalPromoCampaignStatus> UserProgressData::globalPromoCampaign
 
 void UserProgressData::AddToGoalCounters(const std::string& counter, double amount) {
     for (const std::shared_ptr<GoalState>& state : {easyGoalState(), mediumGoalState(), hardGoalState()})
-        state->SetProperty(ItemAmounts::Add(state->GetProperty<double>(0.0, counter), amount), counter);
+        state->SetProperty(
+            ItemAmounts::Add(PlayerGuardedRead::Read<double>(*state, 0.0, counter, kArea), amount), counter);
 }
 
 int32_t UserProgressData::goal() {
@@ -171,9 +175,20 @@ int32_t UserProgressData::goal() {
 
 // --- owned lists ---
 
+std::vector<UserProgressData::ItemPtr> UserProgressData::StoredItems(const std::string& listKey) {
+    try {
+        return GetListProperty<GSObjectPtr>(listKey);
+    } catch (const Moorfield::Core::InvalidCastException&) {
+        Moorfield::Core::Debug::LogErrorFormat("{0} the saved {1} is no list; it reads as empty", kArea,
+                                               listKey);
+        SetListProperty<GSObjectPtr>(listKey, {});
+        return {};
+    }
+}
+
 std::vector<UserProgressData::ItemPtr> UserProgressData::ReadView(const std::string& listKey) {
     std::vector<ItemPtr> items;
-    for (const GSObjectPtr& item : GetListProperty<GSObjectPtr>(listKey))
+    for (const GSObjectPtr& item : StoredItems(listKey))
         if (item)
             items.push_back(item);
     if (listKey == REPEATER_LIST_PROPERTY) {
@@ -211,7 +226,7 @@ const std::vector<UserProgressData::ItemPtr>& UserProgressData::costumes() {
 }
 
 bool UserProgressData::Exists(const std::string& listKey, const std::function<bool(GSObject&)>& test) {
-    for (const GSObjectPtr& item : GetListProperty<GSObjectPtr>(listKey))
+    for (const GSObjectPtr& item : StoredItems(listKey))
         if (item && test(*item))
             return true;
     return false;
@@ -298,6 +313,8 @@ bool UserProgressData::AddAbstractCharacter(const ItemPtr& item, UpgradeableType
     const std::shared_ptr<IUpgradeable> upgradeable = AsUpgradeable(item);
     if (const auto& after = PlayerRecordSources::Get().afterUnlock)
         after(*this, {type, upgradeable, name, refreshStoreState, source, subSource});
+    if (refreshStoreState)
+        storeState()->UpdateCards();
     if (!upgradeable)
         return true;
     if (type == UpgradeableType::Costume) {
@@ -328,6 +345,28 @@ bool UserProgressData::AddCostume(const ItemPtr& costume, bool refreshStoreState
                                   const std::string& subSource) {
     return AddAbstractCharacter(costume, UpgradeableType::Costume, COSTUME_LIST_PROPERTY, refreshStoreState,
                                 source, subSource);
+}
+
+bool UserProgressData::ActivateSubscriptionRepeater(const ItemPtr& repeater,
+                                                    const std::function<void()>& prepare) {
+    if (!repeater)
+        return false;
+    const std::string name = DataNameOf(*repeater, REPEATER_LIST_PROPERTY);
+    if (name.empty() || IndexHas(UpgradeableType::Repeater, repeater) ||
+        !PlayerRecordSources::DataExists(UpgradeableType::Repeater, name) ||
+        StoredHasName(*this, REPEATER_LIST_PROPERTY, name))
+        return false;
+    View(REPEATER_LIST_PROPERTY).push_back(repeater);
+    AddItemToListProperty(repeater, REPEATER_LIST_PROPERTY);
+    InvokePropertyChanged(CHARACTER_COUNT_PROPERTY);
+    IndexAdd(repeater);
+    if (prepare)
+        prepare();
+    if (const std::shared_ptr<IUpgradeable> upgradeable = AsUpgradeable(repeater)) {
+        onAbstractCharacterAdded.Invoke(*upgradeable);
+        onRepeaterAdded.Invoke(*upgradeable);
+    }
+    return true;
 }
 
 bool UserProgressData::HasUnlockedCharacter(const IProgressData& characterData) {
@@ -433,13 +472,53 @@ std::vector<UpgradeableLookupSystem::Item> UserProgressData::GetUpgradeables(
     return _lookup ? _lookup->Get(type, predicate) : std::vector<UpgradeableLookupSystem::Item>();
 }
 
+// --- defaults ---
+
+void UserProgressData::TryUnlockMissingDefaultCostume(const IProgressData& characterData,
+                                                      const DefaultItems& items) {
+    const IProgressData* costume = items.defaultCostume ? items.defaultCostume(characterData) : nullptr;
+    if (costume == nullptr || !items.make || GetUpgradeableFromData(UpgradeableType::Costume, costume))
+        return;
+    if (const ItemPtr made = items.make(*costume))
+        AddCostume(made, false, "Pre-costume feature character", "");
+}
+
+void UserProgressData::UnlockDefaults(const std::vector<const IProgressData*>& dataAssets,
+                                      const DefaultItems& items) {
+    for (const IProgressData* data : dataAssets) {
+        if (data == nullptr || !items.make)
+            continue;
+        const UpgradeableType type = data->GetAssociatedUpgradeableType();
+        if (type == UpgradeableType::Business) {
+            if (!GetUpgradeableFromData(type, data))
+                if (const ItemPtr made = items.make(*data))
+                    AddBusiness(made);
+            continue;
+        }
+        if (type != UpgradeableType::Character && type != UpgradeableType::Repeater)
+            continue;
+        if (GetUpgradeableFromData(type, data)) {
+            TryUnlockMissingDefaultCostume(*data, items);
+            continue;
+        }
+        if (!items.ownedByDefault || !items.ownedByDefault(*data))
+            continue;
+        if (const ItemPtr made = items.make(*data)) {
+            if (type == UpgradeableType::Character)
+                AddCharacter(made, false, "Owned by default", "Unlock defaults");
+            else
+                AddRepeater(made, false, "Owned by default", "Unlock defaults");
+        }
+    }
+}
+
 // --- repairs ---
 
 void UserProgressData::TryMigrateOldRepeaterData(std::vector<ItemPtr>& repeaters) {
-    if (!GetListProperty<GSObjectPtr>(REPEATER_LIST_PROPERTY).empty())
+    if (!StoredItems(REPEATER_LIST_PROPERTY).empty())
         return;
     GSObjectPtr legacy;
-    for (const GSObjectPtr& character : GetListProperty<GSObjectPtr>(CHARACTER_LIST_PROPERTY))
+    for (const GSObjectPtr& character : StoredItems(CHARACTER_LIST_PROPERTY))
         if (character && DataNameOf(*character, CHARACTER_LIST_PROPERTY) == LEGACY_REPEATER_NAME) {
             legacy = character;
             break;
@@ -454,10 +533,10 @@ void UserProgressData::TryMigrateOldRepeaterData(std::vector<ItemPtr>& repeaters
         return;
     }
     repeater->SetProperty(std::string(LEGACY_REPEATER_NAME), REPEATER_DATA_NAME_KEY);
-    repeater->SetProperty(legacy->GetProperty<int32_t>(0, "level"), "level");
-    repeater->SetProperty(
-        legacy->GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "repeaterStartTimeUtc"),
-        "startTimeUtc");
+    repeater->SetProperty(PlayerGuardedRead::Read<int32_t>(*legacy, 0, "level", kArea), "level");
+    repeater->SetProperty(PlayerGuardedRead::Read<Engine::DateTime>(*legacy, Engine::DateTime::MinValue(),
+                                                                    "repeaterStartTimeUtc", kArea),
+                          "startTimeUtc");
     repeaters.push_back(repeater);
     AddItemToListProperty(repeater, REPEATER_LIST_PROPERTY);
     // Only the entry goes: the cards stay with the repeater it became.
@@ -486,6 +565,7 @@ void UserProgressData::Clean() {
         if (data().TryGetValue(key) == nullptr)
             continue;
         const std::string listKey = key;
+        StoredItems(listKey);  // a value that is no list becomes an empty one
         RemoveDuplicatesFrom<GSObjectPtr>(
             listKey,
             [&listKey](const GSObjectPtr& earlier, const GSObjectPtr& later) {

@@ -30,6 +30,7 @@
 #include "data/records/UpgradeableType.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
+#include "player/records/GuardedRead.h"
 #include "player/records/UpgradeableLookupSystem.h"
 #include "player/records/UserDataContent.h"
 #include "save/records/GSObject.h"
@@ -99,70 +100,111 @@ public:
     void InvokePropertyChanged(const std::string& name) { PropertyChanged.Invoke(*this, name); }
 
     // --- saved values ---
-    std::string contentName() { return GetProperty<std::string>(std::string(), "contentName"); }
+    std::string contentName() {
+        return PlayerGuardedRead::Read<std::string>(*this, std::string(), "contentName",
+                                                    "#UserProgressData#");
+    }
     void SetContentName(const std::string& name) { SetProperty(name, "contentName"); }
-    bool isFirstStart() { return GetProperty<bool>(true, "isFirstStart"); }
+    bool isFirstStart() {
+        return PlayerGuardedRead::Read<bool>(*this, true, "isFirstStart", "#UserProgressData#");
+    }
     void SetIsFirstStart(bool value) { SetPropertyAndNotify(value, "isFirstStart"); }
-    int32_t seasonIndex() { return GetProperty<int32_t>(0, "season"); }
+    int32_t seasonIndex() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 0, "season", "#UserProgressData#");
+    }
     void SetSeasonIndex(int32_t value) { SetPropertyAndNotify(value, "season"); }
-    bool pendingSeasonAscension() { return GetProperty<bool>(false, "pendingSeasonAscension"); }
+    bool pendingSeasonAscension() {
+        return PlayerGuardedRead::Read<bool>(*this, false, "pendingSeasonAscension", "#UserProgressData#");
+    }
     void SetPendingSeasonAscension(bool value) { SetPropertyAndNotify(value, "pendingSeasonAscension"); }
-    bool isLastSeason() { return GetProperty<bool>(false, "isLastSeason"); }
+    bool isLastSeason() {
+        return PlayerGuardedRead::Read<bool>(*this, false, "isLastSeason", "#UserProgressData#");
+    }
     void SetIsLastSeason(bool value) { SetPropertyAndNotify(value, "isLastSeason"); }
-    int32_t cashCrateLevel() { return GetProperty<int32_t>(1, "cashCrateLevel"); }
+    int32_t cashCrateLevel() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 1, "cashCrateLevel", "#UserProgressData#");
+    }
     void SetCashCrateLevel(int32_t value) { SetPropertyAndNotify(value, "cashCrateLevel"); }
     Engine::DateTime lastCrateCollectTime() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "lastCrateCollectTime");
+        return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(),
+                                                         "lastCrateCollectTime", "#UserProgressData#");
     }
     // Also stores the seconds from the written time to the game clock's now,
     // when the clock runs.
     void SetLastCrateCollectTime(Engine::DateTime time);
-    double secondsSinceLastTimerTrunk() { return GetProperty<double>(0.0, "secondsSinceLastTimerTrunk"); }
+    double secondsSinceLastTimerTrunk() {
+        return PlayerGuardedRead::Read<double>(*this, 0.0, "secondsSinceLastTimerTrunk",
+                                               "#UserProgressData#");
+    }
     void SetSecondsSinceLastTimerTrunk(double value) {
         SetPropertyAndNotify(value, "secondsSinceLastTimerTrunk");
     }
-    bool didPurchaseFirstTimeBuyerPack() { return GetProperty<bool>(false, "didPurchaseFirstTimeBuyerPack"); }
+    bool didPurchaseFirstTimeBuyerPack() {
+        return PlayerGuardedRead::Read<bool>(*this, false, "didPurchaseFirstTimeBuyerPack",
+                                             "#UserProgressData#");
+    }
     void SetDidPurchaseFirstTimeBuyerPack(bool value) { SetProperty(value, "didPurchaseFirstTimeBuyerPack"); }
-    double cashEarnedSinceAscension() { return GetProperty<double>(0.0, "cashEarnedSinceAscension"); }
+    double cashEarnedSinceAscension() {
+        return PlayerGuardedRead::Read<double>(*this, 0.0, "cashEarnedSinceAscension", "#UserProgressData#");
+    }
     void SetCashEarnedSinceAscension(double value) {
         SetPropertyAndNotify(value, "cashEarnedSinceAscension");
     }
-    int32_t lastEventRewardThreshold() { return GetProperty<int32_t>(0, "lastEventRewardThreshold"); }
+    int32_t lastEventRewardThreshold() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 0, "lastEventRewardThreshold", "#UserProgressData#");
+    }
     void SetLastEventRewardThreshold(int32_t value) {
         SetPropertyAndNotify(value, "lastEventRewardThreshold");
     }
-    double lastSeenEventGoalProgress() { return GetProperty<double>(0.0, "lastSeenEventGoalProgress"); }
+    double lastSeenEventGoalProgress() {
+        return PlayerGuardedRead::Read<double>(*this, 0.0, "lastSeenEventGoalProgress", "#UserProgressData#");
+    }
     void SetLastSeenEventGoalProgress(double value) {
         SetPropertyAndNotify(value, "lastSeenEventGoalProgress");
     }
-    double lifeTimeCashEarned() { return GetProperty<double>(0.0, "lifeTimeCashEarned"); }
+    double lifeTimeCashEarned() {
+        return PlayerGuardedRead::Read<double>(*this, 0.0, "lifeTimeCashEarned", "#UserProgressData#");
+    }
     void SetLifeTimeCashEarned(double value) { SetPropertyAndNotify(value, "lifeTimeCashEarned"); }
-    double cash() { return GetProperty<double>(0.0, CASH_PROPERTY); }
+    double cash() { return PlayerGuardedRead::Read<double>(*this, 0.0, CASH_PROPERTY, "#UserProgressData#"); }
     void SetCash(double value);
-    double liquors() { return GetProperty<double>(0.0, LIQUOR_PROPERTY); }
+    double liquors() {
+        return PlayerGuardedRead::Read<double>(*this, 0.0, LIQUOR_PROPERTY, "#UserProgressData#");
+    }
     void SetLiquors(double value);
     // Moves a stored local-time "adBonusEndTime" to UTC first.
     Engine::DateTime adBonusEndTimeUtc();
     void SetAdBonusEndTimeUtc(Engine::DateTime time) { SetProperty(time, "adBonusEndTimeUtc"); }
     Engine::DateTime liquorAdAvailableTime() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "liquorAdAvailableTime");
+        return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(),
+                                                         "liquorAdAvailableTime", "#UserProgressData#");
     }
     void SetLiquorAdAvailableTime(Engine::DateTime time) { SetProperty(time, "liquorAdAvailableTime"); }
     Engine::DateTime floatingAdAvailableTime() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "floatingAdAvailableTime");
+        return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(),
+                                                         "floatingAdAvailableTime", "#UserProgressData#");
     }
     void SetFloatingAdAvailableTime(Engine::DateTime time) { SetProperty(time, "floatingAdAvailableTime"); }
-    double cashWhileAway() { return GetProperty<double>(0.0, "cashWhileAway"); }
+    double cashWhileAway() {
+        return PlayerGuardedRead::Read<double>(*this, 0.0, "cashWhileAway", "#UserProgressData#");
+    }
     void SetCashWhileAway(double value) { SetPropertyAndNotify(value, "cashWhileAway"); }
     Engine::DateTime lastActiveTime() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), "lastActiveTime");
+        return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(),
+                                                         "lastActiveTime", "#UserProgressData#");
     }
     void SetLastActiveTime(Engine::DateTime time) { SetProperty(time, "lastActiveTime"); }
-    int32_t highestCharacterLevel() { return GetProperty<int32_t>(1, "highestCharacterLevel"); }
+    int32_t highestCharacterLevel() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 1, "highestCharacterLevel", "#UserProgressData#");
+    }
     void SetHighestCharacterLevel(int32_t value) { SetPropertyAndNotify(value, "highestCharacterLevel"); }
-    int32_t highestBusinessLevel() { return GetProperty<int32_t>(0, "highestBusinessLevel"); }
+    int32_t highestBusinessLevel() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 0, "highestBusinessLevel", "#UserProgressData#");
+    }
     void SetHighestBusinessLevel(int32_t value) { SetPropertyAndNotify(value, "highestBusinessLevel"); }
-    int32_t highestCostumeLevel() { return GetProperty<int32_t>(1, "highestCostumeLevel"); }
+    int32_t highestCostumeLevel() {
+        return PlayerGuardedRead::Read<int32_t>(*this, 1, "highestCostumeLevel", "#UserProgressData#");
+    }
     void SetHighestCostumeLevel(int32_t value) { SetPropertyAndNotify(value, "highestCostumeLevel"); }
     // Kept for old readers: always true, writes are ignored.
     bool goalsOpen() const { return true; }
@@ -205,6 +247,12 @@ public:
     bool AddRepeater(const ItemPtr& repeater, bool refreshStoreState, const std::string& source,
                      const std::string& subSource);
     bool HasUnlockedRepeater(const IProgressData& repeaterData);
+    // The store subscription's repeater joins the record: the same checks as
+    // AddRepeater, no analytics; `prepare` runs before the added events (the
+    // caller gives a first unlock its default costume and a full timer, or
+    // moves a returning one's timer on by the unrealized progress) and the
+    // map's slot is the caller's to refresh afterwards.
+    bool ActivateSubscriptionRepeater(const ItemPtr& repeater, const std::function<void()>& prepare);
     void RemoveRepeater(const ItemPtr& repeater);
     // Character or repeater data; throws NotImplementedException for other data.
     bool HasUnlockedAbstractCharacter(const IProgressData& data);
@@ -236,6 +284,23 @@ public:
         UpgradeableType type, const UpgradeableLookupSystem::Predicate& predicate) const;
     bool HasLookupSystem() const { return _lookup.has_value(); }
 
+    // How the content's defaults become owned items: the caller (the player
+    // service) makes and binds the game's item records.
+    struct DefaultItems {
+        // A new item bound to the data (a Business, Character, Repeater or
+        // Costume record); null when none can be made.
+        std::function<ItemPtr(const IProgressData&)> make;
+        // Whether the character or repeater data is owned from the start.
+        std::function<bool(const IProgressData&)> ownedByDefault;
+        // The data's default costume; null without one.
+        std::function<const IProgressData*(const IProgressData&)> defaultCostume;
+    };
+    // Gives every business of the content an entry and adds the characters
+    // and repeaters owned by default (and the default costume of an owned one
+    // that lacks it); null entries are skipped.
+    void UnlockDefaults(const std::vector<const IProgressData*>& dataAssets, const DefaultItems& items);
+    void TryUnlockMissingDefaultCostume(const IProgressData& characterData, const DefaultItems& items);
+
     // --- repairs and resets ---
     // A legacy character entry becomes the repeater it stands for (only while
     // no repeater is stored); its cards stay.
@@ -255,6 +320,9 @@ public:
 
 private:
     std::vector<ItemPtr>& View(const std::string& listKey);
+    // The stored list's items; a value under the key that is no list is
+    // logged and replaced by an empty list.
+    std::vector<ItemPtr> StoredItems(const std::string& listKey);
     std::vector<ItemPtr> ReadView(const std::string& listKey);
     bool AddAbstractCharacter(const ItemPtr& item, UpgradeableType type, const std::string& listKey,
                               bool refreshStoreState, const std::string& source,

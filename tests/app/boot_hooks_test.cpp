@@ -14,8 +14,10 @@
 #include "app/boot/BootHooks.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/testing/LogCapture.h"
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "save/LocalStoreService.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserService.h"
@@ -153,10 +155,17 @@ TEST(BootControllerHooks, ThePauseAndThePlayerRecordAreTheInstalledControllersWh
     controller.InvokeOnApplicationPause(false);
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
     EXPECT_EQ(UserData::current(), controller.user->userData());
+    controller.permanentContentProgression = std::make_shared<UserProgressData>();
+    controller.eventContentProgression = std::make_shared<UserProgressData>();
+    EXPECT_EQ(PlayerRecordSources::Progress(UserDataContent::Permanent),
+              controller.permanentContentProgression);
+    EXPECT_EQ(PlayerRecordSources::Progress(UserDataContent::TimeLimitedEvent),
+              controller.eventContentProgression);
 
     // A reset takes the controller out: the hooks go with it.
     controller.ResetGame();
     EXPECT_EQ(UserData::current(), nullptr);
+    EXPECT_EQ(PlayerRecordSources::Progress(UserDataContent::Permanent), nullptr);
     EXPECT_FALSE(ApplicationPause::Subscribe([](bool) {}));
     BaseGameController::SetInstance(nullptr);
 }

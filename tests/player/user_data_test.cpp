@@ -228,3 +228,16 @@ TEST_F(UserDataTest, TheAnalyticsUserSplitsThePermanentCash) {
         EXPECT_EQ(split.exponent, 0);
     }
 }
+
+TEST_F(UserDataTest, BrokenSavedValuesOfTheAccountReadAsTheirDefaults) {
+    player->SetProperty(std::string("lots"), "zoltCoins");
+    player->SetProperty(std::string("x"), "tosLastVersionViewed");
+    player->SetProperty(INFINITY, "newsLastViewed");
+    EXPECT_EQ(player->zoltCoins(), 0);
+    EXPECT_TRUE(player->ShouldViewTos(1));
+    EXPECT_FALSE(player->HasSeenNews(0));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "zoltCoins"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "tosLastVersionViewed"));
+    EXPECT_TRUE(player->AddZoltCoins(2));
+    EXPECT_EQ(player->zoltCoins(), 2);
+}

@@ -198,3 +198,97 @@ TEST_F(UserProgressDataTest, ResetToDefaultsDropsOrResetsTheBusinesses) {
                   businessReset ? std::vector<std::string>{"reset"} : std::vector<std::string>{});
     }
 }
+
+TEST_F(UserProgressDataTest, DefaultsGiveEveryBusinessAnEntryButOnlyDefaultCharactersAndMissingCostumes) {
+    const FakeData& bea = TheCatalogue().Add(UpgradeableType::Character, "Bea");
+    const FakeData& cap = TheCatalogue().Add(UpgradeableType::Costume, "Cap");
+    UserProgressData::DefaultItems items;
+    items.make = [](const IProgressData& data) -> GSObjectPtr {
+        switch (data.GetAssociatedUpgradeableType()) {
+            case UpgradeableType::Business:
+                return Item<TestBusiness>(data.GetDataName());
+            case UpgradeableType::Repeater:
+                return Item<TestRepeater>(data.GetDataName());
+            case UpgradeableType::Costume:
+                return Item<TestCostume>(data.GetDataName());
+            default:
+                return Item<TestCharacter>(data.GetDataName());
+        }
+    };
+    items.ownedByDefault = [&](const IProgressData& data) { return &data == &ada || &data == &car; };
+    items.defaultCostume = [&](const IProgressData& data) -> const IProgressData* {
+        return &data == &ada ? &hat : &data == &bea ? &cap : nullptr;
+    };
+    permanent->InitializeLookupSystem();
+    permanent->UnlockDefaults({&diner, nullptr, &ada, &bea, &car}, items);
+    EXPECT_EQ(Stored(*permanent, "businesses"), std::vector<std::string>{"Diner"});
+    EXPECT_EQ(Stored(*permanent, "characters"), std::vector<std::string>{"Ada"});
+    EXPECT_EQ(Stored(*permanent, "repeaters"), std::vector<std::string>{"DunmoreCar"});
+    EXPECT_TRUE(Stored(*permanent, "costumes").empty())
+        << "an owned character's costume comes with its unlock";
+
+    // Run again (a later start): the owned character gets its missing costume once.
+    permanent->UnlockDefaults({&diner, &ada, &bea}, items);
+    permanent->UnlockDefaults({&ada}, items);
+    EXPECT_EQ(Stored(*permanent, "businesses"), std::vector<std::string>{"Diner"});
+    EXPECT_EQ(Stored(*permanent, "costumes"), std::vector<std::string>{"Hat"});
+}
+
+TEST_F(UserProgressDataTest, TheSubscriptionRepeaterJoinsOnceWithoutAnalyticsAndIsPreparedBeforeTheEvents) {
+    std::vector<std::string> seen;
+    auto added = permanent->onRepeaterAdded.Subscribe([&](IUpgradeable&) { seen.push_back("added"); });
+    PlayerRecordSources::Edit().afterUnlock = [&](UserProgressData&, const PlayerItemUnlock&) {
+        seen.push_back("unlock follow-up");
+    };
+    const auto prepare = [&] { seen.push_back("prepared"); };
+    EXPECT_TRUE(permanent->ActivateSubscriptionRepeater(Item<TestRepeater>("DunmoreCar"), prepare));
+    EXPECT_FALSE(permanent->ActivateSubscriptionRepeater(Item<TestRepeater>("DunmoreCar"), prepare));
+    EXPECT_EQ(seen, (std::vector<std::string>{"prepared", "added"}));
+    EXPECT_TRUE(permanent->HasUnlockedRepeater(car));
+
+    permanent->RemoveRepeater(permanent->repeaters()[0]);
+    EXPECT_EQ(permanent->GetUpgradeableFromData(UpgradeableType::Repeater, &car), nullptr);
+    EXPECT_TRUE(permanent->ActivateSubscriptionRepeater(Item<TestRepeater>("DunmoreCar"), prepare))
+        << "a lapsed subscription's repeater comes back";
+}
+
+TEST_F(UserProgressDataTest, BrokenSavedValuesReadAsTheirDefaultsInsteadOfFailingEveryRead) {
+    using Record = UserProgressData;
+    struct Case {
+        const char* key;
+        std::function<void(Record&)> store;
+        std::function<bool(Record&)> readsDefault;
+    };
+    const std::vector<Case> cases = {
+        {"cash", [](Record& r) { r.SetProperty(std::string("lots"), "cash"); },
+         [](Record& r) { return r.cash() == 0; }},
+        {"liquors", [](Record& r) { r.SetProperty(std::nan(""), "liquors"); },
+         [](Record& r) { return r.liquors() == 0; }},
+        {"season", [](Record& r) { r.SetProperty(std::string("two"), "season"); },
+         [](Record& r) { return r.seasonIndex() == 0; }},
+        {"season", [](Record& r) { r.SetProperty(1e20, "season"); },
+         [](Record& r) { return r.seasonIndex() == 0; }},
+        {"isFirstStart", [](Record& r) { r.SetProperty(std::string("maybe"), "isFirstStart"); },
+         [](Record& r) { return r.isFirstStart(); }},
+        {"businesses", [](Record& r) { r.SetProperty(int32_t(5), "businesses"); },
+         [](Record& r) { return r.businesses().empty(); }},
+        {"repeaters", [](Record& r) { r.SetProperty(std::string("x"), "repeaters"); },
+         [&](Record& r) { return r.repeaters().empty() && !r.HasUnlockedRepeater(car); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        UserProgressData record;
+        c.store(record);
+        log.Clear();
+        bool readsDefault = false;
+        EXPECT_NO_THROW(readsDefault = c.readsDefault(record));
+        EXPECT_TRUE(readsDefault);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.key));
+        log.Clear();
+        EXPECT_NO_THROW(c.readsDefault(record));
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << "repaired once";
+    }
+    // A balance below 0 is a balance, not damage.
+    permanent->SetCash(-5);
+    EXPECT_EQ(permanent->cash(), -5);
+}

@@ -341,7 +341,8 @@ TEST_F(StoreFilesTest, NonFiniteRealsRoundTripWithAValidSignature) {
     EXPECT_EQ(readCredits->Item("b"), 2.0) << "no value moved onto another key";
     auto progress =
         std::dynamic_pointer_cast<UserProgressData>(Store::Get(read, Category::PermanentProgression));
-    EXPECT_TRUE(std::isnan(progress->liquors()));
+    // The stored value itself: the player's own reads repair a non-finite balance.
+    EXPECT_TRUE(std::isnan(progress->GetProperty<double>("liquors")));
 }
 
 TEST_F(GenericStoreTest, TheSessionFileIsPrivateAndItsKeyNeverLogged) {

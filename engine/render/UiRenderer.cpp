@@ -1,0 +1,653 @@
+#include "engine/render/UiRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Image.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Texture2D.h"
+#include "engine/render/SdlSession.h"
+#include "engine/render/TtfFonts.h"
+#include "engine/ui/ImageGeometry.h"
+
+namespace Engine {
+
+namespace {
+
+// Pictures larger than this are refused: content cannot make us allocate
+// without bound.
+constexpr int kMaxImageSide = 8192;
+// A tiled image gives at most this many tiles; a smaller sprite is drawn as
+// that many larger tiles.
+constexpr int kMaxTiles = 4096;
+// Text textures unseen this many frames are dropped, looked for every
+// kSweepFrames; past kMaxTextTextures (a screen of texts changing every
+// frame) every one not drawn in this frame goes at once.
+constexpr uint64_t kTextKeepFrames = 300;
+constexpr uint64_t kSweepFrames = 60;
+constexpr size_t kMaxTextTextures = 2048;
+
+uint8_t Channel(float value) {
+    if (!(value > 0))
+        return 0;
+    if (value >= 1)
+        return 255;
+    return uint8_t(std::lround(value * 255.0f));
+}
+
+Color32 ToColor32(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Whole pixels, rounded the same way for every edge, so that parts sharing an
+// edge (the nine slices, the tiles) meet without a seam or an overlap.
+int Pixel(float value) {
+    return int(std::lround(std::clamp(value, -1.0e6f, 1.0e6f)));
+}
+
+// Whether every pixel of a 32-bit surface has full alpha.
+bool Opaque(const SDL_Surface& surface) {
+    const uint32_t mask = surface.format->Amask;
+    if (surface.format->BytesPerPixel != 4 || mask == 0)
+        return mask == 0;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
+                                                            size_t(y) * size_t(surface.pitch));
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] & mask) != mask)
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct UiRenderer::SpriteTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // of the texture
+    // The sprite's part of the texture, in pixels, top-left origin.
+    float x = 0, y = 0, w = 0, h = 0;
+    // Whether the sprite is owned by a shared pointer (then `owner` tells
+    // when it is gone, and its address may be reused by another).
+    bool tracked = false;
+    std::weak_ptr<const Asset> owner;
+    // Every pixel of the picture is fully opaque.
+    bool opaque = false;
+    ~SpriteTexture() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+};
+
+struct UiRenderer::TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0, ascent = 0;
+    uint64_t lastUsed = 0;
+    ~TextTexture() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+};
+
+// One part of an image: where it goes in the item's local space and what of
+// the sprite it shows (uv from the lower-left).
+struct UiRenderer::Quad {
+    Rect position;
+    Rect uv;
+};
+
+std::unique_ptr<UiRenderer> UiRenderer::CreateOffscreen(int width, int height) {
+    std::unique_ptr<UiRenderer> out(new UiRenderer());
+    out->session_ = SdlSession::Acquire();
+    if (out->session_ == nullptr)
+        return nullptr;
+    width = std::clamp(width, 1, kMaxImageSide);
+    height = std::clamp(height, 1, kMaxImageSide);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer == nullptr) {
+        Log(LogType::Error, std::string("[Render] No off-screen renderer: ") + SDL_GetError());
+        if (surface)
+            SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    if (!out->Init(renderer, surface))
+        return nullptr;
+    return out;
+}
+
+std::unique_ptr<UiRenderer> UiRenderer::CreateForWindow(SDL_Window* window, bool vsync) {
+    std::unique_ptr<UiRenderer> out(new UiRenderer());
+    out->session_ = SdlSession::Acquire();
+    if (out->session_ == nullptr || window == nullptr)
+        return nullptr;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (renderer == nullptr)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        Log(LogType::Error, std::string("[Render] No renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!out->Init(renderer, nullptr))
+        return nullptr;
+    return out;
+}
+
+bool UiRenderer::Init(SDL_Renderer* renderer, SDL_Surface* surface) {
+    renderer_ = renderer;
+    surface_ = surface;
+    fonts_ = TtfFonts::Open();
+    if (fonts_ == nullptr)
+        return false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    box_ = letterbox();
+    return true;
+}
+
+UiRenderer::~UiRenderer() {
+    // Textures belong to the renderer: they go first.
+    sprites_.clear();
+    texts_.clear();
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+}
+
+int UiRenderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int UiRenderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+Letterbox UiRenderer::letterbox() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Letterbox::Fit(w, h);
+}
+
+std::shared_ptr<const IFontMetrics> UiRenderer::fontMetrics() const {
+    if (metrics_ == nullptr)
+        metrics_ = std::make_shared<TtfFontMetrics>(fonts_);
+    return metrics_;
+}
+
+// --- the frame ----------------------------------------------------------------------
+
+void UiRenderer::DrawUi() {
+    list_.Build();
+    Draw(list_);
+}
+
+void UiRenderer::Draw(const DrawList& list) {
+    ++frame_;
+    box_ = letterbox();
+    stats_.items = list.items.size();
+    stats_.runs = list.runs.size();
+    stats_.textsRasterised = 0;
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Rect area = box_.area();
+    const SDL_Rect screen{Pixel(area.x), Pixel(area.y), Pixel(area.width), Pixel(area.height)};
+    const Color32 back = ToColor32(background);
+    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+    SDL_RenderFillRect(renderer_, &screen);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    for (const DrawItem& item : list.items) {
+        if (!SetClip(item))
+            continue;
+        if (item.kind == DrawItem::Kind::Image)
+            DrawImage(item);
+        else
+            DrawText(item, list);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    if (texts_.size() > kMaxTextTextures)
+        DropStaleTextures(0);
+    else if (frame_ % kSweepFrames == 0)
+        DropStaleTextures(kTextKeepFrames);
+    stats_.spriteTextures = sprites_.size();
+    stats_.textTextures = texts_.size();
+}
+
+void UiRenderer::Present() {
+    if (surface_ == nullptr)
+        SDL_RenderPresent(renderer_);
+}
+
+bool UiRenderer::SetClip(const DrawItem& item) {
+    const Rect area = box_.area();
+    float x0 = area.xMin(), y0 = area.yMin(), x1 = area.xMax(), y1 = area.yMax();
+    if (item.clipped) {
+        const Vector2 topLeft = box_.ToOutput({item.clip.xMin(), item.clip.yMax()});
+        const Vector2 bottomRight = box_.ToOutput({item.clip.xMax(), item.clip.yMin()});
+        if (!Finite(topLeft) || !Finite(bottomRight))
+            return false;
+        x0 = std::max(x0, topLeft.x);
+        y0 = std::max(y0, topLeft.y);
+        x1 = std::min(x1, bottomRight.x);
+        y1 = std::min(y1, bottomRight.y);
+    }
+    const SDL_Rect clip{Pixel(x0), Pixel(y0), Pixel(x1) - Pixel(x0), Pixel(y1) - Pixel(y0)};
+    if (clip.w <= 0 || clip.h <= 0)
+        return false;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+// --- images ---------------------------------------------------------------------------
+
+void UiRenderer::DrawImage(const DrawItem& item) {
+    Color color = item.color;
+    if (item.material)
+        color = color * item.material->color;
+    const Color32 c = ToColor32(color);
+    if (c.a == 0)
+        return;
+    for (const Vector2& corner : item.corners)
+        if (!Finite(corner))
+            return;
+    // The item's own frame: local x along the bottom edge, y up the left one.
+    const Vector2 origin = item.corners[0];
+    const Vector2 ex = item.corners[3] - origin, ey = item.corners[1] - origin;
+    const float w = ex.magnitude(), h = ey.magnitude();
+    if (!(w > 0.0f) || !(h > 0.0f))
+        return;
+    const bool axisAligned = std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y > 0;
+    const auto toOutput = [&](Vector2 local) {
+        return box_.ToOutput(origin + ex * (local.x / w) + ey * (local.y / h));
+    };
+
+    SpriteTexture* sprite = item.sprite ? TextureOf(item.sprite) : nullptr;
+    SDL_Texture* texture = sprite ? sprite->texture : nullptr;
+    // What covers its pixels wholly is copied, not blended: most of a screen
+    // is opaque, and blending costs the software renderer most of its time.
+    const SDL_BlendMode blend =
+        c.a == 255 && (!texture || sprite->opaque) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    Vector2 spriteSize{};
+    if (texture) {
+        spriteSize = SpriteMetrics::Of(item.sprite).size;
+        if (!(spriteSize.x > 0) || !(spriteSize.y > 0))
+            spriteSize = {sprite->w, sprite->h};
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_SetTextureBlendMode(texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
+    const SDL_Color vertexColor = texture ? SDL_Color{255, 255, 255, 255} : SDL_Color{c.r, c.g, c.b, c.a};
+    // Where a uv of the sprite is in the texture, normalised.
+    const auto texCoord = [&](Vector2 uv) {
+        if (!texture)
+            return SDL_FPoint{0, 0};
+        return SDL_FPoint{(sprite->x + uv.x * sprite->w) / float(sprite->width),
+                          (sprite->y + (1 - uv.y) * sprite->h) / float(sprite->height)};
+    };
+
+    const Rect rect{0, 0, w, h};
+    std::vector<Quad>& quads = quads_;
+    std::vector<ImageVertex>& fan = fan_;
+    quads.clear();
+    fan.clear();
+    bool triangles = false;  // `fan` holds a fan (centre first) rather than a quad
+    // Without a picture a slice or a tile is the whole rectangle; a fill still cuts it.
+    Image::Type type = item.imageType;
+    if (!texture && (type == Image::Type::Sliced || type == Image::Type::Tiled))
+        type = Image::Type::Simple;
+    switch (type) {
+        case Image::Type::Simple: {
+            Rect placed = rect;
+            if (item.preserveAspect && texture) {
+                const float aspect = spriteSize.x / spriteSize.y;
+                if (w / h > aspect) {
+                    placed.width = h * aspect;
+                    placed.x = (w - placed.width) / 2;
+                } else {
+                    placed.height = w / aspect;
+                    placed.y = (h - placed.height) / 2;
+                }
+            }
+            quads.push_back({placed, {0, 0, 1, 1}});
+            break;
+        }
+        case Image::Type::Sliced: {
+            sliced_.clear();
+            SlicedQuads(rect, spriteSize, item.border, item.fillCenter, sliced_);
+            for (const ImageQuad& q : sliced_)
+                quads.push_back({q.position, q.uv});
+            break;
+        }
+        case Image::Type::Tiled: {
+            Vector2 tile = spriteSize;
+            const float count = std::ceil(w / tile.x) * std::ceil(h / tile.y);
+            if (!(count <= float(kMaxTiles)))
+                tile = tile * std::sqrt(count / float(kMaxTiles));
+            for (float y = 0; y < h; y += tile.y) {
+                const float th = std::min(tile.y, h - y);
+                for (float x = 0; x < w; x += tile.x) {
+                    const float tw = std::min(tile.x, w - x);
+                    quads.push_back({{x, y, tw, th}, {0, 0, tw / tile.x, th / tile.y}});
+                }
+            }
+            break;
+        }
+        case Image::Type::Filled: {
+            FilledShape(rect, item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise, fan);
+            if (fan.empty())
+                return;
+            if (item.fillMethod == Image::FillMethod::Horizontal ||
+                item.fillMethod == Image::FillMethod::Vertical) {
+                float x0 = fan[0].position.x, x1 = x0, y0 = fan[0].position.y, y1 = y0;
+                float u0 = fan[0].uv.x, u1 = u0, v0 = fan[0].uv.y, v1 = v0;
+                for (const ImageVertex& v : fan) {
+                    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+                    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+                    u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
+                    v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+                }
+                quads.push_back({Rect::MinMax(x0, y0, x1, y1), Rect::MinMax(u0, v0, u1, v1)});
+            } else {
+                triangles = true;
+            }
+            break;
+        }
+    }
+
+    if (triangles || !axisAligned) {
+        // Triangles: the radial fills, and anything rotated or skewed.
+        std::vector<SDL_Vertex>& vertices = vertices_;
+        std::vector<int>& indices = indices_;
+        vertices.clear();
+        indices.clear();
+        const auto add = [&](Vector2 position, Vector2 uv) {
+            const Vector2 p = toOutput(position);
+            vertices.push_back({{p.x, p.y}, vertexColor, texCoord(uv)});
+        };
+        if (triangles) {
+            for (const ImageVertex& v : fan)
+                add(v.position, v.uv);
+            for (int i = 1; i + 1 < int(fan.size()); ++i)
+                indices.insert(indices.end(), {0, i, i + 1});
+        } else {
+            for (const Quad& q : quads) {
+                const int first = int(vertices.size());
+                add({q.position.xMin(), q.position.yMin()}, {q.uv.xMin(), q.uv.yMin()});
+                add({q.position.xMin(), q.position.yMax()}, {q.uv.xMin(), q.uv.yMax()});
+                add({q.position.xMax(), q.position.yMax()}, {q.uv.xMax(), q.uv.yMax()});
+                add({q.position.xMax(), q.position.yMin()}, {q.uv.xMax(), q.uv.yMin()});
+                indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            }
+        }
+        if (!indices.empty())
+            SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), indices.data(),
+                               int(indices.size()));
+        return;
+    }
+
+    if (!texture)
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    for (const Quad& q : quads) {
+        const Vector2 topLeft = toOutput({q.position.xMin(), q.position.yMax()});
+        const Vector2 bottomRight = toOutput({q.position.xMax(), q.position.yMin()});
+        const SDL_Rect dst{Pixel(topLeft.x), Pixel(topLeft.y), Pixel(bottomRight.x) - Pixel(topLeft.x),
+                           Pixel(bottomRight.y) - Pixel(topLeft.y)};
+        if (dst.w <= 0 || dst.h <= 0)
+            continue;
+        if (!texture) {
+            SDL_RenderFillRect(renderer_, &dst);
+            continue;
+        }
+        const float sx0 = sprite->x + q.uv.xMin() * sprite->w, sx1 = sprite->x + q.uv.xMax() * sprite->w;
+        const float sy0 = sprite->y + (1 - q.uv.yMax()) * sprite->h,
+                    sy1 = sprite->y + (1 - q.uv.yMin()) * sprite->h;
+        const SDL_Rect src{Pixel(sx0), Pixel(sy0), Pixel(sx1) - Pixel(sx0), Pixel(sy1) - Pixel(sy0)};
+        if (src.w <= 0 || src.h <= 0)
+            continue;
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    }
+}
+
+UiRenderer::SpriteTexture* UiRenderer::TextureOf(const Sprite* sprite) {
+    auto it = sprites_.find(sprite);
+    if (it != sprites_.end()) {
+        // A sprite gone and another made at its address: not the same picture.
+        if (!it->second->tracked || !it->second->owner.expired())
+            return it->second.get();
+        sprites_.erase(it);
+    }
+    auto entry = std::make_unique<SpriteTexture>();
+    entry->owner = sprite->weak_from_this();
+    entry->tracked = !entry->owner.expired();
+    if (SDL_Surface* surface = LoadSpriteSurface(*sprite)) {
+        entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry->opaque = Opaque(*surface);
+        entry->width = surface->w;
+        entry->height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    if (entry->texture == nullptr) {
+        Log(LogType::Warning,
+            "[Render] The sprite " + sprite->name + " has no picture; drawn as a plain rectangle");
+        entry->texture = nullptr;
+    } else {
+        SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+        entry->w = float(entry->width);
+        entry->h = float(entry->height);
+        // The sprite's part of its image, from the lower-left, inside the image.
+        const Json& metadata = sprite->metadata;
+        if (auto part = metadata.find("rect"); part != metadata.end() && part->is_object()) {
+            const auto number = [&](const char* key) {
+                auto v = part->find(key);
+                return v != part->end() && v->is_number() ? v->get<double>() : 0.0;
+            };
+            const double x = std::clamp(number("x"), 0.0, double(entry->width));
+            const double y = std::clamp(number("y"), 0.0, double(entry->height));
+            const double pw = std::clamp(number("width"), 0.0, double(entry->width) - x);
+            const double ph = std::clamp(number("height"), 0.0, double(entry->height) - y);
+            if (pw > 0 && ph > 0) {
+                entry->x = float(x);
+                entry->y = float(double(entry->height) - y - ph);
+                entry->w = float(pw);
+                entry->h = float(ph);
+            }
+        }
+    }
+    SpriteTexture* out = entry.get();
+    sprites_[sprite] = std::move(entry);
+    return out;
+}
+
+SDL_Surface* UiRenderer::LoadSpriteSurface(const Sprite& sprite) {
+    const Json& metadata = sprite.metadata;
+    auto image = metadata.find("image");
+    if (image == metadata.end() || !image->is_string())
+        return nullptr;
+    const std::string path = image->get<std::string>();
+    SDL_Surface* loaded = nullptr;
+    if (auto bundle = sprite.owningBundle()) {
+        if (const std::string* bytes = bundle->RawEntry(path))
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size())))
+                loaded = IMG_Load_RW(rw, 1);
+    }
+    if (loaded == nullptr && Resources::IsSafePath(path) && !Application::resourcesPath().empty())
+        loaded = IMG_Load((Application::resourcesPath() + "/" + path).c_str());
+    if (loaded == nullptr)
+        return nullptr;
+    if (loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) {
+        Log(LogType::Error, "[Render] The picture of the sprite " + sprite.name + " is too large");
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
+    const int w = pixels.width(), h = pixels.height();
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    const std::vector<Color>& source = pixels.GetPixels();
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(h - 1 - y) * size_t(surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            const Color32 c = ToColor32(source[size_t(y) * size_t(w) + size_t(x)]);
+            row[x * 4 + 0] = c.r;
+            row[x * 4 + 1] = c.g;
+            row[x * 4 + 2] = c.b;
+            row[x * 4 + 3] = c.a;
+        }
+    }
+    auto entry = std::make_unique<SpriteTexture>();
+    entry->owner = sprite.weak_from_this();
+    entry->tracked = !entry->owner.expired();
+    entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry->opaque = Opaque(*surface);
+    SDL_FreeSurface(surface);
+    if (entry->texture == nullptr)
+        return;
+    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+    entry->width = w;
+    entry->height = h;
+    entry->w = float(w);
+    entry->h = float(h);
+    sprites_[&sprite] = std::move(entry);
+}
+
+// --- texts ------------------------------------------------------------------------------
+
+void UiRenderer::DrawText(const DrawItem& item, const DrawList& list) {
+    const size_t end = std::min(list.runs.size(), size_t(item.firstRun) + item.runCount);
+    for (size_t i = item.firstRun; i < end; ++i) {
+        const TextRunItem& run = list.runs[i];
+        if (run.text.empty())
+            continue;
+        Color color = run.color;
+        if (item.material)
+            color = color * item.material->color;
+        const Color32 c = ToColor32(color);
+        const Vector2 pen = box_.ToOutput(run.position);
+        const float pixels = run.size * box_.scale;
+        if (c.a == 0 || !Finite(pen) || !(pixels >= 1.0f) || pixels > 512.0f)
+            continue;
+        const int pixelSize = Pixel(pixels);
+        key_.assign(run.font);
+        key_ += '\x1f';
+        key_ += char('0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0));
+        key_ += std::to_string(pixelSize);
+        key_ += '\x1f';
+        key_.append(run.text);
+        auto it = texts_.find(key_);
+        if (it == texts_.end()) {
+            auto entry = std::make_unique<TextTexture>();
+            if (TTF_Font* face = fonts_->Face(run.font, run.bold, run.italic, pixelSize)) {
+                const std::string text(run.text);
+                if (SDL_Surface* surface =
+                        TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                    entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                    entry->width = surface->w;
+                    entry->height = surface->h;
+                    SDL_FreeSurface(surface);
+                }
+                entry->ascent = TTF_FontAscent(face);
+            }
+            if (entry->texture)
+                SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+            else
+                Log(LogType::Warning, std::string("[Render] A text cannot be drawn: ") + TTF_GetError());
+            ++stats_.textsRasterised;
+            it = texts_.emplace(key_, std::move(entry)).first;
+        }
+        TextTexture& text = *it->second;
+        text.lastUsed = frame_;
+        if (text.texture == nullptr)
+            continue;
+        SDL_SetTextureColorMod(text.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(text.texture, c.a);
+        const SDL_Rect dst{Pixel(pen.x), Pixel(pen.y) - text.ascent, text.width, text.height};
+        SDL_RenderCopy(renderer_, text.texture, nullptr, &dst);
+    }
+}
+
+void UiRenderer::DropStaleTextures(uint64_t keepFrames) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second->lastUsed + keepFrames < frame_)
+            it = texts_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second->tracked && it->second->owner.expired())
+            it = sprites_.erase(it);
+        else
+            ++it;
+    }
+}
+
+// --- reading the frame ------------------------------------------------------------------
+
+bool UiRenderer::ReadPixels(std::vector<Color32>& pixels, int& width, int& height) const {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width <= 0 || height <= 0)
+        return false;
+    pixels.assign(size_t(width) * size_t(height), Color32{});
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) == 0;
+}
+
+Color32 UiRenderer::PixelAt(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return {};
+    Color32 pixel;
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0)
+        return {};
+    return pixel;
+}
+
+bool UiRenderer::WritePng(const std::string& path) const {
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) {
+        Log(LogType::Error, std::string("[Render] The frame cannot be read: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool written = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!written)
+        Log(LogType::Error, "[Render] The frame cannot be written to " + path + ": " + IMG_GetError());
+    if (surface)
+        SDL_FreeSurface(surface);
+    return written;
+}
+
+}  // namespace Engine

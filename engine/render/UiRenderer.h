@@ -1,0 +1,145 @@
+#pragma once
+// Engine::UiRenderer: draws the UI model's draw list (engine/ui/DrawList.h)
+// with SDL2, letterboxed into its output (engine/render/Letterbox.h): image
+// items as flat colour or their sprite's texture, simple (or fitted with
+// preserveAspect), nine-slice, tiled or filled (engine/ui/ImageGeometry.h),
+// each clipped to its item's clip rectangle and blended by its alpha; text
+// runs with SDL_ttf (engine/render/TtfFonts.h) at their pen position, size,
+// colour and style.
+//
+// A renderer draws either into a window (made by the window host) or into an
+// off-screen frame through SDL's software renderer, which needs no display;
+// both can read their frame back and write it as a PNG.
+//
+// A sprite's picture is the image its metadata names under "image": an entry
+// of the sprite's own bundle, else a file below the resources folder; its
+// optional "rect" {"x", "y", "width", "height"} picks a part of that image in
+// pixels from the image's lower-left corner. SetSpriteImage gives a sprite its
+// pixels from code. A sprite without a readable picture draws as a flat
+// rectangle in the item's colour (logged once).
+//
+// Textures of sprites and of text runs are kept between frames: a text run is
+// rasterised once and drawn again from its texture while it is shown; one
+// unseen for a few seconds' worth of frames is dropped.
+//
+// Threading: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Bundles.h"
+#include "engine/Math.h"
+#include "engine/render/Letterbox.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/ImageGeometry.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace Engine {
+
+class SdlSession;
+class Texture2D;
+class TtfFonts;
+class TtfFontMetrics;
+
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Color32&) const = default;
+};
+
+class UiRenderer {
+public:
+    // An off-screen frame of `width` × `height` pixels drawn by the software
+    // renderer; null (logged) when SDL or the default font cannot start.
+    static std::unique_ptr<UiRenderer> CreateOffscreen(int width = Letterbox::kLogicalWidth,
+                                                       int height = Letterbox::kLogicalHeight);
+    // Draws into the window (which must outlive the renderer): an accelerated
+    // renderer, vsync'd when asked, else the software one. Null (logged) when
+    // none can be made.
+    static std::unique_ptr<UiRenderer> CreateForWindow(SDL_Window* window, bool vsync);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // The colour of the logical screen behind everything; the bars are black.
+    Color background{0.08f, 0.09f, 0.11f, 1};
+
+    // Clears the frame and draws the list.
+    void Draw(const DrawList& list);
+    // Builds the running runtime's draw list into a kept list and draws it.
+    void DrawUi();
+    // Shows the frame in the window (nothing off screen).
+    void Present();
+
+    // The frame's pixels, straight (not premultiplied) RGBA, top row first;
+    // false when they cannot be read.
+    bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) const;
+    // One pixel of the frame; transparent black outside it.
+    Color32 PixelAt(int x, int y) const;
+    // Writes the frame as a PNG; false (logged) when it cannot.
+    bool WritePng(const std::string& path) const;
+
+    int outputWidth() const;
+    int outputHeight() const;
+    Letterbox letterbox() const;
+
+    // Gives the sprite a picture from pixels (kept row by row from the bottom,
+    // as a Texture2D keeps them); replaces what its metadata names.
+    void SetSpriteImage(const Sprite& sprite, const Texture2D& pixels);
+    // The fonts the text draws with, and the layout metrics of the same faces
+    // (install them with FontMetrics::Set so layout and drawing agree).
+    const std::shared_ptr<TtfFonts>& fonts() const { return fonts_; }
+    std::shared_ptr<const IFontMetrics> fontMetrics() const;
+
+    struct Stats {
+        size_t items = 0, runs = 0;
+        size_t spriteTextures = 0, textTextures = 0;
+        // Text runs rasterised in the last frame (not drawn from a kept texture).
+        size_t textsRasterised = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct SpriteTexture;
+    struct TextTexture;
+    struct Quad;
+    UiRenderer() = default;
+    bool Init(SDL_Renderer* renderer, SDL_Surface* surface);
+
+    void DrawImage(const DrawItem& item);
+    void DrawText(const DrawItem& item, const DrawList& list);
+    bool SetClip(const DrawItem& item);
+    SpriteTexture* TextureOf(const Sprite* sprite);
+    SDL_Surface* LoadSpriteSurface(const Sprite& sprite);
+    void DropStaleTextures(uint64_t keepFrames);
+
+    std::shared_ptr<SdlSession> session_;
+    std::shared_ptr<TtfFonts> fonts_;
+    mutable std::shared_ptr<TtfFontMetrics> metrics_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the off-screen frame, owned
+    Letterbox box_;
+    DrawList list_;
+    uint64_t frame_ = 0;
+    Stats stats_;
+    std::unordered_map<const Sprite*, std::unique_ptr<SpriteTexture>> sprites_;
+    std::unordered_map<std::string, std::unique_ptr<TextTexture>> texts_;
+    std::string key_;
+    // Scratch of the frame's images, kept for its memory.
+    std::vector<Quad> quads_;
+    std::vector<ImageQuad> sliced_;
+    std::vector<ImageVertex> fan_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace Engine

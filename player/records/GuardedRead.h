@@ -1,0 +1,48 @@
+#pragma once
+// Reads of the root records' saved values that a broken or edited save cannot
+// turn into an error on every later read: a value that does not convert to the
+// key's type (or, for a number, is not finite) is logged, replaced by the
+// key's default and read as that default. Unlike the small records' reads,
+// negative balances are kept: a balance may go below 0.
+//
+// Threading: as the records (main thread).
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/Debug.h"
+#include "core/SystemExceptions.h"
+#include "engine/Format.h"
+#include "save/records/GSObject.h"
+
+namespace PlayerGuardedRead {
+
+template <class T>
+T Read(Moorfield::GenericStore::GSObject& record, const T& fallback, const std::string& key,
+       std::string_view area) {
+    const char* problem = nullptr;
+    try {
+        T value = record.GetProperty<T>(fallback, key);
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isfinite(value))
+                return value;
+            problem = "not a finite number";
+        } else {
+            return value;
+        }
+    } catch (const Moorfield::Core::InvalidCastException&) {
+        problem = "not of its type";
+    } catch (const Engine::OverflowException&) {
+        problem = "out of range";
+    } catch (const Engine::FormatException&) {
+        problem = "not in its form";
+    }
+    Moorfield::Core::Debug::LogErrorFormat("{0} the saved {1} is {2}; it reads as its default",
+                                           std::string(area), key, std::string(problem));
+    record.SetProperty(fallback, key);
+    return fallback;
+}
+
+}  // namespace PlayerGuardedRead
