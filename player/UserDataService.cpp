@@ -232,25 +232,31 @@ void UserDataService::InitializeContent(UserDataContent content) {
     UnlockDefaults(*record, content);
 }
 
-// Every business of the content gets its record from the start; whether it is
-// built is the business's own state. The records cannot make a business (it
-// is the economy's), so the service makes the missing ones. Characters and
-// repeaters owned by default come with their records.
+// The records give every business of the content its entry and add the
+// items owned by default; the service makes the item records, which are the
+// economy's (businesses) or later subsystems' (characters, repeaters and
+// costumes, which have none yet, so none is made).
 void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent content) {
     const DataManager* data = DataManager::instance();
     if (data == nullptr)
         return;
-    const auto& businesses = content == UserDataContent::TimeLimitedEvent
-                                 ? data->allEventBusinessesData()
-                                 : data->allPermanentBusinessesData();
-    for (const std::shared_ptr<BusinessData>& business : businesses) {
-        if (business == nullptr || record.GetUpgradeableFromData(UpgradeableType::Business, business.get()))
-            continue;
+    const bool event = content == UserDataContent::TimeLimitedEvent;
+    std::vector<const IProgressData*> assets;
+    for (const std::shared_ptr<BusinessData>& business :
+         event ? data->allEventBusinessesData() : data->allPermanentBusinessesData())
+        assets.push_back(business.get());
+    UserProgressData::DefaultItems items;
+    items.make = [](const IProgressData& asset) -> UserProgressData::ItemPtr {
+        if (asset.GetAssociatedUpgradeableType() != UpgradeableType::Business)
+            return nullptr;
         auto made = std::make_shared<Business>();
-        made->SetDataName(business->GetDataName());
+        made->SetDataName(asset.GetDataName());
         made->Initialize();
-        record.AddBusiness(made);
-    }
+        return made;
+    };
+    items.ownedByDefault = [](const IProgressData&) { return false; };
+    items.defaultCostume = [](const IProgressData&) -> const IProgressData* { return nullptr; };
+    record.UnlockDefaults(assets, items);
 }
 
 void UserDataService::Reset() {
