@@ -19,6 +19,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "store/records/StorePurchaseData.h"
 #include "support/FakeBugSnag.h"
 #include "support/FakeTelvar.h"
 
@@ -308,6 +309,18 @@ TEST_F(UserDataServiceTest, AscensionClearsTheGroupsOfTheCurrentMode) {
     EXPECT_NE(service.FindCurrencyOffset(other), nullptr);
     EXPECT_EQ(permanent->seasonIndex(), 1);
     EXPECT_EQ((std::pair{started, finished}), (std::pair{1, 1}));
+}
+
+// The store raises it each time a liquor card's purchase completes; the
+// season pass counts the purchases on it.
+TEST_F(UserDataServiceTest, ALiquorCardPurchaseIsHeardOnceWithThatCard) {
+    StoreLiquorCardData card, other;
+    std::vector<const StoreLiquorCardData*> heard;
+    auto listening = service.onSoftCurrencyPurchased().Subscribe(
+        [&](const StoreLiquorCardData& bought) { heard.push_back(&bought); });
+    service.RaiseSoftCurrencyPurchased(card);
+    service.RaiseSoftCurrencyPurchased(other);
+    EXPECT_EQ(heard, (std::vector<const StoreLiquorCardData*>{&card, &other}));
 }
 
 // --- amounts ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "app/TimerService.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/TradeData.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
@@ -243,6 +244,22 @@ TEST_F(UserDataWorldsTest, AscensionStartsTheNextSeasonAfresh) {
     EXPECT_TRUE(business->purchased()) << "what was bought stays";
     EXPECT_EQ(Cash(Content::Permanent), 250) << "the season's starting cash";
     EXPECT_EQ(service.GetCurrencyQuantityWithOffset(Currency::Cash), 250);
+}
+
+TEST_F(UserDataWorldsTest, ATradeIsAffordableWithEnoughOfWhatItTakesInTheCurrentWorld) {
+    auto forLiquor = RuntimeTradeData::Create(nullptr, false, 5, Currency::Liquor, 100, Currency::Cash);
+    auto forCards = RuntimeTradeData::Create(nullptr, false, 2.9, std::shared_ptr<IProgressData>(bakery), 1,
+                                             Currency::Cash);
+    permanent->SetLiquors(4);
+    EXPECT_FALSE(service.CanAffordTrade(*forLiquor));
+    permanent->SetLiquors(5);
+    EXPECT_TRUE(service.CanAffordTrade(*forLiquor));
+    EXPECT_FALSE(service.CanAffordTrade(*forCards));
+    service.AddCards(*bakery, 2, false, "", "", "", "", 0, Content::None);
+    EXPECT_EQ(service.GetCardAmount(Content::Permanent, bakery->GetLegacyCardType()), 2);
+    EXPECT_TRUE(service.CanAffordTrade(*forCards)) << "the quantity taken is cut to whole cards";
+    service.SetContentMode(Content::TimeLimitedEvent);
+    EXPECT_FALSE(service.CanAffordTrade(*forCards)) << "the event's cards are its own";
 }
 
 TEST_F(UserDataWorldsTest, TheEventMilestonesAreWalkedFromTheStoredIndex) {
