@@ -304,6 +304,11 @@ protected:
     // Files a business's design data in a world's list as the load does (for
     // test doubles): found by card type and data name, collected into that world.
     void AddBusinessData(const std::shared_ptr<BusinessData>& data, UserDataContent world);
+    // Lists a business's associated characters as the load does (for test doubles).
+    void SetAssociatedCharacters(const AbstractBusinessData* business,
+                                 std::vector<std::shared_ptr<CharacterData>> characters) {
+        _associatedCharacters[business] = std::move(characters);
+    }
     // Raises onInitialized for a test double's own service start.
     void RaiseInitialized() const { onInitialized.Invoke(); }
 

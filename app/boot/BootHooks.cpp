@@ -75,6 +75,17 @@ void InstallControllerHooks() {
     PlayerRecordSources::Edit().accountUid = [] { return GenericStore::instance().uid(); };
 }
 
+void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
+    data.SetNowSource([] { return UnixTimerService::SafeNow(); });
+    saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
+        const auto settings = BaseGameController::currentSettings();
+        if (!settings)
+            return std::nullopt;
+        return GameUserService::Settings{settings->blockSaving.load(), settings->localSaveAttemptSeconds,
+                                         settings->remoteSaveAttemptSeconds};
+    });
+}
+
 void ClearControllerHooks() {
     ApplicationPause::SetSubscriber(nullptr);
     UserData::SetCurrentSource(nullptr);

@@ -8,12 +8,16 @@
 //   saving blocked while the game controller's settings say so, and the
 //   server clock's time stamp. Installed where the controller sets the store
 //   up, cleared with the store at a reset.
+// - The player-state services: the save settings and the server-safe clock
+//   (InstallPlayerHooks).
 // - The game controller: the application's pause and resume (its event) and
 //   the loaded player record (its user). Installed when a controller becomes
 //   the game's controller, cleared when it stops being it.
 //
 // Threading: main thread; the saving-blocked check may be called from any thread.
 
+#include "player/GameUserService.h"
+#include "player/UserDataService.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 
@@ -28,5 +32,10 @@ bool SavingBlocked();
 
 void InstallControllerHooks();
 void ClearControllerHooks();
+
+// The player-state services' hooks: the save loop's settings are the installed
+// game controller's (none without a controller: saving waits), and the away
+// reward's clock is the server-safe now.
+void InstallPlayerHooks(UserDataService& data, GameUserService& saves);
 
 }  // namespace BootHooks

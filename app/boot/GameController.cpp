@@ -1,6 +1,7 @@
 #include "app/boot/GameController.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,15 @@
 #include "app/boot/Preloader.h"
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
+#include "core/time/DateTimeExtensions.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/business/Business.h"
+#include "economy/records/TradeState.h"
+#include "economy/repeaters/RepeaterUtilities.h"
+#include "economy/trades/TradeService.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -28,8 +34,11 @@
 #include "engine/Time.h"
 #include "engine/WebForm.h"
 #include "platform/ports/LocalNotifications.h"
+#include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/NotificationQueries.h"
+#include "player/ports/PlayerTrades.h"
+#include "player/ports/UserService.h"
 #include "player/records/SaveRoots.h"
 #include "player/records/User.h"
 #include "player/records/UserProgressData.h"
@@ -574,6 +583,8 @@ void GameController::HandleApplicationQuit() {
     if (!isInitialized)
         return;
     ScheduleNotficiationForWelcomeBacksOnClosed();
+    if (UserService* service = UserService::instance())
+        service->Deactivate();
     Note("quitting: saving");
     GenericStore::instance().SaveSync(StoreServiceType::Local);
 }
@@ -648,15 +659,37 @@ void GameController::SimulateTime(int hours, int minutes) {
     hours = std::max(hours, 0);
     minutes = std::clamp(minutes, 0, 59);
     lastSimulatedSeconds = int64_t(hours) * 3600 + int64_t(minutes) * 60;
-    // The businesses, repeaters, store, trades and events that move with the
-    // skipped time come with their subsystems.
+    // Beyond the largest whole-second count the businesses take, the skip is that count.
+    const int32_t seconds =
+        int32_t(std::min<int64_t>(lastSimulatedSeconds, std::numeric_limits<int32_t>::max()));
+    UserDataService* player = UserDataService::instance();
+    if (player != nullptr) {
+        player->ClearCashWhileAway();
+        for (const std::shared_ptr<Business>& business : player->GetBusinesses(player->contentMode()))
+            if (business != nullptr)
+                business->SimulateTime(seconds);
+    }
+    RepeaterUtilities::SimulateTime(double(seconds));
+    const Engine::TimeSpan span = Engine::TimeSpan::FromSeconds(double(lastSimulatedSeconds));
+    if (const PlayerTrades* trades = PlayerTrades::instance(); trades != nullptr && player != nullptr)
+        if (const std::shared_ptr<TradeState> state = trades->GetTradeState(player->contentMode())) {
+            const Engine::DateTime spawn = state->tradeSpawnTime();
+            if (spawn != Engine::DateTime()) {
+                state->SetTradeSpawnTime(Moorfield::Core::DateTimeExtensions::SafeSubtract(spawn, span));
+                if (TradeService* service = TradeService::instance())
+                    service->UpdateTradeTimers();
+            }
+        }
+    // The ad bonus, the welcome-back check, the timer crate, the store, the
+    // events and the liquor ad move with the skipped time when their
+    // subsystems come.
 }
 
 // --- reset ---------------------------------------------------------------------------
 
 void GameController::ResetGame() {
     if (ContentMode* content = ContentMode::instance())
-        (void)content;  // the content switch back to the permanent game comes with the player state
+        content->SetContentMode(UserDataContent::Permanent);
     Note("reset requested");
     BaseGameController::ResetGame();
     Engine::SceneManager::LoadScene("Reset");

@@ -1,111 +1,46 @@
 #include "apps/game/LocalPlayer.h"
 
-#include <chrono>
-#include <cstdio>
-
-#include "apps/game/Terminal.h"
-
-#include "app/ResetQueue.h"
-#include "app/ServiceManager.h"
 #include "app/boot/BaseGameController.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "player/records/UserData.h"
+#include "data/DataManager.h"
+#include "economy/business/Business.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 
 namespace Game {
-
-LocalUserDataService::~LocalUserDataService() {
-    ResetQueue::Dequeue(this);
-}
-
-void LocalUserDataService::Install(LocalUserDataService* service) {
-    ContentMode::SetInstance(service);
-    PlayerState::SetInstance(service);
-    EventProgress::SetInstance(service);
-    SeasonProgress::SetInstance(service);
-}
-
-void LocalUserDataService::SetContentMode(UserDataContent mode) {
-    if (mode == content_)
-        return;
-    const UserDataContent previous = content_;
-    content_ = mode;
-    contentChanged_.Invoke(mode, previous);
-}
-
-void LocalUserDataService::PostServicesInitialization() {
-    initialized_ = true;
-    // The queue forgets its steps once it has run them: every start queues again.
-    IResettableExtensions::RegisterForReset(this);
-}
-
-bool LocalUserDataService::hasCurrentUser() const {
-    return UserData::current() != nullptr;
-}
-
-void LocalUserDataService::Reset() {
-    content_ = UserDataContent::None;
-    initialized_ = false;
-}
 
 void RestartGame(Moorfield::GenericStore::GenericStore& store, BaseGameController& controller) {
     store.SaveSync(Moorfield::GenericStore::StoreServiceType::Local);
     controller.ResetGame();
 }
 
-void LocalUserService::ReportErrorOnce(const std::string& stack, const std::string& message) {
-    if (reported_.insert(message).second)
-        Engine::Log(Engine::LogType::Error, "[UserService] " + message + (stack.empty() ? "" : "\n" + stack));
-}
-
-void LocalUserService::BeginSaveLoop() {
-    ServiceManager* services = ServiceManager::instance();
-    if (services && !services->node()->GetComponent<SaveLoop>())
-        services->node()->AddComponent<SaveLoop>();
-}
-
-double SaveLoop::minRealSeconds = 0;
-
-namespace {
-
-double RealSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
-void SaveLoop::Start() {
-    StartRoutine(Loop());
-}
-
-Engine::Routine SaveLoop::Loop() {
-    double lastSave = -1e300;
-    while (true) {
-        BaseGameController* controller = BaseGameController::instance();
-        const float seconds =
-            controller && controller->settings() ? controller->settings()->localSaveAttemptSeconds : 10;
-        co_yield Engine::WaitForSeconds{double(seconds)};
-        while (RealSeconds() - lastSave < minRealSeconds)
-            co_yield nullptr;
-        controller = BaseGameController::instance();
-        if (!controller || !controller->isInitialized ||
-            (controller->settings() && controller->settings()->blockSaving))
-            continue;
-        lastSave = RealSeconds();
-        Moorfield::GenericStore::GenericStore::instance().SaveAsync(
-            [this](Moorfield::GenericStore::GSErrorOpt error) {
-                if (error) {
-                    std::printf("[Save] local save failed: %s\n", Printable(error->message).c_str());
-                    std::fflush(stdout);
-                    return;
-                }
-                ++saves;
-                std::printf("[Save] saved\n");
-                std::fflush(stdout);
-            },
-            Moorfield::GenericStore::StoreServiceType::Local);
+std::string TapFirstBusiness() {
+    const auto& businesses = DataManager::instance()->allPermanentBusinessesData();
+    const PlayerBusinesses* owned = PlayerBusinesses::instance();
+    Wallet* wallet = Wallet::instance();
+    if (businesses.empty() || businesses.front() == nullptr || owned == nullptr || wallet == nullptr)
+        return {};
+    const auto business =
+        std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(*businesses.front()));
+    if (business == nullptr)
+        return {};
+    if (!business->purchased()) {
+        business->Purchase();
+        return business->purchased() ? "bought" : "";
     }
+    if (business->IsCashWaiting()) {
+        // The panel books the cycle's payout itself, as its flying cash lands.
+        const double payout = business->GetCurrentPayout();
+        business->CollectProduction(false);
+        wallet->AddCurrency(UserDataCurrency::Cash, payout, false, "Collect Business");
+        business->StartProduction();
+        return "collected";
+    }
+    if (business->isBuilt() && !business->IsProducing() && business->IsProductionStartable()) {
+        business->StartProduction();
+        return business->IsProducing() ? "started" : "";
+    }
+    return {};
 }
 
 }  // namespace Game

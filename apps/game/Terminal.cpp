@@ -257,7 +257,9 @@ void Console::Pump() {
         } else if (running) {
             // Nothing asks for it and the game runs: it must not hold up the lines behind it.
             TakeLine();
-            if (!command.empty())
+            if (command.empty() && tap)
+                tap();
+            else if (!command.empty())
                 std::printf("  (nothing waits for an answer: \"%s\" ignored; q quits, r resets)\n",
                             Printable(*front).c_str());
         }

@@ -73,6 +73,8 @@ public:
     // The game runs: "r" is taken, and lines that answer nothing are dropped.
     std::function<bool()> canReset;
     std::function<void()> reset;
+    // An empty line while the game runs and no dialog waits: the player's tap on the map.
+    std::function<void()> tap;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 

@@ -38,6 +38,7 @@
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "app/boot/BootHooks.h"
 #include "app/boot/CredentialsStartUp.h"
 #include "app/boot/GameController.h"
 #include "app/boot/GameScenes.h"
@@ -54,7 +55,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
-#include "economy/business/PlayerBusinessLookup.h"
+#include "economy/business/Business.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -63,6 +64,11 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "player/FBConnectionChecker.h"
+#include "player/GameUserService.h"
+#include "player/UserDataService.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
 
@@ -203,6 +209,40 @@ std::string ProgramFolder() {
     return error ? std::string(".") : path.parent_path().string();
 }
 
+// The player's side of the status line: cash, and the first business of the
+// design data as the player has it.
+std::string PlayerStatus() {
+    std::string text;
+    if (const Wallet* wallet = Wallet::instance()) {
+        char cash[64];
+        std::snprintf(cash, sizeof cash, " | cash %.2f", wallet->cash());
+        text += cash;
+    }
+    const auto& businesses = DataManager::instance()->allPermanentBusinessesData();
+    const PlayerBusinesses* owned = PlayerBusinesses::instance();
+    if (businesses.empty() || businesses.front() == nullptr || owned == nullptr)
+        return text;
+    const std::shared_ptr<BusinessData>& first = businesses.front();
+    text += " | " + Game::Printable(first->GetDataName()) + ": ";
+    const auto business = std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(*first));
+    if (business == nullptr)
+        return text + "not opened";
+    char state[96];
+    if (!business->purchased())
+        std::snprintf(state, sizeof state, "for sale at %.0f", first->buyingCost());
+    else if (!business->isBuilt())
+        std::snprintf(state, sizeof state, "bought, not built");
+    else if (business->IsCashWaiting())
+        std::snprintf(state, sizeof state, "level %d, cash waiting", business->level());
+    else if (business->IsProducing())
+        std::snprintf(state, sizeof state, "level %d, producing (%.0f s left)%s", business->level(),
+                      business->RemainingTimeBeforeCompletion().TotalSeconds(),
+                      business->hasAutoCollect() ? ", collects itself" : "");
+    else
+        std::snprintf(state, sizeof state, "level %d, idle", business->level());
+    return text + state;
+}
+
 // One line a second: frame, scene, services running, clock state; once per boot,
 // what the design data load brought.
 class StatusLine final : public Engine::Component {
@@ -285,10 +325,11 @@ protected:
                 std::string(timer->mode == TimerService::TimerServiceMode::RealTime ? "real-time"
                                                                                     : "simulated") +
                 (UnixTimerService::instance()->isUsingUtc() ? ", server time" : ", device time (offline)");
-        std::printf("[Status] frame %lld | scene %s | services %d/%d running | clock %s | %s\n",
+        std::printf("[Status] frame %lld | scene %s | services %d/%d running | clock %s | %s%s\n",
                     (long long)Engine::Time::frameCount(), Engine::SceneManager::activeSceneName().c_str(),
                     running, total, clock.c_str(),
-                    controller && controller->isInitialized ? "initialized" : "starting");
+                    controller && controller->isInitialized ? "initialized" : "starting",
+                    controller && controller->isInitialized ? PlayerStatus().c_str() : "");
         std::fflush(stdout);
     }
 
@@ -380,11 +421,23 @@ int main(int argc, char** argv) {
     Utilities::BugSnag::BugSnagHelper::SetReporter(&reporter);
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
-    Game::LocalUserDataService player;
-    Game::LocalUserDataService::Install(&player);
-    AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
-    Game::LocalUserService playerService;
-    UserService::SetInstance(&playerService);
+    UserDataService player;
+    UserDataService::Install(&player);
+    GameUserService playerService(player);
+    GameUserService::Install(&playerService);
+    BootHooks::InstallPlayerHooks(player, playerService);
+    FBConnectionChecker connectionChecker(playerService);
+    // The local saves are the player's business: each is told on the console.
+    Engine::Subscription saveReports = playerService.OnSaveDataComplete().Subscribe(
+        [](const Moorfield::GenericStore::GSErrorOpt& error, Moorfield::GenericStore::StoreServiceType type) {
+            if (type != Moorfield::GenericStore::StoreServiceType::Local)
+                return;
+            if (error)
+                std::printf("[Save] local save failed: %s\n", Game::Printable(error->message).c_str());
+            else
+                std::printf("[Save] saved\n");
+            std::fflush(stdout);
+        });
     Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;
     GameController::remoteStoreService = [] { return std::make_shared<Game::OfflineRemoteStore>(); };
     Preloader::clientVersion = [] { return std::string("1.0.0"); };
@@ -399,6 +452,13 @@ int main(int argc, char** argv) {
         return controller && controller->isInitialized && controller->bootstrapDone &&
                !controller->introSequenceActive() && !controller->isGameGoingToReset &&
                !Preloader::instance();
+    };
+    console.tap = [] {
+        const std::string done = Game::TapFirstBusiness();
+        if (!done.empty()) {
+            std::printf("[Map] first business %s\n", done.c_str());
+            std::fflush(stdout);
+        }
     };
     console.reset = [] {
         if (GameController* controller = GameController::instance())
@@ -490,7 +550,7 @@ int main(int argc, char** argv) {
     config.runtime.resourcesPath = resources;
     config.firstScene = LoadingSceneController::SPLASH_SCENE_NAME;
     config.virtualClock = options.virtualClock;
-    Game::SaveLoop::minRealSeconds = options.virtualClock ? 1.0 : 0.0;
+    playerService.SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     if (Engine::RealtimeHost::Run(config) != 0) {
         std::fprintf(stderr, "moorfield: cannot use the data folder %s\n", Game::Printable(dataDir).c_str());
         return 1;
@@ -500,8 +560,8 @@ int main(int argc, char** argv) {
     const auto saves = store.localSaveReport();
 
     BackendServiceCallManager::SetInstance(nullptr);
-    UserService::SetInstance(nullptr);
-    Game::LocalUserDataService::Install(nullptr);
+    GameUserService::Install(nullptr);
+    UserDataService::Install(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
     // The progress since the last good save is lost when the last save failed.

@@ -1,19 +1,68 @@
 #include "economy/trades/TradeService.h"
 
+#include "characters/records/CharacterData.h"
 #include "data/DataManager.h"
+#include "economy/business/Business.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/PlayerBusinesses.h"
 #include "player/ports/SeasonProgress.h"
 
-// The player's businesses are not known to the trades yet: no business is
-// built or purchased, and nothing is waited for.
+namespace {
 
-void TradeService::FollowBusinessBuilds() {}
+UserDataContent CurrentContent() {
+    const ContentMode* mode = ContentMode::instance();
+    return mode != nullptr ? mode->contentMode() : UserDataContent::Permanent;
+}
 
-bool TradeService::HasActiveBuiltBusiness(const CharacterData&) const {
+std::vector<std::shared_ptr<Business>> CurrentBusinesses() {
+    const PlayerBusinesses* owned = PlayerBusinesses::instance();
+    return owned != nullptr ? owned->GetBusinesses(CurrentContent())
+                            : std::vector<std::shared_ptr<Business>>{};
+}
+
+}  // namespace
+
+void TradeService::FollowBusinessBuilds() {
+    _businessBuiltSubscriptions.clear();
+    const std::vector<std::shared_ptr<Business>> businesses = CurrentBusinesses();
+    for (const std::shared_ptr<Business>& business : businesses)
+        if (business != nullptr && business->isBuilt())
+            return;
+    for (const std::shared_ptr<Business>& business : businesses)
+        if (business != nullptr)
+            _businessBuiltSubscriptions.push_back(
+                business->onBusinessBuilt.Subscribe([this](Business&) { HandleBusinessBuilt(); }));
+}
+
+bool TradeService::HasActiveBuiltBusiness(const CharacterData& character) const {
+    const DataManager* data = DataManager::instance();
+    if (data == nullptr)
+        return false;
+    // The first business of the current content that lists the character.
+    for (const std::shared_ptr<Business>& business : CurrentBusinesses()) {
+        if (business == nullptr || business->abstractBusinessData() == nullptr)
+            continue;
+        const auto* associated = data->GetAssociatedCharacters(business->abstractBusinessData().get());
+        if (associated == nullptr)
+            continue;
+        bool lists = false;
+        for (const std::shared_ptr<CharacterData>& listed : *associated)
+            lists = lists || listed.get() == &character;
+        if (!lists)
+            continue;
+        const std::shared_ptr<SeasonData> season = CurrentSeason();
+        return season != nullptr && season->IsBusinessActive(*business->abstractBusinessData()) &&
+               business->isBuilt();
+    }
     return false;
 }
 
-bool TradeService::IsPurchased(const AbstractBusinessData&) const {
-    return false;
+bool TradeService::IsPurchased(const AbstractBusinessData& business) const {
+    const PlayerBusinesses* owned = PlayerBusinesses::instance();
+    const std::shared_ptr<AbstractBusiness> found = owned ? owned->GetBusinessFromData(business) : nullptr;
+    return found != nullptr && found->purchased();
 }
 
 DynamicTradeData::Sources TradeService::TradeSources(const SeasonData& /*season*/) {
@@ -31,5 +80,6 @@ DynamicTradeData::Sources TradeService::TradeSources(const SeasonData& /*season*
 }
 
 std::shared_ptr<SeasonData> TradeService::CurrentSeason() {
-    return nullptr;
+    SeasonService* seasons = SeasonService::instance();
+    return seasons != nullptr ? seasons->currentSeasonData() : nullptr;
 }

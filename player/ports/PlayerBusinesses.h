@@ -1,7 +1,8 @@
 #pragma once
-// What the businesses read and change of the player's records: the player's
-// business of a design data, the highest business level of the current
-// progress, and the idle earnings' fields of the user record.
+// What the businesses and trades read and change of the player's records: the
+// player's business of a design data, a content's businesses, the highest
+// business level of the current progress, and the idle earnings' fields of
+// the user record.
 //
 // The player-state service implements it and installs its instance (one
 // object for every port of the service).
@@ -11,10 +12,14 @@
 #include <cstdint>
 #include <memory>
 
+#include <vector>
+
 #include "engine/DateTime.h"
+#include "player/records/UserDataContent.h"
 
 class AbstractBusiness;
 class AbstractBusinessData;
+class Business;
 
 class PlayerBusinesses {
 public:
@@ -26,6 +31,9 @@ public:
 
     // UserData::GetUpgradeableFromData for a business.
     virtual std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const = 0;
+    // The businesses of that content's progress (the event's for
+    // TimeLimitedEvent, the permanent game's for every other value), in list order.
+    virtual std::vector<std::shared_ptr<Business>> GetBusinesses(UserDataContent content) const = 0;
     // UserProgressData::highestBusinessLevel.
     virtual int32_t highestBusinessLevel() const = 0;
     virtual void SetHighestBusinessLevel(int32_t level) = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The player service, as earlier subsystems see it: activating the player data
-// once the services are up, and the save loop. The service itself comes with
-// the player-state subsystem, which installs its instance.
+// once the services are up, deactivating it when the application quits, and
+// the save loop. The service itself comes with the player-state subsystem,
+// which installs its instance.
 //
 // Threading: main thread.
 
@@ -17,6 +18,8 @@ public:
 
     // Activates the player data service and marks the user as no longer new.
     virtual void Activate() = 0;
+    // The application quits after a completed start: the player data stops being live.
+    virtual void Deactivate() {}
     // Queues the local and the remote save routines.
     virtual void BeginSaveLoop() = 0;
     // Queues an error for the next save tick, which logs each distinct text once.

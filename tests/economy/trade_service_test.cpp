@@ -8,6 +8,8 @@
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "characters/records/CharacterData.h"
+#include "economy/business/Business.h"
+#include "economy/records/BusinessData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/TradeData.h"
@@ -18,6 +20,7 @@
 #include "engine/testing/LogCapture.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeGameController.h"
+#include "support/FakeSeasonService.h"
 #include "support/FakeUserDataService.h"
 
 namespace {
@@ -329,6 +332,65 @@ TEST_F(TradeServiceTest, GeneratedTradesAreCachedPerContentAndSeason) {
     EXPECT_TRUE(service->GetTradeDataFromDynamicTradeData(UserDataContent::Permanent, {}, {}).empty());
     service->ClearDynamicTradeDataCache(UserDataContent::Permanent);
     EXPECT_EQ(service->GetTradeDataFromDynamicTradeData(UserDataContent::Permanent, {}, {fixed}), first);
+}
+
+// The player's businesses as the trades ask them: a baker's bakery in the
+// permanent game, bound to its data and not built.
+class TradeBusinessesTest : public TradeServiceTest {
+protected:
+    void SetUp() override {
+        TradeServiceTest::SetUp();
+        RegisterBusinessRecordTypes();
+        bakery->name = "Businesses/Bakery.asset";
+        bakery->_dataName = "Bakery";
+        data.AddBusiness(bakery);
+        data.Associate(*bakery, {baker});
+        player.Unlock(*baker);
+        business->SetDataName("Bakery");
+        business->Initialize();
+        player.businessLists[UserDataContent::Permanent] = {business};
+    }
+    void TearDown() override {
+        player.businessLists.clear();
+        TradeServiceTest::TearDown();
+    }
+
+    Testing::FakeSeasonService seasons;
+    std::shared_ptr<CharacterData> baker = std::make_shared<CharacterData>();
+    std::shared_ptr<BusinessData> bakery = std::make_shared<BusinessData>();
+    std::shared_ptr<Business> business = std::make_shared<Business>();
+};
+
+TEST_F(TradeBusinessesTest, AnOrdinaryCharactersTradeNeedsItsBusinessBuiltAndActiveThisSeason) {
+    auto trade =
+        RuntimeTradeData::Create(baker, false, 1, UserDataCurrency::Liquor, 1, UserDataCurrency::Cash);
+    EXPECT_FALSE(service->IsValidTradeData(*trade)) << "not built, not active";
+    seasons.season->EntryFor(*bakery);
+    EXPECT_FALSE(service->IsValidTradeData(*trade)) << "active, not built";
+    business->Build(false, true);
+    EXPECT_TRUE(service->IsValidTradeData(*trade));
+    seasons.season->entries.clear();
+    EXPECT_FALSE(service->IsValidTradeData(*trade)) << "built, but not active this season";
+    // The trader is no baker: its trades need no business at all.
+    EXPECT_TRUE(service->IsValidTradeData(*Trade("Trader's")));
+}
+
+TEST_F(TradeBusinessesTest, TheFirstBuildDrawsTheSpawnTimeFromThatMomentAndLaterBuildsAreNotFollowed) {
+    auto second = std::make_shared<Business>();
+    second->SetDataName("Bakery");
+    player.businessLists[UserDataContent::Permanent].push_back(second);
+    Offer({Trade("Only")});
+    service->QueueForTrade(false);
+    EXPECT_EQ(business->onBusinessBuilt.size(), 1u);
+    EXPECT_EQ(second->onBusinessBuilt.size(), 1u);
+    const Engine::DateTime first = State().tradeSpawnTime();
+    driver.Advance(30);
+    business->Build(false, true);
+    EXPECT_EQ((State().tradeSpawnTime() - first).TotalSeconds(), 30) << "drawn again from the build";
+    EXPECT_EQ(business->onBusinessBuilt.size(), 0u);
+    EXPECT_EQ(second->onBusinessBuilt.size(), 0u) << "only the first build counts";
+    service->QueueForTrade(false);
+    EXPECT_EQ(second->onBusinessBuilt.size(), 0u) << "a built business means nothing is waited for";
 }
 
 }  // namespace

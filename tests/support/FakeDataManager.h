@@ -49,6 +49,12 @@ public:
         AddBusinessData(data, world);
     }
 
+    // Lists the business's associated characters, as the data load does.
+    void Associate(const AbstractBusinessData& business,
+                   std::vector<std::shared_ptr<CharacterData>> characters) {
+        SetAssociatedCharacters(&business, std::move(characters));
+    }
+
     // Sets isInitialized, as the end of the services start does.
     void MarkInitialized() { _isInitialized = true; }
     void MarkLocalizationInitialized() { _isLocalizationInitialized = true; }

@@ -96,6 +96,12 @@ public:
     std::map<ScreenID, Engine::Component*> screens;
     std::vector<ScreenID> screenRequests;
 
+    void HideOverlay() override { ++overlaysHidden; }
+    void ToggleTapBlocker(bool on) override { tapBlocker.push_back(on); }
+    int overlaysHidden = 0;
+    // Every switch of the tap blocker, in order.
+    std::vector<bool> tapBlocker;
+
     std::vector<Request> requests;
     std::vector<std::string> opened;
     FakeBasicDialog* dialog = Engine::Node::Create("BasicDialog")->AddComponent<FakeBasicDialog>();

@@ -18,6 +18,7 @@
 
 #include "characters/records/CharacterData.h"
 #include "characters/records/IProgressData.h"
+#include "economy/business/Business.h"
 #include "economy/business/PlayerBusinessLookup.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
@@ -195,6 +196,10 @@ public:
     }
     Engine::DateTime adBonusEndTimeUtc() const override { return adBonusEnd; }
     void AddCashWhileAway(double amount) override { cashWhileAway += amount; }
+    std::vector<std::shared_ptr<Business>> GetBusinesses(UserDataContent mode) const override {
+        const auto found = businessLists.find(RecordOf(mode));
+        return found == businessLists.end() ? std::vector<std::shared_ptr<Business>>{} : found->second;
+    }
     std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const override {
         const auto found = businesses.find(&data);
         return found == businesses.end() ? nullptr : found->second;
@@ -245,6 +250,8 @@ public:
     Engine::DateTime adBonusEnd;
     double cashWhileAway = 0;
     std::map<const AbstractBusinessData*, std::shared_ptr<AbstractBusiness>> businesses;
+    // The businesses of each content, in list order.
+    std::map<UserDataContent, std::vector<std::shared_ptr<Business>>> businessLists;
     std::vector<std::shared_ptr<Character>> ownedCharacters;
 
     // --- Repeaters and trades ---------------------------------------------------

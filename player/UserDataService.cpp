@@ -1,0 +1,1097 @@
+#include "player/UserDataService.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "analytics/ports/BugSnagHelper.h"
+#include "analytics/ports/Telvar.h"
+#include "app/ResetQueue.h"
+#include "app/TimerService.h"
+#include "characters/ports/Character.h"
+#include "characters/records/CharacterData.h"
+#include "core/Debug.h"
+#include "core/tasks/TaskManager.h"
+#include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
+#include "economy/business/Business.h"
+#include "economy/business/PlayerBusinessLookup.h"
+#include "economy/model/EconomyService.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
+#include "economy/repeaters/Repeater.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
+#include "player/CurrencyAmounts.h"
+#include "player/records/Cards.h"
+#include "player/records/FinaleBossState.h"
+#include "player/records/GoalState.h"
+#include "player/records/NotificationState.h"
+#include "player/records/PlayerRecordSources.h"
+#include "player/records/StoreState.h"
+#include "player/records/User.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
+#include "save/GenericStore.h"
+
+// The balance, item and income operations are the records' own (UserData,
+// UserProgressData, Cards); the service picks the record, checks the amount
+// and tells the rest of the game. Characters, repeaters and costumes have no
+// records yet (they come with their subsystem): the answers about them are
+// those for a player who owns none.
+
+namespace {
+
+UserDataService* installed = nullptr;
+constexpr const char* kTimerCrateGroup = "UserDataServiceTimerCrate";
+
+constexpr const char* kGoalStateKeys[] = {"easyGoalState", "mediumGoalState", "hardGoalState"};
+
+std::vector<std::shared_ptr<GoalState>> GoalStates(UserProgressData& record) {
+    std::vector<std::shared_ptr<GoalState>> states;
+    for (const char* key : kGoalStateKeys)
+        states.push_back(record.GetProperty<std::shared_ptr<GoalState>>(
+            [] { return std::make_shared<GoalState>(); }, key));
+    return states;
+}
+
+std::shared_ptr<StoreState> StoreStateOf(UserProgressData& record) {
+    return record.GetProperty<std::shared_ptr<StoreState>>([] { return std::make_shared<StoreState>(); },
+                                                           "storeState");
+}
+
+const char* ContentName(UserDataContent mode) {
+    switch (mode) {
+        case UserDataContent::Permanent:
+            return "Permanent";
+        case UserDataContent::TimeLimitedEvent:
+            return "TimeLimitedEvent";
+        case UserDataContent::Both:
+            return "Both";
+        case UserDataContent::None:
+            return "None";
+    }
+    return "None";
+}
+
+// One stage of the switch: an exception ends that stage only.
+template <class F>
+void Guarded(const char* beginning, UserDataContent named, F&& stage) {
+    try {
+        stage();
+    } catch (const std::exception& e) {
+        Moorfield::Core::Debug::LogError(std::string(beginning) + ContentName(named) + " mode. Exception:\n" +
+                                         e.what());
+    } catch (...) {
+        Moorfield::Core::Debug::LogError(std::string(beginning) + ContentName(named) +
+                                         " mode. Exception:\nunknown exception");
+    }
+}
+
+}  // namespace
+
+UserDataService::UserDataService() = default;
+
+UserDataService::~UserDataService() {
+    ResetQueue::Dequeue(this);
+    if (installed == this)
+        Install(nullptr);
+}
+
+UserDataService* UserDataService::instance() {
+    return installed;
+}
+
+void UserDataService::Install(UserDataService* service) {
+    installed = service;
+    ContentMode::SetInstance(service);
+    PlayerState::SetInstance(service);
+    EventProgress::SetInstance(service);
+    SeasonProgress::SetInstance(service);
+    Wallet::SetInstance(service);
+    PlayerCards::SetInstance(service);
+    GoalCounters::SetInstance(service);
+    CostTables::SetInstance(service);
+    PlayerBusinesses::SetInstance(service);
+    NotificationQueries::SetInstance(service);
+    PlayerRepeaters::SetInstance(service);
+    PlayerTrades::SetInstance(service);
+    PlayerCollection::SetInstance(service);
+    PlayerRecordSources& sources = PlayerRecordSources::Edit();
+    if (service != nullptr) {
+        sources.contentMode = [] { return installed ? installed->contentMode() : UserDataContent::None; };
+        sources.gameClockNow = []() -> std::optional<Engine::DateTime> {
+            const TimerService* clock = TimerService::instance();
+            return clock ? std::optional(clock->now()) : std::nullopt;
+        };
+        sources.findData = [](UpgradeableType type, const std::string& name) -> const IProgressData* {
+            DataManager* data = DataManager::instance();
+            if (data == nullptr)
+                return nullptr;
+            const std::shared_ptr<IProgressData> found = type == UpgradeableType::Costume
+                                                             ? data->GetDataFromCardType(name)
+                                                             : data->GetDataFromDataName(type, name);
+            return found.get();
+        };
+        sources.dataExists = [](UpgradeableType type, const std::string& name) {
+            return PlayerRecordSources::Get().findData &&
+                   PlayerRecordSources::Get().findData(type, name) != nullptr;
+        };
+        sources.seasonCharacters = [] {
+            std::vector<const IProgressData*> characters;
+            SeasonService* seasons = SeasonService::instance();
+            const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+            const DataManager* data = DataManager::instance();
+            if (season == nullptr || data == nullptr)
+                return characters;
+            for (const std::shared_ptr<BusinessData>& business : data->allBusinessDatas())
+                if (business && season->IsBusinessActive(*business))
+                    if (const auto* associated = data->GetAssociatedCharacters(business.get()))
+                        for (const std::shared_ptr<CharacterData>& character : *associated)
+                            characters.push_back(character.get());
+            return characters;
+        };
+        sources.accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); };
+        AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
+        AbstractCharacterData::SetUnlockedLookup([](const AbstractCharacterData& data) {
+            const PlayerCollection* collection = PlayerCollection::instance();
+            return collection != nullptr && collection->IsUnlocked(data.GetAssociatedUpgradeableType(), data);
+        });
+    } else {
+        sources.contentMode = nullptr;
+        sources.gameClockNow = nullptr;
+        sources.findData = nullptr;
+        sources.dataExists = nullptr;
+        sources.seasonCharacters = nullptr;
+        sources.accountUid = nullptr;
+        AbstractBusinessData::SetPlayerBusinessLookup(nullptr);
+        AbstractCharacterData::SetUnlockedLookup(nullptr);
+    }
+}
+
+// --- records -------------------------------------------------------------------
+
+std::shared_ptr<UserData> UserDataService::userData() const {
+    return UserData::current();
+}
+
+// The records' own look-up, which reports a missing record as a fault; here
+// none simply means there is no loaded player.
+std::shared_ptr<UserProgressData> UserDataService::GetUserProgressDataFromContent(
+    UserDataContent content) const {
+    return PlayerRecordSources::Progress(content == UserDataContent::TimeLimitedEvent
+                                             ? UserDataContent::TimeLimitedEvent
+                                             : UserDataContent::Permanent);
+}
+
+std::shared_ptr<UserProgressData> UserDataService::currentUserDataProgress() const {
+    const std::shared_ptr<UserData> data = userData();
+    return data ? data->currentUserDataProgress : nullptr;
+}
+
+std::shared_ptr<UserProgressData> UserDataService::CurrentOrModeRecord() const {
+    if (std::shared_ptr<UserProgressData> current = currentUserDataProgress())
+        return current;
+    return GetUserProgressDataFromContent(contentMode_);
+}
+
+void UserDataService::SetCurrentRecord(std::shared_ptr<UserProgressData> record) {
+    if (const std::shared_ptr<UserData> data = userData())
+        data->currentUserDataProgress = std::move(record);
+}
+
+bool UserDataService::hasCurrentUser() const {
+    return userData() != nullptr;
+}
+
+// --- service start -------------------------------------------------------------
+
+void UserDataService::PostServicesInitialization() {
+    initialized_ = true;
+    // The queue forgets its steps once it has run them: every start queues again.
+    IResettableExtensions::RegisterForReset(this);
+    InitializeContent(UserDataContent::Permanent);
+    InitializeContent(UserDataContent::TimeLimitedEvent);
+    ActivateCurrentContent();
+}
+
+void UserDataService::InitializeContent(UserDataContent content) {
+    if (content != UserDataContent::Permanent && content != UserDataContent::TimeLimitedEvent)
+        return;
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    if (record == nullptr)
+        return;
+    record->contentMode = content;
+    record->InitializeLookupSystem();
+    record->InitializeSavedUpgradeables([](Moorfield::GenericStore::GSObject& item) {
+        if (auto* business = dynamic_cast<AbstractBusiness*>(&item))
+            business->Initialize();
+    });
+    record->PopulateLookupSystem();
+    UnlockDefaults(*record, content);
+}
+
+// The records give every business of the content its entry and add the
+// items owned by default; the service makes the item records, which are the
+// economy's (businesses) or later subsystems' (characters, repeaters and
+// costumes, which have none yet, so none is made).
+void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent content) {
+    const DataManager* data = DataManager::instance();
+    if (data == nullptr)
+        return;
+    const bool event = content == UserDataContent::TimeLimitedEvent;
+    std::vector<const IProgressData*> assets;
+    for (const std::shared_ptr<BusinessData>& business :
+         event ? data->allEventBusinessesData() : data->allPermanentBusinessesData())
+        assets.push_back(business.get());
+    UserProgressData::DefaultItems items;
+    items.make = [](const IProgressData& asset) -> UserProgressData::ItemPtr {
+        if (asset.GetAssociatedUpgradeableType() != UpgradeableType::Business)
+            return nullptr;
+        auto made = std::make_shared<Business>();
+        made->SetDataName(asset.GetDataName());
+        made->Initialize();
+        return made;
+    };
+    items.ownedByDefault = [](const IProgressData&) { return false; };
+    items.defaultCostume = [](const IProgressData&) -> const IProgressData* { return nullptr; };
+    record.UnlockDefaults(assets, items);
+}
+
+void UserDataService::Reset() {
+    contentMode_ = UserDataContent::None;
+    recordSubscriptions_.clear();
+    initialized_ = false;
+    active_ = false;
+}
+
+void UserDataService::Activate() {
+    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_))
+        if (business != nullptr)
+            for (const Business::Breakpoint& breakpoint : business->unlockedBreakpoints())
+                for (const auto& action : breakpoint.unlockActions())
+                    if (action)
+                        action->Perform();
+    active_ = true;
+    // The timer-crate routine: the seconds since the last free crate, once a second.
+    Moorfield::Core::TaskManager::StopAllTasksInGroup(kTimerCrateGroup);
+    Moorfield::Core::TaskManager::CreateTask(TimerCrateRoutine(lifetime_.Watch()), kTimerCrateGroup)->Start();
+}
+
+void UserDataService::Deactivate() {
+    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_))
+        if (business != nullptr)
+            for (const Business::Breakpoint& breakpoint : business->unlockedBreakpoints())
+                for (const auto& action : breakpoint.unlockActions())
+                    if (action)
+                        action->Undo();
+    active_ = false;
+    Moorfield::Core::TaskManager::StopAllTasksInGroup(kTimerCrateGroup);
+}
+
+Engine::Routine UserDataService::TimerCrateRoutine(Engine::LifetimeWatch alive) {
+    while (alive) {
+        if (const TimerService* clock = TimerService::instance())
+            if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+                record->SetSecondsSinceLastTimerTrunk(
+                    (clock->now() - record->lastCrateCollectTime()).TotalSeconds());
+        co_yield Engine::WaitForSeconds{1.0};
+    }
+}
+
+// --- content switch ------------------------------------------------------------
+
+void UserDataService::SetContentMode(UserDataContent mode) {
+    if (mode == contentMode_)
+        return;
+    Guarded("UserData: exception occured while deactivating ", contentMode_,
+            [&] { DeactivateCurrentContent(); });
+    const UserDataContent previous = contentMode_;
+    contentMode_ = mode;
+    SetCurrentRecord(GetUserProgressDataFromContent(mode));
+    Guarded("UserData: exception occured while activating ", mode, [&] { ActivateCurrentContent(); });
+    Moorfield::Services::Telvar::Telvar::Instance().SendEvent(Moorfield::Services::Telvar::GameActionEvent(
+        "SwitchWorld",
+        mode == UserDataContent::TimeLimitedEvent ? eventProgressContentName().value_or("") : "main"));
+    Guarded("UserData: exception occured while refreshing services for ", mode,
+            [&] { contentRefresh_.Invoke(mode, previous); });
+    if (!contentChanged_.empty())
+        Guarded("UserData: exception occured while notifing content changed to ", mode, [&] {
+            Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(
+                std::string("[UserDataService] Try Changing Content ") +
+                "destinationContent=" + ContentName(mode) + " previousContent=" + ContentName(previous));
+            contentChanged_.Invoke(mode, previous);
+        });
+}
+
+void UserDataService::DeactivateCurrentContent() {
+    if (contentMode_ == UserDataContent::None)
+        return;
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    recordSubscriptions_.clear();
+    if (data != nullptr && record != nullptr) {
+        data->Unsubscribe(record);
+        data->UndoBreakpointUnlockActions(*record);
+        StoreStateOf(*record)->Deactivate();
+    }
+    if (data != nullptr && EconomyService::IsRegistered(*data))
+        EconomyService::UnregisterEconomyProvider(*data);
+    deactivated_.Invoke();
+}
+
+void UserDataService::ActivateCurrentContent() {
+    ActivateCurrentContent(true);
+}
+
+void UserDataService::ActivateCurrentContent(bool payTimeAway) {
+    if (contentMode_ == UserDataContent::None)
+        return;
+    if (DataManager* data = DataManager::instance()) {
+        const std::shared_ptr<Economy> economy =
+            contentMode_ == UserDataContent::TimeLimitedEvent ? data->eventEconomy : data->permanentEconomy;
+        if (EconomyService* service = EconomyService::main(); service != nullptr && economy != nullptr)
+            service->SetEconomy(economy);
+    }
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (data != nullptr && !EconomyService::IsRegistered(*data))
+        EconomyService::RegisterEconomyProvider(*data);
+    if (data != nullptr && record != nullptr) {
+        data->Subscribe(record);
+        FollowRecords();
+        data->PerformBreakpointUnlockActions(*record);
+    }
+    Fix0Cash();
+    if (data != nullptr && record != nullptr)
+        data->CalculateCashPerSecond();
+    // The store state's activation takes the store's context, which comes with the store.
+    if (payTimeAway)
+        BusinessAwayReward();
+    activated_.Invoke();
+}
+
+// The balance and collection events of the current world, passed on through the ports.
+void UserDataService::FollowRecords() {
+    recordSubscriptions_.clear();
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (data == nullptr)
+        return;
+    recordSubscriptions_.push_back(data->onCashChanged.Subscribe(
+        [this](UserData&, double value, double old) { cashChanged_.Invoke(value, old); }));
+    recordSubscriptions_.push_back(data->onLiquorsChanged.Subscribe(
+        [this](UserData&, double value, double old) { liquorsChanged_.Invoke(value, old); }));
+    recordSubscriptions_.push_back(data->onZoltCoinsChanged.Subscribe(
+        [this](UserData&, double value, double old) { zoltCoinsChanged_.Invoke(value, old); }));
+    recordSubscriptions_.push_back(
+        data->onCharacterAdded.Subscribe([this](IUpgradeable&) { characterAdded_.Invoke(); }));
+    recordSubscriptions_.push_back(
+        data->onCostumeAdded.Subscribe([this](IUpgradeable&) { costumeAdded_.Invoke(); }));
+    if (record != nullptr)
+        recordSubscriptions_.push_back(
+            record->cards()->onCardsChanged.Subscribe([this] { cardsChanged_.Invoke(); }));
+}
+
+void UserDataService::SwitchTemporarily(UserDataContent mode, std::shared_ptr<UserProgressData> record) {
+    DeactivateCurrentContent();
+    contentMode_ = mode;
+    SetCurrentRecord(std::move(record));
+    ActivateCurrentContent(false);
+}
+
+// --- event progress and seasons --------------------------------------------------
+
+std::optional<std::string> UserDataService::eventProgressContentName() const {
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return std::nullopt;
+    return record->contentName();
+}
+
+void UserDataService::ResetEventProgress(const std::string& contentName) {
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return;
+    record->ResetToDefaultValues(false);
+    record->SetContentName(contentName);
+}
+
+bool UserDataService::forceDebugEventTimes() const {
+    const std::shared_ptr<UserData> data = userData();
+    return data != nullptr && data->forceDebugEventTimes();
+}
+
+void UserDataService::ClearNextEventTimes() {
+    if (const std::shared_ptr<UserData> data = userData()) {
+        data->SetNextEventStartTime(Engine::DateTime::MinValue());
+        data->SetNextEventEndTime(Engine::DateTime::MinValue());
+    }
+}
+
+int32_t UserDataService::currentSeasonIndex() const {
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return record ? record->seasonIndex() : 0;
+}
+
+int32_t UserDataService::GetSeasonIndex(UserDataContent content) const {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    return record ? record->seasonIndex() : 0;
+}
+
+// --- currencies ----------------------------------------------------------------
+
+void UserDataService::AddCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                                  const std::string& source, const std::string& subSource,
+                                  const std::string& itemType, const std::string& itemSubType,
+                                  const std::string& itemName, const std::string& itemDisplayName,
+                                  int32_t numPurchases, int32_t itemCountPerPurchase,
+                                  UserDataContent forceContentType) {
+    (void)sendTelvarEvent, (void)source, (void)subSource, (void)itemType, (void)itemSubType, (void)itemName,
+        (void)itemDisplayName, (void)numPurchases, (void)itemCountPerPurchase;
+    const std::optional<double> checked = CurrencyAmounts::Checked(amount, currencyType, "AddCurrency");
+    if (!checked)
+        return;
+    ChangeCurrency(true, currencyType, *checked, Target(forceContentType));
+    // The cash-in and currency-in analytics events come with the game's analytics events.
+}
+
+void UserDataService::RemoveCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
+                                     const std::string& source, const std::string& subSource,
+                                     const std::string& itemType, const std::string& itemSubType,
+                                     const std::string& itemName, const std::string& itemDisplayName,
+                                     int32_t numPurchases, int32_t itemCountPerPurchase,
+                                     UserDataContent forceContentType) {
+    (void)sendTelvarEvent, (void)source, (void)subSource, (void)itemType, (void)itemSubType, (void)itemName,
+        (void)itemDisplayName, (void)numPurchases, (void)itemCountPerPurchase;
+    const std::optional<double> checked = CurrencyAmounts::Checked(amount, currencyType, "RemoveCurrency");
+    if (!checked)
+        return;
+    ChangeCurrency(false, currencyType, *checked, Target(forceContentType));
+}
+
+void UserDataService::ChangeCurrency(bool add, UserDataCurrency currency, double amount,
+                                     UserDataContent target) {
+    switch (currency) {
+        case UserDataCurrency::Cash:
+            add ? AddCash(amount, target) : RemoveCash(amount, target);
+            break;
+        case UserDataCurrency::Liquor:
+            add ? AddLiquors(amount, target) : RemoveLiquors(amount, target);
+            break;
+        case UserDataCurrency::ZoltCoins:
+            if (!add) {
+                RemoveZoltCoins(amount);
+            } else if (const std::shared_ptr<UserData> data = userData()) {
+                data->AddZoltCoins(amount);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void UserDataService::AddCash(double amount, UserDataContent forceContentType) {
+    const std::optional<double> checked = CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "AddCash");
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (checked && data != nullptr && record != nullptr)
+        data->AddCash(*checked, *record);
+}
+
+void UserDataService::AddLiquors(double amount, UserDataContent forceContentType) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::Liquor, "AddLiquors");
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (checked && data != nullptr && record != nullptr)
+        data->AddLiquors(*checked, *record);
+}
+
+void UserDataService::RemoveCash(double amount, UserDataContent forceContentType) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "RemoveCash");
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (checked && data != nullptr && record != nullptr)
+        data->RemoveCash(*checked, *record);
+}
+
+void UserDataService::RemoveLiquors(double amount, UserDataContent forceContentType) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::Liquor, "RemoveLiquors");
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (checked && data != nullptr && record != nullptr)
+        data->RemoveLiquors(*checked, *record);
+}
+
+void UserDataService::RemoveZoltCoins(double amount) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::ZoltCoins, "RemoveZoltCoins");
+    const std::shared_ptr<UserData> data = userData();
+    if (!checked || data == nullptr)
+        return;
+    // The spending is counted in the current world's goal tracks: without a
+    // world nothing can be counted, so nothing is taken.
+    if (data->currentUserDataProgress == nullptr) {
+        Moorfield::Core::Debug::LogError(
+            "[UserDataService] RemoveZoltCoins: no world is current; nothing taken");
+        return;
+    }
+    data->RemoveZoltCoins(double(UserData::CastZoltcoinCurrencyToInt(*checked)));
+}
+
+double UserDataService::GetCurrencyQuantity(UserDataCurrency currencyType) const {
+    const std::shared_ptr<UserData> data = userData();
+    if (data == nullptr)
+        return 0.0;
+    switch (currencyType) {
+        case UserDataCurrency::ZoltCoins:
+            return data->zoltCoins();
+        case UserDataCurrency::Liquor:
+        case UserDataCurrency::Cash: {
+            const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+            if (record == nullptr)
+                return 0.0;
+            return currencyType == UserDataCurrency::Cash ? record->cash() : record->liquors();
+        }
+        default:
+            return 0.0;
+    }
+}
+
+double UserDataService::GetCurrencyQuantityWithOffset(UserDataCurrency currencyType) const {
+    return GetCurrencyQuantity(currencyType) + GetCurrencyOffset(currencyType, contentMode_);
+}
+
+// --- display offsets -------------------------------------------------------------
+
+int32_t UserDataService::NextFreeGroupId() {
+    // After the counter wraps, an id still held by a pending group is passed
+    // over, so no group ever replaces another.
+    for (int32_t tried = 0; tried < CurrencyOffset::MAX_GROUP_ID; ++tried) {
+        const int32_t id = currencyOffsetsGroupId_;
+        currencyOffsetsGroupId_ =
+            id + 1 >= CurrencyOffset::MAX_GROUP_ID ? CurrencyOffset::MIN_GROUP_ID : id + 1;
+        if (!currencyOffsets_.contains(id))
+            return id;
+    }
+    return CurrencyOffset::NO_GROUP_ID;
+}
+
+int32_t UserDataService::AddCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode,
+                                           double amount, int32_t existingGroupId) {
+    int32_t groupId = existingGroupId;
+    if (existingGroupId == CurrencyOffset::NO_GROUP_ID) {
+        groupId = NextFreeGroupId();
+        if (groupId == CurrencyOffset::NO_GROUP_ID) {
+            Moorfield::Core::Debug::LogError("[UserDataService] every currency offset group is pending");
+            return CurrencyOffset::NO_GROUP_ID;
+        }
+        currencyOffsets_[groupId] = SpawnCurrencyOffsetObject(currencyType, contentMode, amount, groupId);
+    } else if (const auto found = currencyOffsets_.find(existingGroupId); found != currencyOffsets_.end()) {
+        found->second->AddAmount(amount);
+    } else {
+        currencyOffsets_[existingGroupId] =
+            SpawnCurrencyOffsetObject(currencyType, contentMode, amount, existingGroupId);
+    }
+    currencyOffsetChanged_.Invoke(currencyType, contentMode);
+    return groupId;
+}
+
+int32_t UserDataService::AddCurrencyOffset(UserDataCurrency currencyType, double amount,
+                                           int32_t existingGroupId) {
+    return AddCurrencyOffset(currencyType, contentMode_, amount, existingGroupId);
+}
+
+int32_t UserDataService::AddCurrencyOffset(double amount, int32_t existingGroupId) {
+    if (const auto found = currencyOffsets_.find(existingGroupId); found != currencyOffsets_.end()) {
+        found->second->AddAmount(amount);
+        const UserDataCurrency currency = found->second->currencyType();
+        const UserDataContent content = found->second->contentMode();
+        currencyOffsetChanged_.Invoke(currency, content);
+    }
+    return existingGroupId;
+}
+
+void UserDataService::ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode,
+                                          const std::vector<int32_t>& groupIds) {
+    for (const int32_t id : groupIds) {
+        const auto found = currencyOffsets_.find(id);
+        if (found == currencyOffsets_.end())
+            continue;
+        std::unique_ptr<CurrencyOffset> record = std::move(found->second);
+        currencyOffsets_.erase(found);
+        RecycleCurrencyOffsetObject(std::move(record));
+    }
+    currencyOffsetChanged_.Invoke(currencyType, contentMode);
+}
+
+void UserDataService::ClearCurrencyOffset(int32_t groupId) {
+    const auto found = currencyOffsets_.find(groupId);
+    if (found == currencyOffsets_.end())
+        return;
+    const UserDataCurrency currency = found->second->currencyType();
+    const UserDataContent content = found->second->contentMode();
+    ClearCurrencyOffset(currency, content, {groupId});
+}
+
+void UserDataService::ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) {
+    std::vector<int32_t> ids;
+    for (const auto& [id, record] : currencyOffsets_)
+        if (record->currencyType() == currencyType && record->contentMode() == contentMode)
+            ids.push_back(id);
+    ClearCurrencyOffset(currencyType, contentMode, ids);
+    // The loot presentation drops its cached sprites of the currency when it comes.
+}
+
+double UserDataService::GetCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) const {
+    double sum = 0;
+    for (const auto& [id, record] : currencyOffsets_)
+        if (record->currencyType() == currencyType && record->contentMode() == contentMode)
+            sum = CurrencyAmounts::FiniteSum(sum, record->amount());
+    return sum;
+}
+
+const CurrencyOffset* UserDataService::FindCurrencyOffset(int32_t groupId) const {
+    const auto found = currencyOffsets_.find(groupId);
+    return found == currencyOffsets_.end() ? nullptr : found->second.get();
+}
+
+std::unique_ptr<CurrencyOffset> UserDataService::SpawnCurrencyOffsetObject(UserDataCurrency currencyType,
+                                                                           UserDataContent contentMode,
+                                                                           double amount, int32_t groupId) {
+    std::unique_ptr<CurrencyOffset> record;
+    if (!currencyOffsetPool_.empty()) {
+        record = std::move(currencyOffsetPool_.front());
+        currencyOffsetPool_.pop_front();
+    } else {
+        record = std::make_unique<CurrencyOffset>();
+    }
+    record->Set(currencyType, contentMode, amount, groupId);
+    return record;
+}
+
+void UserDataService::RecycleCurrencyOffsetObject(std::unique_ptr<CurrencyOffset> record) {
+    if (record == nullptr)
+        return;
+    record->Clear();
+    currencyOffsetPool_.push_back(std::move(record));
+}
+
+// --- idle earnings ----------------------------------------------------------------
+
+std::vector<std::shared_ptr<Business>> UserDataService::GetBusinesses(UserDataContent content) const {
+    std::vector<std::shared_ptr<Business>> businesses;
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    if (record == nullptr)
+        return businesses;
+    for (const auto& item : record->businesses())
+        if (auto business = std::dynamic_pointer_cast<Business>(item))
+            businesses.push_back(std::move(business));
+    return businesses;
+}
+
+double UserDataService::CalculateBusinessIdleAmount(Business& business, Engine::DateTime finishingTime,
+                                                    bool adBonus) {
+    (void)adBonus;
+    double withBonus = 0, withoutBonus = 0;
+    business.GetMissedCyclesInfos(finishingTime, withBonus, withoutBonus, false);
+    double earnings = 0;
+    // The ad bonus's modifier comes with the ads; until then every cycle pays without it.
+    const double cycles = CurrencyAmounts::FiniteSum(withBonus, withoutBonus);
+    if (cycles > 0)
+        earnings = business.GetCurrentPayout() * cycles;
+    return std::isfinite(earnings) && earnings > 0 ? earnings : 0.0;
+}
+
+double UserDataService::CalculateBusinessTimeSkipAmount(Business& business, Engine::DateTime finishingTime,
+                                                        bool adBonus) {
+    (void)adBonus;
+    double withBonus = 0, withoutBonus = 0;
+    business.GetMissedCyclesInfos(finishingTime, withBonus, withoutBonus, true);
+    const double earnings = CurrencyAmounts::FiniteSum(withBonus, withoutBonus) * business.GetCurrentPayout();
+    return std::isfinite(earnings) && earnings > 0 ? earnings : 0.0;
+}
+
+double UserDataService::GetTimeLapseRewardAmount(Engine::DateTime finishingTime, const ProfitFunction& profit,
+                                                 bool isWelcomeBackRewards) {
+    double sum = 0;
+    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_)) {
+        if (business == nullptr || !business->hasAutoCollect())
+            continue;
+        if (business->abstractBusinessData() == nullptr) {
+            Moorfield::Core::Debug::LogError("Cannot auto collect from " + business->dataName() +
+                                             " because it doesn't exist in data.");
+            continue;
+        }
+        if (isWelcomeBackRewards)
+            business->HasCalculatedWelcomeBackRewards = true;
+        sum = CurrencyAmounts::FiniteSum(sum, profit(*business, finishingTime, false));
+    }
+    return sum;
+}
+
+double UserDataService::GetIdleRewardAmount(Engine::DateTime finishingTime, bool isWelcomeBackRewards) {
+    return GetTimeLapseRewardAmount(finishingTime, CalculateBusinessIdleAmount, isWelcomeBackRewards);
+}
+
+double UserDataService::GetTimeSkipRewardAmount(Engine::DateTime finishingTime) {
+    return GetTimeLapseRewardAmount(finishingTime, CalculateBusinessTimeSkipAmount, false);
+}
+
+void UserDataService::BusinessAwayReward() {
+    startTime_ = now_ ? now_() : Engine::DateTime::Now();
+    // The event's time remaining comes with the events; until then an event
+    // world is paid up to now, like the permanent one.
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    const std::shared_ptr<UserData> data = userData();
+    if (record == nullptr || data == nullptr)
+        return;
+    lastStartTime_ = record->lastActiveTime();
+    const double earned = GetIdleRewardAmount(startTime_, false);
+    data->SetCashWhileAway(earned);
+    if (earned > 0)
+        AddCash(earned);
+    // The paid time is used up: each paid business's cycle start moves past
+    // the whole cycles up to now (the part cycle stays), so a later switch or a
+    // restart before the business starts its next cycle pays nothing twice.
+    for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_)) {
+        if (business == nullptr || !business->hasAutoCollect() || business->abstractBusinessData() == nullptr)
+            continue;
+        const Engine::DateTime start = business->productionStartingTime();
+        const double cycle = business->GetTimerDuration();
+        if (start == Engine::DateTime() || !std::isfinite(cycle) || cycle <= 0)
+            continue;
+        const double elapsed = (startTime_ - start).TotalSeconds();
+        if (std::isfinite(elapsed) && elapsed >= cycle)
+            business->SetProductionStartingTime(startTime_.AddSeconds(-std::fmod(elapsed, cycle)));
+    }
+}
+
+double UserDataService::cashWhileAway() const {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    return record ? record->cashWhileAway() : 0.0;
+}
+
+void UserDataService::ClearCashWhileAway() {
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        record->SetCashWhileAway(0);
+}
+
+// --- ascension and milestones ---------------------------------------------------
+
+void UserDataService::Fix0Cash() {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (record == nullptr)
+        return;
+    try {
+        if (record->cash() < 1) {
+            const DataManager* data = DataManager::instance();
+            const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+            const double configured = core ? core->hackAddedCashWhenAt0Cash() : 0.0;
+            // A configured amount that is no number is no amount.
+            record->SetCash(std::isfinite(configured) ? configured : 0.0);
+        }
+    } catch (const std::exception& e) {
+        Moorfield::Core::Debug::LogError(std::string("Exception while cleaning cash: ") + e.what());
+    }
+    if (!(record->cash() >= 1))
+        record->SetCash(550000);
+}
+
+void UserDataService::UpdateStartingCashOnSeasonChanged() {
+    // The season's own starting cash comes with the seasons; the clean-up
+    // then gives the design data's start-at-zero cash.
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress()) {
+        try {
+            record->SetCash(0);
+        } catch (const std::exception& e) {
+            Moorfield::Core::Debug::LogError(std::string("Exception giving initial cash: ") + e.what());
+        }
+    }
+    Fix0Cash();
+}
+
+void UserDataService::ResetOnAscension(int32_t newSeasonIndex) {
+    Deactivate();
+    Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(
+        "[UserDataService] Starting Ascension seasonIndex=" +
+        std::to_string(GetSeasonIndex(UserDataContent::Permanent) + 1));
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    const std::shared_ptr<UserData> data = userData();
+    if (record != nullptr) {
+        record->SetSeasonIndex(newSeasonIndex);
+        record->SetCashEarnedSinceAscension(0);
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->Reset();
+        for (const std::shared_ptr<Business>& business : GetBusinesses(contentMode_))
+            if (business != nullptr)
+                business->ResetOnAscension();
+        record->SetPendingSeasonAscension(false);
+        UpdateStartingCashOnSeasonChanged();
+        if (data != nullptr)
+            data->CalculateCashPerSecond();
+        record
+            ->GetProperty<std::shared_ptr<FinaleBossState>>(
+                [] { return std::make_shared<FinaleBossState>(); }, "finaleBossState")
+            ->Reset();
+        record->tradeState()->Reset(true);
+        StoreStateOf(*record)->UpdateCards();
+    }
+    for (const UserDataCurrency currency :
+         {UserDataCurrency::Cash, UserDataCurrency::Liquor, UserDataCurrency::ZoltCoins})
+        ClearCurrencyOffset(currency, contentMode_);
+    ascensionStarted_.Invoke();
+    Activate();
+    Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(
+        "[UserDataService] Finished Ascension seasonIndex=" +
+        std::to_string(GetSeasonIndex(UserDataContent::Permanent) + 1));
+    ascensionFinished_.Invoke();
+}
+
+void UserDataService::RefreshMilestoneProgress(int32_t currentIndex) {
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return;
+    record->SetLastEventRewardThreshold(WalkMilestones(record->lastEventRewardThreshold(), currentIndex));
+}
+
+// --- crates and lookups -------------------------------------------------------------
+
+std::string UserDataService::GetContentIDForTelvar() const {
+    if (contentMode_ == UserDataContent::TimeLimitedEvent)
+        return eventProgressContentName().value_or("");
+    return "main-game";
+}
+
+void UserDataService::AddCrate(CrateType type, int32_t amount) {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (record != nullptr) {
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->cratesOpened()->AddCrate(type, amount);
+        if (type == CrateType::Timer)
+            if (const TimerService* clock = TimerService::instance())
+                record->SetLastCrateCollectTime(clock->now());
+        // The timer crate's notification goes with the platform's notifications.
+    }
+    crateOpened_.Invoke(type);
+}
+
+double UserDataService::timeUntilFreeCrate() const {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    const TimerService* clock = TimerService::instance();
+    const DataManager* data = DataManager::instance();
+    if (record == nullptr || clock == nullptr || data == nullptr)
+        return 0;
+    const StoreConfigurationData* store = data->storeConfigurationData.get();
+    const double interval =
+        store ? std::trunc(double(store->timerTrunkIntervalSeconds(contentMode_, nullptr))) : 0.0;
+    const double left = (record->lastCrateCollectTime().AddSeconds(interval) - clock->now()).TotalSeconds();
+    return std::isfinite(left) && left > 0 ? left : 0.0;
+}
+
+std::shared_ptr<Cards> UserDataService::cards() const {
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return record ? record->cards() : nullptr;
+}
+
+std::shared_ptr<TradeState> UserDataService::tradeState() const {
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return record ? record->tradeState() : nullptr;
+}
+
+int32_t UserDataService::WalkMilestones(int32_t stored, int32_t current) {
+    // Only upwards: a current index below the stored one sends nothing and
+    // keeps the stored index, so the walk always ends.
+    if (current <= stored)
+        return stored;
+    while (stored < current) {
+        ++stored;
+        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+            Moorfield::Services::Telvar::GameActionEvent("eventMilestoneComplete", std::to_string(stored)));
+        Utilities::BugSnag::BugSnagHelper::LogBreadCrumb("[UserDataService] Milestone Threshold Completed");
+        milestoneCompleted_.Invoke(stored);
+    }
+    return current;
+}
+
+// --- the player's items -----------------------------------------------------------
+
+int32_t UserDataService::GetCardAmount(UserDataContent content, const std::string& cardType) const {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    return record ? record->cards()->GetCardAmount(cardType) : 0;
+}
+
+void UserDataService::AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent,
+                               const std::string& source, const std::string& subSource,
+                               const std::string& itemType, const std::string& itemName, int32_t itemAmount,
+                               UserDataContent forceContentType) {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (record == nullptr)
+        return;
+    record->cards()->AddCards(asset, amount,
+                              {sendTelvarEvent, source, subSource, itemType, itemName, itemAmount},
+                              int32_t(forceContentType));
+}
+
+void UserDataService::RemoveCards(const std::string& cardType, int32_t amount, bool sendTelvarEvent,
+                                  const std::string& source, const std::string& subSource,
+                                  const std::string& itemType, const std::string& itemName,
+                                  int32_t itemAmount, UserDataContent forceContentType) {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
+    if (record == nullptr)
+        return;
+    record->cards()->RemoveCards(cardType, amount,
+                                 {sendTelvarEvent, source, subSource, itemType, itemName, itemAmount},
+                                 int32_t(forceContentType));
+}
+
+void UserDataService::AddGoalBusinessUpgradesCompleted(int32_t amount) {
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetBusinessUpgradesCompleted(
+                CurrencyAmounts::SaturatingCount(state->businessUpgradesCompleted(), amount));
+}
+
+void UserDataService::AddGoalCustomersPurchased(int32_t amount) {
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetCustomersPurchased(
+                CurrencyAmounts::SaturatingCount(state->customersPurchased(), amount));
+}
+
+void UserDataService::AddGoalRepeatersCollected(UserDataContent content, double amount) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::None, "AddGoalRepeatersCollected");
+    if (const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+        record && checked)
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetRepeatersCollected(CurrencyAmounts::FiniteSum(state->repeatersCollected(), *checked));
+}
+
+void UserDataService::AddGoalTradesCompleted(UserDataContent content, int32_t amount) {
+    if (const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content))
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetTradesCompleted(CurrencyAmounts::SaturatingCount(state->tradesCompleted(), amount));
+}
+
+std::optional<UpgradeCosts> UserDataService::GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
+                                                             UpgradeableType type) const {
+    const DataManager* data = DataManager::instance();
+    const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+    if (core == nullptr)
+        return std::nullopt;
+    const UpgradeCosts* costs = core->GetUpgradeCostsByRarity(rarity, upgradeLevel, type);
+    if (costs == nullptr)
+        return std::nullopt;
+    return *costs;
+}
+
+std::shared_ptr<AbstractBusiness> UserDataService::GetBusinessFromData(
+    const AbstractBusinessData& data) const {
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    if (record == nullptr)
+        return nullptr;
+    return std::dynamic_pointer_cast<AbstractBusiness>(
+        record->GetUpgradeableFromData(UpgradeableType::Business, &data));
+}
+
+int32_t UserDataService::highestBusinessLevel() const {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    return record ? record->highestBusinessLevel() : 0;
+}
+
+void UserDataService::SetHighestBusinessLevel(int32_t level) {
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        record->SetHighestBusinessLevel(level);
+}
+
+Engine::DateTime UserDataService::adBonusEndTimeUtc() const {
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    return record ? record->adBonusEndTimeUtc() : Engine::DateTime();
+}
+
+void UserDataService::AddCashWhileAway(double amount) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "AddCashWhileAway");
+    const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+    if (checked && record != nullptr)
+        record->SetCashWhileAway(CurrencyAmounts::FiniteSum(record->cashWhileAway(), *checked));
+}
+
+bool UserDataService::notificationPermissionRequested() const {
+    const std::shared_ptr<UserProgressData> record =
+        GetUserProgressDataFromContent(UserDataContent::Permanent);
+    return record != nullptr &&
+           record
+               ->GetProperty<std::shared_ptr<NotificationState>>(
+                   [] { return std::make_shared<NotificationState>(); }, "notificationState")
+               ->permissionRequested();
+}
+
+bool UserDataService::HasAutoCollectingBusiness(UserDataContent content) const {
+    for (const std::shared_ptr<Business>& business : GetBusinesses(content))
+        if (business && business->hasAutoCollect())
+            return true;
+    return false;
+}
+
+std::shared_ptr<Repeater> UserDataService::GetRepeater(const RepeaterData& data,
+                                                       UserDataContent content) const {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    if (record == nullptr)
+        return nullptr;
+    for (const std::shared_ptr<Repeater>& repeater : GetRepeaters(content))
+        if (repeater && repeater->repeaterData().get() == &data)
+            return repeater;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Repeater>> UserDataService::GetRepeaters(UserDataContent content) const {
+    std::vector<std::shared_ptr<Repeater>> repeaters;
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    if (record == nullptr)
+        return repeaters;
+    for (const auto& item : record->repeaters())
+        if (auto repeater = std::dynamic_pointer_cast<Repeater>(item))
+            repeaters.push_back(std::move(repeater));
+    return repeaters;
+}
+
+std::shared_ptr<TradeState> UserDataService::GetTradeState(UserDataContent content) const {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    return record ? record->tradeState() : nullptr;
+}
+
+bool UserDataService::CanAffordTrade(const TradeData& trade) const {
+    if (const std::shared_ptr<IProgressData> taken = trade.takesAsset();
+        taken != nullptr && trade.TakesAsset())
+        return GetCardAmount(contentMode_, taken->GetLegacyCardType()) >=
+               CurrencyAmounts::WholeAmount(trade.takesQuantity());
+    if (trade.TakesCurrency())
+        return GetCurrencyQuantity(trade.takesCurrency()) >= trade.takesQuantity();
+    return true;
+}
+
+std::vector<std::shared_ptr<Character>> UserDataService::characters() const {
+    std::vector<std::shared_ptr<Character>> owned;
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    if (record == nullptr)
+        return owned;
+    for (const auto& item : record->characters())
+        if (auto character = std::dynamic_pointer_cast<Character>(item))
+            owned.push_back(std::move(character));
+    return owned;
+}
+
+bool UserDataService::IsUnlocked(UpgradeableType type, const IProgressData& data) const {
+    const std::shared_ptr<UserData> player = userData();
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return player != nullptr && record != nullptr && player->IsUnlocked(type, &data, record.get());
+}

@@ -1,0 +1,249 @@
+// The player's first sessions on the real boot, in one process: the default
+// content as the build packs it, the player-state services as the program
+// installs them, the virtual clock, an unreachable backend and a player who
+// accepts every dialog. A restart is a fresh engine on the same data folder
+// with the device clock moved on.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ResetQueue.h"
+#include "app/boot/BootHooks.h"
+#include "app/boot/GameController.h"
+#include "app/boot/GameScenes.h"
+#include "app/boot/Preloader.h"
+#include "assets/AssetManager.h"
+#include "assets/AssetSources.h"
+#include "core/tasks/TaskManager.h"
+#include "data/DataManager.h"
+#include "data/DataTypes.h"
+#include "economy/business/Business.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/testing/FrameDriver.h"
+#include "player/GameUserService.h"
+#include "player/UserDataService.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
+#include "save/GenericStore.h"
+#include "save/LocalStoreService.h"
+#include "support/FakeBackendServiceCallManager.h"
+#include "support/FakeRemoteConfigService.h"
+#include "support/FakeScreens.h"
+#include "support/LoopbackServer.h"
+#include "support/OfflineConnection.h"
+#include "support/ShippedSource.h"
+#include "support/TempFolder.h"
+#include "support/WebTestDriving.h"
+
+namespace {
+
+using Moorfield::Services::AssetManagement::AssetManager;
+
+class PlayerScenario : public ::testing::Test {
+protected:
+    PlayerScenario() {
+        Engine::Device::facts().internetReachability = Engine::NetworkReachability::NotReachable;
+        Moorfield::GenericStore::LocalStoreService::SetFileSigningKey(
+            "TestOnlySigningKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHI");
+        RegisterGameDataTypes();
+        Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
+        Preloader::clientVersion = [] { return std::string("1.0.0"); };
+        remote.fetched = true;
+        UserDataService::Install(&player);
+        GameUserService::Install(&saves);
+        BootHooks::InstallPlayerHooks(player, saves);
+        Start();
+    }
+    ~PlayerScenario() override {
+        Quit();
+        Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
+        Preloader::clientVersion = nullptr;
+        GameUserService::Install(nullptr);
+        UserDataService::Install(nullptr);
+    }
+
+    // A fresh engine on the data folder, the device clock `secondsLater` after
+    // the first start, booted to Main.
+    void Start(double secondsLater = 0) {
+        Engine::Testing::FrameDriverOptions options = Testing::EighthSecondFrames();
+        options.dataFolder = dataFolder.path;
+        options.startTime = Engine::Testing::DefaultTestTime() +
+                            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                std::chrono::duration<double>(secondsLater));
+        driver = std::make_unique<Engine::Testing::FrameDriver>(options);
+        std::filesystem::copy(
+            MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        AssetManager::Instance().ResetForTests();
+        Testing::UseLocalSource(MOORFIELD_SHIPPED_STREAMING_DIR);
+        for (const char* route : {"features", "unixTime", "serverMetadata", "seasonIndex", "assetVersion"})
+            backend.Script(route, Testing::FakeBackendServiceCallManager::Error("unreachable"));
+        GameSceneParts parts;
+        parts.addDialog = [](Engine::Node* node) -> BasicDialog* {
+            auto* dialog = node->AddComponent<Testing::FakeBasicDialog>();
+            dialog->pressOkWhenShown = true;
+            return dialog;
+        };
+        parts.onLoading = [](GameController& controller, Preloader&) {
+            controller.loadIntroClips = [] { return std::vector<std::shared_ptr<IntroSequenceData>>{}; };
+            controller.introPresenter = [](IntroSequence& intro) {
+                (void)intro.onNextButtonShown.Subscribe([&intro] { intro.OnNextButtonClicked(); }).Release();
+            };
+        };
+        RegisterGameScenes(parts);
+        driver->LoadScene("Loading");
+        ASSERT_TRUE(Testing::StepUntil(
+            *driver, server,
+            [] {
+                GameController* controller = GameController::instance();
+                return controller && controller->isInitialized && controller->bootstrapDone &&
+                       Engine::SceneManager::activeSceneName() == "Main" && !Preloader::instance();
+            },
+            8000));
+    }
+
+    // The game quits as the program does: its quit saves, then every write in flight lands.
+    void Quit() {
+        if (!driver)
+            return;
+        if (GameController* controller = GameController::instance())
+            controller->HandleApplicationQuit();
+        driver->Quit();
+        auto& store = Moorfield::GenericStore::GenericStore::instance();
+        store.FinishWork();
+        ResetQueue::RunResetSteps();
+        Moorfield::Core::TaskManager::Reset();
+        store.Reset();
+        AssetManager::Instance().ResetForTests();
+        AssetManager::dataProvider = nullptr;
+        BaseGameController::SetInstance(nullptr);
+        BaseGameController::assetVersion.clear();
+        Engine::Resources::UnloadAll();
+        driver.reset();
+    }
+
+    std::shared_ptr<Business> FirstBusiness() {
+        const auto& all = DataManager::instance()->allPermanentBusinessesData();
+        if (all.empty())
+            return nullptr;
+        return std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*all.front()));
+    }
+    double Cash() { return player.GetCurrencyQuantity(UserDataCurrency::Cash); }
+    void Seconds(double seconds) { driver->Advance(seconds); }
+
+    Testing::TempFolder dataFolder;
+    Testing::LoopbackServer server;
+    Testing::OfflineConnection offline;
+    Testing::FakeBackendServiceCallManager backend;
+    Testing::FakeRemoteConfigService remote;
+    UserDataService player;
+    GameUserService saves{player};
+    std::unique_ptr<Engine::Testing::FrameDriver> driver;
+};
+
+TEST_F(PlayerScenario, AFirstSessionAndTheReturnThreeHoursLaterPayTheTimeAwayOnce) {
+    ASSERT_EQ(player.contentMode(), UserDataContent::Permanent);
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr) << "the first business has its record from the start";
+    EXPECT_FALSE(bakery->purchased());
+    const double start = Cash();
+    const double price = bakery->abstractBusinessData()->buyingCost();
+    ASSERT_GE(start, price) << "the starting cash buys the first business";
+
+    bakery->Purchase();
+    ASSERT_TRUE(bakery->purchased());
+    ASSERT_TRUE(bakery->isBuilt());
+    EXPECT_EQ(Cash(), start - price);
+    const double cycle = bakery->GetTimerDuration();
+    ASSERT_GT(cycle, 0);
+    Seconds(cycle + 1);
+    ASSERT_TRUE(bakery->IsCashWaiting());
+    const double payout = bakery->GetCurrentPayout();
+    bakery->CollectProduction(false);
+    player.AddCash(payout);
+    EXPECT_EQ(Cash(), start - price + payout);
+    bakery->StartProduction();
+
+    const double upgrade = bakery->GetLevelUpgradeCost(bakery->level(), 1);
+    ASSERT_LE(upgrade, Cash());
+    bakery->AddCustomers(1, upgrade);
+    EXPECT_EQ(bakery->level(), 2);
+    bakery->PurchaseAutoCollect();
+    ASSERT_TRUE(bakery->hasAutoCollect());
+    Seconds(2);
+    const double cashAtQuit = Cash();
+    const double payoutAtQuit = bakery->GetCurrentPayout();
+    const Engine::DateTime startedAt = bakery->productionStartingTime();
+    const double sessionSeconds = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    // Three hours later by the device clock.
+    Start(sessionSeconds + 3 * 3600);
+    bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    EXPECT_EQ(bakery->level(), 2);
+    EXPECT_TRUE(bakery->hasAutoCollect());
+    const double cycles = std::trunc((player.startTime() - startedAt).TotalSeconds() / cycle);
+    EXPECT_GE(cycles, 3 * 3600 / cycle - 1);
+    EXPECT_EQ(player.cashWhileAway(), cycles * payoutAtQuit);
+    // What the business made by itself since the start is the only other change.
+    EXPECT_NEAR(Cash(), cashAtQuit + cycles * payoutAtQuit, payoutAtQuit * 4);
+    const double afterReturn = Cash();
+    // Away and back again at once: nothing more is paid.
+    player.SetContentMode(UserDataContent::TimeLimitedEvent);
+    player.SetContentMode(UserDataContent::Permanent);
+    EXPECT_LE(Cash(), afterReturn + payoutAtQuit);
+}
+
+TEST_F(PlayerScenario, TheWorldsSwitchToTheEventAndBackAndTheAscensionStartsTheNextSeason) {
+    std::vector<std::pair<UserDataContent, UserDataContent>> heard;
+    auto listening = player.onContentChanged().Subscribe(
+        [&](UserDataContent next, UserDataContent previous) { heard.emplace_back(next, previous); });
+    const std::shared_ptr<UserProgressData> permanent = player.currentUserDataProgress();
+    player.SetContentMode(UserDataContent::TimeLimitedEvent);
+    EXPECT_NE(player.currentUserDataProgress(), permanent);
+    EXPECT_EQ(player.currentUserDataProgress(),
+              player.GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent));
+    player.SetContentMode(UserDataContent::Permanent);
+    EXPECT_EQ(player.currentUserDataProgress(), permanent);
+    EXPECT_EQ(heard, (std::vector<std::pair<UserDataContent, UserDataContent>>{
+                         {UserDataContent::TimeLimitedEvent, UserDataContent::Permanent},
+                         {UserDataContent::Permanent, UserDataContent::TimeLimitedEvent}}));
+
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    bakery->Purchase();
+    ASSERT_TRUE(bakery->purchased());
+    player.ResetOnAscension(1);
+    EXPECT_EQ(permanent->seasonIndex(), 1);
+    EXPECT_EQ(bakery->level(), 1);
+    EXPECT_TRUE(bakery->purchased());
+    EXPECT_GE(Cash(), 1) << "the new season starts with cash";
+    Quit();
+    Start(60);
+    EXPECT_EQ(player.GetSeasonIndex(UserDataContent::Permanent), 1) << "the ascension was saved";
+}
+
+// The developer's time skip moves the world's businesses on: an automated
+// business is paid the skipped cycles.
+TEST_F(PlayerScenario, ATimeSkipPaysTheAutomatedBusinessesTheSkippedCycles) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    bakery->Purchase();
+    bakery->PurchaseAutoCollect();
+    ASSERT_TRUE(bakery->hasAutoCollect());
+    const double cycle = bakery->GetTimerDuration();
+    const double payout = bakery->GetCurrentPayout();
+    const double before = Cash();
+    GameController::instance()->SimulateTime(0, 10);
+    EXPECT_EQ(GameController::instance()->lastSimulatedSeconds, 600);
+    EXPECT_NEAR(Cash(), before + std::trunc(600 / cycle) * payout, payout);
+}
+
+}  // namespace
