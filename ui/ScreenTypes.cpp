@@ -7,15 +7,29 @@
 #include "ui/FTUEDialog.h"
 #include "ui/GameBasicDialog.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ScreenFitting.h"
+#include "ui/Templates.h"
+#include "ui/TextDynamicLayoutWidth.h"
 #include "ui/YesNoDialog.h"
 
 void RegisterScreenTypes() {
-    GameScreenManager::RegisterType();
-    GameBasicDialog::RegisterType();
-    YesNoDialog::RegisterType();
-    ConnectedDialog::RegisterType();
-    AppTrackingWarningDialog::RegisterType();
-    ExitConfirmDialog::RegisterType();
-    ActivityIndicatorDialog::RegisterType();
-    FTUEDialog::RegisterType();
+    static const bool once = [] {
+        GameScreenManager::RegisterType();
+        GameBasicDialog::RegisterType();
+        YesNoDialog::RegisterType();
+        ConnectedDialog::RegisterType();
+        AppTrackingWarningDialog::RegisterType();
+        ExitConfirmDialog::RegisterType();
+        ActivityIndicatorDialog::RegisterType();
+        FTUEDialog::RegisterType();
+        DialogScaler::RegisterType();
+        ScaleToFitParent::RegisterType();
+        UIScaler::RegisterType();
+        TemplateSlot::RegisterType();
+        Template::RegisterType();
+        TemplateGroup::RegisterType();
+        TextDynamicLayoutWidth::RegisterType();
+        return true;
+    }();
+    (void)once;
 }
