@@ -8,6 +8,7 @@
 #include "ui/GameBasicDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ScreenFitting.h"
+#include "ui/ScrollCarousel.h"
 #include "ui/Templates.h"
 #include "ui/TextDynamicLayoutWidth.h"
 #include "ui/YesNoDialog.h"
@@ -29,6 +30,7 @@ void RegisterScreenTypes() {
         Template::RegisterType();
         TemplateGroup::RegisterType();
         TextDynamicLayoutWidth::RegisterType();
+        ScrollCarousel::RegisterType();
         return true;
     }();
     (void)once;

@@ -7,6 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "tests/ui/ScreenTesting.h"
 #include "ui/ScreenFitting.h"
+#include "ui/ScrollCarousel.h"
 #include "ui/Templates.h"
 
 using ScreenTest::Scene;
@@ -120,4 +121,86 @@ TEST(LayoutHelpersTest, ShowingASecondTemplateHidesTheFirstAndNamedOnesPlaceWith
     group->DisplayTemplate({item}, std::string("NoSuchTemplate"));
     EXPECT_EQ(group->currentTemplate(), nullptr);
     EXPECT_FALSE(first->node()->activeSelf());
+}
+
+namespace {
+
+struct Carousel {
+    Scene scene;
+    ScrollCarousel* carousel = nullptr;
+    Engine::Node* left = nullptr;
+    Engine::Node* right = nullptr;
+    Engine::RectTransform* content = nullptr;
+
+    Carousel(int items, int32_t blur) {
+        Engine::Node* root = Rect(scene.canvas, "Carousel", {500, 200});
+        Engine::Node* viewport = Rect(root, "Viewport", {500, 200});
+        Engine::Node* contentNode = Rect(viewport, "Content", {float(items * 200), 200});
+        for (int i = 0; i < items; ++i)
+            Rect(contentNode, "Item", {200, 200});
+        left = Rect(root, "Left", {50, 50});
+        right = Rect(root, "Right", {50, 50});
+        for (Engine::Node* button : {left, right}) {
+            button->AddComponent<Engine::Image>();
+            button->AddComponent<Engine::Button>();
+        }
+        carousel = root->AddComponent<ScrollCarousel>();
+        carousel->_viewport.Set(viewport->GetComponent<Engine::RectTransform>());
+        content = contentNode->GetComponent<Engine::RectTransform>();
+        carousel->_content.Set(content);
+        carousel->_pageLeftButton.Set(left->GetComponent<Engine::Button>());
+        carousel->_pageRightButton.Set(right->GetComponent<Engine::Button>());
+        carousel->_buttonBlurBehaviour = blur;
+        for (Engine::Node* node : {viewport, contentNode, left, right})
+            node->SetActive(true);
+        for (Engine::Node* item : contentNode->children())
+            item->SetActive(true);
+        root->SetActive(true);
+        scene.driver.Step(3);
+    }
+    float offset() const { return content->anchoredPosition().x; }
+};
+
+}  // namespace
+
+TEST(LayoutHelpersTest, TheCarouselPagesByItemsAndItsButtonsShowWhereItCanGo) {
+    Carousel c(5, ScrollCarousel::BLUR_HIDE);
+    EXPECT_FALSE(c.left->activeSelf());
+    EXPECT_TRUE(c.right->activeSelf());
+
+    c.carousel->OnRightButtonPressed();
+    c.scene.driver.Advance(0.5);
+    EXPECT_FLOAT_EQ(c.offset(), -200);
+    EXPECT_TRUE(c.left->activeSelf());
+
+    // Pressed twice quickly: the second page starts where the first one stood.
+    c.carousel->OnRightButtonPressed();
+    c.scene.driver.StepFrame(0.1);
+    const float between = c.offset();
+    EXPECT_LT(between, -200);
+    EXPECT_GT(between, -400);
+    c.carousel->OnRightButtonPressed();
+    c.scene.driver.Advance(0.5);
+    EXPECT_FLOAT_EQ(c.offset(), between - 200 < -500 ? -500 : between - 200);
+    c.carousel->OnRightButtonPressed();
+    c.scene.driver.Advance(0.5);
+    EXPECT_FLOAT_EQ(c.offset(), -500);  // the last page is cut to what is left
+    EXPECT_FALSE(c.right->activeSelf());
+
+    c.carousel->OnLeftButtonPressed();
+    c.scene.driver.Advance(0.5);
+    EXPECT_FLOAT_EQ(c.offset(), -300);
+    EXPECT_TRUE(c.right->activeSelf());
+}
+
+TEST(LayoutHelpersTest, ACarouselWhoseItemsFitShowsNoLiveButton) {
+    for (bool showAnyway : {false, true}) {
+        Carousel c(2, ScrollCarousel::BLUR_DISABLE);
+        c.carousel->_showButtonsWhenNotScrollable = showAnyway;
+        c.carousel->RefreshButtonView(0, true);
+        EXPECT_EQ(c.left->activeSelf(), showAnyway);
+        EXPECT_EQ(c.right->activeSelf(), showAnyway);
+        EXPECT_FALSE(c.left->GetComponent<Engine::Button>()->interactable());
+        EXPECT_FALSE(c.right->GetComponent<Engine::Button>()->interactable());
+    }
 }
