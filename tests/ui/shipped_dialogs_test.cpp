@@ -88,3 +88,19 @@ TEST(ShippedDialogsTest, TheShippedMessageBoxAnswersATapOnCancel) {
     EXPECT_EQ(cancels, 1);
     EXPECT_TRUE(scene.screens->openDialogs().empty());
 }
+
+TEST(ShippedDialogsTest, TheAccountBoxFilledTwiceSignsOutOncePerTap) {
+    Scene scene;
+    scene.AddDialog("ConnectedDialog", ShippedDialog("ConnectedDialog"));
+    auto* dialog = scene.Open<ConnectedDialog>("ConnectedDialog");
+    ASSERT_NE(dialog, nullptr);
+    int signOuts = 0, achievements = 0;
+    for (int i = 0; i < 2; ++i)
+        dialog->Initialize("Signed in", "As you", "Sign out", "Achievements", [&] { ++signOuts; },
+                           [&] { ++achievements; });
+    scene.driver.Step();
+    ASSERT_TRUE(scene.input.Tap(dialog->_signOutButton->node()));
+    EXPECT_EQ(signOuts, 1);
+    EXPECT_EQ(achievements, 0);
+    EXPECT_TRUE(scene.screens->openDialogs().empty());
+}
