@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/records/FeatureConfigurationData.h"
+#include "engine/testing/RecordingAudioOutput.h"
+#include "tests/support/FakeDataManager.h"
 #include "tests/ui/ScreenTesting.h"
+#include "ui/GameAudioController.h"
 #include "ui/ports/BasicDialog.h"
 
 using ScreenTest::Journal;
@@ -258,4 +262,37 @@ TEST(DialogsTest, WaitingForADialogCallsBackOnceItIsOpen) {
     scene.Open("Second");
     scene.driver.Step(2);
     EXPECT_EQ(found, 1);
+}
+
+TEST(DialogsTest, ClosingPlaysTheCloseSoundAndABrokenSoundNeverKeepsADialogOpen) {
+    Scene scene;
+    Engine::Testing::RecordingAudioOutput output;
+    Testing::FakeDataManager data;
+    data.MarkInitialized();
+    data.audioConfigurationData = std::make_shared<AudioConfigurationData>();
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->name = "CloseMenu";
+    data.audioConfigurationData->closeMenu =
+        Testing::LoadedReference<Moorfield::Services::AssetManagement::AssetReferenceAudioClip>(clip);
+    GameAudioController::shared();
+
+    auto* dialog = scene.Open("First");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Close();
+    EXPECT_EQ(output.OneShotNames(), (std::vector<std::string>{"CloseMenu"}));
+
+    DialogFrame::Install(DialogFrame{[] { throw std::runtime_error("no sound device"); }, {}});
+    auto* second = scene.Open("Second");
+    ASSERT_NE(second, nullptr);
+    second->Close();
+    EXPECT_TRUE(scene.screens->openDialogs().empty());
+}
+
+TEST(DialogsTest, TheStartUpRoutineEndsOnceNoScreenBlueprintLoads) {
+    Scene scene;
+    scene.Open("First");
+    scene.screens->StartRoutine(scene.screens->Initialize());
+    scene.driver.Step();
+    EXPECT_TRUE(scene.screens->isInitialized());
+    EXPECT_TRUE(scene.screens->openDialogs().empty());
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/RecordingAudioOutput.h"
 #include "tests/support/FakeBugSnag.h"
 #include "tests/ui/ScreenTesting.h"
 #include "ui/ExitConfirmDialog.h"
+#include "ui/GameAudioController.h"
 
 using ScreenTest::Journal;
 using ScreenTest::Scene;
@@ -181,4 +183,19 @@ TEST(ScreensTest, TheSeasonPassScreenGoesOnlyOnceHiddenAndComesBackNew) {
 
     scene.screens->ShowScreen(ScreenID::SeasonPass);
     EXPECT_EQ(scene.ScreenOf(ScreenID::SeasonPass)->initializations, 1);
+}
+
+TEST(ScreensTest, EnteringAScreenPlaysTheGameMusicWithoutRestartingIt) {
+    Scene scene;
+    Engine::Testing::RecordingAudioOutput output;
+    GameAudioController::shared().Reset();
+    auto loop = std::make_shared<Engine::AudioClip>();
+    loop->name = "GameMusicLoop";
+    scene.screens->hooks.gameMusicLoop = [loop] { return loop; };
+    scene.screens->ShowScreen(ScreenID::Map);
+    scene.screens->ShowScreen(ScreenID::Store);
+    ASSERT_EQ(output.started.size(), 1u);
+    EXPECT_EQ(output.started[0].kind, Engine::Voice::Kind::Music);
+    EXPECT_EQ(output.started[0].clip, loop);
+    EXPECT_FLOAT_EQ(output.started[0].volume, 1);
 }
