@@ -13,6 +13,11 @@ float Scale(float volume) {
         return 0;
     return volume > 1 ? 1 : volume;
 }
+// Durations from design data: negative, NaN or endless ones count as none, so a
+// ducking always ends.
+float Seconds(float seconds) {
+    return seconds > 0 && seconds < 1e6f ? seconds : 0;
+}
 }  // namespace
 
 GameAudioController& GameAudioController::shared() {
@@ -95,8 +100,8 @@ void GameAudioController::PlayStinger(const std::shared_ptr<Engine::AudioClip>& 
                 music->SetVolume(Audible(_initialBackgroundVolume));
         }
         const float total = Engine::SoundKit::LengthOf(*clip);
-        auto task = Moorfield::Core::TaskManager::CreateTask(
-            Duck(this, Scale(duckedVolume), fadeDownSeconds, fadeUpSeconds, total));
+        auto task = Moorfield::Core::TaskManager::CreateTask(Duck(
+            this, Scale(duckedVolume), Seconds(fadeDownSeconds), Seconds(fadeUpSeconds), Seconds(total)));
         _backgroundFadeTask = task;
         task->Start();
         // A ducking that had nothing to duck ended within Start.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "core/tasks/TaskManager.h"
 #include "data/records/FeatureConfigurationData.h"
@@ -179,4 +181,16 @@ TEST_F(AudioTest, ANullClipIsReportedAndPlaysNothing) {
     audio.PlayBackgroundMusic(nullptr, 1);
     EXPECT_TRUE(output.started.empty());
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "AudioController: tried to play null clip"));
+}
+
+TEST_F(AudioTest, AStingerWithBrokenTimesStillEndsItsDucking) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto [down, up] : {std::pair{inf, 0.2f}, std::pair{nan, nan}, std::pair{-1.0f, inf}}) {
+        audio.PlayBackgroundMusic(loop, 1);
+        audio.PlayStinger(Clip("Sting", 1), 1, 0.3f, down, up);
+        Run(1.5);
+        EXPECT_FALSE(audio.isDucking());
+        EXPECT_FLOAT_EQ(MusicVolume(), 1);
+    }
 }
