@@ -2,6 +2,7 @@
 
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/AppTrackingWarningDialog.h"
+#include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
@@ -23,6 +24,7 @@ void RegisterScreenTypes() {
         ExitConfirmDialog::RegisterType();
         ActivityIndicatorDialog::RegisterType();
         FTUEDialog::RegisterType();
+        BuildInfoDialog::RegisterType();
         DialogScaler::RegisterType();
         ScaleToFitParent::RegisterType();
         UIScaler::RegisterType();

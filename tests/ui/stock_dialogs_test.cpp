@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ManifestInfo.h"
 #include "app/TimerService.h"
+#include "assets/AssetManager.h"
 #include "data/records/UILocalizationSettings.h"
 #include "tests/support/FakeDataManager.h"
 #include "tests/ui/ScreenTesting.h"
+#include "ui/BuildInfoDialog.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
 #include "ui/GameBasicDialog.h"
@@ -171,4 +174,34 @@ TEST(StockDialogsTest, APurchaseErrorNamesItsTypeInTheRightMessage) {
         EXPECT_EQ(dialog->_content->text(), c.expected);
         EXPECT_EQ(dialog->_title->text(), "Error");
     }
+}
+
+TEST(StockDialogsTest, TheBuildBoxShowsTheManifestAndTheContentVersion) {
+    Scene scene;
+    Testing::FakeDataManager data;
+    Engine::Fields::Overwrite(
+        data.texts,
+        Engine::ParseJson(R"({"_settingsDialogAssetVersionLabel": {"_text": "Asset Version: {0}"}})"));
+    ManifestInfo::Clear();
+    ManifestInfo::SetPair(ManifestInfoHelper::BRANCH, "main");
+    ManifestInfo::SetPair(ManifestInfoHelper::BUILD_NUMBER, "42");
+    scene.AddDialog("BuildInfoDialog",
+                    R"({"name": "BuildInfoDialog", "components": [{"$type": "RectTransform"},
+        {"$type": "BuildInfoDialog", "fields": {"_scmBranch": {"$node": "a"}, "_scmCommitId": {"$node": "b"},
+         "_buildNumber": {"$node": "c"}, "_assetVersion": {"$node": "d"}}}],
+      "children": [{"name": "A", "id": "a", "components": [{"$type": "RectTransform"}, {"$type": "RichText"}]},
+                   {"name": "B", "id": "b", "components": [{"$type": "RectTransform"}, {"$type": "RichText"}]},
+                   {"name": "C", "id": "c", "components": [{"$type": "RectTransform"}, {"$type": "RichText"}]},
+                   {"name": "D", "id": "d", "components": [{"$type": "RectTransform"}, {"$type": "RichText"}]}]})");
+    auto* dialog = scene.Open<BuildInfoDialog>("BuildInfoDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    EXPECT_EQ(dialog->_scmBranch->text(), "scmBranch : \nmain");
+    EXPECT_EQ(dialog->_scmCommitId->text(), "scmCommitID : \nN/A");
+    EXPECT_EQ(dialog->_buildNumber->text(), "Build Number : 42");
+    // The caption ("Asset Version: ", 15 characters) is dropped; the version stays.
+    EXPECT_EQ(dialog->_assetVersion->text(),
+              "Asset Version : " +
+                  Moorfield::Services::AssetManagement::AssetManager::Instance().GetOnlineAssetVersion());
+    ManifestInfo::Clear();
 }
