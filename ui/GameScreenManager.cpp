@@ -9,11 +9,13 @@
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "player/ports/ContentMode.h"
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/ExitConfirmDialog.h"
@@ -759,4 +761,55 @@ void GameScreenManager::RegisterType() {
         return true;
     }();
     (void)once;
+}
+
+// --- the business building cache ---
+
+Engine::Node* GameScreenManager::GetBusinessUpgradeBlueprint(const std::shared_ptr<BusinessData>& data,
+                                                             bool createWhenMissing) {
+    if (data == nullptr)
+        return nullptr;
+    for (const BusinessBlueprint& entry : _businessUpgradeBlueprints)
+        if (entry.businessData == data)
+            if (Engine::Node* copy = entry.businessBlueprint.Get()) {
+                copy->SetActive(true);
+                return copy;
+            }
+    if (createWhenMissing) {
+        const bool making =
+            std::any_of(_businessUpgradeBlueprints.begin(), _businessUpgradeBlueprints.end(),
+                        [&](const BusinessBlueprint& entry) { return entry.businessData == data; });
+        if (!making) {
+            _businessUpgradeBlueprints.push_back(BusinessBlueprint{nullptr, data});
+            StartRoutine(LoadBusinessBlueprint(data));
+        }
+    }
+    return nullptr;
+}
+
+Engine::Routine GameScreenManager::LoadBusinessBlueprint(std::shared_ptr<BusinessData> data) {
+    auto forget = [this, &data] {
+        std::erase_if(_businessUpgradeBlueprints,
+                      [&](const BusinessBlueprint& entry) { return entry.businessData == data; });
+    };
+    std::shared_ptr<IBusinessSkin> skin;
+    if (DataManager* game = DataManager::instance())
+        skin = game->GetSkin(std::static_pointer_cast<AbstractBusinessData>(data));
+    if (skin == nullptr)
+        skin = data;
+    std::shared_ptr<Engine::Blueprint> blueprint = skin->businessBlueprint();
+    Engine::Node* copy =
+        blueprint != nullptr ? Engine::Documents::InstantiateClone(*blueprint, node()) : nullptr;
+    forget();
+    if (copy == nullptr) {
+        // Nothing to cache: the next request tries again rather than waiting on an entry that never fills.
+        Debug::LogError("[ScreenManager] The building of " + data->name + " could not be made.");
+        co_return;
+    }
+    auto* group = copy->AddComponent<Engine::CanvasGroup>();
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    copy->SetActive(false);
+    _businessUpgradeBlueprints.push_back(BusinessBlueprint{copy, data});
+    co_yield nullptr;
 }

@@ -43,6 +43,7 @@
 #include "ui/records/ScreenID.h"
 
 class ScreenBase;
+class BusinessData;
 namespace Engine {
 class Image;
 }
@@ -192,6 +193,15 @@ public:
     // Whoever opens addresses for the game (the platform host); none: nothing opens.
     std::function<void(const std::string& url)> openURL;
 
+    // --- the business building cache of the business-upgrade screen ---
+    // The live, inactive copy of the business's building, activated; null while
+    // it is being made or missing (then made when asked for).
+    Engine::Node* GetBusinessUpgradeBlueprint(const std::shared_ptr<BusinessData>& data,
+                                              bool createWhenMissing);
+    Engine::Routine LoadBusinessBlueprint(std::shared_ptr<BusinessData> data);
+    // Forgets the cache (the copies stay where their users put them).
+    void ClearBusinessBlueprints() { _businessUpgradeBlueprints.clear(); }
+
     static void RegisterType();
 
 protected:
@@ -257,4 +267,10 @@ private:
     Engine::Ref<Engine::Node> _instantiatedSpinner;
     bool _installed = false;
     int64_t _lastDialogClosedFrame = -1;
+
+    struct BusinessBlueprint {
+        Engine::Ref<Engine::Node> businessBlueprint;
+        std::shared_ptr<BusinessData> businessData;
+    };
+    std::vector<BusinessBlueprint> _businessUpgradeBlueprints;
 };

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/records/BusinessData.h"
 #include "engine/testing/RecordingAudioOutput.h"
+#include "engine/ui/Canvas.h"
 #include "tests/support/FakeBugSnag.h"
 #include "tests/ui/ScreenTesting.h"
 #include "ui/ExitConfirmDialog.h"
@@ -198,4 +200,39 @@ TEST(ScreensTest, EnteringAScreenPlaysTheGameMusicWithoutRestartingIt) {
     EXPECT_EQ(output.started[0].kind, Engine::Voice::Kind::Music);
     EXPECT_EQ(output.started[0].clip, loop);
     EXPECT_FLOAT_EQ(output.started[0].volume, 1);
+}
+
+namespace {
+class BuildingData final : public BusinessData {
+public:
+    std::shared_ptr<Engine::Blueprint> building;
+    std::shared_ptr<Engine::Blueprint> businessBlueprint() const override { return building; }
+};
+}  // namespace
+
+TEST(ScreensTest, TheBuildingCacheMakesACopyOnceAndHandsItOutOnTheNextAsk) {
+    Scene scene;
+    auto bakery = std::make_shared<BuildingData>();
+    bakery->name = "Bakery";
+    bakery->building = ScreenTest::MakeBlueprint("BakeryBuilding", R"({"name": "BakeryBuilding"})");
+    auto empty = std::make_shared<BuildingData>();
+    empty->name = "Empty";
+
+    EXPECT_EQ(scene.screens->GetBusinessUpgradeBlueprint(bakery, false), nullptr);
+    EXPECT_EQ(scene.screens->node()->FindChild("BakeryBuilding(Clone)"), nullptr);  // nothing started
+
+    EXPECT_EQ(scene.screens->GetBusinessUpgradeBlueprint(bakery, true), nullptr);
+    Engine::Node* copy = scene.screens->node()->FindChild("BakeryBuilding(Clone)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_FALSE(copy->GetComponent<Engine::CanvasGroup>()->blocksRaycasts);
+    EXPECT_EQ(scene.screens->GetBusinessUpgradeBlueprint(bakery, true), copy);
+    EXPECT_TRUE(copy->activeSelf());
+
+    // A business without a building logs and leaves nothing behind to wait on.
+    EXPECT_EQ(scene.screens->GetBusinessUpgradeBlueprint(empty, true), nullptr);
+    EXPECT_TRUE(scene.log.Contains(Engine::LogType::Error, "The building of Empty could not be made."));
+
+    scene.screens->ClearBusinessBlueprints();
+    EXPECT_EQ(scene.screens->GetBusinessUpgradeBlueprint(bakery, false), nullptr);
 }
