@@ -737,6 +737,12 @@ void GameScreenManager::ShowATTWarningDialog() {
         });
 }
 
+Engine::Routine GameScreenManager::LoginToGameServicesIfNeeded(std::function<void()> callback) {
+    co_yield nullptr;
+    if (callback)
+        callback();
+}
+
 void GameScreenManager::OpenAppSettings() {
     if (openURL)
         openURL("app-settings:");

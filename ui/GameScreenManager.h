@@ -190,6 +190,8 @@ public:
     void ShowATTWarningDialog();
     // Asks the system to open the game's page of its settings.
     void OpenAppSettings();
+    // Signs in to the game services when needed: nothing to do yet, so it calls back a frame later.
+    Engine::Routine LoginToGameServicesIfNeeded(std::function<void()> callback);
     // Whoever opens addresses for the game (the platform host); none: nothing opens.
     std::function<void(const std::string& url)> openURL;
 
