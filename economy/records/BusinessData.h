@@ -107,7 +107,7 @@ public:
 
     std::shared_ptr<Engine::Sprite> iconSprite() const override;
     virtual std::shared_ptr<Engine::Sprite> smallIconSprite() const { return iconSprite(); }
-    std::shared_ptr<Engine::Blueprint> businessBlueprint() const;
+    std::shared_ptr<Engine::Blueprint> businessBlueprint() const override;
     // The flat building pictures, converted from their references on first
     // read and kept; empty (and asked again) while the references are.
     std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() override;

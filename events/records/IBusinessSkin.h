@@ -22,4 +22,6 @@ public:
     virtual std::string fullName() const { return {}; }
     // The flat (2D) building pictures, by renovation index; empty when it has none.
     virtual std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() { return {}; }
+    // The building's blueprint; null when the skin has none.
+    virtual std::shared_ptr<Engine::Blueprint> businessBlueprint() const { return {}; }
 };
