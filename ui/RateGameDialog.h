@@ -42,8 +42,8 @@ public:
     void OnRateButtonPressed() { OpenStoreReview(); }
     void OpenStoreReview();
     void OnCloseButtonPressed();
-    void HandleBackButtonPressed() { HandleCloseButtonPress(); }
-    void HandleCloseButtonPress() { Close(); }
+    // Closes without the close report of the close button.
+    void HandleBackButtonPressed() override { HandleCloseButtonPress(); }
     void Refresh() {}
 
     // Fetched once; none when the setting is missing or unreadable.

@@ -38,8 +38,8 @@ public:
     void HandleAcceptPressed();
     void HandleTOSLinkPressed();
     void HandlePPLinkPressed();
-    // The back key does nothing here.
-    void HandleBackButtonPressed() {}
+    // The back key does nothing here: the player answers the gate.
+    void HandleBackButtonPressed() override {}
 
     // How the dialog hides the start-up's preloader once it shows; the boot installs it.
     static void SetPreloaderHide(std::function<void()> hide);

@@ -18,6 +18,17 @@ void BugSnagHelper::LogBreadCrumb(const std::string& message) {
     }
 }
 
+void BugSnagHelper::LogBreadCrumb(const std::string& message,
+                                  const std::map<std::string, std::string>& metadata) {
+    if (!installed)
+        return;
+    try {
+        installed->LogBreadCrumb(message, metadata);
+    } catch (const std::exception& e) {
+        Engine::Log(Engine::LogType::Exception, e.what());
+    }
+}
+
 void BugSnagHelper::Notify(const std::exception& exception) {
     if (!installed)
         return;

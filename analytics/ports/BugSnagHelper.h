@@ -7,6 +7,7 @@
 // Threading: main thread.
 
 #include <exception>
+#include <map>
 #include <string>
 
 namespace Utilities::BugSnag {
@@ -18,10 +19,17 @@ public:
     public:
         virtual ~Reporter() = default;
         virtual void LogBreadCrumb(const std::string& message) = 0;
+        // A breadcrumb with its small metadata table; by default the message alone.
+        virtual void LogBreadCrumb(const std::string& message,
+                                   const std::map<std::string, std::string>& metadata) {
+            (void)metadata;
+            LogBreadCrumb(message);
+        }
         virtual void Notify(const std::exception& exception) = 0;
     };
 
     static void LogBreadCrumb(const std::string& message);
+    static void LogBreadCrumb(const std::string& message, const std::map<std::string, std::string>& metadata);
     static void Notify(const std::exception& exception);
 
     // Installs the reporter (null removes it); the caller keeps ownership.

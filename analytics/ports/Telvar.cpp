@@ -20,6 +20,11 @@ GameActionEvent::GameActionEvent(const std::string& action, const std::string& s
     _fields["source"] = source;
 }
 
+ScreenViewEvent::ScreenViewEvent(const std::string& screen, bool isDialog) : TelvarEvent("screenView") {
+    _fields["screen"] = screen;
+    _fields["isDialog"] = isDialog;
+}
+
 InstallEvent::InstallEvent(const std::string& type, const std::string& source, const std::string& subSource)
     : TelvarEvent("install") {
     _fields["type"] = type;

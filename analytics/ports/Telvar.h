@@ -42,6 +42,12 @@ public:
     GameActionEvent(const std::string& action, const std::string& source);
 };
 
+// "screenView": a screen or dialog the player now sees.
+class ScreenViewEvent : public TelvarEvent {
+public:
+    ScreenViewEvent(const std::string& screen, bool isDialog);
+};
+
 // "install": a new install and where it came from.
 class InstallEvent : public TelvarEvent {
 public:

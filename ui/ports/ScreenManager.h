@@ -33,4 +33,8 @@ public:
     // The screen of that id, made and remembered when it does not exist yet;
     // null when the manager has none.
     virtual Engine::Component* GetScreenFromScreenID(ScreenID /*id*/) { return nullptr; }
+    // Hides the dim overlay behind dialogs.
+    virtual void HideOverlay() {}
+    // Switches the blocker that swallows every tap on or off.
+    virtual void ToggleTapBlocker(bool on) { (void)on; }
 };

@@ -16,3 +16,24 @@ enum class ScreenID : int32_t {
     SeasonPass = 6
 };
 MOORFIELD_ENUM_FIELD(ScreenID);
+
+// The member's name, as analytics and logs write it; "None" for a value that names none.
+inline const char* ScreenIDName(ScreenID id) {
+    switch (id) {
+        case ScreenID::None:
+            return "None";
+        case ScreenID::Map:
+            return "Map";
+        case ScreenID::Swag:
+            return "Swag";
+        case ScreenID::BusinessUpgrade:
+            return "BusinessUpgrade";
+        case ScreenID::Character:
+            return "Character";
+        case ScreenID::Store:
+            return "Store";
+        case ScreenID::SeasonPass:
+            return "SeasonPass";
+    }
+    return "None";
+}
