@@ -96,8 +96,8 @@ TEST(ShippedDialogsTest, TheAccountBoxFilledTwiceSignsOutOncePerTap) {
     ASSERT_NE(dialog, nullptr);
     int signOuts = 0, achievements = 0;
     for (int i = 0; i < 2; ++i)
-        dialog->Initialize("Signed in", "As you", "Sign out", "Achievements", [&] { ++signOuts; },
-                           [&] { ++achievements; });
+        dialog->Initialize(
+            "Signed in", "As you", "Sign out", "Achievements", [&] { ++signOuts; }, [&] { ++achievements; });
     scene.driver.Step();
     ASSERT_TRUE(scene.input.Tap(dialog->_signOutButton->node()));
     EXPECT_EQ(signOuts, 1);
