@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/Demangle.h"
@@ -133,6 +134,26 @@ void Application::RunRuntimeStartHooks() {
 }
 void Application::RunRuntimeQuitHooks() {
     RunHooks(RuntimeQuit, "in a quit hook");
+}
+
+namespace {
+Application::UrlOpener& InstalledUrlOpener() {
+    static Application::UrlOpener opener;
+    return opener;
+}
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+    const UrlOpener opener = InstalledUrlOpener();
+    if (!opener) {
+        Log(LogType::Log, "[Application] OpenURL (no opener): " + url);
+        return;
+    }
+    opener(url);
+}
+
+Application::UrlOpener Application::SetUrlOpener(UrlOpener opener) {
+    return std::exchange(InstalledUrlOpener(), std::move(opener));
 }
 
 }  // namespace Engine

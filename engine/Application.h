@@ -63,6 +63,14 @@ public:
     static void AddRuntimeStartHook(std::function<void()> hook);
     static void AddRuntimeQuitHook(std::function<void()> hook);
 
+    // Hands an address to the platform to open (a browser, the store, a deep
+    // link). The host installs what opens it; without one the address is
+    // logged and nothing opens. Main thread.
+    static void OpenURL(const std::string& url);
+    using UrlOpener = std::function<void(const std::string& url)>;
+    // Installs the opener (none removes it) and gives back the one before.
+    static UrlOpener SetUrlOpener(UrlOpener opener);
+
 private:
     // The runtime runs the hooks, and records its thread as it starts.
     friend class Runtime;

@@ -75,6 +75,26 @@ public:
     // Multiplied into what is drawn with it.
     Color color = Color::White();
     std::shared_ptr<Shader> shader;
+
+    // The shader's named inputs ("_GrayscaleAmount", "_AdditiveColor"); a copy
+    // of the material copies them. A name never set reads 0 (clear black).
+    void SetFloat(std::string_view property, float value) { floats_[std::string(property)] = value; }
+    float GetFloat(std::string_view property) const {
+        const auto found = floats_.find(property);
+        return found != floats_.end() ? found->second : 0.0f;
+    }
+    void SetColor(std::string_view property, Color value) { colors_[std::string(property)] = value; }
+    Color GetColor(std::string_view property) const {
+        const auto found = colors_.find(property);
+        return found != colors_.end() ? found->second : Color{0, 0, 0, 0};
+    }
+    bool HasProperty(std::string_view property) const {
+        return floats_.find(property) != floats_.end() || colors_.find(property) != colors_.end();
+    }
+
+private:
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, Color, std::less<>> colors_;
 };
 class Mesh : public AssetStub {};
 

@@ -22,7 +22,13 @@ UserDataContent CurrentContent() {
 
 void RepeaterTimerDisplay::Setup(std::shared_ptr<RepeaterData> data, std::function<void()> onComplete) {
     if (onComplete && IsTimerCompleteNull())
-        _completion = onTimerComplete.Subscribe(std::move(onComplete));
+        _completion = onTimerComplete.Subscribe([this, done = std::move(onComplete)] {
+            // The display raises at every refresh once the time is up; the
+            // handler goes with its subscription, so keep the callback first.
+            const std::function<void()> call = done;
+            _completion = {};
+            call();
+        });
     _repeaterData = std::move(data);
     UpdateTimerText();
 }
@@ -38,7 +44,7 @@ TimeSpan RepeaterTimerDisplay::GetRemainingTime() {
     return RepeaterUtilities::GetRepeaterRemainingTime(*_repeaterData, CurrentContent());
 }
 
-std::string RepeaterTimerDisplay::GetRemainingTimeText(TimeSpan remaining) {
+std::string RepeaterTimerDisplay::GetRemainingTimeFormatted(TimeSpan remaining) {
     if (_displayType == DisplayType::TotalTime)
         return {};
     return FormattingUtilities::GetFormattedFriendlyTimeWithSpacesAndLeadingZeros(remaining);

@@ -29,8 +29,8 @@ public:
     // The repeater shown.
     std::shared_ptr<RepeaterData> _repeaterData;
 
-    // Shows the repeater; onComplete follows the countdown's end unless
-    // somebody already listens to it.
+    // Shows the repeater; onComplete is called once, at the first refresh
+    // that finds the countdown ended, unless somebody already listens to it.
     void Setup(std::shared_ptr<RepeaterData> data, std::function<void()> onComplete);
     // Refreshes only while a repeater is set.
     void UpdateTimerText() override;
@@ -40,7 +40,7 @@ public:
 
 protected:
     Engine::TimeSpan GetRemainingTime() override;
-    std::string GetRemainingTimeText(Engine::TimeSpan remaining) override;
+    std::string GetRemainingTimeFormatted(Engine::TimeSpan remaining) override;
     std::string GetCompletedMessage() override;
 
 private:

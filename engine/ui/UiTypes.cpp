@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 
 namespace Engine {
 
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
     Toggle::RegisterFields();
     ToggleGroup::RegisterFields();
     ScrollRect::RegisterFields();
+    Slider::RegisterFields();
     Animator::RegisterFields();
 }
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/Documents.h"
 
-class LoadingBar : public Engine::Component {
+class LoadingBar : public Engine::SerializableComponent {
 public:
     virtual void Initialize(int64_t totalBytes) = 0;
     virtual void SetFileProgress(int64_t bytes) = 0;

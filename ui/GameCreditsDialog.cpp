@@ -1,0 +1,50 @@
+#include "ui/GameCreditsDialog.h"
+
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Fields.h"
+#include "ui/SettingsReturn.h"
+#include "ui/WidgetTexts.h"
+
+namespace {
+
+void Show(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts::Property text) {
+    if (Engine::RichText* field = label.Get())
+        field->SetText(WidgetTexts::Get(text));
+}
+
+}  // namespace
+
+void GameCreditsDialog::Setup() {
+    Show(_title, &UILocalizationSettings::creditsDialogTitle);
+    Show(_developer, &UILocalizationSettings::creditsDialogDeveloper);
+    Show(_audio, &UILocalizationSettings::creditsDialogAudio);
+    Show(_writing, &UILocalizationSettings::creditsDialogWriting);
+    Show(_fontTitle, &UILocalizationSettings::creditsDialogFontTitle);
+    Show(_fontContent, &UILocalizationSettings::creditsDialogFontContent);
+}
+
+void GameCreditsDialog::HandleFontInfoButtonPressed() {
+    Engine::Application::OpenURL(std::string(kFontSiteRoot) + kFontLicensePath);
+}
+
+void GameCreditsDialog::OnClosed() {
+    DialogBase::OnClosed();
+    SettingsReturn::ReopenSettingsDialog();
+}
+
+void GameCreditsDialog::RegisterFields() {
+    static const bool once = [] {
+        using F = Engine::Fields;
+        F::Register<GameCreditsDialog, Engine::SerializableComponent>(
+            "GameCreditsDialog", {F::Field("_title", &GameCreditsDialog::_title),
+                                  F::Field("_developer", &GameCreditsDialog::_developer),
+                                  F::Field("_audio", &GameCreditsDialog::_audio),
+                                  F::Field("_writing", &GameCreditsDialog::_writing),
+                                  F::Field("_fontTitle", &GameCreditsDialog::_fontTitle),
+                                  F::Field("_fontContent", &GameCreditsDialog::_fontContent)});
+        return true;
+    }();
+    (void)once;
+}

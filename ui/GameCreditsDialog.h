@@ -1,0 +1,33 @@
+#pragma once
+// GameCreditsDialog: the credits, with a link to the licence of the font the
+// game uses. Closing it goes back to the settings dialog.
+//
+// Threading: main thread.
+
+#include <string>
+
+#include "engine/Documents.h"
+#include "engine/RichText.h"
+#include "ui/ports/DialogBase.h"
+
+class GameCreditsDialog : public DialogBase {
+public:
+    // Where the font's licence page lives; the path is the font's own.
+    static constexpr const char* kFontSiteRoot = "https://www.fontsquirrel.com";
+    static constexpr const char* kFontLicensePath = "/license/league-spartan";
+
+    Engine::ComponentReference<Engine::RichText> _title;
+    Engine::ComponentReference<Engine::RichText> _developer;
+    Engine::ComponentReference<Engine::RichText> _audio;
+    Engine::ComponentReference<Engine::RichText> _writing;
+    Engine::ComponentReference<Engine::RichText> _fontTitle;
+    Engine::ComponentReference<Engine::RichText> _fontContent;
+
+    void Setup();
+    void HandleFontInfoButtonPressed();
+
+    static void RegisterFields();
+
+protected:
+    void OnClosed() override;
+};

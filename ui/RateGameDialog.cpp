@@ -1,0 +1,116 @@
+#include "ui/RateGameDialog.h"
+
+#include "analytics/ports/RemoteConfigService.h"
+#include "analytics/ports/Telvar.h"
+#include "core/Debug.h"
+#include "engine/Application.h"
+#include "engine/Fields.h"
+#include "engine/Image.h"
+#include "player/records/UserData.h"
+#include "ui/GrayScaleUI.h"
+#include "ui/WidgetTexts.h"
+
+using Moorfield::Core::Debug;
+using Moorfield::Services::Telvar::GameActionEvent;
+using Moorfield::Services::Telvar::Telvar;
+
+namespace {
+
+constexpr const char* kReminderKey = "rateGameReminder";
+
+std::string ReadText(const Engine::Json& json, const char* field, const char* property) {
+    for (const char* key : {field, property})
+        if (auto found = json.find(key); found != json.end() && found->is_string())
+            return found->get<std::string>();
+    return {};
+}
+
+}  // namespace
+
+bool RateGameDialog::rateGameReminder() {
+    const std::shared_ptr<UserData> user = UserData::current();
+    return user == nullptr || user->GetProperty<bool>(true, kReminderKey);
+}
+
+void RateGameDialog::SetRateGameReminder(bool remind) {
+    if (const std::shared_ptr<UserData> user = UserData::current())
+        user->SetProperty(remind, kReminderKey);
+}
+
+void RateGameDialog::SetRateButtonGrey(float amount) {
+    Engine::Button* button = _rateButton.Get();
+    Engine::Image* image = button != nullptr ? button->node()->GetComponent<Engine::Image>() : nullptr;
+    if (image != nullptr && image->material != nullptr)
+        image->material->SetFloat(GrayScaleUI::kAmountProperty, amount);
+}
+
+void RateGameDialog::Setup(bool isFirstTime) {
+    SetRateButtonGrey(1);
+    if (Engine::RichText* title = _rateGameTitle.Get())
+        title->SetText(WidgetTexts::Get(&UILocalizationSettings::rateGameDialogTitle));
+    if (RateGameStars* stars = _rateGameStarsContainer.Get())
+        stars->Setup(this);
+    if (Engine::RichText* text = _tapToRateText.Get())
+        text->SetText(WidgetTexts::Get(&UILocalizationSettings::rateGameTapToRate));
+    if (Engine::RichText* text = _rateButtonText.Get())
+        text->SetText(WidgetTexts::Get(&UILocalizationSettings::rateGameButton));
+    _isFTUE = isFirstTime;
+}
+
+void RateGameDialog::OnRateStarPressed() {
+    SetRateButtonGrey(0);
+}
+
+void RateGameDialog::OpenStoreReview() {
+    const RateGameStars* stars = _rateGameStarsContainer.Get();
+    const int32_t rating = stars != nullptr ? stars->currentRating() : -1;
+    if (rating < 0)
+        return;
+    SetRateGameReminder(false);
+    Telvar::Instance().SendEvent(GameActionEvent("RateGame", std::to_string(rating)));
+    const auto& settings = storeURLSettings();
+    if (settings.has_value() && !settings->_androidStoreUrl.empty())
+        Engine::Application::OpenURL(settings->_androidStoreUrl);
+    else
+        Debug::LogError("[RateGameDialog] No store address in the remote setting StoreURLSettings");
+    Close();
+}
+
+void RateGameDialog::OnCloseButtonPressed() {
+    Telvar::Instance().SendEvent(GameActionEvent("RateGame", "close"));
+    Close();
+}
+
+const std::optional<Services::RemoteConfig::StoreURLSettings>& RateGameDialog::storeURLSettings() {
+    if (_storeURLSettings.has_value())
+        return _storeURLSettings;
+    auto* remote = Services::RemoteConfig::RemoteConfigService::instance;
+    if (remote == nullptr)
+        return _storeURLSettings;
+    try {
+        if (auto json = remote->FindSettings("StoreURLSettings"); json && json->is_object()) {
+            Services::RemoteConfig::StoreURLSettings settings;
+            settings._iOsstoreUrl = ReadText(*json, "_iOsstoreUrl", "iOsstoreUrl");
+            settings._androidStoreUrl = ReadText(*json, "_androidStoreUrl", "androidStoreUrl");
+            _storeURLSettings = settings;
+        }
+    } catch (const std::exception& error) {
+        Debug::LogErrorFormat("[RateGameDialog] StoreURLSettings: {0}", error.what());
+    }
+    return _storeURLSettings;
+}
+
+void RateGameDialog::RegisterFields() {
+    static const bool once = [] {
+        RateGameStars::RegisterFields();
+        using F = Engine::Fields;
+        F::Register<RateGameDialog, Engine::SerializableComponent>(
+            "RateGameDialog", {F::Field("_rateGameTitle", &RateGameDialog::_rateGameTitle),
+                               F::Field("_rateGameStarsContainer", &RateGameDialog::_rateGameStarsContainer),
+                               F::Field("_tapToRateText", &RateGameDialog::_tapToRateText),
+                               F::Field("_rateButton", &RateGameDialog::_rateButton),
+                               F::Field("_rateButtonText", &RateGameDialog::_rateButtonText)});
+        return true;
+    }();
+    (void)once;
+}

@@ -1,0 +1,89 @@
+#include "ui/RateGameStars.h"
+
+#include <memory>
+#include <utility>
+
+#include "assets/records/AssetReferences.h"
+#include "data/DataManager.h"
+#include "data/records/ConfigurationReferences.h"
+#include "data/records/CoreConfigurationData.h"
+#include "engine/Fields.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "ui/RateGameDialog.h"
+
+namespace {
+
+RateGameStars::SpriteSource& InstalledSource() {
+    static RateGameStars::SpriteSource source;
+    return source;
+}
+
+std::shared_ptr<const Engine::Sprite> StarSprite(bool active) {
+    if (const RateGameStars::SpriteSource& source = InstalledSource())
+        return source(active);
+    const DataManager* data = DataManager::instance();
+    const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
+    if (core == nullptr)
+        return nullptr;
+    const auto* reference = active ? core->starImageActive() : core->starImageInactive();
+    return reference != nullptr ? Moorfield::Services::AssetManagement::LoadedAsset(*reference) : nullptr;
+}
+
+void ShowStar(Engine::Node* star, const std::shared_ptr<const Engine::Sprite>& sprite) {
+    if (star == nullptr)
+        return;
+    if (Engine::Image* image = star->GetComponent<Engine::Image>())
+        image->SetSprite(sprite);
+}
+
+}  // namespace
+
+void RateGameStars::SetStarSprites(SpriteSource source) {
+    InstalledSource() = std::move(source);
+}
+
+void RateGameStars::Setup(RateGameDialog* parentDialog) {
+    _parentDialog = parentDialog;
+    _currentRating = -1;
+    DisableAllStars();
+}
+
+void RateGameStars::DisableAllStars() {
+    const auto inactive = StarSprite(false);
+    for (const Engine::NodeReference& star : _starImages)
+        ShowStar(star.Get(), inactive);
+}
+
+void RateGameStars::OnRateStarPressed(Engine::Node* pressed) {
+    const auto active = StarSprite(true);
+    const auto inactive = StarSprite(false);
+    bool lit = true;
+    for (size_t i = 0; i < _starImages.size(); ++i) {
+        Engine::Node* star = _starImages[i].Get();
+        ShowStar(star, lit ? active : inactive);
+        if (star != nullptr && star == pressed) {
+            _currentRating = int32_t(i + 1);
+            lit = false;
+        }
+    }
+    if (RateGameDialog* dialog = _parentDialog.Get())
+        dialog->OnRateStarPressed();
+}
+
+void RateGameStarObject::OnRateStarPressed() {
+    if (RateGameStars* container = _starContainer.Get())
+        container->OnRateStarPressed(node());
+}
+
+void RateGameStars::RegisterFields() {
+    static const bool once = [] {
+        using F = Engine::Fields;
+        F::Register<RateGameStars, Engine::SerializableComponent>(
+            "RateGameStars", {F::Field("_starImages", &RateGameStars::_starImages)});
+        F::Register<RateGameStarObject, Engine::SerializableComponent>(
+            "RateGameStarObject", {F::Field("_starContainer", &RateGameStarObject::_starContainer)});
+        return true;
+    }();
+    (void)once;
+}

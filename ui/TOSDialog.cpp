@@ -1,0 +1,81 @@
+#include "ui/TOSDialog.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/Application.h"
+#include "engine/Fields.h"
+#include "engine/Node.h"
+#include "ui/WidgetTexts.h"
+
+namespace {
+
+std::function<void()>& PreloaderHide() {
+    static std::function<void()> hide;
+    return hide;
+}
+
+void Show(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts::Property text) {
+    if (Engine::RichText* field = label.Get())
+        field->SetText(WidgetTexts::Get(text));
+}
+
+}  // namespace
+
+void TOSDialog::SetPreloaderHide(std::function<void()> hide) {
+    PreloaderHide() = std::move(hide);
+}
+
+void TOSDialog::Setup(const std::shared_ptr<AbstractCharacterData>&,
+                      const std::shared_ptr<AbstractCharacterData>&, std::function<bool()> waitCondition) {
+    _canvas = node()->GetComponent<Engine::Canvas>();
+    if (Engine::Canvas* canvas = _canvas.Get())
+        canvas->SetEnabled(false);
+    Show(_titleText, &UILocalizationSettings::tosTitle);
+    Show(_descriptionText, &UILocalizationSettings::tosDescription);
+    Show(_termsButtonText, &UILocalizationSettings::tosTermsButton);
+    Show(_privacyButtonText, &UILocalizationSettings::tosPrivacyButton);
+    Show(_acceptButtonText, &UILocalizationSettings::tosAcceptButton);
+    StartRoutine(WaitThenShow(std::move(waitCondition)));
+}
+
+Engine::Routine TOSDialog::WaitThenShow(std::function<bool()> waitCondition) {
+    // Tested once a frame; a missing condition holds at once.
+    while (waitCondition && !waitCondition())
+        co_yield nullptr;
+    if (const std::function<void()> hide = PreloaderHide())
+        hide();
+    if (Engine::Canvas* canvas = _canvas.Get())
+        canvas->SetEnabled(true);
+}
+
+void TOSDialog::HandleAcceptPressed() {
+    if (onAccept) {
+        const std::function<void()> accept = onAccept;
+        accept();
+    }
+}
+
+void TOSDialog::HandleTOSLinkPressed() {
+    Engine::Application::OpenURL(std::string(kLegalSiteRoot) + kTermsPath);
+}
+
+void TOSDialog::HandlePPLinkPressed() {
+    Engine::Application::OpenURL(std::string(kLegalSiteRoot) + kPrivacyPath);
+}
+
+void TOSDialog::RegisterFields() {
+    static const bool once = [] {
+        using F = Engine::Fields;
+        F::Register<TOSDialog, Engine::SerializableComponent>(
+            "TOSDialog", {F::Field("_headContainerL", &TOSDialog::_headContainerL),
+                          F::Field("_headContainerR", &TOSDialog::_headContainerR),
+                          F::Field("_titleText", &TOSDialog::_titleText),
+                          F::Field("_descriptionText", &TOSDialog::_descriptionText),
+                          F::Field("_termsButtonText", &TOSDialog::_termsButtonText),
+                          F::Field("_privacyButtonText", &TOSDialog::_privacyButtonText),
+                          F::Field("_acceptButtonText", &TOSDialog::_acceptButtonText)});
+        return true;
+    }();
+    (void)once;
+}
