@@ -96,27 +96,6 @@ void Detail::RequireMainThread([[maybe_unused]] const char* call) {
 #endif
 }
 
-namespace {
-std::function<void(const std::string&)>& OpenUrlHandler() {
-    static std::function<void(const std::string&)> handler;
-    return handler;
-}
-}  // namespace
-
-void Application::OpenURL(const std::string& url) {
-    Detail::RequireMainThread("Application::OpenURL");
-    // A copy: the handler may install another while it runs.
-    const auto handler = OpenUrlHandler();
-    if (handler)
-        handler(url);
-    else
-        Log(LogType::Log, "Application: no handler to open " + url);
-}
-void Application::SetOpenURLHandler(std::function<void(const std::string& url)> handler) {
-    Detail::RequireMainThread("Application::SetOpenURLHandler");
-    OpenUrlHandler() = std::move(handler);
-}
-
 void Application::AddAfterFirstSceneLoadHook(std::function<void()> hook) {
     AddHook(AfterFirstSceneLoad, std::move(hook));
 }
@@ -144,6 +123,8 @@ Application::UrlOpener& InstalledUrlOpener() {
 }  // namespace
 
 void Application::OpenURL(const std::string& url) {
+    Detail::RequireMainThread("Application::OpenURL");
+    // A copy: the opener may install another while it runs.
     const UrlOpener opener = InstalledUrlOpener();
     if (!opener) {
         Log(LogType::Log, "[Application] OpenURL (no opener): " + url);
@@ -153,6 +134,7 @@ void Application::OpenURL(const std::string& url) {
 }
 
 Application::UrlOpener Application::SetUrlOpener(UrlOpener opener) {
+    Detail::RequireMainThread("Application::SetUrlOpener");
     return std::exchange(InstalledUrlOpener(), std::move(opener));
 }
 

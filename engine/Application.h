@@ -39,12 +39,6 @@ public:
     static const std::string& temporaryCachePath();
     static const std::string& resourcesPath();
 
-    // Hands a URL to the operating system to open (a browser, a mail client,
-    // another app). The host installs what does it; without one the URL is only
-    // logged. Tests install a handler that records.
-    static void OpenURL(const std::string& url);
-    static void SetOpenURLHandler(std::function<void(const std::string& url)> handler);
-
     // Raised once when the application quits, before OnApplicationQuit.
     static Subscribable<>& quitting();
 
@@ -63,9 +57,10 @@ public:
     static void AddRuntimeStartHook(std::function<void()> hook);
     static void AddRuntimeQuitHook(std::function<void()> hook);
 
-    // Hands an address to the platform to open (a browser, the store, a deep
-    // link). The host installs what opens it; without one the address is
-    // logged and nothing opens. Main thread.
+    // Hands an address to the platform to open (a browser, a mail client, the
+    // store, a deep link). The host installs what opens it; without one the
+    // address is logged and nothing opens. Tests install an opener that
+    // records. Main thread.
     static void OpenURL(const std::string& url);
     using UrlOpener = std::function<void(const std::string& url)>;
     // Installs the opener (none removes it) and gives back the one before.

@@ -26,14 +26,14 @@ struct LinkScreen {
     LinkOpener* opener = nullptr;
 
     LinkScreen() {
-        Application::SetOpenURLHandler([this](const std::string& url) { opened.push_back(url); });
+        Application::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
         LinkOpener::SetDeepLinkSchemes({"MoorField"});
         RectTransform* rect = scene.Rect("Terms", nullptr, {800, 100});
         text = rect->node()->AddComponent<RichText>();
         opener = rect->node()->AddComponent<LinkOpener>();
     }
     ~LinkScreen() {
-        Application::SetOpenURLHandler(nullptr);
+        Application::SetUrlOpener(nullptr);
         LinkOpener::SetDeepLinkSchemes({});
     }
 
