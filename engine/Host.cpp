@@ -51,19 +51,25 @@ bool BackgroundWork::pending() {
     return backgroundWork.load() > 0;
 }
 
-int RealtimeHost::Run(const HostConfig& config) {
-    using Clock = std::chrono::steady_clock;
+bool PrepareDataFolders(const RuntimeConfig& runtime) {
     try {
-        for (const auto* folder : {&config.runtime.persistentDataPath, &config.runtime.temporaryCachePath})
+        for (const auto* folder : {&runtime.persistentDataPath, &runtime.temporaryCachePath})
             if (!folder->empty())
                 Files::CreateDirectories(*folder);
     } catch (const FileError& e) {
         Log(LogType::Error, std::string("[Host] ") + e.what());
-        return 1;
+        return false;
     }
     // Writes of the preferences cut short by a kill leave their temporary files.
-    if (!config.runtime.persistentDataPath.empty())
-        Files::RemoveStaleTemporaries(config.runtime.persistentDataPath + "/prefs.json");
+    if (!runtime.persistentDataPath.empty())
+        Files::RemoveStaleTemporaries(runtime.persistentDataPath + "/prefs.json");
+    return true;
+}
+
+int RealtimeHost::Run(const HostConfig& config) {
+    using Clock = std::chrono::steady_clock;
+    if (!PrepareDataFolders(config.runtime))
+        return 1;
 
     std::shared_ptr<VirtualWallClock> wall;
     if (config.virtualClock) {

@@ -25,6 +25,11 @@ struct HostConfig {
     bool virtualClock = false;
 };
 
+// Makes the runtime's data folders and clears the temporary files that writes
+// of the preferences cut short by a kill left behind. False when a folder
+// cannot be made (logged): a host then runs nothing and exits with 1.
+bool PrepareDataFolders(const RuntimeConfig& runtime);
+
 class RealtimeHost {
 public:
     // Returns the process exit code: 0 after a normal quit, 1 when the data

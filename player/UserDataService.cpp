@@ -494,39 +494,32 @@ void UserDataService::ChangeCurrency(bool add, UserDataCurrency currency, double
     }
 }
 
-void UserDataService::AddCash(double amount, UserDataContent forceContentType) {
-    const std::optional<double> checked = CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "AddCash");
+void UserDataService::ChangeWorldBalance(double amount, UserDataCurrency currency, const char* operation,
+                                         UserDataContent forceContentType,
+                                         bool (UserData::*change)(double, UserProgressData&)) {
+    const std::optional<double> checked = CurrencyAmounts::Checked(amount, currency, operation);
     const std::shared_ptr<UserData> data = userData();
     const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
     if (checked && data != nullptr && record != nullptr)
-        data->AddCash(*checked, *record);
+        ((*data).*change)(*checked, *record);
+}
+
+void UserDataService::AddCash(double amount, UserDataContent forceContentType) {
+    ChangeWorldBalance(amount, UserDataCurrency::Cash, "AddCash", forceContentType, &UserData::AddCash);
 }
 
 void UserDataService::AddLiquors(double amount, UserDataContent forceContentType) {
-    const std::optional<double> checked =
-        CurrencyAmounts::Checked(amount, UserDataCurrency::Liquor, "AddLiquors");
-    const std::shared_ptr<UserData> data = userData();
-    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
-    if (checked && data != nullptr && record != nullptr)
-        data->AddLiquors(*checked, *record);
+    ChangeWorldBalance(amount, UserDataCurrency::Liquor, "AddLiquors", forceContentType,
+                       &UserData::AddLiquors);
 }
 
 void UserDataService::RemoveCash(double amount, UserDataContent forceContentType) {
-    const std::optional<double> checked =
-        CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "RemoveCash");
-    const std::shared_ptr<UserData> data = userData();
-    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
-    if (checked && data != nullptr && record != nullptr)
-        data->RemoveCash(*checked, *record);
+    ChangeWorldBalance(amount, UserDataCurrency::Cash, "RemoveCash", forceContentType, &UserData::RemoveCash);
 }
 
 void UserDataService::RemoveLiquors(double amount, UserDataContent forceContentType) {
-    const std::optional<double> checked =
-        CurrencyAmounts::Checked(amount, UserDataCurrency::Liquor, "RemoveLiquors");
-    const std::shared_ptr<UserData> data = userData();
-    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(Target(forceContentType));
-    if (checked && data != nullptr && record != nullptr)
-        data->RemoveLiquors(*checked, *record);
+    ChangeWorldBalance(amount, UserDataCurrency::Liquor, "RemoveLiquors", forceContentType,
+                       &UserData::RemoveLiquors);
 }
 
 void UserDataService::RemoveZoltCoins(double amount) {

@@ -300,6 +300,11 @@ private:
     void SwitchTemporarily(UserDataContent mode, std::shared_ptr<UserProgressData> record);
     void ActivateCurrentContent(bool payTimeAway);
     void ChangeCurrency(bool add, UserDataCurrency currency, double amount, UserDataContent target);
+    // A checked amount into or out of a world's cash or liquors (the world of
+    // the forced content, else the current one); a refused amount is logged.
+    void ChangeWorldBalance(double amount, UserDataCurrency currency, const char* operation,
+                            UserDataContent forceContentType,
+                            bool (UserData::*change)(double, UserProgressData&));
     int32_t NextFreeGroupId();
 
     // The current record's progress, or the record of the mode when none is active.

@@ -211,16 +211,8 @@ bool WindowHost::Screenshot(const std::string& path) const {
 
 int WindowHost::Run(const HostConfig& config, const WindowRunOptions& options) {
     using Clock = std::chrono::steady_clock;
-    try {
-        for (const auto* folder : {&config.runtime.persistentDataPath, &config.runtime.temporaryCachePath})
-            if (!folder->empty())
-                Files::CreateDirectories(*folder);
-    } catch (const FileError& e) {
-        Log(LogType::Error, std::string("[Host] ") + e.what());
+    if (!PrepareDataFolders(config.runtime))
         return 1;
-    }
-    if (!config.runtime.persistentDataPath.empty())
-        Files::RemoveStaleTemporaries(config.runtime.persistentDataPath + "/prefs.json");
 
     WindowHost window;
     if (!window.Open(options.window))
