@@ -269,8 +269,10 @@ void WebTransferThread::Finish(WebTransfer& transfer, int curlCode) {
     }
     ReleaseEasy(shared_->multi, transfer);
     transfer.download.reset();
-    --unfinished_;
+    // Finished before it stops counting as unfinished: whoever waits for the
+    // count to drop then sees the result.
     transfer.finished.store(true);
+    --unfinished_;
 }
 
 void WebTransferThread::Drop(const std::shared_ptr<WebTransfer>& transfer) {
