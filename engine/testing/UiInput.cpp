@@ -33,7 +33,7 @@ bool UiInput::Tap(const Node* node) {
     return true;
 }
 
-void UiInput::Drag(Vector2 from, Vector2 to, int steps) {
+void UiInput::Stroke(Vector2 from, Vector2 to, int steps, bool releaseWithLastMove) {
     steps = std::max(1, steps);
     EventSystem& events = EventSystem::Get();
     events.PointerDown(from);
@@ -41,10 +41,18 @@ void UiInput::Drag(Vector2 from, Vector2 to, int steps) {
     for (int i = 1; i <= steps; ++i) {
         const float t = float(i) / float(steps);
         events.PointerMove(from + (to - from) * t);
+        if (releaseWithLastMove && i == steps)
+            events.PointerUp(from + (to - from) * t);
         driver_.Step();
     }
-    events.PointerUp(to);
-    driver_.Step();
+    if (!releaseWithLastMove) {
+        events.PointerUp(to);
+        driver_.Step();
+    }
+}
+
+void UiInput::Drag(Vector2 from, Vector2 to, int steps) {
+    Stroke(from, to, steps, false);
 }
 
 bool UiInput::Drag(const Node* node, Vector2 by, int steps) {
@@ -56,17 +64,7 @@ bool UiInput::Drag(const Node* node, Vector2 by, int steps) {
 }
 
 void UiInput::Fling(Vector2 from, Vector2 to, int steps) {
-    steps = std::max(1, steps);
-    EventSystem& events = EventSystem::Get();
-    events.PointerDown(from);
-    driver_.Step();
-    for (int i = 1; i <= steps; ++i) {
-        const float t = float(i) / float(steps);
-        events.PointerMove(from + (to - from) * t);
-        if (i == steps)
-            events.PointerUp(from + (to - from) * t);
-        driver_.Step();
-    }
+    Stroke(from, to, steps, true);
 }
 
 void UiInput::BackKey() {

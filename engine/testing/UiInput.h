@@ -34,6 +34,10 @@ public:
     static bool CenterOf(const Node* node, Vector2& screen);
 
 private:
+    // Presses at `from`, moves to `to` over `steps` frames and lets go: after a
+    // frame at rest there (a drag), or with the last move (a fling).
+    void Stroke(Vector2 from, Vector2 to, int steps, bool releaseWithLastMove);
+
     FrameDriver& driver_;
 };
 
