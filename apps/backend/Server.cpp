@@ -56,6 +56,11 @@ const std::set<std::string> kCannedRoutes = {"verifyReceipt",
                                              "getProductOfferList",
                                              "xsollaLogin"};
 
+// Routes about a game-services id: the device they come from is named by its own
+// id alone, since the game-services id under check may be another account's.
+const std::set<std::string> kLinkRoutes = {"getGameServiceDetails", "addGameServicesID",
+                                           "updateGameServiceIdUser", "removeGameServicesID"};
+
 // Fields a route cannot do without, besides the common ones.
 const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"loadUserData", {"platformId"}},
@@ -389,12 +394,13 @@ json Server::HandleGame(const std::string& route, const std::string& body, std::
     return reply;
 }
 
-std::int64_t Server::UserFor(Request& request, bool create) {
+std::int64_t Server::UserFor(Request& request, bool create, bool followLink) {
     const std::string platformId = request.Field("platformId");
     if (platformId.empty())
         throw ReplyError{"MISSING_PARAMETERS"};
     // A save loaded through the game-services id follows the account it is linked to.
-    if (const std::string gameServiceId = request.Field("gameServiceId"); !gameServiceId.empty()) {
+    if (const std::string gameServiceId = request.Field("gameServiceId");
+        followLink && !gameServiceId.empty()) {
         if (const auto uid =
                 database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
             return *uid;
@@ -467,9 +473,10 @@ json Server::Dispatch(const std::string& route, Request& request) {
     }
 
     // The player the request names, when it names one that exists.
+    const bool linkRoute = kLinkRoutes.count(route) != 0;
     std::int64_t uid = 0;
     if (!request.Field("platformId").empty())
-        uid = UserFor(request, false);
+        uid = UserFor(request, false, !linkRoute);
     if (uid != 0 && database_.QueryInt("SELECT banned FROM users WHERE uid = ?", {uid}).value_or(0) != 0)
         throw ReplyError{"USER_BANNED"};
     if (kSessionRoutes.count(route) != 0) {
@@ -633,7 +640,7 @@ json Server::AddGameServicesId(Request& request) {
     const std::string gameServiceId = request.Field("gameServiceId");
     if (database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
         throw ReplyError{"LINK_EXISTS"};
-    const std::int64_t uid = UserFor(request, false);
+    const std::int64_t uid = UserFor(request, false, false);
     if (uid == 0)
         throw ReplyError{"INVALID_USER"};
     database_.Execute("INSERT INTO links (game_service_id, uid) VALUES (?, ?)", {gameServiceId, uid});

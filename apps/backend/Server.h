@@ -86,7 +86,7 @@ private:
     nlohmann::json AccountDeletionStatus(Request& request);
 
     bool ReadBody(const httplib::ContentReader& reader, std::string& body);
-    std::int64_t UserFor(Request& request, bool create);
+    std::int64_t UserFor(Request& request, bool create, bool followLink = true);
     std::string NewSessionKey(std::int64_t uid);
     bool TakeFault(const std::string& route, Fault& fault);
     void Log(const std::string& line);

@@ -7,6 +7,8 @@
 // the environment, backendKeyDev by default, is taken) or a file whose first line
 // is the key. The first line printed is "listening on HOST:PORT".
 
+#include <pthread.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -18,13 +20,6 @@
 #include "apps/backend/Server.h"
 
 namespace {
-
-Backend::Server* running = nullptr;
-
-void StopOnSignal(int) {
-    if (running)
-        running->Stop();
-}
 
 int Usage(const std::string& problem) {
     std::cerr << "moorfield-backend: " << problem << "\n"
@@ -126,19 +121,24 @@ int main(int argc, char** argv) {
     options.databasePath = database;
     if (!quiet)
         options.log = [](const std::string& line) { std::cerr << line << "\n"; };
+    // SIGINT and SIGTERM are taken by this thread alone (the server's threads
+    // inherit the mask), so the stop runs outside any signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         Backend::Server server(options);
-        const int bound = server.Bind(host, port);
+        const int bound = server.Start(host, port);
         if (bound < 0) {
             std::cerr << "moorfield-backend: cannot listen on " << host << ":" << port << "\n";
             return 1;
         }
         std::cout << "listening on " << host << ":" << bound << std::endl;
-        running = &server;
-        std::signal(SIGINT, StopOnSignal);
-        std::signal(SIGTERM, StopOnSignal);
-        server.Listen();
-        running = nullptr;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.Stop();
     } catch (const std::exception& e) {
         std::cerr << "moorfield-backend: " << e.what() << "\n";
         return 1;

@@ -142,6 +142,10 @@ TEST_F(BackendServerTest, AGameServicesIdLinksTheAccountAcrossDevices) {
     EXPECT_EQ(details["gameServiceZoltcoins"], 250);
     EXPECT_EQ(details["gameServiceLiquor"], 40);
     EXPECT_EQ(details["gameServiceLastPlayed"], "01/01/2026 00:01:40");
+    // Replies about the id carry the credits of the asking device's own account only.
+    const json entry = {{"creditItems", {{"hardCurrency", 5}}}};
+    Admin("credit", {{"platformId", "phone-a"}, {"id", "for-a"}, {"entry", entry}});
+    EXPECT_FALSE(Post("getGameServiceDetails", gs("phone-b", "g-1")).contains("credits"));
 
     // Another phone signed in to the same account loads the linked save.
     const auto linked = Load("phone-b", "", "g-1");
