@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -11,7 +12,8 @@
 
 namespace Backend {
 
-using nlohmann::json;
+// Ordered: a saved graph goes back to the client with its members in the order it sent them.
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -539,14 +541,13 @@ json Server::LoadUserData(Request& request) {
         !gameServiceId.empty() &&
         database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}).has_value();
     const std::int64_t uid = UserFor(request, true);
-    if (const std::string season = request.Field("lastSeasonFromDevice"); !season.empty()) {
-        try {
-            database_.Execute("UPDATE users SET season_index = MAX(season_index, ?) WHERE uid = ?",
-                              {std::int64_t{std::stoi(season)}, uid});
-        } catch (const std::logic_error&) {
-            throw ReplyError{"MISSING_PARAMETERS"};
-        }
-    }
+    // The device's season is a hint only: one that does not read as a season is ignored.
+    const std::string season = request.Field("lastSeasonFromDevice");
+    std::int32_t seasonNumber = 0;
+    const auto [end, error] = std::from_chars(season.data(), season.data() + season.size(), seasonNumber);
+    if (error == std::errc() && end == season.data() + season.size() && seasonNumber >= 0)
+        database_.Execute("UPDATE users SET season_index = MAX(season_index, ?) WHERE uid = ?",
+                          {std::int64_t{seasonNumber}, uid});
     json reply = {{"sessionKey", NewSessionKey(uid)}, {"loadedFrom", linked ? "GAME_SERVICE" : "DEVICE"}};
     bool anySave = false;
     for (const auto& category : kCategories) {
@@ -710,6 +711,18 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
             throw std::invalid_argument(std::string("\"") + name + "\" must be true or false");
         return it->get<bool>();
     };
+    // An optional whole number within bounds; anything else is refused before it is converted.
+    const auto whole = [&body](const char* name, std::int64_t fallback, std::int64_t most) {
+        const auto it = body.find(name);
+        if (it == body.end())
+            return fallback;
+        if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<std::uint64_t>() > 1u << 30))
+            throw std::invalid_argument(std::string("\"") + name + "\" must be a whole number");
+        const auto value = it->get<std::int64_t>();
+        if (value < 0 || value > most)
+            throw std::invalid_argument(std::string("\"") + name + "\" is out of bounds");
+        return value;
+    };
     // The player an admin call names, made when it does not exist yet.
     const auto userOf = [&](const std::string& platformId) {
         if (const auto uid = database_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId}))
@@ -728,12 +741,8 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         Fault fault;
         fault.kind = kind->second;
         fault.route = body.contains("route") ? text("route") : "*";
-        const auto count = body.value("count", 1);
-        const auto delay = body.value("delayMilliseconds", std::int64_t{0});
-        if (count < 0 || delay < 0 || delay > 600000)
-            throw std::invalid_argument("\"count\" and \"delayMilliseconds\" must be within bounds");
-        fault.count = count;
-        fault.delayMilliseconds = delay;
+        fault.count = static_cast<int>(whole("count", 1, 1000000));
+        fault.delayMilliseconds = whole("delayMilliseconds", 0, 600000);
         faults_.push_back(fault);
     } else if (action == "clearFaults") {
         faults_.clear();
@@ -752,8 +761,12 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
             {userOf(text("platformId")), text("id"), entry->dump()});
     } else if (action == "clock") {
         const auto it = body.find("offsetSeconds");
-        if (it == body.end() || !it->is_number_integer())
-            throw std::invalid_argument("\"offsetSeconds\" must be an integer");
+        // Within a century either way, so the server's time stays a valid date.
+        if (it == body.end() || !it->is_number_integer() ||
+            (it->is_number_unsigned() && it->get<std::uint64_t>() > 3155760000u) ||
+            it->get<std::int64_t>() < -3155760000LL || it->get<std::int64_t>() > 3155760000LL)
+            throw std::invalid_argument(
+                "\"offsetSeconds\" must be a whole number of seconds within a century");
         database_.SetSetting("clockOffsetSeconds", std::to_string(it->get<std::int64_t>()));
     } else if (action == "services") {
         const auto it = body.find("services");

@@ -72,26 +72,27 @@ public:
 
 private:
     struct Request;
-    nlohmann::json HandleGame(const std::string& route, const std::string& body, std::string& outcome);
-    nlohmann::json HandleAdmin(const std::string& action, const nlohmann::json& body);
-    nlohmann::json Dispatch(const std::string& route, Request& request);
+    nlohmann::ordered_json HandleGame(const std::string& route, const std::string& body,
+                                      std::string& outcome);
+    nlohmann::ordered_json HandleAdmin(const std::string& action, const nlohmann::ordered_json& body);
+    nlohmann::ordered_json Dispatch(const std::string& route, Request& request);
 
-    nlohmann::json LoadUserData(Request& request);
-    nlohmann::json SaveUserData(Request& request);
-    nlohmann::json GameServiceDetails(Request& request);
-    nlohmann::json AddGameServicesId(Request& request);
-    nlohmann::json UpdateGameServiceIdUser(Request& request);
-    nlohmann::json RemoveGameServicesId(Request& request);
-    nlohmann::json RequestAccountDeletion(Request& request);
-    nlohmann::json AccountDeletionStatus(Request& request);
+    nlohmann::ordered_json LoadUserData(Request& request);
+    nlohmann::ordered_json SaveUserData(Request& request);
+    nlohmann::ordered_json GameServiceDetails(Request& request);
+    nlohmann::ordered_json AddGameServicesId(Request& request);
+    nlohmann::ordered_json UpdateGameServiceIdUser(Request& request);
+    nlohmann::ordered_json RemoveGameServicesId(Request& request);
+    nlohmann::ordered_json RequestAccountDeletion(Request& request);
+    nlohmann::ordered_json AccountDeletionStatus(Request& request);
 
     bool ReadBody(const httplib::ContentReader& reader, std::string& body);
     std::int64_t UserFor(Request& request, bool create, bool followLink = true);
     std::string NewSessionKey(std::int64_t uid);
     bool TakeFault(const std::string& route, Fault& fault);
     void Log(const std::string& line);
-    nlohmann::json Canned(const std::string& route);
-    void AddCredits(std::int64_t uid, nlohmann::json& reply);
+    nlohmann::ordered_json Canned(const std::string& route);
+    void AddCredits(std::int64_t uid, nlohmann::ordered_json& reply);
 
     ServerOptions options_;
     Database database_;

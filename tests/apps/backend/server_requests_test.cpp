@@ -157,6 +157,11 @@ TEST_F(BackendServerTest, AdminRefusesBadRequestsAndChangesNothing) {
     for (const auto& [action, body] : std::vector<std::pair<std::string, std::string>>{
              {"fault", R"({"kind":"explode"})"},
              {"fault", R"({"kind":"delay","delayMilliseconds":-5})"},
+             {"fault", R"({"kind":"delay","delayMilliseconds":1e300})"},
+             {"fault", R"({"kind":"drop","count":1e30})"},
+             {"fault", R"({"kind":"drop","count":18446744073709551615})"},
+             {"clock", R"({"offsetSeconds":1e300})"},
+             {"clock", R"({"offsetSeconds":-9223372036854775808})"},
              {"maintenance", R"({"on":"yes"})"},
              {"maintenance", "not json"},
              {"setting", R"({"key":"secret","value":"x"})"},

@@ -100,6 +100,30 @@ TEST_F(BackendServerTest, ARestartKeepsPlayersSessionsAndSaves) {
     EXPECT_NE(Load("dev-2")["user"]["uid"], uid);
 }
 
+TEST_F(BackendServerTest, ASavedGraphComesBackWithItsMembersInTheOrderSent) {
+    const std::string session = Load("dev-1")["sessionKey"];
+    const auto fields = Full("dev-1", session,
+                             {{"user", R"({"user":{"zeta":1,"alpha":{"y":2,"b":3},"mid":[{"q":1,"a":2}]}})"},
+                              {"progress", R"({"progress":{}})"},
+                              {"event", R"({"event":{}})"}});
+    ASSERT_EQ(Post("saveUserData", fields)["success"], 1);
+    auto result = PostRaw("loadUserData", Backend::Wire::BuildSignedBody(
+                                              Full("dev-1", ""), Backend::Wire::ClientPlatform::Android,
+                                              BackendServerTesting::kKey));
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->body.find(R"({"zeta":1,"alpha":{"y":2,"b":3},"mid":[{"q":1,"a":2}]})"),
+              std::string::npos)
+        << result->body;
+}
+
+TEST_F(BackendServerTest, ADeviceSeasonThatIsNoSeasonDoesNotStopTheLoad) {
+    for (const char* season : {"abc", "99999999999", "-3", "", "2"}) {
+        auto fields = Full("dev-1", "", {{"lastSeasonFromDevice", season}});
+        EXPECT_EQ(Post("loadUserData", fields)["success"], 1) << season;
+    }
+    EXPECT_EQ(Post("getUserSeason", Full("dev-1", ""))["seasonIndex"], 2);
+}
+
 TEST_F(BackendServerTest, ASaveWhoseCategoriesAreNotTheirRootObjectsIsRefusedWhole) {
     const std::string session = Load("dev-1")["sessionKey"];
     ASSERT_EQ(Save("dev-1", session, {{"v", 1}})["success"], 1);
