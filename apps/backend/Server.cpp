@@ -157,6 +157,15 @@ std::int64_t ClampToInt32(double value) {
     return static_cast<std::int64_t>(value);
 }
 
+// A route as the log shows it: it comes from the request's address, so control
+// bytes are replaced and its length is capped.
+std::string Printable(const std::string& route) {
+    std::string out;
+    for (const char c : route.substr(0, 80))
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return route.size() > 80 ? out + "..." : out;
+}
+
 bool IsLoopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
 }
@@ -253,7 +262,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         }
         std::string body;
         if (!ReadBody(reader, body)) {
-            Log("[Backend] " + route + " -> body over the size limit");
+            Log("[Backend] " + Printable(route) + " -> body over the size limit");
             res.status = 413;
             return;
         }
@@ -266,20 +275,20 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         if (faulted && fault.kind == Fault::Kind::Delay)
             options_.sleep(fault.delayMilliseconds);
         if (faulted && fault.kind == Fault::Kind::Drop) {
-            Log("[Backend] " + route + " -> dropped (scripted)");
+            Log("[Backend] " + Printable(route) + " -> dropped (scripted)");
             // Headers promise a body that never comes: the client sees a broken transfer.
             res.set_content_provider(64, "application/json",
                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             return;
         }
         if (faulted && fault.kind == Fault::Kind::Http500) {
-            Log("[Backend] " + route + " -> HTTP 500 (scripted)");
+            Log("[Backend] " + Printable(route) + " -> HTTP 500 (scripted)");
             res.status = 500;
             res.set_content(Failure("RUNTIME_EXCEPTION").dump(), "application/json");
             return;
         }
         if (faulted && fault.kind == Fault::Kind::Malformed) {
-            Log("[Backend] " + route + " -> malformed reply (scripted)");
+            Log("[Backend] " + Printable(route) + " -> malformed reply (scripted)");
             res.set_content("{\"success\": 1, \"serverTime\": ", "application/json");
             return;
         }
@@ -289,7 +298,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
             std::lock_guard lock(mutex_);
             reply = HandleGame(route, body, outcome);
         }
-        Log("[Backend] " + route + " -> " + outcome);
+        Log("[Backend] " + Printable(route) + " -> " + outcome);
         res.set_content(reply.dump(), "application/json");
     });
 }
@@ -370,14 +379,11 @@ json Server::HandleGame(const std::string& route, const std::string& body, std::
             throw ReplyError{"INVALID_AUTH"};
         if (!Wire::SignatureMatches(form, options_.secret))
             throw ReplyError{"INVALID_AUTH"};
-        const auto& exempt = Wire::ExemptFields(Wire::ClientPlatform::Android);
-        for (const auto& [name, value] : form.fields) {
-            std::optional<std::string> decoded = value;
-            if (exempt.count(name) == 0)
-                decoded = Wire::FormDecode(value);
-            if (!decoded || !request.fields.emplace(name, *decoded).second)
-                throw ReplyError{"MISSING_PARAMETERS"};
-        }
+        // The game is the Android build: its exempt set says which values were pre-encoded.
+        auto fields = Wire::ReadFields(form, Wire::ClientPlatform::Android);
+        if (!fields)
+            throw ReplyError{"MISSING_PARAMETERS"};
+        request.fields = std::move(*fields);
         if (!request.Has("platform") || !request.Has("clientVersion"))
             throw ReplyError{"MISSING_PARAMETERS"};
         if (database_.Setting("maintenance").value_or("0") == "1")

@@ -272,6 +272,20 @@ ParsedForm ParseForm(const std::string& body) {
     return form;
 }
 
+std::optional<std::map<std::string, std::string>> ReadFields(const ParsedForm& form,
+                                                             ClientPlatform platform) {
+    const auto& exempt = ExemptFields(platform);
+    std::map<std::string, std::string> fields;
+    for (const auto& [name, value] : form.fields) {
+        std::optional<std::string> decoded = value;
+        if (platform != ClientPlatform::Other && exempt.count(name) == 0)
+            decoded = FormDecode(value);
+        if (!decoded || !fields.emplace(name, *decoded).second)
+            return std::nullopt;
+    }
+    return fields;
+}
+
 bool SignatureMatches(const ParsedForm& form, const std::string& secret) {
     const std::string expected = Signature(secret, form.signedText);
     return expected.size() == form.signature.size() &&

@@ -50,6 +50,10 @@ struct ParsedForm {
 ParsedForm ParseForm(const std::string& body);
 // Decodes one form-encoded text; none when an escape is cut short or not hex.
 std::optional<std::string> FormDecode(const std::string& text);
+// The values as the client meant them: decoded a second time unless the platform
+// sends the name without pre-encoding. None when a value does not decode or a
+// name comes twice.
+std::optional<std::map<std::string, std::string>> ReadFields(const ParsedForm& form, ClientPlatform platform);
 // Whether the signature of a parsed form is the one the secret makes.
 bool SignatureMatches(const ParsedForm& form, const std::string& secret);
 

@@ -93,6 +93,103 @@ TEST(WireOrder, FullUserCallFieldsComeInTheClientsOrderWithSignatureLast) {
                                         "gameServiceName", "platform", "platformId", "sessionKey"}));
 }
 
+struct SenderCase {
+    const char* sender;
+    Fields fields;
+    std::vector<std::string> order;
+};
+
+void PrintTo(const SenderCase& c, std::ostream* out) {
+    *out << c.sender;
+}
+
+class WireSenderOrder : public ::testing::TestWithParam<SenderCase> {};
+
+TEST_P(WireSenderOrder, EachSendersFieldsGoInNameOrder) {
+    auto fields = GetParam().fields;
+    fields.emplace_back("platform", "android");
+    fields.emplace_back("clientVersion", "1.0");
+    const auto form =
+        Backend::Wire::ParseForm(Backend::Wire::BuildSignedBody(fields, ClientPlatform::Android, "k"));
+    std::vector<std::string> names;
+    for (const auto& field : form.fields)
+        names.push_back(field.first);
+    EXPECT_EQ(names, GetParam().order);
+}
+
+// The identity fields each sender adds, with an endpoint's own fields beside them.
+INSTANTIATE_TEST_SUITE_P(
+    Senders, WireSenderOrder,
+    ::testing::Values(
+        SenderCase{"plain", {}, {"clientVersion", "platform"}},
+        SenderCase{"plain with a desktop store's fields",
+                   {{"steamId", "1"}, {"platformId", "d"}, {"currencyCode", "EUR"}},
+                   {"clientVersion", "currencyCode", "platform", "platformId", "steamId"}},
+        SenderCase{"light",
+                   {{"platformId", "p"}, {"adId", ""}, {"sessionKey", "s"}, {"offerId", "o"}},
+                   {"adId", "clientVersion", "offerId", "platform", "platformId", "sessionKey"}},
+        SenderCase{"light for game services",
+                   {{"platformId", "p"},
+                    {"adId", ""},
+                    {"sessionKey", ""},
+                    {"gameServiceName", "playservices"},
+                    {"gameServiceId", "g"}},
+                   {"adId", "clientVersion", "gameServiceId", "gameServiceName", "platform", "platformId",
+                    "sessionKey"}},
+        SenderCase{"routine",
+                   {{"platformId", "p"}, {"adId", ""}, {"friendList", "[]"}},
+                   {"adId", "clientVersion", "friendList", "platform", "platformId"}},
+        SenderCase{"full for a save",
+                   {{"platformId", "p"},
+                    {"gameServiceName", "playservices"},
+                    {"gameServiceId", ""},
+                    {"adId", ""},
+                    {"cachedUid", "1"},
+                    {"sessionKey", "s"},
+                    {"user", "{}"},
+                    {"progress", "{}"},
+                    {"event", "{}"},
+                    {"backendDataOverride", "completed"}},
+                   {"adId", "backendDataOverride", "cachedUid", "clientVersion", "event", "gameServiceId",
+                    "gameServiceName", "platform", "platformId", "progress", "sessionKey", "user"}}));
+
+struct ReadCase {
+    const char* field;
+    const char* value;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.field << "=" << c.value;
+}
+
+class WireReadBack : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(WireReadBack, TheServerReadsBackWhatTheClientMeant) {
+    for (const auto platform : {ClientPlatform::Android, ClientPlatform::IOS, ClientPlatform::Other}) {
+        const auto form = Backend::Wire::ParseForm(
+            Backend::Wire::BuildSignedBody({{GetParam().field, GetParam().value}}, platform, "k"));
+        const auto fields = Backend::Wire::ReadFields(form, platform);
+        ASSERT_TRUE(fields.has_value());
+        EXPECT_EQ(fields->at(GetParam().field), GetParam().value);
+    }
+}
+
+// Exempt and pre-encoded fields whose values hold what either decoding would change.
+INSTANTIATE_TEST_SUITE_P(Values, WireReadBack,
+                         ::testing::Values(ReadCase{"friendList", "[1,2]%41+b"}, ReadCase{"email", "a+b@c.d"},
+                                           ReadCase{"eventId", "x y&z%2F+"}, ReadCase{"receipt", "r/%25=="},
+                                           ReadCase{"gameServiceId", "g|%7E~"},
+                                           ReadCase{"user", "{\"n\":\"\xc3\xa9 (a)*\"}"}));
+
+TEST(WireReadBack, ANameSentTwiceOrAnEscapeCutShortIsRefused) {
+    EXPECT_FALSE(
+        Backend::Wire::ReadFields(Backend::Wire::ParseForm("a=1&a=2&signature=x"), ClientPlatform::Android));
+    EXPECT_FALSE(
+        Backend::Wire::ReadFields(Backend::Wire::ParseForm("a=%25zz&signature=x"), ClientPlatform::Android));
+    EXPECT_TRUE(Backend::Wire::ReadFields(Backend::Wire::ParseForm("email=%25zz&signature=x"),
+                                          ClientPlatform::Android));
+}
+
 TEST(WireOrder, NamesCompareWithoutCaseAndAPrefixFirst) {
     EXPECT_TRUE(Backend::Wire::FieldNameLess("platform", "platformId"));
     EXPECT_FALSE(Backend::Wire::FieldNameLess("platformId", "platform"));
