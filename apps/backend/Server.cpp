@@ -270,6 +270,9 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         bool faulted = false;
         {
             std::lock_guard lock(mutex_);
+            // Every attempt counts, a faulted one too: a client's retries show here.
+            if (requestCounts_.size() < 1000 || requestCounts_.count(route) != 0)
+                ++requestCounts_[route];
             faulted = TakeFault(route, fault);
         }
         if (faulted && fault.kind == Fault::Kind::Delay)
@@ -752,6 +755,13 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         faults_.push_back(fault);
     } else if (action == "clearFaults") {
         faults_.clear();
+    } else if (action == "requests") {
+        json counts = json::object();
+        for (const auto& [route, count] : requestCounts_)
+            counts[route] = count;
+        if (body.value("reset", false))
+            requestCounts_.clear();
+        return json{{"ok", true}, {"requests", std::move(counts)}};
     } else if (action == "maintenance") {
         database_.SetSetting("maintenance", flag("on") ? "1" : "0");
     } else if (action == "ban") {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -98,6 +99,8 @@ private:
     Database database_;
     std::mutex mutex_;
     std::vector<Fault> faults_;
+    // Requests received per route since the last reset (in memory only).
+    std::map<std::string, std::int64_t> requestCounts_;
     httplib::Server http_;
     std::thread thread_;
 };

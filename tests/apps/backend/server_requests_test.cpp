@@ -116,6 +116,17 @@ TEST_F(BackendServerTest, ScriptedFaultsHitTheNextRequestsOfTheirRoute) {
     EXPECT_EQ(Post("getServerTime", Common({}))["success"], 1);
 }
 
+TEST_F(BackendServerTest, EveryAttemptIsCountedFaultedOrNot) {
+    Admin("fault", {{"kind", "http500"}, {"route", "getNews"}});
+    const std::string body = Backend::Wire::BuildSignedBody(
+        Common({}), Backend::Wire::ClientPlatform::Android, BackendServerTesting::kKey);
+    PostRaw("getNews", body);
+    PostRaw("getNews", body);
+    PostRaw("getServerTime", "not a form");
+    EXPECT_EQ(Admin("requests", {{"reset", true}})["requests"], json({{"getNews", 2}, {"getServerTime", 1}}));
+    EXPECT_EQ(Admin("requests", json::object())["requests"], json::object());
+}
+
 TEST_F(BackendServerTest, ALastingFaultStaysUntilTheFaultsAreCleared) {
     Admin("fault", {{"kind", "http500"}, {"count", 0}});
     const std::string body = Backend::Wire::BuildSignedBody(
