@@ -9,8 +9,11 @@
 #include "ui/FTUEDialog.h"
 #include "ui/GameBasicDialog.h"
 #include "ui/GameScreenManager.h"
+#include "ui/GrayScaleUI.h"
+#include "ui/HelpDialog.h"
 #include "ui/ScreenFitting.h"
 #include "ui/ScrollCarousel.h"
+#include "ui/SettingsDialog.h"
 #include "ui/Templates.h"
 #include "ui/TextDynamicLayoutWidth.h"
 #include "ui/YesNoDialog.h"
@@ -27,6 +30,9 @@ void RegisterScreenTypes() {
         FTUEDialog::RegisterType();
         BuildInfoDialog::RegisterType();
         BanDialog::RegisterType();
+        SettingsDialog::RegisterType();
+        GrayScaleUI::RegisterFields();
+        HelpDialog::RegisterFields();
         DialogScaler::RegisterType();
         ScaleToFitParent::RegisterType();
         UIScaler::RegisterType();
