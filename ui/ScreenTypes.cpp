@@ -11,6 +11,8 @@
 #include "ui/GameScreenManager.h"
 #include "ui/GrayScaleUI.h"
 #include "ui/HelpDialog.h"
+#include "ui/NewsDialog.h"
+#include "ui/NotificationPermissionsDialog.h"
 #include "ui/ScreenFitting.h"
 #include "ui/ScrollCarousel.h"
 #include "ui/SettingsDialog.h"
@@ -33,6 +35,8 @@ void RegisterScreenTypes() {
         SettingsDialog::RegisterType();
         GrayScaleUI::RegisterFields();
         HelpDialog::RegisterFields();
+        NewsDialog::RegisterType();
+        NotificationPermissionsDialog::RegisterType();
         DialogScaler::RegisterType();
         ScaleToFitParent::RegisterType();
         UIScaler::RegisterType();
