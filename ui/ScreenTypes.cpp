@@ -16,6 +16,7 @@
 #include "ui/ScreenFitting.h"
 #include "ui/ScrollCarousel.h"
 #include "ui/SettingsDialog.h"
+#include "ui/TempSettingsDialog.h"
 #include "ui/Templates.h"
 #include "ui/TextDynamicLayoutWidth.h"
 #include "ui/YesNoDialog.h"
@@ -37,6 +38,8 @@ void RegisterScreenTypes() {
         HelpDialog::RegisterFields();
         NewsDialog::RegisterType();
         NotificationPermissionsDialog::RegisterType();
+        TempSettingsUTCDialog::RegisterFields();
+        TempSettingsDialog::RegisterFields();
         DialogScaler::RegisterType();
         ScaleToFitParent::RegisterType();
         UIScaler::RegisterType();
