@@ -146,9 +146,11 @@ TEST(BanDialogTest, TheContactButtonOpensTheLinkOnlyWhenTheRootIsSet) {
 TEST(BanDialogTest, TheBackKeyLeavesItOpen) {
     BanScene s;
     ASSERT_NE(s.dialog, nullptr);
+    Engine::Ref<BanDialog> dialog = s.dialog;
     s.scene.input.BackKey();
     s.scene.driver.Step(3);
-    EXPECT_FALSE(s.dialog->isClosed());
+    ASSERT_NE(dialog.Get(), nullptr);
+    EXPECT_FALSE(dialog->isClosed());
     EXPECT_EQ(s.scene.screens->openDialogs().size(), 1u);
 }
 
