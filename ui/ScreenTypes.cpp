@@ -2,14 +2,21 @@
 
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/AppTrackingWarningDialog.h"
+#include "ui/BanDialog.h"
 #include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
 #include "ui/GameBasicDialog.h"
 #include "ui/GameScreenManager.h"
+#include "ui/GrayScaleUI.h"
+#include "ui/HelpDialog.h"
+#include "ui/NewsDialog.h"
+#include "ui/NotificationPermissionsDialog.h"
 #include "ui/ScreenFitting.h"
 #include "ui/ScrollCarousel.h"
+#include "ui/SettingsDialog.h"
+#include "ui/TempSettingsDialog.h"
 #include "ui/Templates.h"
 #include "ui/TextDynamicLayoutWidth.h"
 #include "ui/YesNoDialog.h"
@@ -25,6 +32,14 @@ void RegisterScreenTypes() {
         ActivityIndicatorDialog::RegisterType();
         FTUEDialog::RegisterType();
         BuildInfoDialog::RegisterType();
+        BanDialog::RegisterType();
+        SettingsDialog::RegisterType();
+        GrayScaleUI::RegisterFields();
+        HelpDialog::RegisterFields();
+        NewsDialog::RegisterType();
+        NotificationPermissionsDialog::RegisterType();
+        TempSettingsUTCDialog::RegisterFields();
+        TempSettingsDialog::RegisterFields();
         DialogScaler::RegisterType();
         ScaleToFitParent::RegisterType();
         UIScaler::RegisterType();

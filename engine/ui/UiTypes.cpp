@@ -6,6 +6,7 @@
 #include "engine/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -31,6 +32,8 @@ void RegisterUiTypes() {
     ScrollRect::RegisterFields();
     Slider::RegisterFields();
     Animator::RegisterFields();
+    ListView::RegisterFields();
+    ListViewItemButton::RegisterFields();
 }
 
 }  // namespace Engine

@@ -31,6 +31,17 @@ void DialogBase::Close() {
             play();
     } catch (const std::exception&) {
     }
+    FinishClosing();
+}
+
+void DialogBase::CloseWithoutSound() {
+    if (_closed)
+        return;
+    _closed = true;
+    FinishClosing();
+}
+
+void DialogBase::FinishClosing() {
     OnClosed();
     if (!_closedRaised)
         DialogBase::OnClosed();

@@ -56,6 +56,8 @@ public:
     int newDialogLayer() const { return dialogLayer + 1; }
 
     void Close();
+    // Close without the close sound (a dialog that hands over to another one).
+    void CloseWithoutSound();
     bool isClosed() const { return _closed; }
 
     // The close button; subclasses confirm, animate or refuse.
@@ -78,6 +80,7 @@ protected:
 
 private:
     Engine::Routine AllowBackButtonAfter(float delaySeconds);
+    void FinishClosing();
 
     bool _closed = false;
     bool _closedRaised = false;

@@ -1,0 +1,40 @@
+#pragma once
+// Developer pieces of the settings corner. TempSettingsUTCDialog writes the
+// state of the server clock into its text every frame, after all updates;
+// TempSettingsDialog is the shell of the developer panel ("TempSettingsDialog")
+// whose tools are bound in its blueprint.
+//
+// Threading: main thread.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Documents.h"
+#include "engine/RichText.h"
+#include "ui/ports/DialogBase.h"
+
+class TempSettingsUTCDialog : public Engine::SerializableComponent {
+public:
+    TempSettingsUTCDialog() { SetLateUpdateEnabled(true); }
+
+    Engine::ComponentReference<Engine::RichText> _infoText;
+
+    void DisplayInformation();
+    void ToggleUTC();
+
+    static void RegisterFields();
+
+protected:
+    void LateUpdate() override {
+        if (_infoText)
+            DisplayInformation();
+    }
+};
+
+class TempSettingsDialog : public DialogBase {
+public:
+    int32_t _defaultHour = 3;
+    int32_t _defaultMinute = 0;
+
+    static void RegisterFields();
+};
