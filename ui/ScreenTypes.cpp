@@ -2,6 +2,7 @@
 
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/AppTrackingWarningDialog.h"
+#include "ui/BanDialog.h"
 #include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
 #include "ui/ExitConfirmDialog.h"
@@ -25,6 +26,7 @@ void RegisterScreenTypes() {
         ActivityIndicatorDialog::RegisterType();
         FTUEDialog::RegisterType();
         BuildInfoDialog::RegisterType();
+        BanDialog::RegisterType();
         DialogScaler::RegisterType();
         ScaleToFitParent::RegisterType();
         UIScaler::RegisterType();
