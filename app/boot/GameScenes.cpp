@@ -59,7 +59,7 @@ void RegisterGameScenes(GameSceneParts parts) {
         } else {
             // The boot's screen from its blueprints.
             BuildPreloaderScreen(*preloader);
-            ban = PreloaderMessageBox(*preloader, "BanDialog");
+            preloader->_banDialogContainer = PreloaderBanDialog(*preloader);
             maintenance = PreloaderMessageBox(*preloader, "MaintenanceDialog");
         }
         if (ban) {

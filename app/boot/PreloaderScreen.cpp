@@ -11,6 +11,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "ui/BanDialog.h"
 #include "ui/ImageLoadingBar.h"
 #include "ui/TOSDialog.h"
 
@@ -112,6 +113,7 @@ void RegisterPreloaderScreenTypes() {
     }();
     (void)once;
     PreloaderDialog::RegisterType();
+    BanDialog::RegisterType();
     ResourceSprite::RegisterType();
     TOSDialog::RegisterFields();
     ImageLoadingBar::RegisterFields();
@@ -131,6 +133,14 @@ BasicDialog* BuildBootMessageBox(Engine::Node* parent, const std::string& name, 
     canvas->SortingChanged();
     holder->AddComponent<Engine::GraphicRaycaster>();
     return MessageBox(holder, name);
+}
+
+Engine::Node* PreloaderBanDialog(Preloader& preloader) {
+    Engine::Node* screen = Child(preloader.node(), "Screen");
+    Engine::Node* ban = screen ? Build("Preloader/BanDialog", screen, "BanDialog") : nullptr;
+    if (ban != nullptr)
+        ban->SetActive(false);
+    return ban;
 }
 
 BasicDialog* PreloaderMessageBox(Preloader& preloader, const std::string& name) {

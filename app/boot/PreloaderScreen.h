@@ -1,7 +1,7 @@
 #pragma once
 // The preloader's screen, built from the boot's blueprints in the resources
 // folder ("Preloader/PreloaderScreen", "Preloader/MessageDialog",
-// "Preloader/TOSDialog"): the boot shows them before any bundle is loaded, so
+// "Preloader/TOSDialog", "Preloader/BanDialog"): the boot shows them before any bundle is loaded, so
 // they cannot come from one.
 //
 // BuildPreloaderScreen fills the preloader's scene references (canvas,
@@ -63,5 +63,8 @@ bool BuildPreloaderScreen(Preloader& preloader);
 // under `parent`, hidden; null (logged) without its blueprint. The intro's next
 // button is one.
 BasicDialog* BuildBootMessageBox(Engine::Node* parent, const std::string& name, int sortingOrder);
+// The ban notice (BanDialog) on the preloader's screen, hidden; null (logged)
+// without the screen or its blueprint.
+Engine::Node* PreloaderBanDialog(Preloader& preloader);
 // One more message box on the preloader's screen, hidden; null (logged) without the screen.
 BasicDialog* PreloaderMessageBox(Preloader& preloader, const std::string& name);
