@@ -295,10 +295,14 @@ void InputPlayer::Update() {
             return;
         }
     }
-    // Commands that take no time follow each other in the same frame.
+    // Commands that take no time follow each other in the same frame, but a
+    // screenshot ends it: the frame it shows is this one, before a quit or a
+    // tap after it changes what is drawn.
     while (phase_ == Phase::Idle && next_ < commands_.size()) {
         const InputCommand command = commands_[next_++];
         Start(command, now);
+        if (command.kind == InputCommand::Kind::Screenshot)
+            break;
     }
 }
 

@@ -60,6 +60,7 @@
 #include "app/boot/PreloaderScreen.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/InputScript.h"
+#include "apps/game/KeptFrame.h"
 #include "apps/game/LocalPlayer.h"
 #include "apps/game/Offline.h"
 #include "apps/game/Terminal.h"
@@ -657,22 +658,34 @@ int main(int argc, char** argv) {
     config.virtualClock = options.virtualClock;
     playerService.SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     bool shotFailed = false;
+    Game::KeptFrame lastFrame;
     if (window) {
         config.beforeFrame = [&] { return window->PumpEvents(); };
         config.afterFrame = [&](bool quitting) {
-            window->Draw();
-            if (quitting && !options.screenshot.empty())
-                pendingShots.push_back(options.screenshot);
-            for (const std::string& path : pendingShots) {
-                if (window->Screenshot(path)) {
+            const auto shoot = [&](const std::string& path, bool written) {
+                if (written) {
                     std::printf("[Game] screenshot %s\n", Game::Printable(path).c_str());
                 } else {
                     std::fprintf(stderr, "moorfield: the screenshot %s cannot be written\n",
                                  Game::Printable(path).c_str());
                     shotFailed = true;
                 }
+            };
+            if (quitting) {
+                // The runtime has ended with this frame and its scene is gone:
+                // the last frame is the one drawn before.
+                if (!options.screenshot.empty())
+                    shoot(options.screenshot, window->headless() ? window->Screenshot(options.screenshot)
+                                                                 : lastFrame.Write(options.screenshot));
+                return;
             }
+            window->Draw();
+            for (const std::string& path : pendingShots)
+                shoot(path, window->Screenshot(path));
             pendingShots.clear();
+            // A window's frame is gone once shown: the one for the end is kept.
+            if (!options.screenshot.empty() && !window->headless())
+                lastFrame.Keep(*window->renderer());
             window->Present();
         };
     }

@@ -111,7 +111,8 @@ TEST(BootScreen, TermsAcceptedByATapLetTheBootGoOnToMain) {
     }
     const std::string mode = WindowMode() ? "" : " --offscreen";
     const std::string command = std::string(MOORFIELD_PROGRAM) + mode + " --virtual-clock --input " + dir +
-                                "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
+                                "/script --screenshot " + dir + "/end.png --data-dir " + dir +
+                                "/data </dev/null >" + dir + "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     const std::string out = Slurp(dir + "/out.txt");
     ASSERT_TRUE(WIFEXITED(status)) << out;
@@ -135,6 +136,8 @@ TEST(BootScreen, TermsAcceptedByATapLetTheBootGoOnToMain) {
     // Three taps on the intro's next button, and the game runs.
     EXPECT_NE(out.find("[GameController] intro finished"), std::string::npos) << out;
     EXPECT_NE(out.find("[Game] reached Main: isInitialized"), std::string::npos) << out;
+    // The last frame, written once the program has ended.
+    EXPECT_NE(PixelOf(dir + "/end.png", 360, 640).r, -1) << "no readable last frame";
 }
 
 }  // namespace
