@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ResetQueue.h"
+#include "app/boot/GameController.h"
+#include "app/boot/GameReset.h"
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderScreen.h"
 #include "engine/Application.h"
@@ -16,6 +20,9 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/UiInput.h"
 #include "engine/ui/Canvas.h"
+#include "player/records/User.h"
+#include "save/GenericStore.h"
+#include "support/FakeDataManager.h"
 #include "ui/BanDialog.h"
 #include "ui/ImageLoadingBar.h"
 #include "ui/TOSDialog.h"
@@ -171,6 +178,34 @@ TEST_F(PreloaderScreen, TheTermsKeepTheirShippedTextsBeforeTheGameDataAndAcceptB
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(container->activeSelf());
     EXPECT_TRUE(preloader->canvasEnabled);
+}
+
+TEST_F(PreloaderScreen, FiveTapsOnTheLogoOpenSupportWhoseButtonOpensTheDesk) {
+    Engine::Node* node = Engine::Node::Create("GameController");
+    node->SetActive(false);
+    auto* controller = node->AddComponent<GameController>();
+    controller->user = std::make_shared<User>();
+    BaseGameController::SetInstance(controller);
+    Moorfield::GenericStore::GenericStore store;
+    Testing::FakeDataManager data;
+    std::vector<std::string> opened;
+    const auto previous =
+        Engine::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+
+    Engine::Node* logo = Find(preloader->node(), "Screen/Logo");
+    ASSERT_NE(logo, nullptr);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(input.Tap(logo));
+    Engine::Node* box = preloader->_errorDialog->node();
+    EXPECT_TRUE(box->activeInHierarchy());
+    EXPECT_EQ(Label(box, "Panel/Title"), "CONTACT SUPPORT");
+    ASSERT_TRUE(input.Tap(Find(box, "Panel/Ok")));
+    EXPECT_FALSE(box->activeSelf());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], controller->GetZenDeskUrl());
+
+    Engine::Application::SetUrlOpener(previous);
+    BaseGameController::SetInstance(nullptr);
 }
 
 }  // namespace
