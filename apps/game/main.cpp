@@ -110,7 +110,7 @@ constexpr const char* kUsage =
     "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
     "                 [--headless | --offscreen] [--screenshot FILE] [--input FILE]\n"
     "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
-    "  --answers A,B,...  answers to the first dialogs, before standard input is read\n"
+    "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
     "                     else ~/.local/share/moorfield)\n"
     "  --virtual-clock    frames on a virtual clock, without waiting\n"
