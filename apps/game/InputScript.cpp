@@ -227,7 +227,7 @@ void InputPlayer::Fail(const InputCommand& command, const std::string& why) {
         onFailed("line " + std::to_string(command.line) + ": " + why);
 }
 
-void InputPlayer::Start(const InputCommand& command, double now) {
+void InputPlayer::Begin(const InputCommand& command, double now) {
     Engine::EventSystem& events = Engine::EventSystem::Get();
     current_ = command;
     switch (command.kind) {
@@ -300,7 +300,7 @@ void InputPlayer::Update() {
     // tap after it changes what is drawn.
     while (phase_ == Phase::Idle && next_ < commands_.size()) {
         const InputCommand command = commands_[next_++];
-        Start(command, now);
+        Begin(command, now);
         if (command.kind == InputCommand::Kind::Screenshot)
             break;
     }

@@ -91,7 +91,7 @@ protected:
 
 private:
     enum class Phase { Idle, Waiting, Releasing, Dragging };
-    void Start(const InputCommand& command, double now);
+    void Begin(const InputCommand& command, double now);
     void Fail(const InputCommand& command, const std::string& why);
 
     std::vector<InputCommand> commands_;
