@@ -241,10 +241,9 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
             phase_ = Phase::Releasing;
             break;
         case InputCommand::Kind::TapNode:
-            if (!FindNodeCentre(command.text, point_))
-                return Fail(command, "no active node \"" + command.text + "\" to tap");
-            events.PointerDown(point_);
-            phase_ = Phase::Releasing;
+            // The node may still be coming (a dialog opening): looked for once a frame.
+            until_ = now + kTapNodeWaitSeconds;
+            phase_ = Phase::Seeking;
             break;
         case InputCommand::Kind::Drag:
             point_ = ToWorld(command.x, command.y);
@@ -278,6 +277,14 @@ void InputPlayer::Update() {
                 return;
             phase_ = Phase::Idle;
             break;
+        case Phase::Seeking:
+            if (FindNodeCentre(current_.text, point_)) {
+                events.PointerDown(point_);
+                phase_ = Phase::Releasing;
+            } else if (now >= until_) {
+                Fail(current_, "no active node \"" + current_.text + "\" to tap");
+            }
+            return;
         case Phase::Releasing:
             events.PointerUp(point_);
             phase_ = Phase::Idle;

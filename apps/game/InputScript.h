@@ -6,6 +6,7 @@
 //   wait SECONDS                 let that much game time pass
 //   tap X Y                      press and release at a point
 //   tap-node NAME                tap the centre of the first active node of that name
+//                                (looked for once a frame for up to kTapNodeWaitSeconds)
 //   drag X1 Y1 X2 Y2 SECONDS     press at the first point, move to the second over
 //                                that time, release
 //   back                         the back key
@@ -57,6 +58,8 @@ constexpr size_t kMaxInputLineBytes = 1024;
 constexpr size_t kMaxInputCommands = 100000;
 // The longest wait or drag a script may ask for.
 constexpr double kMaxInputSeconds = 24 * 3600;
+// How long a tap-node looks for its node before the script fails.
+constexpr double kTapNodeWaitSeconds = 10;
 
 InputLine ParseInputLine(std::string_view line);
 
@@ -68,7 +71,7 @@ bool LoadInputScript(const std::string& path, std::vector<InputCommand>& command
 
 // Plays a script on the running game's clock, one step a frame at most:
 // survives scene loads and ends the program (Application::Quit) after a
-// "quit". A "tap-node" whose node is not there fails the script: the player
+// "quit". A "tap-node" whose node does not come fails the script: the player
 // reports it through onFailed and stops.
 class InputPlayer final : public Engine::Component {
 public:
@@ -90,7 +93,7 @@ protected:
     void Update() override;
 
 private:
-    enum class Phase { Idle, Waiting, Releasing, Dragging };
+    enum class Phase { Idle, Waiting, Seeking, Releasing, Dragging };
     void Begin(const InputCommand& command, double now);
     void Fail(const InputCommand& command, const std::string& why);
 

@@ -301,7 +301,8 @@ void Console::Pump() {
     }
     std::optional<std::string> line = TakeLine();
     if (!line) {
-        if (exhausted()) {
+        // An input script still playing may answer it with a tap.
+        if (exhausted() && !(scriptPlaying && scriptPlaying())) {
             std::fprintf(stderr, "moorfield: a dialog waits for an answer and the input has ended\n");
             std::fflush(stdout);
             exitCode = 3;

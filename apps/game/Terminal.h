@@ -97,6 +97,8 @@ public:
     std::function<void()> reset;
     // An empty line while the game runs and no dialog waits: the player's tap on the map.
     std::function<void()> tap;
+    // An input script is still playing: a dialog may wait for it after the lines have ended.
+    std::function<bool()> scriptPlaying;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 

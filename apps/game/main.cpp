@@ -80,6 +80,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/WindowHost.h"
 #include "player/FBConnectionChecker.h"
 #include "player/GameUserService.h"
@@ -521,6 +522,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "moorfield: --screenshot needs a window or --offscreen\n");
         return 2;
     }
+    if (!window)
+        for (const Game::InputCommand& command : script)
+            if (command.kind == Game::InputCommand::Kind::Screenshot) {
+                std::fprintf(stderr, "moorfield: %s:%d: a screenshot needs a window or --offscreen\n",
+                             Game::Printable(options.input).c_str(), command.line);
+                return 2;
+            }
+    if (!window) {
+        // The terminal plays the phone's screen too, so a script's points land where they do drawn.
+        Engine::DeviceFacts& device = Engine::Device::facts();
+        device.screenWidth = Engine::Letterbox::kLogicalWidth;
+        device.screenHeight = Engine::Letterbox::kLogicalHeight;
+        device.safeArea = {0, 0, float(device.screenWidth), float(device.screenHeight)};
+    }
     std::printf("[Game] shown %s\n", !window              ? "in the terminal"
                                      : window->headless() ? "off screen"
                                                           : "in a window");
@@ -577,6 +592,11 @@ int main(int argc, char** argv) {
             if (!script.empty()) {
                 auto* player = node->AddComponent<Game::InputPlayer>();
                 player->Play(std::move(script));
+                Engine::Ref<Game::InputPlayer> playing(player);
+                console.scriptPlaying = [playing] {
+                    const Game::InputPlayer* p = playing.Get();
+                    return p != nullptr && !p->finished();
+                };
                 if (window)
                     player->screenshot = [&pendingShots](const std::string& path) {
                         pendingShots.push_back(path);

@@ -138,13 +138,33 @@ TEST(InputPlayer, TapsDragsAndNamedNodesReachTheUi) {
                              std::to_string(screenY) + "\nwait 0.1\ntap-node Missing\ntap-node Ok\n";
     ASSERT_TRUE(Game::ParseInputScript(text, "s", script, &error)) << error;
     player->Play(std::move(script));
-    scene.driver.Step(3);
+    scene.driver.Step(5);
     EXPECT_EQ(scene.oks, 1);
     EXPECT_EQ(scene.laters, 0) << "the wait holds the next tap";
     scene.driver.Step(60);
     EXPECT_EQ(scene.laters, 1);
+    EXPECT_TRUE(failed.empty()) << "a missing node is waited for: " << failed;
+    scene.driver.Step(int(Game::kTapNodeWaitSeconds * 60) + 2);
     EXPECT_EQ(failed.rfind("line 5: ", 0), 0u) << failed;
     EXPECT_EQ(scene.oks, 1) << "a failed script plays nothing after";
+    EXPECT_TRUE(player->finished());
+}
+
+TEST(InputPlayer, ATapNodeWaitsForItsNodeToComeUp) {
+    Scene scene;
+    scene.ok->node()->SetActive(false);
+    auto* player = Engine::Node::Create("Player")->AddComponent<Game::InputPlayer>();
+    std::string failed;
+    player->onFailed = [&](const std::string& why) { failed = why; };
+    std::vector<Game::InputCommand> script;
+    ASSERT_TRUE(Game::ParseInputScript("tap-node Ok\n", "s", script, nullptr));
+    player->Play(std::move(script));
+    scene.driver.Step(120);
+    EXPECT_EQ(scene.oks, 0);
+    scene.ok->node()->SetActive(true);
+    scene.driver.Step(5);
+    EXPECT_EQ(scene.oks, 1);
+    EXPECT_TRUE(failed.empty()) << failed;
     EXPECT_TRUE(player->finished());
 }
 
