@@ -2,7 +2,7 @@
 # make tsan   build the tests with ThreadSanitizer and run them
 # make bench  build the benchmarks optimised and run them
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
-# make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock')
+# make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock --headless')
 # make backend build the backend server and run it on 127.0.0.1 (ARGS='--port N --db FILE ...')
 
 # The compiler cache's settings (paths relative to the project root) live in

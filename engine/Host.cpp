@@ -86,6 +86,8 @@ int RealtimeHost::Run(const HostConfig& config) {
         double virtualNow = 0;
         host.LoadSceneNow(config.firstScene);
         while (!runtime.hasQuit()) {
+            if (config.beforeFrame && !config.beforeFrame())
+                runtime.RequestQuit();
             const int fps = runtime.time().targetFrameRate > 0 ? runtime.time().targetFrameRate : 60;
             double delta = 0;
             double sinceStart = 0;
@@ -110,6 +112,8 @@ int RealtimeHost::Run(const HostConfig& config) {
             host.Frame(delta, sinceStart);
             if (config.maxSeconds > 0 && sinceStart >= config.maxSeconds)
                 runtime.RequestQuit();
+            if (config.afterFrame)
+                config.afterFrame(runtime.quitRequested());
             if (runtime.quitRequested())
                 host.QuitNow();
         }

@@ -8,6 +8,7 @@
 //
 // Threading: Run blocks the calling thread, which becomes the main thread.
 
+#include <functional>
 #include <string>
 
 #include "engine/Runtime.h"
@@ -23,6 +24,12 @@ struct HostConfig {
     // each other without waiting, and the wall clock (Clock::UtcNow) moves with
     // them from the moment the host starts. maxSeconds counts virtual seconds.
     bool virtualClock = false;
+    // Called before each frame (a window host takes its events there); false
+    // asks the application to quit.
+    std::function<bool()> beforeFrame;
+    // Called after each frame (a window host draws there); `quitting` is true
+    // for the last frame, before the runtime ends.
+    std::function<void(bool quitting)> afterFrame;
 };
 
 // Makes the runtime's data folders and clears the temporary files that writes

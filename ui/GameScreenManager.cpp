@@ -10,6 +10,7 @@
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/BusinessData.h"
+#include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -744,8 +745,7 @@ Engine::Routine GameScreenManager::LoginToGameServicesIfNeeded(std::function<voi
 }
 
 void GameScreenManager::OpenAppSettings() {
-    if (openURL)
-        openURL("app-settings:");
+    Engine::Application::OpenURL("app-settings:");
 }
 
 void GameScreenManager::RegisterType() {

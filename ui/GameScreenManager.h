@@ -188,12 +188,10 @@ public:
     // The purchase error's message box; the error type's member name fills the text.
     void ShowBasicPurchaseErrorDialog(const std::string& errorTypeName, bool asksToReload);
     void ShowATTWarningDialog();
-    // Asks the system to open the game's page of its settings.
+    // Asks the system to open the game's page of its settings (through Application::OpenURL).
     void OpenAppSettings();
     // Signs in to the game services when needed: nothing to do yet, so it calls back a frame later.
     Engine::Routine LoginToGameServicesIfNeeded(std::function<void()> callback);
-    // Whoever opens addresses for the game (the platform host); none: nothing opens.
-    std::function<void(const std::string& url)> openURL;
 
     // --- the business building cache of the business-upgrade screen ---
     // The live, inactive copy of the business's building, activated; null while

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "ui/DialogParts.h"
 #include "ui/WidgetTexts.h"
 
 namespace {
@@ -16,11 +17,20 @@ std::function<void()>& PreloaderHide() {
 }
 
 void Show(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts::Property text) {
-    if (Engine::RichText* field = label.Get())
-        field->SetText(WidgetTexts::Get(text));
+    Engine::RichText* field = label.Get();
+    if (field == nullptr)
+        return;
+    if (std::string localized = WidgetTexts::Get(text); !localized.empty())
+        field->SetText(std::move(localized));
 }
 
 }  // namespace
+
+void TOSDialog::Awake() {
+    _acceptClick = DialogParts::OnClick(_acceptButton, [this] { HandleAcceptPressed(); });
+    _termsClick = DialogParts::OnClick(_termsButton, [this] { HandleTOSLinkPressed(); });
+    _privacyClick = DialogParts::OnClick(_privacyButton, [this] { HandlePPLinkPressed(); });
+}
 
 void TOSDialog::SetPreloaderHide(std::function<void()> hide) {
     PreloaderHide() = std::move(hide);
@@ -74,7 +84,10 @@ void TOSDialog::RegisterFields() {
                           F::Field("_descriptionText", &TOSDialog::_descriptionText),
                           F::Field("_termsButtonText", &TOSDialog::_termsButtonText),
                           F::Field("_privacyButtonText", &TOSDialog::_privacyButtonText),
-                          F::Field("_acceptButtonText", &TOSDialog::_acceptButtonText)});
+                          F::Field("_acceptButtonText", &TOSDialog::_acceptButtonText),
+                          F::Field("_acceptButton", &TOSDialog::_acceptButton),
+                          F::Field("_termsButton", &TOSDialog::_termsButton),
+                          F::Field("_privacyButton", &TOSDialog::_privacyButton)});
         return true;
     }();
     (void)once;

@@ -3,6 +3,9 @@
 // canvas off) until the opener's wait condition holds, then hides the
 // preloader and shows itself; accept runs the opener's onAccept. The two
 // characters the opener passes are not shown. The back key does not close it.
+// Its buttons (accept, the terms page, the privacy page) come from the
+// blueprint; a text the loaded UI texts do not give (the gate opens before
+// the game data is loaded) keeps the blueprint's.
 //
 // Threading: main thread.
 
@@ -13,6 +16,7 @@
 #include "engine/Documents.h"
 #include "engine/RichText.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
 
 class AbstractCharacterData;
@@ -32,6 +36,7 @@ public:
     Engine::ComponentReference<Engine::RichText> _termsButtonText;
     Engine::ComponentReference<Engine::RichText> _privacyButtonText;
     Engine::ComponentReference<Engine::RichText> _acceptButtonText;
+    Engine::ComponentReference<Engine::Button> _acceptButton, _termsButton, _privacyButton;
 
     void Setup(const std::shared_ptr<AbstractCharacterData>& left,
                const std::shared_ptr<AbstractCharacterData>& right, std::function<bool()> waitCondition);
@@ -46,8 +51,12 @@ public:
 
     static void RegisterFields();
 
+protected:
+    void Awake() override;
+
 private:
     Engine::Routine WaitThenShow(std::function<bool()> waitCondition);
 
     Engine::Ref<Engine::Canvas> _canvas;
+    Engine::Subscription _acceptClick, _termsClick, _privacyClick;
 };

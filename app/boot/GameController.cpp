@@ -15,6 +15,7 @@
 #include "app/UnixTimerService.h"
 #include "app/boot/BootHooks.h"
 #include "app/boot/GameReset.h"
+#include "app/boot/MainScreens.h"
 #include "app/boot/Preloader.h"
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
@@ -44,6 +45,7 @@
 #include "player/records/UserProgressData.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
+#include "ui/TOSDialog.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -259,7 +261,7 @@ void GameController::ShowTosPreAssetLoad() {
         return;
     }
     auto alive = _lifetime.Watch();
-    preloader->ShowToS([this, alive](BasicDialog* dialog, std::function<void()>& onAccept) {
+    preloader->ShowToS([this, alive](DialogBase* dialog, std::function<void()>& onAccept) {
         std::function<void()> close = onAccept;
         std::function<void()> accept = [this, alive, close] {
             if (close)
@@ -269,12 +271,16 @@ void GameController::ShowTosPreAssetLoad() {
             _hasUsersTosPermission = true;
             StartRoutine(UpdateTosVersionViewed());
         };
-        if (dialog)
-            dialog->Initialize("TERMS OF SERVICE",
-                               "Please read and accept our Terms of Service and Privacy Policy to play.",
-                               "ACCEPT", {}, accept, true, false, true);
-        else
+        if (auto* terms = dynamic_cast<TOSDialog*>(dialog)) {
+            terms->onAccept = accept;
+            terms->Setup(nullptr, nullptr, {});
+        } else if (auto* box = dynamic_cast<BasicDialog*>(dialog)) {
+            box->Initialize("TERMS OF SERVICE",
+                            "Please read and accept our Terms of Service and Privacy Policy to play.",
+                            "ACCEPT", {}, accept, true, false, true);
+        } else {
             accept();
+        }
     });
 }
 
@@ -793,6 +799,8 @@ void GameController::QueueStartUpSequence(const std::string& name,
 Engine::Routine GameController::OnGameBootstrap() {
     Note("bootstrap");
     co_yield nullptr;
+    // The screens follow the loaded player (sound flags, last screen) from here on.
+    StartMainScreens(*this);
     const bool firstStart = SaveRoots::IsFirstStart(user);
     if (firstStart) {
         QueueStartUpSequence("new-season dialog", [](std::function<void()> onEnd) { onEnd(); });

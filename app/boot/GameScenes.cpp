@@ -6,7 +6,9 @@
 #include "app/boot/GameController.h"
 #include "app/boot/GameReset.h"
 #include "app/boot/LoadingSceneController.h"
+#include "app/boot/MainScreens.h"
 #include "app/boot/Preloader.h"
+#include "app/boot/PreloaderScreen.h"
 #include "engine/SceneManager.h"
 #include "ui/ports/BasicDialog.h"
 
@@ -39,21 +41,34 @@ void RegisterGameScenes(GameSceneParts parts) {
         Engine::Node* preloaderNode = Engine::Node::Create("Preloader");
         preloaderNode->SetSurviveSceneLoads();
         Preloader* preloader = preloaderNode->AddComponent<Preloader>();
-        preloader->_backgroundContainer = Engine::Node::Create("Background", preloaderNode);
-        preloader->_assetLoadingContainer = Engine::Node::Create("AssetLoading", preloaderNode);
-        preloader->_tipsContainer = Engine::Node::Create("Tips", preloaderNode);
-        preloader->_spinner = Engine::Node::Create("Spinner", preloaderNode);
-        preloader->_errorDialog = DialogChild(parts, preloaderNode, "ErrorDialog");
-        preloader->_wifiDialog = DialogChild(parts, preloaderNode, "WifiDialog");
-        preloader->_tosDialogContainer =
-            DialogChild(parts, preloaderNode, "TOSDialog") ? preloaderNode->FindChild("TOSDialog") : nullptr;
-        if (BasicDialog* ban = DialogChild(parts, preloaderNode, "BanDialog")) {
+        BasicDialog* ban = nullptr;
+        BasicDialog* maintenance = nullptr;
+        if (parts.addDialog) {
+            // The host's own widgets (tests' doubles).
+            preloader->_backgroundContainer = Engine::Node::Create("Background", preloaderNode);
+            preloader->_assetLoadingContainer = Engine::Node::Create("AssetLoading", preloaderNode);
+            preloader->_tipsContainer = Engine::Node::Create("Tips", preloaderNode);
+            preloader->_spinner = Engine::Node::Create("Spinner", preloaderNode);
+            preloader->_errorDialog = DialogChild(parts, preloaderNode, "ErrorDialog");
+            preloader->_wifiDialog = DialogChild(parts, preloaderNode, "WifiDialog");
+            preloader->_tosDialogContainer = DialogChild(parts, preloaderNode, "TOSDialog")
+                                                 ? preloaderNode->FindChild("TOSDialog")
+                                                 : nullptr;
+            ban = DialogChild(parts, preloaderNode, "BanDialog");
+            maintenance = DialogChild(parts, preloaderNode, "MaintenanceDialog");
+        } else {
+            // The boot's screen from its blueprints.
+            BuildPreloaderScreen(*preloader);
+            preloader->_banDialogContainer = PreloaderBanDialog(*preloader);
+            maintenance = PreloaderMessageBox(*preloader, "MaintenanceDialog");
+        }
+        if (ban) {
             preloader->_banDialogContainer = ban->node();
             ban->Initialize(
                 "BANNED", "This account has been banned.", "QUIT", {}, [] { BaseGameController::QuitGame(); },
                 true, false, true);
         }
-        if (BasicDialog* maintenance = DialogChild(parts, preloaderNode, "MaintenanceDialog")) {
+        if (maintenance) {
             preloader->_maintenanceDialogContainer = maintenance->node();
             Engine::Ref<Engine::Node> container(maintenance->node());
             maintenance->Initialize(
@@ -72,6 +87,8 @@ void RegisterGameScenes(GameSceneParts parts) {
     });
     Engine::SceneManager::Register("Main", [parts] {
         Engine::Node::Create("Main");
+        if (!parts.addDialog)  // the tests' doubles run without screens
+            BuildMainScreens();
         if (parts.buildMain)
             parts.buildMain();
     });

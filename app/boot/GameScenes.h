@@ -2,8 +2,9 @@
 // The game's scenes: "SplashScreen" (the splash, which hands over to
 // "Loading"), "Loading" (game controller, preloader with its dialogs
 // and loading bar, service manager with the services), "Main", "Reset" and
-// "Quit". What a scene shows is the host's: the program fills the dialogs and
-// the loading bar with its terminal widgets, tests with their doubles.
+// "Quit". The preloader shows its screen from the boot's blueprints
+// (app/boot/PreloaderScreen.h) unless the host gives its own dialogs (tests'
+// doubles); a host may add loading bars of its own (the terminal's).
 //
 // Threading: main thread only.
 
@@ -17,9 +18,10 @@ class GameController;
 class Preloader;
 
 struct GameSceneParts {
-    // Adds the stock message dialog to a node.
+    // Adds the stock message dialog to a node; none: the boot's screen and its
+    // dialogs come from the blueprints.
     std::function<BasicDialog*(Engine::Node*)> addDialog;
-    // Adds a loading bar to a node; none: the preloader shows no bar.
+    // Adds a loading bar of the host's to a node, beside the screen's.
     std::function<LoadingBar*(Engine::Node*)> addLoadingBar;
     // Called once each new controller and preloader exist (every "Loading").
     std::function<void(GameController&, Preloader&)> onLoading;

@@ -65,7 +65,6 @@ int CompareClientVersions(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool Preloader::s_HasAttemptedToSingInOnBoot = false;
-std::function<void(const std::string&)> Preloader::openUrl;
 std::function<std::string()> Preloader::clientVersion;
 
 Preloader::~Preloader() {

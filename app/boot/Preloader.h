@@ -28,6 +28,7 @@
 #include "engine/Routine.h"
 
 class BasicDialog;
+class DialogBase;
 class LoadingBar;
 
 // The save store's choice of copy (save/StoreTypes.h); declared here so this
@@ -179,8 +180,9 @@ public:
     void ShowGameBlockingMaintenanceModeErrorDialog();
     void ShowContinueableMaintenanceModeDialog();
     void ShowBanDialog();
-    // Shows the terms; the callback gets the dialog, whose accept closes it.
-    void ShowToS(std::function<void(BasicDialog*, std::function<void()>& onAccept)> setUp);
+    // Shows the terms; the callback gets the dialog (the screen's TOSDialog, or
+    // a host's message box standing in for it) and the accept that closes it.
+    void ShowToS(std::function<void(DialogBase*, std::function<void()>& onAccept)> setUp);
     virtual void ShowSaveSelectionDialog(const std::string& remoteSeason, const std::string& remoteLastSave,
                                          int32_t remoteZoltCoins, int32_t remoteLiquor,
                                          const std::string& localSeason, const std::string& localLastSave,
@@ -205,8 +207,6 @@ public:
     void CheckTimeout();
     void CancelTimeout();
 
-    // Where a dialog's "contact us" sends the player; the program opens it.
-    static std::function<void(const std::string& url)> openUrl;
     // The client version the minimum-spec step compares (the app's version by default).
     static std::function<std::string()> clientVersion;
 

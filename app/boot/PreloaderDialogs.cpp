@@ -7,8 +7,10 @@
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "ui/TOSDialog.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/LoadingBar.h"
 
@@ -119,14 +121,16 @@ void Preloader::ShowBanDialog() {
         _banDialogContainer->SetActive(true);
 }
 
-void Preloader::ShowToS(std::function<void(BasicDialog*, std::function<void()>& onAccept)> setUp) {
+void Preloader::ShowToS(std::function<void(DialogBase*, std::function<void()>& onAccept)> setUp) {
     Hide();
     if (!_tosDialogContainer) {
         Engine::Log(Engine::LogType::Error, _bugSnagTag + " no terms dialog in the scene", this);
         return;
     }
     _tosDialogContainer->SetActive(true);
-    BasicDialog* dialog = _tosDialogContainer->GetComponent<BasicDialog>();
+    DialogBase* dialog = _tosDialogContainer->GetComponent<TOSDialog>();
+    if (dialog == nullptr)
+        dialog = _tosDialogContainer->GetComponent<BasicDialog>();
     Engine::Ref<Engine::Node> container(_tosDialogContainer);
     std::function<void()> onAccept = [this, container] {
         Show();
@@ -314,8 +318,8 @@ void Preloader::IncrementShowIdTap() {
                 SetDialogInactive();
                 BaseGameController* c = BaseGameController::instance();
                 const std::string url = c ? c->GetZenDeskUrl() : std::string();
-                if (!url.empty() && openUrl)
-                    openUrl(url);
+                if (!url.empty())
+                    Engine::Application::OpenURL(url);
             },
             false, true);
         return;

@@ -9,6 +9,11 @@
 
 #include "engine/Application.h"
 #include "engine/Node.h"
+#include "engine/RichText.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "ui/ports/DialogBase.h"
 
 namespace Game {
 
@@ -30,6 +35,31 @@ std::string Trim(const std::string& text) {
 
 std::string Command(const std::string& line) {
     return Lower(Trim(line));
+}
+
+void Present(const DialogView& view) {
+    std::printf("\n+-- %s\n", Printable(view.title).c_str());
+    size_t at = 0;
+    const std::string& text = view.text;
+    while (at <= text.size()) {
+        const size_t end = text.find('\n', at);
+        std::printf(
+            "| %s\n",
+            Printable(text.substr(at, end == std::string::npos ? std::string::npos : end - at)).c_str());
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    if (view.buttons.empty()) {
+        std::printf("+-- (no buttons)\n");
+        std::fflush(stdout);
+        return;
+    }
+    for (size_t i = 0; i < view.buttons.size(); ++i)
+        std::printf("|  [%zu] %s\n", i + 1, Printable(view.buttons[i].label).c_str());
+    std::printf("+-- answer with a number or a button's text (empty line: %s)\n",
+                Printable(view.buttons[0].label).c_str());
+    std::fflush(stdout);
 }
 
 // The length of the UTF-8 sequence that starts at text[at], or 0 when the bytes
@@ -206,15 +236,6 @@ bool Console::exhausted() {
     return ended_ && lines_.empty();
 }
 
-void Console::Open(TerminalDialog* dialog) {
-    if (std::find(open_.begin(), open_.end(), dialog) == open_.end())
-        open_.push_back(dialog);
-}
-
-void Console::Close(TerminalDialog* dialog) {
-    open_.erase(std::remove(open_.begin(), open_.end(), dialog), open_.end());
-}
-
 void Console::Pump() {
     if (quitRequested.exchange(false)) {
         std::printf("[Console] quit requested\n");
@@ -226,12 +247,24 @@ void Console::Pump() {
                     kMaxLineBytes);
         reportedLongLines_ = dropped;
     }
-    TerminalDialog* dialog = nullptr;
-    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
-        if ((*it)->waiting()) {
-            dialog = *it;
-            break;
+    const std::vector<DialogView> views = dialogs ? dialogs() : ReadOpenDialogs();
+    std::vector<Shown> still;
+    const DialogView* dialog = nullptr;
+    for (const DialogView& view : views) {
+        const std::string signature = view.Signature();
+        auto known = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) {
+            return s.identity == view.identity && s.signature == signature;
+        });
+        if (known == shown_.end()) {
+            Present(view);
+            still.push_back({view.identity, signature, view.buttons.empty()});
+        } else {
+            still.push_back(*known);
         }
+        if (!still.back().answered)
+            dialog = &view;
+    }
+    shown_ = std::move(still);
     const std::optional<std::string> front = FrontLine();
     const std::string command = front ? Command(*front) : std::string();
     if (front && command == "q") {
@@ -268,7 +301,8 @@ void Console::Pump() {
     }
     std::optional<std::string> line = TakeLine();
     if (!line) {
-        if (exhausted()) {
+        // An input script still playing may answer it with a tap.
+        if (exhausted() && !(scriptPlaying && scriptPlaying())) {
             std::fprintf(stderr, "moorfield: a dialog waits for an answer and the input has ended\n");
             std::fflush(stdout);
             exitCode = 3;
@@ -276,97 +310,137 @@ void Console::Pump() {
         }
         return;
     }
-    if (!dialog->Answer(*line))
+    const std::string signature = dialog->Signature();
+    for (Shown& s : shown_)
+        if (s.identity == dialog->identity && s.signature == signature)
+            s.answered = true;
+    if (!Answer(*dialog, *line)) {
+        for (Shown& s : shown_)
+            if (s.identity == dialog->identity && s.signature == signature)
+                s.answered = false;
         std::printf("  (no such button: \"%s\")\n", Printable(*line).c_str());
-}
-
-void TerminalDialog::Initialize(const std::string& title, const std::string& content,
-                                const std::string& okText, std::function<void()> onCancel,
-                                std::function<void()> onOk, bool hideCancel, bool /*useRedButton*/,
-                                bool useOkButton) {
-    title_ = title;
-    content_ = content;
-    buttons_.clear();
-    if (useOkButton)
-        buttons_.push_back({okText.empty() ? "OK" : okText, std::move(onOk)});
-    if (!hideCancel)
-        buttons_.push_back({"CANCEL", std::move(onCancel)});
-    hasContent_ = true;
-    dirty_ = true;
-    presented_ = false;
-}
-
-void TerminalDialog::OnEnable() {
-    if (hasContent_)
-        dirty_ = true;
-}
-
-void TerminalDialog::OnDisable() {
-    presented_ = false;
-    dirty_ = false;
-    Console::instance().Close(this);
-}
-
-void TerminalDialog::OnDestroy() {
-    Console::instance().Close(this);
-}
-
-void TerminalDialog::Update() {
-    if (dirty_)
-        Present();
-}
-
-void TerminalDialog::Present() {
-    dirty_ = false;
-    std::printf("\n+-- %s\n", Printable(title_).c_str());
-    std::string text = content_;
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t end = text.find('\n', at);
-        std::printf(
-            "| %s\n",
-            Printable(text.substr(at, end == std::string::npos ? std::string::npos : end - at)).c_str());
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
     }
-    if (buttons_.empty()) {
-        std::printf("+-- (no buttons)\n");
-        std::fflush(stdout);
-        return;
-    }
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        std::printf("|  [%zu] %s\n", i + 1, Printable(buttons_[i].text).c_str());
-    std::printf("+-- answer with a number or a button's text (empty line: %s)\n",
-                Printable(buttons_[0].text).c_str());
-    std::fflush(stdout);
-    presented_ = true;
-    Console::instance().Open(this);
 }
 
-bool TerminalDialog::Answer(const std::string& raw) {
+namespace {
+
+// Every canvas at or above the node is on.
+bool CanvasesOn(const Engine::Node* node) {
+    for (const Engine::Node* at = node; at != nullptr; at = at->parent())
+        if (const auto* canvas = at->GetComponent<Engine::Canvas>(); canvas != nullptr && !canvas->enabled())
+            return false;
+    return true;
+}
+
+std::string FirstText(const Engine::Node* node) {
+    std::vector<const Engine::Node*> stack{node};
+    while (!stack.empty()) {
+        const Engine::Node* at = stack.back();
+        stack.pop_back();
+        if (!at->activeSelf())
+            continue;
+        if (const auto* label = at->GetComponent<Engine::RichText>(); label && label->enabled())
+            if (!label->text().empty())
+                return label->text();
+        for (size_t i = at->childCount(); i-- > 0;)
+            stack.push_back(at->GetChild(i));
+    }
+    return {};
+}
+
+DialogView Read(const DialogBase& dialog) {
+    DialogView view;
+    view.identity = &dialog;
+    std::vector<std::string> texts;
+    // Depth first in the scene's order, without recursion; a button's texts are its label.
+    std::vector<const Engine::Node*> stack{dialog.node()};
+    while (!stack.empty()) {
+        const Engine::Node* at = stack.back();
+        stack.pop_back();
+        if (!at->activeSelf())
+            continue;
+        if (auto* button = at->GetComponent<Engine::Button>()) {
+            if (button->enabled() && button->interactable()) {
+                Engine::Ref<Engine::Button> ref(button);
+                view.buttons.push_back({FirstText(at), [ref] {
+                                            if (Engine::Button* b = ref.Get())
+                                                b->onClick.Invoke();
+                                        }});
+            }
+            continue;
+        }
+        if (const auto* label = at->GetComponent<Engine::RichText>(); label && label->enabled())
+            if (!label->text().empty())
+                texts.push_back(label->text());
+        for (size_t i = at->childCount(); i-- > 0;)
+            stack.push_back(at->GetChild(i));
+    }
+    if (!texts.empty()) {
+        view.title = texts.front();
+        for (size_t i = 1; i < texts.size(); ++i)
+            view.text += (i > 1 ? "\n" : "") + texts[i];
+    }
+    return view;
+}
+
+}  // namespace
+
+std::vector<DialogView> ReadOpenDialogs() {
+    std::vector<DialogView> views;
+    const Engine::Runtime* runtime = Engine::Runtime::current();
+    if (runtime == nullptr)
+        return views;
+    std::vector<const Engine::Node*> stack;
+    for (auto it = runtime->roots().rbegin(); it != runtime->roots().rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const Engine::Node* at = stack.back();
+        stack.pop_back();
+        if (at == nullptr || !at->activeSelf() || at->IsDestroyRequested())
+            continue;
+        if (const auto* dialog = at->GetComponent<DialogBase>();
+            dialog != nullptr && dialog->enabled() && !dialog->isClosed() && CanvasesOn(at)) {
+            views.push_back(Read(*dialog));
+            continue;  // a dialog's own parts are not dialogs of their own
+        }
+        for (size_t i = at->childCount(); i-- > 0;)
+            stack.push_back(at->GetChild(i));
+    }
+    return views;
+}
+
+std::string DialogView::Signature() const {
+    std::string out = title + '\x1f' + text;
+    for (const Button& button : buttons)
+        out += '\x1f' + button.label;
+    return out;
+}
+
+bool Console::Answer(const DialogView& view, const std::string& raw) {
     const std::string line = Lower(Trim(raw));
-    size_t pick = buttons_.size();
+    size_t pick = view.buttons.size();
     if (line.empty()) {
         pick = 0;
     } else if (std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c); }) &&
                line.size() < 4) {
         const size_t n = size_t(std::stoi(line));
-        if (n >= 1 && n <= buttons_.size())
+        if (n >= 1 && n <= view.buttons.size())
             pick = n - 1;
     } else {
-        for (size_t i = 0; i < buttons_.size(); ++i)
-            if (Lower(buttons_[i].text) == line)
+        for (size_t i = 0; i < view.buttons.size(); ++i)
+            if (Lower(Trim(view.buttons[i].label)) == line) {
                 pick = i;
+                break;
+            }
     }
-    if (pick >= buttons_.size())
+    if (pick >= view.buttons.size())
         return false;
-    std::printf("  -> %s\n", Printable(buttons_[pick].text).c_str());
-    presented_ = false;
-    Console::instance().Close(this);
-    auto action = buttons_[pick].action;
-    if (action)
-        action();
+    std::printf("  -> %s\n", Printable(view.buttons[pick].label).c_str());
+    std::fflush(stdout);
+    // Copied: pressing may close or destroy the dialog the view was read from.
+    const std::function<void()> press = view.buttons[pick].press;
+    if (press)
+        press();
     return true;
 }
 

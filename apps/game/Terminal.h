@@ -1,9 +1,9 @@
 #pragma once
-// The program's terminal front: the dialog host (a dialog prints its title,
-// text and numbered buttons and takes one answer line: a button's number or
-// text, an empty line for the first button), the loading bar, and the
-// console reader (answers given up front, then standard input; "q" quits,
-// "r" resets).
+// The program's terminal front: the open UI dialogs as text (each dialog on
+// screen prints its title, text and numbered buttons once, and again when it
+// changes; one answer line presses a button: its number or text, an empty
+// line the first one), the loading bar, and the console reader (answers
+// given up front, then standard input; "q" quits, "r" resets).
 //
 // Lines are taken in order. A "q" from standard input quits at once, wherever
 // it is in the queue. A line at the front waits for a dialog to answer while
@@ -30,12 +30,29 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "ui/ports/BasicDialog.h"
 #include "ui/ports/LoadingBar.h"
 
 namespace Game {
 
-class TerminalDialog;
+// What the terminal shows of a dialog on screen, and how it presses a button.
+struct DialogView {
+    // The dialog itself: a dialog counts as the same while it lives.
+    const void* identity = nullptr;
+    std::string title, text;
+    struct Button {
+        std::string label;
+        std::function<void()> press;
+    };
+    std::vector<Button> buttons;
+    // Title, text and labels: a dialog is printed again when they change.
+    std::string Signature() const;
+};
+
+// The dialogs on screen now, in the scene's order (the last is the newest):
+// every active dialog (DialogBase) whose canvases are all on. Its texts
+// outside its buttons give the title (the first) and the text; its active,
+// interactable buttons in the scene's order, each labelled by its first text.
+std::vector<DialogView> ReadOpenDialogs();
 
 // The text with every byte a terminal would act on written out instead: C0 and
 // C1 controls and DEL as "\xNN" (line breaks and tabs kept), and bytes that are
@@ -64,17 +81,24 @@ public:
     // Lines dropped for being longer than kMaxLineBytes.
     size_t droppedLongLines() const { return droppedLongLines_; }
 
-    void Open(TerminalDialog* dialog);
-    void Close(TerminalDialog* dialog);
-    // Handles a quit, the command at the front, or answers the newest open
-    // dialog from the next line.
+    // Handles a quit, prints the dialogs on screen that are new or changed,
+    // then runs the command at the front or answers the newest dialog from
+    // the next line.
     void Pump();
+    // Presses the button of the view the line names (a number, a label, an
+    // empty line the first); false when it names none.
+    static bool Answer(const DialogView& view, const std::string& line);
+
+    // The dialogs on screen; by default ReadOpenDialogs.
+    std::function<std::vector<DialogView>()> dialogs;
 
     // The game runs: "r" is taken, and lines that answer nothing are dropped.
     std::function<bool()> canReset;
     std::function<void()> reset;
     // An empty line while the game runs and no dialog waits: the player's tap on the map.
     std::function<void()> tap;
+    // An input script is still playing: a dialog may wait for it after the lines have ended.
+    std::function<bool()> scriptPlaying;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 
@@ -91,37 +115,13 @@ private:
     bool resetNoted_ = false;
     std::atomic<size_t> droppedLongLines_{0};
     size_t reportedLongLines_ = 0;
-    std::vector<TerminalDialog*> open_;
-};
-
-class TerminalDialog final : public BasicDialog {
-public:
-    TerminalDialog() { SetUpdateEnabled(true); }
-    void Initialize(const std::string& title, const std::string& content, const std::string& okText,
-                    std::function<void()> onCancel, std::function<void()> onOk, bool hideCancel,
-                    bool useRedButton, bool useOkButton) override;
-    // Presses the button the line names; false when it names none.
-    bool Answer(const std::string& line);
-    bool waiting() const { return presented_; }
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
-    void OnDestroy() override;
-
-private:
-    struct Button {
-        std::string text;
-        std::function<void()> action;
+    // The dialogs printed and not answered since, by identity and signature.
+    struct Shown {
+        const void* identity;
+        std::string signature;
+        bool answered;
     };
-    void Present();
-
-    std::string title_, content_;
-    std::vector<Button> buttons_;
-    bool hasContent_ = false;
-    bool dirty_ = false;
-    bool presented_ = false;
+    std::vector<Shown> shown_;
 };
 
 class TerminalLoadingBar final : public LoadingBar {

@@ -1,10 +1,20 @@
 // moorfield: the game. Boots through the preloader to the "Main" scene on the
 // real-time host (or, with --virtual-clock, on a virtual clock as fast as the
 // machine runs), printing each boot step, then one status line a second until
-// it quits ("q", Ctrl-C, a closed terminal or output, or --seconds); on quit it
-// saves and ends.
+// it quits ("q", Ctrl-C, a closed terminal, window or output, or --seconds);
+// on quit it saves and ends.
 //
 //   moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]
+//             [--headless | --offscreen] [--screenshot FILE] [--input FILE]
+//
+// Where it shows: in a window when a display is there (DISPLAY or
+// WAYLAND_DISPLAY set and SDL's video starts); drawn off screen with
+// --offscreen (no display needed; for screenshots and tests); otherwise, and
+// always with --headless, in the terminal. The UI is the same in every mode:
+// in the terminal the dialogs on screen are printed and answered from lines.
+// --screenshot writes the last frame drawn when the program ends; --input
+// plays a script of taps, drags and waits on the program's clock
+// (apps/game/InputScript.h).
 //
 // --seconds N quits N seconds after the game last reached "Main" (boots, also
 // after a reset, are not counted); a boot that has not reached "Main"
@@ -17,9 +27,11 @@
 // runs.
 //
 // Exit codes: 0 a clean end; 1 the program cannot start (content, data
-// folder); 2 a bad command line; 3 a dialog waited and the input had ended; 4
+// folder, the off-screen frame) or a screenshot cannot be written; 2 a bad
+// command line or input script; 3 a dialog waited and the input had ended; 4
 // the game never reached (or did not reach again) "Main"; 5 the game's last
-// save failed, so progress is lost.
+// save failed, so progress is lost; 6 the input script could not be played (a
+// node to tap was not there).
 
 #include <unistd.h>
 #include <cerrno>
@@ -29,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +57,10 @@
 #include "app/boot/GameScenes.h"
 #include "app/boot/LoadingSceneController.h"
 #include "app/boot/Preloader.h"
+#include "app/boot/PreloaderScreen.h"
 #include "app/records/CredentialsInfo.h"
+#include "apps/game/InputScript.h"
+#include "apps/game/KeptFrame.h"
 #include "apps/game/LocalPlayer.h"
 #include "apps/game/Offline.h"
 #include "apps/game/Terminal.h"
@@ -64,6 +80,8 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/WindowHost.h"
 #include "player/FBConnectionChecker.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
@@ -71,6 +89,7 @@
 #include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
+#include "ui/ports/BasicDialog.h"
 
 namespace {
 
@@ -79,6 +98,10 @@ struct Options {
     std::vector<std::string> answers;
     std::string dataDir;
     bool virtualClock = false;
+    bool headless = false;
+    bool offscreen = false;
+    std::string screenshot;
+    std::string input;
     // Quit after this many frames in Main once the boot has finished (-1: no).
     long long framesInMain = -1;
 };
@@ -86,11 +109,17 @@ struct Options {
 constexpr double kBootLimitSeconds = 120;
 constexpr const char* kUsage =
     "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
+    "                 [--headless | --offscreen] [--screenshot FILE] [--input FILE]\n"
     "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
-    "  --answers A,B,...  answers to the first dialogs, before standard input is read\n"
+    "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
     "                     else ~/.local/share/moorfield)\n"
-    "  --virtual-clock    headless: frames on a virtual clock, without waiting\n"
+    "  --virtual-clock    frames on a virtual clock, without waiting\n"
+    "  --headless         in the terminal, even when a display is there\n"
+    "  --offscreen        drawn off screen (no display needed)\n"
+    "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
+    "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
+    "                     back, screenshot, quit; one command a line)\n"
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n";
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t interruptingSignal = 0;
@@ -163,8 +192,16 @@ Options Parse(int argc, char** argv) {
             options.framesInMain = std::strtoll(text.c_str(), &end, 10);
             if (end == text.c_str() || *end != '\0' || options.framesInMain < 0)
                 Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
-        } else if (arg == "--virtual-clock" || arg == "--headless") {
+        } else if (arg == "--virtual-clock") {
             options.virtualClock = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--offscreen") {
+            options.offscreen = true;
+        } else if (arg == "--screenshot") {
+            options.screenshot = value();
+        } else if (arg == "--input") {
+            options.input = value();
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -172,7 +209,18 @@ Options Parse(int argc, char** argv) {
             Usage("unknown argument \"" + arg + "\"");
         }
     }
+    if (options.headless && options.offscreen)
+        Usage("--headless and --offscreen exclude each other");
+    if (options.headless && !options.screenshot.empty())
+        Usage("--screenshot needs a drawn frame: not with --headless");
     return options;
+}
+
+bool DisplayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
 }
 
 std::string DefaultDataDir() {
@@ -442,9 +490,68 @@ int main(int argc, char** argv) {
     GameController::remoteStoreService = [] { return std::make_shared<Game::OfflineRemoteStore>(); };
     Preloader::clientVersion = [] { return std::string("1.0.0"); };
 
+    std::vector<Game::InputCommand> script;
+    if (!options.input.empty()) {
+        std::string error;
+        if (!Game::LoadInputScript(options.input, script, &error)) {
+            std::fprintf(stderr, "moorfield: %s\n", Game::Printable(error).c_str());
+            return 2;
+        }
+    }
+    // The window when there is a display (or the off-screen frame when asked
+    // for); else the terminal.
+    std::unique_ptr<Engine::WindowHost> window;
+    if (!options.headless && (options.offscreen || DisplayNamed())) {
+        window = std::make_unique<Engine::WindowHost>();
+        Engine::WindowOptions shape;
+        shape.headless = options.offscreen;
+        // The host paces the frames; the display's vsync on top would halve them.
+        shape.vsync = false;
+        if (!window->Open(shape)) {
+            window.reset();
+            if (options.offscreen) {
+                std::fprintf(stderr, "moorfield: the off-screen frame cannot be made\n");
+                return 1;
+            }
+        } else if (!options.offscreen && window->headless()) {
+            window->Close();  // no display after all: the terminal
+            window.reset();
+        }
+    }
+    if (!window && !options.screenshot.empty()) {
+        std::fprintf(stderr, "moorfield: --screenshot needs a window or --offscreen\n");
+        return 2;
+    }
+    if (!window)
+        for (const Game::InputCommand& command : script)
+            if (command.kind == Game::InputCommand::Kind::Screenshot) {
+                std::fprintf(stderr, "moorfield: %s:%d: a screenshot needs a window or --offscreen\n",
+                             Game::Printable(options.input).c_str(), command.line);
+                return 2;
+            }
+    if (!window) {
+        // The terminal plays the phone's screen too, so a script's points land where they do drawn.
+        Engine::DeviceFacts& device = Engine::Device::facts();
+        device.screenWidth = Engine::Letterbox::kLogicalWidth;
+        device.screenHeight = Engine::Letterbox::kLogicalHeight;
+        device.safeArea = {0, 0, float(device.screenWidth), float(device.screenHeight)};
+    }
+    std::printf("[Game] shown %s\n", !window              ? "in the terminal"
+                                     : window->headless() ? "off screen"
+                                                          : "in a window");
+    std::fflush(stdout);
+    // Addresses the game opens (terms, support) are told; this device opens nothing.
+    Engine::Application::SetUrlOpener([](const std::string& url) {
+        std::printf("[Game] open %s\n", Game::Printable(url).c_str());
+        std::fflush(stdout);
+    });
+
     Game::Console& console = Game::Console::instance();
     console.SetAnswers(options.answers);
     console.StartReader();
+    // Drawn, the player answers dialogs on screen: the console only quits and resets.
+    if (window)
+        console.dialogs = [] { return std::vector<Game::DialogView>(); };
     // The game runs once its boot has ended: the bootstrap is done, the intro is
     // over and the preloader has gone.
     console.canReset = [] {
@@ -466,10 +573,9 @@ int main(int argc, char** argv) {
     };
 
     StatusLine* status = nullptr;
+    // Screenshots the input script asked for, written after the frame is drawn.
+    std::vector<std::string> pendingShots;
     GameSceneParts parts;
-    parts.addDialog = [](Engine::Node* node) -> BasicDialog* {
-        return node->AddComponent<Game::TerminalDialog>();
-    };
     parts.addLoadingBar = [](Engine::Node* node) -> LoadingBar* {
         return node->AddComponent<Game::TerminalLoadingBar>();
     };
@@ -483,6 +589,25 @@ int main(int argc, char** argv) {
             status = node->AddComponent<StatusLine>();
             status->runSeconds = options.seconds;
             status->framesInMain = options.framesInMain;
+            if (!script.empty()) {
+                auto* player = node->AddComponent<Game::InputPlayer>();
+                player->Play(std::move(script));
+                Engine::Ref<Game::InputPlayer> playing(player);
+                console.scriptPlaying = [playing] {
+                    const Game::InputPlayer* p = playing.Get();
+                    return p != nullptr && !p->finished();
+                };
+                if (window)
+                    player->screenshot = [&pendingShots](const std::string& path) {
+                        pendingShots.push_back(path);
+                    };
+                player->onFailed = [&console](const std::string& why) {
+                    std::fprintf(stderr, "moorfield: the input script stopped at %s\n",
+                                 Game::Printable(why).c_str());
+                    console.exitCode = 6;
+                    Engine::Application::Quit();
+                };
+            }
         }
         status->reachedMain = false;
         status->dataReported = false;
@@ -515,24 +640,25 @@ int main(int argc, char** argv) {
             return clips;
         };
         controller.introPresenter = [](IntroSequence& intro) {
-            // The next button is a one-button dialog of the terminal.
-            Engine::Node* node = Engine::Node::Create("IntroNext", intro.node());
-            auto* dialog = node->AddComponent<Game::TerminalDialog>();
-            node->SetActive(false);
+            // The next button is a message box of the boot's over the clip.
+            BasicDialog* dialog = BuildBootMessageBox(intro.node(), "IntroNext", 60);
+            if (dialog == nullptr)
+                return;
             Engine::Ref<IntroSequence> ref(&intro);
+            Engine::Ref<BasicDialog> box(dialog);
             (void)intro.onNextButtonShown
-                .Subscribe([ref, node, dialog] {
+                .Subscribe([ref, box] {
                     IntroSequence* seq = ref.Get();
-                    if (!seq)
+                    BasicDialog* next = box.Get();
+                    if (!seq || !next)
                         return;
                     const auto& clip = seq->currentClip();
-                    node->SetActive(true);
-                    dialog->Initialize(
+                    next->node()->SetActive(true);
+                    next->Initialize(
                         "INTRO " + std::to_string(seq->sequenceIndex()) + "/" +
                             std::to_string(seq->_sequenceClips.size()),
                         clip ? clip->caption : "", "NEXT", {},
-                        [ref, node] {
-                            node->SetActive(false);
+                        [ref] {
                             if (IntroSequence* s = ref.Get())
                                 s->OnNextButtonClicked();
                         },
@@ -551,7 +677,43 @@ int main(int argc, char** argv) {
     config.firstScene = LoadingSceneController::SPLASH_SCENE_NAME;
     config.virtualClock = options.virtualClock;
     playerService.SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
-    if (Engine::RealtimeHost::Run(config) != 0) {
+    bool shotFailed = false;
+    Game::KeptFrame lastFrame;
+    if (window) {
+        config.beforeFrame = [&] { return window->PumpEvents(); };
+        config.afterFrame = [&](bool quitting) {
+            const auto shoot = [&](const std::string& path, bool written) {
+                if (written) {
+                    std::printf("[Game] screenshot %s\n", Game::Printable(path).c_str());
+                } else {
+                    std::fprintf(stderr, "moorfield: the screenshot %s cannot be written\n",
+                                 Game::Printable(path).c_str());
+                    shotFailed = true;
+                }
+            };
+            if (quitting) {
+                // The runtime has ended with this frame and its scene is gone:
+                // the last frame is the one drawn before.
+                if (!options.screenshot.empty())
+                    shoot(options.screenshot, window->headless() ? window->Screenshot(options.screenshot)
+                                                                 : lastFrame.Write(options.screenshot));
+                return;
+            }
+            window->Draw();
+            for (const std::string& path : pendingShots)
+                shoot(path, window->Screenshot(path));
+            pendingShots.clear();
+            // A window's frame is gone once shown: the one for the end is kept.
+            if (!options.screenshot.empty() && !window->headless())
+                lastFrame.Keep(*window->renderer());
+            window->Present();
+        };
+    }
+    const int hostResult = Engine::RealtimeHost::Run(config);
+    if (window)
+        window->Close();
+    Engine::Application::SetUrlOpener(nullptr);
+    if (hostResult != 0) {
         std::fprintf(stderr, "moorfield: cannot use the data folder %s\n", Game::Printable(dataDir).c_str());
         return 1;
     }
@@ -578,6 +740,8 @@ int main(int argc, char** argv) {
     }
     if (console.exitCode != 0)
         return console.exitCode;
+    if (shotFailed)
+        return 1;
     if (!everReachedMain) {
         std::fprintf(stderr, "moorfield: the game ended before it reached Main\n");
         return 4;

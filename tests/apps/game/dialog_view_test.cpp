@@ -1,0 +1,171 @@
+// The terminal's reading of the UI: which dialogs count as on screen, what
+// their title, text and buttons are, and that an answer presses the button;
+// and the input player's taps reaching a button through the UI's input.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/game/InputScript.h"
+#include "apps/game/Terminal.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/RichText.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "ui/ports/DialogBase.h"
+
+namespace {
+
+class PlainDialog final : public DialogBase {};
+
+Engine::Node* Rect(const std::string& name, Engine::Node* parent, Engine::Vector2 size, Engine::Vector2 at) {
+    Engine::Node* node = Engine::Node::Create(name, parent);
+    node->AddComponent<Engine::RectTransform>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, size, at);
+    return node;
+}
+
+void Text(Engine::Node* node, const std::string& text) {
+    auto* label = node->AddComponent<Engine::RichText>();
+    label->SetText(text);
+    label->raycastTarget = false;
+}
+
+struct Scene {
+    Engine::Testing::FrameDriver driver;
+    Engine::Node* canvasNode = nullptr;
+    Engine::Node* dialog = nullptr;
+    Engine::Button* ok = nullptr;
+    Engine::Button* later = nullptr;
+    int oks = 0, laters = 0;
+    std::vector<Engine::Subscription> clicks;
+
+    Scene() {
+        canvasNode = Engine::Node::Create("Canvas");
+        canvasNode->AddComponent<Engine::RectTransform>();
+        canvasNode->AddComponent<Engine::Canvas>();
+        canvasNode->AddComponent<Engine::GraphicRaycaster>();
+        dialog = Rect("Dialog", canvasNode, {600, 600}, {0, 0});
+        dialog->AddComponent<PlainDialog>();
+        Text(Rect("Title", dialog, {500, 80}, {0, 200}), "SAVE FOUND");
+        Text(Rect("Body", dialog, {500, 200}, {0, 50}), "Keep the cloud save?");
+        Rect("Empty", dialog, {10, 10}, {0, 0})->AddComponent<Engine::RichText>();
+        ok = AddButton("Ok", "KEEP", {-150, -200});
+        later = AddButton("Later", "LATER", {150, -200});
+        clicks.push_back(ok->onClick.Subscribe([this] { ++oks; }));
+        clicks.push_back(later->onClick.Subscribe([this] { ++laters; }));
+        driver.Step();
+    }
+
+    Engine::Button* AddButton(const std::string& name, const std::string& label, Engine::Vector2 at) {
+        Engine::Node* node = Rect(name, dialog, {200, 80}, at);
+        node->AddComponent<Engine::Image>();
+        auto* button = node->AddComponent<Engine::Button>();
+        Text(Rect("Label", node, {200, 80}, {0, 0}), label);
+        return button;
+    }
+};
+
+TEST(DialogView, ReadsTitleTextAndButtonsInTheScenesOrder) {
+    Scene scene;
+    const std::vector<Game::DialogView> views = Game::ReadOpenDialogs();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].title, "SAVE FOUND");
+    EXPECT_EQ(views[0].text, "Keep the cloud save?") << "empty texts and button labels are not the text";
+    ASSERT_EQ(views[0].buttons.size(), 2u);
+    EXPECT_EQ(views[0].buttons[0].label, "KEEP");
+    EXPECT_EQ(views[0].buttons[1].label, "LATER");
+}
+
+TEST(DialogView, OnlyDialogsOnScreenAndButtonsThatTakeTapsCount) {
+    Scene scene;
+    scene.later->node()->SetActive(false);
+    EXPECT_EQ(Game::ReadOpenDialogs().at(0).buttons.size(), 1u) << "a hidden button";
+    scene.later->node()->SetActive(true);
+    scene.later->SetInteractable(false);
+    EXPECT_EQ(Game::ReadOpenDialogs().at(0).buttons.size(), 1u) << "a button that takes no taps";
+    scene.canvasNode->GetComponent<Engine::Canvas>()->SetEnabled(false);
+    EXPECT_TRUE(Game::ReadOpenDialogs().empty()) << "a dialog whose canvas is off is not on screen";
+    scene.canvasNode->GetComponent<Engine::Canvas>()->SetEnabled(true);
+    scene.dialog->SetActive(false);
+    EXPECT_TRUE(Game::ReadOpenDialogs().empty());
+}
+
+TEST(DialogView, AnAnswerPressesTheButtonItNames) {
+    struct Case {
+        const char* line;
+        int oks, laters;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"", 1, 0, true},       {"1", 1, 0, true},  {"2", 0, 1, true},  {"later", 0, 1, true},
+        {" KEEP ", 1, 0, true}, {"3", 0, 0, false}, {"0", 0, 0, false}, {"nope", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        const Game::DialogView view = Game::ReadOpenDialogs().at(0);
+        EXPECT_EQ(Game::Console::Answer(view, c.line), c.taken) << '"' << c.line << '"';
+        EXPECT_EQ(scene.oks, c.oks) << '"' << c.line << '"';
+        EXPECT_EQ(scene.laters, c.laters) << '"' << c.line << '"';
+    }
+}
+
+TEST(DialogView, APressOnADialogThatIsGoneDoesNothing) {
+    Scene scene;
+    const Game::DialogView view = Game::ReadOpenDialogs().at(0);
+    Engine::Node::Destroy(scene.dialog);
+    scene.driver.Step();
+    EXPECT_TRUE(Game::Console::Answer(view, ""));
+    EXPECT_EQ(scene.oks, 0);
+}
+
+TEST(InputPlayer, TapsDragsAndNamedNodesReachTheUi) {
+    Scene scene;
+    Engine::Node* node = Engine::Node::Create("Player");
+    auto* player = node->AddComponent<Game::InputPlayer>();
+    std::string failed;
+    player->onFailed = [&](const std::string& why) { failed = why; };
+    std::vector<Game::InputCommand> script;
+    std::string error;
+    // The Later button's centre, as a screenshot has it (the canvas's centre is the screen's).
+    Engine::Vector2 later;
+    ASSERT_TRUE(Game::InputPlayer::FindNodeCentre("Later", later));
+    const float screenX = later.x, screenY = 1280 - later.y;
+    const std::string text = "tap-node Ok\nwait 0.5\ntap " + std::to_string(screenX) + " " +
+                             std::to_string(screenY) + "\nwait 0.1\ntap-node Missing\ntap-node Ok\n";
+    ASSERT_TRUE(Game::ParseInputScript(text, "s", script, &error)) << error;
+    player->Play(std::move(script));
+    scene.driver.Step(5);
+    EXPECT_EQ(scene.oks, 1);
+    EXPECT_EQ(scene.laters, 0) << "the wait holds the next tap";
+    scene.driver.Step(60);
+    EXPECT_EQ(scene.laters, 1);
+    EXPECT_TRUE(failed.empty()) << "a missing node is waited for: " << failed;
+    scene.driver.Step(int(Game::kTapNodeWaitSeconds * 60) + 2);
+    EXPECT_EQ(failed.rfind("line 5: ", 0), 0u) << failed;
+    EXPECT_EQ(scene.oks, 1) << "a failed script plays nothing after";
+    EXPECT_TRUE(player->finished());
+}
+
+TEST(InputPlayer, ATapNodeWaitsForItsNodeToComeUp) {
+    Scene scene;
+    scene.ok->node()->SetActive(false);
+    auto* player = Engine::Node::Create("Player")->AddComponent<Game::InputPlayer>();
+    std::string failed;
+    player->onFailed = [&](const std::string& why) { failed = why; };
+    std::vector<Game::InputCommand> script;
+    ASSERT_TRUE(Game::ParseInputScript("tap-node Ok\n", "s", script, nullptr));
+    player->Play(std::move(script));
+    scene.driver.Step(120);
+    EXPECT_EQ(scene.oks, 0);
+    scene.ok->node()->SetActive(true);
+    scene.driver.Step(5);
+    EXPECT_EQ(scene.oks, 1);
+    EXPECT_TRUE(failed.empty()) << failed;
+    EXPECT_TRUE(player->finished());
+}
+
+}  // namespace

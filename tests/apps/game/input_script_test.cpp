@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/game/InputScript.h"
+
+namespace {
+
+using Game::InputCommand;
+using Kind = InputCommand::Kind;
+
+TEST(InputScriptLine, ReadsEachCommand) {
+    struct Case {
+        std::string line;
+        Kind kind;
+        double seconds;
+        float x, y, toX, toY;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"wait 2.5", Kind::Wait, 2.5, 0, 0, 0, 0, ""},
+        {"wait 0", Kind::Wait, 0, 0, 0, 0, 0, ""},
+        {"tap 360 640", Kind::Tap, 0, 360, 640, 0, 0, ""},
+        {"tap 0 1280", Kind::Tap, 0, 0, 1280, 0, 0, ""},
+        {"  tap\t10   20  ", Kind::Tap, 0, 10, 20, 0, 0, ""},
+        {"tap-node Accept", Kind::TapNode, 0, 0, 0, 0, 0, "Accept"},
+        {"drag 100 900 600 300 0.5", Kind::Drag, 0.5, 100, 900, 600, 300, ""},
+        {"back", Kind::Back, 0, 0, 0, 0, 0, ""},
+        {"screenshot shot.png", Kind::Screenshot, 0, 0, 0, 0, 0, "shot.png"},
+        {"quit\r", Kind::Quit, 0, 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Game::InputLine got = Game::ParseInputLine(c.line);
+        ASSERT_TRUE(got.error.empty()) << c.line << ": " << got.error;
+        ASSERT_TRUE(got.command.has_value()) << c.line;
+        EXPECT_EQ(got.command->kind, c.kind) << c.line;
+        EXPECT_DOUBLE_EQ(got.command->seconds, c.seconds) << c.line;
+        EXPECT_FLOAT_EQ(got.command->x, c.x) << c.line;
+        EXPECT_FLOAT_EQ(got.command->y, c.y) << c.line;
+        EXPECT_FLOAT_EQ(got.command->toX, c.toX) << c.line;
+        EXPECT_FLOAT_EQ(got.command->toY, c.toY) << c.line;
+        EXPECT_EQ(got.command->text, c.text) << c.line;
+    }
+}
+
+TEST(InputScriptLine, SkipsBlankLinesAndComments) {
+    for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"}) {
+        const Game::InputLine got = Game::ParseInputLine(line);
+        EXPECT_TRUE(got.error.empty()) << '"' << line << "\": " << got.error;
+        EXPECT_FALSE(got.command.has_value()) << '"' << line << '"';
+    }
+}
+
+TEST(InputScriptLine, RefusesBadLines) {
+    const std::vector<std::string> bad = {
+        "jump",                          // unknown
+        "wait",                          // missing
+        "wait 1 2",                      // too many
+        "wait -1",                       // negative
+        "wait nan",                      // not finite
+        "wait inf",                      // not finite
+        "wait 1e400",                    // overflows
+        "wait 0x10",                     // hexadecimal
+        "wait 100000",                   // longer than a day
+        "wait 1s",                       // trailing text
+        "tap 1",                         // one coordinate
+        "tap 721 10",                    // right of the screen
+        "tap 10 1281",                   // below the screen
+        "tap -1 10",                     // left of the screen
+        "tap x y",                       // words
+        "tap-node",                      // no name
+        "tap-node a b",                  // two names
+        "drag 0 0 10 10",                // no time
+        "drag 0 0 10 2000 1",            // off the screen
+        "back now",                      // extra word
+        "quit 1",                        // extra word
+        "screenshot",                    // no file
+        "screenshot a b.png",            // two words
+        "tap 1 2\x1b[2J",                // a control character
+        std::string(1025, 'w'),          // too long
+        "wait " + std::string(70, '1'),  // a number too long to be one
+    };
+    for (const std::string& line : bad) {
+        const Game::InputLine got = Game::ParseInputLine(line);
+        EXPECT_FALSE(got.error.empty()) << line.substr(0, 60);
+        EXPECT_FALSE(got.command.has_value()) << line.substr(0, 60);
+    }
+}
+
+TEST(InputScript, NamesTheLineOfTheFirstBadCommandAndKeepsNothing) {
+    std::vector<InputCommand> commands = {InputCommand{}};
+    std::string error;
+    EXPECT_FALSE(
+        Game::ParseInputScript("wait 1\n\n# c\ntap 1 2\ntap 900 2\nquit\n", "s.txt", commands, &error));
+    EXPECT_EQ(error.rfind("s.txt:5: ", 0), 0u) << error;
+    EXPECT_EQ(commands.size(), 1u) << "a refused script leaves the list as it was";
+}
+
+TEST(InputScript, KeepsTheOrderAndLineNumbers) {
+    std::vector<InputCommand> commands;
+    std::string error;
+    ASSERT_TRUE(Game::ParseInputScript("wait 1\n# c\ntap 1 2\r\nquit", "s", commands, &error)) << error;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, Kind::Wait);
+    EXPECT_EQ(commands[1].kind, Kind::Tap);
+    EXPECT_EQ(commands[1].line, 3);
+    EXPECT_EQ(commands[2].kind, Kind::Quit);
+    EXPECT_EQ(commands[2].line, 4);
+}
+
+TEST(InputScript, RefusesAFileOverItsSizeOrCommandLimit) {
+    std::vector<InputCommand> commands;
+    std::string error;
+    EXPECT_FALSE(
+        Game::ParseInputScript(std::string(Game::kMaxInputFileBytes + 1, '#'), "big", commands, &error));
+    std::string many;
+    for (size_t i = 0; i <= Game::kMaxInputCommands; ++i)
+        many += "back\n";
+    EXPECT_FALSE(Game::ParseInputScript(many, "many", commands, &error));
+    EXPECT_NE(error.find("more than"), std::string::npos) << error;
+}
+
+TEST(InputScript, ScreenPointsAreFlippedIntoTheWorld) {
+    const Engine::Vector2 top = Game::InputPlayer::ToWorld(0, 0);
+    const Engine::Vector2 bottom = Game::InputPlayer::ToWorld(720, 1280);
+    EXPECT_FLOAT_EQ(top.y, 1280);
+    EXPECT_FLOAT_EQ(bottom.x, 720);
+    EXPECT_FLOAT_EQ(bottom.y, 0);
+}
+
+}  // namespace
