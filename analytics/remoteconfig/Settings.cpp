@@ -104,6 +104,9 @@ void SettingFields::Read(const Engine::Json& value, float& field, std::string_vi
 void SettingFields::Read(const Engine::Json& value, double& field, std::string_view name) {
     if (!value.is_number())
         Wrong(name, "a number");
+    // A number too large for a double parses as infinity, which JSON cannot write back.
+    if (!std::isfinite(value.get<double>()))
+        Wrong(name, "a finite number");
     field = value.get<double>();
 }
 

@@ -51,6 +51,9 @@ void BugSnagReporter::ResetForTests() {
 }
 
 void BugSnagReporter::Initialize(std::shared_ptr<Services::RemoteConfig::BugSnagSettings> settings) {
+    // Once started the reporter runs for the rest of the process, through game resets.
+    if (_started)
+        return;
     _settings = std::move(settings);
     if (!ReportingEnabled())
         return;

@@ -30,7 +30,6 @@ void SwrveService::Initialize() {
     InitLogBreadCrumb("SwrveService");
     _swrveEventController = std::make_unique<SwrveEventController>();
     Moorfield::Core::Debug::Log("[SwrveService] Swrve SDK initialization disabled.");
-    IResettableExtensions::RegisterForReset(this);
     _isInitialized = true;
 }
 

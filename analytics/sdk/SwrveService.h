@@ -1,8 +1,9 @@
 #pragma once
 // SwrveService: the customer-engagement service. The SDK's start-up is
-// switched off in this game: the service says so once, takes part in the game
-// reset, and answers its queries with empty results; nothing is ever queued
-// or sent.
+// switched off in this game: the service says so once and answers its queries
+// with empty results; nothing is ever queued or sent. What a game reset would
+// clear (the remembered service, the queue) is cleared when the component goes,
+// so the reset queue never holds a component that may already be gone.
 //
 // Threading: main thread only.
 

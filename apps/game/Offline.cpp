@@ -26,12 +26,4 @@ void OfflineRemoteStore::Save(Moorfield::GenericStore::Category, const std::stri
         Moorfield::GenericStore::GSError(Moorfield::GenericStore::GSErrorType::SaveFailed, kNoConnection));
 }
 
-void PrintingReporter::LogBreadCrumb(const std::string& message) {
-    std::printf("[Breadcrumb] %s\n", Printable(message).c_str());
-}
-
-void PrintingReporter::Notify(const std::exception& exception) {
-    std::printf("[Crash report] %s\n", Printable(exception.what()).c_str());
-}
-
 }  // namespace Game

@@ -271,6 +271,8 @@ TEST(RemoteSettingsTest, BadJsonGivesNoneAndLogs) {
         {"integer past 32 bits", R"({"minimumSeason":4294967296})",
          as(std::type_identity<InterstitialAdSettings>{})},
         {"real past 64 bits", R"({"launchDurationMillis":1e300})", as(std::type_identity<BugSnagSettings>{})},
+        {"number past a double", R"({"rewardAmount":1e400})",
+         as(std::type_identity<FirstTimeBuyerPackSettings>{})},
         {"number past a float", R"({"zoomDuration":1e40})", as(std::type_identity<FloatingAdSettings>{})},
         {"text in a list", R"({"levels":[1,"2"]})", as(std::type_identity<SingularCustomEventsSettings>{})},
         {"null in a list", R"({"whitelistedUids":["a",null]})",
