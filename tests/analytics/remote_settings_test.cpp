@@ -298,6 +298,31 @@ TEST(RemoteSettingsTest, BadJsonGivesNoneAndLogs) {
         << "a whole real fills an integer";
 }
 
+// Every class: unreadable text, or a base member of the wrong kind, gives none and logs.
+template <class... T>
+void ExpectEveryClassRefuses(const std::string& json) {
+    (
+        [&] {
+            SCOPED_TRACE(typeid(T).name());
+            Engine::Testing::LogCapture log;
+            EXPECT_FALSE(Settings::SettingFromJson<T>(json));
+            EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+        }(),
+        ...);
+}
+
+TEST(RemoteSettingsTest, EveryClassKeepsNothingOfBadJsonAndLogsIt) {
+    for (const char* json :
+         {"{\"isEnabled\":", R"({"isEnabled":1})", R"({"_abTestSettings":{"testName":7}})"}) {
+        SCOPED_TRACE(json);
+        ExpectEveryClassRefuses<RemoteConfigSettings, PromoSlotSettings, AccountDeletionSettings,
+                                AssetBundleCompatibilitySettings, ATTSettings, BugSnagSettings,
+                                FcmTokenCaptureSettings, FirstTimeBuyerPackSettings,
+                                ZoltcoinStoreCardSettings, FloatingAdSettings, GameReloadSettings,
+                                InterstitialAdSettings, SingularCustomEventsSettings, StoreURLSettings>(json);
+    }
+}
+
 TEST(RemoteSettingsTest, AWrittenSettingReadsBackTheSame) {
     auto ad = Settings::SettingFromJson<FloatingAdSettings>(
         R"({"isEnabled":true,"abTestSettings":{"testName":"t","testGroup":"Control"},"distancePerZoom":{"x":2,"y":3},
@@ -311,6 +336,9 @@ TEST(RemoteSettingsTest, AWrittenSettingReadsBackTheSame) {
     EXPECT_EQ(again->DistancePerZoom(), (Engine::Vector2{2, 3}));
     ASSERT_TRUE(again->RewardSettings());
     EXPECT_FLOAT_EQ(again->RewardSettings()->hard.rewardedAmount, 5);
+    Engine::Testing::LogCapture log;
+    again->PrintJson();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "#RemoteConfig# Json\n" + again->SettingsJson()));
 }
 
 TEST(RemoteSettingsTest, UidsMatchTrimmedAndCaseSensitive) {
