@@ -1,9 +1,5 @@
 #include "apps/game/Offline.h"
 
-#include <cstdio>
-
-#include "apps/game/Terminal.h"
-
 namespace Game {
 
 void OfflineBackend::Fail(const std::string& route, const ErrorAction& onError) {
