@@ -3,15 +3,30 @@
 #include <exception>
 
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
+#include "app/ports/IResettable.h"
 #include "core/Debug.h"
 
 namespace Services::RemoteConfig::RemoteSettingLookups {
 
 namespace {
+
 std::shared_ptr<AccountDeletionSettings>& kept() {
     static std::shared_ptr<AccountDeletionSettings> setting;
     return setting;
 }
+
+// A game reset forgets the kept setting, so the next game reads it afresh.
+struct KeptSettingReset final : IResettable {
+    void Reset() override { kept().reset(); }
+};
+
+void Keep(std::shared_ptr<AccountDeletionSettings> setting) {
+    static KeptSettingReset reset;  // lives for the process, so the queue never holds a gone object
+    kept() = std::move(setting);
+    if (kept())
+        IResettableExtensions::RegisterForReset(&reset);
+}
+
 }  // namespace
 
 std::shared_ptr<FcmTokenCaptureSettings> fcmTokenCaptureSettings() {
@@ -29,7 +44,7 @@ std::shared_ptr<AccountDeletionSettings> DeleteAccSettings() {
         return kept();
     try {
         if (auto* remote = RemoteConfigComponent::Instance())
-            kept() = remote->FindSettings<AccountDeletionSettings>(RemoteConfigKeys::AccountDeletion);
+            Keep(remote->FindSettings<AccountDeletionSettings>(RemoteConfigKeys::AccountDeletion));
     } catch (const std::exception&) {
         // The account-deletion feature treats an unreadable setting as none.
         return nullptr;

@@ -18,7 +18,7 @@ std::shared_ptr<FcmTokenCaptureSettings> fcmTokenCaptureSettings();
 // "AccountDeletion": the kept setting, else a fresh look-up, kept when found;
 // none asks again on the next call.
 std::shared_ptr<AccountDeletionSettings> DeleteAccSettings();
-// Drops the kept setting (the game reset).
+// Drops the kept setting; a game reset does it too.
 void ResetDeleteAccSettings();
 
 }  // namespace Services::RemoteConfig::RemoteSettingLookups

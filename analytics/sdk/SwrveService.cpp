@@ -1,5 +1,6 @@
 #include "analytics/sdk/SwrveService.h"
 
+#include "app/ResetQueue.h"
 #include "core/Debug.h"
 
 namespace {
@@ -30,6 +31,7 @@ void SwrveService::Initialize() {
     InitLogBreadCrumb("SwrveService");
     _swrveEventController = std::make_unique<SwrveEventController>();
     Moorfield::Core::Debug::Log("[SwrveService] Swrve SDK initialization disabled.");
+    IResettableExtensions::RegisterForReset(this);
     _isInitialized = true;
 }
 
@@ -41,6 +43,7 @@ void SwrveService::Reset() {
 }
 
 void SwrveService::OnDestroy() {
+    ResetQueue::Dequeue(this);
     if (remembered == this)
         remembered = nullptr;
     ServiceBase::OnDestroy();

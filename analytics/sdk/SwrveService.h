@@ -1,9 +1,8 @@
 #pragma once
 // SwrveService: the customer-engagement service. The SDK's start-up is
-// switched off in this game: the service says so once and answers its queries
-// with empty results; nothing is ever queued or sent. What a game reset would
-// clear (the remembered service, the queue) is cleared when the component goes,
-// so the reset queue never holds a component that may already be gone.
+// switched off in this game: the service says so once, takes part in the game
+// reset (and leaves the reset queue when its component goes), and answers its
+// queries with empty results; nothing is ever queued or sent.
 //
 // Threading: main thread only.
 

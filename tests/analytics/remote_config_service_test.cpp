@@ -1,5 +1,8 @@
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 
+#include "analytics/remoteconfig/RemoteSettingLookups.h"
+#include "app/ResetQueue.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -277,6 +280,34 @@ TEST_F(RemoteConfigTest, ASecondCopyDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(RemoteConfigComponent::Instance(), first);
     EXPECT_EQ(Services::RemoteConfig::RemoteConfigService::instance, first);
     EXPECT_EQ(sdk.serverFetches(), 1);
+}
+
+TEST_F(RemoteConfigTest, TheDataLookupsKeepTheAccountDeletionSettingUntilTheReset) {
+    namespace Lookups = Services::RemoteConfig::RemoteSettingLookups;
+    Lookups::ResetDeleteAccSettings();
+    online = false;
+    Start();
+    EXPECT_FALSE(Lookups::DeleteAccSettings()) << "nothing yet: asked again next time";
+    EXPECT_FALSE(Lookups::fcmTokenCaptureSettings());
+
+    sdk.SetServerValue("AccountDeletion", R"({"isEnabled":true})");
+    sdk.SetServerValue("FcmTokenCaptureSettings", R"({"isEnabled":true,"whitelistedUids":["1"]})");
+    online = true;
+    driver.Step(3);
+    ASSERT_TRUE(Lookups::DeleteAccSettings());
+    EXPECT_TRUE(Lookups::DeleteAccSettings()->IsEnabled());
+
+    sdk.SetServerValue("AccountDeletion", R"({"isEnabled":false})");
+    sdk.SetServerValue("FcmTokenCaptureSettings", R"({"isEnabled":true,"whitelistedUids":["2"]})");
+    sdk.PushUpdate({"AccountDeletion", "FcmTokenCaptureSettings"});
+    driver.Step(2);
+    EXPECT_TRUE(Lookups::DeleteAccSettings()->IsEnabled()) << "kept";
+    EXPECT_TRUE(Lookups::fcmTokenCaptureSettings()->IsUidWhitelisted("2")) << "read afresh on every call";
+
+    ResetQueue::RunResetSteps();
+    ASSERT_TRUE(Lookups::DeleteAccSettings());
+    EXPECT_FALSE(Lookups::DeleteAccSettings()->IsEnabled()) << "after the reset the new value is read";
+    Lookups::ResetDeleteAccSettings();
 }
 
 // A/B tests reported by the remote settings: the player's record must be

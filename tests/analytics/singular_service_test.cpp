@@ -7,6 +7,7 @@
 
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "analytics/sdk/SwrveService.h"
+#include "app/ResetQueue.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
@@ -186,9 +187,13 @@ TEST(SwrveServiceTest, TheDisabledServiceSaysSoAndQueuesNothing) {
     SwrveEventRequest request("e", "{}");
     request.Send([&] { completed = true; });
     EXPECT_TRUE(completed && request.IsComplete());
+    ResetQueue::RunResetSteps();
+    EXPECT_EQ(SwrveService::instance(), nullptr) << "the reset forgets the service";
+    service->Initialize();
+    const int queued = ResetQueue::ResetStepsCount();
     Engine::Node::Destroy(node);
     driver.Step();
-    EXPECT_EQ(SwrveService::instance(), nullptr);
+    EXPECT_EQ(ResetQueue::ResetStepsCount(), queued - 1) << "a destroyed service leaves the reset queue";
 }
 
 }  // namespace
