@@ -8,6 +8,7 @@
 
 #include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
+#include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
 #include "app/FeatureSettings.h"
 #include "app/SequenceService.h"
@@ -23,6 +24,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "economy/records/TradeState.h"
@@ -358,6 +360,7 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
 }
 
 void GameController::OnUserLoaded() {
+    StartRoutine(Utilities::BugSnag::BugSnagReporter::instance().SetUserID());
     auto& store = GenericStore::instance();
     if (int32_t(store.userbanned()) == 1)
         store.SetUserbanned(GenericStore::UserBanInfo::UnBanned);
@@ -493,7 +496,21 @@ Engine::Routine GameController::WaitForLoadedUser(std::string uid) {
     }};
     if (SaveRoots::zoltCoinsTestGroup(user).empty())
         SaveRoots::SetZoltCoinsTestGroup(user, TestGroupForUid(uid));
-    // The test's name comes with the store configuration; until then no event is sent.
+    TrySendABTestEvent();
+}
+
+void GameController::TrySendABTestEvent() {
+    DataManager* data = DataManager::instance();
+    if (!user || !data || !data->storeConfigurationData)
+        return;
+    const std::string group = SaveRoots::zoltCoinsTestGroup(user);
+    const std::string testName = data->storeConfigurationData->zoltCoinsAbTestName();
+    UserData* record = user->userData().get();
+    // The name is saved before the event goes out, so each test is reported once.
+    if (group.empty() || testName.empty() || record == nullptr || record->zoltCoinsTestName() == testName)
+        return;
+    record->SetZoltCoinsTestName(testName);
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::ABTestEvent(testName, group));
 }
 
 std::string GameController::TestGroupForUid(const std::string& uid) {

@@ -33,6 +33,8 @@ void RegisterGameScenes(GameSceneParts parts) {
         services->SetSurviveSceneLoads();
         services->AddComponent<TimerService>();
         services->AddComponent<SequenceService>();
+        if (parts.addServices)
+            parts.addServices(services);
         services->AddComponent<ServiceManager>();
 
         Engine::Node* controllerNode = Engine::Node::Create("GameController");

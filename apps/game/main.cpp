@@ -48,6 +48,10 @@
 
 #include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/RemoteConfigService.h"
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
+#include "analytics/sdk/BugSnagReporter.h"
+#include "analytics/sdk/SingularService.h"
+#include "analytics/sdk/SwrveService.h"
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
@@ -89,6 +93,10 @@
 #include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
+#include "sdk/analytics/AnalyticsClient.h"
+#include "sdk/attribution/AttributionClient.h"
+#include "sdk/crashreport/CrashReportClient.h"
+#include "sdk/remoteconfig/RemoteConfigClient.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace {
@@ -463,10 +471,17 @@ int main(int argc, char** argv) {
         {"http://127.0.0.1:9/", "http://127.0.0.1:9/", "http://127.0.0.1:9/"});
     Game::OfflineBackend backend;
     BackendServiceCallManager::SetInstance(&backend);
-    Game::FetchedEmptyRemoteConfig remoteConfig;
-    Services::RemoteConfig::RemoteConfigService::instance = &remoteConfig;
-    Game::PrintingReporter reporter;
-    Utilities::BugSnag::BugSnagHelper::SetReporter(&reporter);
+    // The outside SDKs' stand-ins: the remote configuration cannot be reached
+    // and has no settings, so crash reporting stays off.
+    Sdk::RemoteConfig::LocalRemoteConfig remoteConfigSdk;
+    remoteConfigSdk.SetReachable(false);
+    Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(&remoteConfigSdk);
+    Sdk::CrashReport::LocalCrashReporter crashReportSdk;
+    Sdk::CrashReport::CrashReportClient::SetDefaultInstance(&crashReportSdk);
+    Sdk::Analytics::LocalAnalytics analyticsSdk;
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(&analyticsSdk);
+    Sdk::Attribution::LocalAttribution attributionSdk;
+    Sdk::Attribution::AttributionClient::SetDefaultInstance(&attributionSdk);
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
     UserDataService player;
@@ -578,6 +593,12 @@ int main(int argc, char** argv) {
     GameSceneParts parts;
     parts.addLoadingBar = [](Engine::Node* node) -> LoadingBar* {
         return node->AddComponent<Game::TerminalLoadingBar>();
+    };
+    parts.addServices = [](Engine::Node* services) {
+        services->AddComponent<Services::RemoteConfig::RemoteConfigComponent>();
+        services->AddComponent<Utilities::BugSnag::BugSnagService>();
+        services->AddComponent<Services::Analytics::SingularService>();
+        services->AddComponent<SwrveService>();
     };
     parts.onLoading = [&](GameController& controller, Preloader&) {
         // A boot begins at the start or after the game had reached Main; a reset
@@ -726,6 +747,10 @@ int main(int argc, char** argv) {
     UserDataService::Install(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
+    Sdk::Attribution::AttributionClient::SetDefaultInstance(nullptr);
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(nullptr);
+    Sdk::CrashReport::CrashReportClient::SetDefaultInstance(nullptr);
+    Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(nullptr);
     // The progress since the last good save is lost when the last save failed.
     if (saves.lastFailed) {
         if (saves.written == 0)
