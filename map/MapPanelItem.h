@@ -32,6 +32,7 @@
 #include "rewards/ports/ILootSequenceOwner.h"
 
 class AbstractBusiness;
+class ActiveBusinessData;
 class Business;
 class BusinessData;
 class BusinessProgressBar;
@@ -142,6 +143,12 @@ protected:
 
 private:
     void SetCustomersVisible(int32_t businessLevel, bool allowNewEffect);
+    // Whether the current trade asks for one of the business's characters.
+    bool HasTrade() const;
+    // The rules that drop build and level-up taps (sequences, HUD gates).
+    bool TapsAllowed() const;
+    const std::vector<std::shared_ptr<CharacterData>>* AssociatedCharacters() const;
+    static double AutoCollectCost(const ActiveBusinessData& entry);
     void RefreshNotifications();
     void CheckForStall();
     void UpdateSpeechBubble();

@@ -30,6 +30,8 @@ public:
     virtual void ShowCharacterSparkle(const Engine::Vector3& worldPosition, Engine::RectTransform* rect) = 0;
     // Whether the node is the button the running story scene lifts above its dim.
     virtual bool IsActivePlotPointButton(const Engine::Node* button) const = 0;
+    // Whether the HUD lets screen buttons act now.
+    virtual bool canUseScreenButtons() const = 0;
     // Whether a map sparkle sequence runs (panel taps are dropped meanwhile).
     virtual bool businessSparkleSequenceActive() const = 0;
     // The map's notification arrows; null when the map has none.
