@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Documents.h"
@@ -66,7 +67,8 @@ public:
 
     virtual void Cleanup();
 
-    static void RegisterType();
+    // The blueprint fields every kind of timer registers with its own type.
+    static std::vector<Engine::FieldDescription> TimerFields();
 
 protected:
     virtual std::shared_ptr<const Engine::Sprite> GetMapItemIcon() = 0;

@@ -8,11 +8,13 @@
 // Threading: main thread.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Routine.h"
 
+class IBusinessSkin;
 class MapPanelItem;
 
 class MapPanelBusinessUpgradeController : public Engine::SerializableComponent {
@@ -39,6 +41,9 @@ protected:
     void OnEnable() override;
 
 private:
+    std::shared_ptr<IBusinessSkin> Skin() const;
+    int32_t RenovationLevel() const;
+    bool IsBuilt() const;
     Engine::Routine StartUpgradeRoutine(int32_t level);
     Engine::Routine ClearAfterUpgradeAnimation();
 

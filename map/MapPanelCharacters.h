@@ -47,9 +47,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    const std::vector<std::shared_ptr<CharacterData>>* Associated() const;
+    Engine::Button* Bubble(int32_t n) const;
+
     std::shared_ptr<Business> business_;
     std::shared_ptr<CharacterData> assignedCharacterData_[2];
     std::shared_ptr<CostumeData> assignedCostumeData_[2];
-    Engine::Subscription costumeEquip_[2];
+    Engine::Subscription bubbleTaps_[2];
     std::vector<Engine::Subscription> trades_;
 };

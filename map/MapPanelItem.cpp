@@ -127,7 +127,8 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
         subscriptions_.push_back(autoCollectBuyButton->onClick.Subscribe([this] { BuyAutoCollectTapped(); }));
 
     if (business_ == nullptr) {
-        Moorfield::Core::Debug::LogError("[MapPanelItem] no player business for " + businessData_->assetName());
+        Moorfield::Core::Debug::LogError("[MapPanelItem] no player business for " +
+                                         businessData_->assetName());
         return;
     }
     Business& owned = *business_;
@@ -153,9 +154,8 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
         if (levelPulse)
             levelPulse->Play();
     }));
-    subscriptions_.push_back(owned.onUpgradeMultiplierUpdated.Subscribe([this](Business& changed) {
-        changed.RecalculateProductionStartTime();
-    }));
+    subscriptions_.push_back(owned.onUpgradeMultiplierUpdated.Subscribe(
+        [this](Business& changed) { changed.RecalculateProductionStartTime(); }));
 
     owned.StartProduction();
     if (characters)
@@ -165,10 +165,11 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
     ForceUpdateDisplay(false);
 
     if (Wallet* wallet = Wallet::instance())
-        subscriptions_.push_back(wallet->onCashChanged().Subscribe([this](double, double) { UpdateDisplay(true); }));
-    if (UserDataService* players = UserDataService::instance()) {
         subscriptions_.push_back(
-            players->onCurrencyOffsetChanged().Subscribe([this](UserDataCurrency currency, UserDataContent content) {
+            wallet->onCashChanged().Subscribe([this](double, double) { UpdateDisplay(true); }));
+    if (UserDataService* players = UserDataService::instance()) {
+        subscriptions_.push_back(players->onCurrencyOffsetChanged().Subscribe(
+            [this](UserDataCurrency currency, UserDataContent content) {
                 const ContentMode* mode = ContentMode::instance();
                 if (currency == UserDataCurrency::Cash && mode != nullptr && content == mode->contentMode())
                     UpdateDisplay(true);
@@ -274,7 +275,8 @@ void MapPanelItem::ForceUpdateDisplay(bool showCustomerEffect) {
         if (levelProgressBar)
             levelProgressBar->SetProgress(owned.NextBreakpointProgressRatio());
         if (levelAddedCustomerProgressBar)
-            levelAddedCustomerProgressBar->SetProgress(owned.NextBreakpointProgressRatioWithAddedCustomers(available));
+            levelAddedCustomerProgressBar->SetProgress(
+                owned.NextBreakpointProgressRatioWithAddedCustomers(available));
         SetActive(levelObject.Get(), true);
         if (timer) {
             SetActive(timer->node(), !inSparkleSequence_);
@@ -310,7 +312,8 @@ void MapPanelItem::ForceUpdateDisplay(bool showCustomerEffect) {
         if (inSparkleSequence_)
             SetActive(collectButton.Get(), false);
         else if (collectButton->activeSelf() != owned.IsCashWaiting()) {
-            const bool lifted = mapScreen_ != nullptr && mapScreen_->IsActivePlotPointButton(collectButton.Get());
+            const bool lifted =
+                mapScreen_ != nullptr && mapScreen_->IsActivePlotPointButton(collectButton.Get());
             SetActive(collectButton.Get(), owned.IsCashWaiting() && (!StorySceneActive() || lifted));
         }
     }
@@ -341,7 +344,8 @@ void MapPanelItem::SetCustomersVisible(int32_t businessLevel, bool allowNewEffec
         return;
     const DataManager* data = DataManager::instance();
     const CoreConfigurationData* configuration = data ? data->coreConfigurationData() : nullptr;
-    const int32_t shown = businessLevel > 0 && configuration ? configuration->GetCustomerLevel(businessLevel) : 0;
+    const int32_t shown =
+        businessLevel > 0 && configuration ? configuration->GetCustomerLevel(businessLevel) : 0;
     int32_t index = 0;
     for (Engine::Node* child : customerContainer->node()->children()) {
         const bool active = index++ < shown;
@@ -419,7 +423,8 @@ void MapPanelItem::RevealCharacter(const CharacterData& character) {
         Engine::Transform* transform = Engine::GetTransform(view);
         transform->localScale.x = businessOrientation_ == BusinessOrientation::Right ? -1.0f : 1.0f;
         if (mapScreen_)
-            mapScreen_->ShowCharacterSparkle(transform->position(), view->GetComponent<Engine::RectTransform>());
+            mapScreen_->ShowCharacterSparkle(transform->position(),
+                                             view->GetComponent<Engine::RectTransform>());
     }
 }
 
@@ -465,7 +470,8 @@ bool MapPanelItem::HasTrade() const {
 // --- taps ----------------------------------------------------------------------------
 
 bool MapPanelItem::TapsAllowed() const {
-    if (mapScreen_ != nullptr && (!mapScreen_->canUseScreenButtons() || mapScreen_->businessSparkleSequenceActive()))
+    if (mapScreen_ != nullptr &&
+        (!mapScreen_->canUseScreenButtons() || mapScreen_->businessSparkleSequenceActive()))
         return false;
     if (const GameScreenManager* screens = Screens())
         if (screens->inCharacterRevealSequence || screens->inBusinessSparkleSequence)
@@ -521,7 +527,8 @@ void MapPanelItem::CollectPayoutTapped() {
                 pending->ClearCurrencyOffset(group);
         };
         if (LootExplosion* explosion = LootExplosion::instance()) {
-            const Engine::Vector3 from = Engine::GetTransform(collectButton.Get() ? collectButton.Get() : node())->position();
+            const Engine::Vector3 from =
+                Engine::GetTransform(collectButton.Get() ? collectButton.Get() : node())->position();
             explosion->Explode(LootExplosion::LootType::cash, amount, from, "Products", group, land);
         } else {
             land();
@@ -565,7 +572,8 @@ void MapPanelItem::Update() {
         SetActive(collect, false);
         return;
     }
-    if (!business_->IsProducing() && business_->IsCashWaiting() && !collect->activeSelf() && !inSparkleSequence_)
+    if (!business_->IsProducing() && business_->IsCashWaiting() && !collect->activeSelf() &&
+        !inSparkleSequence_)
         collect->SetActive(true);
 }
 
@@ -668,11 +676,13 @@ void MapPanelItem::RegisterType() {
              F::Field("businessSignContainer", &MapPanelItem::businessSignContainer),
              F::Field("updgradeCostText", &MapPanelItem::updgradeCostText),
              F::Field("updgradeMultiplierText", &MapPanelItem::updgradeMultiplierText),
-             F::Field("timer", &MapPanelItem::timer), F::Field("levelObject", &MapPanelItem::levelObject),
+             F::Field("timer", &MapPanelItem::timer),
+             F::Field("levelObject", &MapPanelItem::levelObject),
              F::Field("levelText", &MapPanelItem::levelText),
              F::Field("levelProgressBar", &MapPanelItem::levelProgressBar),
              F::Field("levelAddedCustomerProgressBar", &MapPanelItem::levelAddedCustomerProgressBar),
-             F::Field("levelPulse", &MapPanelItem::levelPulse), F::Field("timerPulse", &MapPanelItem::timerPulse),
+             F::Field("levelPulse", &MapPanelItem::levelPulse),
+             F::Field("timerPulse", &MapPanelItem::timerPulse),
              F::Field("collectButton", &MapPanelItem::collectButton),
              F::Field("autoCollectBuyButton", &MapPanelItem::autoCollectBuyButton),
              F::Field("characters", &MapPanelItem::characters),

@@ -21,7 +21,8 @@ public:
 
     // An offset of the currency in the active content, added to the group
     // when one is given (-1: a new group); returns its group id.
-    virtual int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount, int32_t existingGroupId) = 0;
+    virtual int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
+                                      int32_t existingGroupId) = 0;
     // Drops every offset of the group (the flight has landed).
     virtual void ClearCurrencyOffset(int32_t groupId) = 0;
 };

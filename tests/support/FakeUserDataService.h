@@ -25,8 +25,8 @@
 #include "economy/repeaters/Repeater.h"
 #include "engine/Event.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/CurrencyOffsets.h"
 #include "player/ports/CostTables.h"
+#include "player/ports/CurrencyOffsets.h"
 #include "player/ports/EventProgress.h"
 #include "player/ports/GoalCounters.h"
 #include "player/ports/NotificationQueries.h"
@@ -236,7 +236,8 @@ public:
     // The pending display offset of cash in the current mode (negative while rewards fly).
     double cashOffset = 0;
     // Offset groups of cash: each adds to cashOffset until it is cleared.
-    int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount, int32_t existingGroupId) override {
+    int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
+                              int32_t existingGroupId) override {
         const int32_t group = existingGroupId >= 0 ? existingGroupId : nextOffsetGroup_++;
         if (currencyType == UserDataCurrency::Cash) {
             offsetGroups[group] += amount;
