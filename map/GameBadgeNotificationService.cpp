@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ResetQueue.h"
 #include "core/Debug.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -40,6 +41,7 @@ bool Contains(const std::vector<const void*>& list, const void* item) {
 }  // namespace
 
 GameBadgeNotificationService::~GameBadgeNotificationService() {
+    ResetQueue::Dequeue(this);
     if (Stored() == this)
         Stored() = nullptr;
     if (BadgeNotificationService::instance() == this)

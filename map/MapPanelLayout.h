@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/MapPanelItem.h"
+
 // The side of the map a business panel's building stands on.
-enum class BusinessOrientation : int32_t { Left = 1, Right = 2 };
+using BusinessOrientation = MapPanelItem::BusinessOrientation;
 
 namespace MapPanelLayout {
 

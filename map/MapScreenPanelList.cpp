@@ -64,9 +64,12 @@ void MapScreenPanelList::AddMapItem(const std::shared_ptr<BusinessData>& busines
     if (node == nullptr)
         return;
     node->SetSiblingIndex(0);
+    MapPanelItem* item = node->GetComponent<MapPanelItem>();
     if (setupPanel)
         setupPanel(node, business, choice.orientation);
-    _mapPanelList.push_back(Panel{node, business, choice.orientation, choice.panelType, index});
+    else if (item != nullptr)
+        item->Setup(business, choice.orientation, mapScreen);
+    _mapPanelList.push_back(Panel{node, item, business, choice.orientation, choice.panelType, index});
 }
 
 const MapScreenPanelList::Panel* MapScreenPanelList::GetMapPanel(const BusinessData* business) const {

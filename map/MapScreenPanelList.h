@@ -6,8 +6,9 @@
 // order. A business whose blueprint entry is empty, or past the end of its
 // list, gets no panel (the latter is logged: the content is short).
 //
-// A built panel becomes its business's panel through `setupPanel` (the
-// business panel's own set-up, installed by the map screen).
+// A built panel becomes its business's panel through its MapPanelItem's
+// Setup with the map screen as host (or through `setupPanel` when one is
+// installed instead).
 //
 // Threading: main thread.
 
@@ -21,11 +22,13 @@
 
 class BusinessData;
 class MapPanelBlueprintList;
+class MapPanelHost;
 
 class MapScreenPanelList : public Engine::SerializableComponent {
 public:
     struct Panel {
         Engine::Ref<Engine::Node> node;
+        Engine::Ref<MapPanelItem> item;
         std::shared_ptr<BusinessData> businessData;
         BusinessOrientation orientation = BusinessOrientation::Right;
         int panelType = MapPanelLayout::PANEL_TYPE_NORMAL;
@@ -39,6 +42,8 @@ public:
     Engine::NodeReference mapBusinessContainer;
 
     PanelSetup setupPanel;
+    // Handed to every panel's Setup.
+    MapPanelHost* mapScreen = nullptr;
 
     static void RegisterType();
 
