@@ -1,0 +1,31 @@
+#include "map/MapScreenTypes.h"
+
+#include "map/CurrencyBars.h"
+#include "map/GameMapScreen.h"
+#include "map/HudManager.h"
+#include "map/MapScreenPanelBGList.h"
+#include "map/MapScreenPanelList.h"
+#include "map/MapScroll.h"
+#include "map/ScreenButton.h"
+#include "map/ScrollLink.h"
+#include "map/Sparkle.h"
+#include "map/records/MapPanelData.h"
+
+void RegisterMapScreenTypes() {
+    static const bool once = [] {
+        RegisterMapPanelTypes();
+        GameMapScreen::RegisterType();
+        MapScreenPanelList::RegisterType();
+        MapScreenPanelBGList::RegisterType();
+        MapScroll::RegisterType();
+        ScrollLink::RegisterType();
+        Sparkle::RegisterType();
+        CashBar::RegisterType();
+        ZoltCoinBar::RegisterType();
+        LiquorsBar::RegisterType();
+        ScreenButton::RegisterType();
+        HudManager::RegisterType();
+        return true;
+    }();
+    (void)once;
+}
