@@ -3,6 +3,7 @@
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
+#include "map/ItemPresentation.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScroll.h"
@@ -25,6 +26,8 @@ void RegisterMapScreenTypes() {
         LiquorsBar::RegisterType();
         ScreenButton::RegisterType();
         HudManager::RegisterType();
+        ItemPresentation::RegisterType();
+        GameItemPresentationController::RegisterType();
         return true;
     }();
     (void)once;
