@@ -13,6 +13,7 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "map/CurrencyBars.h"
+#include "map/OfferWallMapScreen.h"
 #include "map/ScreenButton.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -110,6 +111,12 @@ void HudManager::Awake() {
         return;
     }
     Stored() = this;
+    _offerWallBtnMapScreen = node()->GetComponentInChildren<OfferWallMapScreen>();
+}
+
+void HudManager::CheckOfferWallVisibility() {
+    if (OfferWallMapScreen* entrance = _offerWallBtnMapScreen.Get())
+        entrance->CheckVisibility();
 }
 
 void HudManager::OnDestroy() {

@@ -29,6 +29,7 @@
 
 class CashBar;
 class LiquorsBar;
+class OfferWallMapScreen;
 class ScreenButton;
 class ZoltCoinBar;
 namespace Engine {
@@ -102,6 +103,8 @@ public:
     void HandleAddLiquorsButtonPressed();
 
     void OnContentChangedHandler(UserDataContent newContent, UserDataContent oldContent);
+    // The offerwall entrance found among the HUD's nodes re-checks whether it shows.
+    void CheckOfferWallVisibility();
 
 protected:
     void Awake() override;
@@ -111,6 +114,7 @@ private:
     bool StoreUnlocked() const;
     void OpenStoreFor(UserDataCurrency currency);
 
+    Engine::Ref<OfferWallMapScreen> _offerWallBtnMapScreen;
     bool _canUseScreenButtons = true;
     bool _initialized = false;
     std::vector<Engine::Subscription> _subscriptions;

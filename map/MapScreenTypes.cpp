@@ -7,6 +7,7 @@
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScroll.h"
+#include "map/OfferWallMapScreen.h"
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
 #include "map/Sparkle.h"
@@ -27,6 +28,7 @@ void RegisterMapScreenTypes() {
         ScreenButton::RegisterType();
         HudManager::RegisterType();
         ItemPresentation::RegisterType();
+        OfferWallMapScreen::RegisterType();
         GameItemPresentationController::RegisterType();
         return true;
     }();
