@@ -11,6 +11,7 @@
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
 #include "map/Sparkle.h"
+#include "map/UpgradeFloatingText.h"
 #include "map/records/MapPanelData.h"
 
 void RegisterMapScreenTypes() {
@@ -22,6 +23,8 @@ void RegisterMapScreenTypes() {
         MapScroll::RegisterType();
         ScrollLink::RegisterType();
         Sparkle::RegisterType();
+        UpgradeFloatingText::RegisterType();
+        PermanentBonus::RegisterType();
         CashBar::RegisterType();
         ZoltCoinBar::RegisterType();
         LiquorsBar::RegisterType();
