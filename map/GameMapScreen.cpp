@@ -24,6 +24,7 @@
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScroll.h"
+#include "map/MultiBuyButton.h"
 #include "map/Sparkle.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "map/records/MapPanelData.h"
@@ -357,7 +358,8 @@ void GameMapScreen::SparkleDone() {
 
 void GameMapScreen::ShowMultiBuy(bool show) {
     if (Engine::Node* button = multiplier.Get())
-        button->SetActive(show);
+        if (auto* toggle = button->GetComponent<MultiBuyButton>())
+            toggle->Show(show);
 }
 
 void GameMapScreen::ShowArrows(bool show) {

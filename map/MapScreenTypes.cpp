@@ -7,6 +7,7 @@
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScroll.h"
+#include "map/MultiBuyButton.h"
 #include "map/OfferWallMapScreen.h"
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
@@ -21,6 +22,7 @@ void RegisterMapScreenTypes() {
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();
         MapScroll::RegisterType();
+        MultiBuyButton::RegisterType();
         ScrollLink::RegisterType();
         Sparkle::RegisterType();
         UpgradeFloatingText::RegisterType();
