@@ -8,6 +8,7 @@
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
+#include "map/RepeaterTimer.h"
 #include "ui/ProgressBar.h"
 #include "ui/PulseUI.h"
 
@@ -23,4 +24,5 @@ void RegisterMapTypes() {
     MapPanelBusinessUpgradeController::RegisterType();
     MapPanelCharacters::RegisterType();
     MapPanelItem::RegisterType();
+    RepeaterTimer::RegisterType();
 }
