@@ -16,6 +16,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/ui/Layout.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/HudManager.h"
 #include "map/MapNotificationsPanel.h"
@@ -136,8 +138,12 @@ void GameMapScreen::UpdateBottomAreaPanel() {
 
 void GameMapScreen::SetupBusinessDisplay() {
     std::vector<std::shared_ptr<BusinessData>> businesses;
-    if (hooks().activeBusinesses)
+    if (hooks().activeBusinesses) {
         businesses = hooks().activeBusinesses();
+    } else if (SeasonService* seasons = SeasonService::instance()) {
+        if (const std::shared_ptr<SeasonData> season = seasons->currentSeasonData())
+            businesses = season->activeBusinessDatas();
+    }
     if (businesses.empty())
         Debug::LogError("MapScreen: the season has no active business; the map is built without panels.");
     if (MapScreenPanelBGList* backgrounds = mapBusinessBGList.Get()) {

@@ -46,7 +46,7 @@ class RectTransform;
 class GameMapScreen final : public ScreenBase, public MapScreen, public MapPanelHost {
 public:
     struct Hooks {
-        // The current season's active businesses, in season order.
+        // The current season's active businesses, in season order; none: the season service's.
         std::function<std::vector<std::shared_ptr<BusinessData>>()> activeBusinesses;
         // GoalDisplay::Setup and Cleanup.
         std::function<void()> setupGoalDisplay, cleanupGoalDisplay;

@@ -7,6 +7,7 @@
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScroll.h"
+#include "map/MapTypes.h"
 #include "map/MultiBuyButton.h"
 #include "map/OfferWallMapScreen.h"
 #include "map/ScreenButton.h"
@@ -18,6 +19,7 @@
 void RegisterMapScreenTypes() {
     static const bool once = [] {
         RegisterMapPanelTypes();
+        RegisterMapTypes();
         GameMapScreen::RegisterType();
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the map screen's and the HUD's components with the field
+// Registers the map screen's and the HUD's components (and the panels', RegisterMapTypes) with the field
 // registry, so the map screen blueprint ("MapScreen") and the HUD can be
 // built from documents. Idempotent.
 //
