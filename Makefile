@@ -3,13 +3,14 @@
 # make bench  build the benchmarks optimised and run them
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock')
+# make collector  build and run the local analytics collector (ARGS='--port N --reply ok|500|auth|malformed')
 
 # The compiler cache's settings (paths relative to the project root) live in
 # the presets' environment, so a plain `cmake --build --preset test` hits the
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz run clean
+.PHONY: deps test tsan bench fuzz run collector clean
 
 deps:
 	@scripts/install-deps
@@ -43,6 +44,11 @@ run: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target moorfield
 	build/release/moorfield $(ARGS)
+
+collector: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target telvar-collector
+	build/release/telvar-collector $(ARGS)
 
 clean:
 	rm -rf build

@@ -141,4 +141,8 @@ void Telvar::SetInstance(Telvar* client) {
     installed = client;
 }
 
+bool Telvar::isInstalled() {
+    return installed != nullptr;
+}
+
 }  // namespace Moorfield::Services::Telvar

@@ -163,6 +163,8 @@ public:
     static Telvar& Instance();
     // Installs a client (null puts the default back).
     static void SetInstance(Telvar* client);
+    // Whether a client other than the default is installed.
+    static bool isInstalled();
 
     virtual void SendEvent(const TelvarEvent& event) { (void)event; }
     virtual void SetUserProperty(const std::string& key, const std::string& value) {

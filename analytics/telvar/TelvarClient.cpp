@@ -12,8 +12,9 @@ const std::shared_ptr<Engine::Json>& LoggedEvent::GetEventData() {
     return _data;
 }
 
-TelvarClient::TelvarClient() {
-    Telvar::SetInstance(this);
+TelvarClient::TelvarClient(bool install) {
+    if (install)
+        Telvar::SetInstance(this);
 }
 
 TelvarClient::~TelvarClient() {
@@ -23,7 +24,7 @@ TelvarClient::~TelvarClient() {
 }
 
 TelvarClient& TelvarClient::Instance() {
-    static TelvarClient* client = new TelvarClient();  // lives for the process
+    static TelvarClient* client = new TelvarClient(!Telvar::isInstalled());  // lives for the process
     return *client;
 }
 

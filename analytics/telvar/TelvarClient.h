@@ -36,12 +36,14 @@ private:
 
 class TelvarClient final : public Telvar, public ILoggerDelegate {
 public:
-    TelvarClient();
+    // Installs itself unless told not to.
+    explicit TelvarClient(bool install = true);
     ~TelvarClient() override;
     TelvarClient(const TelvarClient&) = delete;
     TelvarClient& operator=(const TelvarClient&) = delete;
 
-    // The game's client, made (and installed) on first use.
+    // The game's client, made on first use; installed then unless another
+    // client (a test's) is installed already.
     static TelvarClient& Instance();
 
     void Setup(TelvarConfig config, std::shared_ptr<ITelvarUserData> userData);

@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in for the analytics service on 127.0.0.1: it takes the batch form
-// posts ("<base>/logBatchEvent/"), checks the batch signature and every event's
+// posts ("/logBatchEvent/", under "/api/events" or not), checks the batch signature and every event's
 // signature with its own computation of the signing rule, records what it
 // took, and answers as scripted (delivered, HTTP 500, a rejection with
 // "authentication": false, a reply that is not JSON).
@@ -123,7 +123,7 @@ public:
     explicit TelvarCollector(std::string secret, std::string host = "127.0.0.1", int port = 0)
         : _secret(std::move(secret)) {
         _server.set_keep_alive_max_count(1);
-        _server.Post(R"(/api/events/logBatchEvent/?)",
+        _server.Post(R"((/api/events)?/logBatchEvent/?)",
                      [this](const httplib::Request&, httplib::Response& response,
                             const httplib::ContentReader& reader) {
                          std::string body;

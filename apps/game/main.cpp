@@ -44,6 +44,7 @@
 #include "app/boot/GameScenes.h"
 #include "app/boot/LoadingSceneController.h"
 #include "app/boot/Preloader.h"
+#include "app/boot/TelvarStartUp.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/LocalPlayer.h"
 #include "apps/game/Offline.h"
@@ -81,6 +82,8 @@ struct Options {
     bool virtualClock = false;
     // Quit after this many frames in Main once the boot has finished (-1: no).
     long long framesInMain = -1;
+    // Where the analytics batches go instead of the build's service.
+    std::string analyticsUrl;
 };
 
 constexpr double kBootLimitSeconds = 120;
@@ -91,7 +94,8 @@ constexpr const char* kUsage =
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
     "                     else ~/.local/share/moorfield)\n"
     "  --virtual-clock    headless: frames on a virtual clock, without waiting\n"
-    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n";
+    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
+    "  --analytics-url U  send the analytics batches to U (a local collector) instead\n";
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t interruptingSignal = 0;
 bool everReachedMain = false;
@@ -157,6 +161,8 @@ Options Parse(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--analytics-url") {
+            options.analyticsUrl = value();
         } else if (arg == "--frames-in-main") {
             const std::string text = value();
             char* end = nullptr;
@@ -365,6 +371,7 @@ private:
 
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
+    TelvarStartUp::SetAnalyticsUrl(options.analyticsUrl);
     const std::string programFolder = ProgramFolder();
     const std::string resources = programFolder + "/resources";
     const std::string streaming = programFolder + "/StreamingAssets";

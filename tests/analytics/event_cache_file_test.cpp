@@ -57,20 +57,17 @@ TEST(EventCacheFileTest, RecordsNamingOtherTypesAreRefused) {
     }
 }
 
-// A list whose one map holds two pairs that both refer to the same map, and so
-// on 40 levels down, resolves into 2^40 values unless shared references are bounded.
-TEST(EventCacheFileTest, SharedReferencesCannotBlowUpASmallFile) {
-    Engine::Json nested = Engine::Json::object();
+// Nesting is bounded by the reader, not by the file: one level more than the
+// limit is refused, while repeated sub-maps within it read back.
+TEST(EventCacheFileTest, NestingBeyondTheLimitIsRefused) {
+    Engine::Json repeated = Engine::Json::object();
     for (int i = 0; i < 3; ++i)
-        nested = Engine::Json{{"a", nested}, {"b", nested}};
-    std::string bytes = EventCacheFile::Write({nested});
-    // Not crafted by hand here: the fuzz target covers arbitrary bytes. What
-    // matters is that a deep honest file still stops at the nesting limit.
+        repeated = Engine::Json{{"a", repeated}, {"b", repeated}};
+    EXPECT_EQ(EventCacheFile::Read(EventCacheFile::Write({repeated})).at(0), repeated);
     Engine::Json deep = Engine::Json::object();
     for (int i = 0; i < EventCacheFile::kMaxDepth; ++i)
         deep = Engine::Json{{"d", deep}};
     EXPECT_THROW(EventCacheFile::Read(EventCacheFile::Write({deep})), EventCacheFormatError);
-    EXPECT_EQ(EventCacheFile::Read(bytes).at(0), nested);
 }
 
 }  // namespace
