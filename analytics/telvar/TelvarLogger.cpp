@@ -19,8 +19,14 @@ std::function<bool()> TelvarLogger::isConnectedProbe;
 std::function<bool()> TelvarLogger::isGameInitialized;
 std::function<bool()> TelvarLogger::shouldViewTos;
 std::string TelvarLogger::urlOverride;
-std::vector<Engine::Json> TelvarLogger::_eventsCurrentlySaving;
-std::vector<Engine::Json> TelvarLogger::_newlyLoadedEvents;
+std::vector<Engine::Json>& TelvarLogger::_eventsCurrentlySaving() {
+    static auto* events = new std::vector<Engine::Json>();
+    return *events;
+}
+std::vector<Engine::Json>& TelvarLogger::_newlyLoadedEvents() {
+    static auto* events = new std::vector<Engine::Json>();
+    return *events;
+}
 std::atomic<bool> TelvarLogger::_saveLocked{false};
 
 namespace {
@@ -119,7 +125,7 @@ void TelvarLogger::QueueLoad() {
     const std::string path = client()->config().cachedEventsFilePath;
     std::thread([path, work = Engine::BackgroundWork()] {
         std::vector<Engine::Json> loaded = LoadProcess(path);
-        _newlyLoadedEvents = std::move(loaded);
+        _newlyLoadedEvents() = std::move(loaded);
         _saveLocked.store(false, std::memory_order_release);
     }).detach();
 }
@@ -281,29 +287,29 @@ void TelvarLogger::CheckSaveStatus() {
         _saveInFlight = false;
         _savesFinished = _savesQueued;
     }
-    _eventsCurrentlySaving.clear();
+    _eventsCurrentlySaving().clear();
     _loadTaken = true;
-    if (!_newlyLoadedEvents.empty()) {
+    if (!_newlyLoadedEvents().empty()) {
         std::vector<std::shared_ptr<Engine::Json>> loaded;
-        loaded.reserve(_newlyLoadedEvents.size());
-        for (Engine::Json& map : _newlyLoadedEvents)
+        loaded.reserve(_newlyLoadedEvents().size());
+        for (Engine::Json& map : _newlyLoadedEvents())
             loaded.push_back(std::make_shared<Engine::Json>(std::move(map)));
-        _newlyLoadedEvents.clear();
+        _newlyLoadedEvents().clear();
         _cachedEvents.insert(_cachedEvents.begin(), loaded.begin(), loaded.end());
         TrimCache();
     }
     if (!_pendingSave)
         return;
     _pendingSave = false;
-    _eventsCurrentlySaving.reserve(_cachedEvents.size());
+    _eventsCurrentlySaving().reserve(_cachedEvents.size());
     for (const auto& map : _cachedEvents)
-        _eventsCurrentlySaving.push_back(*map);
+        _eventsCurrentlySaving().push_back(*map);
     _saveLocked.store(true, std::memory_order_release);
     _saveInFlight = true;
     ++_savesQueued;
     const std::string path = client()->config().cachedEventsFilePath;
     std::thread([path, work = Engine::BackgroundWork()] {
-        SaveProcess(path, _eventsCurrentlySaving);
+        SaveProcess(path, _eventsCurrentlySaving());
         _saveLocked.store(false, std::memory_order_release);
     }).detach();
 }

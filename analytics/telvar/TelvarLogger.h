@@ -121,9 +121,10 @@ private:
     uint64_t _savesFinished = 0;
     std::vector<std::unique_ptr<Moorfield::Core::Task>> _tasks;
 
-    // Shared with the file workers; owned by whoever set _saveLocked.
-    static std::vector<Engine::Json> _eventsCurrentlySaving;
-    static std::vector<Engine::Json> _newlyLoadedEvents;
+    // Shared with the file workers; owned by whoever set _saveLocked. Never
+    // destroyed, so a worker still running at the process's end touches no freed list.
+    static std::vector<Engine::Json>& _eventsCurrentlySaving();
+    static std::vector<Engine::Json>& _newlyLoadedEvents();
     static std::atomic<bool> _saveLocked;
 };
 

@@ -9,6 +9,7 @@
 #include "analytics/telvar/EventCacheFile.h"
 #include "engine/Files.h"
 #include "engine/testing/LogCapture.h"
+#include "support/WebTestDriving.h"
 
 using Collector::Reply;
 using Moorfield::Services::Telvar::ScreenViewEvent;
@@ -195,6 +196,27 @@ TEST_F(TelvarLoggerTest, ALoggerMadeWhileTheOldOnesSaveRunsLoadsTheWholeFileAfte
     SettleFiles();
     ASSERT_EQ(logger().cachedEvents().size(), 2000u) << (saveRunning ? "load after a running save" : "");
     EXPECT_EQ(logger().cachedEvents().back()->at("details"), "1999");
+}
+
+TEST_F(TelvarLoggerTest, ARequestWithoutAReplyTimesOutAndTheBatchIsRetried) {
+    Testing::LoopbackServer silent;
+    const auto gate = silent.NewGate();
+    silent.server().Post(".*", [&](const httplib::Request&, httplib::Response& response) {
+        gate->Wait();
+        response.status = 200;
+    });
+    TelvarLogger::urlOverride = silent.Url("/api/events/");
+    Start();
+    Log(2);
+    ASSERT_TRUE(Testing::StepUntil(
+        driver, silent, [&] { return !logger().pendingEvents().empty(); }, 200));
+    const double sent = driver.realTime();
+    ASSERT_TRUE(Testing::StepUntil(
+        driver, silent, [&] { return logger().isRequestDone(); }, 1000));
+    EXPECT_NEAR(driver.realTime() - sent, 30, 1) << "the request's time-out";
+    EXPECT_EQ(logger().cachedEvents().size(), 2u) << "back in the cache";
+    EXPECT_EQ(logger().retryExponent(), 1);
+    gate->Open();
 }
 
 TEST_F(TelvarLoggerTest, ScreenViewsNeverEnterTheCache) {
