@@ -126,9 +126,15 @@ TEST(TelvarKillTest, EveryEventSavedBeforeAKillIsKeptOnceAndSentOnce) {
         // number more, and kill it wherever it is.
         int extraSaves = int(random() % 4);
         std::optional<int64_t> seen;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {
             int running = 0;
             ASSERT_EQ(waitpid(child, &running, WNOHANG), 0) << "the child ended on its own";
+            if (std::chrono::steady_clock::now() > limit) {
+                ::kill(child, SIGKILL);
+                waitpid(child, &running, 0);
+                FAIL() << "kill " << kill << ": the child saved nothing for a minute";
+            }
             const std::optional<int64_t> now = ReadMarker(marker);
             if (now && now > first && now != seen) {
                 seen = now;
