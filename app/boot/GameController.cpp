@@ -18,6 +18,7 @@
 #include "app/boot/GameReset.h"
 #include "app/boot/MainScreens.h"
 #include "app/boot/Preloader.h"
+#include "app/boot/TelvarStartUp.h"
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "core/time/DateTimeExtensions.h"
@@ -140,6 +141,7 @@ void GameController::Awake() {
 void GameController::Start() {
     if (BaseGameController::instance() != this)
         return;
+    TelvarStartUp::SetupTelvar(*this);
     Telvar::Instance().SetDeferSendingEvents(GenericStore::instance().uid().empty());
     StartRoutine(LoadGame());
 }
@@ -364,6 +366,7 @@ void GameController::OnUserLoaded() {
     auto& store = GenericStore::instance();
     if (int32_t(store.userbanned()) == 1)
         store.SetUserbanned(GenericStore::UserBanInfo::UnBanned);
+    TelvarStartUp::SetupTelvar(*this);  // now with the user as the events' player data
     const bool isNew =
         _newGSObjects.end() != std::find(_newGSObjects.begin(), _newGSObjects.end(), "UserData");
     if (isNew) {

@@ -62,6 +62,7 @@
 #include "app/boot/LoadingSceneController.h"
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderScreen.h"
+#include "app/boot/TelvarStartUp.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
@@ -112,6 +113,8 @@ struct Options {
     std::string input;
     // Quit after this many frames in Main once the boot has finished (-1: no).
     long long framesInMain = -1;
+    // Where the analytics batches go instead of the build's service.
+    std::string analyticsUrl;
 };
 
 constexpr double kBootLimitSeconds = 120;
@@ -128,7 +131,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
     "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
     "                     back, screenshot, quit; one command a line)\n"
-    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n";
+    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
+    "  --analytics-url U  send the analytics batches to U (a local collector) instead\n";
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t interruptingSignal = 0;
 bool everReachedMain = false;
@@ -194,6 +198,8 @@ Options Parse(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--analytics-url") {
+            options.analyticsUrl = value();
         } else if (arg == "--frames-in-main") {
             const std::string text = value();
             char* end = nullptr;
@@ -421,6 +427,7 @@ private:
 
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
+    TelvarStartUp::SetAnalyticsUrl(options.analyticsUrl);
     const std::string programFolder = ProgramFolder();
     const std::string resources = programFolder + "/resources";
     const std::string streaming = programFolder + "/StreamingAssets";
