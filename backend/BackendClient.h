@@ -1,0 +1,186 @@
+#pragma once
+// BackendClient: the game's client of its own backend, installed as the
+// BackendServiceCallManager. Each endpoint turns its arguments into text
+// fields; a sender adds the player's identity and the common fields, signs the
+// form (BackendWire) and posts it to the route's address with the route's time
+// policy; the finished request is read (BackendReplies) and exactly one of the
+// caller's two actions runs, except for a forced update or an invalid session,
+// which the client answers itself through its hooks.
+//
+// A request that cannot be built (a field the sender adds is already there, no
+// usable root address) calls its error action once with UNKNOWN and sends
+// nothing. The signing secret is never logged.
+//
+// Route times come from the "services" metadata of any reply that dispatches
+// its auxiliary keys; before it a route uses the core configuration's policy,
+// or the settings asset's.
+//
+// Threading: endpoints may be called from any thread; a call off the main thread
+// is queued to the main thread (the caller does not wait). Actions, hooks,
+// auxiliary handlers and the maintenance listeners run on the main thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backend/BackendReplies.h"
+#include "backend/BackendWire.h"
+#include "backend/ports/BackendServiceCallManager.h"
+#include "backend/records/BackendServiceCallTimeTuple.h"
+#include "engine/Lifetime.h"
+
+namespace Moorfield::Core {
+class QelWebRequest;
+}
+
+class BackendServiceCallConfiguration;
+
+// The identity a full user call sends.
+class UserAuthenticationData {
+public:
+    std::string gameServiceName, gameServiceId, adId, platform, platformId, cachedUid;
+    std::string ToString() const;
+};
+
+class BackendClient final : public BackendServiceCallManager {
+public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+
+    // What the client needs of the game above it; the boot installs them.
+    struct Hooks {
+        // A VERSION_OUT_OF_DATE reply: block saving for good and ask for the update.
+        std::function<void()> forcedUpdate;
+        // An INVALID_SESSION_KEY reply: block saving and offer a reload.
+        std::function<void()> invalidSession;
+        // The application's version text ("clientVersion").
+        std::function<std::string()> clientVersion;
+    };
+
+    struct ServiceCallTimes {
+        int32_t maxRetries = 0;
+        float timeoutSeconds = 1.0f;
+        float secondsBetweenRetries = 0;
+    };
+
+    // The settings asset (null: BackendServiceCallConfiguration::main()).
+    explicit BackendClient(std::shared_ptr<BackendServiceCallConfiguration> configuration = nullptr);
+    ~BackendClient() override;
+    BackendClient(const BackendClient&) = delete;
+    BackendClient& operator=(const BackendClient&) = delete;
+
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // Replaces the secret the requests are signed with (tests sign with their own).
+    void SetSecretForTests(std::string secret) { secretOverride_ = std::move(secret); }
+    // The form platform the values are pre-encoded for (the build's: Android).
+    void SetFormPlatform(Backend::FormPlatform platform) { formPlatform_ = platform; }
+
+    // ---- the port ---------------------------------------------------------------
+    void AddAuxiliaryDataHandler(const std::string& key, AuxiliaryDataHandler handler) override;
+    void RemoveAuxiliaryDataHandler(const std::string& key) override;
+    void GetFeatureSettings(ReplyAction onReply, ErrorAction onError) override;
+    void GetUnixTimeStamp(ReplyAction onReply, ErrorAction onError) override;
+    void GetServerTime(const std::string& playerId, ReplyAction onReply, ErrorAction onError) override;
+    void GetServerMetadata(ReplyAction onReply, ErrorAction onError) override;
+    void GetUserSeasonIndex(ReplyAction onReply, ErrorAction onError) override;
+    void GetAssetVersion(const std::string& playerId, ReplyAction onReply, ErrorAction onError) override;
+
+    // ---- the remote save and account routes -------------------------------------
+    void LoadUserData(const UserAuthenticationData& identity, Fields fields, ReplyAction onReply,
+                      ErrorAction onError);
+    void SaveUserData(const UserAuthenticationData& identity, Fields fields, ReplyAction onReply,
+                      ErrorAction onError);
+    void GetGameServiceDetails(const std::string& gameServiceId, const std::string& platformId, ReplyAction onReply,
+                               ErrorAction onError);
+    void AddGameServicesID(const std::string& gameServiceId, const std::string& platformId, ReplyAction onReply,
+                           ErrorAction onError);
+    void RemoveGameServicesID(const std::string& gameServiceId, const std::string& platformId, ReplyAction onReply,
+                              ErrorAction onError);
+    void UpdateGameServiceIDUser(const std::string& gameServiceId, const std::string& platformId,
+                                 ReplyAction onReply, ErrorAction onError);
+    void RequestAccountDeletion(ReplyAction onReply, ErrorAction onError);
+    void RequestAccountDeletionStatus(ReplyAction onReply, ErrorAction onError);
+    void GetFriendsList(const std::string& platformId, const std::vector<std::string>& friendIds,
+                        ReplyAction onReply, ErrorAction onError);
+    void ConsumeRewards(const std::string& tapjoyIds, ReplyAction onReply, ErrorAction onError);
+
+    // ---- senders ----------------------------------------------------------------
+    // The full user call: the identity's fields and the session key.
+    void MakeUserServiceCall(const std::string& route, const UserAuthenticationData& identity, Fields fields,
+                             ReplyAction onReply, ErrorAction onError);
+    // The light user call: platform id, advertising id and the session key.
+    void MakeLightUserServiceCall(const std::string& route, const std::string& platformId, const std::string& adId,
+                                  const std::string& platform, Fields fields, ReplyAction onReply,
+                                  ErrorAction onError);
+    // The routine user call: platform id and advertising id, no session key.
+    void MakeUserServiceCallRoutine(const std::string& route, const std::string& platformId,
+                                    const std::string& adId, Fields fields, ReplyAction onReply,
+                                    ErrorAction onError);
+    // No identity at all.
+    void MakeServiceCall(const std::string& route, const std::string& platform, Fields fields,
+                         ReplyAction onReply, ErrorAction onError);
+
+    // ---- identity ---------------------------------------------------------------
+    static UserAuthenticationData GenerateDefaultUserAuthenticationData();
+    static std::string GetPlatform();
+    static std::string GetConnectorID();
+    static std::string GetAdvertisingID();
+
+    // ---- replies ----------------------------------------------------------------
+    // Hands each registered key of the reply to its handler, in registration order.
+    void HandleAuxiliaryData(const Engine::Json& reply);
+    // The "services" handler: adds the routes' times.
+    void OnServiceDataReceived(const Engine::Json& value);
+    ServiceCallTimes GetServiceCallTimes(const std::string& route) const;
+
+    bool IsInMaintenanceMode() const { return isInMaintenanceMode_; }
+    // Called with the new state when it changes; returns an id for Unsubscribe.
+    int SubscribeMaintenanceModeChanged(std::function<void(bool)> listener);
+    void UnsubscribeMaintenanceModeChanged(int id);
+    void UpdateMaintenanceMode(BackendError::BackendErrorTypeKey type);
+
+    bool sendServerOverrideOnNextSave() const { return sendServerOverrideOnNextSave_; }
+    void SendServerOverrideOnNextSave(bool value) { sendServerOverrideOnNextSave_ = value; }
+
+    const std::shared_ptr<BackendServiceCallConfiguration>& configuration() const { return configuration_; }
+    // Requests sent and not yet completed.
+    size_t requestsInFlight() const { return inFlight_.size(); }
+
+private:
+    enum class Identity { None, Full, Light, Routine };
+    struct Call {
+        std::string route;
+        Fields fields;
+        std::string platform;
+        ReplyAction onReply;
+        ErrorAction onError;
+    };
+
+    void Send(Call call);
+    void SendOnMainThread(Call call);
+    void Finish(uint64_t id, const Backend::FinishedRequest& finished, const ReplyAction& onReply,
+                const ErrorAction& onError);
+    void SetMaintenance(bool state);
+    ReplyAction ThenAux(ReplyAction onReply);
+    ReplyAction AuxThen(ReplyAction onReply);
+    const std::string& RouteOf(const std::string& field) const;
+
+    std::shared_ptr<BackendServiceCallConfiguration> configuration_;
+    Hooks hooks_;
+    std::optional<std::string> secretOverride_;
+    Backend::FormPlatform formPlatform_ = Backend::FormPlatform::Android;
+    std::vector<std::pair<std::string, AuxiliaryDataHandler>> handlers_;
+    std::map<std::string, BackendServiceCallTimeTuple> serviceCallTimes_;
+    bool isInMaintenanceMode_ = false;
+    std::vector<std::pair<int, std::function<void(bool)>>> maintenanceListeners_;
+    int nextListenerId_ = 1;
+    std::atomic<bool> sendServerOverrideOnNextSave_{false};
+    std::map<uint64_t, std::shared_ptr<Moorfield::Core::QelWebRequest>> inFlight_;
+    uint64_t nextRequestId_ = 1;
+    Engine::Lifetime lifetime_;
+};
