@@ -3,13 +3,14 @@
 # make bench  build the benchmarks optimised and run them
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock')
+# make backend build the backend server and run it on 127.0.0.1 (ARGS='--port N --db FILE ...')
 
 # The compiler cache's settings (paths relative to the project root) live in
 # the presets' environment, so a plain `cmake --build --preset test` hits the
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz run clean
+.PHONY: deps test tsan bench fuzz run backend clean
 
 deps:
 	@scripts/install-deps
@@ -43,6 +44,16 @@ run: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target moorfield
 	build/release/moorfield $(ARGS)
+
+# The server signs with the development key of the credentials file the build
+# writes its credentials from, so the game built beside it is answered.
+CREDENTIALS ?= $(or $(XDG_CONFIG_HOME),$(HOME)/.config)/moorfield/game_credentials.json
+BACKEND_PORT ?= 0
+backend: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target moorfield-backend
+	build/release/moorfield-backend --port $(BACKEND_PORT) --db build/release/backend.sqlite \
+	  --key-file $(CREDENTIALS) $(ARGS)
 
 clean:
 	rm -rf build

@@ -1,0 +1,150 @@
+#include "apps/backend/Database.h"
+
+namespace Backend {
+
+namespace {
+
+constexpr const char* kSchema = R"(
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = NORMAL;
+CREATE TABLE IF NOT EXISTS users (
+    uid INTEGER PRIMARY KEY AUTOINCREMENT,
+    platform_id TEXT UNIQUE,
+    ad_id TEXT NOT NULL DEFAULT '',
+    banned INTEGER NOT NULL DEFAULT 0,
+    season_index INTEGER NOT NULL DEFAULT 0,
+    override_required INTEGER NOT NULL DEFAULT 0,
+    deletion_state INTEGER NOT NULL DEFAULT 0,
+    deletion_requested_at INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS sessions (
+    session_key TEXT PRIMARY KEY,
+    uid INTEGER NOT NULL,
+    created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS saves (
+    uid INTEGER NOT NULL,
+    category TEXT NOT NULL,
+    data TEXT NOT NULL,
+    saved_at INTEGER NOT NULL,
+    PRIMARY KEY (uid, category));
+CREATE TABLE IF NOT EXISTS links (
+    game_service_id TEXT PRIMARY KEY,
+    uid INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS credits (
+    uid INTEGER NOT NULL,
+    credit_id TEXT NOT NULL,
+    entry TEXT NOT NULL,
+    claimed INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (uid, credit_id));
+CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL);
+)";
+
+}  // namespace
+
+Database::Database(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError("cannot open the database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    char* error = nullptr;
+    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError("cannot make the tables: " + message);
+    }
+}
+
+Database::~Database() {
+    sqlite3_close(db_);
+}
+
+std::vector<SqlRow> Database::Query(const std::string& sql, const std::vector<SqlValue>& parameters) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+        throw DatabaseError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db_));
+    struct Finalize {
+        sqlite3_stmt* s;
+        ~Finalize() { sqlite3_finalize(s); }
+    } finalize{statement};
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const int index = static_cast<int>(i + 1);
+        int rc = SQLITE_OK;
+        if (const auto* number = std::get_if<std::int64_t>(&parameters[i])) {
+            rc = sqlite3_bind_int64(statement, index, *number);
+        } else if (const auto* text = std::get_if<std::string>(&parameters[i])) {
+            rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                                   SQLITE_TRANSIENT);
+        } else {
+            rc = sqlite3_bind_null(statement, index);
+        }
+        if (rc != SQLITE_OK)
+            throw DatabaseError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_));
+    }
+    std::vector<SqlRow> rows;
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw DatabaseError(std::string("a statement failed: ") + sqlite3_errmsg(db_));
+        SqlRow row;
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_NULL:
+                    row.emplace_back(nullptr);
+                    break;
+                case SQLITE_INTEGER:
+                    row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(statement, c)));
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                    row.emplace_back(std::string(text ? text : "", sqlite3_column_bytes(statement, c)));
+                }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<std::int64_t> Database::QueryInt(const std::string& sql,
+                                               const std::vector<SqlValue>& parameters) {
+    const auto rows = Query(sql, parameters);
+    if (rows.empty() || rows[0].empty())
+        return std::nullopt;
+    if (const auto* number = std::get_if<std::int64_t>(&rows[0][0]))
+        return *number;
+    return std::nullopt;
+}
+
+std::optional<std::string> Database::QueryText(const std::string& sql,
+                                               const std::vector<SqlValue>& parameters) {
+    const auto rows = Query(sql, parameters);
+    if (rows.empty() || rows[0].empty())
+        return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&rows[0][0]))
+        return *text;
+    return std::nullopt;
+}
+
+std::optional<std::string> Database::Setting(const std::string& key) {
+    return QueryText("SELECT value FROM settings WHERE key = ?", {key});
+}
+
+void Database::SetSetting(const std::string& key, const std::string& value) {
+    Execute(
+        "INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = "
+        "excluded.value",
+        {key, value});
+}
+
+}  // namespace Backend

@@ -1,0 +1,802 @@
+#include "apps/backend/Server.h"
+
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <set>
+
+#include "apps/backend/Wire.h"
+
+namespace Backend {
+
+// Ordered: a saved graph goes back to the client with its members in the order it sent them.
+using json = nlohmann::ordered_json;
+
+namespace {
+
+// A protocol error: the reply {"success": 0, "error": code}.
+struct ReplyError {
+    std::string code;
+};
+
+// The deepest nesting a stored or received JSON text may have.
+constexpr int kMaxJsonDepth = 64;
+
+const std::vector<std::string> kCategories = {"user", "progress", "event"};
+
+// Routes that change the player's data: they need the session the last load made.
+const std::set<std::string> kSessionRoutes = {"saveUserData", "updateConsumedRewards", "verifyReceipt",
+                                              "updateLeaderboardData", "requestAccountDeletion"};
+
+// Routes of the catalogue whose reply content belongs to features the server
+// does not model: {"success": 1} plus the canned reply stored for the route.
+const std::set<std::string> kCannedRoutes = {"verifyReceipt",
+                                             "saveSwrveIdentification",
+                                             "getEventData",
+                                             "getEventTeaser",
+                                             "getFriendsList",
+                                             "updateLeaderboardData",
+                                             "getLTERewards",
+                                             "getNonFriendsLeaderboard",
+                                             "getEventMilestoneList",
+                                             "getLatestLeaderboard",
+                                             "getEndOfEventLeaderboard",
+                                             "getGlobalPromo",
+                                             "getSeasonPromo",
+                                             "getUsername",
+                                             "getRemoteStoreProductSettings",
+                                             "getNews",
+                                             "getUserRepeaterDetails",
+                                             "getOfferWallMapScreen",
+                                             "updateConsumedRewards",
+                                             "getDeeplinkReward",
+                                             "getSeasonPassConfig",
+                                             "getSeasonPassByIdConfig",
+                                             "getProductOfferList",
+                                             "xsollaLogin"};
+
+// Routes about a game-services id: the device they come from is named by its own
+// id alone, since the game-services id under check may be another account's.
+const std::set<std::string> kLinkRoutes = {"getGameServiceDetails", "addGameServicesID",
+                                           "updateGameServiceIdUser", "removeGameServicesID"};
+
+// Fields a route cannot do without, besides the common ones.
+const std::map<std::string, std::vector<std::string>> kRequiredFields = {
+    {"loadUserData", {"platformId"}},
+    {"saveUserData", {"platformId", "user", "progress", "event"}},
+    {"getGameServiceDetails", {"platformId", "gameServiceId"}},
+    {"addGameServicesID", {"platformId", "gameServiceId"}},
+    {"updateGameServiceIdUser", {"platformId", "gameServiceId"}},
+    {"removeGameServicesID", {"platformId", "gameServiceId"}},
+    {"requestAccountDeletion", {"platformId"}},
+    {"requestAccountDeletionStatus", {"platformId"}},
+    {"getLTERewards", {"eventId"}},
+    {"getEventMilestoneList", {"eventId"}},
+    {"getEndOfEventLeaderboard", {"eventId"}},
+    {"updateLeaderboardData", {"eventId"}},
+    {"getSeasonPromo", {"contentId", "seasonIndex"}},
+    {"verifyReceipt", {"receipt", "sku"}},
+    {"getDeeplinkReward", {"offerId"}},
+    {"getSeasonPassByIdConfig", {"seasonPassId"}},
+    {"updateConsumedRewards", {"tapjoyIds"}},
+    {"getProductOfferList", {"offerSource"}},
+};
+
+json Failure(const std::string& code) {
+    return json{{"success", 0}, {"error", code}};
+}
+
+std::int64_t ToInt(const SqlValue& value) {
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number ? *number : 0;
+}
+
+std::string ToText(const SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
+// Parses outside JSON with the nesting checked first; none when it is not JSON.
+std::optional<json> ParseBounded(const std::string& text) {
+    if (!JsonDepthWithin(text, kMaxJsonDepth))
+        return std::nullopt;
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+// The first number found under the member name, walking at most the depth limit.
+std::optional<double> FindNumber(const json& value, const std::string& name, int depth = 0) {
+    if (depth > kMaxJsonDepth)
+        return std::nullopt;
+    if (value.is_object()) {
+        if (const auto it = value.find(name); it != value.end() && it->is_number())
+            return it->get<double>();
+        for (const auto& member : value) {
+            if (const auto found = FindNumber(member, name, depth + 1))
+                return found;
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value) {
+            if (const auto found = FindNumber(element, name, depth + 1))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+void CollectTexts(const json& value, const std::string& name, std::set<std::string>& out, int depth = 0) {
+    if (depth > kMaxJsonDepth)
+        return;
+    if (value.is_object()) {
+        if (const auto it = value.find(name); it != value.end() && it->is_array()) {
+            for (const auto& element : *it) {
+                if (element.is_string())
+                    out.insert(element.get<std::string>());
+            }
+        }
+        for (const auto& member : value)
+            CollectTexts(member, name, out, depth + 1);
+    } else if (value.is_array()) {
+        for (const auto& element : value)
+            CollectTexts(element, name, out, depth + 1);
+    }
+}
+
+std::int64_t ClampToInt32(double value) {
+    if (!(value == value))
+        return 0;
+    if (value > 2147483647.0)
+        return 2147483647;
+    if (value < -2147483648.0)
+        return -2147483648LL;
+    return static_cast<std::int64_t>(value);
+}
+
+// A route as the log shows it: it comes from the request's address, so control
+// bytes are replaced and its length is capped.
+std::string Printable(const std::string& route) {
+    std::string out;
+    for (const char c : route.substr(0, 80))
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return route.size() > 80 ? out + "..." : out;
+}
+
+bool IsLoopback(const std::string& address) {
+    return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
+}
+
+}  // namespace
+
+struct Server::Request {
+    std::map<std::string, std::string> fields;
+    std::int64_t now = 0;
+    std::string Field(const std::string& name) const {
+        const auto it = fields.find(name);
+        return it == fields.end() ? std::string() : it->second;
+    }
+    bool Has(const std::string& name) const { return fields.count(name) != 0; }
+};
+
+std::string FormatServerDate(std::int64_t unixSeconds) {
+    const std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &parts);
+    return text;
+}
+
+bool JsonDepthWithin(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+Server::Server(ServerOptions options) : options_(std::move(options)), database_(options_.databasePath) {
+    if (!options_.clock) {
+        options_.clock = [] {
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    }
+    if (!options_.sleep)
+        options_.sleep = [](std::int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    http_.set_payload_max_length(options_.maxBodyBytes);
+    http_.set_keep_alive_max_count(16);
+    // Both routes read their body themselves: the library's own reading caps
+    // url-encoded forms far below the size of a cloud save.
+    http_.Post(R"(/admin/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res,
+                                               const httplib::ContentReader& reader) {
+        if (!IsLoopback(req.remote_addr)) {
+            res.status = 403;
+            return;
+        }
+        std::string text;
+        if (!ReadBody(reader, text)) {
+            res.status = 413;
+            return;
+        }
+        const auto body = ParseBounded(text.empty() ? "{}" : text);
+        json reply;
+        if (!body || !body->is_object()) {
+            reply = json{{"ok", false}, {"error", "the body is not a JSON object"}};
+        } else {
+            std::lock_guard lock(mutex_);
+            try {
+                reply = HandleAdmin(req.matches[1], *body);
+            } catch (const std::exception& e) {
+                reply = json{{"ok", false}, {"error", e.what()}};
+            }
+        }
+        res.status = reply.value("ok", false) ? 200 : 400;
+        res.set_content(reply.dump(), "application/json");
+    });
+    http_.Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) {
+        const std::string route = req.matches[1];
+        if (route.rfind("admin/", 0) == 0) {
+            res.status = 404;
+            return;
+        }
+        std::string body;
+        if (!ReadBody(reader, body)) {
+            Log("[Backend] " + Printable(route) + " -> body over the size limit");
+            res.status = 413;
+            return;
+        }
+        Fault fault;
+        bool faulted = false;
+        {
+            std::lock_guard lock(mutex_);
+            faulted = TakeFault(route, fault);
+        }
+        if (faulted && fault.kind == Fault::Kind::Delay)
+            options_.sleep(fault.delayMilliseconds);
+        if (faulted && fault.kind == Fault::Kind::Drop) {
+            Log("[Backend] " + Printable(route) + " -> dropped (scripted)");
+            // Headers promise a body that never comes: the client sees a broken transfer.
+            res.set_content_provider(64, "application/json",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        if (faulted && fault.kind == Fault::Kind::Http500) {
+            Log("[Backend] " + Printable(route) + " -> HTTP 500 (scripted)");
+            res.status = 500;
+            res.set_content(Failure("RUNTIME_EXCEPTION").dump(), "application/json");
+            return;
+        }
+        if (faulted && fault.kind == Fault::Kind::Malformed) {
+            Log("[Backend] " + Printable(route) + " -> malformed reply (scripted)");
+            res.set_content("{\"success\": 1, \"serverTime\": ", "application/json");
+            return;
+        }
+        std::string outcome;
+        json reply;
+        {
+            std::lock_guard lock(mutex_);
+            reply = HandleGame(route, body, outcome);
+        }
+        Log("[Backend] " + Printable(route) + " -> " + outcome);
+        res.set_content(reply.dump(), "application/json");
+    });
+}
+
+Server::~Server() {
+    Stop();
+}
+
+bool Server::ReadBody(const httplib::ContentReader& reader, std::string& body) {
+    bool tooLarge = false;
+    reader([&](const char* data, std::size_t length) {
+        if (body.size() + length > options_.maxBodyBytes) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    return !tooLarge;
+}
+
+int Server::Bind(const std::string& host, int port) {
+    if (port == 0)
+        return http_.bind_to_any_port(host);
+    return http_.bind_to_port(host, port) ? port : -1;
+}
+
+void Server::Listen() {
+    http_.listen_after_bind();
+}
+
+int Server::Start(const std::string& host, int port) {
+    const int bound = Bind(host, port);
+    if (bound < 0)
+        return bound;
+    thread_ = std::thread([this] { Listen(); });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!http_.is_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    return bound;
+}
+
+void Server::Stop() {
+    http_.stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::int64_t Server::Now() {
+    const auto offset = database_.Setting("clockOffsetSeconds");
+    return options_.clock() + (offset ? std::stoll(*offset) : 0);
+}
+
+void Server::Log(const std::string& line) {
+    if (options_.log)
+        options_.log(line);
+}
+
+bool Server::TakeFault(const std::string& route, Fault& fault) {
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->route != "*" && it->route != route)
+            continue;
+        fault = *it;
+        if (it->count > 0 && --it->count == 0)
+            faults_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+json Server::HandleGame(const std::string& route, const std::string& body, std::string& outcome) {
+    Request request;
+    json reply;
+    try {
+        request.now = Now();
+        const auto form = Wire::ParseForm(body);
+        if (!form.error.empty())
+            throw ReplyError{"INVALID_AUTH"};
+        if (!Wire::SignatureMatches(form, options_.secret))
+            throw ReplyError{"INVALID_AUTH"};
+        // The game is the Android build: its exempt set says which values were pre-encoded.
+        auto fields = Wire::ReadFields(form, Wire::ClientPlatform::Android);
+        if (!fields)
+            throw ReplyError{"MISSING_PARAMETERS"};
+        request.fields = std::move(*fields);
+        if (!request.Has("platform") || !request.Has("clientVersion"))
+            throw ReplyError{"MISSING_PARAMETERS"};
+        if (database_.Setting("maintenance").value_or("0") == "1")
+            throw ReplyError{"MAINTENANCE_MODE"};
+        reply = Dispatch(route, request);
+        reply["success"] = 1;
+        outcome = "success";
+    } catch (const ReplyError& error) {
+        reply = Failure(error.code);
+        outcome = error.code;
+    } catch (const std::exception& e) {
+        reply = Failure("RUNTIME_EXCEPTION");
+        outcome = std::string("RUNTIME_EXCEPTION: ") + e.what();
+    }
+    reply["serverTime"] = FormatServerDate(request.now ? request.now : options_.clock());
+    return reply;
+}
+
+std::int64_t Server::UserFor(Request& request, bool create, bool followLink) {
+    const std::string platformId = request.Field("platformId");
+    if (platformId.empty())
+        throw ReplyError{"MISSING_PARAMETERS"};
+    // A save loaded through the game-services id follows the account it is linked to.
+    if (const std::string gameServiceId = request.Field("gameServiceId");
+        followLink && !gameServiceId.empty()) {
+        if (const auto uid =
+                database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
+            return *uid;
+    }
+    if (const auto uid = database_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId}))
+        return *uid;
+    // The connector of a linked player is its game-services id.
+    if (const auto uid = database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {platformId}))
+        return *uid;
+    if (!create)
+        return 0;
+    database_.Execute("INSERT INTO users (platform_id, ad_id, created_at) VALUES (?, ?, ?)",
+                      {platformId, request.Field("adId"), request.now});
+    return database_.LastInsertId();
+}
+
+std::string Server::NewSessionKey(std::int64_t uid) {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        throw std::runtime_error("no random bytes for a session key");
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string key;
+    for (const unsigned char byte : bytes) {
+        key += hex[byte >> 4];
+        key += hex[byte & 0xF];
+    }
+    database_.Execute("INSERT INTO sessions (session_key, uid, created_at) VALUES (?, ?, ?)",
+                      {key, uid, Now()});
+    return key;
+}
+
+json Server::Canned(const std::string& route) {
+    json reply = json::object();
+    if (const auto stored = database_.Setting("reply:" + route)) {
+        if (auto parsed = ParseBounded(*stored); parsed && parsed->is_object())
+            reply = std::move(*parsed);
+    }
+    return reply;
+}
+
+void Server::AddCredits(std::int64_t uid, json& reply) {
+    json credits = json::object();
+    for (const auto& row : database_.Query(
+             "SELECT credit_id, entry FROM credits WHERE uid = ? AND claimed = 0 ORDER BY rowid", {uid})) {
+        if (auto entry = ParseBounded(ToText(row[1])))
+            credits[ToText(row[0])] = std::move(*entry);
+    }
+    if (!credits.empty())
+        reply["credits"] = std::move(credits);
+}
+
+json Server::Dispatch(const std::string& route, Request& request) {
+    static const std::set<std::string> known = [] {
+        std::set<std::string> names = kCannedRoutes;
+        for (const char* name :
+             {"getServerMetadata", "getUnixServerTime", "getServerTime", "getUserSeason", "getAssetVersion",
+              "getFeatureSettings", "loadUserData", "saveUserData", "getGameServiceDetails",
+              "addGameServicesID", "updateGameServiceIdUser", "removeGameServicesID",
+              "requestAccountDeletion", "requestAccountDeletionStatus"})
+            names.insert(name);
+        return names;
+    }();
+    if (known.count(route) == 0)
+        throw ReplyError{"PATH_NOT_FOUND"};
+    if (const auto it = kRequiredFields.find(route); it != kRequiredFields.end()) {
+        for (const auto& name : it->second) {
+            if (!request.Has(name))
+                throw ReplyError{"MISSING_PARAMETERS"};
+        }
+    }
+
+    // The player the request names, when it names one that exists.
+    const bool linkRoute = kLinkRoutes.count(route) != 0;
+    std::int64_t uid = 0;
+    if (!request.Field("platformId").empty())
+        uid = UserFor(request, false, !linkRoute);
+    if (uid != 0 && database_.QueryInt("SELECT banned FROM users WHERE uid = ?", {uid}).value_or(0) != 0)
+        throw ReplyError{"USER_BANNED"};
+    if (kSessionRoutes.count(route) != 0) {
+        const auto rows = database_.Query("SELECT uid, created_at FROM sessions WHERE session_key = ?",
+                                          {request.Field("sessionKey")});
+        if (uid == 0 || rows.empty() || ToInt(rows[0][0]) != uid ||
+            request.now - ToInt(rows[0][1]) > options_.sessionLifetimeSeconds)
+            throw ReplyError{"INVALID_SESSION_KEY"};
+    }
+
+    json reply;
+    if (route == "getServerMetadata") {
+        reply = {{"serverVersion", "moorfield-backend 1"}};
+        const auto services = ParseBounded(database_.Setting("services").value_or("{}"));
+        reply["services"] = services && services->is_object() ? *services : json::object();
+    } else if (route == "getUnixServerTime") {
+        reply = {{"unixTime", request.now}};
+    } else if (route == "getServerTime") {
+        reply = json::object();
+    } else if (route == "getUserSeason") {
+        reply = {{"seasonIndex",
+                  database_.QueryInt("SELECT season_index FROM users WHERE uid = ?", {uid}).value_or(0)}};
+    } else if (route == "getAssetVersion") {
+        reply = {{"assetVersion", database_.Setting("assetVersion").value_or("1.0.0.0")}};
+    } else if (route == "getFeatureSettings") {
+        const auto flags = ParseBounded(database_.Setting("featureSettings").value_or("{}"));
+        reply = flags && flags->is_object() ? *flags : json::object();
+    } else if (route == "loadUserData") {
+        reply = LoadUserData(request);
+        uid = UserFor(request, false);
+    } else if (route == "saveUserData") {
+        reply = SaveUserData(request);
+    } else if (route == "getGameServiceDetails") {
+        reply = GameServiceDetails(request);
+    } else if (route == "addGameServicesID") {
+        reply = AddGameServicesId(request);
+    } else if (route == "updateGameServiceIdUser") {
+        reply = UpdateGameServiceIdUser(request);
+    } else if (route == "removeGameServicesID") {
+        reply = RemoveGameServicesId(request);
+    } else if (route == "requestAccountDeletion") {
+        reply = RequestAccountDeletion(request);
+    } else if (route == "requestAccountDeletionStatus") {
+        reply = AccountDeletionStatus(request);
+    } else {
+        reply = Canned(route);
+    }
+    if (uid != 0)
+        AddCredits(uid, reply);
+    return reply;
+}
+
+json Server::LoadUserData(Request& request) {
+    const std::string platformId = request.Field("platformId");
+    // A finished deletion frees the device id: the next load starts a new player.
+    database_.Execute("UPDATE users SET platform_id = NULL WHERE platform_id = ? AND deletion_state = 2",
+                      {platformId});
+    const std::string gameServiceId = request.Field("gameServiceId");
+    const bool linked =
+        !gameServiceId.empty() &&
+        database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}).has_value();
+    const std::int64_t uid = UserFor(request, true);
+    // The device's season is a hint only: one that does not read as a season is ignored.
+    const std::string season = request.Field("lastSeasonFromDevice");
+    std::int32_t seasonNumber = 0;
+    const auto [end, error] = std::from_chars(season.data(), season.data() + season.size(), seasonNumber);
+    if (error == std::errc() && end == season.data() + season.size() && seasonNumber >= 0)
+        database_.Execute("UPDATE users SET season_index = MAX(season_index, ?) WHERE uid = ?",
+                          {std::int64_t{seasonNumber}, uid});
+    json reply = {{"sessionKey", NewSessionKey(uid)}, {"loadedFrom", linked ? "GAME_SERVICE" : "DEVICE"}};
+    bool anySave = false;
+    for (const auto& category : kCategories) {
+        json holder = json::object();
+        if (const auto data = database_.QueryText("SELECT data FROM saves WHERE uid = ? AND category = ?",
+                                                  {uid, category})) {
+            if (auto graph = ParseBounded(*data)) {
+                holder[category] = std::move(*graph);
+                anySave = true;
+            }
+        }
+        if (category == "user")
+            holder["uid"] = uid;
+        reply[category] = std::move(holder);
+    }
+    // No cloud save: the device's is the one; no device save: the cloud's is;
+    // both: the client compares them.
+    if (!anySave)
+        reply["dataSource"] = "LOCAL";
+    else if (request.Field("lastUpdatedTimeStampFromDevice").empty())
+        reply["dataSource"] = "REMOTE";
+    else
+        reply["dataSource"] = "UNDECIDED";
+    if (database_.QueryInt("SELECT override_required FROM users WHERE uid = ?", {uid}).value_or(0) != 0)
+        reply["backendDataOverride"] = "required";
+    return reply;
+}
+
+json Server::SaveUserData(Request& request) {
+    const std::int64_t uid = UserFor(request, false);
+    const bool overrideRequired =
+        database_.QueryInt("SELECT override_required FROM users WHERE uid = ?", {uid}).value_or(0) != 0;
+    if (overrideRequired && request.Field("backendDataOverride") != "completed")
+        throw ReplyError{"DATA_OVERRIDE_REQUIRED"};
+    std::vector<std::pair<std::string, std::string>> graphs;
+    std::set<std::string> claimed;
+    for (const auto& category : kCategories) {
+        const auto parsed = ParseBounded(request.Field(category));
+        if (!parsed || !parsed->is_object() || parsed->size() != 1 || !parsed->contains(category) ||
+            !(*parsed)[category].is_object())
+            throw ReplyError{"SAVE_ERROR"};
+        if (category == "user")
+            CollectTexts((*parsed)[category], "claimedCreditIDs", claimed);
+        graphs.emplace_back(category, (*parsed)[category].dump());
+    }
+    database_.Execute("BEGIN");
+    try {
+        for (const auto& [category, graph] : graphs) {
+            database_.Execute(
+                "INSERT INTO saves (uid, category, data, saved_at) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT(uid, category) DO UPDATE SET data = excluded.data, saved_at = excluded.saved_at",
+                {uid, category, graph, request.now});
+        }
+        for (const auto& id : claimed)
+            database_.Execute("UPDATE credits SET claimed = 1 WHERE uid = ? AND credit_id = ?", {uid, id});
+        if (overrideRequired)
+            database_.Execute("UPDATE users SET override_required = 0 WHERE uid = ?", {uid});
+        database_.Execute("COMMIT");
+    } catch (...) {
+        database_.Execute("ROLLBACK");
+        throw;
+    }
+    return json::object();
+}
+
+json Server::GameServiceDetails(Request& request) {
+    const auto linkedUid = database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?",
+                                              {request.Field("gameServiceId")});
+    if (!linkedUid)
+        throw ReplyError{"INVALID_GAME_SERVICE_ID"};
+    json graph = json::object();
+    std::int64_t lastPlayed =
+        database_.QueryInt("SELECT created_at FROM users WHERE uid = ?", {*linkedUid}).value_or(request.now);
+    const auto rows =
+        database_.Query("SELECT data, saved_at FROM saves WHERE uid = ? AND category = 'user'", {*linkedUid});
+    if (!rows.empty()) {
+        if (auto parsed = ParseBounded(ToText(rows[0][0])))
+            graph = std::move(*parsed);
+        lastPlayed = ToInt(rows[0][1]);
+    }
+    const auto seasonNumber = FindNumber(graph, "permanentSeasonNumber");
+    const std::int64_t season = seasonNumber && *seasonNumber >= 1 ? ClampToInt32(*seasonNumber) - 1 : 0;
+    return {{"gameServiceUID", std::to_string(*linkedUid)},
+            {"gameServiceSeason", season},
+            {"gameServiceLastPlayed", FormatServerDate(lastPlayed)},
+            {"gameServiceZoltcoins", ClampToInt32(FindNumber(graph, "zoltCoins").value_or(0))},
+            {"gameServiceLiquor", ClampToInt32(FindNumber(graph, "liquors").value_or(0))}};
+}
+
+json Server::AddGameServicesId(Request& request) {
+    const std::string gameServiceId = request.Field("gameServiceId");
+    if (database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
+        throw ReplyError{"LINK_EXISTS"};
+    const std::int64_t uid = UserFor(request, false, false);
+    if (uid == 0)
+        throw ReplyError{"INVALID_USER"};
+    database_.Execute("INSERT INTO links (game_service_id, uid) VALUES (?, ?)", {gameServiceId, uid});
+    return json::object();
+}
+
+json Server::UpdateGameServiceIdUser(Request& request) {
+    const std::string platformId = request.Field("platformId");
+    const auto uid = database_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId});
+    if (!uid)
+        throw ReplyError{"INVALID_USER"};
+    database_.Execute(
+        "INSERT INTO links (game_service_id, uid) VALUES (?, ?) "
+        "ON CONFLICT(game_service_id) DO UPDATE SET uid = excluded.uid",
+        {request.Field("gameServiceId"), *uid});
+    return json::object();
+}
+
+json Server::RemoveGameServicesId(Request& request) {
+    database_.Execute("DELETE FROM links WHERE game_service_id = ?", {request.Field("gameServiceId")});
+    if (database_.Changes() == 0)
+        throw ReplyError{"GAMESERVICE_UNLINK_FAILED"};
+    return json::object();
+}
+
+json Server::RequestAccountDeletion(Request& request) {
+    const std::int64_t uid = UserFor(request, false);
+    database_.Execute(
+        "UPDATE users SET deletion_state = 1, deletion_requested_at = ? WHERE uid = ? AND deletion_state = 0",
+        {request.now, uid});
+    return json::object();
+}
+
+json Server::AccountDeletionStatus(Request& request) {
+    const auto rows =
+        database_.Query("SELECT uid, deletion_state, deletion_requested_at FROM users WHERE platform_id = ?",
+                        {request.Field("platformId")});
+    if (rows.empty() || ToInt(rows[0][1]) == 0)
+        return {{"status", "STATUS_UNKNOWN"}};
+    const std::int64_t uid = ToInt(rows[0][0]);
+    if (ToInt(rows[0][1]) == 1 && request.now - ToInt(rows[0][2]) >= options_.deletionSeconds) {
+        database_.Execute("BEGIN");
+        try {
+            for (const char* table : {"saves", "sessions", "links", "credits"})
+                database_.Execute(std::string("DELETE FROM ") + table + " WHERE uid = ?", {uid});
+            database_.Execute("UPDATE users SET deletion_state = 2 WHERE uid = ?", {uid});
+            database_.Execute("COMMIT");
+        } catch (...) {
+            database_.Execute("ROLLBACK");
+            throw;
+        }
+        return {{"status", "STATUS_DONE"}};
+    }
+    return {{"status", ToInt(rows[0][1]) == 2 ? "STATUS_DONE" : "STATUS_IN_PROGRESS"}};
+}
+
+json Server::HandleAdmin(const std::string& action, const json& body) {
+    const auto text = [&body](const char* name) {
+        const auto it = body.find(name);
+        if (it == body.end() || !it->is_string())
+            throw std::invalid_argument(std::string("\"") + name + "\" must be a text");
+        return it->get<std::string>();
+    };
+    const auto flag = [&body](const char* name) {
+        const auto it = body.find(name);
+        if (it == body.end() || !it->is_boolean())
+            throw std::invalid_argument(std::string("\"") + name + "\" must be true or false");
+        return it->get<bool>();
+    };
+    // An optional whole number within bounds; anything else is refused before it is converted.
+    const auto whole = [&body](const char* name, std::int64_t fallback, std::int64_t most) {
+        const auto it = body.find(name);
+        if (it == body.end())
+            return fallback;
+        if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<std::uint64_t>() > 1u << 30))
+            throw std::invalid_argument(std::string("\"") + name + "\" must be a whole number");
+        const auto value = it->get<std::int64_t>();
+        if (value < 0 || value > most)
+            throw std::invalid_argument(std::string("\"") + name + "\" is out of bounds");
+        return value;
+    };
+    // The player an admin call names, made when it does not exist yet.
+    const auto userOf = [&](const std::string& platformId) {
+        if (const auto uid = database_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId}))
+            return *uid;
+        database_.Execute("INSERT INTO users (platform_id, created_at) VALUES (?, ?)", {platformId, Now()});
+        return database_.LastInsertId();
+    };
+    if (action == "fault") {
+        static const std::map<std::string, Fault::Kind> kinds = {{"delay", Fault::Kind::Delay},
+                                                                 {"drop", Fault::Kind::Drop},
+                                                                 {"http500", Fault::Kind::Http500},
+                                                                 {"malformed", Fault::Kind::Malformed}};
+        const auto kind = kinds.find(text("kind"));
+        if (kind == kinds.end())
+            throw std::invalid_argument("\"kind\" must be delay, drop, http500 or malformed");
+        Fault fault;
+        fault.kind = kind->second;
+        fault.route = body.contains("route") ? text("route") : "*";
+        fault.count = static_cast<int>(whole("count", 1, 1000000));
+        fault.delayMilliseconds = whole("delayMilliseconds", 0, 600000);
+        faults_.push_back(fault);
+    } else if (action == "clearFaults") {
+        faults_.clear();
+    } else if (action == "maintenance") {
+        database_.SetSetting("maintenance", flag("on") ? "1" : "0");
+    } else if (action == "ban") {
+        database_.Execute("UPDATE users SET banned = ? WHERE uid = ?",
+                          {std::int64_t{flag("banned") ? 1 : 0}, userOf(text("platformId"))});
+    } else if (action == "credit") {
+        const auto entry = body.find("entry");
+        if (entry == body.end() || !entry->is_object() || !entry->contains("creditItems"))
+            throw std::invalid_argument("\"entry\" must be an object with \"creditItems\"");
+        database_.Execute(
+            "INSERT INTO credits (uid, credit_id, entry) VALUES (?, ?, ?) "
+            "ON CONFLICT(uid, credit_id) DO UPDATE SET entry = excluded.entry, claimed = 0",
+            {userOf(text("platformId")), text("id"), entry->dump()});
+    } else if (action == "clock") {
+        const auto it = body.find("offsetSeconds");
+        // Within a century either way, so the server's time stays a valid date.
+        if (it == body.end() || !it->is_number_integer() ||
+            (it->is_number_unsigned() && it->get<std::uint64_t>() > 3155760000u) ||
+            it->get<std::int64_t>() < -3155760000LL || it->get<std::int64_t>() > 3155760000LL)
+            throw std::invalid_argument(
+                "\"offsetSeconds\" must be a whole number of seconds within a century");
+        database_.SetSetting("clockOffsetSeconds", std::to_string(it->get<std::int64_t>()));
+    } else if (action == "services") {
+        const auto it = body.find("services");
+        if (it == body.end() || !it->is_object())
+            throw std::invalid_argument("\"services\" must be an object");
+        database_.SetSetting("services", it->dump());
+    } else if (action == "override") {
+        database_.Execute("UPDATE users SET override_required = ? WHERE uid = ?",
+                          {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});
+    } else if (action == "setting") {
+        // The reply stores: "assetVersion" (a text), "featureSettings" and "reply:<route>" (objects).
+        const std::string key = text("key");
+        const auto value = body.find("value");
+        if (key == "assetVersion" && value != body.end() && value->is_string())
+            database_.SetSetting(key, value->get<std::string>());
+        else if ((key == "featureSettings" || key.rfind("reply:", 0) == 0) && value != body.end() &&
+                 value->is_object())
+            database_.SetSetting(key, value->dump());
+        else
+            throw std::invalid_argument("unknown setting or value of the wrong type");
+    } else {
+        throw std::invalid_argument("unknown admin action " + action);
+    }
+    return json{{"ok", true}};
+}
+
+}  // namespace Backend

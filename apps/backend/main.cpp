@@ -1,0 +1,147 @@
+// moorfield-backend: the game's backend on this machine.
+//
+//   moorfield-backend [--host 127.0.0.1] [--port 0] [--db FILE] (--key-file FILE | --key-variable NAME)
+//                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N] [--quiet]
+//
+// The key file is either the build's credentials file (a JSON object: the key of
+// the environment, backendKeyDev by default, is taken) or a file whose first line
+// is the key. The first line printed is "listening on HOST:PORT".
+
+#include <pthread.h>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/backend/Server.h"
+
+namespace {
+
+int Usage(const std::string& problem) {
+    std::cerr << "moorfield-backend: " << problem << "\n"
+              << "usage: moorfield-backend [--host ADDRESS] [--port N] [--db FILE] "
+                 "(--key-file FILE | --key-variable NAME) [--environment DEV|STAGE|PROD] "
+                 "[--session-hours N] [--deletion-seconds N] [--quiet]\n";
+    return 2;
+}
+
+// The key from the file, never printed.
+std::string ReadKey(const std::string& path, const std::string& environment, std::string& problem) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problem = "cannot read the key file " + path;
+        return {};
+    }
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    const std::string text = buffer.str();
+    if (text.size() > 1024 * 1024) {
+        problem = "the key file is too large";
+        return {};
+    }
+    const auto credentials = nlohmann::json::parse(text, nullptr, false);
+    if (!credentials.is_discarded() && credentials.is_object()) {
+        const std::string name = "backendKey" + std::string(environment == "DEV"     ? "Dev"
+                                                            : environment == "STAGE" ? "Stage"
+                                                                                     : "Prod");
+        const auto it = credentials.find(name);
+        if (it == credentials.end() || !it->is_string() || it->get<std::string>().empty()) {
+            problem = "the credentials file holds no " + name;
+            return {};
+        }
+        return it->get<std::string>();
+    }
+    std::string key = text.substr(0, text.find_first_of("\r\n"));
+    if (key.empty())
+        problem = "the key file is empty";
+    return key;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable;
+    std::string environment = "DEV";
+    int port = 0;
+    bool quiet = false;
+    Backend::ServerOptions options;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const auto next = [&]() -> std::string {
+                if (i + 1 >= argc)
+                    throw std::invalid_argument(arg + " needs a value");
+                return argv[++i];
+            };
+            if (arg == "--host")
+                host = next();
+            else if (arg == "--port")
+                port = std::stoi(next());
+            else if (arg == "--db")
+                database = next();
+            else if (arg == "--key-file")
+                keyFile = next();
+            else if (arg == "--key-variable")
+                keyVariable = next();
+            else if (arg == "--environment")
+                environment = next();
+            else if (arg == "--session-hours")
+                options.sessionLifetimeSeconds = std::stoll(next()) * 3600;
+            else if (arg == "--deletion-seconds")
+                options.deletionSeconds = std::stoll(next());
+            else if (arg == "--quiet")
+                quiet = true;
+            else
+                return Usage("unknown argument " + arg);
+        }
+    } catch (const std::exception& e) {
+        return Usage(e.what());
+    }
+    if (port < 0 || port > 65535)
+        return Usage("the port must be 0 to 65535");
+    if (environment != "DEV" && environment != "STAGE" && environment != "PROD")
+        return Usage("the environment must be DEV, STAGE or PROD");
+    if (keyFile.empty() == keyVariable.empty())
+        return Usage("give the key with exactly one of --key-file and --key-variable");
+    std::string problem;
+    if (!keyFile.empty()) {
+        options.secret = ReadKey(keyFile, environment, problem);
+    } else if (const char* value = std::getenv(keyVariable.c_str()); value && *value) {
+        options.secret = value;
+    } else {
+        problem = "the variable " + keyVariable + " is not set";
+    }
+    if (!problem.empty())
+        return Usage(problem);
+
+    options.databasePath = database;
+    if (!quiet)
+        options.log = [](const std::string& line) { std::cerr << line << "\n"; };
+    // SIGINT and SIGTERM are taken by this thread alone (the server's threads
+    // inherit the mask), so the stop runs outside any signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        Backend::Server server(options);
+        const int bound = server.Start(host, port);
+        if (bound < 0) {
+            std::cerr << "moorfield-backend: cannot listen on " << host << ":" << port << "\n";
+            return 1;
+        }
+        std::cout << "listening on " << host << ":" << bound << std::endl;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.Stop();
+    } catch (const std::exception& e) {
+        std::cerr << "moorfield-backend: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
