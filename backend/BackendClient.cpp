@@ -54,11 +54,21 @@ void AddField(BackendClient::Fields& fields, const std::string& name, const std:
     fields.emplace_back(name, value);
 }
 
+Moorfield::GenericStore::GenericStore* storeInUse = nullptr;
+
 Moorfield::GenericStore::GenericStore& Store() {
-    return Moorfield::GenericStore::GenericStore::instance();
+    return BackendClient::store();
 }
 
 }  // namespace
+
+void BackendClient::UseStore(Moorfield::GenericStore::GenericStore* store) {
+    storeInUse = store;
+}
+
+Moorfield::GenericStore::GenericStore& BackendClient::store() {
+    return storeInUse ? *storeInUse : Moorfield::GenericStore::GenericStore::instance();
+}
 
 std::string UserAuthenticationData::ToString() const {
     return "gameServiceName:" + gameServiceName + ", gameServiceId:" + gameServiceId + ", adId:" + adId +

@@ -34,6 +34,7 @@
 #include "backend/ports/BackendServiceCallManager.h"
 #include "backend/records/BackendServiceCallTimeTuple.h"
 #include "engine/Lifetime.h"
+#include "save/GenericStore.h"
 
 namespace Moorfield::Core {
 class QelWebRequest;
@@ -126,6 +127,10 @@ public:
                          ReplyAction onReply, ErrorAction onError);
 
     // ---- identity ---------------------------------------------------------------
+    // The save store whose identity and session the requests carry (null: the
+    // process-wide one). Tests give each their own.
+    static void UseStore(Moorfield::GenericStore::GenericStore* store);
+    static Moorfield::GenericStore::GenericStore& store();
     static UserAuthenticationData GenerateDefaultUserAuthenticationData();
     static std::string GetPlatform();
     static std::string GetConnectorID();

@@ -136,7 +136,7 @@ void BackendServiceCallStoreWrapper::Load(LoadCompletion completion) {
                            "Failed to get platform or platformID to request player's remote data."));
         return;
     }
-    auto& store = GenericStore::instance();
+    auto& store = BackendClient::store();
     BackendClient::Fields fields = {
         {"lastUpdatedTimeStampFromDevice", store.localDataLastSavedTime()},
         {"lastSeasonFromDevice", std::to_string(store.currentSeasonLocalData())},
@@ -151,7 +151,7 @@ void BackendServiceCallStoreWrapper::Load(LoadCompletion completion) {
     client->LoadUserData(
         identity, std::move(fields),
         [client, completion, converters](const Engine::Json& reply) {
-            auto& store = GenericStore::instance();
+            auto& store = BackendClient::store();
             store.SetSessionKey(Text(Engine::JsonMember(reply, "sessionKey")));
             if (const Engine::Json* uid = Engine::JsonMember(Engine::JsonMember(reply, "user"), "uid");
                 uid && (uid->is_number_integer() || uid->is_string())) {
