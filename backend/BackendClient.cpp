@@ -76,14 +76,14 @@ std::string UserAuthenticationData::ToString() const {
 }
 
 BackendClient::BackendClient(std::shared_ptr<BackendServiceCallConfiguration> configuration)
-    : configuration_(configuration ? std::move(configuration) : BackendServiceCallConfiguration::main()) {
+    : configuration_(std::move(configuration)) {
     AddAuxiliaryDataHandler("services", [this](const Engine::Json& value) { OnServiceDataReceived(value); });
 }
 
 BackendClient::~BackendClient() {
     lifetime_.End();
-    for (auto& [id, request] : inFlight_)
-        request->Dispose();
+    for (auto& [id, entry] : inFlight_)
+        entry.request->Dispose();
 }
 
 // ---- auxiliary data, route times, maintenance ------------------------------------
@@ -138,7 +138,7 @@ BackendClient::ServiceCallTimes BackendClient::GetServiceCallTimes(const std::st
              data && data->coreConfigurationData())
         tuple = &data->coreConfigurationData()->serviceCallTimeTuple();
     else
-        tuple = &configuration_->serviceCallTimeTuple;
+        tuple = &configuration()->serviceCallTimeTuple;
     ServiceCallTimes times;
     times.maxRetries = std::max(0, tuple->maxRetries);
     times.timeoutSeconds = tuple->timeoutSeconds.empty() ? 1.0f : tuple->timeoutSeconds.front();
@@ -273,13 +273,15 @@ void BackendClient::Send(Call call) {
         SendOnMainThread(std::move(call));
         return;
     }
-    // Queued, not waited for: the save thread sends from here, and the main
-    // thread may be waiting for it.
-    auto shared = std::make_shared<Call>(std::move(call));
-    ThreadUtility::QueueOnMainThread([this, shared, alive = lifetime_.Watch()] {
-        if (alive)
-            SendOnMainThread(std::move(*shared));
-    });
+    // The thread utility lets this thread go when the runtime quits.
+    ErrorAction onError = call.onError;
+    try {
+        ThreadUtility::RunOnMainThread([this, &call] { SendOnMainThread(std::move(call)); });
+    } catch (const std::exception& e) {
+        Moorfield::Core::Debug::LogError("[Backend] The request to " + call.route + " was not sent: " + e.what());
+        if (onError)
+            onError(BackendError(Key::WWW, e.what()));
+    }
 }
 
 void BackendClient::SendOnMainThread(Call call) {
@@ -288,7 +290,8 @@ void BackendClient::SendOnMainThread(Call call) {
     try {
         AddField(call.fields, "platform", call.platform.empty() ? kDevicePlatform : call.platform);
         AddField(call.fields, "clientVersion", hooks_.clientVersion ? hooks_.clientVersion() : "");
-        url = Backend::BackendWire::ResolveReference(configuration_->rootUri(), call.route);
+        url = Backend::BackendWire::ResolveReference(rootOverride_ ? *rootOverride_ : configuration()->rootUri(),
+                                                     call.route);
         const std::string secret = secretOverride_ ? *secretOverride_ : BackendServiceCallConfiguration::secretKey();
         body = Backend::BackendWire::BuildSignedForm(std::move(call.fields), formPlatform_, secret).body;
     } catch (const std::exception& e) {
@@ -300,7 +303,7 @@ void BackendClient::SendOnMainThread(Call call) {
     const uint64_t id = nextRequestId_++;
     auto request = std::make_shared<QelWebRequest>(Moorfield::Core::QelWebRequestParams(
         url, "POST", times.maxRetries, times.secondsBetweenRetries, times.timeoutSeconds));
-    inFlight_[id] = request;
+    inFlight_[id] = InFlight{request, call.onError};
     auto bodyBytes = std::make_shared<std::vector<uint8_t>>(body.begin(), body.end());
     request->Send(
         [this, id, route = call.route, onReply = std::move(call.onReply), onError = std::move(call.onError),
@@ -328,14 +331,17 @@ void BackendClient::SendOnMainThread(Call call) {
 
 void BackendClient::Finish(uint64_t id, const Backend::FinishedRequest& finished, const ReplyAction& onReply,
                            const ErrorAction& onError) {
-    const auto outcome = Backend::BackendReplies::Complete(finished, configuration_->loadUserDataRoute(),
-                                                           configuration_->saveUserDataRoute());
-    // The request is disposed before the actions run: they may destroy this client.
+    const auto outcome = Backend::BackendReplies::Complete(finished, configuration()->loadUserDataRoute(),
+                                                           configuration()->saveUserDataRoute());
+    lastRequestReachedServer_ = !(outcome.kind == Backend::CompletionOutcome::Kind::Error &&
+                                  (outcome.error.errorType == Key::WWW || outcome.error.errorType == Key::NO_RESPONSE));
+    // The request is taken out before the actions run: they may destroy this client.
     std::shared_ptr<QelWebRequest> request;
-    if (const auto it = inFlight_.find(id); it != inFlight_.end()) {
-        request = it->second;
-        inFlight_.erase(it);
-    }
+    const auto it = inFlight_.find(id);
+    if (it == inFlight_.end())
+        return;  // abandoned
+    request = it->second.request;
+    inFlight_.erase(it);
     const auto alive = lifetime_.Watch();
     switch (outcome.kind) {
         case Backend::CompletionOutcome::Kind::Reply:
@@ -361,10 +367,27 @@ void BackendClient::Finish(uint64_t id, const Backend::FinishedRequest& finished
         SetMaintenance(outcome.maintenance);
 }
 
+void BackendClient::AbandonRequests() {
+    auto abandoned = std::move(inFlight_);
+    inFlight_.clear();
+    const auto alive = lifetime_.Watch();
+    for (auto& [id, entry] : abandoned) {
+        entry.request->Dispose();
+        if (alive && entry.onError)
+            entry.onError(BackendError(Key::WWW, "the request was stopped before it completed"));
+    }
+}
+
 // ---- endpoints ---------------------------------------------------------------------
 
+const std::shared_ptr<BackendServiceCallConfiguration>& BackendClient::configuration() const {
+    if (!configuration_)
+        configuration_ = BackendServiceCallConfiguration::main();
+    return configuration_;
+}
+
 const std::string& BackendClient::RouteOf(const std::string& field) const {
-    return configuration_->Route(field);
+    return configuration()->Route(field);
 }
 
 BackendServiceCallManager::ReplyAction BackendClient::ThenAux(ReplyAction onReply) {
@@ -417,7 +440,7 @@ void BackendClient::GetAssetVersion(const std::string& playerId, ReplyAction onR
 
 void BackendClient::LoadUserData(const UserAuthenticationData& identity, Fields fields, ReplyAction onReply,
                                  ErrorAction onError) {
-    MakeUserServiceCall(configuration_->loadUserDataRoute(), identity, std::move(fields), std::move(onReply),
+    MakeUserServiceCall(configuration()->loadUserDataRoute(), identity, std::move(fields), std::move(onReply),
                         std::move(onError));
 }
 
@@ -432,7 +455,7 @@ void BackendClient::SaveUserData(const UserAuthenticationData& identity, Fields 
             return;
         }
     }
-    MakeUserServiceCall(configuration_->saveUserDataRoute(), identity, std::move(fields), std::move(onReply),
+    MakeUserServiceCall(configuration()->saveUserDataRoute(), identity, std::move(fields), std::move(onReply),
                         std::move(onError));
 }
 

@@ -16,8 +16,9 @@
 // or the settings asset's.
 //
 // Threading: endpoints may be called from any thread; a call off the main thread
-// is queued to the main thread (the caller does not wait). Actions, hooks,
-// auxiliary handlers and the maintenance listeners run on the main thread.
+// waits until the main thread has sent it (once the runtime has quit, it fails
+// at once with WWW instead, on the calling thread). Actions, hooks, auxiliary
+// handlers and the maintenance listeners run on the main thread.
 
 #include <atomic>
 #include <cstdint>
@@ -69,7 +70,7 @@ public:
         float secondsBetweenRetries = 0;
     };
 
-    // The settings asset (null: BackendServiceCallConfiguration::main()).
+    // The settings asset (null: BackendServiceCallConfiguration::main(), read at the first request).
     explicit BackendClient(std::shared_ptr<BackendServiceCallConfiguration> configuration = nullptr);
     ~BackendClient() override;
     BackendClient(const BackendClient&) = delete;
@@ -152,7 +153,15 @@ public:
     bool sendServerOverrideOnNextSave() const { return sendServerOverrideOnNextSave_; }
     void SendServerOverrideOnNextSave(bool value) { sendServerOverrideOnNextSave_ = value; }
 
-    const std::shared_ptr<BackendServiceCallConfiguration>& configuration() const { return configuration_; }
+    const std::shared_ptr<BackendServiceCallConfiguration>& configuration() const;
+    // Every request goes to this root instead of the settings' one (the program's --backend).
+    void SetRootOverride(std::string root) { rootOverride_ = std::move(root); }
+    // Whether the last completed request reached the backend (it answered, even
+    // with an error); false before any request has completed.
+    bool lastRequestReachedServer() const { return lastRequestReachedServer_; }
+    // Ends every request still under way with WWW, on the main thread: the
+    // runtime has stopped and will complete none of them (the program's quit).
+    void AbandonRequests();
     // Requests sent and not yet completed.
     size_t requestsInFlight() const { return inFlight_.size(); }
 
@@ -175,17 +184,23 @@ private:
     ReplyAction AuxThen(ReplyAction onReply);
     const std::string& RouteOf(const std::string& field) const;
 
-    std::shared_ptr<BackendServiceCallConfiguration> configuration_;
+    mutable std::shared_ptr<BackendServiceCallConfiguration> configuration_;
+    std::optional<std::string> rootOverride_;
     Hooks hooks_;
     std::optional<std::string> secretOverride_;
     Backend::FormPlatform formPlatform_ = Backend::FormPlatform::Android;
     std::vector<std::pair<std::string, AuxiliaryDataHandler>> handlers_;
     std::map<std::string, BackendServiceCallTimeTuple> serviceCallTimes_;
     bool isInMaintenanceMode_ = false;
+    bool lastRequestReachedServer_ = false;
     std::vector<std::pair<int, std::function<void(bool)>>> maintenanceListeners_;
     int nextListenerId_ = 1;
     std::atomic<bool> sendServerOverrideOnNextSave_{false};
-    std::map<uint64_t, std::shared_ptr<Moorfield::Core::QelWebRequest>> inFlight_;
+    struct InFlight {
+        std::shared_ptr<Moorfield::Core::QelWebRequest> request;
+        ErrorAction onError;
+    };
+    std::map<uint64_t, InFlight> inFlight_;
     uint64_t nextRequestId_ = 1;
     Engine::Lifetime lifetime_;
 };

@@ -188,8 +188,7 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
     }
     BackendClient* client = client_;
     auto prompt = invalidUserPrompt_;
-    // The identity is read on the main thread: the store's identity must not be
-    // read from this thread while the main thread may wait for it.
+    // The identity and the request are made on the main thread.
     auto send = [client, built, completion, prompt] {
         const UserAuthenticationData identity = BackendClient::GenerateDefaultUserAuthenticationData();
         if (identity.platformId.empty() || identity.platform.empty()) {
@@ -210,8 +209,14 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
                 completion(GSError(GSErrorType::SaveFailed, error.errorDescription));
             });
     };
-    if (Engine::Application::onMainThread())
+    if (Engine::Application::onMainThread()) {
         send();
-    else
-        ThreadUtility::QueueOnMainThread(send);
+        return;
+    }
+    // The thread utility lets this thread go (with an exception) when the runtime quits.
+    try {
+        ThreadUtility::RunOnMainThread(send);
+    } catch (const std::exception& e) {
+        completion(GSError(GSErrorType::SaveFailed, std::string("The cloud save was not sent: ") + e.what()));
+    }
 }

@@ -13,9 +13,9 @@
 // Made without a client (the program's offline stand-in derives from it), every
 // load and save fails.
 //
-// Threading: Load on the main thread; Save on the store's save thread (the
-// request is queued to the main thread, not waited for). Completions run on the
-// main thread.
+// Threading: Load on the main thread; Save on the store's save thread (it waits
+// until the main thread has sent the request). Completions run on the main
+// thread, except a save that could not be handed over because the runtime quit.
 
 #include <functional>
 #include <string>
