@@ -134,8 +134,7 @@ BackendClient::ServiceCallTimes BackendClient::GetServiceCallTimes(const std::st
     const BackendServiceCallTimeTuple* tuple = nullptr;
     if (const auto it = serviceCallTimes_.find(route); it != serviceCallTimes_.end())
         tuple = &it->second;
-    else if (const auto* data = DataManager::instance();
-             data && data->coreConfigurationData())
+    else if (const auto* data = DataManager::instance(); data && data->coreConfigurationData())
         tuple = &data->coreConfigurationData()->serviceCallTimeTuple();
     else
         tuple = &configuration()->serviceCallTimeTuple;
@@ -225,7 +224,8 @@ void BackendClient::MakeUserServiceCall(const std::string& route, const UserAuth
         AddField(call.fields, "cachedUid", identity.cachedUid);
         AddField(call.fields, "sessionKey", Store().sessionKey());
     } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogError("[Backend] The request to " + route + " cannot be built: " + e.what());
+        Moorfield::Core::Debug::LogError("[Backend] The request to " + route +
+                                         " cannot be built: " + e.what());
         call.onError(BackendError(Key::UNKNOWN, e.what()));
         return;
     }
@@ -233,15 +233,16 @@ void BackendClient::MakeUserServiceCall(const std::string& route, const UserAuth
 }
 
 void BackendClient::MakeLightUserServiceCall(const std::string& route, const std::string& platformId,
-                                             const std::string& adId, const std::string& platform, Fields fields,
-                                             ReplyAction onReply, ErrorAction onError) {
+                                             const std::string& adId, const std::string& platform,
+                                             Fields fields, ReplyAction onReply, ErrorAction onError) {
     Call call{route, std::move(fields), platform, std::move(onReply), std::move(onError)};
     try {
         AddField(call.fields, "platformId", platformId);
         AddField(call.fields, "adId", adId);
         AddField(call.fields, "sessionKey", Store().sessionKey());
     } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogError("[Backend] The request to " + route + " cannot be built: " + e.what());
+        Moorfield::Core::Debug::LogError("[Backend] The request to " + route +
+                                         " cannot be built: " + e.what());
         call.onError(BackendError(Key::UNKNOWN, e.what()));
         return;
     }
@@ -256,7 +257,8 @@ void BackendClient::MakeUserServiceCallRoutine(const std::string& route, const s
         AddField(call.fields, "platformId", platformId);
         AddField(call.fields, "adId", adId);
     } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogError("[Backend] The request to " + route + " cannot be built: " + e.what());
+        Moorfield::Core::Debug::LogError("[Backend] The request to " + route +
+                                         " cannot be built: " + e.what());
         call.onError(BackendError(Key::UNKNOWN, e.what()));
         return;
     }
@@ -278,7 +280,8 @@ void BackendClient::Send(Call call) {
     try {
         ThreadUtility::RunOnMainThread([this, &call] { SendOnMainThread(std::move(call)); });
     } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogError("[Backend] The request to " + call.route + " was not sent: " + e.what());
+        Moorfield::Core::Debug::LogError("[Backend] The request to " + call.route +
+                                         " was not sent: " + e.what());
         if (onError)
             onError(BackendError(Key::WWW, e.what()));
     }
@@ -290,12 +293,14 @@ void BackendClient::SendOnMainThread(Call call) {
     try {
         AddField(call.fields, "platform", call.platform.empty() ? kDevicePlatform : call.platform);
         AddField(call.fields, "clientVersion", hooks_.clientVersion ? hooks_.clientVersion() : "");
-        url = Backend::BackendWire::ResolveReference(rootOverride_ ? *rootOverride_ : configuration()->rootUri(),
-                                                     call.route);
-        const std::string secret = secretOverride_ ? *secretOverride_ : BackendServiceCallConfiguration::secretKey();
+        url = Backend::BackendWire::ResolveReference(
+            rootOverride_ ? *rootOverride_ : configuration()->rootUri(), call.route);
+        const std::string secret =
+            secretOverride_ ? *secretOverride_ : BackendServiceCallConfiguration::secretKey();
         body = Backend::BackendWire::BuildSignedForm(std::move(call.fields), formPlatform_, secret).body;
     } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogError("[Backend] The request to " + call.route + " cannot be built: " + e.what());
+        Moorfield::Core::Debug::LogError("[Backend] The request to " + call.route +
+                                         " cannot be built: " + e.what());
         call.onError(BackendError(Key::UNKNOWN, e.what()));
         return;
     }
@@ -333,8 +338,9 @@ void BackendClient::Finish(uint64_t id, const Backend::FinishedRequest& finished
                            const ErrorAction& onError) {
     const auto outcome = Backend::BackendReplies::Complete(finished, configuration()->loadUserDataRoute(),
                                                            configuration()->saveUserDataRoute());
-    lastRequestReachedServer_ = !(outcome.kind == Backend::CompletionOutcome::Kind::Error &&
-                                  (outcome.error.errorType == Key::WWW || outcome.error.errorType == Key::NO_RESPONSE));
+    lastRequestReachedServer_ =
+        !(outcome.kind == Backend::CompletionOutcome::Kind::Error &&
+          (outcome.error.errorType == Key::WWW || outcome.error.errorType == Key::NO_RESPONSE));
     // The request is taken out before the actions run: they may destroy this client.
     std::shared_ptr<QelWebRequest> request;
     const auto it = inFlight_.find(id);
@@ -429,8 +435,8 @@ void BackendClient::GetServerMetadata(ReplyAction onReply, ErrorAction onError) 
 }
 
 void BackendClient::GetUserSeasonIndex(ReplyAction onReply, ErrorAction onError) {
-    MakeLightUserServiceCall(RouteOf("getUserSeason"), GetConnectorID(), GetAdvertisingID(), GetPlatform(), {},
-                             ThenAux(std::move(onReply)), std::move(onError));
+    MakeLightUserServiceCall(RouteOf("getUserSeason"), GetConnectorID(), GetAdvertisingID(), GetPlatform(),
+                             {}, ThenAux(std::move(onReply)), std::move(onError));
 }
 
 void BackendClient::GetAssetVersion(const std::string& playerId, ReplyAction onReply, ErrorAction onError) {

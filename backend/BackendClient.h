@@ -97,12 +97,12 @@ public:
                       ErrorAction onError);
     void SaveUserData(const UserAuthenticationData& identity, Fields fields, ReplyAction onReply,
                       ErrorAction onError);
-    void GetGameServiceDetails(const std::string& gameServiceId, const std::string& platformId, ReplyAction onReply,
-                               ErrorAction onError);
-    void AddGameServicesID(const std::string& gameServiceId, const std::string& platformId, ReplyAction onReply,
-                           ErrorAction onError);
-    void RemoveGameServicesID(const std::string& gameServiceId, const std::string& platformId, ReplyAction onReply,
-                              ErrorAction onError);
+    void GetGameServiceDetails(const std::string& gameServiceId, const std::string& platformId,
+                               ReplyAction onReply, ErrorAction onError);
+    void AddGameServicesID(const std::string& gameServiceId, const std::string& platformId,
+                           ReplyAction onReply, ErrorAction onError);
+    void RemoveGameServicesID(const std::string& gameServiceId, const std::string& platformId,
+                              ReplyAction onReply, ErrorAction onError);
     void UpdateGameServiceIDUser(const std::string& gameServiceId, const std::string& platformId,
                                  ReplyAction onReply, ErrorAction onError);
     void RequestAccountDeletion(ReplyAction onReply, ErrorAction onError);
@@ -116,9 +116,9 @@ public:
     void MakeUserServiceCall(const std::string& route, const UserAuthenticationData& identity, Fields fields,
                              ReplyAction onReply, ErrorAction onError);
     // The light user call: platform id, advertising id and the session key.
-    void MakeLightUserServiceCall(const std::string& route, const std::string& platformId, const std::string& adId,
-                                  const std::string& platform, Fields fields, ReplyAction onReply,
-                                  ErrorAction onError);
+    void MakeLightUserServiceCall(const std::string& route, const std::string& platformId,
+                                  const std::string& adId, const std::string& platform, Fields fields,
+                                  ReplyAction onReply, ErrorAction onError);
     // The routine user call: platform id and advertising id, no session key.
     void MakeUserServiceCallRoutine(const std::string& route, const std::string& platformId,
                                     const std::string& adId, Fields fields, ReplyAction onReply,

@@ -97,8 +97,8 @@ BackendError BackendReplies::ErrorFromReply(const Engine::Json& reply) {
 CompletionOutcome BackendReplies::Complete(const FinishedRequest& request, const std::string& loadRoute,
                                            const std::string& saveRoute) {
     if (request.errorText) {
-        Moorfield::Core::Debug::LogError("The following function failed: " + request.route + ": Error string: \n" +
-                                         *request.errorText + ": \nWas HTTP Error " +
+        Moorfield::Core::Debug::LogError("The following function failed: " + request.route +
+                                         ": Error string: \n" + *request.errorText + ": \nWas HTTP Error " +
                                          (request.httpError ? "True" : "False") + ": \nWas Network Error " +
                                          (request.networkError ? "True" : "False"));
         CompletionOutcome outcome;
@@ -182,7 +182,8 @@ void BackendReplies::ReadServiceTimes(const Engine::Json& value,
                                                              ParseFloatOrZero(TextOf(*delay)) / 1000.0f));
         } catch (const std::exception& e) {
             Moorfield::Core::Debug::LogError(
-                std::string("The service call time configuration failed with the following exception: ") + e.what());
+                std::string("The service call time configuration failed with the following exception: ") +
+                e.what());
         }
     }
 }
@@ -194,8 +195,8 @@ Engine::DateTime BackendReplies::ParseServerDate(const std::string& text, bool u
 
 std::string BackendReplies::DateTimeToServerTimeString(const Engine::DateTime& time) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", time.Day(), time.Month(), time.Year(),
-                  time.Hour(), time.Minute(), time.Second());
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", time.Day(), time.Month(),
+                  time.Year(), time.Hour(), time.Minute(), time.Second());
     return buffer;
 }
 

@@ -53,7 +53,8 @@ public:
 
     // Adds the routes of a "services" value to the table; a route already there
     // keeps its entry, and each bad route logs one line.
-    static void ReadServiceTimes(const Engine::Json& value, std::map<std::string, BackendServiceCallTimeTuple>& table);
+    static void ReadServiceTimes(const Engine::Json& value,
+                                 std::map<std::string, BackendServiceCallTimeTuple>& table);
 
     // "dd/MM/yyyy HH:mm:ss" exactly; anything else logs and gives the minimum date.
     static Engine::DateTime ParseServerDate(const std::string& text, bool utc);

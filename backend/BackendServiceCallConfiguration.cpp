@@ -38,27 +38,48 @@ BackendServiceCallConfiguration::EnvironmentUri ReadEnvironment(const Engine::Js
 
 const std::vector<std::string>& BackendServiceCallConfiguration::RouteFieldNames() {
     static const std::vector<std::string> kFields = {
-        "getUnixServerTime",     "loadUserDataRoute",
-        "saveUserDataRoute",     "loadGameSettingsRoute",
-        "verifyReceiptRoute",    "saveSwrveIdentification",
-        "getAssetVersionRoute",  "getEventDataRoute",
-        "getEventTeaserRoute",   "getServerTimeRoute",
-        "getFriendsListRoute",   "updateLeaderboardDataRoute",
-        "getLTERewardsRoute",    "getNonFriendsLeaderboardRoute",
-        "getEventMilestoneList", "getLatestLeaderboardRoute",
-        "getEndOfEventLeaderboardRoute", "addGameServicesID",
-        "removeGameServicesID",  "getServerMetadata",
-        "updateGameServiceIdUser", "getGameServiceDetails",
-        "getGlobalPromoRoute",   "getSeasonPromoRoute",
-        "getUsername",           "getFeatureSettings",
-        "getRemoteStoreProductSettings", "getNews",
-        "getUserRepeaterDetails", "saveUserIdentification",
-        "getUserSeason",         "getOfferWallMapScreenRoute",
-        "updateConsumedRewards", "requestAccountDeletion",
-        "requestAccountDeletionStatus", "steamGetUserInfo",
-        "steamGetAssetPrices",   "steamInitTxn",
-        "steamFinalizeTxn",      "getDeeplinkReward",
-        "getSeasonPassConfig",   "getSeasonPassByIdConfig",
+        "getUnixServerTime",
+        "loadUserDataRoute",
+        "saveUserDataRoute",
+        "loadGameSettingsRoute",
+        "verifyReceiptRoute",
+        "saveSwrveIdentification",
+        "getAssetVersionRoute",
+        "getEventDataRoute",
+        "getEventTeaserRoute",
+        "getServerTimeRoute",
+        "getFriendsListRoute",
+        "updateLeaderboardDataRoute",
+        "getLTERewardsRoute",
+        "getNonFriendsLeaderboardRoute",
+        "getEventMilestoneList",
+        "getLatestLeaderboardRoute",
+        "getEndOfEventLeaderboardRoute",
+        "addGameServicesID",
+        "removeGameServicesID",
+        "getServerMetadata",
+        "updateGameServiceIdUser",
+        "getGameServiceDetails",
+        "getGlobalPromoRoute",
+        "getSeasonPromoRoute",
+        "getUsername",
+        "getFeatureSettings",
+        "getRemoteStoreProductSettings",
+        "getNews",
+        "getUserRepeaterDetails",
+        "saveUserIdentification",
+        "getUserSeason",
+        "getOfferWallMapScreenRoute",
+        "updateConsumedRewards",
+        "requestAccountDeletion",
+        "requestAccountDeletionStatus",
+        "steamGetUserInfo",
+        "steamGetAssetPrices",
+        "steamInitTxn",
+        "steamFinalizeTxn",
+        "getDeeplinkReward",
+        "getSeasonPassConfig",
+        "getSeasonPassByIdConfig",
         "getDaysChallengeConfig",
     };
     return kFields;
@@ -74,24 +95,28 @@ std::shared_ptr<BackendServiceCallConfiguration> BackendServiceCallConfiguration
             loaded = FromJson(*json);
     }
     if (!loaded) {
-        Moorfield::Core::Debug::LogError(std::string("[Backend] The backend settings could not be read from ") +
-                                         BACKEND_CONFIG_RESOURCE_PATH + "; no backend is configured.");
+        Moorfield::Core::Debug::LogError(
+            std::string("[Backend] The backend settings could not be read from ") +
+            BACKEND_CONFIG_RESOURCE_PATH + "; no backend is configured.");
         loaded = std::make_shared<BackendServiceCallConfiguration>();
     }
     kept = loaded;
     return kept;
 }
 
-void BackendServiceCallConfiguration::SetMain(std::shared_ptr<BackendServiceCallConfiguration> configuration) {
+void BackendServiceCallConfiguration::SetMain(
+    std::shared_ptr<BackendServiceCallConfiguration> configuration) {
     Kept() = std::move(configuration);
 }
 
-std::shared_ptr<BackendServiceCallConfiguration> BackendServiceCallConfiguration::FromJson(const Engine::Json& json) {
+std::shared_ptr<BackendServiceCallConfiguration> BackendServiceCallConfiguration::FromJson(
+    const Engine::Json& json) {
     auto configuration = std::make_shared<BackendServiceCallConfiguration>();
     configuration->mobileUri = ReadEnvironment(Engine::JsonMember(json, "mobileUri"));
     configuration->steamUri = ReadEnvironment(Engine::JsonMember(json, "steamUri"));
     configuration->gameroomUri = ReadEnvironment(Engine::JsonMember(json, "gameroomUri"));
-    if (const Engine::Json* tuple = Engine::JsonMember(json, "serviceCallTimeTuple"); tuple && tuple->is_object()) {
+    if (const Engine::Json* tuple = Engine::JsonMember(json, "serviceCallTimeTuple");
+        tuple && tuple->is_object()) {
         auto& target = configuration->serviceCallTimeTuple;
         if (const Engine::Json* retries = Engine::JsonMember(*tuple, "maxRetries");
             retries && retries->is_number_integer())
@@ -100,12 +125,14 @@ std::shared_ptr<BackendServiceCallConfiguration> BackendServiceCallConfiguration
             for (const auto& entry : *list)
                 if (entry.is_number())
                     target.timeoutSeconds.push_back(entry.get<float>());
-        if (const Engine::Json* wait = Engine::JsonMember(*tuple, "secondsBetweenRetries"); wait && wait->is_number())
+        if (const Engine::Json* wait = Engine::JsonMember(*tuple, "secondsBetweenRetries");
+            wait && wait->is_number())
             target.secondsBetweenRetries = wait->get<float>();
     }
     for (const auto& field : RouteFieldNames())
         configuration->routes_[field] = TextMember(json, field.c_str());
-    configuration->GetProductOfferList = TextMember(json, "GetProductOfferList", configuration->GetProductOfferList);
+    configuration->GetProductOfferList =
+        TextMember(json, "GetProductOfferList", configuration->GetProductOfferList);
     configuration->XsollaLogin = TextMember(json, "XsollaLogin", configuration->XsollaLogin);
     return configuration;
 }
@@ -117,7 +144,7 @@ const std::string& BackendServiceCallConfiguration::Route(const std::string& fie
 }
 
 std::string BackendServiceCallConfiguration::EnvironmentUri::RootFor(bool dev, bool stage, bool prod,
-                                                                    int32_t stageIndex) const {
+                                                                     int32_t stageIndex) const {
     if (dev)
         return rootUri_DEV;
     if (stage) {
@@ -126,7 +153,8 @@ std::string BackendServiceCallConfiguration::EnvironmentUri::RootFor(bool dev, b
             return {};
         }
         if (stageIndex < 0 || static_cast<size_t>(stageIndex) >= rootUri_STAGE.size()) {
-            Moorfield::Core::Debug::LogError("Stage server index is invalid. Defaulting to first stage server.");
+            Moorfield::Core::Debug::LogError(
+                "Stage server index is invalid. Defaulting to first stage server.");
             stageIndex = 0;
         }
         return rootUri_STAGE[static_cast<size_t>(stageIndex)];

@@ -15,7 +15,8 @@ using namespace Moorfield::GenericStore;
 using Key = BackendError::BackendErrorTypeKey;
 
 PropertyValue ValueOf(const Engine::Json& value) {
-    return value.is_string() ? PropertyValue(value.get<std::string>()) : PropertyValue(Engine::WriteJson(value));
+    return value.is_string() ? PropertyValue(value.get<std::string>())
+                             : PropertyValue(Engine::WriteJson(value));
 }
 
 std::optional<GSSelectionType> SelectionFromName(const std::string& name) {
@@ -76,36 +77,41 @@ BackendServiceCallStoreWrapper::LoadResult BackendServiceCallStoreWrapper::ReadL
         }
         result.root = root;
     } catch (const std::exception& e) {
-        Moorfield::Core::Debug::LogError(std::string("[Backend] The cloud save could not be read: ") + e.what());
+        Moorfield::Core::Debug::LogError(std::string("[Backend] The cloud save could not be read: ") +
+                                         e.what());
         return LoadResult{GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr,
                           GSError(GSErrorType::LoadFailed, e.what())};
     }
     return result;
 }
 
-BackendServiceCallStoreWrapper::SaveFields BackendServiceCallStoreWrapper::BuildSaveFields(const std::string& data) {
+BackendServiceCallStoreWrapper::SaveFields BackendServiceCallStoreWrapper::BuildSaveFields(
+    const std::string& data) {
     SaveFields out;
     const auto parsed = Engine::TryParseJson(data);
     for (const Category category : kAllCategories) {
         const std::string name = CategoryName(category);
         const auto node = RootNodeName(category);
         if (!node || node->empty()) {
-            Moorfield::Core::Debug::LogError("BackendServiceCallManagement.Save: can not find entry name for category[" +
-                                             name + "]. Abort.");
+            Moorfield::Core::Debug::LogError(
+                "BackendServiceCallManagement.Save: can not find entry name for category[" + name +
+                "]. Abort.");
             out.error = GSError(GSErrorType::SaveFailed, "Failed to get root entry name for [" + name + "].");
             continue;
         }
         if (!parsed || !parsed->is_object() || !parsed->contains(*node)) {
-            Moorfield::Core::Debug::LogError("BackendServiceCallManagement.Save: can not find data for category[" +
-                                             name + "]. Abort.");
+            Moorfield::Core::Debug::LogError(
+                "BackendServiceCallManagement.Save: can not find data for category[" + name + "]. Abort.");
             out.error = GSError(GSErrorType::SaveFailed, "Failed to get data for [" + name + "].");
             continue;
         }
         const Engine::Json& member = (*parsed)[*node];
         if (member.is_null()) {
             Moorfield::Core::Debug::LogError(
-                "BackendServiceCallManagement.Save: can not extract data subset using key[" + *node + "]. Abort.");
-            out.error = GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "].");
+                "BackendServiceCallManagement.Save: can not extract data subset using key[" + *node +
+                "]. Abort.");
+            out.error =
+                GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "].");
             continue;
         }
         try {
@@ -192,8 +198,10 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
     auto send = [client, built, completion, prompt] {
         const UserAuthenticationData identity = BackendClient::GenerateDefaultUserAuthenticationData();
         if (identity.platformId.empty() || identity.platform.empty()) {
-            Moorfield::Core::Debug::LogError("Save: Unable to get platform or platformID to send data to the backend.");
-            completion(GSError(GSErrorType::SaveFailed, "Failed to get platform or platformID to identify the player."));
+            Moorfield::Core::Debug::LogError(
+                "Save: Unable to get platform or platformID to send data to the backend.");
+            completion(GSError(GSErrorType::SaveFailed,
+                               "Failed to get platform or platformID to identify the player."));
             return;
         }
         client->SaveUserData(

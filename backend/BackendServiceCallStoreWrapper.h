@@ -47,7 +47,8 @@ public:
     void SetInvalidUserPrompt(std::function<void()> prompt) { invalidUserPrompt_ = std::move(prompt); }
 
     struct LoadResult {
-        Moorfield::GenericStore::GSSelectionType selection = Moorfield::GenericStore::GSSelectionType::UNKNOWN;
+        Moorfield::GenericStore::GSSelectionType selection =
+            Moorfield::GenericStore::GSSelectionType::UNKNOWN;
         Moorfield::GenericStore::LoadMethod method = Moorfield::GenericStore::LoadMethod::GAME_SERVICE;
         Moorfield::GenericStore::GSObjectPtr root;
         Moorfield::GenericStore::GSErrorOpt error;

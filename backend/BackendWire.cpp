@@ -110,9 +110,10 @@ std::string Merge(const UriParts& base, const std::string& path) {
 }  // namespace
 
 const std::set<std::string>& BackendWire::ExemptFields(FormPlatform platform) {
-    static const std::set<std::string> kIos = {"gameServiceId",  "receipt",           "friendList",
-                                               "cashPerSecond", "lifeTimeCashEarned", "email"};
-    static const std::set<std::string> kAndroid = {"friendList", "cashPerSecond", "lifeTimeCashEarned", "email"};
+    static const std::set<std::string> kIos = {"gameServiceId",      "receipt", "friendList", "cashPerSecond",
+                                               "lifeTimeCashEarned", "email"};
+    static const std::set<std::string> kAndroid = {"friendList", "cashPerSecond", "lifeTimeCashEarned",
+                                                   "email"};
     static const std::set<std::string> kNone;
     switch (platform) {
         case FormPlatform::Android:
@@ -202,7 +203,7 @@ bool BackendWire::FieldNameLess(const std::string& a, const std::string& b) {
 }
 
 BackendWire::SignedForm BackendWire::BuildSignedForm(FormFields fields, FormPlatform platform,
-                                                      const std::string& secret) {
+                                                     const std::string& secret) {
     std::stable_sort(fields.begin(), fields.end(),
                      [](const FormField& a, const FormField& b) { return FieldNameLess(a.first, b.first); });
     const auto& exempt = ExemptFields(platform);
@@ -224,7 +225,8 @@ BackendWire::SignedForm BackendWire::BuildSignedForm(FormFields fields, FormPlat
 std::string BackendWire::ResolveReference(const std::string& root, const std::string& reference) {
     const UriParts base = Split(root);
     if (root.empty() || !base.hasScheme)
-        throw std::invalid_argument("the backend's root address is not an absolute address: \"" + root + "\"");
+        throw std::invalid_argument("the backend's root address is not an absolute address: \"" + root +
+                                    "\"");
     const UriParts ref = Split(reference);
     UriParts target;
     if (ref.hasScheme) {

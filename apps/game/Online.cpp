@@ -27,11 +27,11 @@ void ShowBlockingDialog(const std::string& title, const std::string& message, co
         return;
     }
     if (ScreenManager* screens = ScreenManager::instance()) {
-        screens->ShowDialogAsync("BasicDialog", true, false,
-                                 [title, message, button, onButton](Engine::Component* component) {
-                                     if (auto* dialog = dynamic_cast<BasicDialog*>(component))
-                                         dialog->Initialize(title, message, button, {}, onButton, true, false, true);
-                                 });
+        screens->ShowDialogAsync(
+            "BasicDialog", true, false, [title, message, button, onButton](Engine::Component* component) {
+                if (auto* dialog = dynamic_cast<BasicDialog*>(component))
+                    dialog->Initialize(title, message, button, {}, onButton, true, false, true);
+            });
         return;
     }
     Moorfield::Core::Debug::LogError("[Backend] No dialog can show \"" + title + "\" now.");
@@ -53,17 +53,20 @@ OnlineBackend::OnlineBackend(const std::string& root) {
     client_ = std::make_unique<BackendClient>();
     client_->SetRootOverride(root);
     BackendClient::Hooks hooks;
-    hooks.clientVersion = [] { return Preloader::clientVersion ? Preloader::clientVersion() : std::string(); };
+    hooks.clientVersion = [] {
+        return Preloader::clientVersion ? Preloader::clientVersion() : std::string();
+    };
     hooks.forcedUpdate = [] {
         BlockSaving(true);
-        ShowBlockingDialog("UPDATE AVAILABLE!",
-                           "<size=40> A new version is available in the store.\nPlease update your game now!</size>",
-                           "<size=40>GO TO STORE</size>", [] {});
+        ShowBlockingDialog(
+            "UPDATE AVAILABLE!",
+            "<size=40> A new version is available in the store.\nPlease update your game now!</size>",
+            "<size=40>GO TO STORE</size>", [] {});
     };
     hooks.invalidSession = [] {
         BlockSaving(true);
-        ShowBlockingDialog("Reload needed", "Your session has expired. The game reloads to sign you in again.",
-                           "Reload", [] {
+        ShowBlockingDialog("Reload needed",
+                           "Your session has expired. The game reloads to sign you in again.", "Reload", [] {
                                BlockSaving(false);
                                if (BaseGameController* controller = BaseGameController::instance())
                                    controller->ResetGame();
@@ -85,8 +88,11 @@ std::shared_ptr<Moorfield::GenericStore::IStoreService> OnlineBackend::MakeRemot
             screens->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* component) {
                 if (auto* dialog = dynamic_cast<BasicDialog*>(component))
                     dialog->Initialize(
-                        "Restart?", "This device's player is not known to the server. Restart the game?", "Yes",
-                        [] { Moorfield::GenericStore::GenericStore::instance().SetBlockRemoteDataSave(true); },
+                        "Restart?", "This device's player is not known to the server. Restart the game?",
+                        "Yes",
+                        [] {
+                            Moorfield::GenericStore::GenericStore::instance().SetBlockRemoteDataSave(true);
+                        },
                         [] {
                             if (BaseGameController* controller = BaseGameController::instance())
                                 controller->ResetGame();

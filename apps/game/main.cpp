@@ -273,9 +273,9 @@ void QuitGame() {
         Engine::Application::Quit();
         return;
     }
-    quitDeadline = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(kCloudSaveLimitSeconds));
+    quitDeadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(kCloudSaveLimitSeconds));
     std::printf("[Save] saving to the cloud before quitting\n");
     std::fflush(stdout);
     Moorfield::GenericStore::GenericStore::instance().SaveAsync(
@@ -470,7 +470,8 @@ int main(int argc, char** argv) {
     if (options.backend.empty()) {
         BackendServiceCallManager::SetInstance(&offlineBackend);
     } else {
-        Engine::Device::facts().internetReachability = Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+        Engine::Device::facts().internetReachability =
+            Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
         onlineBackend = std::make_unique<Game::OnlineBackend>(options.backend);
         online = true;
         std::printf("[Game] online: backend %s\n", Game::Printable(options.backend).c_str());

@@ -101,7 +101,8 @@ TEST_F(BackendClientTest, RetriesAreBoundedByTheRouteTimes) {
     Engine::Testing::LogCapture log;
     scripted.answer = [](const std::string&) { return std::pair<int, std::string>(500, "{}"); };
     auto client = Client(scripted.server.Url("/"));
-    client->OnServiceDataReceived(Engine::ParseJson(R"({"getServerMetadata": {"timeOut": [1000, 1000, 1000], "delay": 0}})"));
+    client->OnServiceDataReceived(
+        Engine::ParseJson(R"({"getServerMetadata": {"timeOut": [1000, 1000, 1000], "delay": 0}})"));
     Outcomes out;
     client->GetServerMetadata(OnReply(out), OnError(out));
     ASSERT_TRUE(StepUntil([&] { return out.total() > 0; }));
@@ -130,7 +131,8 @@ TEST_F(BackendClientTest, AnUnbuildableRequestCallsItsErrorOnceAndSendsNothing) 
         std::string root;
         BackendClient::Fields fields;
     };
-    const std::vector<Case> cases = {{scripted.server.Url("/"), {{"platform", "x"}}}, {"", {}}, {"/relative/", {}}};
+    const std::vector<Case> cases = {
+        {scripted.server.Url("/"), {{"platform", "x"}}}, {"", {}}, {"/relative/", {}}};
     for (const auto& c : cases) {
         auto client = Client(c.root);
         Outcomes out;
@@ -146,7 +148,8 @@ TEST_F(BackendClientTest, AnUnbuildableRequestCallsItsErrorOnceAndSendsNothing) 
 
 TEST_F(BackendClientTest, MaintenanceIsRaisedOnceOnEachChangeAfterTheCallback) {
     std::vector<std::string> answers = {R"({"success": 0, "error": "MAINTENANCE_MODE"})",
-                                        R"({"success": 0, "error": "MAINTENANCE_MODE"})", R"({"success": 1})"};
+                                        R"({"success": 0, "error": "MAINTENANCE_MODE"})",
+                                        R"({"success": 1})"};
     std::atomic<size_t> next{0};
     scripted.answer = [&](const std::string&) {
         return std::pair<int, std::string>(200, answers[std::min<size_t>(next++, answers.size() - 1)]);
@@ -170,8 +173,9 @@ TEST_F(BackendClientTest, MaintenanceIsRaisedOnceOnEachChangeAfterTheCallback) {
 TEST_F(BackendClientTest, ClientAnswersForcedUpdateAndInvalidSessionItself) {
     std::atomic<int> n{0};
     scripted.answer = [&](const std::string&) {
-        return std::pair<int, std::string>(200, n++ == 0 ? R"({"success": 0, "error": "VERSION_OUT_OF_DATE"})"
-                                                         : R"({"success": 0, "error": "INVALID_SESSION_KEY"})");
+        return std::pair<int, std::string>(200, n++ == 0
+                                                    ? R"({"success": 0, "error": "VERSION_OUT_OF_DATE"})"
+                                                    : R"({"success": 0, "error": "INVALID_SESSION_KEY"})");
     };
     auto client = Client(scripted.server.Url("/"));
     int updates = 0, sessions = 0;
@@ -192,22 +196,38 @@ TEST_F(BackendClientTest, AuxiliaryKeysGoBeforeOrAfterTheCallerAsTheEndpointSays
     auto client = Client(scripted.server.Url("/"));
     std::vector<std::string> order;
     client->AddAuxiliaryDataHandler("serverTime", [&](const Engine::Json&) { order.push_back("aux"); });
-    client->AddAuxiliaryDataHandler("serverTime", [&](const Engine::Json&) { order.push_back("second handler"); });
+    client->AddAuxiliaryDataHandler("serverTime",
+                                    [&](const Engine::Json&) { order.push_back("second handler"); });
     bool done = false;
-    client->GetServerTime("player", [&](const Engine::Json&) { order.push_back("caller"); done = true; }, {});
+    client->GetServerTime("player",
+                          [&](const Engine::Json&) {
+                              order.push_back("caller");
+                              done = true;
+                          },
+                          {});
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(order, (std::vector<std::string>{"aux", "caller"}));
 
     order.clear();
     done = false;
-    client->GetAssetVersion("player", [&](const Engine::Json&) { order.push_back("caller"); done = true; }, {});
+    client->GetAssetVersion("player",
+                            [&](const Engine::Json&) {
+                                order.push_back("caller");
+                                done = true;
+                            },
+                            {});
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(order, (std::vector<std::string>{"caller", "aux"}));
 
     // A direct endpoint dispatches nothing.
     order.clear();
     done = false;
-    client->GetUnixTimeStamp([&](const Engine::Json&) { order.push_back("caller"); done = true; }, {});
+    client->GetUnixTimeStamp(
+        [&](const Engine::Json&) {
+            order.push_back("caller");
+            done = true;
+        },
+        {});
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(order, (std::vector<std::string>{"caller"}));
 }
@@ -215,7 +235,12 @@ TEST_F(BackendClientTest, AuxiliaryKeysGoBeforeOrAfterTheCallerAsTheEndpointSays
 TEST_F(BackendClientTest, ACallerMayDestroyTheClientInsideItsCallback) {
     auto client = Client(scripted.server.Url("/"));
     bool done = false;
-    client->GetAssetVersion("player", [&](const Engine::Json&) { client.reset(); done = true; }, {});
+    client->GetAssetVersion("player",
+                            [&](const Engine::Json&) {
+                                client.reset();
+                                done = true;
+                            },
+                            {});
     ASSERT_TRUE(StepUntil([&] { return done; }));
     Testing::StepSettled(driver, scripted.server, 4);
     EXPECT_EQ(client, nullptr);

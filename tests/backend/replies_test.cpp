@@ -49,15 +49,20 @@ TEST(BackendReplies, RepliesAndErrorsAreMapped) {
         {R"({"success": "1"})", "getNews", Kind::Error, Key::MALFORMED_RESPONSE, false},
         {R"({"success": 1e300})", "getNews", Kind::Error, Key::MALFORMED_RESPONSE, false},
         {R"({"success": 0, "error": 5})", "getNews", Kind::Error, Key::MALFORMED_RESPONSE, false},
-        {R"({"success": 0, "error": "MAINTENANCE_MODE"})", "getNews", Kind::Error, Key::MAINTENANCE_MODE, true},
+        {R"({"success": 0, "error": "MAINTENANCE_MODE"})", "getNews", Kind::Error, Key::MAINTENANCE_MODE,
+         true},
         {R"({"success": 0, "error": "USER_BANNED"})", "getNews", Kind::Error, Key::USER_BANNED, false},
         {R"({"success": 0, "error": "no such code"})", "getNews", Kind::Error, Key::UNKNOWN, false},
         {R"({"success": 0, "error": "maintenance_mode"})", "getNews", Kind::Error, Key::UNKNOWN, false},
         {R"({"success": 0, "error": "77"})", "getNews", Kind::Error, static_cast<Key>(77), false},
-        {R"({"success": 0, "error": "VERSION_OUT_OF_DATE"})", "getNews", Kind::ForcedUpdate, Key::NONE, false},
-        {R"({"success": 0, "error": "INVALID_SESSION_KEY"})", "getNews", Kind::InvalidSession, Key::NONE, false},
-        {R"({"success": 0, "error": "DATA_OVERRIDE_REQUIRED"})", "saveUserData", Kind::Reply, Key::NONE, false},
-        {R"({"success": 0, "error": "DATA_OVERRIDE_REQUIRED"})", "loadUserData", Kind::Reply, Key::NONE, false},
+        {R"({"success": 0, "error": "VERSION_OUT_OF_DATE"})", "getNews", Kind::ForcedUpdate, Key::NONE,
+         false},
+        {R"({"success": 0, "error": "INVALID_SESSION_KEY"})", "getNews", Kind::InvalidSession, Key::NONE,
+         false},
+        {R"({"success": 0, "error": "DATA_OVERRIDE_REQUIRED"})", "saveUserData", Kind::Reply, Key::NONE,
+         false},
+        {R"({"success": 0, "error": "DATA_OVERRIDE_REQUIRED"})", "loadUserData", Kind::Reply, Key::NONE,
+         false},
         {R"({"success": 0, "error": "DATA_OVERRIDE_REQUIRED"})", "getNews", Kind::Error,
          Key::DATA_OVERRIDE_REQUIRED, false},
     };
@@ -77,12 +82,14 @@ TEST(BackendReplies, ErrorTextAndServerTime) {
     EXPECT_EQ(empty.error.errorDescription, "NO_RESPONSE");
     EXPECT_EQ(empty.error.serverTime, Engine::DateTime());
 
-    const auto maintenance = Complete(R"({"success": 0, "error": "MAINTENANCE_MODE", "serverTime": "31/12/2026 23:59:58"})");
+    const auto maintenance =
+        Complete(R"({"success": 0, "error": "MAINTENANCE_MODE", "serverTime": "31/12/2026 23:59:58"})");
     EXPECT_EQ(maintenance.error.serverTime, Engine::DateTime(2026, 12, 31, 23, 59, 58));
     EXPECT_EQ(maintenance.error.errorDescription, "MAINTENANCE_MODE");
 
     Engine::Testing::LogCapture log;
-    const auto badTime = Complete(R"({"success": 0, "error": "SAVE_ERROR", "serverTime": "2026-12-31 23:59:58"})");
+    const auto badTime =
+        Complete(R"({"success": 0, "error": "SAVE_ERROR", "serverTime": "2026-12-31 23:59:58"})");
     EXPECT_EQ(badTime.error.errorType, Key::SAVE_ERROR);
     EXPECT_EQ(badTime.error.serverTime, Engine::DateTime());
 }
@@ -130,7 +137,8 @@ TEST(BackendReplies, ServiceTimesAreReadPerRoute) {
 
     // A later reply keeps the first entry of a known route and adds new ones.
     BackendReplies::ReadServiceTimes(
-        Engine::ParseJson(R"({"a": {"timeOut": [1000], "delay": 0}, "f": {"timeOut": [1000], "delay": 0}})"), table);
+        Engine::ParseJson(R"({"a": {"timeOut": [1000], "delay": 0}, "f": {"timeOut": [1000], "delay": 0}})"),
+        table);
     EXPECT_EQ(table["a"].maxRetries, 1);
     EXPECT_EQ(table.count("f"), 1u);
 }

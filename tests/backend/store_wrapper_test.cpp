@@ -86,7 +86,8 @@ TEST_F(StoreWrapperTest, SelectionDefaultsToUndecidedAndOverrideMarksTheRecords)
 
 TEST_F(StoreWrapperTest, SaveFieldsHoldOneObjectPerCategoryOrNameTheLastMissingOne) {
     Engine::Testing::LogCapture log;
-    const auto full = Wrapper::BuildSaveFields(R"({"user": {"a": 1}, "progress": {"b": 2}, "event": {"c": 3}})");
+    const auto full =
+        Wrapper::BuildSaveFields(R"({"user": {"a": 1}, "progress": {"b": 2}, "event": {"c": 3}})");
     ASSERT_FALSE(full.error);
     ASSERT_EQ(full.fields.size(), 3u);
     EXPECT_EQ(full.fields[0], (std::pair<std::string, std::string>("user", R"({"user":{"a":1}})")));
@@ -98,7 +99,8 @@ TEST_F(StoreWrapperTest, SaveFieldsHoldOneObjectPerCategoryOrNameTheLastMissingO
     const std::vector<Case> cases = {
         {R"({"user": {}, "progress": {}})", "Failed to get data for [EventProgression]."},
         {R"({"user": {}})", "Failed to get data for [EventProgression]."},
-        {R"({"user": {}, "progress": null, "event": {}})", "Failed to extract data subset using key [progress]."},
+        {R"({"user": {}, "progress": null, "event": {}})",
+         "Failed to extract data subset using key [progress]."},
         {"not json", "Failed to get data for [EventProgression]."},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,8 @@ std::vector<std::string> Names(const std::string& body) {
     size_t start = 0;
     while (start <= body.size()) {
         const size_t end = body.find('&', start);
-        const std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string pair =
+            body.substr(start, end == std::string::npos ? std::string::npos : end - start);
         names.push_back(pair.substr(0, pair.find('=')));
         if (end == std::string::npos)
             break;
@@ -68,13 +69,19 @@ TEST(BackendWire, BodyAndSignedTextOfPreEncodedAndExemptValues) {
 }
 
 TEST(BackendWire, FieldsAreSortedWithoutRegardToCaseAndSignatureIsLast) {
-    const FormFields fields = {{"sessionKey", "s"}, {"platformId", "p"}, {"platform", "android"},
-                               {"gameServiceName", "playservices"}, {"gameServiceId", ""}, {"eventId", "e"},
-                               {"clientVersion", "1.0"}, {"cachedUid", "7"}, {"adId", "a"}};
+    const FormFields fields = {{"sessionKey", "s"},
+                               {"platformId", "p"},
+                               {"platform", "android"},
+                               {"gameServiceName", "playservices"},
+                               {"gameServiceId", ""},
+                               {"eventId", "e"},
+                               {"clientVersion", "1.0"},
+                               {"cachedUid", "7"},
+                               {"adId", "a"}};
     const auto form = BackendWire::BuildSignedForm(fields, FormPlatform::Android, "k");
-    EXPECT_EQ(Names(form.body),
-              (std::vector<std::string>{"adId", "cachedUid", "clientVersion", "eventId", "gameServiceId",
-                                        "gameServiceName", "platform", "platformId", "sessionKey", "signature"}));
+    EXPECT_EQ(Names(form.body), (std::vector<std::string>{"adId", "cachedUid", "clientVersion", "eventId",
+                                                          "gameServiceId", "gameServiceName", "platform",
+                                                          "platformId", "sessionKey", "signature"}));
     EXPECT_EQ(form.signedText.find("signature"), std::string::npos);
 }
 
@@ -87,8 +94,10 @@ TEST(BackendWire, SignatureIsHmacSha1OfSignedTextAndSecret) {
 
 TEST(BackendWire, SignatureChangesWithValueOrderOrSecret) {
     const auto base = BackendWire::BuildSignedForm({{"a", "1"}, {"b", "2"}}, FormPlatform::Android, "k1");
-    EXPECT_NE(base.signature, BackendWire::BuildSignedForm({{"a", "1"}, {"b", "3"}}, FormPlatform::Android, "k1").signature);
-    EXPECT_NE(base.signature, BackendWire::BuildSignedForm({{"a", "1"}, {"b", "2"}}, FormPlatform::Android, "k2").signature);
+    EXPECT_NE(base.signature,
+              BackendWire::BuildSignedForm({{"a", "1"}, {"b", "3"}}, FormPlatform::Android, "k1").signature);
+    EXPECT_NE(base.signature,
+              BackendWire::BuildSignedForm({{"a", "1"}, {"b", "2"}}, FormPlatform::Android, "k2").signature);
     EXPECT_NE(base.signature, BackendWire::GetSignature("k1", "b=2&a=1"));
 }
 
@@ -115,7 +124,8 @@ TEST(BackendWire, RouteJoinsFollowReferenceResolution) {
         {"http://a/b/c/d;p?q", "https:g", "https:g"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BackendWire::ResolveReference(c.root, c.reference), c.expected) << c.root << " + " << c.reference;
+        EXPECT_EQ(BackendWire::ResolveReference(c.root, c.reference), c.expected)
+            << c.root << " + " << c.reference;
 }
 
 TEST(BackendWire, RootMustBeAbsolute) {
