@@ -11,6 +11,7 @@
 #include "backend/BackendClient.h"
 #include "backend/BackendServiceCallConfiguration.h"
 #include "backend/BackendServiceCallStoreWrapper.h"
+#include "backend/ScriptedBackend.h"
 #include "engine/Json.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
@@ -24,51 +25,9 @@
 using Key = BackendError::BackendErrorTypeKey;
 using Testing::LoopbackServer;
 
+using namespace Testing;
+
 namespace {
-
-constexpr const char* kFixtureKey = "fixture-signing-key-0123456789";
-
-std::shared_ptr<BackendServiceCallConfiguration> ConfigurationAt(const std::string& root) {
-    Engine::Json json = Engine::Json::object();
-    json["mobileUri"]["rootUri_DEV"] = root;
-    for (const auto& field : BackendServiceCallConfiguration::RouteFieldNames())
-        json[field] = field;
-    json["loadUserDataRoute"] = "loadUserData";
-    json["saveUserDataRoute"] = "saveUserData";
-    return BackendServiceCallConfiguration::FromJson(json);
-}
-
-struct Outcomes {
-    std::vector<Engine::Json> replies;
-    std::vector<BackendError> errors;
-    size_t total() const { return replies.size() + errors.size(); }
-};
-
-// A scripted loopback server: every POST /<route> is counted, and answered by `answer`.
-class ScriptedBackend {
-public:
-    ScriptedBackend() {
-        server.server().Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            ++hits;
-            bodies.push_back(req.body);
-            const auto [status, body] = answer(std::string(req.matches[1]));
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
-    }
-    int Hits() {
-        std::lock_guard lock(mutex);
-        return hits;
-    }
-    std::function<std::pair<int, std::string>(const std::string&)> answer = [](const std::string&) {
-        return std::pair<int, std::string>(200, R"({"success": 1})");
-    };
-    LoopbackServer server;
-    std::mutex mutex;
-    int hits = 0;
-    std::vector<std::string> bodies;
-};
 
 class BackendClientTest : public ::testing::Test {
 protected:
