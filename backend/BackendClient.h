@@ -34,6 +34,7 @@
 #include "backend/BackendWire.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "backend/records/BackendServiceCallTimeTuple.h"
+#include "engine/Host.h"
 #include "engine/Lifetime.h"
 #include "save/GenericStore.h"
 
@@ -199,6 +200,8 @@ private:
     struct InFlight {
         std::shared_ptr<Moorfield::Core::QelWebRequest> request;
         ErrorAction onError;
+        // Keeps the virtual clock at real speed while the transfer runs.
+        std::shared_ptr<Engine::BackgroundWork> work;
     };
     std::map<uint64_t, InFlight> inFlight_;
     uint64_t nextRequestId_ = 1;

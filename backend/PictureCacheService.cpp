@@ -172,7 +172,8 @@ void PictureCacheService::Start(PictureRequest request) {
     auto web = Engine::WebRequest::Get(request.url);
     web->SetDownloadHandler(std::make_shared<Engine::DownloadHandlerBuffer>());
     web->SendWebRequest();
-    _downloads.push_back(Download{std::move(request), std::move(web)});
+    _downloads.push_back(
+        Download{std::move(request), std::move(web), std::make_shared<Engine::BackgroundWork>()});
 }
 
 void PictureCacheService::Finish(const std::string& url, const Picture& picture) {

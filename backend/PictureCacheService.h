@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Bundles.h"
+#include "engine/Host.h"
 #include "engine/Lifetime.h"
 
 namespace Engine {
@@ -68,6 +69,8 @@ private:
     struct Download {
         PictureRequest starter;
         std::shared_ptr<Engine::WebRequest> request;
+        // Keeps the virtual clock at real speed while the transfer runs.
+        std::shared_ptr<Engine::BackgroundWork> work;
     };
 
     void Step();
