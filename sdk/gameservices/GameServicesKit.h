@@ -28,7 +28,15 @@ public:
 
     virtual ~GameServicesKit() = default;
 
+    using AuthCallback = std::function<void(bool success, const std::optional<std::string>& error)>;
+
     virtual bool IsSignedIn() const = 0;
+    virtual bool IsAvailable() const { return true; }
+    // Interactive sign-in; the callback hears the outcome.
+    virtual void Authenticate(AuthCallback callback) = 0;
+    virtual void SignOut() = 0;
+    virtual std::string LocalPlayerId() const = 0;
+    virtual std::string LegacyPlayerId() const = 0;
     virtual void LoadAchievements(LoadCallback callback) = 0;
     virtual void ReportAchievementProgress(const std::string& id, double percent,
                                            ReportCallback callback) = 0;
@@ -46,6 +54,9 @@ public:
     };
 
     bool signedIn = false;
+    bool authenticateSucceeds = true;
+    std::string playerId, legacyId;
+    int authentications = 0, signOuts = 0;
     std::deque<LoadReply> loadReplies;
     std::deque<ReportReply> reportReplies;
     // Every report made, in order.
@@ -55,6 +66,19 @@ public:
     std::vector<ReportCallback> pendingReports;
 
     bool IsSignedIn() const override { return signedIn; }
+    void Authenticate(AuthCallback callback) override {
+        ++authentications;
+        signedIn = authenticateSucceeds;
+        if (callback)
+            callback(authenticateSucceeds,
+                     authenticateSucceeds ? std::nullopt : std::optional<std::string>("failed"));
+    }
+    void SignOut() override {
+        ++signOuts;
+        signedIn = false;
+    }
+    std::string LocalPlayerId() const override { return playerId; }
+    std::string LegacyPlayerId() const override { return legacyId; }
     void LoadAchievements(LoadCallback callback) override {
         ++loads;
         if (loadReplies.empty()) {
