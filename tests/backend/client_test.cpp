@@ -129,6 +129,27 @@ TEST_F(BackendClientTest, MaintenanceIsRaisedOnceOnEachChangeAfterTheCallback) {
     EXPECT_EQ(seenInCallback, (std::vector<bool>{false, true}));
 }
 
+TEST_F(BackendClientTest, AnUnreadableReplyIsOneMalformedErrorAndEndsMaintenance) {
+    Engine::Testing::LogCapture log;
+    std::vector<std::string> answers = {R"({"success": 0, "error": "MAINTENANCE_MODE"})", "<html>", "null",
+                                        R"({"success": true})", R"({"success": 0, "error": 5})"};
+    std::atomic<size_t> next{0};
+    scripted.answer = [&](const std::string&) { return std::pair<int, std::string>(200, answers[next++]); };
+    auto client = Client(scripted.server.Url("/"));
+    for (size_t i = 0; i < answers.size(); ++i) {
+        Outcomes out;
+        client->GetServerMetadata(OnReply(out), OnError(out));
+        ASSERT_TRUE(StepUntil([&] { return out.total() > 0; }));
+        Testing::StepSettled(driver, scripted.server, 2);
+        ASSERT_EQ(out.errors.size(), 1u) << answers[i];
+        EXPECT_TRUE(out.replies.empty());
+        EXPECT_EQ(out.errors[0].errorType, i == 0 ? Key::MAINTENANCE_MODE : Key::MALFORMED_RESPONSE)
+            << answers[i];
+        EXPECT_EQ(client->IsInMaintenanceMode(), i == 0) << answers[i];
+        EXPECT_EQ(client->requestsInFlight(), 0u);
+    }
+}
+
 TEST_F(BackendClientTest, ClientAnswersForcedUpdateAndInvalidSessionItself) {
     std::atomic<int> n{0};
     scripted.answer = [&](const std::string&) {
