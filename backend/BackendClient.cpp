@@ -1,5 +1,7 @@
 #include "backend/BackendClient.h"
 
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "backend/BackendServiceCallConfiguration.h"
@@ -523,4 +525,146 @@ void BackendClient::ConsumeRewards(const std::string& tapjoyIds, ReplyAction onR
                 onReply(reply);
         },
         std::move(onError));
+}
+
+// ---- the rest of the catalogue -----------------------------------------------------
+
+void BackendClient::GetEventData(const std::string& platformId, ReplyAction onReply, ErrorAction onError) {
+    MakeUserServiceCallRoutine(RouteOf("getEventDataRoute"), platformId, "", {}, ThenAux(std::move(onReply)),
+                               std::move(onError));
+}
+
+void BackendClient::GetEventTeaserData(const std::string& platformId, ReplyAction onReply,
+                                       ErrorAction onError) {
+    MakeUserServiceCallRoutine(RouteOf("getEventTeaserRoute"), platformId, "", {},
+                               ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetOfferWallMapScreenEntranceData(const std::string& platformId, ReplyAction onReply,
+                                                      ErrorAction onError) {
+    MakeUserServiceCallRoutine(RouteOf("getOfferWallMapScreenRoute"), platformId, "", {},
+                               ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetSeasonPass(ReplyAction onReply, ErrorAction onError) {
+    MakeUserServiceCallRoutine(RouteOf("getSeasonPassConfig"), GetConnectorID(), GetAdvertisingID(), {},
+                               ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetSeasonPassById(const std::string& seasonPassId, ReplyAction onReply,
+                                      ErrorAction onError) {
+    MakeUserServiceCallRoutine(RouteOf("getSeasonPassByIdConfig"), GetConnectorID(), GetAdvertisingID(),
+                               {{"seasonPassId", seasonPassId}}, ThenAux(std::move(onReply)),
+                               std::move(onError));
+}
+
+void BackendClient::GetLTERewards(const std::string& eventId, ReplyAction onReply, ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("getLTERewardsRoute"), GenerateDefaultUserAuthenticationData(),
+                        {{"eventId", eventId}}, std::move(onReply), std::move(onError));
+}
+
+void BackendClient::GetEventMilestoneList(const std::string& eventId, MilestoneAction onReply,
+                                          ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("getEventMilestoneList"), GenerateDefaultUserAuthenticationData(),
+                        {{"eventId", eventId}},
+                        ThenAux([onReply = std::move(onReply), eventId](const Engine::Json& reply) {
+                            if (onReply)
+                                onReply(reply, eventId);
+                        }),
+                        std::move(onError));
+}
+
+std::string BackendClient::FormatDouble(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+void BackendClient::UpdateLeaderboardData(const EventSummary& summary, ReplyAction onReply,
+                                          ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("updateLeaderboardDataRoute"), GenerateDefaultUserAuthenticationData(),
+                        {{"eventId", summary.eventId},
+                         {"cashPerSecond", FormatDouble(summary.cashPerSecond)},
+                         {"lifeTimeCashEarned", FormatDouble(summary.lifeTimeCashEarned)},
+                         {"adBonusValue", FormatDouble(summary.adBonusValue)},
+                         {"adBonusEndTime", std::to_string(summary.adBonusEndTimeTicks)},
+                         {"updatedAt", std::to_string(summary.updatedAtTicks)}},
+                        ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetGlobalLeaderboard(ReplyAction onReply, ErrorAction onError) {
+    MakeLightUserServiceCall(RouteOf("getNonFriendsLeaderboardRoute"), GetConnectorID(), GetAdvertisingID(),
+                             GetPlatform(), {}, ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetLatestGlobalLeaderboard(ReplyAction onReply, ErrorAction onError) {
+    MakeLightUserServiceCall(RouteOf("getLatestLeaderboardRoute"), GetConnectorID(), GetAdvertisingID(),
+                             GetPlatform(), {}, ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetEndOfEventLeaderboard(const std::string& eventId, ReplyAction onReply,
+                                             ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("getEndOfEventLeaderboardRoute"), GenerateDefaultUserAuthenticationData(),
+                        {{"eventId", eventId}}, ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetUsername(ReplyAction onReply, ErrorAction onError) {
+    MakeLightUserServiceCall(RouteOf("getUsername"), GetConnectorID(), GetAdvertisingID(), GetPlatform(), {},
+                             ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetGlobalPromo(ReplyAction onReply, ErrorAction onError) {
+    MakeLightUserServiceCall(RouteOf("getGlobalPromoRoute"), GetConnectorID(), GetAdvertisingID(),
+                             GetPlatform(), {}, ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetSeasonPromo(const std::string& contentId, int32_t seasonIndex, ReplyAction onReply,
+                                   ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("getSeasonPromoRoute"), GenerateDefaultUserAuthenticationData(),
+                        {{"contentId", contentId}, {"seasonIndex", std::to_string(seasonIndex)}},
+                        std::move(onReply), std::move(onError));
+}
+
+void BackendClient::GetRemoteStoreProductSettings(ReplyAction onReply, ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("getRemoteStoreProductSettings"), GenerateDefaultUserAuthenticationData(), {},
+                        ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetNews(ReplyAction onReply, ErrorAction onError) {
+    MakeServiceCall(RouteOf("getNews"), GetPlatform(), {}, ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::VerifyReceipt(int32_t level, const std::string& transactionId, const std::string& sku,
+                                  const std::string& productId, const std::string& receipt,
+                                  const std::string& payloadJson, ReplyAction onReply, ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("verifyReceiptRoute"), GenerateDefaultUserAuthenticationData(),
+                        {{"receipt", receipt},
+                         {"sku", sku},
+                         {"productIdentifier", productId},
+                         {"transactionIdentifier", transactionId},
+                         {"payload", payloadJson},
+                         {"level", std::to_string(level)}},
+                        std::move(onReply), std::move(onError));
+}
+
+void BackendClient::GetUserRepeaterDetails(ReplyAction onReply, ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("getUserRepeaterDetails"), GenerateDefaultUserAuthenticationData(), {},
+                        std::move(onReply), std::move(onError));
+}
+
+void BackendClient::ConsumeDeeplinkReward(const std::string& offerId, ReplyAction onReply,
+                                          ErrorAction onError) {
+    MakeLightUserServiceCall(RouteOf("getDeeplinkReward"),
+                             Moorfield::Services::PlayerID::PlayerID::GetPlayerID(), "", "",
+                             {{"offerId", offerId}}, std::move(onReply), std::move(onError));
+}
+
+void BackendClient::SaveSwrveIdentification(const std::string& engagementUserId, ReplyAction onReply,
+                                            ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("saveSwrveIdentification"), GenerateDefaultUserAuthenticationData(),
+                        {{"swrveId", engagementUserId}}, std::move(onReply), std::move(onError));
 }

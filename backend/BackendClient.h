@@ -112,6 +112,43 @@ public:
                         ReplyAction onReply, ErrorAction onError);
     void ConsumeRewards(const std::string& tapjoyIds, ReplyAction onReply, ErrorAction onError);
 
+    // ---- the rest of the catalogue (callers in later subsystems) ------------------
+    void GetEventData(const std::string& platformId, ReplyAction onReply, ErrorAction onError);
+    void GetEventTeaserData(const std::string& platformId, ReplyAction onReply, ErrorAction onError);
+    void GetOfferWallMapScreenEntranceData(const std::string& platformId, ReplyAction onReply,
+                                           ErrorAction onError);
+    void GetSeasonPass(ReplyAction onReply, ErrorAction onError);
+    void GetSeasonPassById(const std::string& seasonPassId, ReplyAction onReply, ErrorAction onError);
+    void GetLTERewards(const std::string& eventId, ReplyAction onReply, ErrorAction onError);
+    using MilestoneAction = std::function<void(const Engine::Json& reply, const std::string& eventId)>;
+    void GetEventMilestoneList(const std::string& eventId, MilestoneAction onReply, ErrorAction onError);
+    // The event's leaderboard upload; the two times are written as tick counts.
+    struct EventSummary {
+        std::string eventId;
+        double cashPerSecond = 0, lifeTimeCashEarned = 0, adBonusValue = 0;
+        int64_t adBonusEndTimeTicks = 0, updatedAtTicks = 0;
+    };
+    void UpdateLeaderboardData(const EventSummary& summary, ReplyAction onReply, ErrorAction onError);
+    void GetGlobalLeaderboard(ReplyAction onReply, ErrorAction onError);
+    void GetLatestGlobalLeaderboard(ReplyAction onReply, ErrorAction onError);
+    void GetEndOfEventLeaderboard(const std::string& eventId, ReplyAction onReply, ErrorAction onError);
+    void GetUsername(ReplyAction onReply, ErrorAction onError);
+    void GetGlobalPromo(ReplyAction onReply, ErrorAction onError);
+    void GetSeasonPromo(const std::string& contentId, int32_t seasonIndex, ReplyAction onReply,
+                        ErrorAction onError);
+    // The two below take a missing reply action.
+    void GetRemoteStoreProductSettings(ReplyAction onReply, ErrorAction onError);
+    void GetNews(ReplyAction onReply, ErrorAction onError);
+    void VerifyReceipt(int32_t level, const std::string& transactionId, const std::string& sku,
+                       const std::string& productId, const std::string& receipt,
+                       const std::string& payloadJson, ReplyAction onReply, ErrorAction onError);
+    void GetUserRepeaterDetails(ReplyAction onReply, ErrorAction onError);
+    void ConsumeDeeplinkReward(const std::string& offerId, ReplyAction onReply, ErrorAction onError);
+    void SaveSwrveIdentification(const std::string& engagementUserId, ReplyAction onReply,
+                                 ErrorAction onError);
+    // A double in the general "en-US" form: the shortest text that reads back the same.
+    static std::string FormatDouble(double value);
+
     // ---- senders ----------------------------------------------------------------
     // The full user call: the identity's fields and the session key.
     void MakeUserServiceCall(const std::string& route, const UserAuthenticationData& identity, Fields fields,
