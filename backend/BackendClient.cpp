@@ -581,7 +581,18 @@ std::string BackendClient::FormatDouble(double value) {
         return value > 0 ? "Infinity" : "-Infinity";
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+    if (error != std::errc())
+        return "0";
+    std::string text(buffer, end);
+    // The exponent as the "en-US" general form writes it: "E", a sign and at least two digits.
+    const size_t e = text.find('e');
+    if (e != std::string::npos) {
+        std::string digits = text.substr(e + 2);
+        if (digits.size() < 2)
+            digits = "0" + digits;
+        text = text.substr(0, e) + "E" + text[e + 1] + digits;
+    }
+    return text;
 }
 
 void BackendClient::UpdateLeaderboardData(const EventSummary& summary, ReplyAction onReply,

@@ -119,9 +119,11 @@ TEST_F(EndpointsTest, FieldFormsOfTheFriendListAndTheLeaderboardUpload) {
                                   [&](const Engine::Json&) { done = true; }, {});
     ASSERT_TRUE(Testing::StepUntil(driver, scripted.server, [&] { return done; }));
     EXPECT_EQ(LastField("cashPerSecond"), "1.5");
-    EXPECT_EQ(LastField("lifeTimeCashEarned"), "1e+20");
+    EXPECT_EQ(LastField("lifeTimeCashEarned"), "1E+20");
     EXPECT_EQ(LastField("adBonusValue"), "0.1");
     EXPECT_EQ(LastField("adBonusEndTime"), "638000000000000000");
+    EXPECT_EQ(BackendClient::FormatDouble(1e-5), "1E-05");
+    EXPECT_EQ(BackendClient::FormatDouble(-2.25), "-2.25");
 }
 
 TEST_F(EndpointsTest, MilestonesHandTheEventBackAndNewsDispatchesWithoutACallback) {
