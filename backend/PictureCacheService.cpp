@@ -27,6 +27,7 @@ uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
 
 PictureCacheService::PictureCacheService() {
     installed = this;
+    IPictureCacheService::SetInstance(this);
 }
 
 PictureCacheService::~PictureCacheService() {
@@ -36,6 +37,8 @@ PictureCacheService::~PictureCacheService() {
             download.request->Abort();
     if (installed == this)
         installed = nullptr;
+    if (IPictureCacheService::instance() == this)
+        IPictureCacheService::SetInstance(nullptr);
 }
 
 PictureCacheService* PictureCacheService::instance() {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/ports/IPictureCacheService.h"
 #include "engine/Bundles.h"
 #include "engine/Host.h"
 #include "engine/Lifetime.h"
@@ -33,23 +34,23 @@ namespace Moorfield::Core {
 class Task;
 }
 
-class PictureCacheService {
+class PictureCacheService final : public IPictureCacheService {
 public:
     using Picture = std::shared_ptr<const Engine::Sprite>;
-    using SuccessCallback = std::function<void(const Picture&, const std::string& url)>;
+    using SuccessCallback = Success;
     using ErrorCallback = std::function<void()>;
 
     static constexpr const char* CACHE_FOLDER = "CachedImages";
 
     PictureCacheService();
-    ~PictureCacheService();
+    ~PictureCacheService() override;
     PictureCacheService(const PictureCacheService&) = delete;
     PictureCacheService& operator=(const PictureCacheService&) = delete;
 
     static PictureCacheService* instance();
 
     void RequestPicture(const std::string& url, SuccessCallback onSuccess, ErrorCallback onError,
-                        bool loadFromCache);
+                        bool loadFromCache) override;
 
     // The disk copy's path of an address.
     static std::string CachePath(const std::string& url);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "backend/records/BackendError.h"
+#include "backend/records/SilentBootRaceHandler.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
 
@@ -21,14 +22,6 @@ class BackendClient;
 namespace Sdk::GameServices {
 class GameServicesKit;
 }
-
-// The boot-time sign-in's race with the preloader: the boot waits while
-// waitForGameServices holds.
-struct SilentBootRaceHandler {
-    bool isSilentBoot = true;
-    volatile bool waitForGameServices = true;
-    void StopWaitingForGameServices() { waitForGameServices = false; }
-};
 
 // One side of the save choice.
 struct SaveSummary {

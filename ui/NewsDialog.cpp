@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analytics/ports/Telvar.h"
-#include "backend/ports/PictureCacheService.h"
+#include "backend/ports/IPictureCacheService.h"
 #include "core/Debug.h"
 #include "engine/Application.h"
 #include "engine/Fields.h"
@@ -128,7 +128,7 @@ void NewsDialog::ShowNews(const NewsData& item) {
 
 void NewsDialog::LoadPicture(const std::string& url) {
     ShowImageLoadingEffect(true);
-    PictureCacheService* pictures = PictureCacheService::instance();
+    IPictureCacheService* pictures = IPictureCacheService::instance();
     if (pictures == nullptr) {
         HandleRequestPictureError();
         return;

@@ -8,8 +8,8 @@
 #include "analytics/ports/RemoteConfigService.h"
 #include "backend/ports/DeleteAccEvent.h"
 #include "backend/ports/FacebookButtons.h"
+#include "backend/ports/IPlatformSyncService.h"
 #include "backend/ports/MaintenanceMode.h"
-#include "backend/ports/PlatformSyncService.h"
 #include "core/PlatformUtility.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
@@ -202,7 +202,7 @@ void SettingsDialog::Setup() {
     UpdateFacebookButtons();
 
     _accountLinked = {};
-    if (PlatformSyncService* sync = PlatformSyncService::instance())
+    if (IPlatformSyncService* sync = IPlatformSyncService::instance())
         _accountLinked = sync->OnAccountLinkedUpdate().Subscribe([this] { UpdateGameServices(); });
     _maintenance = {};
     if (MaintenanceMode* maintenance = MaintenanceMode::instance())
@@ -254,7 +254,7 @@ void SettingsDialog::HandleSoundButtonPressed() {
 
 void SettingsDialog::HandleGameServicesButtonPressed() {
     PlayClick();
-    PlatformSyncService* sync = PlatformSyncService::instance();
+    IPlatformSyncService* sync = IPlatformSyncService::instance();
     if (LoadsByGameServicesId() && sync != nullptr && sync->isSignedInToGameServices())
         OpenConnectedDialog();
     else
@@ -274,7 +274,7 @@ void SettingsDialog::HandleFacebookFriendsButtonPressed() {
 
 void SettingsDialog::HandleLinkDeviceButtonPressed() {
     PlayClick();
-    if (PlatformSyncService* sync = PlatformSyncService::instance())
+    if (IPlatformSyncService* sync = IPlatformSyncService::instance())
         sync->StartLinkDeviceWorkflow();
 }
 
@@ -497,7 +497,7 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
     }
 
     void SignIn() {
-        PlatformSyncService* sync = PlatformSyncService::instance();
+        IPlatformSyncService* sync = IPlatformSyncService::instance();
         if (sync == nullptr)
             return;
         // The flow waits for the kit's answer however long the dialogs are gone:
@@ -516,7 +516,7 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
             Refresh();
             return;
         }
-        if (PlatformSyncService* sync = PlatformSyncService::instance())
+        if (IPlatformSyncService* sync = IPlatformSyncService::instance())
             sync->OnGameServicesAuthResponseReceivedHandler(
                 true, "", [self] { self->Refresh(); }, nullptr);
         OpenConnected();
@@ -541,7 +541,7 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
     }
 
     static void ShowAchievements() {
-        if (PlatformSyncService* sync = PlatformSyncService::instance())
+        if (IPlatformSyncService* sync = IPlatformSyncService::instance())
             sync->ShowAchievements();
     }
 
@@ -580,7 +580,7 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
                                 WidgetTexts::Get(&UILocalizationSettings::signOutConfirmationButton),
                                 WidgetTexts::Get(&UILocalizationSettings::stayConnectedButton),
                                 [] {
-                                    if (PlatformSyncService* sync = PlatformSyncService::instance())
+                                    if (IPlatformSyncService* sync = IPlatformSyncService::instance())
                                         sync->UnlinkGameServicesId();
                                 },
                                 nullptr);

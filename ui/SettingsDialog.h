@@ -11,7 +11,7 @@
 // manage-subscription and delete buttons itself.
 //
 // What it needs of later subsystems comes through their ports: the
-// game-services link (PlatformSyncService), the Facebook session and buttons,
+// game-services link (IPlatformSyncService), the Facebook session and buttons,
 // maintenance mode, the delete-account event and the clipboard. Answers that
 // arrive after the dialog closed refresh nothing.
 //

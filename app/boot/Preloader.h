@@ -40,16 +40,6 @@ namespace Moorfield::Services::AssetManagement {
 struct AssetError;
 }
 
-// One silent sign-in to the platform game services: the platform's account
-// flow clears waitForGameServices when it is done with the result.
-class SilentBootRaceHandler {
-public:
-    explicit SilentBootRaceHandler(bool silent) : isSilentBoot(silent), waitForGameServices(silent) {}
-    void StopWaitingForGameServices() { waitForGameServices = false; }
-    bool isSilentBoot;
-    volatile bool waitForGameServices;
-};
-
 class Preloader : public Engine::Component {
 public:
     using SelectionCompletion = std::function<void(Moorfield::GenericStore::GSSelectionType)>;

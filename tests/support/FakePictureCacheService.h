@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "backend/ports/PictureCacheService.h"
+#include "backend/ports/IPictureCacheService.h"
 
 namespace Testing {
 
-class FakePictureCacheService final : public PictureCacheService {
+class FakePictureCacheService final : public IPictureCacheService {
 public:
     struct Request {
         std::string url;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "backend/ports/PlatformSyncService.h"
+#include "backend/ports/IPlatformSyncService.h"
 
 namespace Testing {
 
-class FakePlatformSyncService final : public PlatformSyncService {
+class FakePlatformSyncService final : public IPlatformSyncService {
 public:
     FakePlatformSyncService() { SetInstance(this); }
     ~FakePlatformSyncService() override { SetInstance(nullptr); }

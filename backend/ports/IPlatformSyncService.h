@@ -1,5 +1,5 @@
 #pragma once
-// PlatformSyncService: the link between the player's save and the platform's
+// IPlatformSyncService: the link between the player's save and the platform's
 // game-services account, as the settings dialog uses it, together with the
 // few calls of the native game-services kit the dialog makes (the signed-in
 // query, the achievements view and the kit's sign-in outcome).
@@ -14,13 +14,13 @@
 
 #include "engine/Event.h"
 
-class PlatformSyncService {
+class IPlatformSyncService {
 public:
-    virtual ~PlatformSyncService() = default;
+    virtual ~IPlatformSyncService() = default;
 
-    static PlatformSyncService* instance();
+    static IPlatformSyncService* instance();
     // Installs the service (null removes it); the caller keeps ownership.
-    static void SetInstance(PlatformSyncService* service);
+    static void SetInstance(IPlatformSyncService* service);
 
     // Raised whenever the link between the save and the account changes.
     virtual Engine::Subscribable<>& OnAccountLinkedUpdate() = 0;

@@ -1,0 +1,13 @@
+#include "backend/ports/IPictureCacheService.h"
+
+namespace {
+IPictureCacheService* installed = nullptr;
+}  // namespace
+
+IPictureCacheService* IPictureCacheService::instance() {
+    return installed;
+}
+
+void IPictureCacheService::SetInstance(IPictureCacheService* service) {
+    installed = service;
+}
