@@ -3,9 +3,21 @@
 // cached prices totalled again), and from an empty cache (every level priced
 // by the formula). The argument is the number of levels the cash affords;
 // level L costs L.
+//
+// The reference is the plain sum: the same galloping search over the same
+// cached level prices, adding the prices up again at every step of the
+// search. The end of the run prints the warm figure per refresh at 5,000
+// affordable levels (target: at most 10 µs) and its ratio to the reference.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -124,8 +136,74 @@ void BM_ColdMaxPrice(benchmark::State& state) {
     }
 }
 
+// The plain sum: every step of the search adds the cached prices up again.
+int32_t PlainSumMax(const std::vector<double>& prices, double cash) {
+    const auto total = [&](int32_t levels) {
+        double sum = 0;
+        for (int32_t i = 0; i < levels; ++i)
+            sum += prices[size_t(i)];
+        return sum;
+    };
+    const auto cap = int32_t(prices.size());
+    if (cap == 0 || total(1) > cash)
+        return 0;
+    int32_t reach = std::min(100, cap);
+    while (reach < cap && total(reach) <= cash)
+        reach = std::min(2 * reach, cap);
+    int32_t low = 1;
+    int32_t high = reach;
+    while (low < high) {
+        const int32_t middle = low + (high - low + 1) / 2;
+        if (total(middle) <= cash)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+void BM_PlainSumMaxPrice(benchmark::State& state) {
+    World world(state.range(0));
+    Check(state, world);
+    std::vector<double> prices;
+    for (int32_t level = 2; level <= MultiBuyService::MAX_LEVELS_SEARCHED + 1; ++level)
+        prices.push_back(std::ceil(world.business.GetLevelUpgradeCost(level, 1)));
+    if (PlainSumMax(prices, world.player.balance) != state.range(0))
+        state.SkipWithError("the plain sum found another number of levels");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainSumMax(prices, world.player.balance));
+}
+
+// Keeps the mean time per iteration of each run, in microseconds.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type != Run::RT_Aggregate && run.iterations > 0)
+                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> micros;
+};
+
 }  // namespace
 
+BENCHMARK(BM_PlainSumMaxPrice)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarmMaxPrice)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaxPriceAfterALevelChange)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColdMaxPrice)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.micros.find("BM_WarmMaxPrice/5000");
+    const auto plain = reporter.micros.find("BM_PlainSumMaxPrice/5000");
+    if (ours != reporter.micros.end() && plain != reporter.micros.end() && ours->second > 0)
+        std::printf(
+            "\nMax price per panel refresh, warm, 5000 affordable levels: %.3f us (target <= 10 us); "
+            "the plain sum %.3f us: %.0fx faster\n",
+            ours->second, plain->second, plain->second / ours->second);
+    benchmark::Shutdown();
+    return 0;
+}

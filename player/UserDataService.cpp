@@ -118,6 +118,7 @@ void UserDataService::Install(UserDataService* service) {
     PlayerRepeaters::SetInstance(service);
     PlayerTrades::SetInstance(service);
     PlayerCollection::SetInstance(service);
+    CurrencyOffsets::SetInstance(service);
     PlayerRecordSources& sources = PlayerRecordSources::Edit();
     if (service != nullptr) {
         sources.contentMode = [] { return installed ? installed->contentMode() : UserDataContent::None; };

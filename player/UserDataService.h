@@ -37,6 +37,7 @@
 #include "player/CurrencyOffset.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/CostTables.h"
+#include "player/ports/CurrencyOffsets.h"
 #include "player/ports/EventProgress.h"
 #include "player/ports/GoalCounters.h"
 #include "player/ports/NotificationQueries.h"
@@ -70,6 +71,7 @@ class UserDataService final : public ContentMode,
                               public PlayerRepeaters,
                               public PlayerTrades,
                               public PlayerCollection,
+                              public CurrencyOffsets,
                               public IResettable {
 public:
     UserDataService();
@@ -184,9 +186,9 @@ public:
     int32_t AddCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode, double amount,
                               int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID);
     int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
-                              int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID);
+                              int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID) override;
     int32_t AddCurrencyOffset(double amount, int32_t existingGroupId);
-    void ClearCurrencyOffset(int32_t groupId);
+    void ClearCurrencyOffset(int32_t groupId) override;
     void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode);
     void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode,
                              const std::vector<int32_t>& groupIds);

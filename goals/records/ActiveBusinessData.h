@@ -5,6 +5,7 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <vector>
 
 #include "data/records/EconomyEquationField.h"
@@ -16,4 +17,8 @@ public:
     // In the order the season lists them (ascending level).
     std::vector<BusinessData::Breakpoint> breakpoints;
     EconomyEquationField autoCollectCost;
+    // Whether the season offers automatic collection of the business, and the
+    // completed goals it takes first (below 1: none).
+    bool canAutoCollect = false;
+    int32_t autoCollectMinimumGoal = 0;
 };

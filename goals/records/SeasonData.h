@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 
 class AbstractBusinessData;
+class BusinessData;
 class ActiveBusinessData;
 class DynamicTradeData;
 class TradeData;
@@ -37,6 +38,10 @@ public:
     // The bounds, in seconds, of the delay before the next trade is offered.
     virtual int32_t tradeSpawnIntervalMin() const { return 0; }
     virtual int32_t tradeSpawnIntervalMax() const { return 0; }
+    // The designs of the season's active businesses, in the season's order
+    // (the order of the map's panels); empty until the goals subsystem fills
+    // the season in.
+    virtual std::vector<std::shared_ptr<BusinessData>> activeBusinessDatas() const { return {}; }
     // Whether one of the season's active-business entries names the business.
     bool IsBusinessActive(const AbstractBusinessData& business) const {
         return GetActiveBusinessData(business) != nullptr;

@@ -5,6 +5,9 @@
 // Threading: main thread.
 
 class BusinessData;
+namespace Engine {
+class Node;
+}
 
 class AutomatedBusinessTraveller {
 public:
@@ -16,4 +19,7 @@ public:
 
     // Records the business as automated (the first one starts the traveller).
     virtual void AddToAutomatedBusinesses(const BusinessData& business) = 0;
+    // Moves the traveller to its default place when it stands anywhere under
+    // the node (a panel about to rebuild or drop its building).
+    virtual void LeaveNode(Engine::Node* potentialParent) = 0;
 };

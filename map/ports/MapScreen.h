@@ -1,17 +1,17 @@
 #pragma once
-// The map screen, as the economy uses it: it spawns the presenter of a reward
-// presentation under its owner's reward parent. The screen itself comes with
-// the map subsystem.
+// The map screen as other subsystems use it: it spawns the presenter of a
+// reward presentation under its owner's reward parent. The screen is a
+// component (found through the screen manager and cast to this port); the
+// map subsystem's GameMapScreen implements it.
 //
 // Threading: main thread.
 
 #include <memory>
 
-#include "engine/Component.h"
-
 class BreakpointSequenceData;
 
-class MapScreen : public Engine::Component {
+class MapScreen {
 public:
+    virtual ~MapScreen() = default;
     virtual void CreateBreakpointReward(const std::shared_ptr<BreakpointSequenceData>& sequence) = 0;
 };

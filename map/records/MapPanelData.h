@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/records/AssetReferences.h"
 #include "engine/Bundles.h"
+#include "engine/Documents.h"
 #include "engine/Routine.h"
 
 // The key mappings of the map's characters.
@@ -16,10 +18,24 @@ public:
     std::vector<std::string> keys;
 };
 
-// A list of panel blueprints; its preload loads every blueprint of the list.
+// A list of panel blueprints. The map builds its panels from the cache that
+// the preload fills: one entry per reference, in order, null where a load
+// failed, so an entry's index stays the reference's index.
 class MapPanelBlueprintList : public Engine::Asset {
 public:
-    virtual Engine::Routine Preload() { co_return; }
+    using BlueprintRef = Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+
+    std::vector<BlueprintRef> blueprints;
+    std::vector<std::shared_ptr<Engine::Blueprint>> cachedBlueprints;
+
+    const std::vector<std::shared_ptr<Engine::Blueprint>>& assetBlueprintsList() const {
+        return cachedBlueprints;
+    }
+    // The cached entry; null past the end of the cache or where the load failed.
+    std::shared_ptr<Engine::Blueprint> At(int index) const;
+
+    // Loads every reference in order into a new cache; ends when the last one is in.
+    virtual Engine::Routine Preload();
 };
 
 // Registers the records above with the field registry. Idempotent.

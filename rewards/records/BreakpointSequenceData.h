@@ -5,12 +5,27 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
 class BreakpointSequenceData {
 public:
+    // Where the presentation stands in a run of rewards shown one after another.
+    enum class RewardQueueType : int32_t {
+        None = -1,
+        Single = 0,
+        Start = 1,
+        Middle = 2,
+        End = 3,
+        NoMultiplierSingle = 4
+    };
+
     virtual ~BreakpointSequenceData() = default;
+
+    RewardQueueType rewardQueueType = RewardQueueType::None;
+    // The payout multiplier the breakpoint brings.
+    double modifier = 1;
 
     // Raises the finished callback.
     void InvokeOnFinished() {

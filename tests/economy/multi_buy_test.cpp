@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -162,6 +163,42 @@ TEST_F(MultiBuyTest, NoPriceReachesPastTheLastLevel) {
         int32_t quantity = 0;
         EXPECT_GT(multiBuy->GetMultipleLevelUpCost(mode, *business, false, quantity), user.cash());
         EXPECT_EQ(multiBuy->GetNumberAvailableLevelUps(mode, *business, false), 0);
+    }
+}
+
+TEST_F(MultiBuyTest, MaxAgreesWithAddingThePricesOneByOne) {
+    // A growing price with fractions, from several levels and balances, warm
+    // and after the level moved: the count and price Max finds are those of
+    // adding each rounded-up level price until the cash runs out.
+    data.configuration.businessUpgradeCost =
+        EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * 1.07 ^ (level + offset)");
+    diner->_baseUpgradeCost = 3.3;
+    struct Case {
+        int32_t level;
+        double cash;
+    } cases[] = {{1, 0.5}, {1, 4}, {1, 1e4}, {1, 1e9}, {40, 1e6}, {12, 1e30}, {12, 7777.7}, {1, 1e9}};
+    for (const Case& c : cases) {
+        business->SetLevel(c.level);
+        user.SetCash(c.cash);
+        int32_t expectedCount = 0;
+        double expectedPrice = 0;
+        for (int32_t n = 1; n <= MultiBuyService::MAX_LEVELS_SEARCHED; ++n) {
+            const double next = expectedPrice + std::ceil(business->GetLevelUpgradeCost(c.level + n, 1));
+            if (next > c.cash)
+                break;
+            expectedPrice = next;
+            expectedCount = n;
+        }
+        for (int pass = 0; pass < 2; ++pass) {  // cold, then warm
+            int32_t quantity = 0;
+            const double price = multiBuy->GetCost(*business, false, quantity);
+            if (expectedCount == 0) {
+                EXPECT_EQ(multiBuy->GetNumberAvailableLevelUps(MultiBuyState::Max, *business, false), 0);
+                continue;
+            }
+            EXPECT_EQ(quantity, expectedCount) << c.level << " " << c.cash;
+            EXPECT_DOUBLE_EQ(price, expectedPrice) << c.level << " " << c.cash;
+        }
     }
 }
 

@@ -16,8 +16,10 @@ public:
     FakeAutomatedBusinessTraveller& operator=(const FakeAutomatedBusinessTraveller&) = delete;
 
     void AddToAutomatedBusinesses(const BusinessData& business) override { automated.push_back(&business); }
+    void LeaveNode(Engine::Node* potentialParent) override { left.push_back(potentialParent); }
 
     std::vector<const BusinessData*> automated;
+    std::vector<Engine::Node*> left;
 
 private:
     AutomatedBusinessTraveller* previous_;

@@ -4,11 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Component.h"
 #include "map/ports/MapScreen.h"
 
 namespace Testing {
 
-class FakeMapScreen final : public MapScreen {
+class FakeMapScreen final : public Engine::Component, public MapScreen {
 public:
     void CreateBreakpointReward(const std::shared_ptr<BreakpointSequenceData>& sequence) override {
         rewards.push_back(sequence);

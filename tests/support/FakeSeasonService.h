@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "goals/ports/SeasonService.h"
 #include "goals/records/ActiveBusinessData.h"
@@ -27,7 +28,11 @@ public:
         return *entry;
     }
 
+    std::vector<std::shared_ptr<BusinessData>> activeBusinessDatas() const override { return active; }
+
     std::map<const AbstractBusinessData*, std::shared_ptr<ActiveBusinessData>> entries;
+    // The season's active businesses, in order.
+    std::vector<std::shared_ptr<BusinessData>> active;
 };
 
 class FakeSeasonService final : public SeasonService {

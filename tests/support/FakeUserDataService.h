@@ -26,6 +26,7 @@
 #include "engine/Event.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/CostTables.h"
+#include "player/ports/CurrencyOffsets.h"
 #include "player/ports/EventProgress.h"
 #include "player/ports/GoalCounters.h"
 #include "player/ports/NotificationQueries.h"
@@ -65,7 +66,8 @@ class FakeUserDataService final : public ContentMode,
                                   public NotificationQueries,
                                   public PlayerRepeaters,
                                   public PlayerTrades,
-                                  public PlayerCollection {
+                                  public PlayerCollection,
+                                  public CurrencyOffsets {
 public:
     FakeUserDataService() { AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf); }
     FakeUserDataService(const FakeUserDataService&) = delete;
@@ -233,6 +235,24 @@ public:
     double zoltCoins = 0;
     // The pending display offset of cash in the current mode (negative while rewards fly).
     double cashOffset = 0;
+    // Offset groups of cash: each adds to cashOffset until it is cleared.
+    int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
+                              int32_t existingGroupId) override {
+        const int32_t group = existingGroupId >= 0 ? existingGroupId : nextOffsetGroup_++;
+        if (currencyType == UserDataCurrency::Cash) {
+            offsetGroups[group] += amount;
+            cashOffset += amount;
+        }
+        return group;
+    }
+    void ClearCurrencyOffset(int32_t groupId) override {
+        const auto found = offsetGroups.find(groupId);
+        if (found == offsetGroups.end())
+            return;
+        cashOffset -= found->second;
+        offsetGroups.erase(found);
+    }
+    std::map<int32_t, double> offsetGroups;
     std::vector<CurrencyCall> currencyCalls;
     // Cost rows by upgrade level, whatever the rarity and type.
     std::map<int32_t, UpgradeCosts> upgradeCosts;
@@ -325,6 +345,7 @@ public:
     std::set<std::pair<UpgradeableType, const IProgressData*>> unlocked;
 
 private:
+    int32_t nextOffsetGroup_ = 0;
     void Change(bool add, UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
                 const std::string& source, const std::string& subSource, const std::string& itemType,
                 const std::string& itemSubType, const std::string& itemName,
@@ -362,6 +383,7 @@ private:
     InstalledPort<PlayerRepeaters> repeatersSlot_{this};
     InstalledPort<PlayerTrades> tradesSlot_{this};
     InstalledPort<PlayerCollection> collectionSlot_{this};
+    InstalledPort<CurrencyOffsets> offsetsSlot_{this};
     // The character records ask the player's collection through a look-up the
     // player service installs; this double installs one that asks the port.
     struct UnlockedLookupSlot {

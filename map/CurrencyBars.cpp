@@ -1,0 +1,105 @@
+#include "map/CurrencyBars.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "core/Debug.h"
+#include "core/text/FormattingUtilities.h"
+#include "engine/Animator.h"
+#include "engine/Fields.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/RichText.h"
+#include "player/ports/Wallet.h"
+
+using Moorfield::Core::Debug;
+
+namespace {
+
+// Toward zero; amounts beyond the 64-bit range show the range's end.
+std::string WholeNumber(double amount) {
+    if (!std::isfinite(amount))
+        throw std::invalid_argument("amount is not finite");
+    const double truncated = std::trunc(amount);
+    constexpr double kMax = 9223372036854774784.0;  // the largest double below 2^63
+    if (truncated >= kMax)
+        return std::to_string(std::numeric_limits<int64_t>::max());
+    if (truncated <= -kMax)
+        return std::to_string(std::numeric_limits<int64_t>::min());
+    return std::to_string(static_cast<int64_t>(truncated));
+}
+
+template <class Bar>
+void RegisterBar(const char* name) {
+    Engine::Fields::Register<Bar, Engine::SerializableComponent>(
+        name, {Engine::Fields::Field("amountText", &Bar::amountText),
+               Engine::Fields::Field("iconAnimator", &Bar::iconAnimator),
+               Engine::Fields::Field("addButton", &Bar::addButton),
+               Engine::Fields::Field("lootTarget", &Bar::lootTarget)});
+}
+
+}  // namespace
+
+void CurrencyBar::UpdateHud() {
+    if (Engine::RichText* text = amountText.Get()) {
+        const Wallet* wallet = Wallet::instance();
+        const double amount = wallet != nullptr ? wallet->GetCurrencyQuantityWithOffset(currency()) : 0.0;
+        try {
+            text->SetText(AmountText(amount));
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("CurrencyBar.UpdateHud: ") + e.what());
+        }
+    }
+    if (Engine::Node* button = addButton.Get()) {
+        const bool unlocked = !storeUnlocked || storeUnlocked();
+        if (button->activeSelf() != unlocked)
+            button->SetActive(unlocked);
+    }
+}
+
+bool CurrencyBar::TriggerInteractionOverride() {
+    if (!_interactionOverride)
+        return false;
+    // A copy: the override may replace or remove itself.
+    const std::function<void()> callback = _interactionOverride;
+    callback();
+    return true;
+}
+
+void CurrencyBar::PlayGlow() {
+    if (Engine::Animator* animator = iconAnimator.Get())
+        animator->SetTrigger("Glow");
+}
+
+Engine::Rect CurrencyBar::GetLootTargetWorldRect() const {
+    if (const Engine::RectTransform* target = lootTarget.Get())
+        return target->WorldBounds();
+    if (const Engine::RichText* text = amountText.Get())
+        if (const auto* rect = text->node()->GetComponent<Engine::RectTransform>())
+            return rect->WorldBounds();
+    return {};
+}
+
+void CashBar::RegisterType() {
+    RegisterBar<CashBar>("CashBar");
+}
+void ZoltCoinBar::RegisterType() {
+    RegisterBar<ZoltCoinBar>("ZoltCoinBar");
+}
+void LiquorsBar::RegisterType() {
+    RegisterBar<LiquorsBar>("LiquorsBar");
+}
+
+std::string CashBar::AmountText(double amount) const {
+    return FormattingUtilities::FormatDoubles(amount, true, false, 2, false, false) + "\n<size=60%>" +
+           FormattingUtilities::GetSymbol(amount, false) + "</size>";
+}
+
+std::string ZoltCoinBar::AmountText(double amount) const {
+    return WholeNumber(amount);
+}
+std::string LiquorsBar::AmountText(double amount) const {
+    return WholeNumber(amount);
+}

@@ -1,0 +1,433 @@
+#include "map/GameMapScreen.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/SequenceService.h"
+#include "core/Debug.h"
+#include "data/DataManager.h"
+#include "data/records/MapConfigurationData.h"
+#include "economy/business/Business.h"
+#include "economy/records/BusinessData.h"
+#include "economy/repeaters/MultiBuyService.h"
+#include "engine/Animator.h"
+#include "engine/Fields.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Transform.h"
+#include "engine/ui/Layout.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
+#include "map/GameBadgeNotificationService.h"
+#include "map/HudManager.h"
+#include "map/MapNotificationsPanel.h"
+#include "map/MapPanelBusinessUpgradeController.h"
+#include "map/MapPanelItem.h"
+#include "map/MapScreenPanelBGList.h"
+#include "map/MapScreenPanelList.h"
+#include "map/MapScroll.h"
+#include "map/MultiBuyButton.h"
+#include "map/Sparkle.h"
+#include "map/ports/AutomatedBusinessTraveller.h"
+#include "map/records/MapPanelData.h"
+#include "player/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "rewards/records/BreakpointSequenceData.h"
+#include "ui/GameScreenManager.h"
+
+using Moorfield::Core::Debug;
+
+namespace {
+
+GameMapScreen*& Stored() {
+    static GameMapScreen* stored = nullptr;
+    return stored;
+}
+
+bool DelaySequence() {
+    const SequenceService* sequences = SequenceService::instance();
+    return sequences != nullptr && sequences->delaySequence;
+}
+
+void SetDelaySequence(bool delay) {
+    if (SequenceService* sequences = SequenceService::instance())
+        sequences->delaySequence = delay;
+}
+
+void SetSparkleSequence(bool on) {
+    if (GameScreenManager* screens = GameScreenManager::instance())
+        screens->inBusinessSparkleSequence = on;
+}
+
+bool InState(const Engine::Animator* animator, std::string_view state) {
+    return animator != nullptr && animator->GetCurrentAnimatorStateInfo().IsName(state);
+}
+
+}  // namespace
+
+void GameMapScreen::RegisterType() {
+    Engine::Fields::Register<GameMapScreen, Engine::SerializableComponent>(
+        "MapScreen", {Engine::Fields::Field("mapScroll", &GameMapScreen::mapScroll),
+                      Engine::Fields::Field("mapBusinessList", &GameMapScreen::mapBusinessList),
+                      Engine::Fields::Field("mapBusinessBGList", &GameMapScreen::mapBusinessBGList),
+                      Engine::Fields::Field("notificationsPanel", &GameMapScreen::_notificationsPanel),
+                      Engine::Fields::Field("mapBgExtension", &GameMapScreen::mapBgExtension),
+                      Engine::Fields::Field("mapExtension", &GameMapScreen::mapExtension),
+                      Engine::Fields::Field("multiplier", &GameMapScreen::multiplier),
+                      Engine::Fields::Field("businessSmokeAnimator", &GameMapScreen::businessSmokeAnimator),
+                      Engine::Fields::Field("characterSparkles", &GameMapScreen::characterSparkles)});
+}
+
+GameMapScreen::Hooks& GameMapScreen::hooks() {
+    static Hooks installed;
+    return installed;
+}
+
+GameMapScreen* GameMapScreen::instance() {
+    GameMapScreen* stored = Stored();
+    return stored != nullptr && stored->IsAlive() && !stored->IsDestroyRequested() ? stored : nullptr;
+}
+
+std::shared_ptr<const MapConfigurationData> GameMapScreen::Configuration() const {
+    if (mapConfigurationData)
+        return mapConfigurationData;
+    if (hooks().mapConfiguration)
+        return hooks().mapConfiguration();
+    DataManager* data = DataManager::instance();
+    return data != nullptr ? data->permanentMapConfigurationData : nullptr;
+}
+
+void GameMapScreen::Initialize() {
+    Stored() = this;
+    if (!mapConfigurationData)
+        mapConfigurationData = Configuration();
+    if (const auto config = mapConfigurationData) {
+        if (!blueprintLists.panels)
+            blueprintLists = {const_cast<MapConfigurationData&>(*config).mapPanelItemBlueprints.asset(),
+                              const_cast<MapConfigurationData&>(*config).mapPanelItemEndBlueprints.asset(),
+                              const_cast<MapConfigurationData&>(*config).mapPanelBGBlueprints.asset(),
+                              const_cast<MapConfigurationData&>(*config).mapPanelBGEndBlueprints.asset()};
+        if (MapScroll* scroll = mapScroll.Get())
+            scroll->mapCharacterSectionExtension = static_cast<float>(config->mapCharacterSectionExtension);
+    }
+    if (MapScreenPanelList* panels = mapBusinessList.Get())
+        panels->mapScreen = this;
+    UpdateBottomAreaPanel();
+    if (hooks().refreshTrades)
+        hooks().refreshTrades();
+    if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
+        _subscriptions.push_back(service->onAscensionStarted().Subscribe([this] { HandleNewSeason(); }));
+    if (ContentMode* content = ContentMode::instance())
+        _subscriptions.push_back(content->onContentChanged().Subscribe(
+            [this](UserDataContent now, UserDataContent old) { OnContentChangedHandler(now, old); }));
+    _initialScrollPending = true;
+    SetupBusinessDisplay();
+    if (AutomatedBusinessTraveller::instance() == nullptr)
+        Debug::LogError(
+            "Map does not have AutomatedBusinessTraveller. The AutomatedBusinessTraveller singleton is "
+            "null.");
+}
+
+void GameMapScreen::UpdateBottomAreaPanel() {
+    const auto config = Configuration();
+    const float height = config != nullptr ? static_cast<float>(config->mapCharacterSectionExtension) : 0.0f;
+    for (Engine::LayoutElement* spacer : {mapBgExtension.Get(), mapExtension.Get()})
+        if (spacer != nullptr)
+            spacer->SetPreferredHeight(height);
+}
+
+void GameMapScreen::SetupBusinessDisplay() {
+    std::vector<std::shared_ptr<BusinessData>> businesses;
+    if (hooks().activeBusinesses) {
+        businesses = hooks().activeBusinesses();
+    } else if (SeasonService* seasons = SeasonService::instance()) {
+        if (const std::shared_ptr<SeasonData> season = seasons->currentSeasonData())
+            businesses = season->activeBusinessDatas();
+    }
+    if (businesses.empty())
+        Debug::LogError("MapScreen: the season has no active business; the map is built without panels.");
+    if (MapScreenPanelBGList* backgrounds = mapBusinessBGList.Get()) {
+        backgrounds->Clear();
+        backgrounds->Setup(businesses, blueprintLists.backgrounds.get(), blueprintLists.endBackgrounds.get());
+    }
+    if (MapScreenPanelList* panels = mapBusinessList.Get())
+        panels->Setup(businesses, blueprintLists.panels.get(), blueprintLists.endPanels.get());
+}
+
+void GameMapScreen::OnScreenEnter() {
+    ScreenBase::OnScreenEnter();
+    GameScreenManager* screens = GameScreenManager::instance();
+    if (HudManager* hud = HudManager::instance()) {
+        if (screens != nullptr && screens->hideHudOnMap) {
+            hud->HideTopHud();
+            hud->HideBottomHud();
+        } else {
+            hud->ShowTopHud(true);
+            hud->ShowBottomHud(true);
+        }
+    }
+    if (Engine::Animator* sparkle = characterSparkles.Get())
+        sparkle->node()->SetActive(false);
+    if (MapScreenPanelList* panels = mapBusinessList.Get())
+        for (const MapScreenPanelList::Panel& panel : panels->mapPanelList())
+            if (MapPanelItem* item = panel.item.Get())
+                item->OnScreenEnter(upgradedBusiness != nullptr);
+    upgradedBusiness = nullptr;
+    if (GameBadgeNotificationService* badges = GameBadgeNotificationService::instance())
+        badges->CheckNotifications();
+    if (callGoalReadyOnScreenEnter) {
+        if (hooks().setupGoalDisplay)
+            hooks().setupGoalDisplay();
+    } else {
+        callGoalReadyOnScreenEnter = true;
+    }
+    if (hooks().setupCharacters)
+        hooks().setupCharacters();
+    if (_initialScrollPending) {
+        _initialScrollPending = false;
+        ScrollToStartingPosition(false);
+    }
+    if (hooks().refreshTrades)
+        hooks().refreshTrades();
+}
+
+void GameMapScreen::OnScreenExit() {
+    ScreenBase::OnScreenExit();
+    if (hooks().cleanupCharacters)
+        hooks().cleanupCharacters();
+    if (hooks().cleanupGoalDisplay)
+        hooks().cleanupGoalDisplay();
+}
+
+void GameMapScreen::HandleNewSeason() {
+    SetupBusinessDisplay();
+    if (hooks().refreshTrades)
+        hooks().refreshTrades();
+    ScrollToStartingPosition(true);
+}
+
+void GameMapScreen::OnContentChangedHandler(UserDataContent, UserDataContent oldContent) {
+    try {
+        if (hooks().cleanupCharacters)
+            hooks().cleanupCharacters();
+        UpdateBottomAreaPanel();
+        if (hooks().setupCharacters)
+            hooks().setupCharacters();
+        if (MultiBuyService* multiBuy = MultiBuyService::instance())
+            multiBuy->ClearCachedLevelUpPrices();
+        if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
+            for (UserDataCurrency currency :
+                 {UserDataCurrency::Cash, UserDataCurrency::Liquor, UserDataCurrency::ZoltCoins})
+                service->ClearCurrencyOffset(currency, oldContent);
+        HandleNewSeason();
+        if (MapScreenPanelList* panels = mapBusinessList.Get())
+            for (const MapScreenPanelList::Panel& panel : panels->mapPanelList())
+                if (MapPanelItem* item = panel.item.Get())
+                    item->UpdateAfterEventTransition();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    }
+}
+
+void GameMapScreen::OnDestroy() {
+    _subscriptions.clear();
+    for (Engine::Animator* animator : {characterSparkles.Get(), businessSmokeAnimator.Get()})
+        if (animator != nullptr)
+            if (auto* relay = animator->node()->GetComponent<Sparkle>())
+                relay->CleanUp();
+    if (Stored() == this)
+        Stored() = nullptr;
+}
+
+void GameMapScreen::Update() {
+    if (InState(characterSparkles.Get(), "Sparkle Idle") && businessSmokeAnimatorActive)
+        businessSmokeAnimatorActive = false;
+    if (InState(businessSmokeAnimator.Get(), "Sparkle Idle") && characterSparkleActive)
+        SparkleDone();
+    ScreenBase::Update();
+}
+
+void GameMapScreen::CreateBreakpointReward(const std::shared_ptr<BreakpointSequenceData>& sequence) {
+    if (sequence == nullptr)
+        return;
+    // The reward presenters come with the crates' presentation; until then the
+    // sequence ends at once so that its owner goes on.
+    Debug::LogWarning("MapScreen: no presenter for breakpoint rewards yet; the sequence ends.");
+    sequence->InvokeOnFinished();
+}
+
+MapPanelItem* GameMapScreen::GetMapPanel(const BusinessData* business) const {
+    const MapScreenPanelList* panels = mapBusinessList.Get();
+    const MapScreenPanelList::Panel* panel = panels != nullptr ? panels->GetMapPanel(business) : nullptr;
+    return panel != nullptr ? panel->item.Get() : nullptr;
+}
+
+// --- scroll ---
+
+Engine::Subscribable<>& GameMapScreen::onScrollMap() {
+    static Engine::Event<> none;
+    MapScroll* scroll = mapScroll.Get();
+    return scroll != nullptr ? scroll->onScrollMap : none;
+}
+
+void GameMapScreen::ScrollToFrame(Engine::Node* target) {
+    ScrollToFrame(target, nullptr);
+}
+
+void GameMapScreen::ScrollToFrame(Engine::Node* target, std::function<void()> onScrollComplete) {
+    if (MapScroll* scroll = mapScroll.Get()) {
+        scroll->ScrollToFrame(target, std::move(onScrollComplete));
+        return;
+    }
+    if (onScrollComplete)
+        onScrollComplete();
+}
+
+void GameMapScreen::ScrollToBusiness(const BusinessData* business, std::function<void()> doneScrolling) {
+    MapPanelItem* panel = business != nullptr ? GetMapPanel(business) : nullptr;
+    if (panel == nullptr) {
+        if (doneScrolling)
+            doneScrolling();
+        return;
+    }
+    if (GameScreenManager* screens = GameScreenManager::instance())
+        screens->ShowScreen(ScreenID::Map);
+    ScrollToFrame(panel->node(), std::move(doneScrolling));
+}
+
+void GameMapScreen::ScrollToStartingPosition(bool instantMovement) {
+    if (MapScroll* scroll = mapScroll.Get())
+        scroll->ScrollToStartingPosition(instantMovement);
+}
+
+void GameMapScreen::HandleOnTouchScroller() {
+    if (MapScroll* scroll = mapScroll.Get())
+        scroll->HandleOnTouchScroller();
+}
+
+// --- host of the panels ---
+
+bool GameMapScreen::IsActivePlotPointButton(const Engine::Node* button) const {
+    return std::find(activePlotPointButtons.begin(), activePlotPointButtons.end(), button) !=
+           activePlotPointButtons.end();
+}
+
+bool GameMapScreen::canUseScreenButtons() const {
+    const HudManager* hud = HudManager::instance();
+    return hud == nullptr || hud->canUseScreenButtons();
+}
+
+void GameMapScreen::PlayBusinessSmoke(MapPanelItem& panel) {
+    PlayBusinessSmoke(false, &panel);
+}
+
+void GameMapScreen::PlayBusinessSmoke(bool playFast, MapPanelItem* panel) {
+    Engine::Animator* smoke = businessSmokeAnimator.Get();
+    if (smoke == nullptr)
+        return;
+    if (panel != nullptr)
+        if (Engine::Node* location = panel->businessSparkleLoc.Get())
+            Engine::GetTransform(smoke->node())->SetPosition(Engine::GetTransform(location)->position());
+    smoke->speed = playFast ? 1.4f : initialSmokeAnimationSpeed;
+    businessSmokeAnimatorActive = true;
+    if (auto* relay = smoke->node()->GetComponent<Sparkle>())
+        relay->Setup([this] { BusinessSparkleDone(); });
+    smoke->SetTrigger("SmokeUpgrade");
+}
+
+void GameMapScreen::ShowCharacterSparkle(const Engine::Vector3& worldPosition, Engine::RectTransform* rect) {
+    Engine::Animator* sparkle = characterSparkles.Get();
+    if (sparkle == nullptr)
+        return;
+    characterSparkleActive = true;
+    Engine::Transform* transform = Engine::GetTransform(sparkle->node());
+    Engine::Vector3 position = worldPosition;
+    if (rect != nullptr)
+        position.y -= rect->rect().height * 0.5f;
+    transform->SetPosition(position);
+    sparkle->node()->SetActive(true);
+    if (auto* relay = sparkle->node()->GetComponent<Sparkle>())
+        relay->Setup([this] { SparkleDone(); });
+    sparkle->SetTrigger("SparkleSmall");
+}
+
+void GameMapScreen::SparkleDone() {
+    if (Engine::Animator* sparkle = characterSparkles.Get())
+        if (sparkle->node()->parent() != node()) {
+            Engine::Transform* transform = Engine::GetTransform(sparkle->node());
+            const Engine::Vector3 world = transform->position();
+            sparkle->node()->SetParent(node());
+            transform->SetPosition(world);
+        }
+    characterSparkleActive = false;
+}
+
+void GameMapScreen::ShowMultiBuy(bool show) {
+    if (Engine::Node* button = multiplier.Get())
+        if (auto* toggle = button->GetComponent<MultiBuyButton>())
+            toggle->Show(show);
+}
+
+void GameMapScreen::ShowArrows(bool show) {
+    if (MapNotificationsPanel* arrows = _notificationsPanel.Get())
+        arrows->ShowArrows(show);
+}
+
+// --- the build of a business ---
+
+void GameMapScreen::ShowBusinessBuild(Business& business) {
+    SetSparkleSequence(true);
+    if (!_businessBuildRoutine.IsDone()) {
+        // The replaced build never reaches its end: put back what it hid.
+        StopRoutine(_businessBuildRoutine);
+        if (_buildHidMapElements) {
+            ShowMultiBuy(true);
+            ShowArrows(true);
+            _buildHidMapElements = false;
+        }
+        onMapScreenSequenceComplete.Invoke();
+    }
+    MapPanelItem* panel = GetMapPanel(business.businessData());
+    _businessBuildRoutine = StartRoutine(BuildBusinessSequence(panel, business.cardUpgradeLevel()));
+}
+
+Engine::Routine GameMapScreen::BuildBusinessSequence(Engine::Ref<MapPanelItem> panel, int32_t level) {
+    onMapScreenSequenceStarted.Invoke();
+    co_yield nullptr;
+    while (panel && (panel->inNewBusinessPresentation() || panel->inNewBusinessPlotPoint()))
+        co_yield nullptr;
+    if (!panel) {
+        SetSparkleSequence(false);
+        onMapScreenSequenceComplete.Invoke();
+        co_return;
+    }
+    ShowArrows(false);
+    ShowMultiBuy(false);
+    _buildHidMapElements = true;
+    SetDelaySequence(true);
+    Engine::Ref<MapPanelBusinessUpgradeController> controller = panel->displayController();
+    if (controller)
+        controller->StartUpgrade(level);
+    if (GameScreenManager* screens = GameScreenManager::instance()) {
+        screens->keepOverlayActive = false;
+        screens->HideOverlay();
+    }
+    businessSmokeAnimatorActive = false;
+    ScrollToFrame(panel->node(), nullptr);
+    while ((controller && !controller->HasFinishedUpgradeRoutine()) || DelaySequence())
+        co_yield nullptr;
+    if (panel) {
+        if (controller)
+            controller->FinishUpgrade(level);
+        panel->BuildBusiness(level);
+    }
+    while (businessSmokeAnimatorActive)
+        co_yield nullptr;
+    ShowMultiBuy(true);
+    if (panel)
+        panel->HideHudElements(false);
+    ShowArrows(true);
+    _buildHidMapElements = false;
+    SetSparkleSequence(false);
+    onMapScreenSequenceComplete.Invoke();
+}

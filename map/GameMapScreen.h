@@ -1,0 +1,146 @@
+#pragma once
+// GameMapScreen: the home screen (ScreenID Map). A vertical scroll view whose
+// content holds one business panel and one background piece per active
+// business of the current season, the spacers of the character section and
+// the map's HUD elements. It builds itself at its first entry, rebuilds at a
+// new season and at a content-mode switch (then jumps to the starting
+// position at once; the first entry scrolls there with motion), hosts the
+// panels' presentations (the build of a business, the smoke and sparkle
+// effects) and holds the flags the interruption gates read.
+//
+// What comes from subsystems not built yet reaches it through `hooks`: the
+// season's active businesses, the goal panel, the trade refresh and the
+// character panels.
+//
+// Register with RegisterMapTypes; the screen manager makes it from the map
+// screen blueprint ("MapScreen" in the prefabs bundle).
+//
+// Threading: main thread; the sequences are routines on this component.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Documents.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+#include "map/ports/MapPanelHost.h"
+#include "map/ports/MapScreen.h"
+#include "player/records/UserDataContent.h"
+#include "ui/ScreenBase.h"
+
+class Business;
+class BusinessData;
+class MapConfigurationData;
+class MapNotificationsPanel;
+class MapPanelBlueprintList;
+class MapScreenPanelBGList;
+class MapScreenPanelList;
+class MapScroll;
+namespace Engine {
+class Animator;
+class LayoutElement;
+class RectTransform;
+}  // namespace Engine
+
+class GameMapScreen final : public ScreenBase, public MapScreen, public MapPanelHost {
+public:
+    struct Hooks {
+        // The current season's active businesses, in season order; none: the season service's.
+        std::function<std::vector<std::shared_ptr<BusinessData>>()> activeBusinesses;
+        // GoalDisplay::Setup and Cleanup.
+        std::function<void()> setupGoalDisplay, cleanupGoalDisplay;
+        // TradeService::UpdateTradeTimers and the character trades' refresh.
+        std::function<void()> refreshTrades;
+        // The main character panels' SetupCharacters / CleanupCharacters.
+        std::function<void()> setupCharacters, cleanupCharacters;
+        // The permanent map configuration; none: the game data's.
+        std::function<std::shared_ptr<const MapConfigurationData>()> mapConfiguration;
+    };
+
+    // --- set in the scene ---
+    Engine::ComponentReference<MapScroll> mapScroll;
+    Engine::ComponentReference<MapScreenPanelList> mapBusinessList;
+    Engine::ComponentReference<MapScreenPanelBGList> mapBusinessBGList;
+    Engine::ComponentReference<MapNotificationsPanel> _notificationsPanel;
+    Engine::ComponentReference<Engine::LayoutElement> mapBgExtension, mapExtension;
+    Engine::NodeReference multiplier;
+    Engine::ComponentReference<Engine::Animator> businessSmokeAnimator, characterSparkles;
+
+    // Shared by every map screen: the boot installs them before the map is first shown.
+    static Hooks& hooks();
+    // The four blueprint lists; the map configuration's when unset.
+    struct BlueprintLists {
+        std::shared_ptr<MapPanelBlueprintList> panels, endPanels, backgrounds, endBackgrounds;
+    } blueprintLists;
+    // The map configuration; the game data's when unset.
+    std::shared_ptr<const MapConfigurationData> mapConfigurationData;
+
+    static void RegisterType();
+    static GameMapScreen* instance();
+
+    // --- screen ---
+    void OnScreenEnter() override;
+    void OnScreenExit() override;
+    void HandleNewSeason();
+    void OnContentChangedHandler(UserDataContent newContent, UserDataContent oldContent);
+    void SetupBusinessDisplay();
+
+    // --- MapScreen ---
+    void CreateBreakpointReward(const std::shared_ptr<BreakpointSequenceData>& sequence) override;
+
+    // --- MapPanelHost ---
+    void PlayBusinessSmoke(MapPanelItem& panel) override;
+    void ShowBusinessBuild(Business& business) override;
+    void ShowCharacterSparkle(const Engine::Vector3& worldPosition, Engine::RectTransform* rect) override;
+    bool IsActivePlotPointButton(const Engine::Node* button) const override;
+    bool canUseScreenButtons() const override;
+    bool businessSparkleSequenceActive() const override { return _businessSparkleSequenceActive; }
+    MapNotificationsPanel* notificationsPanel() override { return _notificationsPanel.Get(); }
+    Engine::Subscribable<>& onScrollMap() override;
+    void ScrollToFrame(Engine::Node* target) override;
+
+    // --- scroll ---
+    void ScrollToFrame(Engine::Node* target, std::function<void()> onScrollComplete);
+    // Switches to the map and centres the business's panel; calls back at once when it has none.
+    void ScrollToBusiness(const BusinessData* business, std::function<void()> doneScrolling);
+    void ScrollToStartingPosition(bool instantMovement);
+    void HandleOnTouchScroller();
+
+    // --- lookups ---
+    MapPanelItem* GetMapPanel(const BusinessData* business) const;
+
+    // --- sequences and effects ---
+    void BusinessSparkleDone() { businessSmokeAnimatorActive = false; }
+    void SparkleDone();
+    void PlayBusinessSmoke(bool playFast, MapPanelItem* panel);
+
+    bool callGoalReadyOnScreenEnter = true;
+    bool businessSmokeAnimatorActive = false;
+    bool characterSparkleActive = false;
+    float initialSmokeAnimationSpeed = 0.6f;
+    std::vector<Engine::Node*> activePlotPointButtons;
+    const Business* upgradedBusiness = nullptr;
+
+    Engine::Event<> onMapScreenSequenceStarted;
+    Engine::Event<> onMapScreenSequenceComplete;
+
+protected:
+    void Initialize() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine BuildBusinessSequence(Engine::Ref<MapPanelItem> panel, int32_t level);
+    void ShowMultiBuy(bool show);
+    void ShowArrows(bool show);
+    void UpdateBottomAreaPanel();
+    std::shared_ptr<const MapConfigurationData> Configuration() const;
+
+    bool _businessSparkleSequenceActive = false;
+    bool _initialScrollPending = false;
+    Engine::RoutineHandle _businessBuildRoutine;
+    // What a running build has already done, so a build that replaces it can put it back.
+    bool _buildHidMapElements = false;
+    std::vector<Engine::Subscription> _subscriptions;
+};

@@ -1,0 +1,225 @@
+#include "map/MapItemTimer.h"
+
+#include <cmath>
+
+#include "core/text/FormattingUtilities.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "map/BusinessTimerGlowEffect.h"
+#include "map/ports/MapScreen.h"
+#include "rewards/records/BreakpointSequenceData.h"
+#include "ui/ports/ScreenManager.h"
+
+namespace {
+
+void SetActive(Engine::Node* node, bool active) {
+    if (node != nullptr && node->activeSelf() != active)
+        node->SetActive(active);
+}
+
+void SetRing(Engine::Image* ring, const std::shared_ptr<const Engine::Sprite>& sprite) {
+    if (ring != nullptr && ring->sprite() != sprite)
+        ring->SetSprite(sprite);
+}
+
+// The animator trigger of a breakpoint presentation: the reward flies out to
+// the side away from the panel's building.
+const char* BreakpointTrigger(BreakpointSequenceData::RewardQueueType position, bool right) {
+    using Q = BreakpointSequenceData::RewardQueueType;
+    switch (position) {
+        case Q::Start:
+            return right ? "BreakpointLeftStart" : "BreakpointRightStart";
+        case Q::Middle:
+            return right ? "BreakpointLeftHold" : "BreakpointRightHold";
+        case Q::End:
+            return right ? "BreakpointLeftFinish" : "BreakpointRightFinish";
+        case Q::NoMultiplierSingle:
+            return "BreakpointCenter";
+        case Q::Single:
+        case Q::None:
+            break;
+    }
+    return right ? "BreakpointLeft" : "BreakpointRight";
+}
+
+}  // namespace
+
+MapItemTimer::MapItemTimer() = default;
+MapItemTimer::~MapItemTimer() = default;
+
+void MapItemTimer::Setup() {
+    completion_ = onTimerComplete.Subscribe([this] { HandleTimerComplete(); });
+    permanentDisplayDone = true;
+    Engine::Image* ring = progressRing.Get();
+    if (IsMapItemBuilt()) {
+        if (IsTimerInProgress()) {
+            if (ring)
+                ring->SetFillAmount(GetTimerCompletePercent());
+            SetRing(ring, normalRingSprite);
+        } else if (IsTimerComplete()) {
+            if (ring)
+                ring->SetFillAmount(1);
+            SetRing(ring, fullRingSprite);
+        }
+    } else {
+        SetRing(ring, normalRingSprite);
+    }
+    if (Engine::Image* icon = mapItemIconImage.Get()) {
+        SetActive(icon->node(), true);
+        icon->SetSprite(GetMapItemIcon());
+    }
+    if (Engine::Image* icon = lootRewardIconImage.Get()) {
+        icon->SetSprite(GetLootRewardIcon());
+        SetActive(icon->node(), false);
+    }
+    fastBizGlowEffect_ = node()->GetComponentInChildren<BusinessTimerGlowEffect>();
+}
+
+void MapItemTimer::Cleanup() {
+    completion_ = Engine::Subscription();
+}
+
+void MapItemTimer::OnDestroy() {
+    Cleanup();
+}
+
+void MapItemTimer::UpdateDisplay() {
+    if (!payoutText)
+        return;
+    const double amount = payoutDisplayOverride > 0 ? payoutDisplayOverride : GetMapItemPayout();
+    payoutText->SetText(FormattingUtilities::FormatDoubles(amount, true, true, 2, true, false));
+}
+
+void MapItemTimer::ShowPayoutCapsule(bool show) {
+    if (Engine::Animator* timerAnimator = animator())
+        timerAnimator->speed = DefaultSpeed;
+    SetActive(payoutCapsule.Get(), show);
+    SetActive(pointerSpriteLg.Get(), !show);
+    SetActive(pointerSprite.Get(), show);
+}
+
+void MapItemTimer::StepTimer() {
+    Engine::Image* ring = progressRing.Get();
+    if (!IsMapItemBuilt()) {
+        cachedTimerDuration_ = 0;
+        SetRing(ring, normalRingSprite);
+        if (ring)
+            ring->SetFillAmount(0);
+        return;
+    }
+    if (!HasValidStaticData())
+        return;
+    const int32_t level = GetMapItemLevel();
+    const double reduction = GetTimerReductionMultiplier();
+    if (cachedTimerDuration_ < 0 || level != cachedUpgradeableLevel_ ||
+        std::abs(reduction - cachedTimerReductionMultiplier_) > 0.01 || isTimerEconomyDependencyDirty_) {
+        cachedTimerDuration_ = GetTimerDuration();
+        cachedUpgradeableLevel_ = level;
+        cachedTimerReductionMultiplier_ = reduction;
+        isTimerEconomyDependencyDirty_ = false;
+    }
+    if (MapItemCanAutoComplete(cachedTimerDuration_)) {
+        if (ring)
+            ring->SetFillAmount(1);
+        SetRing(ring, fullRingSprite);
+        if (BusinessTimerGlowEffect* glow = fastBizGlowEffect_.Get())
+            glow->ShowGlow(float(Engine::Time::deltaTime()));
+    } else if (IsTimerInProgress()) {
+        SetRing(ring, normalRingSprite);
+        if (ring)
+            ring->SetFillAmount(GetTimerCompletePercent());
+    } else if (IsTimerComplete() && ring) {
+        ring->SetFillAmount(1);
+    }
+}
+
+void MapItemTimer::PlayPermanentBonusDisplay(std::shared_ptr<const Engine::Sprite> icon,
+                                             const std::string& text, const std::string& oldText,
+                                             bool playFast) {
+    ShowPayoutCapsule(false);
+    if (Engine::Node* parent = node()->parent())
+        node()->SetSiblingIndex(int(parent->children().size()));  // the last child is drawn on top
+    permanentDisplayDone = false;
+    if (permanentMultiplierText)
+        permanentMultiplierText->SetText(text);
+    if (oldPermanentMultiplierText)
+        oldPermanentMultiplierText->SetText(oldText);
+    if (Engine::Image* reward = lootRewardIconImage.Get()) {
+        reward->SetSprite(std::move(icon));
+        reward->preserveAspect = true;
+    }
+    if (Engine::Animator* timerAnimator = animator()) {
+        timerAnimator->SetTrigger("UpgradeStart");
+        timerAnimator->speed = playFast ? speedMultiplier : 1.0f;
+    }
+}
+
+void MapItemTimer::FinishPermanentDisplay() {
+    payoutDisplayOverride = 0;
+    UpdateDisplay();
+    if (payoutCapsule && IsMapItemBuilt())
+        SetActive(payoutCapsule.Get(), true);
+    permanentDisplayDone = true;
+}
+
+void MapItemTimer::PlayLootSequence(std::shared_ptr<BreakpointSequenceData> sequence, int32_t orientation) {
+    if (sequence == nullptr)
+        return;
+    currentSequence_ = std::move(sequence);
+    if (breakpointMultiplierText) {
+        // Rounded half to even, as the multiplier is shown whole.
+        const double shown = std::nearbyint(currentSequence_->modifier);
+        breakpointMultiplierText->SetText(
+            "x" + FormattingUtilities::FormatDoubles(shown, true, true, 0, true, false));
+    }
+    if (Engine::Image* reward = lootRewardIconImage.Get())
+        reward->SetSprite(GetLootRewardIcon());
+    if (Engine::Animator* timerAnimator = animator())
+        timerAnimator->SetTrigger(BreakpointTrigger(currentSequence_->rewardQueueType, orientation == 2));
+}
+
+void MapItemTimer::InterruptBreakpointSequence() {
+    currentSequence_.reset();
+    if (Engine::Animator* timerAnimator = animator())
+        timerAnimator->SetTrigger("Idle");
+}
+
+void MapItemTimer::CreateBreakpointReward() {
+    if (currentSequence_ == nullptr)
+        return;
+    ScreenManager* screens = ScreenManager::instance();
+    auto* map = screens ? dynamic_cast<MapScreen*>(screens->GetScreenFromScreenID(ScreenID::Map)) : nullptr;
+    if (map != nullptr)
+        map->CreateBreakpointReward(currentSequence_);
+}
+
+void MapItemTimer::FinishCurrentSequence() {
+    if (currentSequence_ != nullptr)
+        currentSequence_->InvokeOnFinished();
+}
+
+void MapItemTimer::HandleTimerComplete() {
+    Engine::Animator* timerAnimator = animator();
+    if (permanentDisplayDone && timerAnimator != nullptr && timerAnimator->node()->activeInHierarchy() &&
+        timerAnimator->enabled())
+        timerAnimator->SetTrigger("Pulse");
+    if (Engine::Image* ring = progressRing.Get()) {
+        ring->SetFillAmount(1);
+        SetRing(ring, fullRingSprite);
+    }
+}
+
+std::vector<Engine::FieldDescription> MapItemTimer::TimerFields() {
+    using F = Engine::Fields;
+    return {F::Field("payoutCapsule", &MapItemTimer::payoutCapsule),
+            F::Field("payoutText", &MapItemTimer::payoutText),
+            F::Field("progressRing", &MapItemTimer::progressRing),
+            F::Field("pointerSprite", &MapItemTimer::pointerSprite),
+            F::Field("pointerSpriteLg", &MapItemTimer::pointerSpriteLg),
+            F::Field("mapItemIcon", &MapItemTimer::mapItemIconImage),
+            F::Field("lootRewardIcon", &MapItemTimer::lootRewardIconImage),
+            F::Field("breakpointMultiplierText", &MapItemTimer::breakpointMultiplierText),
+            F::Field("permanentMultiplierText", &MapItemTimer::permanentMultiplierText),
+            F::Field("oldPermanentMultiplierText", &MapItemTimer::oldPermanentMultiplierText),
+            F::Field("animator", &MapItemTimer::animatorRef)};
+}

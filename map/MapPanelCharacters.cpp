@@ -1,0 +1,184 @@
+#include "map/MapPanelCharacters.h"
+
+#include "characters/records/CharacterData.h"
+#include "data/DataManager.h"
+#include "economy/business/Business.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
+#include "economy/trades/TradeService.h"
+#include "economy/trades/TradingDialog.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/PlayerTrades.h"
+#include "ui/ports/ScreenManager.h"
+
+namespace {
+
+std::shared_ptr<TradeData> CurrentTrade() {
+    const PlayerTrades* trades = PlayerTrades::instance();
+    const ContentMode* mode = ContentMode::instance();
+    if (trades == nullptr || mode == nullptr)
+        return nullptr;
+    const std::shared_ptr<TradeState> state = trades->GetTradeState(mode->contentMode());
+    return state ? state->currentTradeData() : nullptr;
+}
+
+void SetActive(Engine::Node* node, bool active) {
+    if (node != nullptr && node->activeSelf() != active)
+        node->SetActive(active);
+}
+
+void OpenTradingDialog() {
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens == nullptr)
+        return;
+    screens->ShowDialogAsync(
+        "TradingDialog", true, false,
+        [](Engine::Component* dialog) {
+            if (auto* trading = dynamic_cast<TradingDialog*>(dialog))
+                trading->Initialize(
+                    CurrentTrade(), nullptr,
+                    [] {
+                        if (TradeService* trades = TradeService::instance())
+                            trades->CancelTrade();
+                    },
+                    nullptr);
+        },
+        -1);
+}
+
+}  // namespace
+
+MapPanelCharacters::~MapPanelCharacters() = default;
+
+const std::vector<std::shared_ptr<CharacterData>>* MapPanelCharacters::Associated() const {
+    const DataManager* data = DataManager::instance();
+    const BusinessData* business = business_ ? business_->businessData() : nullptr;
+    return data && business ? data->GetAssociatedCharacters(business) : nullptr;
+}
+
+void MapPanelCharacters::Setup(std::shared_ptr<Business> business) {
+    business_ = std::move(business);
+    HideTrade();
+    if (CurrentTrade() != nullptr)
+        ShowTrade();
+    trades_.clear();
+    if (TradeService* trades = TradeService::instance()) {
+        trades_.push_back(trades->onTradeComplete.Subscribe([this] { HideTrade(); }));
+        trades_.push_back(trades->onTradeCancelled.Subscribe([this] { HideTrade(); }));
+    }
+}
+
+void MapPanelCharacters::HideTrade() {
+    for (int32_t i = 0; i < 2; ++i) {
+        bubbleTaps_[i] = Engine::Subscription();
+        if (Engine::Button* bubble = Bubble(i))
+            SetActive(bubble->node(), false);
+    }
+}
+
+void MapPanelCharacters::ShowTrade() {
+    const std::shared_ptr<TradeData> trade = CurrentTrade();
+    const std::shared_ptr<AbstractCharacterData> wanted = trade ? trade->tradeCharacter() : nullptr;
+    const auto* associated = Associated();
+    if (wanted == nullptr || associated == nullptr)
+        return;
+    for (size_t i = 0; i < associated->size() && i < 2; ++i) {
+        if ((*associated)[i].get() != wanted.get())
+            continue;
+        Engine::Button* bubble = Bubble(int32_t(i));
+        if (bubble == nullptr)
+            continue;
+        SetActive(bubble->node(), true);
+        // One listener per bubble however often the trade is shown.
+        bubbleTaps_[i] = bubble->onClick.Subscribe([] { OpenTradingDialog(); });
+    }
+}
+
+void MapPanelCharacters::UpdateCharacterDisplay() {
+    const auto* associated = Associated();
+    if (business_ == nullptr || associated == nullptr)
+        return;
+    const PlayerCollection* collection = PlayerCollection::instance();
+    for (int32_t i = 0; i < 2; ++i) {
+        Engine::Image* image = GetNthCharacterImage(i);
+        if (size_t(i) >= associated->size()) {
+            if (image)
+                SetActive(image->node(), false);
+            continue;
+        }
+        const std::shared_ptr<CharacterData>& character = (*associated)[size_t(i)];
+        if (!business_->isBuilt()) {
+            assignedCharacterData_[i].reset();
+            assignedCostumeData_[i].reset();
+            if (image)
+                SetActive(image->node(), false);
+            continue;
+        }
+        if (image == nullptr)
+            continue;
+        SetActive(image->node(), true);
+        if (character && collection && collection->IsUnlocked(UpgradeableType::Character, *character))
+            assignedCharacterData_[i] = character;
+        image->preserveAspect = true;
+    }
+}
+
+std::vector<Engine::Node*> MapPanelCharacters::GetCharacterImages() const {
+    std::vector<Engine::Node*> images;
+    for (int32_t i = 0; i < 2; ++i)
+        if (Engine::Image* image = GetNthCharacterImage(i))
+            images.push_back(image->node());
+    return images;
+}
+
+void MapPanelCharacters::Cleanup() {
+    business_.reset();
+    trades_.clear();
+    HideTrade();
+}
+
+void MapPanelCharacters::OnDestroy() {
+    Cleanup();
+}
+
+Engine::Image* MapPanelCharacters::GetNthCharacterImage(int32_t n) const {
+    return n == 0 ? character1Image.Get() : n == 1 ? character2Image.Get() : nullptr;
+}
+
+Engine::Button* MapPanelCharacters::Bubble(int32_t n) const {
+    return n == 0 ? character1TradeBubble.Get() : n == 1 ? character2TradeBubble.Get() : nullptr;
+}
+
+std::shared_ptr<CharacterData> MapPanelCharacters::GetCurrentCharacterData(int32_t slot) const {
+    return slot == 0 || slot == 1 ? assignedCharacterData_[slot] : nullptr;
+}
+
+void MapPanelCharacters::SetCurrentCharacterData(int32_t slot, std::shared_ptr<CharacterData> data) {
+    if (slot == 0 || slot == 1)
+        assignedCharacterData_[slot] = std::move(data);
+}
+
+std::shared_ptr<CostumeData> MapPanelCharacters::GetCurrentCostumeData(int32_t slot) const {
+    return slot == 0 || slot == 1 ? assignedCostumeData_[slot] : nullptr;
+}
+
+void MapPanelCharacters::SetCurrentCostumeData(int32_t slot, std::shared_ptr<CostumeData> data) {
+    if (slot == 0 || slot == 1)
+        assignedCostumeData_[slot] = std::move(data);
+}
+
+void MapPanelCharacters::RegisterType() {
+    static const bool once = [] {
+        using F = Engine::Fields;
+        F::Register<MapPanelCharacters, Engine::SerializableComponent>(
+            "MapPanelCharacters",
+            {F::Field("character1Image", &MapPanelCharacters::character1Image),
+             F::Field("character2Image", &MapPanelCharacters::character2Image),
+             F::Field("character1TradeBubble", &MapPanelCharacters::character1TradeBubble),
+             F::Field("character2TradeBubble", &MapPanelCharacters::character2TradeBubble)});
+        return true;
+    }();
+    (void)once;
+}

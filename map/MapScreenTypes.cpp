@@ -1,0 +1,43 @@
+#include "map/MapScreenTypes.h"
+
+#include "map/CurrencyBars.h"
+#include "map/GameMapScreen.h"
+#include "map/HudManager.h"
+#include "map/ItemPresentation.h"
+#include "map/MapScreenPanelBGList.h"
+#include "map/MapScreenPanelList.h"
+#include "map/MapScroll.h"
+#include "map/MapTypes.h"
+#include "map/MultiBuyButton.h"
+#include "map/OfferWallMapScreen.h"
+#include "map/ScreenButton.h"
+#include "map/ScrollLink.h"
+#include "map/Sparkle.h"
+#include "map/UpgradeFloatingText.h"
+#include "map/records/MapPanelData.h"
+
+void RegisterMapScreenTypes() {
+    static const bool once = [] {
+        RegisterMapPanelTypes();
+        RegisterMapTypes();
+        GameMapScreen::RegisterType();
+        MapScreenPanelList::RegisterType();
+        MapScreenPanelBGList::RegisterType();
+        MapScroll::RegisterType();
+        MultiBuyButton::RegisterType();
+        ScrollLink::RegisterType();
+        Sparkle::RegisterType();
+        UpgradeFloatingText::RegisterType();
+        PermanentBonus::RegisterType();
+        CashBar::RegisterType();
+        ZoltCoinBar::RegisterType();
+        LiquorsBar::RegisterType();
+        ScreenButton::RegisterType();
+        HudManager::RegisterType();
+        ItemPresentation::RegisterType();
+        OfferWallMapScreen::RegisterType();
+        GameItemPresentationController::RegisterType();
+        return true;
+    }();
+    (void)once;
+}

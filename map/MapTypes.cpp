@@ -1,0 +1,28 @@
+#include "map/MapTypes.h"
+
+#include "map/BusinessSign.h"
+#include "map/BusinessTimer.h"
+#include "map/BusinessTimerGlowEffect.h"
+#include "map/MapAutomatedBusinessTraveller.h"
+#include "map/MapNotificationsPanel.h"
+#include "map/MapPanelBusinessUpgradeController.h"
+#include "map/MapPanelCharacters.h"
+#include "map/MapPanelItem.h"
+#include "map/RepeaterTimer.h"
+#include "ui/ProgressBar.h"
+#include "ui/PulseUI.h"
+
+void RegisterMapTypes() {
+    ProgressBar::RegisterFields();
+    BusinessProgressBar::RegisterFields();
+    PulseUI::RegisterFields();
+    BusinessSign::RegisterType();
+    BusinessTimer::RegisterType();
+    BusinessTimerGlowEffect::RegisterType();
+    MapAutomatedBusinessTraveller::RegisterType();
+    MapNotificationsPanel::RegisterType();
+    MapPanelBusinessUpgradeController::RegisterType();
+    MapPanelCharacters::RegisterType();
+    MapPanelItem::RegisterType();
+    RepeaterTimer::RegisterType();
+}

@@ -1,0 +1,210 @@
+#include "map/RepeaterTimer.h"
+
+#include <exception>
+
+#include "characters/records/UpgradePerkType.h"
+#include "core/text/FormattingUtilities.h"
+#include "data/DataManager.h"
+#include "data/records/ArtConfigurationData.h"
+#include "data/records/CoreConfigurationData.h"
+#include "economy/records/RepeaterData.h"
+#include "economy/repeaters/Repeater.h"
+#include "economy/repeaters/RepeaterUtilities.h"
+#include "player/ports/ContentMode.h"
+#include "rewards/records/CrateItemDataBase.h"
+
+namespace {
+
+UserDataContent Content() {
+    const ContentMode* mode = ContentMode::instance();
+    return mode ? mode->contentMode() : UserDataContent::Permanent;
+}
+
+const CoreConfigurationData* Configuration() {
+    const DataManager* data = DataManager::instance();
+    return data ? data->coreConfigurationData() : nullptr;
+}
+
+double RewardQuantity(const RepeaterData& data, int32_t level) {
+    const std::shared_ptr<CrateItemDataBase> reward = RepeaterUtilities::GetRepeaterReward(data, level);
+    return reward ? reward->GetRewardItemQuantity() : 0.0;
+}
+
+}  // namespace
+
+RepeaterTimer::RepeaterTimer() {
+    SetUpdateEnabled(true);
+}
+
+RepeaterTimer::~RepeaterTimer() {
+    StopRepeaterTimer();
+}
+
+void RepeaterTimer::Setup(std::shared_ptr<RepeaterData> repeaterData) {
+    if (repeaterData == nullptr)
+        return;
+    _repeaterData = std::move(repeaterData);
+    _subscriptions.clear();
+    // Any repeater's start or time move reschedules: each timer re-reads its own.
+    _subscriptions.push_back(RepeaterUtilities::onRepeaterStarted.Subscribe(
+        [this](const RepeaterData&) { UpdateRepeaterTimer(); }));
+    _subscriptions.push_back(RepeaterUtilities::onRepeaterTimeUpdated.Subscribe(
+        [this](const RepeaterData&) { UpdateRepeaterTimer(); }));
+    UpdateDisplay();
+    UpdateRepeaterTimer();
+    MapItemTimer::Setup();
+}
+
+void RepeaterTimer::Cleanup() {
+    MapItemTimer::Cleanup();
+    _subscriptions.clear();
+    StopRepeaterTimer();
+    _repeaterData.reset();
+}
+
+void RepeaterTimer::Update() {
+    if (_repeaterData != nullptr)
+        StepTimer();
+}
+
+void RepeaterTimer::UpdateRepeaterTimer() {
+    if (_repeaterData == nullptr || !RepeaterUtilities::IsRepeaterStarted(*_repeaterData, Content()))
+        return;
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        return;
+    const Engine::DateTime start = RepeaterUtilities::GetRepeaterStartTimeUtc(*_repeaterData, Content());
+    const Engine::DateTime end = RepeaterUtilities::GetRepeaterCompleteTimeUtc(*_repeaterData, Content());
+    if (end <= clock->utcNow()) {
+        StopRepeaterTimer();
+        InvokeOnTimerComplete();
+        return;
+    }
+    Engine::Ref<RepeaterTimer> self(this);
+    const auto complete = [self] {
+        if (RepeaterTimer* alive = self.Get())
+            alive->InvokeOnTimerComplete();
+    };
+    if (_repeaterTimer) {
+        clock->AmendTrigger(_repeaterTimer, start.ToLocalTime(), end.ToLocalTime(), complete, false, true,
+                            false);
+    } else {
+        _repeaterTimer = clock->CreateTrigger(start.ToLocalTime(), end.ToLocalTime(), complete, false, {},
+                                              false, false, -1);
+        if (_repeaterTimer)
+            _repeaterTimer->id = "REPEATER COMPLETE:" + _repeaterData->GetDataName();
+    }
+}
+
+void RepeaterTimer::StopRepeaterTimer() {
+    if (!_repeaterTimer)
+        return;
+    if (TimerService* clock = TimerService::instance()) {
+        try {
+            clock->CancelTrigger(_repeaterTimer);
+        } catch (const std::exception&) {
+            // A trigger the clock no longer knows needs no cancelling.
+        }
+    }
+    _repeaterTimer = nullptr;
+}
+
+double RepeaterTimer::RemainingSeconds() const {
+    return _repeaterData
+               ? RepeaterUtilities::GetRepeaterRemainingTime(*_repeaterData, Content()).TotalSeconds()
+               : 0.0;
+}
+
+int32_t RepeaterTimer::DataLevel() const {
+    const std::shared_ptr<Repeater> owned =
+        _repeaterData ? RepeaterUtilities::GetRepeater(*_repeaterData, Content()) : nullptr;
+    return owned ? owned->level() : 1;
+}
+
+void RepeaterTimer::PlayPermanentBonus(Repeater& repeater, UpgradePerkType upgradePerkType) {
+    if (_repeaterData == nullptr)
+        return;
+    const int32_t level = repeater.level();
+    switch (upgradePerkType) {
+        case UpgradePerkType::Reward: {
+            const double now = RewardQuantity(*_repeaterData, level);
+            const double before = RewardQuantity(*_repeaterData, level - 1);
+            PlayPermanentBonusDisplay(RepeaterUtilities::GetRepeaterRewardIcon(*_repeaterData, level),
+                                      "x" + FormattingUtilities::GetFormattedMultiplier(now, true),
+                                      "x" + FormattingUtilities::GetFormattedMultiplier(before, true), false);
+            break;
+        }
+        case UpgradePerkType::TimerReduction: {
+            const CoreConfigurationData* configuration = Configuration();
+            PlayPermanentBonusDisplay(
+                configuration ? configuration->GetIconBasedOnUpgradePerkType(
+                                    upgradePerkType, UserDataCurrency::Cash, UserDataContent::None, nullptr)
+                              : nullptr,
+                FormattingUtilities::GetShortFormattedFriendlyTime(
+                    RepeaterUtilities::GetRepeaterTotalTime(*_repeaterData, level)),
+                FormattingUtilities::GetShortFormattedFriendlyTime(
+                    RepeaterUtilities::GetRepeaterTotalTime(*_repeaterData, level - 1)),
+                false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::shared_ptr<const Engine::Sprite> RepeaterTimer::GetMapItemIcon() {
+    return _repeaterData ? RepeaterUtilities::GetRepeaterRewardIcon(*_repeaterData, DataLevel()) : nullptr;
+}
+
+double RepeaterTimer::GetMapItemPayout() {
+    return _repeaterData ? RewardQuantity(*_repeaterData, DataLevel()) : 0.0;
+}
+
+int32_t RepeaterTimer::GetMapItemLevel() {
+    return DataLevel();
+}
+
+double RepeaterTimer::GetTimerReductionMultiplier() {
+    return _repeaterData ? _repeaterData->GetTimerReductionMultiplier(DataLevel()) : 1.0;
+}
+
+double RepeaterTimer::GetTimerDuration() {
+    return RemainingSeconds();
+}
+
+float RepeaterTimer::GetTimerCompletePercent() {
+    return _repeaterData ? float(RepeaterUtilities::GetRepeaterCompletePercent(*_repeaterData, Content()))
+                         : 0.0f;
+}
+
+bool RepeaterTimer::IsMapItemBuilt() {
+    return _repeaterData != nullptr && RepeaterUtilities::IsRepeaterStarted(*_repeaterData, Content());
+}
+
+bool RepeaterTimer::IsTimerComplete() {
+    return _repeaterData != nullptr && RemainingSeconds() <= 0;
+}
+
+bool RepeaterTimer::IsTimerInProgress() {
+    return _repeaterData != nullptr && RemainingSeconds() > 0;
+}
+
+std::shared_ptr<const Engine::Sprite> RepeaterTimer::GetLootRewardIcon() {
+    const CoreConfigurationData* configuration = Configuration();
+    const std::shared_ptr<ArtConfigurationData> art =
+        configuration ? configuration->artConfigurationData() : nullptr;
+    if (art == nullptr || _repeaterData == nullptr)
+        return nullptr;
+    const std::shared_ptr<CrateItemDataBase> reward =
+        RepeaterUtilities::GetRepeaterReward(*_repeaterData, DataLevel());
+    return art->GetRepeaterRewardIcon(reward.get());
+}
+
+void RepeaterTimer::RegisterType() {
+    static const bool once = [] {
+        Engine::Fields::Register<RepeaterTimer, Engine::SerializableComponent>("RepeaterTimer",
+                                                                               TimerFields());
+        return true;
+    }();
+    (void)once;
+}

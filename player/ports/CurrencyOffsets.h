@@ -1,0 +1,28 @@
+#pragma once
+// The display offsets of the balances, as the map's panels use them: an amount
+// already credited but still flying towards the HUD is held back from the
+// shown balance until its group is cleared.
+//
+// The player-state service implements it and installs its instance.
+//
+// Threading: main thread.
+
+#include <cstdint>
+
+#include "player/records/UserDataCurrency.h"
+
+class CurrencyOffsets {
+public:
+    virtual ~CurrencyOffsets() = default;
+
+    // The running service; null when none is installed.
+    static CurrencyOffsets* instance();
+    static void SetInstance(CurrencyOffsets* service);
+
+    // An offset of the currency in the active content, added to the group
+    // when one is given (-1: a new group); returns its group id.
+    virtual int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
+                                      int32_t existingGroupId) = 0;
+    // Drops every offset of the group (the flight has landed).
+    virtual void ClearCurrencyOffset(int32_t groupId) = 0;
+};

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "map/BusinessTimer.h"
+#include "map/BusinessTimerGlowEffect.h"
+#include "rewards/records/BreakpointSequenceData.h"
+#include "tests/map/MapPanelFixture.h"
+
+namespace {
+
+using Testing::MapPanelFixture;
+
+const auto kNormal = std::make_shared<Engine::Sprite>();
+const auto kFull = std::make_shared<Engine::Sprite>();
+
+class BusinessTimerTest : public MapPanelFixture {
+protected:
+    void SetUp() override {
+        MapPanelFixture::SetUp();
+        timer->normalRingSprite = kNormal;
+        timer->fullRingSprite = kFull;
+    }
+    Engine::Image* Ring() const { return timer->progressRing.Get(); }
+};
+
+TEST_F(BusinessTimerTest, TheRingFollowsTheCycle) {
+    // 60 s cycles on 0.1 s frames.
+    SetUpPanel();
+    EXPECT_EQ(Ring()->sprite(), kNormal);
+    EXPECT_FLOAT_EQ(Ring()->fillAmount(), 0);
+
+    Own(*business);
+    driver.Advance(30);
+    EXPECT_EQ(Ring()->sprite(), kNormal);
+    EXPECT_NEAR(Ring()->fillAmount(), 0.5f, 0.01f);
+
+    FinishCycle();
+    driver.Step();
+    EXPECT_EQ(Ring()->sprite(), kFull);
+    EXPECT_FLOAT_EQ(Ring()->fillAmount(), 1);
+}
+
+TEST_F(BusinessTimerTest, AFastAutomatedCycleKeepsTheRingFullAndGlowsNowAndThen) {
+    data.configuration.businessTimer = EconomyEquationField("businessTimer", "BaseTimerDuration / 200");
+    Engine::Node* glowNode = Rect("Glow", timer->node(), {10, 10});
+    auto* glow = glowNode->AddComponent<BusinessTimerGlowEffect>();
+    glowNode->AddComponent<Engine::Animator>();
+    Own(*business);
+    business->PurchaseAutoCollect();
+    business->SetProperty(true, "hasAutoCollect");
+    SetUpPanel();
+    float longest = 0;
+    for (int i = 0; i < 50; ++i) {
+        driver.Step();
+        EXPECT_EQ(Ring()->sprite(), kFull);
+        EXPECT_FLOAT_EQ(Ring()->fillAmount(), 1);
+        longest = std::max(longest, glow->tempTime());
+    }
+    // The glow counter wraps every two seconds instead of growing.
+    EXPECT_LE(longest, 2.1f);
+    EXPECT_GT(longest, 1.8f);
+}
+
+TEST_F(BusinessTimerTest, ThePayoutShownIsTheOverrideWhileItIsAboveZero) {
+    struct Case {
+        double override_;
+        std::string shown;
+    } cases[] = {{0, "10"}, {-5, "10"}, {250, "250"}};
+    Own(*business);
+    SetUpPanel();
+    for (const Case& c : cases) {
+        timer->payoutDisplayOverride = c.override_;
+        timer->UpdateDisplay();
+        EXPECT_EQ(timer->payoutText->text(), c.shown) << c.override_;
+    }
+    timer->FinishPermanentDisplay();
+    EXPECT_EQ(timer->payoutDisplayOverride, 0);
+    EXPECT_TRUE(timer->permanentDisplayDone);
+    EXPECT_TRUE(timer->payoutCapsule->activeSelf());
+}
+
+TEST_F(BusinessTimerTest, ABreakpointShowsItsMultiplierRoundedHalfToEven) {
+    struct Case {
+        double modifier;
+        std::string shown;
+    } cases[] = {{2.5, "x2"}, {3.5, "x4"}, {2.4, "x2"}, {7, "x7"}};
+    timer->breakpointMultiplierText.Set(Text("Multiplier", timer->node()));
+    Own(*business);
+    SetUpPanel();
+    for (const Case& c : cases) {
+        auto sequence = std::make_shared<BreakpointSequenceData>();
+        sequence->modifier = c.modifier;
+        timer->PlayLootSequence(sequence, 2);
+        EXPECT_EQ(timer->breakpointMultiplierText->text(), c.shown) << c.modifier;
+        EXPECT_EQ(timer->currentSequence(), sequence);
+    }
+    timer->InterruptBreakpointSequence();
+    EXPECT_EQ(timer->currentSequence(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The HUD on the screens' test scene: the bars' texts with display offsets and
+// denominations, the add buttons and their tutorial overrides, the screen
+// buttons, and the one-HUD-per-scene rule.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/RichText.h"
+#include "map/CurrencyBars.h"
+#include "map/HudManager.h"
+#include "map/ScreenButton.h"
+#include "tests/support/FakeUserDataService.h"
+#include "tests/support/StandardDenominations.h"
+#include "tests/ui/ScreenTesting.h"
+
+namespace {
+
+struct HudScene {
+    ScreenTest::Scene scene;
+    Testing::StandardDenominations denominations;
+    Testing::FakeUserDataService player;
+    Testing::InstalledPort<Wallet> wallet{&player};
+    Testing::InstalledPort<ContentMode> content{&player};
+    HudManager* hud = nullptr;
+    CashBar* cash = nullptr;
+    ZoltCoinBar* coins = nullptr;
+    LiquorsBar* liquor = nullptr;
+    Engine::Node* addCash = nullptr;
+    ScreenButton* store = nullptr;
+    ScreenButton* business = nullptr;
+    bool storeUnlocked = true;
+    std::vector<UserDataCurrency> storeScrolls;
+
+    HudScene() {
+        Engine::Node* root = Engine::Node::Create("Hud", scene.canvas);
+        cash = Bar<CashBar>(root, "Cash");
+        coins = Bar<ZoltCoinBar>(root, "Coins");
+        liquor = Bar<LiquorsBar>(root, "Liquor");
+        addCash = cash->addButton.Get();
+        store = Button(root, ScreenID::Store);
+        business = Button(root, ScreenID::BusinessUpgrade);
+        hud = root->AddComponent<HudManager>();
+        hud->cashBar.Set(cash);
+        hud->zoltCoinBar.Set(coins);
+        hud->liquorBar.Set(liquor);
+        hud->storeScreenButton.Set(store);
+        hud->businessScreenButton.Set(business);
+        hud->hooks.canHudButtonBeEnabled = [this](ScreenID) { return storeUnlocked; };
+        hud->hooks.scrollStoreTo = [this](UserDataCurrency c) { storeScrolls.push_back(c); };
+        scene.driver.Step();
+    }
+    template <class T>
+    T* Bar(Engine::Node* parent, const std::string& name) {
+        Engine::Node* node = Engine::Node::Create(name, parent);
+        T* bar = node->AddComponent<T>();
+        bar->amountText.Set(Engine::Node::Create("Amount", node)->AddComponent<Engine::RichText>());
+        bar->addButton.Set(Engine::Node::Create("Add", node));
+        return bar;
+    }
+    ScreenButton* Button(Engine::Node* parent, ScreenID screen) {
+        ScreenButton* button =
+            Engine::Node::Create(ScreenIDName(screen), parent)->AddComponent<ScreenButton>();
+        button->_screen = screen;
+        Engine::Node* badge = Engine::Node::Create("Badge", button->node());
+        badge->SetActive(false);
+        button->notificationImage.Set(badge);
+        return button;
+    }
+    static std::string Text(const CurrencyBar* bar) { return bar->amountText.Get()->text(); }
+    void SetLiquor(double amount) {
+        player.balances[{UserDataCurrency::Liquor, UserDataContent::Permanent}] = amount;
+    }
+};
+
+TEST(HudTest, TheBarsShowTheBalanceWithItsOffsetsAndDenominations) {
+    HudScene s;
+    struct Case {
+        double cash, cashOffset, coins, liquor;
+        const char *cashText, *coinText, *liquorText;
+    };
+    const Case cases[] = {
+        {9999, 0, 12.9, 0, "9999\n<size=60%></size>", "12", "0"},
+        {12345, 0, 0, 2000, "12.34\n<size=60%>Thousand</size>", "0", "2000"},
+        {12999, -3000, -0.5, 1500.99, "9999\n<size=60%></size>", "0", "1500"},
+        {2.5e9, 0, 1e30, 0, "2.5\n<size=60%>Billion</size>", "9223372036854775807", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cashText);
+        s.player.SetCash(c.cash);
+        s.player.cashOffset = c.cashOffset;
+        s.player.zoltCoins = c.coins;
+        s.SetLiquor(c.liquor);
+        s.hud->UpdateHud();
+        EXPECT_EQ(HudScene::Text(s.cash), c.cashText);
+        EXPECT_EQ(HudScene::Text(s.coins), c.coinText);
+        EXPECT_EQ(HudScene::Text(s.liquor), c.liquorText);
+    }
+}
+
+TEST(HudTest, EveryBalanceChangeRedrawsAndAnAmountThatCannotBeShownKeepsTheText) {
+    HudScene s;
+    s.hud->Initialize();
+    s.player.SetCash(500);
+    s.player.onCashChanged().Invoke(500, 0);
+    EXPECT_EQ(HudScene::Text(s.cash), "500\n<size=60%></size>");
+    s.player.SetCash(std::numeric_limits<double>::quiet_NaN());
+    s.player.onCashChanged().Invoke(0, 500);
+    EXPECT_EQ(HudScene::Text(s.cash), "500\n<size=60%></size>");
+    EXPECT_TRUE(s.scene.log.Contains(Engine::LogType::Error, "CurrencyBar.UpdateHud"));
+}
+
+TEST(HudTest, AddButtonsFollowTheStoreUnlockAndOpenTheStoreAtTheCurrency) {
+    HudScene s;
+    s.storeUnlocked = false;
+    s.hud->Initialize();
+    EXPECT_FALSE(s.addCash->activeSelf());
+    s.hud->HandleAddZoltCoinsButtonPressed();
+    EXPECT_NE(s.scene.screens->currentScreenID(), ScreenID::Store);
+    EXPECT_TRUE(s.storeScrolls.empty());
+
+    s.storeUnlocked = true;
+    s.hud->UpdateHud();
+    EXPECT_TRUE(s.addCash->activeSelf());
+    s.hud->HandleAddLiquorsButtonPressed();
+    EXPECT_EQ(s.scene.screens->currentScreenID(), ScreenID::Store);
+    EXPECT_EQ(s.storeScrolls, std::vector<UserDataCurrency>{UserDataCurrency::Liquor});
+    ASSERT_FALSE(s.scene.telvar.sent.empty());
+    EXPECT_EQ(s.scene.telvar.sent.back().name, "gameAction");
+}
+
+TEST(HudTest, AnOverrideTakesEveryTapOfItsBarAndNeverOpensTheStore) {
+    HudScene s;
+    s.storeUnlocked = false;
+    s.hud->Initialize();
+    int taps = 0;
+    s.cash->SetInteractionOverride([&] { ++taps; });
+    s.hud->HandleAddCashButtonPressed();
+    s.cash->OnBarPressed();
+    EXPECT_EQ(taps, 2);
+    s.storeUnlocked = true;
+    s.hud->HandleAddCashButtonPressed();
+    EXPECT_EQ(taps, 3);
+    EXPECT_TRUE(s.storeScrolls.empty());
+    s.cash->RemoveInteractionOverride();
+    s.coins->OnBarPressed();
+    s.hud->HandleAddCashButtonPressed();
+    EXPECT_EQ(taps, 3);
+    EXPECT_EQ(s.storeScrolls, std::vector<UserDataCurrency>{UserDataCurrency::Cash});
+}
+
+TEST(HudTest, ASecondHudDestroysItselfAndUnmappedTypesAreErrors) {
+    HudScene s;
+    Engine::Node* second = Engine::Node::Create("SecondHud", s.scene.canvas);
+    second->AddComponent<HudManager>();
+    s.scene.driver.Step();
+    EXPECT_EQ(HudManager::instance(), s.hud);
+    EXPECT_EQ(Engine::Node::Find("SecondHud"), nullptr);
+    EXPECT_THROW(s.hud->GetScreenButtonTransfromForUpgradeableType(static_cast<UpgradeableType>(0)),
+                 std::logic_error);
+    EXPECT_THROW(s.hud->GetScreenButtonTransfromForShardRewardType(ShardData::RewardType::None),
+                 std::logic_error);
+}
+
+TEST(HudTest, ScreenButtonsLockOpenAndReturnToTheMap) {
+    HudScene s;
+    s.hud->Initialize();
+    s.scene.screens->ShowScreen(ScreenID::Map);
+    s.scene.driver.Step();
+    s.business->OnPressed();
+    EXPECT_EQ(s.scene.screens->currentScreenID(), ScreenID::BusinessUpgrade);
+    s.business->OnPressed();
+    EXPECT_EQ(s.scene.screens->currentScreenID(), ScreenID::Map);
+
+    s.hud->DisableScreenButtons();
+    EXPECT_FALSE(s.hud->canUseScreenButtons());
+    s.business->OnPressed();
+    EXPECT_EQ(s.scene.screens->currentScreenID(), ScreenID::Map);
+    s.hud->ConditionalEnableScreenButtons();
+    EXPECT_TRUE(s.business->interactable());
+    s.hud->ActivateNotificationOnScreenButton(ScreenID::Store);
+    EXPECT_TRUE(s.store->notificationImage.Get()->activeSelf());
+    EXPECT_FALSE(s.business->notificationImage.Get()->activeSelf());
+    s.hud->DisableScreenButtons();
+    s.hud->DeactivateNotificationOnScreenButton(ScreenID::Store);
+    s.hud->ActivateNotificationOnScreenButton(ScreenID::Store);
+    EXPECT_FALSE(s.store->notificationImage.Get()->activeSelf());
+}
+
+}  // namespace
