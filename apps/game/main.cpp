@@ -24,7 +24,8 @@
 // Dialogs print their buttons and take one line each (a number, a button's
 // text, or an empty line for the first button): from --answers first, then
 // from standard input. "r" on its own line saves and resets the game once it
-// runs.
+// runs; an empty line while no dialog waits taps the first business's buy,
+// collect or level-up button on the map, whichever shows.
 //
 // Exit codes: 0 a clean end; 1 the program cannot start (content, data
 // folder, the off-screen frame) or a screenshot cannot be written; 2 a bad
@@ -62,6 +63,7 @@
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
 #include "apps/game/LocalPlayer.h"
+#include "apps/game/MapPlay.h"
 #include "apps/game/Offline.h"
 #include "apps/game/Terminal.h"
 #include "assets/AssetManager.h"
@@ -561,9 +563,9 @@ int main(int argc, char** argv) {
                !Preloader::instance();
     };
     console.tap = [] {
-        const std::string done = Game::TapFirstBusiness();
+        const std::string done = Game::PressFirstBusiness();
         if (!done.empty()) {
-            std::printf("[Map] first business %s\n", done.c_str());
+            std::printf("[Map] first business: %s pressed\n", done.c_str());
             std::fflush(stdout);
         }
     };
@@ -601,6 +603,11 @@ int main(int argc, char** argv) {
                     player->screenshot = [&pendingShots](const std::string& path) {
                         pendingShots.push_back(path);
                     };
+                player->findBusinessPart = Game::FindBusinessPart;
+                player->printHud = [] {
+                    std::printf("[Hud] %s\n", Game::Printable(Game::HudLine()).c_str());
+                    std::fflush(stdout);
+                };
                 player->onFailed = [&console](const std::string& why) {
                     std::fprintf(stderr, "moorfield: the input script stopped at %s\n",
                                  Game::Printable(why).c_str());
