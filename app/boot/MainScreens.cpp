@@ -9,6 +9,7 @@
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "engine/Animator.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -119,6 +120,46 @@ HudManager* BuildHud(Engine::Node* parent) {
     return hud;
 }
 
+// The map's smoke and sparkle effects: documents cannot carry an animator
+// controller yet, so the program gives each a resting state ("Sparkle Idle",
+// which the map waits for to end its build sequence) and a short effect state
+// the map's triggers play once.
+void GiveEffectControllers(GameMapScreen& map) {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = [] {
+        auto made = std::make_shared<Engine::AnimatorController>();
+        made->animationClips.emplace_back("Effect", 0.6f);
+        Engine::AnimatorState idle;
+        idle.name = "Sparkle Idle";
+        Engine::AnimatorState effect;
+        effect.name = "Effect";
+        effect.clip = "Effect";
+        made->states = {idle, effect};
+        for (const char* trigger : {"SmokeUpgrade", "Sparkle"}) {
+            Engine::AnimatorParameter parameter;
+            parameter.name = trigger;
+            made->parameters.push_back(parameter);
+            Engine::AnimatorTransition play;
+            play.to = "Effect";
+            Engine::AnimatorCondition when;
+            when.parameter = trigger;
+            play.conditions.push_back(when);
+            made->transitions.push_back(play);
+        }
+        Engine::AnimatorTransition rest;
+        rest.from = "Effect";
+        rest.to = "Sparkle Idle";
+        rest.hasExitTime = true;
+        made->transitions.push_back(rest);
+        made->defaultState = "Sparkle Idle";
+        return made;
+    }();
+    for (Engine::Animator* animator : {map.businessSmokeAnimator.Get(), map.characterSparkles.Get()})
+        if (animator != nullptr && animator->runtimeAnimatorController == nullptr) {
+            animator->runtimeAnimatorController = controller;
+            animator->Rebind();
+        }
+}
+
 // Waits for the manager's screen blueprints, then opens the map as the home
 // screen, under the screen container so the HUD and the dialogs draw over it.
 Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine::Node> container) {
@@ -137,6 +178,8 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
     }
     if (Engine::Node* screens = container.Get())
         map->node()->SetParent(screens);
+    if (auto* shown = dynamic_cast<GameMapScreen*>(map))
+        GiveEffectControllers(*shown);
     Engine::Log(Engine::LogType::Log, "[MainScreens] map shown");
 }
 

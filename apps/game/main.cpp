@@ -59,6 +59,7 @@
 #include "app/boot/LoadingSceneController.h"
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderScreen.h"
+#include "app/boot/StandInSeason.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
@@ -469,6 +470,8 @@ int main(int argc, char** argv) {
     Services::RemoteConfig::RemoteConfigService::instance = &remoteConfig;
     Game::PrintingReporter reporter;
     Utilities::BugSnag::BugSnagHelper::SetReporter(&reporter);
+    // The season's businesses, milestones and automation until the season data holds them.
+    StandInSeasonService season;
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
     UserDataService player;
