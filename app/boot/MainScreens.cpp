@@ -254,7 +254,8 @@ void StartMainScreens(GameController& controller) {
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
-    manager->StartRoutine(OpenMap(Engine::Ref<GameScreenManager>(manager), Engine::Ref<Engine::Node>(container)));
+    manager->StartRoutine(
+        OpenMap(Engine::Ref<GameScreenManager>(manager), Engine::Ref<Engine::Node>(container)));
 }
 
 void InstallUiHooks() {

@@ -10,14 +10,16 @@
 
 std::vector<std::shared_ptr<BusinessData>> StandInSeasonData::activeBusinessDatas() const {
     const DataManager* data = DataManager::instance();
-    return data != nullptr ? data->allPermanentBusinessesData() : std::vector<std::shared_ptr<BusinessData>>();
+    return data != nullptr ? data->allPermanentBusinessesData()
+                           : std::vector<std::shared_ptr<BusinessData>>();
 }
 
 std::shared_ptr<ActiveBusinessData> StandInSeasonData::GetActiveBusinessData(
     const AbstractBusinessData& business) const {
     const auto active = activeBusinessDatas();
-    const auto listed = std::find_if(active.begin(), active.end(),
-                                     [&](const std::shared_ptr<BusinessData>& d) { return d.get() == &business; });
+    const auto listed =
+        std::find_if(active.begin(), active.end(),
+                     [&](const std::shared_ptr<BusinessData>& d) { return d.get() == &business; });
     if (listed == active.end())
         return nullptr;
     Entry& made = _entries[&business];

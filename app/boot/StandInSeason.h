@@ -23,7 +23,8 @@ public:
     static constexpr std::array<int32_t, 5> kBreakpointLevels{10, 25, 50, 100, 200};
     static constexpr double kAutoCollectPriceFactor = 5;
 
-    std::shared_ptr<ActiveBusinessData> GetActiveBusinessData(const AbstractBusinessData& business) const override;
+    std::shared_ptr<ActiveBusinessData> GetActiveBusinessData(
+        const AbstractBusinessData& business) const override;
     std::vector<std::shared_ptr<BusinessData>> activeBusinessDatas() const override;
 
 private:

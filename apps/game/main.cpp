@@ -321,6 +321,10 @@ protected:
             quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
             everReachedMain = true;
             std::printf("[Game] reached Main: isInitialized\n");
+            // What the automated businesses earned while the game was closed, paid at the start.
+            if (const UserDataService* player = UserDataService::instance())
+                if (const double away = player->cashWhileAway(); away > 0)
+                    std::printf("[Game] earned while away: %.2f cash\n", away);
             std::fflush(stdout);
         }
         if (!dataReported) {
