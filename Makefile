@@ -4,13 +4,14 @@
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock --headless')
 # make backend build the backend server and run it on 127.0.0.1 (ARGS='--port N --db FILE ...')
+# make collector  build and run the local analytics collector (ARGS='--port N --reply ok|500|auth|malformed')
 
 # The compiler cache's settings (paths relative to the project root) live in
 # the presets' environment, so a plain `cmake --build --preset test` hits the
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz run backend clean
+.PHONY: deps test tsan bench fuzz run backend collector clean
 
 deps:
 	@scripts/install-deps
@@ -54,6 +55,11 @@ backend: deps
 	cmake --build --preset release -j $(JOBS) --target moorfield-backend
 	build/release/moorfield-backend --port $(BACKEND_PORT) --db build/release/backend.sqlite \
 	  --key-file $(CREDENTIALS) $(ARGS)
+
+collector: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target telvar-collector
+	build/release/telvar-collector $(ARGS)
 
 clean:
 	rm -rf build

@@ -16,7 +16,7 @@ namespace Moorfield::Core {
 
 namespace {
 
-std::optional<Services::RemoteConfig::AssetBundleCompatibilitySettings> stored;
+std::optional<AssetBundleCompatibilityFlags> stored;
 
 bool ReadFlag(const Engine::Json& json, const char* name, bool& out) {
     for (std::string key : {std::string("_") + name, std::string(name)}) {
@@ -75,7 +75,7 @@ bool AssetBundleCompatibilityChecker::AreCompatible(const std::string& asset, co
     return majorOk && minorOk;
 }
 
-std::optional<Services::RemoteConfig::AssetBundleCompatibilitySettings>
+std::optional<AssetBundleCompatibilityFlags>
 AssetBundleCompatibilityChecker::AssetBundleCompatibilitySettings() {
     if (stored)
         return stored;
@@ -86,7 +86,7 @@ AssetBundleCompatibilityChecker::AssetBundleCompatibilitySettings() {
         auto json = service->FindSettings("AssetCompatibilitySettings");
         if (!json || !json->is_object())
             return std::nullopt;
-        Services::RemoteConfig::AssetBundleCompatibilitySettings s;
+        AssetBundleCompatibilityFlags s;
         if (!ReadFlag(*json, "enforceMajorMatch", s._enforceMajorMatch) ||
             !ReadFlag(*json, "enforceMinorMatch", s._enforceMinorMatch))
             return std::nullopt;

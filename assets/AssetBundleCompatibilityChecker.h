@@ -16,16 +16,17 @@
 
 #include "engine/Routine.h"
 
-namespace Services::RemoteConfig {
-struct AssetBundleCompatibilitySettings {
+namespace Moorfield::Core {
+
+// The two switches of the remote setting "AssetCompatibilitySettings" as the
+// check reads them (the setting itself is the analytics subsystem's, built
+// after this one).
+struct AssetBundleCompatibilityFlags {
     bool _enforceMajorMatch = false;
     bool _enforceMinorMatch = false;
     bool EnforceMajorMatch() const { return _enforceMajorMatch; }
     bool EnforceMinorMatch() const { return _enforceMinorMatch; }
 };
-}  // namespace Services::RemoteConfig
-
-namespace Moorfield::Core {
 
 class AssetBundleCompatibilityChecker {
 public:
@@ -33,8 +34,7 @@ public:
     using CloseCallback = std::function<void()>;
 
     // The stored setting, or a look-up of "AssetCompatibilitySettings" (stored when found).
-    static std::optional<::Services::RemoteConfig::AssetBundleCompatibilitySettings>
-    AssetBundleCompatibilitySettings();
+    static std::optional<AssetBundleCompatibilityFlags> AssetBundleCompatibilitySettings();
     static Engine::Routine EnforceAssetAndClientCompability(
         std::string cachedAssetVersion, std::function<void(CloseCallback)> onIncompatibleVersion);
     // The first two parts' texts joined (major) and the first three (minor), as numbers; none when

@@ -309,6 +309,10 @@ protected:
                                  std::vector<std::shared_ptr<CharacterData>> characters) {
         _associatedCharacters[business] = std::move(characters);
     }
+    // Files a character's design data in the permanent world's list as the load does (for test doubles).
+    void AddPermanentCharacterData(const std::shared_ptr<AbstractCharacterData>& data) {
+        _managedCharacterData.allData.push_back(data);
+    }
     // Raises onInitialized for a test double's own service start.
     void RaiseInitialized() const { onInitialized.Invoke(); }
 

@@ -13,6 +13,7 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "map/CurrencyBars.h"
+#include "map/GameBadgeNotificationService.h"
 #include "map/OfferWallMapScreen.h"
 #include "map/ScreenButton.h"
 #include "player/UserDataService.h"
@@ -140,6 +141,18 @@ void HudManager::Initialize() {
          std::initializer_list<CurrencyBar*>{cashBar.Get(), zoltCoinBar.Get(), liquorBar.Get()})
         if (bar != nullptr)
             bar->storeUnlocked = unlocked;
+    for (ScreenButton* button : screenButtons()) {
+        if (button == nullptr)
+            continue;
+        button->rules.canBeEnabled = hooks.canHudButtonBeEnabled;
+        button->rules.playOpenMenu = PlayOpenMenu;
+        button->rules.badgeFlag = [](ScreenID screen) {
+            const GameBadgeNotificationService* badges = GameBadgeNotificationService::instance();
+            return badges != nullptr && badges->FlagForScreen(screen);
+        };
+        if (BadgeNotificationService* badges = BadgeNotificationService::instance())
+            button->Subscribe(badges->OnAffordableItemChanged());
+    }
     if (Wallet* wallet = Wallet::instance()) {
         const auto redraw = [this](double, double) { UpdateHud(); };
         _subscriptions.push_back(wallet->onCashChanged().Subscribe(redraw));

@@ -43,7 +43,7 @@ public:
     void Initialize(Engine::Node* defaultParent, TravellerStage* stage);
     // Rebuilds the list.
     void Setup() { UpdateAutomatedBusinessList(); }
-    int32_t NumberOfAutomatedBusinesses() const;
+    int32_t NumberOfAutomatedBusinesses() const override;
     std::vector<std::shared_ptr<Business>> GetAutomatedBusinesses() const;
     void AddToAutomatedBusinesses(const BusinessData& business) override;
     void HandleNewSeason();

@@ -3,12 +3,15 @@
 #include "map/BusinessSign.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessTimerGlowEffect.h"
+#include "map/MainCharacterPanel.h"
 #include "map/MapAutomatedBusinessTraveller.h"
+#include "map/MapCharacterSlot.h"
 #include "map/MapNotificationsPanel.h"
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
 #include "map/RepeaterTimer.h"
+#include "map/TradeBubble.h"
 #include "ui/ProgressBar.h"
 #include "ui/PulseUI.h"
 
@@ -24,5 +27,8 @@ void RegisterMapTypes() {
     MapPanelBusinessUpgradeController::RegisterType();
     MapPanelCharacters::RegisterType();
     MapPanelItem::RegisterType();
+    MapCharacterSlot::RegisterType();
+    MainCharacterPanel::RegisterType();
+    TradeBubble::RegisterType();
     RepeaterTimer::RegisterType();
 }

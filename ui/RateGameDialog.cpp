@@ -18,13 +18,6 @@ namespace {
 
 constexpr const char* kReminderKey = "rateGameReminder";
 
-std::string ReadText(const Engine::Json& json, const char* field, const char* property) {
-    for (const char* key : {field, property})
-        if (auto found = json.find(key); found != json.end() && found->is_string())
-            return found->get<std::string>();
-    return {};
-}
-
 }  // namespace
 
 bool RateGameDialog::rateGameReminder() {
@@ -69,8 +62,8 @@ void RateGameDialog::OpenStoreReview() {
     SetRateGameReminder(false);
     Telvar::Instance().SendEvent(GameActionEvent("RateGame", std::to_string(rating)));
     const auto& settings = storeURLSettings();
-    if (settings.has_value() && !settings->_androidStoreUrl.empty())
-        Engine::Application::OpenURL(settings->_androidStoreUrl);
+    if (settings.has_value() && !settings->AndroidStoreUrl().empty())
+        Engine::Application::OpenURL(settings->AndroidStoreUrl());
     else
         Debug::LogError("[RateGameDialog] No store address in the remote setting StoreURLSettings");
     Close();
@@ -89,10 +82,10 @@ const std::optional<Services::RemoteConfig::StoreURLSettings>& RateGameDialog::s
         return _storeURLSettings;
     try {
         if (auto json = remote->FindSettings("StoreURLSettings"); json && json->is_object()) {
-            Services::RemoteConfig::StoreURLSettings settings;
-            settings._iOsstoreUrl = ReadText(*json, "_iOsstoreUrl", "iOsstoreUrl");
-            settings._androidStoreUrl = ReadText(*json, "_androidStoreUrl", "androidStoreUrl");
-            _storeURLSettings = settings;
+            using Services::RemoteConfig::Settings;
+            if (auto settings = Settings::SettingFromJson<Services::RemoteConfig::StoreURLSettings>(
+                    Engine::WriteJson(*json)))
+                _storeURLSettings = *settings;
         }
     } catch (const std::exception& error) {
         Debug::LogErrorFormat("[RateGameDialog] StoreURLSettings: {0}", error.what());

@@ -10,21 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "analytics/remoteconfig/RemoteSettings.h"
 #include "engine/Documents.h"
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "ui/RateGameStars.h"
 #include "ui/ports/DialogBase.h"
-
-namespace Services::RemoteConfig {
-
-// The remote setting "StoreURLSettings": the game's store page per platform.
-struct StoreURLSettings {
-    std::string _iOsstoreUrl;
-    std::string _androidStoreUrl;
-};
-
-}  // namespace Services::RemoteConfig
 
 class RateGameDialog : public DialogBase {
 public:

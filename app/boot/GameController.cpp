@@ -8,6 +8,7 @@
 
 #include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
+#include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
 #include "app/FeatureSettings.h"
 #include "app/SequenceService.h"
@@ -17,12 +18,14 @@
 #include "app/boot/GameReset.h"
 #include "app/boot/MainScreens.h"
 #include "app/boot/Preloader.h"
+#include "app/boot/TelvarStartUp.h"
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "core/time/DateTimeExtensions.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "economy/records/TradeState.h"
@@ -138,6 +141,7 @@ void GameController::Awake() {
 void GameController::Start() {
     if (BaseGameController::instance() != this)
         return;
+    TelvarStartUp::SetupTelvar(*this);
     Telvar::Instance().SetDeferSendingEvents(GenericStore::instance().uid().empty());
     StartRoutine(LoadGame());
 }
@@ -358,9 +362,11 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
 }
 
 void GameController::OnUserLoaded() {
+    StartRoutine(Utilities::BugSnag::BugSnagReporter::instance().SetUserID());
     auto& store = GenericStore::instance();
     if (int32_t(store.userbanned()) == 1)
         store.SetUserbanned(GenericStore::UserBanInfo::UnBanned);
+    TelvarStartUp::SetupTelvar(*this);  // now with the user as the events' player data
     const bool isNew =
         _newGSObjects.end() != std::find(_newGSObjects.begin(), _newGSObjects.end(), "UserData");
     if (isNew) {
@@ -493,7 +499,21 @@ Engine::Routine GameController::WaitForLoadedUser(std::string uid) {
     }};
     if (SaveRoots::zoltCoinsTestGroup(user).empty())
         SaveRoots::SetZoltCoinsTestGroup(user, TestGroupForUid(uid));
-    // The test's name comes with the store configuration; until then no event is sent.
+    TrySendABTestEvent();
+}
+
+void GameController::TrySendABTestEvent() {
+    DataManager* data = DataManager::instance();
+    if (!user || !data || !data->storeConfigurationData)
+        return;
+    const std::string group = SaveRoots::zoltCoinsTestGroup(user);
+    const std::string testName = data->storeConfigurationData->zoltCoinsAbTestName();
+    UserData* record = user->userData().get();
+    // The name is saved before the event goes out, so each test is reported once.
+    if (group.empty() || testName.empty() || record == nullptr || record->zoltCoinsTestName() == testName)
+        return;
+    record->SetZoltCoinsTestName(testName);
+    Telvar::Instance().SendEvent(Moorfield::Services::Telvar::ABTestEvent(testName, group));
 }
 
 std::string GameController::TestGroupForUid(const std::string& uid) {

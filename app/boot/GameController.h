@@ -114,6 +114,9 @@ public:
 
     // The A/B group that a numeric backend uid gives: odd "A", even "B"; empty otherwise.
     static std::string TestGroupForUid(const std::string& uid);
+    // Reports the player's premium-currency test group once per test name of
+    // the store configuration (the name is saved in the player's record first).
+    void TrySendABTestEvent();
 
     // The reload dialog of a too long pause was shown.
     bool reloadDialogShown = false;

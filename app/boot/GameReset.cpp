@@ -8,6 +8,7 @@
 #include "app/boot/BootHooks.h"
 #include "app/boot/GameController.h"
 #include "app/boot/Preloader.h"
+#include "app/boot/TelvarStartUp.h"
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "core/tasks/TaskManager.h"
@@ -90,6 +91,7 @@ void GameResetter::RunDestroySequence() {
         if (BootAssets::IsBundleLoaded(bundle))
             BootAssets::UnloadBundleAssets(bundle, true);
     Moorfield::Services::Telvar::Telvar::Instance().SetDeferSendingEvents(true);
+    TelvarStartUp::RemoveLoggersForReset();
     if (controllerNode)
         Engine::Node::Destroy(controllerNode);
 }

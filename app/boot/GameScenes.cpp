@@ -36,6 +36,8 @@ void RegisterGameScenes(GameSceneParts parts) {
         services->AddComponent<SequenceService>();
         // The map panels' level-up prices, x1 or as many as the cash buys.
         services->AddComponent<MultiBuyService>();
+        if (parts.addServices)
+            parts.addServices(services);
         services->AddComponent<ServiceManager>();
 
         Engine::Node* controllerNode = Engine::Node::Create("GameController");

@@ -23,6 +23,9 @@ struct GameSceneParts {
     std::function<BasicDialog*(Engine::Node*)> addDialog;
     // Adds a loading bar of the host's to a node, beside the screen's.
     std::function<LoadingBar*(Engine::Node*)> addLoadingBar;
+    // Adds the program's own service components to the service manager's node
+    // before the manager gathers them (every "Loading").
+    std::function<void(Engine::Node*)> addServices;
     // Called once each new controller and preloader exist (every "Loading").
     std::function<void(GameController&, Preloader&)> onLoading;
     // Builds the content of "Main" (besides nothing of its own).

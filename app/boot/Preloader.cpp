@@ -4,11 +4,14 @@
 #include <sstream>
 
 #include "analytics/ports/BugSnagHelper.h"
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
+#include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
 #include "app/Constants.h"
 #include "app/FeatureSettings.h"
 #include "app/MinimumSpecUtility.h"
 #include "app/ResetQueue.h"
+#include "app/ServiceLocator.h"
 #include "app/UnixTimerService.h"
 #include "app/boot/GameController.h"
 #include "app/boot/ServicesStart.h"
@@ -195,9 +198,12 @@ Engine::Routine Preloader::BootRoutine() {
             });
     }
 
-    // 3-4. Remote configuration and crash reporting come with the analytics
-    // services; the frame rate is the game's.
+    // 3-4. Remote configuration, then crash reporting, which starts on its first values.
     Step("step 3: remote configuration and crash reporting");
+    if (auto* remote = Services::RemoteConfig::RemoteConfigComponent::Instance())
+        remote->Initialize();
+    if (auto* crashReports = ServiceLocator::instance().GetService<Utilities::BugSnag::BugSnagService>())
+        crashReports->Initialize();
     Engine::Time::SetTargetFrameRate(Constants::FRAMERATE);
 
     // 5-6. The game controller and the terms gate.
@@ -594,6 +600,7 @@ Engine::Routine Preloader::FinishLoad() {
     }
     _exitTips = true;
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " launch completed");
+    BugSnagHelper::MarkLaunchCompleted();
     FinishLoading = true;
     if (GameController* controller = GameController::instance())
         controller->SetupGameReloadController();

@@ -1,9 +1,5 @@
 #include "apps/game/Offline.h"
 
-#include <cstdio>
-
-#include "apps/game/Terminal.h"
-
 namespace Game {
 
 void OfflineBackend::Fail(const std::string& route, const ErrorAction& onError) {
@@ -24,14 +20,6 @@ void OfflineRemoteStore::Save(Moorfield::GenericStore::Category, const std::stri
                               SaveCompletion completion) {
     completion(
         Moorfield::GenericStore::GSError(Moorfield::GenericStore::GSErrorType::SaveFailed, kNoConnection));
-}
-
-void PrintingReporter::LogBreadCrumb(const std::string& message) {
-    std::printf("[Breadcrumb] %s\n", Printable(message).c_str());
-}
-
-void PrintingReporter::Notify(const std::exception& exception) {
-    std::printf("[Crash report] %s\n", Printable(exception.what()).c_str());
 }
 
 }  // namespace Game

@@ -1,15 +1,13 @@
 #pragma once
 // The program's stand-ins for the services it has no connection to: it runs
 // as a device that cannot reach the backend (every call fails as unreachable,
-// the cloud save cannot be loaded), whose remote configuration reports
-// fetched with no settings, and whose crash reporter prints its breadcrumbs.
+// the cloud save cannot be loaded). Its remote configuration and crash
+// reporter are the real services over the SDK stand-ins (see main.cpp).
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "analytics/ports/BugSnagHelper.h"
-#include "analytics/ports/RemoteConfigService.h"
 #include "backend/BackendServiceCallStoreWrapper.h"
 #include "backend/ports/BackendServiceCallManager.h"
 
@@ -49,18 +47,6 @@ class OfflineRemoteStore final : public BackendServiceCallStoreWrapper {
 public:
     void Load(LoadCompletion completion) override;
     void Save(Moorfield::GenericStore::Category, const std::string&, SaveCompletion completion) override;
-};
-
-class FetchedEmptyRemoteConfig final : public Services::RemoteConfig::RemoteConfigService {
-public:
-    bool HasFetchedConfigs() const override { return true; }
-    std::optional<Engine::Json> FindSettings(const std::string&) const override { return std::nullopt; }
-};
-
-class PrintingReporter final : public Utilities::BugSnag::BugSnagHelper::Reporter {
-public:
-    void LogBreadCrumb(const std::string& message) override;
-    void Notify(const std::exception& exception) override;
 };
 
 }  // namespace Game

@@ -49,6 +49,10 @@
 
 #include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/RemoteConfigService.h"
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
+#include "analytics/sdk/BugSnagReporter.h"
+#include "analytics/sdk/SingularService.h"
+#include "analytics/sdk/SwrveService.h"
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
@@ -60,6 +64,7 @@
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderScreen.h"
 #include "app/boot/StandInSeason.h"
+#include "app/boot/TelvarStartUp.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
@@ -92,6 +97,10 @@
 #include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
+#include "sdk/analytics/AnalyticsClient.h"
+#include "sdk/attribution/AttributionClient.h"
+#include "sdk/crashreport/CrashReportClient.h"
+#include "sdk/remoteconfig/RemoteConfigClient.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace {
@@ -107,6 +116,8 @@ struct Options {
     std::string input;
     // Quit after this many frames in Main once the boot has finished (-1: no).
     long long framesInMain = -1;
+    // Where the analytics batches go instead of the build's service.
+    std::string analyticsUrl;
 };
 
 constexpr double kBootLimitSeconds = 120;
@@ -123,7 +134,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
     "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
     "                     back, screenshot, quit; one command a line)\n"
-    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n";
+    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
+    "  --analytics-url U  send the analytics batches to U (a local collector) instead\n";
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t interruptingSignal = 0;
 bool everReachedMain = false;
@@ -189,6 +201,8 @@ Options Parse(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--analytics-url") {
+            options.analyticsUrl = value();
         } else if (arg == "--frames-in-main") {
             const std::string text = value();
             char* end = nullptr;
@@ -420,6 +434,7 @@ private:
 
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
+    TelvarStartUp::SetAnalyticsUrl(options.analyticsUrl);
     const std::string programFolder = ProgramFolder();
     const std::string resources = programFolder + "/resources";
     const std::string streaming = programFolder + "/StreamingAssets";
@@ -470,10 +485,17 @@ int main(int argc, char** argv) {
         {"http://127.0.0.1:9/", "http://127.0.0.1:9/", "http://127.0.0.1:9/"});
     Game::OfflineBackend backend;
     BackendServiceCallManager::SetInstance(&backend);
-    Game::FetchedEmptyRemoteConfig remoteConfig;
-    Services::RemoteConfig::RemoteConfigService::instance = &remoteConfig;
-    Game::PrintingReporter reporter;
-    Utilities::BugSnag::BugSnagHelper::SetReporter(&reporter);
+    // The outside SDKs' stand-ins: the remote configuration cannot be reached
+    // and has no settings, so crash reporting stays off.
+    Sdk::RemoteConfig::LocalRemoteConfig remoteConfigSdk;
+    remoteConfigSdk.SetReachable(false);
+    Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(&remoteConfigSdk);
+    Sdk::CrashReport::LocalCrashReporter crashReportSdk;
+    Sdk::CrashReport::CrashReportClient::SetDefaultInstance(&crashReportSdk);
+    Sdk::Analytics::LocalAnalytics analyticsSdk;
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(&analyticsSdk);
+    Sdk::Attribution::LocalAttribution attributionSdk;
+    Sdk::Attribution::AttributionClient::SetDefaultInstance(&attributionSdk);
     // The season's businesses, milestones and automation until the season data holds them.
     StandInSeasonService season;
     // Before any bundle is loaded: the bundles build the design data by type name.
@@ -587,6 +609,12 @@ int main(int argc, char** argv) {
     GameSceneParts parts;
     parts.addLoadingBar = [](Engine::Node* node) -> LoadingBar* {
         return node->AddComponent<Game::TerminalLoadingBar>();
+    };
+    parts.addServices = [](Engine::Node* services) {
+        services->AddComponent<Services::RemoteConfig::RemoteConfigComponent>();
+        services->AddComponent<Utilities::BugSnag::BugSnagService>();
+        services->AddComponent<Services::Analytics::SingularService>();
+        services->AddComponent<SwrveService>();
     };
     parts.onLoading = [&](GameController& controller, Preloader&) {
         // A boot begins at the start or after the game had reached Main; a reset
@@ -740,6 +768,10 @@ int main(int argc, char** argv) {
     UserDataService::Install(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
+    Sdk::Attribution::AttributionClient::SetDefaultInstance(nullptr);
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(nullptr);
+    Sdk::CrashReport::CrashReportClient::SetDefaultInstance(nullptr);
+    Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(nullptr);
     // The progress since the last good save is lost when the last save failed.
     if (saves.lastFailed) {
         if (saves.written == 0)

@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/RichText.h"
 #include "map/CurrencyBars.h"
+#include "map/GameBadgeNotificationService.h"
 #include "map/HudManager.h"
 #include "map/ScreenButton.h"
 #include "tests/support/FakeUserDataService.h"
@@ -187,6 +188,19 @@ TEST(HudTest, ScreenButtonsLockOpenAndReturnToTheMap) {
     s.hud->DeactivateNotificationOnScreenButton(ScreenID::Store);
     s.hud->ActivateNotificationOnScreenButton(ScreenID::Store);
     EXPECT_FALSE(s.store->notificationImage.Get()->activeSelf());
+}
+
+TEST(HudTest, TheBadgeFlagsReachTheirScreenButtons) {
+    HudScene s;
+    auto* badges = Engine::Node::Create("Badges")->AddComponent<GameBadgeNotificationService>();
+    badges->Initialize();
+    s.hud->Initialize();
+    EXPECT_FALSE(s.store->notificationImage->activeSelf());
+    badges->HandleCardsUpdated();
+    EXPECT_TRUE(s.store->notificationImage->activeSelf());
+    EXPECT_FALSE(s.business->notificationImage->activeSelf());
+    badges->ResetCardsUpdatedFlag();
+    EXPECT_FALSE(s.store->notificationImage->activeSelf());
 }
 
 }  // namespace

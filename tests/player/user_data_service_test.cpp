@@ -128,7 +128,7 @@ TEST_F(UserDataServiceTest, TheSwitchRunsItsStagesInOrderAndTheEventRecordBecome
     auto notified =
         service.onContentChanged().Subscribe([&](Content, Content) { order.push_back("notify"); });
     service.SetContentMode(Content::TimeLimitedEvent);
-    EXPECT_EQ(order, (std::vector<std::string>{"deactivate", "activate", "gameAction", "refresh", "notify"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"deactivate", "activate", "action", "refresh", "notify"}));
     EXPECT_EQ(service.contentMode(), Content::TimeLimitedEvent);
 }
 

@@ -17,6 +17,7 @@ public:
 
     void AddToAutomatedBusinesses(const BusinessData& business) override { automated.push_back(&business); }
     void LeaveNode(Engine::Node* potentialParent) override { left.push_back(potentialParent); }
+    int32_t NumberOfAutomatedBusinesses() const override { return int32_t(automated.size()); }
 
     std::vector<const BusinessData*> automated;
     std::vector<Engine::Node*> left;

@@ -32,13 +32,13 @@ public:
         properties.emplace_back(key, value);
     }
 
-    // The events by name; game actions as "gameAction:" + the action.
+    // The events by wire name; actions ("action") as "gameAction:" + the action's name.
     int Count(const std::string& name) const {
         int n = 0;
         for (const auto& event : sent) {
             std::string label = event.name;
-            if (event.fields.contains("action") && event.fields["action"].is_string())
-                label += ":" + event.fields["action"].get<std::string>();
+            if (event.name == "action" && event.fields.contains("name") && event.fields["name"].is_string())
+                label = "gameAction:" + event.fields["name"].get<std::string>();
             n += label == name;
         }
         return n;

@@ -96,7 +96,7 @@ struct RateScene {
     std::vector<std::string> RateSources() const {
         std::vector<std::string> sources;
         for (const auto& event : telvar.sent)
-            if (event.fields.value("action", "") == "RateGame")
+            if (event.name == "action" && event.fields.value("name", "") == "RateGame")
                 sources.push_back(event.fields.value("source", ""));
         return sources;
     }

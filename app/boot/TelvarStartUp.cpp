@@ -1,0 +1,83 @@
+#include "app/boot/TelvarStartUp.h"
+
+#include <memory>
+
+#include "analytics/telvar/TelvarClient.h"
+#include "analytics/telvar/TelvarLogger.h"
+#include "app/boot/BaseGameController.h"
+#include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
+#include "player/records/SaveRoots.h"
+#include "player/records/User.h"
+#include "save/GenericStore.h"
+
+namespace TelvarStartUp {
+
+namespace {
+
+using Moorfield::Services::Telvar::DebugLogger;
+using Moorfield::Services::Telvar::TelvarClient;
+using Moorfield::Services::Telvar::TelvarConfig;
+using Moorfield::Services::Telvar::TelvarLogger;
+using Moorfield::Services::Telvar::TelvarUserStats;
+
+int32_t TosVersion() {
+    DataManager* data = DataManager::instance();
+    const CoreConfigurationData* config = data ? data->coreConfigurationData() : nullptr;
+    return config ? config->tosVersion() : 0;
+}
+
+void InstallLoggerChecks() {
+    TelvarLogger::isGameInitialized = [] {
+        const BaseGameController* controller = BaseGameController::instance();
+        return controller != nullptr && controller->isInitialized;
+    };
+    // Without a loaded user there is nobody who has seen the terms yet.
+    TelvarLogger::shouldViewTos = [] {
+        const BaseGameController* controller = BaseGameController::instance();
+        return controller == nullptr || !controller->user ||
+               SaveRoots::ShouldViewTos(controller->user, TosVersion());
+    };
+}
+
+}  // namespace
+
+void SetAnalyticsUrl(const std::string& url) {
+    TelvarLogger::urlOverride = url;
+}
+
+void SetupTelvar(BaseGameController& controller) {
+    TelvarClient& client = TelvarClient::Instance();
+    TelvarConfig config = TelvarConfig::GenerateConfig();
+    client.assetVersion = [] { return BaseGameController::assetVersion; };
+    InstallLoggerChecks();
+    if (std::shared_ptr<User> user = controller.user) {
+        config.onBeforeSendEvent = [](Engine::Json& data) {
+            try {
+                data.at("user")["id"] = Moorfield::GenericStore::GenericStore::instance().uid();
+            } catch (const std::exception&) {
+                // An event without a "user" map goes out as it is.
+            }
+        };
+        if (Moorfield::GenericStore::GenericStore::instance().uid().empty())
+            client.SetDeferSendingEvents(true);
+        std::weak_ptr<User> weak = user;
+        client.Setup(std::move(config), std::make_shared<TelvarUserStats>([weak] {
+                         const std::shared_ptr<User> held = weak.lock();
+                         return held ? held->GetUserStats() : MinimalTelvarUser::GetUserStats();
+                     }));
+    } else {
+        client.Setup(std::move(config),
+                     std::make_shared<TelvarUserStats>([] { return MinimalTelvarUser::GetUserStats(); }));
+    }
+    client.AddLogger<TelvarLogger>();
+}
+
+void RemoveLoggersForReset() {
+    TelvarClient& client = TelvarClient::Instance();
+    client.SetDeferSendingEvents(true);
+    client.RemoveLogger<TelvarLogger>();
+    client.RemoveLogger<DebugLogger>();
+}
+
+}  // namespace TelvarStartUp

@@ -1,0 +1,294 @@
+#pragma once
+// A stand-in for the analytics service on 127.0.0.1: it takes the batch form
+// posts ("/logBatchEvent/", under "/api/events" or not), checks the batch signature and every event's
+// signature with its own computation of the signing rule, records what it
+// took, and answers as scripted (delivered, HTTP 500, a rejection with
+// "authentication": false, a reply that is not JSON).
+//
+// The signing rule, written here from the protocol and nothing of the game's:
+// drop "signature"; sort the remaining fields by key (ordinal); join
+// key=value with "&", each value encoded as PHP's urlencode does (letters,
+// digits and "-._" kept, space as "+", every other byte as upper-case %XX);
+// append the secret; HMAC-SHA1 keyed with the secret; Base64. Every value the
+// service sees is already text (booleans arrive as "1" or "0", which encode to
+// themselves, so the rule's bare digits need no case of their own).
+//
+// Header-only: used by the collector program and by the tests, which link
+// cpp-httplib and OpenSSL. The body is read raw and decoded here: a batch of
+// 100 events is far above the library's own limit for form bodies (8 KiB).
+//
+// Threading: the server runs on its own threads; every public call may be made
+// from any thread.
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Collector {
+
+enum class Reply {
+    Delivered,    // 200 {"authentication": true, "success": true}
+    ServerError,  // 500
+    AuthFailed,   // 200 {"authentication": false, "success": true}
+    Malformed,    // 200 with text that is not JSON
+};
+
+struct TakenBatch {
+    std::map<std::string, std::string> form;
+    // The batch's events, each value as posted (text).
+    std::vector<nlohmann::ordered_json> events;
+    bool batchSignatureValid = false;
+    std::vector<bool> eventSignatureValid;
+    bool eventsReadable = false;
+    Reply reply = Reply::Delivered;
+
+    bool AllSignaturesValid() const {
+        return batchSignatureValid && eventsReadable &&
+               std::all_of(eventSignatureValid.begin(), eventSignatureValid.end(), [](bool v) { return v; });
+    }
+};
+
+inline std::string PhpUrlEncode(const std::string& text) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
+            out.push_back(char(c));
+        } else if (c == ' ') {
+            out.push_back('+');
+        } else {
+            out.push_back('%');
+            out.push_back(digits[c >> 4]);
+            out.push_back(digits[c & 15]);
+        }
+    }
+    return out;
+}
+
+// Non-ASCII characters become "?" (one per UTF-16 unit) before hashing.
+inline std::string AsciiOnly(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(char(c));
+            ++i;
+            continue;
+        }
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        out += length == 4 ? "??" : "?";
+        i += length;
+    }
+    return out;
+}
+
+inline std::string Signature(const std::map<std::string, std::string>& fields, const std::string& secret) {
+    // std::map orders keys by bytes: for the ASCII keys of the protocol that is
+    // the ordinal order of their characters.
+    std::string query;
+    for (const auto& [key, value] : fields) {
+        if (key == "signature")
+            continue;
+        if (!query.empty())
+            query.push_back('&');
+        query += key + "=" + PhpUrlEncode(value);
+    }
+    const std::string message = AsciiOnly(query + secret);
+    const std::string key = AsciiOnly(secret);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    HMAC(EVP_sha1(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+         message.size(), digest, &digestLength);
+    std::string base64(4 * ((digestLength + 2) / 3) + 1, '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()), digest, int(digestLength));
+    base64.resize(size_t(written));
+    return base64;
+}
+
+class TelvarCollector {
+public:
+    explicit TelvarCollector(std::string secret, std::string host = "127.0.0.1", int port = 0)
+        : _secret(std::move(secret)) {
+        _server.set_keep_alive_max_count(1);
+        _server.Post(R"((/api/events)?/logBatchEvent/?)",
+                     [this](const httplib::Request&, httplib::Response& response,
+                            const httplib::ContentReader& reader) {
+                         std::string body;
+                         reader([&](const char* data, size_t length) {
+                             body.append(data, length);
+                             return body.size() <= kMaxBody;
+                         });
+                         Take(body, response);
+                     });
+        _port = port == 0 ? _server.bind_to_any_port(host) : (_server.bind_to_port(host, port) ? port : -1);
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running() && _port > 0)
+            std::this_thread::yield();
+    }
+    ~TelvarCollector() {
+        _server.stop();
+        if (_thread.joinable())
+            _thread.join();
+    }
+    TelvarCollector(const TelvarCollector&) = delete;
+    TelvarCollector& operator=(const TelvarCollector&) = delete;
+
+    int port() const { return _port; }
+    // The base URL the client is given.
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/api/events/"; }
+
+    // Replies for the next batches, in order; then `fallback`.
+    void Script(std::vector<Reply> replies) {
+        std::lock_guard lock(_mutex);
+        _script.assign(replies.begin(), replies.end());
+    }
+    void SetFallback(Reply reply) {
+        std::lock_guard lock(_mutex);
+        _fallback = reply;
+    }
+    // Runs on the server's thread for every batch taken (the collector program prints them).
+    void OnBatch(std::function<void(const TakenBatch&)> handler) {
+        std::lock_guard lock(_mutex);
+        _onBatch = std::move(handler);
+    }
+
+    std::vector<TakenBatch> batches() const {
+        std::lock_guard lock(_mutex);
+        return _batches;
+    }
+    size_t batchCount() const {
+        std::lock_guard lock(_mutex);
+        return _batches.size();
+    }
+    // The events of the batches answered as delivered, in arrival order.
+    std::vector<nlohmann::ordered_json> DeliveredEvents() const {
+        std::lock_guard lock(_mutex);
+        std::vector<nlohmann::ordered_json> events;
+        for (const TakenBatch& batch : _batches)
+            if (batch.reply == Reply::Delivered)
+                events.insert(events.end(), batch.events.begin(), batch.events.end());
+        return events;
+    }
+
+private:
+    static constexpr size_t kMaxBody = size_t(64) << 20;
+
+    static int HexDigit(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+    static std::string FormDecode(const std::string& text) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '+') {
+                out.push_back(' ');
+            } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                       HexDigit(text[i + 2]) >= 0) {
+                out.push_back(char(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+                i += 2;
+            } else {
+                out.push_back(text[i]);
+            }
+        }
+        return out;
+    }
+
+    void Take(const std::string& body, httplib::Response& response) {
+        TakenBatch batch;
+        size_t start = 0;
+        while (start <= body.size()) {
+            size_t end = body.find('&', start);
+            if (end == std::string::npos)
+                end = body.size();
+            const std::string pair = body.substr(start, end - start);
+            const size_t equals = pair.find('=');
+            if (!pair.empty())
+                batch.form[FormDecode(pair.substr(0, equals))] =
+                    equals == std::string::npos ? std::string() : FormDecode(pair.substr(equals + 1));
+            start = end + 1;
+        }
+        const auto signature = batch.form.find("signature");
+        batch.batchSignatureValid =
+            signature != batch.form.end() && signature->second == Signature(batch.form, _secret);
+        const auto events = batch.form.find("events");
+        if (events != batch.form.end()) {
+            const nlohmann::ordered_json parsed =
+                nlohmann::ordered_json::parse(events->second, nullptr, false);
+            batch.eventsReadable = parsed.is_array();
+            if (batch.eventsReadable)
+                for (const auto& event : parsed) {
+                    std::map<std::string, std::string> fields;
+                    bool allText = event.is_object();
+                    if (allText)
+                        for (const auto& [key, value] : event.items()) {
+                            allText = allText && value.is_string();
+                            if (value.is_string())
+                                fields[key] = value.get<std::string>();
+                        }
+                    const auto own = fields.find("signature");
+                    batch.eventSignatureValid.push_back(allText && own != fields.end() &&
+                                                        own->second == Signature(fields, _secret));
+                    batch.events.push_back(event);
+                }
+        }
+        std::function<void(const TakenBatch&)> handler;
+        {
+            std::lock_guard lock(_mutex);
+            if (!_script.empty()) {
+                batch.reply = _script.front();
+                _script.pop_front();
+            } else {
+                batch.reply = _fallback;
+            }
+            _batches.push_back(batch);
+            handler = _onBatch;
+        }
+        if (handler)
+            handler(batch);
+        switch (batch.reply) {
+            case Reply::Delivered:
+                response.set_content(R"({"authentication": true, "success": true})", "application/json");
+                break;
+            case Reply::ServerError:
+                response.status = 500;
+                response.set_content("server error", "text/plain");
+                break;
+            case Reply::AuthFailed:
+                response.set_content(R"({"authentication": false, "success": true})", "application/json");
+                break;
+            case Reply::Malformed:
+                response.set_content("<html>not json", "text/html");
+                break;
+        }
+    }
+
+    std::string _secret;
+    httplib::Server _server;
+    int _port = 0;
+    std::thread _thread;
+    mutable std::mutex _mutex;
+    std::deque<Reply> _script;
+    Reply _fallback = Reply::Delivered;
+    std::vector<TakenBatch> _batches;
+    std::function<void(const TakenBatch&)> _onBatch;
+};
+
+}  // namespace Collector

@@ -1,0 +1,78 @@
+// The analytics set-up of the boot: the player source and the account-id hook,
+// holding events back while the account id is unknown, the checks the batching
+// logger waits for, and a reset's removal of the loggers.
+
+#include <gtest/gtest.h>
+
+#include "analytics/telvar/TelvarClient.h"
+#include "analytics/telvar/TelvarLogger.h"
+#include "app/boot/BaseGameController.h"
+#include "app/boot/TelvarStartUp.h"
+#include "engine/SceneManager.h"
+#include "engine/testing/FrameDriver.h"
+#include "player/records/User.h"
+#include "save/GenericStore.h"
+
+namespace {
+
+using Moorfield::GenericStore::GenericStore;
+using Moorfield::Services::Telvar::ActionEvent;
+using Moorfield::Services::Telvar::TelvarClient;
+using Moorfield::Services::Telvar::TelvarLogger;
+
+struct TelvarStartUpTest : ::testing::Test {
+    TelvarStartUpTest() {
+        Engine::SceneManager::Register("telvar-empty", [] {});
+        driver.LoadScene("telvar-empty");
+        Engine::Node* node = Engine::Node::Create("GameController");
+        node->SetActive(false);
+        controller = node->AddComponent<BaseGameController>();
+        BaseGameController::SetInstance(controller);
+    }
+    ~TelvarStartUpTest() override {
+        TelvarClient::Instance().Cleanup();
+        TelvarClient::Instance().SetDeferSendingEvents(false);
+        TelvarLogger::WaitForFileWork();
+        BaseGameController::SetInstance(nullptr);
+        GenericStore::instance().SetUid("");
+    }
+
+    Engine::Testing::FrameDriver driver;
+    BaseGameController* controller = nullptr;
+};
+
+TEST_F(TelvarStartUpTest, BeforeASaveIsLoadedEventsCarryTheMinimalPlayerAndNothingIsSent) {
+    TelvarStartUp::SetupTelvar(*controller);
+    TelvarClient& client = TelvarClient::Instance();
+    ASSERT_NE(client.FindLogger<TelvarLogger>(), nullptr);
+    const Engine::Json data = client.BuildEventData(ActionEvent("a", "b"));
+    EXPECT_FALSE(data.at("user").at("id").get<std::string>().empty()) << "the device's player id";
+    EXPECT_EQ(data.at("user").at("level"), 1);
+    EXPECT_FALSE(TelvarLogger::isGameInitialized());
+    EXPECT_TRUE(TelvarLogger::shouldViewTos()) << "nobody has seen the terms before a save is loaded";
+    controller->isInitialized = true;
+    EXPECT_TRUE(TelvarLogger::isGameInitialized());
+}
+
+TEST_F(TelvarStartUpTest, WithAUserTheHookWritesTheAccountIdAndAnUnknownIdHoldsSendingBack) {
+    controller->user = std::make_shared<User>();
+    GenericStore::instance().SetUid("");
+    TelvarClient& client = TelvarClient::Instance();
+    client.SetDeferSendingEvents(false);
+    TelvarStartUp::SetupTelvar(*controller);
+    EXPECT_TRUE(client.deferSendingEvents());
+
+    GenericStore::instance().SetUid("account-7");
+    Engine::Json event = {{"event", "action"}, {"user", {{"id", "device"}, {"level", 1}}}};
+    client.BeforeSendEventData(event);
+    EXPECT_EQ(event.at("user").at("id"), "account-7");
+    Engine::Json withoutUser = {{"event", "action"}};
+    EXPECT_NO_THROW(client.BeforeSendEventData(withoutUser));
+    EXPECT_FALSE(withoutUser.contains("user"));
+
+    TelvarStartUp::RemoveLoggersForReset();
+    EXPECT_EQ(client.FindLogger<TelvarLogger>(), nullptr);
+    EXPECT_TRUE(client.deferSendingEvents());
+}
+
+}  // namespace
