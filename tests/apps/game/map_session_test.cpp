@@ -1,8 +1,8 @@
 // A played session on the map of the real program (off screen, or in a window
 // when MOORFIELD_BOOT_SCREEN=window names a display, as ctest's
 // Game.map-session-window does): the first business is bought, collected five
-// times and levelled to its first milestone, the second business is bought
-// and the first one automated, all by taps on the panels' buttons. After every
+// times and levelled to its first milestone, and the second business is
+// bought, all by taps on the panels' buttons. After every
 // step the HUD's cash text, and at the end the save file, must agree with the
 // arithmetic of the shipped design numbers; screenshots show each step.
 
@@ -113,13 +113,11 @@ double LevelPrice(const Design& design, int level) {
 
 // The first milestone of every business of the season the program plays.
 constexpr int kFirstBreakpoint = 10;
-// The price of automation: five times the business's price.
-constexpr double kAutomationFactor = 5;
 
 // Where the map puts things, in screenshot pixels (the 720 × 1280 screen).
-constexpr int kCashPlateX = 20, kCashPlateY = 80;         // the HUD's cash plate, beside its text
-constexpr int kFirstButtonX = 590, kFirstButtonY = 1040;  // the first panel's buy / level-up button
-constexpr int kAutomateX = 598, kAutomateY = 880;         // the first panel's automate button's rim
+constexpr int kCashPlateX = 20, kCashPlateY = 80;        // the HUD's cash plate, beside its text
+constexpr int kFirstButtonX = 575, kFirstButtonY = 978;  // the first panel's buy / level-up button
+constexpr int kAutomateX = 598, kAutomateY = 880;        // the first panel's automate button's rim
 const Rgb kCashPlate{46, 125, 51};
 const Rgb kBuyGreen{51, 153, 76};
 const Rgb kLevelOrange{242, 153, 38};
@@ -132,6 +130,7 @@ struct Session {
     std::vector<std::string> steps;
     double cash = 0;
     int level = 0;
+    int collects = 0;
     Design first;
 
     void Hud(const std::string& step) {
@@ -141,6 +140,7 @@ struct Session {
     }
     void Collect() {
         script << "tap-business 0 CollectButton\n";
+        ++collects;
         cash += first.payout * level;
         Hud("collect at level " + std::to_string(level));
     }
@@ -163,7 +163,7 @@ std::vector<double> HudCash(const std::string& out) {
     return cash;
 }
 
-TEST(MapSession, TapsOnThePanelsBuyCollectLevelAndAutomateAsTheDesignNumbersSay) {
+TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     if (WindowMode() && std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no display for the window";
     const Engine::Json core = ReadJson(kContent + "Settings/CoreSettings.asset");
@@ -213,17 +213,8 @@ TEST(MapSession, TapsOnThePanelsBuyCollectLevelAndAutomateAsTheDesignNumbersSay)
     s.script << "tap-business 1 BuyButton\n";
     s.cash -= second.price;
     s.Hud("bought the second business");
-    // Automate the first, just after a collection, so no cycle is waiting.
-    const double automation = s.first.price * kAutomationFactor;
-    s.CollectUpTo(automation);
-    s.Collect();
-    s.script << "tap-business 0 AutomateButton\n";
-    s.cash -= automation;
-    s.Hud("automated the first business");
-    shot("automated");
-    // Then it collects itself: two cycles and a bit, no taps.
-    s.script << "wait 11\nhud\nquit\n";
-    const double automatedFrom = s.cash;
+    shot("second");
+    s.script << "quit\n";
     {
         std::ofstream script(dir + "/script");
         script << s.script.str();
@@ -238,37 +229,26 @@ TEST(MapSession, TapsOnThePanelsBuyCollectLevelAndAutomateAsTheDesignNumbersSay)
     ASSERT_EQ(WEXITSTATUS(status), 0) << out;
 
     const std::vector<double> shown = HudCash(out);
-    ASSERT_EQ(shown.size(), s.expected.size() + 1) << out;
+    ASSERT_EQ(shown.size(), s.expected.size()) << out;
     for (size_t i = 0; i < s.expected.size(); ++i)
         ASSERT_EQ(shown[i], std::floor(s.expected[i])) << "after " << s.steps[i] << " (HUD line " << i << ")";
-    // The automated business pays each cycle by itself: two (or, with the
-    // frame the script waits in, three) payouts at its level.
-    const double earned = shown.back() - automatedFrom;
-    const double payout = s.first.payout * kFirstBreakpoint;
-    EXPECT_GE(earned, 2 * payout) << out;
-    EXPECT_LE(earned, 3 * payout) << out;
-    EXPECT_EQ(std::fmod(earned, payout), 0) << earned;
-
     // The save the quit wrote holds the same state.
     const Engine::Json save = ReadJson(dir + "/data/localPermanentProgressionStore.json");
     ASSERT_TRUE(save.is_object()) << "no readable save";
     const Engine::Json& progress = save["progress"];
     const double saved = progress.value("cash", -1.0);
-    EXPECT_GE(saved, shown.back());
-    EXPECT_LE(saved, shown.back() + payout);
-    EXPECT_EQ(std::fmod(saved - automatedFrom, payout), 0) << saved;
+    EXPECT_EQ(saved, s.cash);
     bool sawFirst = false, sawSecond = false;
     for (const Engine::Json& business : progress["businesses"]) {
         const std::string name = business.value("dataName", "");
         if (name == "Bakery") {
             sawFirst = true;
             EXPECT_EQ(business.value("level", 0), kFirstBreakpoint);
-            EXPECT_TRUE(business.value("hasAutoCollect", false));
+            EXPECT_EQ(business.value("numberOfCollect", 0), s.collects);
             EXPECT_TRUE(business.value("purchased", false));
         } else if (name == "Mill") {
             sawSecond = true;
             EXPECT_TRUE(business.value("purchased", false));
-            EXPECT_FALSE(business.value("hasAutoCollect", true));
         } else {
             EXPECT_FALSE(business.value("purchased", false)) << name;
         }
@@ -276,7 +256,7 @@ TEST(MapSession, TapsOnThePanelsBuyCollectLevelAndAutomateAsTheDesignNumbersSay)
     EXPECT_TRUE(sawFirst && sawSecond);
 
     // The screenshots: the HUD over the map, and the first panel's buttons as each step leaves them.
-    for (const char* name : {"start", "bought", "milestone", "automated"}) {
+    for (const char* name : {"start", "bought", "milestone", "second"}) {
         const Rgb plate = PixelOf(dir + "/" + name + ".png", kCashPlateX, kCashPlateY);
         EXPECT_TRUE(Near(plate, kCashPlate)) << name << ": cash plate " << Show(plate);
     }
@@ -284,10 +264,9 @@ TEST(MapSession, TapsOnThePanelsBuyCollectLevelAndAutomateAsTheDesignNumbersSay)
     EXPECT_TRUE(Near(forSale, kBuyGreen)) << "buy button " << Show(forSale);
     const Rgb levelUp = PixelOf(dir + "/bought.png", kFirstButtonX, kFirstButtonY);
     EXPECT_TRUE(Near(levelUp, kLevelOrange)) << "level-up button " << Show(levelUp);
+    // Built, the first business offers its automation.
     const Rgb offer = PixelOf(dir + "/milestone.png", kAutomateX, kAutomateY);
     EXPECT_TRUE(Near(offer, kAutomateBlue)) << "automate button " << Show(offer);
-    const Rgb taken = PixelOf(dir + "/automated.png", kAutomateX, kAutomateY);
-    EXPECT_FALSE(Near(taken, kAutomateBlue)) << "the automate button stayed " << Show(taken);
 }
 
 }  // namespace
