@@ -63,9 +63,8 @@ std::string HudLine() {
 }
 
 std::string PressFirstBusiness() {
-    for (const auto& [part, said] : {std::pair<const char*, const char*>{"BuyButton", "buy"},
-                                     {"CollectButton", "collect"},
-                                     {"LevelBubble", "level up"}}) {
+    for (const auto& [part, said] :
+         {std::pair<const char*, const char*>{"BuyButton", "buy"}, {"CollectButton", "collect"}}) {
         Engine::Vector2 world;
         if (!FindBusinessPart(0, part, world))
             continue;

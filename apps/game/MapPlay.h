@@ -22,8 +22,8 @@ bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world
 std::string HudLine();
 
 // Taps the first business's buy button when it shows, else its collect button
-// when cash waits, else its level-up button. Gives the part tapped ("buy",
-// "collect", "level up"), empty when none shows.
+// when cash waits (never a level-up: a typed tap only earns). Gives the part
+// tapped ("buy", "collect"), empty when neither shows.
 std::string PressFirstBusiness();
 
 }  // namespace Game

@@ -24,8 +24,8 @@
 // Dialogs print their buttons and take one line each (a number, a button's
 // text, or an empty line for the first button): from --answers first, then
 // from standard input. "r" on its own line saves and resets the game once it
-// runs; an empty line while no dialog waits taps the first business's buy,
-// collect or level-up button on the map, whichever shows.
+// runs; an empty line while no dialog waits taps the first business's buy or
+// collect button on the map, whichever shows.
 //
 // Exit codes: 0 a clean end; 1 the program cannot start (content, data
 // folder, the off-screen frame) or a screenshot cannot be written; 2 a bad
