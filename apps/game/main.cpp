@@ -36,6 +36,7 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -110,6 +111,8 @@ struct Options {
     std::vector<std::string> answers;
     std::string dataDir;
     bool virtualClock = false;
+    // Time each drawn frame in Main (its logic and its drawing) and print the means at the end.
+    bool frameTimes = false;
     bool headless = false;
     bool offscreen = false;
     std::string screenshot;
@@ -135,6 +138,7 @@ constexpr const char* kUsage =
     "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
     "                     back, screenshot, quit; one command a line)\n"
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
+    "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
     "  --analytics-url U  send the analytics batches to U (a local collector) instead\n";
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t interruptingSignal = 0;
@@ -209,6 +213,8 @@ Options Parse(int argc, char** argv) {
             options.framesInMain = std::strtoll(text.c_str(), &end, 10);
             if (end == text.c_str() || *end != '\0' || options.framesInMain < 0)
                 Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
+        } else if (arg == "--frame-times") {
+            options.frameTimes = true;
         } else if (arg == "--virtual-clock") {
             options.virtualClock = true;
         } else if (arg == "--headless") {
@@ -721,8 +727,23 @@ int main(int argc, char** argv) {
     playerService.SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     bool shotFailed = false;
     Game::KeptFrame lastFrame;
+    struct FrameClock {
+        std::chrono::steady_clock::time_point logicFrom;
+        double logicSeconds = 0, drawSeconds = 0;
+        long long frames = 0;
+        void Add(std::chrono::steady_clock::time_point drawFrom,
+                 std::chrono::steady_clock::time_point drawTo) {
+            logicSeconds += std::chrono::duration<double>(drawFrom - logicFrom).count();
+            drawSeconds += std::chrono::duration<double>(drawTo - drawFrom).count();
+            ++frames;
+        }
+    } frameClock;
     if (window) {
-        config.beforeFrame = [&] { return window->PumpEvents(); };
+        config.beforeFrame = [&] {
+            const bool open = window->PumpEvents();
+            frameClock.logicFrom = std::chrono::steady_clock::now();
+            return open;
+        };
         config.afterFrame = [&](bool quitting) {
             const auto shoot = [&](const std::string& path, bool written) {
                 if (written) {
@@ -741,7 +762,12 @@ int main(int argc, char** argv) {
                                                                  : lastFrame.Write(options.screenshot));
                 return;
             }
+            // Timed once the game runs on its own: the boot's frames are not the map's.
+            const bool timed = options.frameTimes && everReachedMain && !Preloader::instance();
+            const auto drawFrom = std::chrono::steady_clock::now();
             window->Draw();
+            if (timed)
+                frameClock.Add(drawFrom, std::chrono::steady_clock::now());
             for (const std::string& path : pendingShots)
                 shoot(path, window->Screenshot(path));
             pendingShots.clear();
@@ -794,6 +820,10 @@ int main(int argc, char** argv) {
     }
     if (saves.lastFailed)
         return 5;
+    if (options.frameTimes && frameClock.frames > 0)
+        std::printf("[Frames] %lld frames in Main: logic %.4f ms, drawing %.4f ms a frame\n",
+                    frameClock.frames, frameClock.logicSeconds * 1000 / double(frameClock.frames),
+                    frameClock.drawSeconds * 1000 / double(frameClock.frames));
     std::printf("[Game] ended cleanly\n");
     std::fflush(stdout);
     return 0;
