@@ -321,6 +321,8 @@ public:
     StatusLine() { SetUpdateEnabled(true); }
     bool reachedMain = false;
     bool dataReported = false;
+    // Whether the first business was bought when last looked at (a tap lands a frame later).
+    bool firstBought = false;
     double bootStartedAt = 0;
     double runSeconds = 0;
     long long framesInMain = -1;
@@ -385,6 +387,7 @@ protected:
             }
         }
         TellSaveTrouble();
+        TellFirstPurchase();
         if (Engine::Time::realtimeSinceStartup() < nextLine_)
             return;
         nextLine_ = Engine::Time::realtimeSinceStartup() + 1.0;
@@ -411,6 +414,22 @@ protected:
 private:
     // A save that fails is the player's business, not only the log's: told once
     // when saving starts to fail, and once when it works again.
+    // Says once when the first business becomes bought, by a tap or a script.
+    void TellFirstPurchase() {
+        const DataManager* data = DataManager::instance();
+        const PlayerBusinesses* owned = PlayerBusinesses::instance();
+        if (data == nullptr || owned == nullptr || data->allPermanentBusinessesData().empty() ||
+            data->allPermanentBusinessesData().front() == nullptr)
+            return;
+        const auto business = std::dynamic_pointer_cast<Business>(
+            owned->GetBusinessFromData(*data->allPermanentBusinessesData().front()));
+        const bool bought = business != nullptr && business->purchased();
+        if (bought && !firstBought) {
+            std::printf("[Map] first business bought\n");
+            std::fflush(stdout);
+        }
+        firstBought = bought;
+    }
     void TellSaveTrouble() {
         // Every frame: the count is read without the report's lock or a copy of its text.
         auto& store = Moorfield::GenericStore::GenericStore::instance();
