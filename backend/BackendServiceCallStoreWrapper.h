@@ -2,15 +2,71 @@
 // The remote store service: the backend's cloud save behind the save store's
 // IStoreService. Load asks the backend for the account's save and its choice
 // between the local and the remote copy; Save splits the serialised root into
-// one text per category and sends them to the save route. The backend client
-// supplies the implementation; this is the shape the store relies on.
+// one field per category and sends them to the save route.
 //
-// Threading: Load on the main thread, completing on the main thread; Save on
-// the store's save thread, completing when the backend replies.
+// A load reply is read category by category: a category the account has no
+// data for is skipped, and a reply that cannot be read is a LoadFailed error,
+// never a partial root reported as a good load. The load also takes the session
+// key and uid the reply carries, and a "backendDataOverride" in it arms the
+// handshake: the next save says "completed".
+//
+// Made without a client (the program's offline stand-in derives from it), every
+// load and save fails.
+//
+// Threading: Load on the main thread; Save on the store's save thread (it waits
+// until the main thread has sent the request). Completions run on the main
+// thread, except a save that could not be handed over because the runtime quit.
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Json.h"
 #include "save/IStoreService.h"
+#include "save/SaveConverter.h"
+
+class BackendClient;
 
 class BackendServiceCallStoreWrapper : public Moorfield::GenericStore::IStoreService {
 public:
+    static constexpr const char* DATA_SELECTION_TYPE_KEY = "dataSource";
+
+    BackendServiceCallStoreWrapper() = default;
+    explicit BackendServiceCallStoreWrapper(BackendClient* client) : client_(client) {}
+
     bool isRemote() const override { return true; }
+    void Load(LoadCompletion completion) override;
+    void Save(Moorfield::GenericStore::Category category, const std::string& data,
+              SaveCompletion completion) override;
+
+    void SetSaveConverters(std::vector<Moorfield::GenericStore::SaveConverter> converters) {
+        saveConverters_ = std::move(converters);
+    }
+    // The save route's answer INVALID_USER: ask the player whether to restart (the boot installs it).
+    void SetInvalidUserPrompt(std::function<void()> prompt) { invalidUserPrompt_ = std::move(prompt); }
+
+    struct LoadResult {
+        Moorfield::GenericStore::GSSelectionType selection =
+            Moorfield::GenericStore::GSSelectionType::UNKNOWN;
+        Moorfield::GenericStore::LoadMethod method = Moorfield::GenericStore::LoadMethod::GAME_SERVICE;
+        Moorfield::GenericStore::GSObjectPtr root;
+        Moorfield::GenericStore::GSErrorOpt error;
+    };
+    // Reads a load reply into the root of the categories it holds.
+    static LoadResult ReadLoadReply(const Engine::Json& reply,
+                                    const std::vector<Moorfield::GenericStore::SaveConverter>& converters);
+
+    // The save route's category fields of a serialised root; an error names the
+    // last category that could not be taken (and every one is logged).
+    struct SaveFields {
+        std::vector<std::pair<std::string, std::string>> fields;
+        Moorfield::GenericStore::GSErrorOpt error;
+    };
+    static SaveFields BuildSaveFields(const std::string& data);
+
+private:
+    BackendClient* client_ = nullptr;
+    std::vector<Moorfield::GenericStore::SaveConverter> saveConverters_;
+    std::function<void()> invalidUserPrompt_;
 };

@@ -145,13 +145,19 @@ void FirebaseAnalyticsLogger::LogEvent(const Moorfield::Services::Telvar::Telvar
     LogEventDataAsync(std::move(data)).Forget();
 }
 
-void FirebaseAnalyticsLogger::LogBatchEvents(
-    const std::vector<const Moorfield::Services::Telvar::TelvarEvent*>* events) {
-    if (events == nullptr)
-        return;
-    for (const auto* event : *events)
-        if (event != nullptr)
-            LogEvent(*event);
+void FirebaseAnalyticsLogger::LogEvent(Moorfield::Services::Telvar::LoggedEvent& event) {
+    try {
+        const std::shared_ptr<Engine::Json>& data = event.GetEventData();
+        if (data)
+            LogEventDataAsync(*data).Forget();
+    } catch (const std::exception&) {
+        // An event whose data cannot be built is not logged here; the batching logger reports it.
+    }
+}
+
+void FirebaseAnalyticsLogger::LogBatchEvents(std::vector<Moorfield::Services::Telvar::LoggedEvent>& events) {
+    for (Moorfield::Services::Telvar::LoggedEvent& event : events)
+        LogEvent(event);
 }
 
 Engine::Async<void> FirebaseAnalyticsLogger::LogEventDataAsync(Engine::Json data) {

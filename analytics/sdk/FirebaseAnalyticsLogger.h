@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analytics/ports/Telvar.h"
+#include "analytics/telvar/Logger.h"
 #include "engine/Async.h"
 #include "engine/Cancellation.h"
 #include "engine/Json.h"
@@ -24,13 +25,13 @@
 
 namespace Services::Analytics {
 
-class FirebaseAnalyticsLogger {
+class FirebaseAnalyticsLogger : public Moorfield::Services::Telvar::Logger {
 public:
-    virtual ~FirebaseAnalyticsLogger() = default;
-
-    // Starts logging the event and returns at once.
-    virtual void LogEvent(const Moorfield::Services::Telvar::TelvarEvent& event);
-    virtual void LogBatchEvents(const std::vector<const Moorfield::Services::Telvar::TelvarEvent*>* events);
+    // Starts logging the event's data, as the client built it, and returns at once.
+    void LogEvent(Moorfield::Services::Telvar::LoggedEvent& event) override;
+    void LogBatchEvents(std::vector<Moorfield::Services::Telvar::LoggedEvent>& events) override;
+    // An event on its own, outside the client (its fields under its name).
+    void LogEvent(const Moorfield::Services::Telvar::TelvarEvent& event);
     // The logger's own path for one event's data map ("event" holds its name).
     static Engine::Async<void> LogEventDataAsync(Engine::Json data);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analytics/sdk/FirebaseAnalyticsLogger.h"
 #include "analytics/telvar/TelvarClient.h"
 #include "analytics/telvar/TelvarLogger.h"
 #include "app/boot/BaseGameController.h"
@@ -71,6 +72,7 @@ void SetupTelvar(BaseGameController& controller) {
                      std::make_shared<TelvarUserStats>([] { return MinimalTelvarUser::GetUserStats(); }));
     }
     client.AddLogger<TelvarLogger>();
+    client.AddLogger<Services::Analytics::FirebaseAnalyticsLogger>();
 }
 
 void RemoveLoggersForReset() {
@@ -78,6 +80,7 @@ void RemoveLoggersForReset() {
     client.SetDeferSendingEvents(true);
     client.RemoveLogger<TelvarLogger>();
     client.RemoveLogger<DebugLogger>();
+    client.RemoveLogger<Services::Analytics::FirebaseAnalyticsLogger>();
 }
 
 }  // namespace TelvarStartUp

@@ -6,6 +6,7 @@
 //
 //   moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]
 //             [--headless | --offscreen] [--screenshot FILE] [--input FILE]
+//             [--analytics-url URL] [--backend URL]
 //
 // Where it shows: in a window when a display is there (DISPLAY or
 // WAYLAND_DISPLAY set and SDL's video starts); drawn off screen with
@@ -16,6 +17,9 @@
 // plays a script of taps, drags and waits on the program's clock
 // (apps/game/InputScript.h).
 //
+// --backend URL plays online against the backend at URL (server time, the
+// cloud save: loaded at the start, saved before the game quits); without it
+// the game is a device that cannot reach any server.
 // --seconds N quits N seconds after the game last reached "Main" (boots, also
 // after a reset, are not counted); a boot that has not reached "Main"
 // kBootLimitSeconds after it began (a reset before "Main" does not begin it
@@ -72,6 +76,7 @@
 #include "apps/game/LocalPlayer.h"
 #include "apps/game/MapPlay.h"
 #include "apps/game/Offline.h"
+#include "apps/game/Online.h"
 #include "apps/game/Terminal.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
@@ -121,6 +126,8 @@ struct Options {
     long long framesInMain = -1;
     // Where the analytics batches go instead of the build's service.
     std::string analyticsUrl;
+    // The backend's root address; empty: offline.
+    std::string backend;
 };
 
 constexpr double kBootLimitSeconds = 120;
@@ -139,7 +146,9 @@ constexpr const char* kUsage =
     "                     back, screenshot, quit; one command a line)\n"
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
     "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
-    "  --analytics-url U  send the analytics batches to U (a local collector) instead\n";
+    "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
+
+    "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t interruptingSignal = 0;
 bool everReachedMain = false;
@@ -215,6 +224,10 @@ Options Parse(int argc, char** argv) {
                 Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
         } else if (arg == "--frame-times") {
             options.frameTimes = true;
+        } else if (arg == "--backend") {
+            options.backend = value();
+            if (!Game::OnlineBackend::IsUsableRoot(options.backend))
+                Usage("--backend takes an http address, not \"" + options.backend + "\"");
         } else if (arg == "--virtual-clock") {
             options.virtualClock = true;
         } else if (arg == "--headless") {
@@ -314,6 +327,40 @@ std::string PlayerStatus() {
     return text + state;
 }
 
+// Online, the cloud gets the progress before the game ends: the quit waits for
+// the remote save, at most kCloudSaveLimitSeconds.
+constexpr double kCloudSaveLimitSeconds = 20;
+bool online = false;
+bool quitRequested = false;
+// Real seconds (steady clock): the virtual clock runs far ahead of the transfer.
+std::optional<std::chrono::steady_clock::time_point> quitDeadline;
+
+void QuitGame() {
+    if (quitRequested)
+        return;
+    quitRequested = true;
+    GameController* controller = GameController::instance();
+    if (!online || !controller || !controller->isInitialized) {
+        Engine::Application::Quit();
+        return;
+    }
+    quitDeadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(kCloudSaveLimitSeconds));
+    std::printf("[Save] saving to the cloud before quitting\n");
+    std::fflush(stdout);
+    Moorfield::GenericStore::GenericStore::instance().SaveAsync(
+        [](Moorfield::GenericStore::GSErrorOpt error) {
+            if (error)
+                std::printf("[Save] cloud save failed: %s\n", Game::Printable(error->message).c_str());
+            else
+                std::printf("[Save] saved to the cloud\n");
+            std::fflush(stdout);
+            Engine::Application::Quit();
+        },
+        Moorfield::GenericStore::StoreServiceType::Remote);
+}
+
 // One line a second: frame, scene, services running, clock state; once per boot,
 // what the design data load brought.
 class StatusLine final : public Engine::Component {
@@ -334,6 +381,11 @@ protected:
             interrupted = 0;
             std::printf("[Console] %s: quitting\n", strsignal(interruptingSignal));
             std::fflush(stdout);
+            QuitGame();
+        }
+        if (quitDeadline && std::chrono::steady_clock::now() >= *quitDeadline) {
+            quitDeadline.reset();
+            std::printf("[Save] the cloud save did not finish in time: quitting\n");
             Engine::Application::Quit();
         }
         GameController* controller = GameController::instance();
@@ -369,7 +421,7 @@ protected:
         if (framesInMain >= 0 && everReachedMain && !Preloader::instance() && !quitting_) {
             if (framesInMain-- == 0) {
                 quitting_ = true;
-                Engine::Application::Quit();
+                QuitGame();
             }
         }
         if (runSeconds > 0) {
@@ -377,13 +429,13 @@ protected:
             if (reachedMain && now >= quitAt_ && !quitting_) {
                 quitting_ = true;
                 std::printf("[Game] %g seconds in Main: quitting\n", runSeconds);
-                Engine::Application::Quit();
+                QuitGame();
             } else if (!reachedMain && now - bootStartedAt >= kBootLimitSeconds && !quitting_) {
                 quitting_ = true;
                 Game::Console::instance().exitCode = 4;
                 std::fprintf(stderr, "moorfield: the boot did not reach Main within %g seconds\n",
                              kBootLimitSeconds);
-                Engine::Application::Quit();
+                QuitGame();
             }
         }
         TellSaveTrouble();
@@ -508,8 +560,17 @@ int main(int argc, char** argv) {
     // Its connection probes go nowhere: a loopback port nobody listens on.
     Moorfield::Core::ConnectionTester::SetEndpoints(
         {"http://127.0.0.1:9/", "http://127.0.0.1:9/", "http://127.0.0.1:9/"});
-    Game::OfflineBackend backend;
-    BackendServiceCallManager::SetInstance(&backend);
+    Game::OfflineBackend offlineBackend;
+    std::unique_ptr<Game::OnlineBackend> onlineBackend;
+    if (options.backend.empty()) {
+        BackendServiceCallManager::SetInstance(&offlineBackend);
+    } else {
+        Engine::Device::facts().internetReachability =
+            Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+        onlineBackend = std::make_unique<Game::OnlineBackend>(options.backend);
+        online = true;
+        std::printf("[Game] online: backend %s\n", Game::Printable(options.backend).c_str());
+    }
     // The outside SDKs' stand-ins: the remote configuration cannot be reached
     // and has no settings, so crash reporting stays off.
     Sdk::RemoteConfig::LocalRemoteConfig remoteConfigSdk;
@@ -543,7 +604,10 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
     Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;
-    GameController::remoteStoreService = [] { return std::make_shared<Game::OfflineRemoteStore>(); };
+    if (onlineBackend)
+        GameController::remoteStoreService = [&onlineBackend] { return onlineBackend->MakeRemoteStore(); };
+    else
+        GameController::remoteStoreService = [] { return std::make_shared<Game::OfflineRemoteStore>(); };
     Preloader::clientVersion = [] { return std::string("1.0.0"); };
 
     std::vector<Game::InputCommand> script;
@@ -681,6 +745,11 @@ int main(int argc, char** argv) {
         if (newBoot)
             status->bootStartedAt = Engine::Time::realtimeSinceStartup();
         HandFileSigningKeyToStore();
+        // Online, the cloud save is within reach when the backend answers (the
+        // device's own probes look for public web sites).
+        if (onlineBackend)
+            Moorfield::GenericStore::GenericStore::instance().SetConnectivityCheck(
+                [&onlineBackend] { return onlineBackend->client().lastRequestReachedServer(); });
         controller.loadIntroClips = [&controller] {
             std::vector<std::shared_ptr<IntroSequenceData>> clips;
             controller.introButtonDelays.clear();
@@ -804,11 +873,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "moorfield: cannot use the data folder %s\n", Game::Printable(dataDir).c_str());
         return 1;
     }
+    // The runtime has stopped: a request still under way never completes, so the
+    // save waiting for it is told so before the store finishes its work.
+    if (onlineBackend)
+        onlineBackend->client().AbandonRequests();
     auto& store = Moorfield::GenericStore::GenericStore::instance();
     store.FinishWork();
     const auto saves = store.localSaveReport();
 
     BackendServiceCallManager::SetInstance(nullptr);
+    onlineBackend.reset();
     GameUserService::Install(nullptr);
     UserDataService::Install(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;

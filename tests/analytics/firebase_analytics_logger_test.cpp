@@ -104,7 +104,7 @@ TEST_F(AnalyticsLoggerTest, EventsWaitForTheSdksStartUp) {
     ready = true;
     driver.Step();
     ASSERT_EQ(sdk.events().size(), 2u);
-    EXPECT_EQ(sdk.events()[0].name, "gameaction");
+    EXPECT_EQ(sdk.events()[0].name, "rate") << "a game action goes under its own name";
     EXPECT_EQ(sdk.events()[1].name, "second");
 }
 

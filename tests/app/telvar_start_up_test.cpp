@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/sdk/FirebaseAnalyticsLogger.h"
 #include "analytics/telvar/TelvarClient.h"
 #include "analytics/telvar/TelvarLogger.h"
 #include "app/boot/BaseGameController.h"
@@ -12,6 +13,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "player/records/User.h"
 #include "save/GenericStore.h"
+#include "sdk/analytics/AnalyticsClient.h"
 
 namespace {
 
@@ -73,6 +75,31 @@ TEST_F(TelvarStartUpTest, WithAUserTheHookWritesTheAccountIdAndAnUnknownIdHoldsS
     TelvarStartUp::RemoveLoggersForReset();
     EXPECT_EQ(client.FindLogger<TelvarLogger>(), nullptr);
     EXPECT_TRUE(client.deferSendingEvents());
+}
+
+// Every event also reaches the platform analytics SDK, once, through the
+// second logger; after a reset nothing does until the next set-up.
+TEST_F(TelvarStartUpTest, EventsAlsoReachThePlatformAnalyticsUntilAReset) {
+    using Services::Analytics::FirebaseAnalyticsLogger;
+    Sdk::Analytics::LocalAnalytics sdk;
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(&sdk);
+    FirebaseAnalyticsLogger::ClearUserPropertyCache();
+    TelvarStartUp::SetupTelvar(*controller);
+    TelvarClient& client = TelvarClient::Instance();
+    ASSERT_NE(client.FindLogger<FirebaseAnalyticsLogger>(), nullptr);
+
+    client.SendEvent(ActionEvent("Open Shop", "tap"));
+    driver.Step(2);
+    ASSERT_EQ(sdk.events().size(), 1u);
+    EXPECT_EQ(sdk.events()[0].name, "open_shop") << "an action goes under its own name, normalised";
+
+    TelvarStartUp::RemoveLoggersForReset();
+    EXPECT_EQ(client.FindLogger<FirebaseAnalyticsLogger>(), nullptr);
+    client.SendEvent(ActionEvent("Later", "tap"));
+    driver.Step(2);
+    EXPECT_EQ(sdk.events().size(), 1u);
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(nullptr);
+    FirebaseAnalyticsLogger::ClearUserPropertyCache();
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(HudTest, AddButtonsFollowTheStoreUnlockAndOpenTheStoreAtTheCurrency) {
     EXPECT_EQ(s.scene.screens->currentScreenID(), ScreenID::Store);
     EXPECT_EQ(s.storeScrolls, std::vector<UserDataCurrency>{UserDataCurrency::Liquor});
     ASSERT_FALSE(s.scene.telvar.sent.empty());
-    EXPECT_EQ(s.scene.telvar.sent.back().name, "gameAction");
+    EXPECT_EQ(s.scene.telvar.sent.back().name, "action");
 }
 
 TEST(HudTest, AnOverrideTakesEveryTapOfItsBarAndNeverOpensTheStore) {

@@ -63,8 +63,8 @@ struct NewsScene {
     std::vector<std::string> Actions() const {
         std::vector<std::string> actions;
         for (const auto& event : scene.telvar.sent)
-            if (event.name == "gameAction")
-                actions.push_back(event.fields["action"].get<std::string>() + " " +
+            if (event.name == "action")
+                actions.push_back(event.fields["name"].get<std::string>() + " " +
                                   event.fields["source"].get<std::string>());
         return actions;
     }

@@ -1,0 +1,36 @@
+#pragma once
+// The program's connection to a backend (the --backend option): the signed
+// client installed as the game's backend, the cloud save as the store's remote
+// service, and the client's own blocking answers (a forced update, an invalid
+// session) shown as dialogs.
+//
+// Threading: main thread.
+
+#include <memory>
+#include <string>
+
+#include "backend/BackendClient.h"
+
+namespace Game {
+
+class OnlineBackend {
+public:
+    // `root` is the backend's address ("http://127.0.0.1:8080/"); every route is
+    // joined to it.
+    explicit OnlineBackend(const std::string& root);
+    ~OnlineBackend();
+    OnlineBackend(const OnlineBackend&) = delete;
+    OnlineBackend& operator=(const OnlineBackend&) = delete;
+
+    BackendClient& client() { return *client_; }
+    // What GameController::remoteStoreService makes.
+    std::shared_ptr<Moorfield::GenericStore::IStoreService> MakeRemoteStore();
+
+    // Whether the text is an address the client can join routes to.
+    static bool IsUsableRoot(const std::string& root);
+
+private:
+    std::unique_ptr<BackendClient> client_;
+};
+
+}  // namespace Game

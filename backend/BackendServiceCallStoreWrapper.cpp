@@ -1,0 +1,230 @@
+#include "backend/BackendServiceCallStoreWrapper.h"
+
+#include <memory>
+
+#include "backend/BackendClient.h"
+#include "core/Debug.h"
+#include "core/tasks/ThreadUtility.h"
+#include "engine/Application.h"
+#include "save/GenericStore.h"
+#include "save/JSONParser.h"
+
+namespace {
+
+using namespace Moorfield::GenericStore;
+using Key = BackendError::BackendErrorTypeKey;
+
+PropertyValue ValueOf(const Engine::Json& value) {
+    return value.is_string() ? PropertyValue(value.get<std::string>())
+                             : PropertyValue(Engine::WriteJson(value));
+}
+
+std::optional<GSSelectionType> SelectionFromName(const std::string& name) {
+    if (name == "LOCAL")
+        return GSSelectionType::LOCAL;
+    if (name == "REMOTE")
+        return GSSelectionType::REMOTE;
+    if (name == "UNDECIDED")
+        return GSSelectionType::UNDECIDED;
+    if (name == "UNKNOWN")
+        return GSSelectionType::UNKNOWN;
+    return std::nullopt;
+}
+
+std::string Text(const Engine::Json* value) {
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+BackendServiceCallStoreWrapper::LoadResult BackendServiceCallStoreWrapper::ReadLoadReply(
+    const Engine::Json& reply, const std::vector<SaveConverter>& converters) {
+    LoadResult result;
+    try {
+        if (!reply.is_object())
+            throw std::runtime_error("the reply is not an object");
+        auto root = std::make_shared<GSObject>();
+        const std::string loadedFrom = Text(Engine::JsonMember(reply, "loadedFrom"));
+        if (loadedFrom == "DEVICE")
+            result.method = LoadMethod::DEVICE;
+        const Engine::Json* override = Engine::JsonMember(reply, "backendDataOverride");
+        if (override)
+            root->data().Set("backendDataOverride", ValueOf(*override));
+        result.selection = SelectionFromName(Text(Engine::JsonMember(reply, DATA_SELECTION_TYPE_KEY)))
+                               .value_or(GSSelectionType::UNDECIDED);
+        for (const Category category : kAllCategories) {
+            const auto node = RootNodeName(category);
+            if (!node || node->empty())
+                continue;
+            const Engine::Json* holder = Engine::JsonMember(reply, *node);
+            if (!holder)
+                continue;
+            if (!holder->is_object())
+                throw std::runtime_error("the category \"" + *node + "\" is not an object");
+            const Engine::Json* graph = Engine::JsonMember(*holder, *node);
+            // An account without data for this category: nothing to take.
+            if (!graph)
+                continue;
+            JSONParser parser;
+            parser.SetSaveConverters(converters);
+            GSObjectPtr record = parser.RootDeserialize(*graph);
+            if (!record)
+                record = std::make_shared<GSObject>();
+            if (override)
+                record->data().Set("backendDataOverride", ValueOf(*override));
+            record->Clean();
+            root->data().Set(*node, PropertyValue(record));
+        }
+        result.root = root;
+    } catch (const std::exception& e) {
+        Moorfield::Core::Debug::LogError(std::string("[Backend] The cloud save could not be read: ") +
+                                         e.what());
+        return LoadResult{GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr,
+                          GSError(GSErrorType::LoadFailed, e.what())};
+    }
+    return result;
+}
+
+BackendServiceCallStoreWrapper::SaveFields BackendServiceCallStoreWrapper::BuildSaveFields(
+    const std::string& data) {
+    SaveFields out;
+    const auto parsed = Engine::TryParseJson(data);
+    for (const Category category : kAllCategories) {
+        const std::string name = CategoryName(category);
+        const auto node = RootNodeName(category);
+        if (!node || node->empty()) {
+            Moorfield::Core::Debug::LogError(
+                "BackendServiceCallManagement.Save: can not find entry name for category[" + name +
+                "]. Abort.");
+            out.error = GSError(GSErrorType::SaveFailed, "Failed to get root entry name for [" + name + "].");
+            continue;
+        }
+        if (!parsed || !parsed->is_object() || !parsed->contains(*node)) {
+            Moorfield::Core::Debug::LogError(
+                "BackendServiceCallManagement.Save: can not find data for category[" + name + "]. Abort.");
+            out.error = GSError(GSErrorType::SaveFailed, "Failed to get data for [" + name + "].");
+            continue;
+        }
+        const Engine::Json& member = (*parsed)[*node];
+        if (member.is_null()) {
+            Moorfield::Core::Debug::LogError(
+                "BackendServiceCallManagement.Save: can not extract data subset using key[" + *node +
+                "]. Abort.");
+            out.error =
+                GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "].");
+            continue;
+        }
+        try {
+            Engine::Json one = Engine::Json::object();
+            one[*node] = member;
+            out.fields.emplace_back(*node, Engine::WriteJson(one));
+        } catch (const std::exception& e) {
+            Moorfield::Core::Debug::LogError(
+                std::string("BackendServiceCallManagement.Save: unexpected exception occured:\n") + e.what());
+            out.error = GSError(GSErrorType::SaveFailed, e.what());
+        }
+    }
+    return out;
+}
+
+void BackendServiceCallStoreWrapper::Load(LoadCompletion completion) {
+    if (!client_) {
+        completion(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr,
+                   GSError(GSErrorType::LoadFailed, "No backend is configured."));
+        return;
+    }
+    const UserAuthenticationData identity = BackendClient::GenerateDefaultUserAuthenticationData();
+    if (identity.platformId.empty() || identity.platform.empty()) {
+        Moorfield::Core::Debug::LogError(
+            "Load: Unable to get platform or platformID to request data from the backend.");
+        completion(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr,
+                   GSError(GSErrorType::LoadFailed,
+                           "Failed to get platform or platformID to request player's remote data."));
+        return;
+    }
+    auto& store = BackendClient::store();
+    BackendClient::Fields fields = {
+        {"lastUpdatedTimeStampFromDevice", store.localDataLastSavedTime()},
+        {"lastSeasonFromDevice", std::to_string(store.currentSeasonLocalData())},
+        // No interstitial override is set on this build.
+        {"interstitialMainPurchaseCutoffOverride", "-1"},
+        {"interstitialMainSeasonCutoffOverride", "-1"},
+        {"interstitialEventPurchaseCutoffOverride", "-1"},
+        {"interstitialEventSeasonCutoffOverride", "-1"},
+    };
+    BackendClient* client = client_;
+    const auto converters = saveConverters_;
+    client->LoadUserData(
+        identity, std::move(fields),
+        [client, completion, converters](const Engine::Json& reply) {
+            auto& store = BackendClient::store();
+            store.SetSessionKey(Text(Engine::JsonMember(reply, "sessionKey")));
+            if (const Engine::Json* uid = Engine::JsonMember(Engine::JsonMember(reply, "user"), "uid");
+                uid && (uid->is_number_integer() || uid->is_string())) {
+                const std::string text = uid->is_string() ? uid->get<std::string>() : Engine::WriteJson(*uid);
+                const std::string stored = store.uid();
+                if (!stored.empty() && stored != text)
+                    store.SetPreviousUID(stored);
+                store.SetUid(text);
+            }
+            if (Engine::JsonMember(reply, "backendDataOverride"))
+                client->SendServerOverrideOnNextSave(true);
+            LoadResult result = ReadLoadReply(reply, converters);
+            completion(result.selection, result.method, result.root, result.error);
+            client->HandleAuxiliaryData(reply);
+        },
+        [completion](const BackendError& error) {
+            const GSErrorType type = error.errorType == Key::USER_BANNED        ? GSErrorType::UserBanned
+                                     : error.errorType == Key::MAINTENANCE_MODE ? GSErrorType::MaintenanceMode
+                                                                                : GSErrorType::LoadFailed;
+            completion(GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, nullptr,
+                       GSError(type, error.errorDescription));
+        });
+}
+
+void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, SaveCompletion completion) {
+    if (!client_) {
+        completion(GSError(GSErrorType::SaveFailed, "No backend is configured."));
+        return;
+    }
+    auto built = std::make_shared<SaveFields>(BuildSaveFields(data));
+    if (built->error) {
+        completion(built->error);
+        return;
+    }
+    BackendClient* client = client_;
+    auto prompt = invalidUserPrompt_;
+    // The identity and the request are made on the main thread.
+    auto send = [client, built, completion, prompt] {
+        const UserAuthenticationData identity = BackendClient::GenerateDefaultUserAuthenticationData();
+        if (identity.platformId.empty() || identity.platform.empty()) {
+            Moorfield::Core::Debug::LogError(
+                "Save: Unable to get platform or platformID to send data to the backend.");
+            completion(GSError(GSErrorType::SaveFailed,
+                               "Failed to get platform or platformID to identify the player."));
+            return;
+        }
+        client->SaveUserData(
+            identity, std::move(built->fields),
+            [client, completion](const Engine::Json& reply) {
+                client->SendServerOverrideOnNextSave(false);
+                completion(std::nullopt);
+                client->HandleAuxiliaryData(reply);
+            },
+            [completion, prompt](const BackendError& error) {
+                if (error.errorType == Key::INVALID_USER && prompt)
+                    prompt();
+                completion(GSError(GSErrorType::SaveFailed, error.errorDescription));
+            });
+    };
+    if (Engine::Application::onMainThread()) {
+        send();
+        return;
+    }
+    // The thread utility lets this thread go (with an exception) when the runtime quits.
+    try {
+        ThreadUtility::RunOnMainThread(send);
+    } catch (const std::exception& e) {
+        completion(GSError(GSErrorType::SaveFailed, std::string("The cloud save was not sent: ") + e.what()));
+    }
+}
