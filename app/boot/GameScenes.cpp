@@ -9,6 +9,7 @@
 #include "app/boot/MainScreens.h"
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderScreen.h"
+#include "economy/repeaters/MultiBuyService.h"
 #include "engine/SceneManager.h"
 #include "ui/ports/BasicDialog.h"
 
@@ -33,6 +34,8 @@ void RegisterGameScenes(GameSceneParts parts) {
         services->SetSurviveSceneLoads();
         services->AddComponent<TimerService>();
         services->AddComponent<SequenceService>();
+        // The map panels' level-up prices, x1 or as many as the cash buys.
+        services->AddComponent<MultiBuyService>();
         if (parts.addServices)
             parts.addServices(services);
         services->AddComponent<ServiceManager>();

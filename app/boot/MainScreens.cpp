@@ -9,11 +9,19 @@
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "engine/Animator.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/RichText.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "map/CurrencyBars.h"
+#include "map/GameMapScreen.h"
+#include "map/HudManager.h"
+#include "map/MapAutomatedBusinessTraveller.h"
+#include "map/MapScreenTypes.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "ui/ExitConfirmDialog.h"
@@ -51,10 +59,135 @@ Engine::Node* Stretched(const char* name, Engine::Node* parent) {
     return node;
 }
 
+Engine::RectTransform* Placed(Engine::Node* node, Engine::Vector2 anchor, Engine::Vector2 size,
+                              Engine::Vector2 position) {
+    auto* rect = node->AddComponent<Engine::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+// One currency bar of the top strip: a coloured plate with the amount over it.
+template <class Bar>
+Bar* BuildBar(const char* name, Engine::Node* strip, float x, Engine::Color plate) {
+    Engine::Node* node = Engine::Node::Create(name, strip);
+    Placed(node, {0, 0.5f}, {330, 110}, {x, 0});
+    node->AddComponent<Engine::Image>()->color = plate;
+    Engine::Node* amount = Stretched("Amount", node);
+    auto* text = amount->AddComponent<Engine::RichText>();
+    text->SetFontSize(40);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->color = {1, 1, 1, 1};
+    auto* bar = node->AddComponent<Bar>();
+    bar->amountText = text;
+    return bar;
+}
+
+// The HUD over the screens: the top strip with the cash, ZoltCoin and liquor
+// bars, and the bottom strip the screen buttons will sit on.
+HudManager* BuildHud(Engine::Node* parent) {
+    Engine::Node* root = Stretched("Hud", parent);
+    Engine::Node* top = Engine::Node::Create("TopHud", root);
+    auto* topRect = top->AddComponent<Engine::RectTransform>();
+    topRect->SetAnchors({0, 1}, {1, 1});
+    topRect->SetPivot({0.5f, 1});
+    topRect->SetSizeDelta({0, 150});
+    auto* header = top->AddComponent<Engine::Image>();
+    header->color = {0.23f, 0.15f, 0.09f, 1};
+    auto* topGroup = top->AddComponent<Engine::CanvasGroup>();
+    auto* cash = BuildBar<CashBar>("CashBar", top, 20, {0.18f, 0.49f, 0.2f, 1});
+    auto* coins = BuildBar<ZoltCoinBar>("ZoltCoinBar", top, 375, {0.2f, 0.35f, 0.62f, 1});
+    auto* liquor = BuildBar<LiquorsBar>("LiquorBar", top, 730, {0.55f, 0.2f, 0.45f, 1});
+    Engine::Node* bottom = Engine::Node::Create("BottomHud", root);
+    auto* bottomRect = bottom->AddComponent<Engine::RectTransform>();
+    bottomRect->SetAnchors({0, 0}, {1, 0});
+    bottomRect->SetPivot({0.5f, 0});
+    bottomRect->SetSizeDelta({0, 120});
+    auto* footer = bottom->AddComponent<Engine::Image>();
+    footer->color = {0.23f, 0.15f, 0.09f, 1};
+    auto* bottomGroup = bottom->AddComponent<Engine::CanvasGroup>();
+    auto* hud = root->AddComponent<HudManager>();
+    hud->cashBar = cash;
+    hud->zoltCoinBar = coins;
+    hud->liquorBar = liquor;
+    hud->topHudCanvasGroup = topGroup;
+    hud->bottomHudCanvasGroup = bottomGroup;
+    hud->headerBG = header;
+    hud->footerBG = footer;
+    hud->defaultHudColor = header->color;
+    return hud;
+}
+
+// The map's smoke and sparkle effects: documents cannot carry an animator
+// controller yet, so the program gives each a resting state ("Sparkle Idle",
+// which the map waits for to end its build sequence) and a short effect state
+// the map's triggers play once.
+void GiveEffectControllers(GameMapScreen& map) {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = [] {
+        auto made = std::make_shared<Engine::AnimatorController>();
+        made->animationClips.emplace_back("Effect", 0.6f);
+        Engine::AnimatorState idle;
+        idle.name = "Sparkle Idle";
+        Engine::AnimatorState effect;
+        effect.name = "Effect";
+        effect.clip = "Effect";
+        made->states = {idle, effect};
+        for (const char* trigger : {"SmokeUpgrade", "Sparkle"}) {
+            Engine::AnimatorParameter parameter;
+            parameter.name = trigger;
+            made->parameters.push_back(parameter);
+            Engine::AnimatorTransition play;
+            play.to = "Effect";
+            Engine::AnimatorCondition when;
+            when.parameter = trigger;
+            play.conditions.push_back(when);
+            made->transitions.push_back(play);
+        }
+        Engine::AnimatorTransition rest;
+        rest.from = "Effect";
+        rest.to = "Sparkle Idle";
+        rest.hasExitTime = true;
+        made->transitions.push_back(rest);
+        made->defaultState = "Sparkle Idle";
+        return made;
+    }();
+    for (Engine::Animator* animator : {map.businessSmokeAnimator.Get(), map.characterSparkles.Get()})
+        if (animator != nullptr && animator->runtimeAnimatorController == nullptr) {
+            animator->runtimeAnimatorController = controller;
+            animator->Rebind();
+        }
+}
+
+// Waits for the manager's screen blueprints, then opens the map as the home
+// screen, under the screen container so the HUD and the dialogs draw over it.
+Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine::Node> container) {
+    while (owner.Get() != nullptr && !owner.Get()->isInitialized())
+        co_yield nullptr;
+    GameScreenManager* manager = owner.Get();
+    if (manager == nullptr)
+        co_return;
+    if (HudManager* hud = HudManager::instance())
+        hud->Initialize();
+    manager->ShowScreen(ScreenID::Map);
+    ScreenBase* map = manager->ExistingScreen(ScreenID::Map);
+    if (map == nullptr) {
+        Engine::Log(Engine::LogType::Error, "[MainScreens] the map screen could not be made");
+        co_return;
+    }
+    if (Engine::Node* screens = container.Get())
+        map->node()->SetParent(screens);
+    if (auto* shown = dynamic_cast<GameMapScreen*>(map))
+        GiveEffectControllers(*shown);
+    Engine::Log(Engine::LogType::Log, "[MainScreens] map shown");
+}
+
 }  // namespace
 
 GameScreenManager* BuildMainScreens() {
     RegisterScreenTypes();
+    RegisterMapScreenTypes();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -65,6 +198,7 @@ GameScreenManager* BuildMainScreens() {
     canvas->sortingOrder = 10;
     root->AddComponent<Engine::GraphicRaycaster>();
     Stretched("ScreenContainer", root);
+    BuildHud(root);
     Engine::Node* overlay = Stretched("Overlay", root);
     auto* dim = overlay->AddComponent<Engine::Image>();
     dim->color = {0, 0, 0, 0.6f};
@@ -80,7 +214,13 @@ GameScreenManager* BuildMainScreens() {
     manager->_tapBlocker = blocker;
     manager->_overlay = dim;
     manager->_spinner = {"Prefabs/Spinner.asset", "prefabs"};
+    manager->_mapScreenBlueprint = {"Prefabs/Map/MapScreen.asset", "prefabs"};
+    // The character that walks between the automated businesses.
+    auto* traveller = Engine::Node::Create("AutomatedBusinessTraveller", root)
+                          ->AddComponent<MapAutomatedBusinessTraveller>();
+    traveller->_timingArray = {6, 5, 4, 3, 3, 3, 3};
     root->SetActive(true);
+    traveller->Initialize(traveller->node(), nullptr);
     return manager;
 }
 
@@ -113,6 +253,9 @@ void StartMainScreens(GameController& controller) {
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };
     manager->StartRoutine(manager->Initialize());
+    Engine::Node* container = manager->node()->FindChild("ScreenContainer");
+    manager->StartRoutine(
+        OpenMap(Engine::Ref<GameScreenManager>(manager), Engine::Ref<Engine::Node>(container)));
 }
 
 void InstallUiHooks() {
@@ -142,6 +285,13 @@ void InstallUiHooks() {
             return controller ? controller->GetZenDeskUrl() : std::string();
         };
         HelpDialog::SetHooks(std::move(help));
+        // The season data does not list its businesses yet: the map shows the
+        // permanent businesses of the design data, in their order.
+        GameMapScreen::hooks().activeBusinesses = [] {
+            const DataManager* data = DataManager::instance();
+            return data != nullptr ? data->allPermanentBusinessesData()
+                                   : std::vector<std::shared_ptr<BusinessData>>();
+        };
         return true;
     }();
     (void)once;

@@ -112,6 +112,22 @@ InputLine ParseInputLine(std::string_view line) {
         why = arity(1, "tap-node NAME");
         if (why.empty())
             command.text = words[1];
+    } else if (verb == "tap-business") {
+        command.kind = InputCommand::Kind::TapBusiness;
+        why = arity(2, "tap-business N PART");
+        if (why.empty()) {
+            const auto index = Number(words[1]);
+            if (!index || *index < 0 || *index > kMaxInputBusiness || *index != std::floor(*index))
+                why = "\"" + std::string(words[1]) + "\" is not a business number from 0 to " +
+                      std::to_string(kMaxInputBusiness);
+            else
+                command.business = int(*index);
+        }
+        if (why.empty())
+            command.text = words[2];
+    } else if (verb == "hud") {
+        command.kind = InputCommand::Kind::Hud;
+        why = arity(0, "hud");
     } else if (verb == "drag") {
         command.kind = InputCommand::Kind::Drag;
         why = arity(5, "drag X1 Y1 X2 Y2 SECONDS");
@@ -240,7 +256,12 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
             events.PointerDown(point_);
             phase_ = Phase::Releasing;
             break;
+        case InputCommand::Kind::Hud:
+            if (printHud)
+                printHud();
+            break;
         case InputCommand::Kind::TapNode:
+        case InputCommand::Kind::TapBusiness:
             // The node may still be coming (a dialog opening): looked for once a frame.
             until_ = now + kTapNodeWaitSeconds;
             phase_ = Phase::Seeking;
@@ -278,11 +299,16 @@ void InputPlayer::Update() {
             phase_ = Phase::Idle;
             break;
         case Phase::Seeking:
-            if (FindNodeCentre(current_.text, point_)) {
+            if (current_.kind == InputCommand::Kind::TapBusiness
+                    ? findBusinessPart && findBusinessPart(current_.business, current_.text, point_)
+                    : FindNodeCentre(current_.text, point_)) {
                 events.PointerDown(point_);
                 phase_ = Phase::Releasing;
             } else if (now >= until_) {
-                Fail(current_, "no active node \"" + current_.text + "\" to tap");
+                Fail(current_, current_.kind == InputCommand::Kind::TapBusiness
+                                   ? "no active " + current_.text + " on the panel of business " +
+                                         std::to_string(current_.business) + " to tap"
+                                   : "no active node \"" + current_.text + "\" to tap");
             }
             return;
         case Phase::Releasing:

@@ -9,6 +9,11 @@
 //                                (looked for once a frame for up to kTapNodeWaitSeconds)
 //   drag X1 Y1 X2 Y2 SECONDS     press at the first point, move to the second over
 //                                that time, release
+//   tap-business N PART          tap the centre of a part (a child node: BuyButton,
+//                                CollectButton, LevelBubble, AutomateButton) of the
+//                                map panel of the season's business N (0: the first),
+//                                looked for as tap-node looks
+//   hud                          print the HUD's currency texts (one "[Hud]" line)
 //   back                         the back key
 //   screenshot FILE              write the next drawn frame as a PNG
 //   quit                         end the program as a closed window does
@@ -36,13 +41,15 @@
 namespace Game {
 
 struct InputCommand {
-    enum class Kind { Wait, Tap, TapNode, Drag, Back, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapNode, TapBusiness, Hud, Drag, Back, Screenshot, Quit };
     Kind kind = Kind::Wait;
     double seconds = 0;
     // Logical screen points, origin top-left.
     float x = 0, y = 0, toX = 0, toY = 0;
-    // The node's name or the screenshot's path.
+    // The node's name, the business panel's part or the screenshot's path.
     std::string text;
+    // The season's business of a tap-business.
+    int business = 0;
     int line = 0;
 };
 
@@ -56,6 +63,8 @@ struct InputLine {
 constexpr size_t kMaxInputFileBytes = 1 << 20;
 constexpr size_t kMaxInputLineBytes = 1024;
 constexpr size_t kMaxInputCommands = 100000;
+// The highest business index a tap-business may name.
+constexpr int kMaxInputBusiness = 999;
 // The longest wait or drag a script may ask for.
 constexpr double kMaxInputSeconds = 24 * 3600;
 // How long a tap-node looks for its node before the script fails.
@@ -83,6 +92,10 @@ public:
     // Asked to write the next drawn frame to the path; none: screenshots are refused.
     std::function<void(const std::string& path)> screenshot;
     std::function<void(const std::string& why)> onFailed;
+    // The world centre of a part of a business's map panel; none or false: not there (yet).
+    std::function<bool(int business, const std::string& part, Engine::Vector2& world)> findBusinessPart;
+    // Prints the HUD; none: "hud" does nothing.
+    std::function<void()> printHud;
 
     // The logical screen point (origin top-left) as the UI's world point.
     static Engine::Vector2 ToWorld(float x, float y);

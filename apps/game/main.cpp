@@ -28,7 +28,8 @@
 // Dialogs print their buttons and take one line each (a number, a button's
 // text, or an empty line for the first button): from --answers first, then
 // from standard input. "r" on its own line saves and resets the game once it
-// runs.
+// runs; an empty line while no dialog waits taps the first business's buy or
+// collect button on the map, whichever shows.
 //
 // Exit codes: 0 a clean end; 1 the program cannot start (content, data
 // folder, the off-screen frame) or a screenshot cannot be written; 2 a bad
@@ -67,11 +68,13 @@
 #include "app/boot/LoadingSceneController.h"
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderScreen.h"
+#include "app/boot/StandInSeason.h"
 #include "app/boot/TelvarStartUp.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
 #include "apps/game/LocalPlayer.h"
+#include "apps/game/MapPlay.h"
 #include "apps/game/Offline.h"
 #include "apps/game/Online.h"
 #include "apps/game/Terminal.h"
@@ -113,6 +116,8 @@ struct Options {
     std::vector<std::string> answers;
     std::string dataDir;
     bool virtualClock = false;
+    // Time each drawn frame in Main (its logic and its drawing) and print the means at the end.
+    bool frameTimes = false;
     bool headless = false;
     bool offscreen = false;
     std::string screenshot;
@@ -140,6 +145,7 @@ constexpr const char* kUsage =
     "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
     "                     back, screenshot, quit; one command a line)\n"
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
+    "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
     "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
 
     "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
@@ -216,6 +222,8 @@ Options Parse(int argc, char** argv) {
             options.framesInMain = std::strtoll(text.c_str(), &end, 10);
             if (end == text.c_str() || *end != '\0' || options.framesInMain < 0)
                 Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
+        } else if (arg == "--frame-times") {
+            options.frameTimes = true;
         } else if (arg == "--backend") {
             options.backend = value();
             if (!Game::OnlineBackend::IsUsableRoot(options.backend))
@@ -360,6 +368,8 @@ public:
     StatusLine() { SetUpdateEnabled(true); }
     bool reachedMain = false;
     bool dataReported = false;
+    // Whether the first business was bought when last looked at (a tap lands a frame later).
+    bool firstBought = false;
     double bootStartedAt = 0;
     double runSeconds = 0;
     long long framesInMain = -1;
@@ -385,6 +395,10 @@ protected:
             quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
             everReachedMain = true;
             std::printf("[Game] reached Main: isInitialized\n");
+            // What the automated businesses earned while the game was closed, paid at the start.
+            if (const UserDataService* player = UserDataService::instance())
+                if (const double away = player->cashWhileAway(); away > 0)
+                    std::printf("[Game] earned while away: %.2f cash\n", away);
             std::fflush(stdout);
         }
         if (!dataReported) {
@@ -425,6 +439,7 @@ protected:
             }
         }
         TellSaveTrouble();
+        TellFirstPurchase();
         if (Engine::Time::realtimeSinceStartup() < nextLine_)
             return;
         nextLine_ = Engine::Time::realtimeSinceStartup() + 1.0;
@@ -451,6 +466,22 @@ protected:
 private:
     // A save that fails is the player's business, not only the log's: told once
     // when saving starts to fail, and once when it works again.
+    // Says once when the first business becomes bought, by a tap or a script.
+    void TellFirstPurchase() {
+        const DataManager* data = DataManager::instance();
+        const PlayerBusinesses* owned = PlayerBusinesses::instance();
+        if (data == nullptr || owned == nullptr || data->allPermanentBusinessesData().empty() ||
+            data->allPermanentBusinessesData().front() == nullptr)
+            return;
+        const auto business = std::dynamic_pointer_cast<Business>(
+            owned->GetBusinessFromData(*data->allPermanentBusinessesData().front()));
+        const bool bought = business != nullptr && business->purchased();
+        if (bought && !firstBought) {
+            std::printf("[Map] first business bought\n");
+            std::fflush(stdout);
+        }
+        firstBought = bought;
+    }
     void TellSaveTrouble() {
         // Every frame: the count is read without the report's lock or a copy of its text.
         auto& store = Moorfield::GenericStore::GenericStore::instance();
@@ -551,6 +582,8 @@ int main(int argc, char** argv) {
     Sdk::Analytics::AnalyticsClient::SetDefaultInstance(&analyticsSdk);
     Sdk::Attribution::LocalAttribution attributionSdk;
     Sdk::Attribution::AttributionClient::SetDefaultInstance(&attributionSdk);
+    // The season's businesses, milestones and automation until the season data holds them.
+    StandInSeasonService season;
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
     UserDataService player;
@@ -648,9 +681,9 @@ int main(int argc, char** argv) {
                !Preloader::instance();
     };
     console.tap = [] {
-        const std::string done = Game::TapFirstBusiness();
+        const std::string done = Game::PressFirstBusiness();
         if (!done.empty()) {
-            std::printf("[Map] first business %s\n", done.c_str());
+            std::printf("[Map] first business: %s pressed\n", done.c_str());
             std::fflush(stdout);
         }
     };
@@ -694,6 +727,11 @@ int main(int argc, char** argv) {
                     player->screenshot = [&pendingShots](const std::string& path) {
                         pendingShots.push_back(path);
                     };
+                player->findBusinessPart = Game::FindBusinessPart;
+                player->printHud = [] {
+                    std::printf("[Hud] %s\n", Game::Printable(Game::HudLine()).c_str());
+                    std::fflush(stdout);
+                };
                 player->onFailed = [&console](const std::string& why) {
                     std::fprintf(stderr, "moorfield: the input script stopped at %s\n",
                                  Game::Printable(why).c_str());
@@ -777,8 +815,23 @@ int main(int argc, char** argv) {
     playerService.SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     bool shotFailed = false;
     Game::KeptFrame lastFrame;
+    struct FrameClock {
+        std::chrono::steady_clock::time_point logicFrom;
+        double logicSeconds = 0, drawSeconds = 0;
+        long long frames = 0;
+        void Add(std::chrono::steady_clock::time_point drawFrom,
+                 std::chrono::steady_clock::time_point drawTo) {
+            logicSeconds += std::chrono::duration<double>(drawFrom - logicFrom).count();
+            drawSeconds += std::chrono::duration<double>(drawTo - drawFrom).count();
+            ++frames;
+        }
+    } frameClock;
     if (window) {
-        config.beforeFrame = [&] { return window->PumpEvents(); };
+        config.beforeFrame = [&] {
+            const bool open = window->PumpEvents();
+            frameClock.logicFrom = std::chrono::steady_clock::now();
+            return open;
+        };
         config.afterFrame = [&](bool quitting) {
             const auto shoot = [&](const std::string& path, bool written) {
                 if (written) {
@@ -797,7 +850,12 @@ int main(int argc, char** argv) {
                                                                  : lastFrame.Write(options.screenshot));
                 return;
             }
+            // Timed once the game runs on its own: the boot's frames are not the map's.
+            const bool timed = options.frameTimes && everReachedMain && !Preloader::instance();
+            const auto drawFrom = std::chrono::steady_clock::now();
             window->Draw();
+            if (timed)
+                frameClock.Add(drawFrom, std::chrono::steady_clock::now());
             for (const std::string& path : pendingShots)
                 shoot(path, window->Screenshot(path));
             pendingShots.clear();
@@ -855,6 +913,10 @@ int main(int argc, char** argv) {
     }
     if (saves.lastFailed)
         return 5;
+    if (options.frameTimes && frameClock.frames > 0)
+        std::printf("[Frames] %lld frames in Main: logic %.4f ms, drawing %.4f ms a frame\n",
+                    frameClock.frames, frameClock.logicSeconds * 1000 / double(frameClock.frames),
+                    frameClock.drawSeconds * 1000 / double(frameClock.frames));
     std::printf("[Game] ended cleanly\n");
     std::fflush(stdout);
     return 0;

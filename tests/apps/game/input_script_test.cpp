@@ -17,6 +17,7 @@ TEST(InputScriptLine, ReadsEachCommand) {
         double seconds;
         float x, y, toX, toY;
         std::string text;
+        int business = 0;
     };
     const std::vector<Case> cases = {
         {"wait 2.5", Kind::Wait, 2.5, 0, 0, 0, 0, ""},
@@ -25,6 +26,9 @@ TEST(InputScriptLine, ReadsEachCommand) {
         {"tap 0 1280", Kind::Tap, 0, 0, 1280, 0, 0, ""},
         {"  tap\t10   20  ", Kind::Tap, 0, 10, 20, 0, 0, ""},
         {"tap-node Accept", Kind::TapNode, 0, 0, 0, 0, 0, "Accept"},
+        {"tap-business 0 BuyButton", Kind::TapBusiness, 0, 0, 0, 0, 0, "BuyButton", 0},
+        {"tap-business 6 CollectButton", Kind::TapBusiness, 0, 0, 0, 0, 0, "CollectButton", 6},
+        {"hud", Kind::Hud, 0, 0, 0, 0, 0, ""},
         {"drag 100 900 600 300 0.5", Kind::Drag, 0.5, 100, 900, 600, 300, ""},
         {"back", Kind::Back, 0, 0, 0, 0, 0, ""},
         {"screenshot shot.png", Kind::Screenshot, 0, 0, 0, 0, 0, "shot.png"},
@@ -41,6 +45,7 @@ TEST(InputScriptLine, ReadsEachCommand) {
         EXPECT_FLOAT_EQ(got.command->toX, c.toX) << c.line;
         EXPECT_FLOAT_EQ(got.command->toY, c.toY) << c.line;
         EXPECT_EQ(got.command->text, c.text) << c.line;
+        EXPECT_EQ(got.command->business, c.business) << c.line;
     }
 }
 
@@ -71,6 +76,13 @@ TEST(InputScriptLine, RefusesBadLines) {
         "tap x y",                       // words
         "tap-node",                      // no name
         "tap-node a b",                  // two names
+        "tap-business 0",                // no part
+        "tap-business BuyButton",        // no business
+        "tap-business -1 BuyButton",     // before the first business
+        "tap-business 1.5 BuyButton",    // not a whole number
+        "tap-business 1000 BuyButton",   // past the highest business
+        "tap-business nan BuyButton",    // not finite
+        "hud now",                       // extra word
         "drag 0 0 10 10",                // no time
         "drag 0 0 10 2000 1",            // off the screen
         "back now",                      // extra word

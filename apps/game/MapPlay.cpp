@@ -1,0 +1,79 @@
+#include "apps/game/MapPlay.h"
+
+#include <utility>
+
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/RichText.h"
+#include "engine/ui/Input.h"
+#include "map/CurrencyBars.h"
+#include "map/GameMapScreen.h"
+#include "map/HudManager.h"
+#include "map/MapScreenPanelList.h"
+
+namespace Game {
+
+namespace {
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    // The group's size markup is the bar's look, not its amount.
+    for (const char* tag : {"<size=60%>", "</size>"})
+        for (size_t at; (at = text.find(tag)) != std::string::npos;)
+            text.erase(at, std::char_traits<char>::length(tag));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string BarText(const CurrencyBar* bar) {
+    if (bar == nullptr || bar->amountText.Get() == nullptr)
+        return "-";
+    return OneLine(bar->amountText->text());
+}
+
+}  // namespace
+
+bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world) {
+    GameMapScreen* map = GameMapScreen::instance();
+    if (map == nullptr || index < 0 || !map->node()->activeInHierarchy())
+        return false;
+    MapScreenPanelList* panels = map->mapBusinessList.Get();
+    Engine::Node* panel = panels != nullptr ? panels->GetNthBusinessPanel(size_t(index)) : nullptr;
+    Engine::Node* child = panel != nullptr ? panel->FindChild(part) : nullptr;
+    if (child == nullptr || !child->activeInHierarchy())
+        return false;
+    const auto* rect = child->GetComponent<Engine::RectTransform>();
+    if (rect == nullptr)
+        return false;
+    const Engine::Vector2 centre = rect->rect().center();
+    const Engine::Vector3 point = rect->TransformPoint({centre.x, centre.y, 0});
+    world = {point.x, point.y};
+    return true;
+}
+
+std::string HudLine() {
+    const HudManager* hud = HudManager::instance();
+    if (hud == nullptr)
+        return {};
+    return "cash " + BarText(hud->cashBar.Get()) + " | zoltcoins " + BarText(hud->zoltCoinBar.Get()) +
+           " | liquor " + BarText(hud->liquorBar.Get());
+}
+
+std::string PressFirstBusiness() {
+    for (const auto& [part, said] :
+         {std::pair<const char*, const char*>{"BuyButton", "buy"}, {"CollectButton", "collect"}}) {
+        Engine::Vector2 world;
+        if (!FindBusinessPart(0, part, world))
+            continue;
+        Engine::EventSystem& events = Engine::EventSystem::Get();
+        events.PointerDown(world);
+        events.PointerUp(world);
+        return said;
+    }
+    return {};
+}
+
+}  // namespace Game

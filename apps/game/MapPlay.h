@@ -1,0 +1,29 @@
+#pragma once
+// The program's hands on the map: where a business panel's buttons are for
+// scripted taps, the HUD's texts as a line, and the terminal's press of the
+// first business (the same pointer events a tap on the screen makes, so the
+// panel's own rules decide what the press does).
+//
+// Threading: main thread.
+
+#include <string>
+
+#include "engine/Math.h"
+
+namespace Game {
+
+// The world centre of the child `part` of the map panel of the season's
+// business `index` (0: the first); false while the map, the panel or an
+// active part is not there.
+bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world);
+
+// "cash TEXT | zoltcoins TEXT | liquor TEXT" as the HUD's bars show them
+// (each text on one line); empty without a HUD.
+std::string HudLine();
+
+// Taps the first business's buy button when it shows, else its collect button
+// when cash waits (never a level-up: a typed tap only earns). Gives the part
+// tapped ("buy", "collect"), empty when neither shows.
+std::string PressFirstBusiness();
+
+}  // namespace Game

@@ -1,0 +1,272 @@
+// A played session on the map of the real program (off screen, or in a window
+// when MOORFIELD_BOOT_SCREEN=window names a display, as ctest's
+// Game.map-session-window does): the first business is bought, collected five
+// times and levelled to its first milestone, and the second business is
+// bought, all by taps on the panels' buttons. After every
+// step the HUD's cash text, and at the end the save file, must agree with the
+// arithmetic of the shipped design numbers; screenshots show each step.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "support/TempFolder.h"
+
+#ifndef MOORFIELD_PROGRAM
+#error "MOORFIELD_PROGRAM names the game program"
+#endif
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The pixel of a screenshot at a point of the 720 × 1280 screen (top-left
+// origin), wherever the frame's size put the screen; r = -1 when it cannot be read.
+Rgb PixelOf(const std::string& path, int logicalX, int logicalY) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr)
+        return {-1, -1, -1};
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (surface == nullptr)
+        return {-1, -1, -1};
+    const double scale = std::min(surface->w / 720.0, surface->h / 1280.0);
+    const int x = int(std::floor((surface->w - 720 * scale) / 2) + (logicalX + 0.5) * scale);
+    const int y = int(std::floor((surface->h - 1280 * scale) / 2) + (logicalY + 0.5) * scale);
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
+        SDL_FreeSurface(surface);
+        return {-1, -1, -1};
+    }
+    const auto* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    const Rgb rgb{at[0], at[1], at[2]};
+    SDL_FreeSurface(surface);
+    return rgb;
+}
+
+bool Near(Rgb got, Rgb want, int tolerance = 12) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+std::string Show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Engine::Json ReadJson(const std::string& path) {
+    const std::optional<Engine::Json> parsed = Engine::TryParseJson(Slurp(path));
+    return parsed ? *parsed : Engine::Json();
+}
+
+bool WindowMode() {
+    const char* mode = std::getenv("MOORFIELD_BOOT_SCREEN");
+    return mode && std::string(mode) == "window";
+}
+
+const std::string kContent =
+    std::string(MOORFIELD_FIXTURES_DIR) + "/../../content/bundles/data/Assets/AssetBundles/Data/";
+
+// A business's design numbers as the game ships them.
+struct Design {
+    double payout = 0, price = 0, upgradeBase = 0;
+};
+
+Design ReadDesign(const std::string& name) {
+    const Engine::Json json = ReadJson(kContent + "Businesses/" + name + ".asset");
+    Design design;
+    design.payout = json.value("_basePayout", 0.0);
+    design.price = json.value("_buyingCost", 0.0);
+    design.upgradeBase = json.value("_baseUpgradeCost", 0.0);
+    return design;
+}
+
+// The shipped upgrade-cost formula the panel prices with: BaseUpgradeCost ×
+// 1.07^(level + offset), offset 1, rounded up. The test checks the formula is
+// still the one it computes.
+constexpr const char* kUpgradeFormula =
+    "BaseUpgradeCost * 1.07 ^ (level + offset) * multiplier - UpgradeDiscount";
+double LevelPrice(const Design& design, int level) {
+    return std::ceil(design.upgradeBase * std::pow(1.07, level + 1));
+}
+
+// The first milestone of every business of the season the program plays.
+constexpr int kFirstBreakpoint = 10;
+
+// Where the map puts things, in screenshot pixels (the 720 × 1280 screen).
+constexpr int kCashPlateX = 20, kCashPlateY = 80;        // the HUD's cash plate, beside its text
+constexpr int kFirstButtonX = 575, kFirstButtonY = 978;  // the first panel's buy / level-up button
+constexpr int kAutomateX = 598, kAutomateY = 880;        // the first panel's automate button's rim
+const Rgb kCashPlate{46, 125, 51};
+const Rgb kBuyGreen{51, 153, 76};
+const Rgb kLevelOrange{242, 153, 38};
+const Rgb kAutomateBlue{64, 115, 217};
+
+// The script and the cash the HUD must show after each "hud" line.
+struct Session {
+    std::ostringstream script;
+    std::vector<double> expected;
+    std::vector<std::string> steps;
+    double cash = 0;
+    int level = 0;
+    int collects = 0;
+    Design first;
+
+    void Hud(const std::string& step) {
+        script << "wait 0.3\nhud\n";
+        expected.push_back(cash);
+        steps.push_back(step);
+    }
+    void Collect() {
+        script << "tap-business 0 CollectButton\n";
+        ++collects;
+        cash += first.payout * level;
+        Hud("collect at level " + std::to_string(level));
+    }
+    // Collects until the cash covers the amount.
+    void CollectUpTo(double amount) {
+        while (cash < amount)
+            Collect();
+    }
+};
+
+// The cash of every "[Hud]" line of the output, as the HUD's text shows it.
+std::vector<double> HudCash(const std::string& out) {
+    std::vector<double> cash;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[Hud] cash ", 0) != 0)
+            continue;
+        cash.push_back(std::strtod(line.c_str() + 11, nullptr));
+    }
+    return cash;
+}
+
+TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
+    if (WindowMode() && std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display for the window";
+    const Engine::Json core = ReadJson(kContent + "Settings/CoreSettings.asset");
+    ASSERT_TRUE(core.is_object());
+    ASSERT_EQ(core["businessUpgradeCost"].value("formula", ""), kUpgradeFormula)
+        << "the upgrade-cost formula changed: the test's arithmetic must follow it";
+    Session s;
+    s.first = ReadDesign("Bakery");
+    const Design second = ReadDesign("Mill");
+    ASSERT_GT(s.first.payout, 0);
+    ASSERT_GT(second.price, 0);
+    // A new player starts at no cash, and the game gives the configured start.
+    s.cash = core.value("_hackAddedCashWhenAt0Cash", 0.0);
+
+    Testing::TempFolder folder;
+    const std::string dir = folder.path;
+    const auto shot = [&](const std::string& name) {
+        s.script << "screenshot " << dir << "/" << name << ".png\n";
+    };
+    // The boot: the terms, the intro's three clips.
+    s.script << "wait 1.5\ntap 250 840\n";
+    for (int clip = 0; clip < 3; ++clip)
+        s.script << "wait 4\ntap-node Ok\n";
+    s.script << "wait 3\n";
+    s.Hud("start");
+    shot("start");
+    // Buy the first business.
+    s.script << "tap-business 0 BuyButton\n";
+    s.cash -= s.first.price;
+    s.level = 1;
+    s.Hud("bought the first business");
+    shot("bought");
+    for (int i = 0; i < 5; ++i)
+        s.Collect();
+    // Up to the first milestone, one level a tap, collecting when short.
+    while (s.level < kFirstBreakpoint) {
+        const double price = LevelPrice(s.first, s.level + 1);
+        s.CollectUpTo(price);
+        s.script << "tap-business 0 LevelBubble\n";
+        s.cash -= price;
+        ++s.level;
+        s.Hud("level " + std::to_string(s.level));
+    }
+    shot("milestone");
+    // The second business.
+    s.CollectUpTo(second.price);
+    s.script << "tap-business 1 BuyButton\n";
+    s.cash -= second.price;
+    s.Hud("bought the second business");
+    shot("second");
+    s.script << "quit\n";
+    {
+        std::ofstream script(dir + "/script");
+        script << s.script.str();
+    }
+
+    const std::string mode = WindowMode() ? "" : " --offscreen";
+    const std::string command = std::string(MOORFIELD_PROGRAM) + mode + " --virtual-clock --input " + dir +
+                                "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string out = Slurp(dir + "/out.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+
+    const std::vector<double> shown = HudCash(out);
+    ASSERT_EQ(shown.size(), s.expected.size()) << out;
+    for (size_t i = 0; i < s.expected.size(); ++i)
+        ASSERT_EQ(shown[i], std::floor(s.expected[i])) << "after " << s.steps[i] << " (HUD line " << i << ")";
+    // The save the quit wrote holds the same state.
+    const Engine::Json save = ReadJson(dir + "/data/localPermanentProgressionStore.json");
+    ASSERT_TRUE(save.is_object()) << "no readable save";
+    const Engine::Json& progress = save["progress"];
+    const double saved = progress.value("cash", -1.0);
+    EXPECT_EQ(saved, s.cash);
+    bool sawFirst = false, sawSecond = false;
+    for (const Engine::Json& business : progress["businesses"]) {
+        const std::string name = business.value("dataName", "");
+        if (name == "Bakery") {
+            sawFirst = true;
+            EXPECT_EQ(business.value("level", 0), kFirstBreakpoint);
+            EXPECT_EQ(business.value("numberOfCollect", 0), s.collects);
+            EXPECT_TRUE(business.value("purchased", false));
+        } else if (name == "Mill") {
+            sawSecond = true;
+            EXPECT_TRUE(business.value("purchased", false));
+        } else {
+            EXPECT_FALSE(business.value("purchased", false)) << name;
+        }
+    }
+    EXPECT_TRUE(sawFirst && sawSecond);
+
+    // The screenshots: the HUD over the map, and the first panel's buttons as each step leaves them.
+    for (const char* name : {"start", "bought", "milestone", "second"}) {
+        const Rgb plate = PixelOf(dir + "/" + name + ".png", kCashPlateX, kCashPlateY);
+        EXPECT_TRUE(Near(plate, kCashPlate)) << name << ": cash plate " << Show(plate);
+    }
+    const Rgb forSale = PixelOf(dir + "/start.png", kFirstButtonX, kFirstButtonY);
+    EXPECT_TRUE(Near(forSale, kBuyGreen)) << "buy button " << Show(forSale);
+    const Rgb levelUp = PixelOf(dir + "/bought.png", kFirstButtonX, kFirstButtonY);
+    EXPECT_TRUE(Near(levelUp, kLevelOrange)) << "level-up button " << Show(levelUp);
+    // Built, the first business offers its automation.
+    const Rgb offer = PixelOf(dir + "/milestone.png", kAutomateX, kAutomateY);
+    EXPECT_TRUE(Near(offer, kAutomateBlue)) << "automate button " << Show(offer);
+}
+
+}  // namespace
