@@ -1,5 +1,6 @@
 #include "map/MapScreenTypes.h"
 
+#include "map/BubbleStoreNotification.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
@@ -13,6 +14,7 @@
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
 #include "map/Sparkle.h"
+#include "map/TimerTrunkAttract.h"
 #include "map/UpgradeFloatingText.h"
 #include "map/records/MapPanelData.h"
 
@@ -36,6 +38,8 @@ void RegisterMapScreenTypes() {
         HudManager::RegisterType();
         ItemPresentation::RegisterType();
         OfferWallMapScreen::RegisterType();
+        TimerTrunkAttract::RegisterType();
+        BubbleStoreNotification::RegisterType();
         GameItemPresentationController::RegisterType();
         return true;
     }();
