@@ -29,6 +29,7 @@ void RegisterMapScreenTypes() {
         MultiBuyButton::RegisterType();
         ScrollLink::RegisterType();
         Sparkle::RegisterType();
+        SparkleBehaviour::RegisterType();
         UpgradeFloatingText::RegisterType();
         PermanentBonus::RegisterType();
         CashBar::RegisterType();
