@@ -3,6 +3,7 @@
 #include "map/BubbleStoreNotification.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
+#include "map/HudButtons.h"
 #include "map/HudManager.h"
 #include "map/ItemPresentation.h"
 #include "map/MapScreenPanelBGList.h"
@@ -37,6 +38,9 @@ void RegisterMapScreenTypes() {
         LiquorsBar::RegisterType();
         ScreenButton::RegisterType();
         HudManager::RegisterType();
+        StoreButton::RegisterType();
+        HelpButton::RegisterType();
+        LeaderboardButton::RegisterType();
         ItemPresentation::RegisterType();
         OfferWallMapScreen::RegisterType();
         TimerTrunkAttract::RegisterType();
