@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/RichText.h"
 #include "map/HudButtons.h"
+#include "map/ScreenButton.h"
 #include "support/FakeUserDataService.h"
 #include "tests/ui/ScreenTesting.h"
 #include "ui/GameBasicDialog.h"
@@ -172,6 +173,43 @@ TEST(HudButtonsTest, TheHelpButtonOpensTheHelpWithoutTheWayBackToTheSettings) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->goBackToSettings());
     EXPECT_EQ(sounds, 1);
+}
+
+TEST(HudButtonsTest, AScreenButtonLocksOnceTheGameIsReadyAndAgainAfterGoalsAndAscensions) {
+    ScreenTest::Scene scene;
+    bool ready = false, unlocked = false;
+    Engine::Event<> goal, ascension;
+    auto* button = Engine::Node::Create("Store", scene.canvas)->AddComponent<ScreenButton>();
+    button->_screen = ScreenID::Store;
+    button->rules.gameReady = [&] { return ready; };
+    button->rules.canBeEnabled = [&](ScreenID) { return unlocked; };
+    button->rules.unlockMessage = [](ScreenID) { return std::string("Opens in season 3"); };
+    button->rules.goalCompleted = [&] { return &goal; };
+    button->rules.ascensionStarted = [&] { return &ascension; };
+    auto* text = Engine::Node::Create("Bubble", button->node())->AddComponent<Engine::RichText>();
+    button->bubbleText.Set(text);
+    scene.driver.Step(3);
+    // Interactable from construction until the game is ready.
+    EXPECT_TRUE(button->interactable());
+    EXPECT_FALSE(button->lockStarted());
+    goal.Invoke();  // not followed yet
+    EXPECT_TRUE(button->interactable());
+    ready = true;
+    scene.driver.Step();
+    ASSERT_TRUE(button->lockStarted());
+    EXPECT_FALSE(button->interactable());
+    EXPECT_EQ(text->text(), "Opens in season 3");
+    unlocked = true;
+    goal.Invoke();
+    EXPECT_TRUE(button->interactable());
+    unlocked = false;
+    ascension.Invoke();
+    EXPECT_FALSE(button->interactable());
+    // A destroyed button hears nothing more.
+    Engine::Node::Destroy(button->node());
+    scene.driver.Step();
+    goal.Invoke();
+    ascension.Invoke();
 }
 
 }  // namespace
