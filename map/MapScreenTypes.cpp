@@ -6,6 +6,7 @@
 #include "map/HudButtons.h"
 #include "map/HudManager.h"
 #include "map/ItemPresentation.h"
+#include "map/MapBottomCap.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScroll.h"
@@ -27,6 +28,8 @@ void RegisterMapScreenTypes() {
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();
         MapScroll::RegisterType();
+        MapBottomCap::RegisterType();
+        PiecesBackgroundItemsBottomCap::RegisterType();
         MultiBuyButton::RegisterType();
         ScrollLink::RegisterType();
         Sparkle::RegisterType();
