@@ -18,6 +18,7 @@
 #include "map/Sparkle.h"
 #include "map/TimerTrunkAttract.h"
 #include "map/UpgradeFloatingText.h"
+#include "map/VideoAdButton.h"
 #include "map/records/MapPanelData.h"
 
 void RegisterMapScreenTypes() {
@@ -35,6 +36,7 @@ void RegisterMapScreenTypes() {
         Sparkle::RegisterType();
         SparkleBehaviour::RegisterType();
         UpgradeFloatingText::RegisterType();
+        VideoAdButton::RegisterType();
         PermanentBonus::RegisterType();
         CashBar::RegisterType();
         ZoltCoinBar::RegisterType();
