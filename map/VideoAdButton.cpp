@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "map/VideoAdButtonUtils.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
 
@@ -130,14 +131,52 @@ void VideoAdButton::OnConnectionTested(bool connected) {
     }
     if (connected)
         return;  // no video, no bonus time: nothing to offer
+    ShowBasicDialog(rules().noAdsTexts ? rules().noAdsTexts() : Texts{});
+}
+
+void VideoAdButton::ShowBasicDialog(const Texts& texts) {
     GameScreenManager* screens = GameScreenManager::instance();
     if (screens == nullptr)
         return;
-    const Texts texts = rules().noAdsTexts ? rules().noAdsTexts() : Texts{};
     screens->ShowDialogAsync<BasicDialog>("BasicDialog", true, false, [texts](BasicDialog* dialog) {
         if (dialog != nullptr)
             dialog->Initialize(texts.title, texts.body, texts.ok, {}, {}, false, false, true);
     });
+}
+
+void VideoAdButton::GiveVideoReward(bool /*hasError*/) {
+    VideoAdButtonUtils::GiveVideoReward();
+    const double remaining = rules().remainingBonusTime ? rules().remainingBonusTime().TotalSeconds() : 0.0;
+    const double cap = rules().maxBonusTimeSeconds ? rules().maxBonusTimeSeconds() : 0.0;
+    const double offset = rules().maxBonusDisplayOffsetSeconds ? rules().maxBonusDisplayOffsetSeconds() : 0.0;
+    // Room for another video: offer it once the connection is known.
+    if (remaining < cap - offset && rules().forceConnectionTest) {
+        Engine::Ref<VideoAdButton> self(this);
+        rules().forceConnectionTest([self](bool connected) {
+            VideoAdButton* alive = self.Get();
+            if (alive == nullptr)
+                return;
+            if (connected || Ask(rules().isAdAvailable)) {
+                if (rules().openNextOffer)
+                    rules().openNextOffer([self] {
+                        if (VideoAdButton* still = self.Get())
+                            still->HandleVideoStart();
+                    });
+                return;
+            }
+            ShowBasicDialog(rules().rewardedOfflineTexts ? rules().rewardedOfflineTexts() : Texts{});
+        });
+        return;
+    }
+    if (rules().openSuccessDialog)
+        rules().openSuccessDialog();
+}
+
+void VideoAdButton::HandleVideoRewardFailed(const std::string& error) {
+    if (rules().reportFailure)
+        rules().reportFailure("VideoAdButton HandleVideoRewardFailed: " + error);
+    const bool connected = Ask(rules().isConnected);
+    ShowBasicDialog(rules().errorTexts ? rules().errorTexts(connected) : Texts{});
 }
 
 void VideoAdButton::HandleWatchVideo() {

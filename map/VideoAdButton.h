@@ -55,6 +55,19 @@ public:
         std::function<void()> rewardWithoutVideo;
         // The no-ads texts while offline.
         std::function<Texts()> noAdsTexts;
+        // After a reward: AdMediationConfigurationData::maxBonusTime and
+        // maxBonusDisplayOffset (seconds), the next offer ("VideoAdWithBonusConfirmDialog"
+        // behind its siblings), "VideoAdSuccessDialog", and the offline rewarded texts.
+        std::function<double()> maxBonusTimeSeconds;
+        std::function<double()> maxBonusDisplayOffsetSeconds;
+        std::function<void(std::function<void()>)> openNextOffer;
+        std::function<void()> openSuccessDialog;
+        std::function<Texts()> rewardedOfflineTexts;
+        // A failed video: the crash report, ConnectionTester::isConnected and the
+        // error texts for the connection.
+        std::function<void(const std::string&)> reportFailure;
+        std::function<bool()> isConnected;
+        std::function<Texts(bool)> errorTexts;
     };
 
     static constexpr const char* AD_PLACEMENT_TRIGGER = "Multiplier";
@@ -77,6 +90,9 @@ public:
     void HandleButtonClicked();
     void HandleWatchVideo();
     void HandleVideoStart();
+    // The ad mediation's reward (after a video or a rewardable error) and failure.
+    void GiveVideoReward(bool hasError);
+    void HandleVideoRewardFailed(const std::string& error);
 
 protected:
     void Update() override;
@@ -85,6 +101,7 @@ protected:
 private:
     void OnConnectionTested(bool connected);
     bool BonusTimeLeft() const;
+    static void ShowBasicDialog(const Texts& texts);
 
     bool _isWaitingForConnectionTest = false;
     std::vector<Engine::Subscription> _subscriptions;

@@ -202,3 +202,79 @@ TEST(VideoAdButtonTest, AForcedTriggerReachesOneConfirmDialogOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VideoAdButtonTest, AfterARewardTheNextOfferOrTheSuccessDialogFollows) {
+    struct Case {
+        const char* name;
+        double remainingAfter;
+        bool connected, available;
+        std::vector<std::string> calls;
+        bool offlineDialog;
+    } cases[] = {
+        // Cap 4 h, display offset 10 min: below 3 h 50 min there is room.
+        {"room, online", 3 * 3600, true, false, {"next offer"}, false},
+        {"room, offline but a video", 3 * 3600, false, true, {"next offer"}, false},
+        {"room, offline", 3 * 3600, false, false, {}, true},
+        {"at the cap", 4 * 3600 - 300, true, true, {"success"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Television t;
+        auto& rules = VideoAdButton::rules();
+        rules.maxBonusTimeSeconds = [] { return 4.0 * 3600; };
+        rules.maxBonusDisplayOffsetSeconds = [] { return 600.0; };
+        rules.openNextOffer = [&t](std::function<void()> start) {
+            t.calls.push_back("next offer");
+            t.dialogCallback = start;
+        };
+        rules.openSuccessDialog = [&t] { t.calls.push_back("success"); };
+        rules.rewardedOfflineTexts = [] { return VideoAdButton::Texts{"Rewarded", "No connection", "OK"}; };
+        t.remainingSeconds = c.remainingAfter;
+        t.available = c.available;
+        t.button->GiveVideoReward(false);
+        if (!t.tests.empty())
+            t.tests[0](c.connected);
+        EXPECT_EQ(t.calls, c.calls);
+        GameBasicDialog* dialog = nullptr;
+        for (int i = 0; i < 10 && dialog == nullptr; ++i) {
+            t.scene.driver.Step();
+            for (DialogBase* open : t.scene.screens->openDialogs())
+                if (auto* basic = dynamic_cast<GameBasicDialog*>(open))
+                    dialog = basic;
+        }
+        ASSERT_EQ(dialog != nullptr, c.offlineDialog);
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->_title.Get()->text(), "Rewarded");
+        }
+    }
+}
+
+TEST(VideoAdButtonTest, AFailedVideoIsReportedAndExplainedForTheConnection) {
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected);
+        Television t;
+        std::vector<std::string> reports;
+        auto& rules = VideoAdButton::rules();
+        rules.reportFailure = [&](const std::string& message) { reports.push_back(message); };
+        rules.isConnected = [connected] { return connected; };
+        rules.errorTexts = [](bool online) {
+            return VideoAdButton::Texts{"Video error", online ? "Try again" : "Cannot contact the server",
+                                        "OK"};
+        };
+        t.button->HandleVideoRewardFailed("load failed");
+        EXPECT_EQ(reports, std::vector<std::string>{"VideoAdButton HandleVideoRewardFailed: load failed"});
+        GameBasicDialog* dialog = nullptr;
+        for (int i = 0; i < 10 && dialog == nullptr; ++i) {
+            t.scene.driver.Step();
+            for (DialogBase* open : t.scene.screens->openDialogs())
+                if (auto* basic = dynamic_cast<GameBasicDialog*>(open))
+                    dialog = basic;
+        }
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->_content.Get()->text(), connected ? "Try again" : "Cannot contact the server");
+    }
+}
+
+}  // namespace
