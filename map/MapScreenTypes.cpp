@@ -1,9 +1,12 @@
 #include "map/MapScreenTypes.h"
 
+#include "map/BubbleStoreNotification.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
+#include "map/HudButtons.h"
 #include "map/HudManager.h"
 #include "map/ItemPresentation.h"
+#include "map/MapBottomCap.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScroll.h"
@@ -13,7 +16,9 @@
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
 #include "map/Sparkle.h"
+#include "map/TimerTrunkAttract.h"
 #include "map/UpgradeFloatingText.h"
+#include "map/VideoAdButton.h"
 #include "map/records/MapPanelData.h"
 
 void RegisterMapScreenTypes() {
@@ -24,18 +29,27 @@ void RegisterMapScreenTypes() {
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();
         MapScroll::RegisterType();
+        MapBottomCap::RegisterType();
+        PiecesBackgroundItemsBottomCap::RegisterType();
         MultiBuyButton::RegisterType();
         ScrollLink::RegisterType();
         Sparkle::RegisterType();
+        SparkleBehaviour::RegisterType();
         UpgradeFloatingText::RegisterType();
+        VideoAdButton::RegisterType();
         PermanentBonus::RegisterType();
         CashBar::RegisterType();
         ZoltCoinBar::RegisterType();
         LiquorsBar::RegisterType();
         ScreenButton::RegisterType();
         HudManager::RegisterType();
+        StoreButton::RegisterType();
+        HelpButton::RegisterType();
+        LeaderboardButton::RegisterType();
         ItemPresentation::RegisterType();
         OfferWallMapScreen::RegisterType();
+        TimerTrunkAttract::RegisterType();
+        BubbleStoreNotification::RegisterType();
         GameItemPresentationController::RegisterType();
         return true;
     }();

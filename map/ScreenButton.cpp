@@ -27,6 +27,31 @@ void ScreenButton::Awake() {
         _clickSubscription = button->onClick.Subscribe([this] { OnPressed(); });
 }
 
+void ScreenButton::Start() {
+    if (Engine::Animator* bubble = bubbleAnimator.Get())
+        bubble->SetTrigger("Idle");
+    SetUpdateEnabled(true);
+}
+
+void ScreenButton::Update() {
+    if (_lockStarted || (rules.gameReady && !rules.gameReady()))
+        return;
+    _lockStarted = true;
+    SetUpdateEnabled(false);
+    Engine::Ref<ScreenButton> self(this);
+    const auto relock = [self] {
+        if (ScreenButton* alive = self.Get())
+            alive->RefreshLock();
+    };
+    if (rules.goalCompleted)
+        if (Engine::Subscribable<>* completed = rules.goalCompleted())
+            _lockSubscriptions.push_back(completed->Subscribe(relock));
+    if (rules.ascensionStarted)
+        if (Engine::Subscribable<>* ascension = rules.ascensionStarted())
+            _lockSubscriptions.push_back(ascension->Subscribe(relock));
+    RefreshLock();
+}
+
 void ScreenButton::SetSprite(const std::shared_ptr<const Engine::Sprite>& sprite) {
     if (Engine::Image* image = buttonImage.Get())
         image->SetSprite(sprite);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Documents.h"
 #include "engine/Event.h"
@@ -40,6 +41,11 @@ public:
         std::function<bool(ScreenID)> badgeFlag;
         // Plays the open-menu sound.
         std::function<void()> playOpenMenu;
+        // The game controller exists and reports itself initialized; none: ready.
+        std::function<bool()> gameReady;
+        // GoalService::onGoalCompleted and UserDataService::onAscensionStarted; none: not followed.
+        std::function<Engine::Subscribable<>*()> goalCompleted;
+        std::function<Engine::Subscribable<>*()> ascensionStarted;
     };
 
     // --- set in the scene ---
@@ -76,6 +82,11 @@ public:
     void HighlightMode() { _isInHighligthMode = true; }
     void NormalMode() { _isInHighligthMode = false; }
     void OnPressed();
+    // The lock again after a completed goal or a season ascension.
+    void OnGoalCompleted() { RefreshLock(); }
+    void OnUserAscension() { RefreshLock(); }
+    // Whether the start routine has run the first lock.
+    bool lockStarted() const { return _lockStarted; }
 
     Engine::Rect GetLootTargetWorldRect() const override;
     void OnCollectableItemSpawned() override {}
@@ -83,6 +94,9 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    // Waits for the game controller, then runs the first lock.
+    void Update() override;
 
 private:
     void SetSprite(const std::shared_ptr<const Engine::Sprite>& sprite);
@@ -91,6 +105,8 @@ private:
 
     bool _interactable = true;
     bool _isInHighligthMode = false;
+    bool _lockStarted = false;
+    std::vector<Engine::Subscription> _lockSubscriptions;
     Engine::Subscription _badgeSubscription;
     Engine::Subscription _clickSubscription;
 };

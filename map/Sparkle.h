@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/Animator.h"
 #include "engine/Documents.h"
 
 class Sparkle : public Engine::SerializableComponent {
@@ -22,4 +23,13 @@ public:
 
 private:
     std::function<void()> _onAnimationComplete;
+};
+
+// SparkleBehaviour: on the effect's animator state; leaving the state is the
+// end of the animation, relayed to the Sparkle on the animator's node.
+class SparkleBehaviour final : public Engine::StateMachineBehaviour {
+public:
+    static void RegisterType();
+
+    void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& info) override;
 };
