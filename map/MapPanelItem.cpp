@@ -141,6 +141,7 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
             SetCustomersVisible(business_->level(), true);
     }));
     subscriptions_.push_back(owned.onPurchased.Subscribe([this](AbstractBusiness&) {
+        StartRoutine(NewBusinessSequence());
         showLevelUpButton_ = business_ && business_->isBuilt();
         UpdateSpeechBubble();
     }));

@@ -28,6 +28,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
+#include "engine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "rewards/ports/ILootSequenceOwner.h"
 
@@ -121,6 +122,15 @@ public:
     bool inNewBusinessPlotPoint() const { return inNewBusinessPlotPoint_; }
     bool updateDisplayAtEndOfFrame() const { return updateDisplayAtEndOfFrame_; }
     bool showLevelUpButton() const { return showLevelUpButton_; }
+
+    // --- the reveal of a business just bought (its routine runs on this node) ---
+    // Hides the map and HUD, shows the reveal dialog, then the unlock scene;
+    // the HUD comes back shortly after the dialog is dismissed.
+    Engine::Routine NewBusinessSequence();
+    void NewBusinessSequenceDone();
+    void NewBusinessPlotPointDone();
+    void ShowHudAfterNewBusinessDialogCloses();
+    Engine::Routine ShowHudDelayed();
 
     // --- reward presentations of this panel ---
     std::string GetSourceForTelvarEvent() override;
