@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/records/RecordFields.h"
+#include "economy/records/BusinessData.h"
 #include "engine/Animator.h"
 #include "engine/DateTime.h"
 #include "engine/Documents.h"
@@ -35,7 +36,6 @@
 class AbstractBusiness;
 class ActiveBusinessData;
 class Business;
-class BusinessData;
 class BusinessProgressBar;
 class BusinessTimer;
 class CharacterData;
@@ -122,6 +122,13 @@ public:
     bool inNewBusinessPlotPoint() const { return inNewBusinessPlotPoint_; }
     bool updateDisplayAtEndOfFrame() const { return updateDisplayAtEndOfFrame_; }
     bool showLevelUpButton() const { return showLevelUpButton_; }
+
+    // --- the crate of a reached breakpoint (its routine runs on this node) ---
+    // Counts the season entry's breakpoint crate as opened, plays its
+    // presentation through the loot queue and reports the opening once every
+    // queued breakpoint presentation has finished.
+    Engine::Routine BreakpointSequence(BusinessData::Breakpoint breakpoint,
+                                       std::shared_ptr<ActiveBusinessData> data);
 
     // --- the reveal of a business just bought (its routine runs on this node) ---
     // Hides the map and HUD, shows the reveal dialog, then the unlock scene;
