@@ -14,6 +14,7 @@
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Format.h"
+#include "engine/Time.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "map/HudManager.h"
 #include "map/MapPanelItem.h"
@@ -31,6 +32,8 @@
 
 namespace {
 constexpr double kHudReturnDelaySeconds = 0.3;
+// Real seconds a reveal dialog may take to load before the reveal gives up on it.
+constexpr double kRevealOpenTimeoutSeconds = 10;
 
 using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip;
 
@@ -162,12 +165,19 @@ Engine::Routine MapPanelItem::NewBusinessSequence() {
         inNewBusinessPlotPoint_ = false;
 
     bool dialogSeen = false;
+    const double requestedAt = Engine::Time::unscaledTime();
     while (inNewBusinessPresentation_) {
         if (opening->dialog)
             dialogSeen = true;
         else if (dialogSeen || !opening->requested) {
             Moorfield::Core::Debug::LogWarning(
                 "[MapPanelItem] the new-business reveal closed without calling back");
+            NewBusinessSequenceDone();
+            break;
+        } else if (Engine::Time::unscaledTime() - requestedAt >= kRevealOpenTimeoutSeconds) {
+            // A request the manager fails (an unknown key, a layer in use)
+            // never calls back either.
+            Moorfield::Core::Debug::LogError("[MapPanelItem] the new-business reveal did not open");
             NewBusinessSequenceDone();
             break;
         }

@@ -47,11 +47,13 @@ public:
     void ShowDialogAsync(const std::string& lookupKey, bool showOverlay, bool fullScreen, DialogReady onReady,
                          int layer) override {
         requests.push_back({lookupKey, showOverlay, fullScreen, layer});
-        if (onReady)
+        if (onReady && !failRequests)
             onReady(dialog);
     }
     std::vector<Request> requests;
     Engine::Component* dialog = nullptr;
+    // Requests fail as an unknown key does: nothing is called back.
+    bool failRequests = false;
 };
 
 class BusinessPanelSequencesTest : public MapPanelFixture {
@@ -128,7 +130,12 @@ TEST_F(BusinessPanelSequencesTest, BuyingHidesTheHudUntilShortlyAfterTheRevealIs
 
 // Whatever keeps the reveal from calling back must not leave the panel in its
 // presentation for good: the map's build sequence waits for it to end.
-enum class BrokenReveal { NoScreenManager, DialogOfAnotherKind, DialogClosedWithoutCallback };
+enum class BrokenReveal {
+    NoScreenManager,
+    DialogOfAnotherKind,
+    DialogClosedWithoutCallback,
+    DialogNeverOpens
+};
 
 class BrokenRevealTest : public BusinessPanelSequencesTest,
                          public ::testing::WithParamInterface<BrokenReveal> {};
@@ -145,8 +152,17 @@ TEST_P(BrokenRevealTest, TheRevealEndsAndTheHudComesBack) {
             break;
         case BrokenReveal::DialogClosedWithoutCallback:
             break;
+        case BrokenReveal::DialogNeverOpens:
+            screens.failRequests = true;
+            break;
     }
     Buy();
+    if (GetParam() == BrokenReveal::DialogNeverOpens) {
+        // A slow load is waited for; one that never comes is given up.
+        Steps(50);
+        EXPECT_TRUE(panel->inNewBusinessPresentation());
+        Steps(60);
+    }
     if (GetParam() == BrokenReveal::DialogClosedWithoutCallback) {
         Steps(3);
         EXPECT_TRUE(panel->inNewBusinessPresentation());
@@ -164,7 +180,8 @@ TEST_P(BrokenRevealTest, TheRevealEndsAndTheHudComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenRevealTest,
                          ::testing::Values(BrokenReveal::NoScreenManager, BrokenReveal::DialogOfAnotherKind,
-                                           BrokenReveal::DialogClosedWithoutCallback),
+                                           BrokenReveal::DialogClosedWithoutCallback,
+                                           BrokenReveal::DialogNeverOpens),
                          [](const ::testing::TestParamInfo<BrokenReveal>& info) {
                              switch (info.param) {
                                  case BrokenReveal::NoScreenManager:
@@ -172,9 +189,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenRevealTest,
                                  case BrokenReveal::DialogOfAnotherKind:
                                      return std::string("DialogOfAnotherKind");
                                  case BrokenReveal::DialogClosedWithoutCallback:
+                                     return std::string("DialogClosedWithoutCallback");
+                                 case BrokenReveal::DialogNeverOpens:
                                      break;
                              }
-                             return std::string("DialogClosedWithoutCallback");
+                             return std::string("DialogNeverOpens");
                          });
 
 TEST_F(BusinessPanelSequencesTest, ARevealDismissedAfterThePanelIsGoneTouchesNothing) {
