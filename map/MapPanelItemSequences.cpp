@@ -132,7 +132,14 @@ Engine::Routine MapPanelItem::NewBusinessSequence() {
     };
     const auto opening = std::make_shared<Opening>();
     Engine::Ref<MapPanelItem> self(this);
-    if (ScreenManager* manager = ScreenManager::instance()) {
+    GameScreenManager* game = GameScreenManager::instance();
+    ScreenManager* manager = ScreenManager::instance();
+    if (manager != nullptr && manager == game &&
+        (!game->dialogReferences || game->dialogReferences("NewBusinessDialog") == nullptr)) {
+        // The scene's dialog list has no reveal: play the rest without it.
+        Moorfield::Core::Debug::LogWarning("[MapPanelItem] no \"NewBusinessDialog\" in the dialog list");
+        NewBusinessSequenceDone();
+    } else if (manager != nullptr) {
         opening->requested = true;
         manager->ShowDialogAsync(
             "NewBusinessDialog", true, false,

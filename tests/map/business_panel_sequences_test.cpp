@@ -10,6 +10,7 @@
 #include "map/MapPanelItem.h"
 #include "map/ports/NewBusinessDialog.h"
 #include "tests/map/MapPanelFixture.h"
+#include "ui/GameScreenManager.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace {
@@ -134,7 +135,8 @@ enum class BrokenReveal {
     NoScreenManager,
     DialogOfAnotherKind,
     DialogClosedWithoutCallback,
-    DialogNeverOpens
+    DialogNeverOpens,
+    DialogNotListed
 };
 
 class BrokenRevealTest : public BusinessPanelSequencesTest,
@@ -155,6 +157,11 @@ TEST_P(BrokenRevealTest, TheRevealEndsAndTheHudComesBack) {
         case BrokenReveal::DialogNeverOpens:
             screens.failRequests = true;
             break;
+        case BrokenReveal::DialogNotListed: {
+            auto* game = other->AddComponent<GameScreenManager>();
+            game->dialogReferences = [](const std::string&) { return nullptr; };
+            break;
+        }
     }
     Buy();
     if (GetParam() == BrokenReveal::DialogNeverOpens) {
@@ -181,7 +188,7 @@ TEST_P(BrokenRevealTest, TheRevealEndsAndTheHudComesBack) {
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenRevealTest,
                          ::testing::Values(BrokenReveal::NoScreenManager, BrokenReveal::DialogOfAnotherKind,
                                            BrokenReveal::DialogClosedWithoutCallback,
-                                           BrokenReveal::DialogNeverOpens),
+                                           BrokenReveal::DialogNeverOpens, BrokenReveal::DialogNotListed),
                          [](const ::testing::TestParamInfo<BrokenReveal>& info) {
                              switch (info.param) {
                                  case BrokenReveal::NoScreenManager:
@@ -191,9 +198,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenRevealTest,
                                  case BrokenReveal::DialogClosedWithoutCallback:
                                      return std::string("DialogClosedWithoutCallback");
                                  case BrokenReveal::DialogNeverOpens:
+                                     return std::string("DialogNeverOpens");
+                                 case BrokenReveal::DialogNotListed:
                                      break;
                              }
-                             return std::string("DialogNeverOpens");
+                             return std::string("DialogNotListed");
                          });
 
 TEST_F(BusinessPanelSequencesTest, ARevealDismissedAfterThePanelIsGoneTouchesNothing) {
