@@ -32,6 +32,7 @@
 #include "player/ports/PlayerTrades.h"
 #include "player/ports/Wallet.h"
 #include "rewards/ports/LootExplosion.h"
+#include "rewards/ports/LootService.h"
 #include "story/ports/PlotPointScenes.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ProgressBar.h"
@@ -136,11 +137,14 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
         if (completed.GetTimerDuration() > kFastCycleSeconds)
             UpdateDisplay(true);
     }));
-    subscriptions_.push_back(owned.onBreakpointReached.Subscribe([this](const Business::Breakpoint&) {
+    subscriptions_.push_back(owned.onBreakpointReached.Subscribe([this](const Business::Breakpoint& reached) {
         if (business_)
             SetCustomersVisible(business_->level(), true);
+        if (businessData_)
+            StartRoutine(BreakpointSequence(reached, SeasonEntry(*businessData_)));
     }));
     subscriptions_.push_back(owned.onPurchased.Subscribe([this](AbstractBusiness&) {
+        StartRoutine(NewBusinessSequence());
         showLevelUpButton_ = business_ && business_->isBuilt();
         UpdateSpeechBubble();
     }));
@@ -486,6 +490,8 @@ void MapPanelItem::BuyButtonTapped() {
         business_->Build(true, false);
     else
         business_->Purchase();
+    if (LootService* loot = LootService::instance())
+        loot->InterruptBreakpointSequences();
     showLevelUpButton_ = business_->isBuilt();
     UpdateDisplay(true);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/records/RecordFields.h"
+#include "economy/records/BusinessData.h"
 #include "engine/Animator.h"
 #include "engine/DateTime.h"
 #include "engine/Documents.h"
@@ -28,13 +29,13 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
+#include "engine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "rewards/ports/ILootSequenceOwner.h"
 
 class AbstractBusiness;
 class ActiveBusinessData;
 class Business;
-class BusinessData;
 class BusinessProgressBar;
 class BusinessTimer;
 class CharacterData;
@@ -121,6 +122,22 @@ public:
     bool inNewBusinessPlotPoint() const { return inNewBusinessPlotPoint_; }
     bool updateDisplayAtEndOfFrame() const { return updateDisplayAtEndOfFrame_; }
     bool showLevelUpButton() const { return showLevelUpButton_; }
+
+    // --- the crate of a reached breakpoint (its routine runs on this node) ---
+    // Counts the season entry's breakpoint crate as opened, plays its
+    // presentation through the loot queue and reports the opening once every
+    // queued breakpoint presentation has finished.
+    Engine::Routine BreakpointSequence(BusinessData::Breakpoint breakpoint,
+                                       std::shared_ptr<ActiveBusinessData> data);
+
+    // --- the reveal of a business just bought (its routine runs on this node) ---
+    // Hides the map and HUD, shows the reveal dialog, then the unlock scene;
+    // the HUD comes back shortly after the dialog is dismissed.
+    Engine::Routine NewBusinessSequence();
+    void NewBusinessSequenceDone();
+    void NewBusinessPlotPointDone();
+    void ShowHudAfterNewBusinessDialogCloses();
+    Engine::Routine ShowHudDelayed();
 
     // --- reward presentations of this panel ---
     std::string GetSourceForTelvarEvent() override;

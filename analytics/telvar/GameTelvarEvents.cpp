@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core/text/FormattingUtilities.h"
 #include "engine/Format.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "rewards/records/CrateItemDataBase.h"
 
 namespace Moorfield::Services::Telvar {
 
@@ -242,6 +244,33 @@ ContentSummaryItemsEvent::ContentSummaryItemsEvent(const std::string& itemName, 
     _fields["subsource"] = Cut(subsource, 64);
     _fields["rewardTier"] = std::to_string(int64_t(rewardTier) + 1);
     _fields["summaryId"] = Cut(summaryId, 256);
+}
+
+std::string GenerateRewardString(double cash, const std::vector<std::shared_ptr<CrateItemDataBase>>& items) {
+    std::string text;
+    // The display formatter refuses amounts it cannot write: such cash is left out.
+    if (std::isfinite(cash) && cash > 0)
+        text += "cash," + FormattingUtilities::FormatDoubles(cash, true, true, 3, true, false) + "|";
+    for (const std::shared_ptr<CrateItemDataBase>& item : items) {
+        if (item == nullptr)
+            continue;
+        const double quantity = item->generatedQuantity;
+        text += item->GetRewardName() + "," +
+                Engine::Format("{0:F0}", std::isfinite(quantity) ? quantity : 0.0) + "|";
+    }
+    return text;
+}
+
+TrunkOpenedEvent::TrunkOpenedEvent(const std::string& source, const std::string& subSource,
+                                   const std::string& itemType, const std::string& itemName,
+                                   double cashReward,
+                                   const std::vector<std::shared_ptr<CrateItemDataBase>>& rewards)
+    : GameTelvarEvent("trunkOpened") {
+    _fields["source"] = Cut(source, STRING_SIZE);
+    _fields["subsource"] = Cut(subSource, STRING_SIZE);
+    _fields["item_name"] = Cut(itemName, STRING_SIZE);
+    _fields["item_type"] = Cut(itemType, STRING_SIZE);
+    _fields["reward"] = Cut(GenerateRewardString(cashReward, rewards), REWARDS_SIZE);
 }
 
 }  // namespace Moorfield::Services::Telvar

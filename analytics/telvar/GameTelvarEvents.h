@@ -8,10 +8,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "analytics/ports/Telvar.h"
 #include "player/records/UserDataCurrency.h"
+
+class CrateItemDataBase;
 
 namespace Moorfield::Services::Telvar {
 
@@ -154,6 +158,20 @@ public:
     ContentSummaryItemsEvent(const std::string& itemName, const std::string& itemType, int32_t itemCount,
                              int32_t itemLevel, const std::string& itemRarity, const std::string& source,
                              const std::string& subsource, int32_t rewardTier, const std::string& summaryId);
+};
+
+// The reward text of a crate opening: "cash,<amount>|" when there is cash,
+// then "<reward name>,<whole quantity>|" per item; nothing gives "".
+std::string GenerateRewardString(double cash, const std::vector<std::shared_ptr<CrateItemDataBase>>& items);
+
+// "trunkOpened": a crate opened, where and with what.
+class TrunkOpenedEvent : public GameTelvarEvent {
+public:
+    static constexpr int32_t STRING_SIZE = 64;
+    static constexpr int32_t REWARDS_SIZE = 256;
+    TrunkOpenedEvent(const std::string& source, const std::string& subSource, const std::string& itemType,
+                     const std::string& itemName, double cashReward,
+                     const std::vector<std::shared_ptr<CrateItemDataBase>>& rewards);
 };
 
 }  // namespace Moorfield::Services::Telvar

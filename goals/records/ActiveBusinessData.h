@@ -11,6 +11,7 @@
 #include "data/records/EconomyEquationField.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Bundles.h"
+#include "rewards/records/CrateAssets.h"
 
 class ActiveBusinessData : public Engine::Asset {
 public:
@@ -21,4 +22,6 @@ public:
     // completed goals it takes first (below 1: none).
     bool canAutoCollect = false;
     int32_t autoCollectMinimumGoal = 0;
+    // The crate opened each time a breakpoint is reached; null: none.
+    std::shared_ptr<CrateData> breakpointCrateData;
 };

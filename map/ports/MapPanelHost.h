@@ -40,4 +40,7 @@ public:
     virtual Engine::Subscribable<>& onScrollMap() = 0;
     // Scrolls the map so the node comes into view.
     virtual void ScrollToFrame(Engine::Node* target) = 0;
+    // Shows or hides the map's own HUD elements (goal display, event and
+    // season buttons) around a full-screen reveal; a map without them ignores it.
+    virtual void ToggleMapHudElements(bool state) { (void)state; }
 };

@@ -5,6 +5,7 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,20 @@ public:
     // Queues the animated presentation of the items for the owner.
     virtual void PlayLootSequence(ILootSequenceOwner* owner,
                                   std::vector<std::shared_ptr<CrateItemDataBase>> items) = 0;
+    // Queues the breakpoint presentation of the items for the owner: the
+    // level reached and the business's breakpoint modifier are shown with them.
+    virtual void PlayBreakpointSequence(ILootSequenceOwner* owner,
+                                        std::vector<std::shared_ptr<CrateItemDataBase>> items, int32_t level,
+                                        double breakpointModifier) {
+        (void)owner;
+        (void)items;
+        (void)level;
+        (void)breakpointModifier;
+    }
+    // Breakpoint presentations queued or playing, of every owner.
+    virtual int32_t GetBreakpointSequenceCount() const { return 0; }
+    // Cuts every queued breakpoint presentation short (their rewards are still granted).
+    virtual void InterruptBreakpointSequences() {}
 
 private:
     static LootService*& Installed() {

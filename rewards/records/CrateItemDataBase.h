@@ -23,6 +23,8 @@ public:
     virtual bool IsUnlock() const = 0;
     // What the item holds.
     virtual CrateContentType GetCrateContentType() const = 0;
+    // The item's name in analytics reward texts.
+    virtual std::string GetRewardName() const { return "unknown"; }
 
     // The concrete item to grant: a random-card item resolves to one card
     // item. Null means the item stands for itself.

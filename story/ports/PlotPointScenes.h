@@ -1,10 +1,15 @@
 #pragma once
-// The story scenes, as the map's panels ask about them: how many run now.
+// The story scenes, as the map's panels ask about them: how many run now,
+// and the unlock scene of a newly bought business.
 // The story subsystem installs its instance; without one no scene runs.
 //
 // Threading: main thread.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+class BusinessData;
 
 class PlotPointScenes {
 public:
@@ -15,6 +20,14 @@ public:
     static void SetInstance(PlotPointScenes* service) { Installed() = service; }
 
     virtual int32_t activeSceneCount() const = 0;
+    // Plays the unlock scene of a business just bought and calls onComplete
+    // when it has finished (at once when there is nothing to play).
+    virtual void ShowBusinessUnlockIntroSequence(const std::shared_ptr<BusinessData>& business,
+                                                 std::function<void()> onComplete) {
+        (void)business;
+        if (onComplete)
+            onComplete();
+    }
 
 private:
     static PlotPointScenes*& Installed() {

@@ -2,6 +2,7 @@
 // A loot presentation queue for tests: installs itself while it lives and
 // records the presentations it is asked to play.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,26 @@ public:
     }
 
     std::vector<Played> played;
+
+    struct Breakpoint {
+        ILootSequenceOwner* owner;
+        std::vector<std::shared_ptr<CrateItemDataBase>> items;
+        int32_t level;
+        double modifier;
+    };
+    // Breakpoint presentations stay queued until the test sets `queued` back.
+    void PlayBreakpointSequence(ILootSequenceOwner* owner,
+                                std::vector<std::shared_ptr<CrateItemDataBase>> items, int32_t level,
+                                double modifier) override {
+        breakpoints.push_back({owner, std::move(items), level, modifier});
+        ++queued;
+    }
+    int32_t GetBreakpointSequenceCount() const override { return queued; }
+    void InterruptBreakpointSequences() override { ++interruptions; }
+
+    std::vector<Breakpoint> breakpoints;
+    int32_t queued = 0;
+    int interruptions = 0;
 
 private:
     LootService* previous_;

@@ -23,6 +23,7 @@ public:
     MapNotificationsPanel* notificationsPanel() override { return arrows.Get(); }
     Engine::Subscribable<>& onScrollMap() override { return scrolled; }
     void ScrollToFrame(Engine::Node* target) override { scrolledTo.push_back(target); }
+    void ToggleMapHudElements(bool state) override { mapHud.push_back(state); }
 
     std::vector<MapPanelItem*> smoke;
     std::vector<Business*> builds;
@@ -33,6 +34,8 @@ public:
     Engine::Ref<MapNotificationsPanel> arrows;
     Engine::Event<> scrolled;
     std::vector<Engine::Node*> scrolledTo;
+    // Every switch of the map's HUD elements, in order.
+    std::vector<bool> mapHud;
 };
 
 }  // namespace Testing

@@ -4,6 +4,7 @@
 // while it lives.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Event.h"
@@ -41,6 +42,15 @@ public:
 
     int32_t activeSceneCount() const override { return active; }
     int32_t active = 0;
+
+    // Unlock scenes are held until the test finishes them.
+    void ShowBusinessUnlockIntroSequence(const std::shared_ptr<BusinessData>& business,
+                                         std::function<void()> onComplete) override {
+        unlockScenes.push_back(business);
+        unlockSceneDone = std::move(onComplete);
+    }
+    std::vector<std::shared_ptr<BusinessData>> unlockScenes;
+    std::function<void()> unlockSceneDone;
 
 private:
     PlotPointScenes* previous_;

@@ -1,0 +1,228 @@
+// The presentations the business panel runs as routines on its own node: the
+// crate of a reached breakpoint, the reveal of a business just bought and the
+// delayed return of the HUD after it.
+
+#include <memory>
+
+#include "analytics/ports/BugSnagHelper.h"
+#include "analytics/ports/Telvar.h"
+#include "analytics/telvar/GameTelvarEvents.h"
+#include "core/Debug.h"
+#include "data/DataManager.h"
+#include "data/records/DataLists.h"
+#include "data/records/FeatureConfigurationData.h"
+#include "economy/business/Business.h"
+#include "economy/records/BusinessData.h"
+#include "engine/Format.h"
+#include "engine/Time.h"
+#include "goals/records/ActiveBusinessData.h"
+#include "map/HudManager.h"
+#include "map/MapPanelItem.h"
+#include "map/ports/MapPanelHost.h"
+#include "map/ports/NewBusinessDialog.h"
+#include "player/UserDataService.h"
+#include "player/records/CratesOpened.h"
+#include "rewards/ports/CrateContents.h"
+#include "rewards/ports/LootService.h"
+#include "rewards/records/CrateItemDataBase.h"
+#include "story/ports/PlotPointScenes.h"
+#include "ui/GameScreenManager.h"
+#include "ui/ports/AudioController.h"
+#include "ui/ports/ScreenManager.h"
+
+namespace {
+constexpr double kHudReturnDelaySeconds = 0.3;
+// Real seconds a reveal dialog may take to load before the reveal gives up on it.
+constexpr double kRevealOpenTimeoutSeconds = 10;
+
+using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip;
+
+void PlayClip(Clip AudioConfigurationData::*clip) {
+    AudioController* audio = AudioController::instance();
+    DataManager* data = DataManager::instance();
+    if (audio == nullptr || data == nullptr || !data->audioConfigurationData)
+        return;
+    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
+        audio->PlayOneShot(sound, 1);
+}
+
+bool BusinessSparkleRunning() {
+    const GameScreenManager* screens = GameScreenManager::instance();
+    return screens != nullptr && screens->inBusinessSparkleSequence;
+}
+
+bool BreakpointPresentationsQueued() {
+    const LootService* loot = LootService::instance();
+    return loot != nullptr && loot->GetBreakpointSequenceCount() > 0;
+}
+}  // namespace
+
+Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakpoint,
+                                                 std::shared_ptr<ActiveBusinessData> data) {
+    if (data == nullptr || data->breakpointCrateData == nullptr)
+        co_return;
+    const std::shared_ptr<CrateData> crate = data->breakpointCrateData;
+    CrateContents* contents = CrateContents::instance();
+    // Without the crates service the crate is still one of the breakpoint kind.
+    const CrateType crateType = contents ? contents->GetCrateType(*crate) : CrateType::Breakpoint;
+    if (UserDataService* players = UserDataService::instance())
+        players->AddCrate(crateType, 1);
+    while (BusinessSparkleRunning())
+        co_yield nullptr;
+
+    std::vector<std::shared_ptr<CrateItemDataBase>> rewards;
+    if (progressBarSparkleAnimator)
+        progressBarSparkleAnimator->SetTrigger("Sparkle");
+    if (progressBarAnimator)
+        progressBarAnimator->SetTrigger("Glow");
+    PlayClip(&AudioConfigurationData::sparkleEffect);
+    co_yield Engine::WaitForSeconds{0.5};
+
+    if (contents != nullptr)
+        for (const std::shared_ptr<CrateItemDataBase>& item :
+             contents->GetCrateWeightedContents(*crate, false))
+            if (item != nullptr) {
+                // An item that resolves to nothing more concrete is its own reward.
+                std::shared_ptr<CrateItemDataBase> generated = item->GenerateReward();
+                rewards.push_back(generated ? std::move(generated) : item);
+            }
+    if (LootService* loot = LootService::instance())
+        loot->PlayBreakpointSequence(this, rewards, breakpoint.level,
+                                     business_ ? business_->breakpointModifier() : 0.0);
+    co_yield Engine::WaitForSeconds{0.6};
+
+    PlayClip(&AudioConfigurationData::breakpointMultiplier);
+    co_yield Engine::WaitForSeconds{0.8};
+
+    PlayClip(&AudioConfigurationData::breakpointReward);
+    while (BreakpointPresentationsQueued())
+        co_yield nullptr;
+    co_yield Engine::WaitForSeconds{0.5};
+
+    if (UserDataService* players = UserDataService::instance())
+        players->CloseCrate(crateType);
+    const std::string typeName = CratesOpened::CrateTypeName(crateType);
+    const std::string crateName(DataListDetail::FileStem(crate->name));
+    Moorfield::Services::Telvar::Telvar::Instance().SendEvent(Moorfield::Services::Telvar::TrunkOpenedEvent(
+        businessData_ ? businessData_->displayName() : std::string(),
+        Engine::Format("Breakpoint: {0}", breakpoint.level), typeName, crateName, 0.0, rewards));
+    Utilities::BugSnag::BugSnagHelper::LogBreadCrumb("[CrateOpened] Crate Opened",
+                                                     {{"crateType", typeName}, {"crateName", crateName}});
+}
+
+Engine::Routine MapPanelItem::NewBusinessSequence() {
+    inNewBusinessPresentation_ = true;
+    if (GameScreenManager* screens = GameScreenManager::instance())
+        screens->inNewBusinessPresentationSequence = true;
+    if (mapScreen_ != nullptr)
+        mapScreen_->ToggleMapHudElements(false);
+    if (HudManager* hud = HudManager::instance()) {
+        hud->HideTopHud();
+        hud->HideBottomHud();
+    }
+    inNewBusinessPlotPoint_ = true;
+
+    // The dialog holds the reveal until the player dismisses it. Without one
+    // (no manager, a dialog of another kind, or one closed without calling
+    // back) nothing would ever clear the flag and the map's build sequence,
+    // which waits for it, would hang: the reveal ends instead.
+    struct Opening {
+        Engine::Ref<Engine::Component> dialog;
+        bool requested = false;
+    };
+    const auto opening = std::make_shared<Opening>();
+    Engine::Ref<MapPanelItem> self(this);
+    GameScreenManager* game = GameScreenManager::instance();
+    ScreenManager* manager = ScreenManager::instance();
+    if (manager != nullptr && manager == game &&
+        (!game->dialogReferences || game->dialogReferences("NewBusinessDialog") == nullptr)) {
+        // The scene's dialog list has no reveal: play the rest without it.
+        Moorfield::Core::Debug::LogWarning("[MapPanelItem] no \"NewBusinessDialog\" in the dialog list");
+        NewBusinessSequenceDone();
+    } else if (manager != nullptr) {
+        opening->requested = true;
+        manager->ShowDialogAsync(
+            "NewBusinessDialog", true, false,
+            [self, opening](Engine::Component* opened) {
+                if (!self)
+                    return;
+                auto* reveal = dynamic_cast<NewBusinessDialog*>(opened);
+                if (reveal == nullptr) {
+                    Moorfield::Core::Debug::LogError(
+                        "[MapPanelItem] \"NewBusinessDialog\" is not a reveal dialog");
+                    opening->requested = false;
+                    self->NewBusinessSequenceDone();
+                    return;
+                }
+                opening->dialog = opened;
+                reveal->Setup(self->business_, [self] {
+                    if (self)
+                        self->NewBusinessSequenceDone();
+                });
+            },
+            -1);
+    } else {
+        Moorfield::Core::Debug::LogError("[MapPanelItem] no screen manager for the new-business reveal");
+        NewBusinessSequenceDone();
+    }
+
+    const std::shared_ptr<PlotPointSequenceData> scene =
+        businessData_ ? businessData_->unlockBusinessPlotPoint() : nullptr;
+    if (scene == nullptr)
+        inNewBusinessPlotPoint_ = false;
+
+    bool dialogSeen = false;
+    const double requestedAt = Engine::Time::unscaledTime();
+    while (inNewBusinessPresentation_) {
+        if (opening->dialog)
+            dialogSeen = true;
+        else if (dialogSeen || !opening->requested) {
+            Moorfield::Core::Debug::LogWarning(
+                "[MapPanelItem] the new-business reveal closed without calling back");
+            NewBusinessSequenceDone();
+            break;
+        } else if (Engine::Time::unscaledTime() - requestedAt >= kRevealOpenTimeoutSeconds) {
+            // A request the manager fails (an unknown key, a layer in use)
+            // never calls back either.
+            Moorfield::Core::Debug::LogError("[MapPanelItem] the new-business reveal did not open");
+            NewBusinessSequenceDone();
+            break;
+        }
+        co_yield nullptr;
+    }
+
+    if (scene != nullptr) {
+        if (PlotPointScenes* story = PlotPointScenes::instance())
+            story->ShowBusinessUnlockIntroSequence(businessData_, [self] {
+                if (self)
+                    self->NewBusinessPlotPointDone();
+            });
+        else
+            NewBusinessPlotPointDone();
+    }
+    ShowHudAfterNewBusinessDialogCloses();
+    if (GameScreenManager* screens = GameScreenManager::instance())
+        screens->inNewBusinessPresentationSequence = false;
+}
+
+void MapPanelItem::NewBusinessSequenceDone() {
+    inNewBusinessPresentation_ = false;
+}
+
+void MapPanelItem::NewBusinessPlotPointDone() {
+    inNewBusinessPlotPoint_ = false;
+}
+
+void MapPanelItem::ShowHudAfterNewBusinessDialogCloses() {
+    StartRoutine(ShowHudDelayed());
+}
+
+Engine::Routine MapPanelItem::ShowHudDelayed() {
+    co_yield Engine::WaitForSeconds{kHudReturnDelaySeconds};
+    if (mapScreen_ != nullptr)
+        mapScreen_->ToggleMapHudElements(true);
+    if (HudManager* hud = HudManager::instance()) {
+        hud->ShowTopHud(true);
+        hud->ShowBottomHud(true);
+    }
+}
