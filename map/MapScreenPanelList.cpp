@@ -4,6 +4,7 @@
 #include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "map/MapPanelItem.h"
 #include "map/records/MapPanelData.h"
 
 using Moorfield::Core::Debug;
@@ -25,6 +26,16 @@ void MapScreenPanelList::Clear() {
         child->SetParent(nullptr);
         Engine::Node::Destroy(child);
     }
+}
+
+void MapScreenPanelList::AddExistingPanel(MapPanelItem& item, std::shared_ptr<BusinessData> business,
+                                          BusinessOrientation orientation) {
+    Panel panel;
+    panel.node = item.node();
+    panel.item = &item;
+    panel.businessData = std::move(business);
+    panel.orientation = orientation;
+    _mapPanelList.push_back(std::move(panel));
 }
 
 void MapScreenPanelList::Setup(const std::vector<std::shared_ptr<BusinessData>>& businesses,

@@ -50,6 +50,9 @@ public:
     // Rebuilds the panels for the businesses from the two lists (normal and end).
     void Setup(const std::vector<std::shared_ptr<BusinessData>>& businesses,
                const MapPanelBlueprintList* normal, const MapPanelBlueprintList* end);
+    // Lists a panel the scene already holds (one not made from the lists), after the others.
+    void AddExistingPanel(MapPanelItem& item, std::shared_ptr<BusinessData> business,
+                          BusinessOrientation orientation);
     // Forgets the panels and destroys every child of the container.
     void Clear();
 
