@@ -6,13 +6,16 @@
 #include "app/SequenceService.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/ui/Layout.h"
@@ -36,7 +39,9 @@
 #include "map/records/MapPanelData.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
+#include "player/records/UserData.h"
 #include "rewards/records/BreakpointSequenceData.h"
+#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 
 using Moorfield::Core::Debug;
@@ -216,17 +221,63 @@ void GameMapScreen::OnScreenEnter() {
         _initialScrollPending = false;
         ScrollToStartingPosition(false);
     }
+    StartAmbience();
     if (MapAutomatedBusinessTraveller* traveller = Traveller()) {
         traveller->PlayAnimation(MapAutomatedBusinessTraveller::Animation::Idle);
         _automatedBusinessTravellerAnimationReady = true;
         traveller->StartAutomationAnimation();
     }
+    _soundSubscriptions.clear();
+    if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
+        if (const std::shared_ptr<UserData> player = service->userData())
+            _soundSubscriptions.push_back(
+                player->onSfxChanged.Subscribe([this](bool on) { HandleSfxChanged(on); }));
+    _soundSubscriptions.push_back(GameAudioController::shared().onPauseChanged.Subscribe(
+        [this](bool paused) { HandlePauseChanged(paused); }));
     if (hooks().refreshTrades)
         hooks().refreshTrades();
 }
 
+void GameMapScreen::StartAmbience() {
+    std::shared_ptr<Engine::AudioClip> clip;
+    if (hooks().mapScreenAmbience) {
+        clip = hooks().mapScreenAmbience();
+    } else if (const DataManager* data = DataManager::instance();
+               data != nullptr && data->audioConfigurationData) {
+        clip = data->audioConfigurationData->mapScreenAmbience.asset();
+    }
+    if (clip == nullptr)
+        return;
+    if (ambientSound != nullptr)
+        ambientSound->Stop();
+    // A random point, so the loop does not start the same way at every entry.
+    const float start = Engine::SoundKit::LengthOf(*clip) * float(Engine::Random::value());
+    ambientSound = GameAudioController::shared().PlaySoundLooped(clip, 1, start);
+    HandleSfxChanged(GameAudioController::shared().sfxOn());
+}
+
+void GameMapScreen::HandleSfxChanged(bool isOn) {
+    if (ambientSound == nullptr || !ambientSound->isPlaying())
+        return;
+    GameAudioController& audio = GameAudioController::shared();
+    if (isOn && !audio.isAudioPaused())
+        ambientSound->SetVolume(1);
+    else
+        ambientSound->SetVolume(0);
+}
+
+void GameMapScreen::HandlePauseChanged(bool) {
+    HandleSfxChanged(GameAudioController::shared().sfxOn());
+}
+
 void GameMapScreen::OnScreenExit() {
     ScreenBase::OnScreenExit();
+    _soundSubscriptions.clear();
+    if (ambientSound != nullptr) {
+        if (ambientSound->isPlaying())
+            ambientSound->Stop();
+        ambientSound = nullptr;
+    }
     if (hooks().cleanupCharacters)
         hooks().cleanupCharacters();
     if (hooks().cleanupGoalDisplay)
@@ -271,6 +322,9 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent, UserDataContent old
 
 void GameMapScreen::OnDestroy() {
     _subscriptions.clear();
+    _soundSubscriptions.clear();
+    if (ambientSound != nullptr)
+        ambientSound->Stop();
     for (Engine::Animator* animator : {characterSparkles.Get(), businessSmokeAnimator.Get()})
         if (animator != nullptr)
             if (auto* relay = animator->node()->GetComponent<Sparkle>())

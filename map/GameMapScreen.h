@@ -42,6 +42,8 @@ class MapScreenPanelBGList;
 class MapScreenPanelList;
 class MapScroll;
 namespace Engine {
+class AudioClip;
+class SoundHandle;
 class Animator;
 class LayoutElement;
 class RectTransform;
@@ -62,6 +64,8 @@ public:
         std::function<void(bool)> refreshTraveller;
         // The goal panel's HideGoal with the liquor ad's Hide, and the liquor ad's Show.
         std::function<void()> hideNonCinematicMapElements, showLiquorAd;
+        // The looping map ambience; none: the audio configuration's.
+        std::function<std::shared_ptr<Engine::AudioClip>()> mapScreenAmbience;
         // The permanent map configuration; none: the game data's.
         std::function<std::shared_ptr<const MapConfigurationData>()> mapConfiguration;
     };
@@ -94,6 +98,9 @@ public:
     void OnScreenEnter() override;
     void OnScreenExit() override;
     void HandleNewSeason();
+    // The ambience follows the effects setting and the pause (silent while either says so).
+    void HandleSfxChanged(bool isOn);
+    void HandlePauseChanged(bool isPaused);
     void OnContentChangedHandler(UserDataContent newContent, UserDataContent oldContent);
     void SetupBusinessDisplay();
 
@@ -168,6 +175,8 @@ public:
     float initialSmokeAnimationSpeed = 0.6f;
     std::vector<Engine::Node*> activePlotPointButtons;
     const Business* upgradedBusiness = nullptr;
+    // The looping ambience while the map is shown.
+    std::shared_ptr<Engine::SoundHandle> ambientSound;
 
     Engine::Event<> onMapScreenSequenceStarted;
     Engine::Event<> onMapScreenSequenceComplete;
@@ -220,6 +229,7 @@ private:
     void ShowMultiBuy(bool show);
     void ShowArrows(bool show);
     void UpdateBottomAreaPanel();
+    void StartAmbience();
     std::shared_ptr<const MapConfigurationData> Configuration() const;
 
     bool _businessSparkleSequenceActive = false;
@@ -233,4 +243,5 @@ private:
     Engine::Ref<Engine::Node> _initialTravellerParent;
     Stage _travellerStage{*this};
     std::vector<Engine::Subscription> _subscriptions;
+    std::vector<Engine::Subscription> _soundSubscriptions;
 };

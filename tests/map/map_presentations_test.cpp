@@ -11,12 +11,14 @@
 #include "app/SequenceService.h"
 #include "engine/Animator.h"
 #include "engine/Transform.h"
+#include "engine/testing/RecordingAudioOutput.h"
 #include "map/AutomatedBusinessTravellerPlacement.h"
 #include "map/GameMapScreen.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScreenTypes.h"
 #include "tests/map/MapPanelFixture.h"
+#include "ui/GameAudioController.h"
 
 namespace {
 
@@ -255,6 +257,51 @@ TEST_F(MapPresentationsTest, ATravellerVisitingAPanelWithoutAShownPlacementGoesH
     map->SetAndPlayAutomatedBusinessTravellerAnimation(*diner);
     EXPECT_EQ(traveller->node()->parent(), home);
     EXPECT_EQ(World(traveller->node()).x, World(home).x);
+}
+
+TEST_F(MapPresentationsTest, TheAmbienceLoopsFromARandomPointWhileTheMapIsShownAndFollowsSoundAndPause) {
+    Engine::Testing::RecordingAudioOutput speakers;
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->name = "Harbour";
+    clip->metadata["length"] = 40.0;
+    GameMapScreen::hooks().mapScreenAmbience = [clip] { return clip; };
+    GameMapScreen::hooks().activeBusinesses = [] { return std::vector<std::shared_ptr<BusinessData>>{}; };
+    GameAudioController& audio = GameAudioController::shared();
+
+    map->OnScreenEnter();
+    ASSERT_EQ(speakers.started.size(), 1u);
+    const Engine::Voice& loop = speakers.started[0];
+    EXPECT_EQ(loop.clip, clip);
+    EXPECT_TRUE(loop.loop);
+    EXPECT_GE(loop.startSeconds, 0);
+    EXPECT_LE(loop.startSeconds, 40);
+    ASSERT_NE(map->ambientSound, nullptr);
+    EXPECT_FLOAT_EQ(map->ambientSound->volume(), 1);
+
+    struct Case {
+        bool sfxOn, paused;
+        float volume;
+    };
+    for (const Case& c : {Case{false, false, 0}, Case{true, true, 0}, Case{true, false, 1}}) {
+        SCOPED_TRACE(std::string(c.sfxOn ? "on" : "off") + (c.paused ? " paused" : ""));
+        if (c.paused)
+            audio.PauseAudio();  // raises the pause change the map follows
+        map->HandleSfxChanged(c.sfxOn);
+        EXPECT_FLOAT_EQ(map->ambientSound->volume(), c.volume);
+        if (c.paused) {
+            audio.UnPauseAudio();
+            EXPECT_FLOAT_EQ(map->ambientSound->volume(), 1);
+        }
+    }
+
+    const std::shared_ptr<Engine::SoundHandle> played = map->ambientSound;
+    map->OnScreenExit();
+    EXPECT_EQ(map->ambientSound, nullptr);
+    EXPECT_FALSE(played->isPlaying());
+    EXPECT_EQ(speakers.stopped.size(), 1u);
+    audio.PauseAudio();
+    audio.UnPauseAudio();  // no longer followed
+    EXPECT_EQ(speakers.started.size(), 1u);
 }
 
 }  // namespace
