@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/SequenceService.h"
+#include "characters/records/CharacterData.h"
 #include "engine/Animator.h"
 #include "engine/Transform.h"
 #include "engine/testing/RecordingAudioOutput.h"
@@ -302,6 +303,41 @@ TEST_F(MapPresentationsTest, TheAmbienceLoopsFromARandomPointWhileTheMapIsShownA
     audio.PauseAudio();
     audio.UnPauseAudio();  // no longer followed
     EXPECT_EQ(speakers.started.size(), 1u);
+}
+
+class OneBusinessCharacter final : public CharacterData {
+public:
+    const BusinessData* business = nullptr;
+    const BusinessData* upgradeBusinessData() const override { return business; }
+};
+
+TEST_F(MapPresentationsTest, ACharactersPanelsAreTheOnesItImprovesInSeasonOrder) {
+    ShowPanel(Orientation::Left);
+    auto forge = MakeData("Forge", 20, 90);
+    auto* forgePanel = Rect("ForgePanel", root, {100, 100})->AddComponent<MapPanelItem>();
+    panels->AddExistingPanel(*forgePanel, forge, Orientation::Right);
+
+    auto everyone = std::make_shared<OneBusinessCharacter>();
+    everyone->businessInfluence = BusinessInfluence::All;
+    auto smith = std::make_shared<OneBusinessCharacter>();
+    smith->businessInfluence = BusinessInfluence::One;
+    smith->business = forge.get();
+    auto regular = std::make_shared<OneBusinessCharacter>();  // a diner regular: improves nothing itself
+    data.Associate(*diner, {regular});
+
+    struct Case {
+        const char* name;
+        const CharacterData& character;
+        bool associated;
+        std::vector<MapPanelItem*> panels;
+    };
+    for (const Case& c : {Case{"all", *everyone, false, {panel, forgePanel}},
+                          Case{"own business", *smith, true, {forgePanel}},
+                          Case{"associated, asked", *regular, true, {panel}},
+                          Case{"associated, not asked", *regular, false, {}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(panels->GetMapPanelList(c.character, c.associated), c.panels);
+    }
 }
 
 }  // namespace
