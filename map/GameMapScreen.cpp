@@ -84,6 +84,17 @@ AutomatedBusinessTravellerPlacement* ShownPlacement(Engine::Node* node) {
     return nullptr;
 }
 
+// Plays one of the audio configuration's clips once (nothing without the configuration or the clip).
+void PlayEffect(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip,
+                float volume) {
+    const DataManager* data = DataManager::instance();
+    AudioController* audio = AudioController::instance();
+    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
+        return;
+    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
+        audio->PlayOneShot(sound, volume);
+}
+
 bool InState(const Engine::Animator* animator, std::string_view state) {
     return animator != nullptr && animator->GetCurrentAnimatorStateInfo().IsName(state);
 }
@@ -423,6 +434,7 @@ void GameMapScreen::PlayBusinessSmoke(bool playFast, MapPanelItem* panel) {
         if (Engine::Node* location = panel->businessSparkleLoc.Get())
             Engine::GetTransform(smoke->node())->SetPosition(Engine::GetTransform(location)->position());
     smoke->speed = playFast ? 1.4f : initialSmokeAnimationSpeed;
+    PlayEffect(&AudioConfigurationData::smokeEffect, 2);
     businessSmokeAnimatorActive = true;
     if (auto* relay = smoke->node()->GetComponent<Sparkle>())
         relay->Setup([this] { BusinessSparkleDone(); });
@@ -443,6 +455,7 @@ void GameMapScreen::ShowCharacterSparkle(const Engine::Vector3& worldPosition, E
     if (auto* relay = sparkle->node()->GetComponent<Sparkle>())
         relay->Setup([this] { SparkleDone(); });
     sparkle->SetTrigger("SparkleSmall");
+    PlayEffect(&AudioConfigurationData::sparkleEffect, 1);
 }
 
 void GameMapScreen::SparkleDone() {

@@ -10,6 +10,7 @@
 
 #include "app/SequenceService.h"
 #include "characters/records/CharacterData.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "engine/Animator.h"
 #include "engine/Transform.h"
 #include "engine/testing/RecordingAudioOutput.h"
@@ -19,6 +20,7 @@
 #include "map/MapScreenPanelList.h"
 #include "map/MapScreenTypes.h"
 #include "tests/map/MapPanelFixture.h"
+#include "tests/support/LoadedReference.h"
 #include "ui/GameAudioController.h"
 
 namespace {
@@ -338,6 +340,28 @@ TEST_F(MapPresentationsTest, ACharactersPanelsAreTheOnesItImprovesInSeasonOrder)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(panels->GetMapPanelList(c.character, c.associated), c.panels);
     }
+}
+
+TEST_F(MapPresentationsTest, TheSmokeAndTheCharacterSparkleEachPlayTheirSound) {
+    Engine::Testing::RecordingAudioOutput speakers;
+    using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip;
+    data.audioConfigurationData = std::make_shared<AudioConfigurationData>();
+    for (auto [field, name] : {std::pair{&AudioConfigurationData::smokeEffect, "Smoke"},
+                               std::pair{&AudioConfigurationData::sparkleEffect, "Sparkle"}}) {
+        auto clip = std::make_shared<Engine::AudioClip>();
+        clip->name = name;
+        (*data.audioConfigurationData).*field = Testing::LoadedReference<Clip>(clip);
+    }
+    GameAudioController::shared();
+    auto* sparkle = Rect("CharacterSparkle", map->node(), {10, 10})->AddComponent<Engine::Animator>();
+    map->characterSparkles.Set(sparkle);
+    ShowPanel(Orientation::Left);
+
+    map->PlayBusinessSmoke(true, panel);
+    EXPECT_FLOAT_EQ(smoke->speed, 1.4f);
+    map->ShowCharacterSparkle({0, 0, 0}, nullptr);
+    EXPECT_TRUE(map->characterSparkleActive);
+    EXPECT_EQ(speakers.OneShotNames(), (std::vector<std::string>{"Smoke", "Sparkle"}));
 }
 
 }  // namespace
