@@ -693,6 +693,108 @@ Engine::Routine GameMapScreen::BusinessBonusSequence(Engine::Ref<MapPanelItem> p
     onMapScreenSequenceComplete.Invoke();
 }
 
+void GameMapScreen::LiftEffects(bool lift) {
+    Engine::Node* effects = nullptr;
+    if (lift) {
+        const HudManager* hud = HudManager::instance();
+        effects = hud != nullptr ? hud->effectsContainer.Get() : nullptr;
+    } else {
+        effects = node();
+    }
+    if (effects == nullptr)
+        return;
+    Engine::Animator* smoke = businessSmokeAnimator.Get();
+    for (Engine::Node* moved :
+         {upgradeFloatingTextContainer.Get(), smoke != nullptr ? smoke->node() : nullptr}) {
+        if (moved == nullptr)
+            continue;
+        Engine::Transform* transform = Engine::GetTransform(moved);
+        const Engine::Vector3 world = transform->position();
+        moved->SetParent(effects);
+        moved->SetSiblingIndex(int(effects->children().size()));
+        transform->SetPosition(world);
+    }
+}
+
+// --- the renovation of a business ---
+
+void GameMapScreen::ShowBusinessUpgrade(Business& business) {
+    MapPanelItem* panel = GetMapPanel(business.businessData());
+    if (panel == nullptr) {
+        Debug::LogWarning("MapScreen: no panel for the business upgrade; nothing is shown.");
+        return;
+    }
+    if (!_businessUpgradeRoutine.IsDone())
+        StopRoutine(_businessUpgradeRoutine);
+    // Read now: the routine keeps no hold on the business.
+    _businessUpgradeRoutine = StartRoutine(
+        BusinessUpgradeSequence(panel, business.cardUpgradeLevel(), business.GetUpgradePerkTypes()));
+}
+
+Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem> panel, int32_t level,
+                                                       std::vector<UpgradePerkType> perkTypes) {
+    onMapScreenSequenceStarted.Invoke();
+    _businessSparkleSequenceActive = true;
+    co_yield nullptr;
+    Engine::Ref<MapPanelBusinessUpgradeController> controller = panel ? panel->displayController() : nullptr;
+    GameScreenManager* screens = GameScreenManager::instance();
+    if (panel)
+        panel->StartBusinessSparkle();
+    ShowMultiBuy(false);
+    HideNonCinematicMapElements();
+    ShowArrows(false);
+    if (HudManager* hud = HudManager::instance()) {
+        hud->HideTopHud();
+        hud->HideBottomHud();
+    }
+    if (screens != nullptr)
+        screens->hideHudOnMap = true;
+    SetDelaySequence(true);
+    MapAutomatedBusinessTraveller* traveller = Traveller();
+    if (traveller != nullptr && panel)
+        traveller->LeaveNode(panel->node());
+    if (controller)
+        controller->StartUpgrade(level);
+    if (traveller != nullptr)
+        traveller->MoveTo(TravellerHome());
+    PlayEffect(&AudioConfigurationData::businessUpgrade, 1);
+    if (panel)
+        ScrollToFrame(panel->node(), nullptr);
+    while (DelaySequence())
+        co_yield nullptr;
+    co_yield Engine::WaitForSeconds{0.3};
+    if (MapScreenPanelList* panels = mapBusinessList.Get())
+        for (const MapScreenPanelList::Panel& each : panels->mapPanelList())
+            if (MapPanelItem* item = each.item.Get())
+                item->AllowUpgradeAnimation(true);
+    co_yield Engine::WaitForSeconds{1.3};
+    LiftEffects(true);
+    if (panel)
+        ShowUpgradeFloatingText(perkTypes, *panel, nullptr, false, true, false);
+    while (isFloatingTextActive())
+        co_yield nullptr;
+    if (controller)
+        controller->FinishUpgrade(level);
+    callGoalReadyOnScreenEnter = true;
+    if (hooks().setupGoalDisplay)
+        hooks().setupGoalDisplay();
+    co_yield nullptr;
+    LiftEffects(false);
+    HideAllMapPanelHudElements(false, false);
+    ShowArrows(true);
+    ShowMultiBuy(true);
+    if (screens = GameScreenManager::instance(); screens != nullptr)
+        screens->hideHudOnMap = false;
+    if (HudManager* hud = HudManager::instance()) {
+        hud->ShowTopHud(true);
+        hud->ShowBottomHud(true);
+    }
+    if (hooks().showLiquorAd)
+        hooks().showLiquorAd();
+    _businessSparkleSequenceActive = false;
+    onMapScreenSequenceComplete.Invoke();
+}
+
 void GameMapScreen::HideAllMapPanelHudElements(bool hide, bool hideTimer) {
     MapScreenPanelList* panels = mapBusinessList.Get();
     if (panels == nullptr)

@@ -157,6 +157,10 @@ public:
     // The goal panel, the panels' HUD, the traveller's walk and the liquor ad make way for a presentation.
     void HideNonCinematicMapElements();
 
+    // The renovation of a business on its panel (the screen manager waits while
+    // businessSparkleSequenceActive).
+    void ShowBusinessUpgrade(Business& business);
+
     // --- the automation traveller ---
     // Parents the traveller to the business panel's first shown placement and
     // plays its walk (home when the panel has none); the walk's end calls
@@ -197,7 +201,11 @@ private:
                                                 bool playBonusAnimFast);
     Engine::Routine BusinessBonusSequence(Engine::Ref<MapPanelItem> panel, UpgradePerkType upgradePerkType,
                                           double multiplier, double oldMultiplier);
+    Engine::Routine BusinessUpgradeSequence(Engine::Ref<MapPanelItem> panel, int32_t level,
+                                            std::vector<UpgradePerkType> perkTypes);
     void StartFloatingTextRoutine(Engine::Routine routine);
+    // Lifts the floating text and the smoke above the panels (into the HUD's effects) and back.
+    void LiftEffects(bool lift);
     void PlaceAt(Engine::Node* moved, Engine::NodeReference& location);
     Engine::Node* TravellerHome() const;
 
@@ -239,6 +247,7 @@ private:
     bool _buildHidMapElements = false;
     Engine::RoutineHandle _upgradeFloatingTextRoutine;
     Engine::RoutineHandle _businessBonusRoutine;
+    Engine::RoutineHandle _businessUpgradeRoutine;
     bool _automatedBusinessTravellerAnimationReady = true;
     Engine::Ref<Engine::Node> _initialTravellerParent;
     Stage _travellerStage{*this};

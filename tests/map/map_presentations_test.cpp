@@ -364,4 +364,32 @@ TEST_F(MapPresentationsTest, TheSmokeAndTheCharacterSparkleEachPlayTheirSound) {
     EXPECT_EQ(speakers.OneShotNames(), (std::vector<std::string>{"Smoke", "Sparkle"}));
 }
 
+TEST_F(MapPresentationsTest, ABusinessUpgradeWaitsForItsScrollAndTheRenovationBeforeItsBonusTexts) {
+    ShowPanel(Orientation::Left);
+    map->ShowBusinessUpgrade(*business);
+    EXPECT_TRUE(map->businessSparkleSequenceActive());
+    driver.Step();
+    EXPECT_TRUE(sequences->delaySequence) << "the upgrade holds the queue while it scrolls";
+    driver.Step(10);
+    EXPECT_EQ(starts, 1);
+    sequences->delaySequence = false;  // the scroll ends
+    int frames = 0;                    // of a tenth of a second
+    while (starts < 2 && frames < 50) {
+        driver.Step();
+        ++frames;
+    }
+    // 0.3 s after the scroll, then 1.3 s of the renovation.
+    EXPECT_GE(frames, 16);
+    EXPECT_LE(frames, 19);
+    for (int i = 0; i < 30 && timer->permanentDisplayDone == false; ++i) {
+        timer->FinishPermanentDisplay();
+        driver.Step();
+    }
+    for (int i = 0; i < 30 && map->businessSparkleSequenceActive(); ++i)
+        driver.Step();
+    EXPECT_FALSE(map->businessSparkleSequenceActive());
+    EXPECT_EQ(goalSetups, 1);
+    EXPECT_EQ(completions, 2);  // the upgrade and its texts
+}
+
 }  // namespace
