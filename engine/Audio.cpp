@@ -1,5 +1,7 @@
 #include "engine/Audio.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -28,6 +30,14 @@ void SoundHandle::SetVolume(float volume) {
     voice_->volume = Clamped(volume);
     if (AudioOutput* output = SoundKit::instance().output())
         output->VolumeChanged(*voice_);
+}
+
+void SoundHandle::Stop() {
+    if (!voice_->playing)
+        return;
+    voice_->playing = false;
+    if (AudioOutput* output = SoundKit::instance().output())
+        output->Stopped(*voice_);
 }
 
 SoundKit& SoundKit::instance() {
@@ -70,9 +80,10 @@ std::shared_ptr<SoundHandle> SoundKit::PlaySound(std::shared_ptr<AudioClip> clip
     return std::shared_ptr<SoundHandle>(new SoundHandle(voice));
 }
 
-std::shared_ptr<SoundHandle> SoundKit::PlaySoundLooped(std::shared_ptr<AudioClip> clip, float volume) {
-    auto voice =
-        std::make_shared<Voice>(Voice{Voice::Kind::LoopedSound, std::move(clip), volume, 0, true, true});
+std::shared_ptr<SoundHandle> SoundKit::PlaySoundLooped(std::shared_ptr<AudioClip> clip, float volume,
+                                                       float startSeconds) {
+    auto voice = std::make_shared<Voice>(Voice{Voice::Kind::LoopedSound, std::move(clip), volume, 0, true,
+                                               true, std::max(0.0f, startSeconds)});
     Start(voice);
     return std::shared_ptr<SoundHandle>(new SoundHandle(voice));
 }

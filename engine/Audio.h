@@ -28,6 +28,8 @@ struct Voice {
     float delaySeconds = 0;
     bool loop = false;
     bool playing = true;
+    // Where in the clip it starts, in seconds.
+    float startSeconds = 0;
 };
 
 // Where the kit's voices are heard.
@@ -59,6 +61,8 @@ class SoundHandle {
 public:
     float volume() const { return voice_->volume; }
     void SetVolume(float volume);
+    bool isPlaying() const { return voice_->playing; }
+    void Stop();
     const Voice& voice() const { return *voice_; }
 
 private:
@@ -84,7 +88,8 @@ public:
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume);
     void PlayDelayedOneShot(std::shared_ptr<AudioClip> clip, float volume, float delaySeconds);
     std::shared_ptr<SoundHandle> PlaySound(std::shared_ptr<AudioClip> clip, float volume);
-    std::shared_ptr<SoundHandle> PlaySoundLooped(std::shared_ptr<AudioClip> clip, float volume);
+    std::shared_ptr<SoundHandle> PlaySoundLooped(std::shared_ptr<AudioClip> clip, float volume,
+                                                 float startSeconds = 0);
 
     // Forgets the music and the output (tests start from a silent kit).
     void Reset();

@@ -86,6 +86,13 @@ void BusinessTimer::PlayPermanentBonus(Character& character, UpgradePerkType per
                                   Multiplier(character.GetPreviousPayoutMultiplier()), playFast);
 }
 
+void BusinessTimer::PlayPermanentBonus(UpgradePerkType perkType, double multiplier, double oldMultiplier,
+                                       bool showDecimals, bool playFast) {
+    PlayPermanentBonusDisplay(
+        PerkIcon(perkType), "x" + FormattingUtilities::GetFormattedMultiplier(multiplier, !showDecimals),
+        "x" + FormattingUtilities::GetFormattedMultiplier(oldMultiplier, !showDecimals), playFast);
+}
+
 std::shared_ptr<const Engine::Sprite> BusinessTimer::GetMapItemIcon() {
     const BusinessData* data = business_ ? business_->businessData() : nullptr;
     return data ? data->smallIconSprite() : nullptr;

@@ -22,6 +22,9 @@ public:
     void Cleanup() override;
     void PlayPermanentBonus(Business& business, UpgradePerkType perkType, bool playFast);
     void PlayPermanentBonus(Character& character, UpgradePerkType perkType, bool playFast);
+    // A bonus given as numbers (the map's business bonus): "x<multiplier>" against "x<oldMultiplier>".
+    void PlayPermanentBonus(UpgradePerkType perkType, double multiplier, double oldMultiplier,
+                            bool showDecimals, bool playFast);
     const std::shared_ptr<Business>& business() const { return business_; }
 
     static void RegisterType();

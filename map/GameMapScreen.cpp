@@ -6,20 +6,26 @@
 #include "app/SequenceService.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/ui/Layout.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
+#include "map/AutomatedBusinessTravellerPlacement.h"
+#include "map/BusinessTimer.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/HudManager.h"
+#include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapNotificationsPanel.h"
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelItem.h"
@@ -28,11 +34,14 @@
 #include "map/MapScroll.h"
 #include "map/MultiBuyButton.h"
 #include "map/Sparkle.h"
+#include "map/UpgradeFloatingText.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "map/records/MapPanelData.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
+#include "player/records/UserData.h"
 #include "rewards/records/BreakpointSequenceData.h"
+#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 
 using Moorfield::Core::Debug;
@@ -57,6 +66,33 @@ void SetDelaySequence(bool delay) {
 void SetSparkleSequence(bool on) {
     if (GameScreenManager* screens = GameScreenManager::instance())
         screens->inBusinessSparkleSequence = on;
+}
+
+MapAutomatedBusinessTraveller* Traveller() {
+    return dynamic_cast<MapAutomatedBusinessTraveller*>(AutomatedBusinessTraveller::instance());
+}
+
+// The first placement under the node that is shown, depth first in sibling order.
+AutomatedBusinessTravellerPlacement* ShownPlacement(Engine::Node* node) {
+    if (node == nullptr || !node->activeInHierarchy())
+        return nullptr;
+    if (auto* placement = node->GetComponent<AutomatedBusinessTravellerPlacement>())
+        return placement;
+    for (Engine::Node* child : node->children())
+        if (AutomatedBusinessTravellerPlacement* found = ShownPlacement(child))
+            return found;
+    return nullptr;
+}
+
+// Plays one of the audio configuration's clips once (nothing without the configuration or the clip).
+void PlayEffect(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip,
+                float volume) {
+    const DataManager* data = DataManager::instance();
+    AudioController* audio = AudioController::instance();
+    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
+        return;
+    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
+        audio->PlayOneShot(sound, volume);
 }
 
 bool InState(const Engine::Animator* animator, std::string_view state) {
@@ -122,10 +158,19 @@ void GameMapScreen::Initialize() {
             [this](UserDataContent now, UserDataContent old) { OnContentChangedHandler(now, old); }));
     _initialScrollPending = true;
     SetupBusinessDisplay();
-    if (AutomatedBusinessTraveller::instance() == nullptr)
+    // The scene's traveller becomes the game's when the map hands itself in.
+    MapAutomatedBusinessTraveller* sceneTraveller =
+        node()->GetComponentInChildren<MapAutomatedBusinessTraveller>();
+    if (sceneTraveller == nullptr)
+        sceneTraveller = Traveller();
+    if (MapAutomatedBusinessTraveller* traveller = sceneTraveller) {
+        _initialTravellerParent = traveller->node()->parent();
+        traveller->Initialize(traveller->node()->parent(), &_travellerStage);
+    } else {
         Debug::LogError(
             "Map does not have AutomatedBusinessTraveller. The AutomatedBusinessTraveller singleton is "
             "null.");
+    }
 }
 
 void GameMapScreen::UpdateBottomAreaPanel() {
@@ -187,12 +232,63 @@ void GameMapScreen::OnScreenEnter() {
         _initialScrollPending = false;
         ScrollToStartingPosition(false);
     }
+    StartAmbience();
+    if (MapAutomatedBusinessTraveller* traveller = Traveller()) {
+        traveller->PlayAnimation(MapAutomatedBusinessTraveller::Animation::Idle);
+        _automatedBusinessTravellerAnimationReady = true;
+        traveller->StartAutomationAnimation();
+    }
+    _soundSubscriptions.clear();
+    if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
+        if (const std::shared_ptr<UserData> player = service->userData())
+            _soundSubscriptions.push_back(
+                player->onSfxChanged.Subscribe([this](bool on) { HandleSfxChanged(on); }));
+    _soundSubscriptions.push_back(GameAudioController::shared().onPauseChanged.Subscribe(
+        [this](bool paused) { HandlePauseChanged(paused); }));
     if (hooks().refreshTrades)
         hooks().refreshTrades();
 }
 
+void GameMapScreen::StartAmbience() {
+    std::shared_ptr<Engine::AudioClip> clip;
+    if (hooks().mapScreenAmbience) {
+        clip = hooks().mapScreenAmbience();
+    } else if (const DataManager* data = DataManager::instance();
+               data != nullptr && data->audioConfigurationData) {
+        clip = data->audioConfigurationData->mapScreenAmbience.asset();
+    }
+    if (clip == nullptr)
+        return;
+    if (ambientSound != nullptr)
+        ambientSound->Stop();
+    // A random point, so the loop does not start the same way at every entry.
+    const float start = Engine::SoundKit::LengthOf(*clip) * float(Engine::Random::value());
+    ambientSound = GameAudioController::shared().PlaySoundLooped(clip, 1, start);
+    HandleSfxChanged(GameAudioController::shared().sfxOn());
+}
+
+void GameMapScreen::HandleSfxChanged(bool isOn) {
+    if (ambientSound == nullptr || !ambientSound->isPlaying())
+        return;
+    GameAudioController& audio = GameAudioController::shared();
+    if (isOn && !audio.isAudioPaused())
+        ambientSound->SetVolume(1);
+    else
+        ambientSound->SetVolume(0);
+}
+
+void GameMapScreen::HandlePauseChanged(bool) {
+    HandleSfxChanged(GameAudioController::shared().sfxOn());
+}
+
 void GameMapScreen::OnScreenExit() {
     ScreenBase::OnScreenExit();
+    _soundSubscriptions.clear();
+    if (ambientSound != nullptr) {
+        if (ambientSound->isPlaying())
+            ambientSound->Stop();
+        ambientSound = nullptr;
+    }
     if (hooks().cleanupCharacters)
         hooks().cleanupCharacters();
     if (hooks().cleanupGoalDisplay)
@@ -211,8 +307,14 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent, UserDataContent old
         if (hooks().cleanupCharacters)
             hooks().cleanupCharacters();
         UpdateBottomAreaPanel();
+        MapAutomatedBusinessTraveller* traveller = Traveller();
+        if (Engine::Node* home = TravellerHome(); home != nullptr && traveller != nullptr)
+            traveller->Reparent(home);
         if (hooks().setupCharacters)
             hooks().setupCharacters();
+        _automatedBusinessTravellerAnimationReady = true;
+        if (traveller != nullptr)
+            traveller->StartAutomationAnimation();
         if (MultiBuyService* multiBuy = MultiBuyService::instance())
             multiBuy->ClearCachedLevelUpPrices();
         if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
@@ -231,6 +333,9 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent, UserDataContent old
 
 void GameMapScreen::OnDestroy() {
     _subscriptions.clear();
+    _soundSubscriptions.clear();
+    if (ambientSound != nullptr)
+        ambientSound->Stop();
     for (Engine::Animator* animator : {characterSparkles.Get(), businessSmokeAnimator.Get()})
         if (animator != nullptr)
             if (auto* relay = animator->node()->GetComponent<Sparkle>())
@@ -329,6 +434,7 @@ void GameMapScreen::PlayBusinessSmoke(bool playFast, MapPanelItem* panel) {
         if (Engine::Node* location = panel->businessSparkleLoc.Get())
             Engine::GetTransform(smoke->node())->SetPosition(Engine::GetTransform(location)->position());
     smoke->speed = playFast ? 1.4f : initialSmokeAnimationSpeed;
+    PlayEffect(&AudioConfigurationData::smokeEffect, 2);
     businessSmokeAnimatorActive = true;
     if (auto* relay = smoke->node()->GetComponent<Sparkle>())
         relay->Setup([this] { BusinessSparkleDone(); });
@@ -349,6 +455,7 @@ void GameMapScreen::ShowCharacterSparkle(const Engine::Vector3& worldPosition, E
     if (auto* relay = sparkle->node()->GetComponent<Sparkle>())
         relay->Setup([this] { SparkleDone(); });
     sparkle->SetTrigger("SparkleSmall");
+    PlayEffect(&AudioConfigurationData::sparkleEffect, 1);
 }
 
 void GameMapScreen::SparkleDone() {
@@ -430,4 +537,323 @@ Engine::Routine GameMapScreen::BuildBusinessSequence(Engine::Ref<MapPanelItem> p
     _buildHidMapElements = false;
     SetSparkleSequence(false);
     onMapScreenSequenceComplete.Invoke();
+}
+
+// --- floating bonus texts ---
+
+void GameMapScreen::PlaceAt(Engine::Node* moved, Engine::NodeReference& location) {
+    if (moved != nullptr && location)
+        Engine::GetTransform(moved)->SetPosition(Engine::GetTransform(location.Get())->position());
+}
+
+void GameMapScreen::StartFloatingTextRoutine(Engine::Routine routine) {
+    // The stopped routine's remaining steps, its completion among them, never run.
+    if (!_upgradeFloatingTextRoutine.IsDone())
+        StopRoutine(_upgradeFloatingTextRoutine);
+    _upgradeFloatingTextRoutine = StartRoutine(std::move(routine));
+}
+
+void GameMapScreen::ShowUpgradeFloatingText(UpgradePerkType upgradePerkType, MapPanelItem& panel,
+                                            double multiplier, double oldMultiplier, bool) {
+    StartFloatingTextRoutine(UpgradeFloatingTextSequence(upgradePerkType, &panel, multiplier, oldMultiplier));
+}
+
+void GameMapScreen::ShowUpgradeFloatingText(std::vector<UpgradePerkType> upgradePerkTypes,
+                                            MapPanelItem& panel, std::shared_ptr<Character> character, bool,
+                                            bool playSmokeAnim, bool playBonusAnimFast) {
+    StartFloatingTextRoutine(UpgradeFloatingTextSequence(
+        std::move(upgradePerkTypes), &panel, std::move(character), playSmokeAnim, playBonusAnimFast));
+}
+
+void GameMapScreen::ShowAllBusinessUpgradeFloatingText(const std::vector<UpgradePerkType>& upgradePerkTypes,
+                                                       const std::shared_ptr<Character>& character) {
+    MapScreenPanelList* panels = mapBusinessList.Get();
+    if (panels == nullptr)
+        return;
+    // Copied: a started routine may not change the list, but its first step runs at once.
+    const std::vector<MapScreenPanelList::Panel> list = panels->mapPanelList();
+    for (const MapScreenPanelList::Panel& panel : list)
+        if (MapPanelItem* item = panel.item.Get())
+            ShowUpgradeFloatingText(upgradePerkTypes, *item, character, true, true, false);
+}
+
+namespace {
+
+// Plays one display on the timer and says whether one started: a perk the
+// timer does not show leaves the flag as it found it, so the caller would
+// otherwise wait on a display that never comes.
+template <class Play>
+bool PlayOnTimer(BusinessTimer* timer, Play play) {
+    if (timer == nullptr)
+        return false;
+    timer->permanentDisplayDone = true;
+    play(*timer);
+    return !timer->permanentDisplayDone;
+}
+
+}  // namespace
+
+Engine::Routine GameMapScreen::UpgradeFloatingTextSequence(UpgradePerkType upgradePerkType,
+                                                           Engine::Ref<MapPanelItem> panel, double multiplier,
+                                                           double oldMultiplier) {
+    onMapScreenSequenceStarted.Invoke();
+    if (Engine::Animator* smoke = businessSmokeAnimator.Get(); smoke != nullptr && panel)
+        PlaceAt(smoke->node(), panel->businessSparkleLoc);
+    PlayBusinessSmoke(false, nullptr);
+    while (businessSmokeAnimatorActive)
+        co_yield nullptr;
+    if (panel)
+        PlaceAt(upgradeFloatingTextContainer.Get(), panel->upgradeFloatingTextLoc);
+    co_yield nullptr;
+    Engine::Ref<BusinessTimer> timer = panel ? panel->timer.Get() : nullptr;
+    if (PlayOnTimer(timer.Get(), [&](BusinessTimer& shown) {
+            shown.PlayPermanentBonus(upgradePerkType, multiplier, oldMultiplier, false, false);
+        }))
+        while (timer && !timer->permanentDisplayDone)
+            co_yield nullptr;
+    co_yield nullptr;
+    onMapScreenSequenceComplete.Invoke();
+}
+
+Engine::Routine GameMapScreen::UpgradeFloatingTextSequence(std::vector<UpgradePerkType> upgradePerkTypes,
+                                                           Engine::Ref<MapPanelItem> panel,
+                                                           std::shared_ptr<Character> character,
+                                                           bool playSmokeAnim, bool playBonusAnimFast) {
+    onMapScreenSequenceStarted.Invoke();
+    if (Engine::Animator* smoke = businessSmokeAnimator.Get(); smoke != nullptr && panel)
+        PlaceAt(smoke->node(), panel->businessSparkleLoc);
+    for (const UpgradePerkType perk : upgradePerkTypes) {
+        if (!panel)
+            break;
+        PlaceAt(upgradeFloatingTextContainer.Get(), panel->upgradeFloatingTextLoc);
+        co_yield nullptr;
+        Engine::Ref<BusinessTimer> timer = panel ? panel->timer.Get() : nullptr;
+        const bool playing = PlayOnTimer(timer.Get(), [&](BusinessTimer& shown) {
+            if (character != nullptr)
+                shown.PlayPermanentBonus(*character, perk, playBonusAnimFast);
+            else if (const std::shared_ptr<Business> business = shown.business())
+                shown.PlayPermanentBonus(*business, perk, playBonusAnimFast);
+        });
+        while (playing && timer && !timer->permanentDisplayDone)
+            co_yield nullptr;
+    }
+    co_yield nullptr;
+    // Callers waiting on the routine go on while the last puff plays.
+    _upgradeFloatingTextRoutine = {};
+    onMapScreenSequenceComplete.Invoke();
+    if (playSmokeAnim) {
+        PlayBusinessSmoke(playBonusAnimFast, nullptr);
+        while (businessSmokeAnimatorActive)
+            co_yield nullptr;
+        co_yield nullptr;
+    }
+}
+
+// --- the business bonus ---
+
+void GameMapScreen::ShowBusinessBonus(Business& business, UpgradePerkType upgradePerkType, double multiplier,
+                                      double oldMultiplier) {
+    MapPanelItem* panel = GetMapPanel(business.businessData());
+    if (panel == nullptr) {
+        Debug::LogWarning("MapScreen: no panel for the business bonus; nothing is shown.");
+        return;
+    }
+    if (!_businessBonusRoutine.IsDone())
+        StopRoutine(_businessBonusRoutine);
+    _businessBonusRoutine =
+        StartRoutine(BusinessBonusSequence(panel, upgradePerkType, multiplier, oldMultiplier));
+}
+
+Engine::Routine GameMapScreen::BusinessBonusSequence(Engine::Ref<MapPanelItem> panel,
+                                                     UpgradePerkType upgradePerkType, double multiplier,
+                                                     double oldMultiplier) {
+    onMapScreenSequenceStarted.Invoke();
+    _businessSparkleSequenceActive = true;
+    co_yield nullptr;
+    if (panel) {
+        panel->StartBusinessSparkle();
+        HideNonCinematicMapElements();
+        ScrollToFrame(panel->node(), nullptr);
+    }
+    while (DelaySequence())
+        co_yield nullptr;
+    if (panel)
+        ShowUpgradeFloatingText(upgradePerkType, *panel, multiplier, oldMultiplier, false);
+    while (isFloatingTextActive())
+        co_yield nullptr;
+    callGoalReadyOnScreenEnter = true;
+    if (hooks().setupGoalDisplay)
+        hooks().setupGoalDisplay();
+    co_yield nullptr;
+    HideAllMapPanelHudElements(false, false);
+    ShowArrows(true);
+    if (hooks().showLiquorAd)
+        hooks().showLiquorAd();
+    _businessSparkleSequenceActive = false;
+    onMapScreenSequenceComplete.Invoke();
+}
+
+void GameMapScreen::LiftEffects(bool lift) {
+    Engine::Node* effects = nullptr;
+    if (lift) {
+        const HudManager* hud = HudManager::instance();
+        effects = hud != nullptr ? hud->effectsContainer.Get() : nullptr;
+    } else {
+        effects = node();
+    }
+    if (effects == nullptr)
+        return;
+    Engine::Animator* smoke = businessSmokeAnimator.Get();
+    for (Engine::Node* moved :
+         {upgradeFloatingTextContainer.Get(), smoke != nullptr ? smoke->node() : nullptr}) {
+        if (moved == nullptr)
+            continue;
+        Engine::Transform* transform = Engine::GetTransform(moved);
+        const Engine::Vector3 world = transform->position();
+        moved->SetParent(effects);
+        moved->SetSiblingIndex(int(effects->children().size()));
+        transform->SetPosition(world);
+    }
+}
+
+// --- the renovation of a business ---
+
+void GameMapScreen::ShowBusinessUpgrade(Business& business) {
+    MapPanelItem* panel = GetMapPanel(business.businessData());
+    if (panel == nullptr) {
+        Debug::LogWarning("MapScreen: no panel for the business upgrade; nothing is shown.");
+        return;
+    }
+    if (!_businessUpgradeRoutine.IsDone())
+        StopRoutine(_businessUpgradeRoutine);
+    // Read now: the routine keeps no hold on the business.
+    _businessUpgradeRoutine = StartRoutine(
+        BusinessUpgradeSequence(panel, business.cardUpgradeLevel(), business.GetUpgradePerkTypes()));
+}
+
+Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem> panel, int32_t level,
+                                                       std::vector<UpgradePerkType> perkTypes) {
+    onMapScreenSequenceStarted.Invoke();
+    _businessSparkleSequenceActive = true;
+    co_yield nullptr;
+    Engine::Ref<MapPanelBusinessUpgradeController> controller = panel ? panel->displayController() : nullptr;
+    GameScreenManager* screens = GameScreenManager::instance();
+    if (panel)
+        panel->StartBusinessSparkle();
+    ShowMultiBuy(false);
+    HideNonCinematicMapElements();
+    ShowArrows(false);
+    if (HudManager* hud = HudManager::instance()) {
+        hud->HideTopHud();
+        hud->HideBottomHud();
+    }
+    if (screens != nullptr)
+        screens->hideHudOnMap = true;
+    SetDelaySequence(true);
+    MapAutomatedBusinessTraveller* traveller = Traveller();
+    if (traveller != nullptr && panel)
+        traveller->LeaveNode(panel->node());
+    if (controller)
+        controller->StartUpgrade(level);
+    if (traveller != nullptr)
+        traveller->MoveTo(TravellerHome());
+    PlayEffect(&AudioConfigurationData::businessUpgrade, 1);
+    if (panel)
+        ScrollToFrame(panel->node(), nullptr);
+    while (DelaySequence())
+        co_yield nullptr;
+    co_yield Engine::WaitForSeconds{0.3};
+    if (MapScreenPanelList* panels = mapBusinessList.Get())
+        for (const MapScreenPanelList::Panel& each : panels->mapPanelList())
+            if (MapPanelItem* item = each.item.Get())
+                item->AllowUpgradeAnimation(true);
+    co_yield Engine::WaitForSeconds{1.3};
+    LiftEffects(true);
+    if (panel)
+        ShowUpgradeFloatingText(perkTypes, *panel, nullptr, false, true, false);
+    while (isFloatingTextActive())
+        co_yield nullptr;
+    if (controller)
+        controller->FinishUpgrade(level);
+    callGoalReadyOnScreenEnter = true;
+    if (hooks().setupGoalDisplay)
+        hooks().setupGoalDisplay();
+    co_yield nullptr;
+    LiftEffects(false);
+    HideAllMapPanelHudElements(false, false);
+    ShowArrows(true);
+    ShowMultiBuy(true);
+    if (screens = GameScreenManager::instance(); screens != nullptr)
+        screens->hideHudOnMap = false;
+    if (HudManager* hud = HudManager::instance()) {
+        hud->ShowTopHud(true);
+        hud->ShowBottomHud(true);
+    }
+    if (hooks().showLiquorAd)
+        hooks().showLiquorAd();
+    _businessSparkleSequenceActive = false;
+    onMapScreenSequenceComplete.Invoke();
+}
+
+void GameMapScreen::HideAllMapPanelHudElements(bool hide, bool hideTimer) {
+    MapScreenPanelList* panels = mapBusinessList.Get();
+    if (panels == nullptr)
+        return;
+    for (const MapScreenPanelList::Panel& each : panels->mapPanelList()) {
+        MapPanelItem* item = each.item.Get();
+        if (item == nullptr)
+            continue;
+        if (hide) {
+            item->StartBusinessSparkle();
+            item->HideHudElements(hideTimer);
+        } else {
+            item->UpdateAfterBusinessSparkle();
+        }
+    }
+}
+
+void GameMapScreen::HideNonCinematicMapElements() {
+    if (hooks().hideNonCinematicMapElements)
+        hooks().hideNonCinematicMapElements();
+    HideAllMapPanelHudElements(true, false);
+    StopAutomatedBusinessTravellerAnimation();
+}
+
+// --- the automation traveller ---
+
+bool GameMapScreen::Stage::mapScreenActive() const {
+    return _map.isActiveAndEnabled();
+}
+
+Engine::Node* GameMapScreen::TravellerHome() const {
+    return _initialTravellerParent.Get();
+}
+
+void GameMapScreen::SetAndPlayAutomatedBusinessTravellerAnimation(const BusinessData& business) {
+    _automatedBusinessTravellerAnimationReady = false;
+    MapPanelItem* panel = GetMapPanel(&business);
+    MapAutomatedBusinessTraveller* traveller = Traveller();
+    AutomatedBusinessTravellerPlacement* placement =
+        panel != nullptr ? ShownPlacement(panel->node()) : nullptr;
+    if (traveller == nullptr)
+        return;
+    if (placement != nullptr) {
+        traveller->MoveTo(placement->automatedBusinessTravallerContainer.Get());
+        traveller->PlayAnimation(panel->businessOrientation() == MapPanelItem::BusinessOrientation::Left
+                                     ? MapAutomatedBusinessTraveller::Animation::Right
+                                     : MapAutomatedBusinessTraveller::Animation::Left);
+    } else {
+        traveller->MoveTo(TravellerHome());
+    }
+}
+
+void GameMapScreen::AutomatedBusinessTravellerAnimationDone() {
+    _automatedBusinessTravellerAnimationReady = true;
+    if (MapAutomatedBusinessTraveller* traveller = Traveller())
+        traveller->StartAutomationAnimation();
+}
+
+void GameMapScreen::StopAutomatedBusinessTravellerAnimation() {
+    if (MapAutomatedBusinessTraveller* traveller = Traveller())
+        traveller->PlayAnimation(MapAutomatedBusinessTraveller::Animation::Idle);
 }

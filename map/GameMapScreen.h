@@ -21,16 +21,20 @@
 #include <memory>
 #include <vector>
 
+#include "characters/records/UpgradePerkType.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "map/ports/MapPanelHost.h"
 #include "map/ports/MapScreen.h"
+#include "map/ports/TravellerStage.h"
 #include "player/records/UserDataContent.h"
 #include "ui/ScreenBase.h"
 
 class Business;
 class BusinessData;
+class Character;
+class UpgradeFloatingText;
 class MapConfigurationData;
 class MapNotificationsPanel;
 class MapPanelBlueprintList;
@@ -38,6 +42,8 @@ class MapScreenPanelBGList;
 class MapScreenPanelList;
 class MapScroll;
 namespace Engine {
+class AudioClip;
+class SoundHandle;
 class Animator;
 class LayoutElement;
 class RectTransform;
@@ -54,6 +60,12 @@ public:
         std::function<void()> refreshTrades;
         // The main character panels' SetupCharacters / CleanupCharacters.
         std::function<void()> setupCharacters, cleanupCharacters;
+        // The main character panels' UpdateAutomatedBusinessTraveller(useFade).
+        std::function<void(bool)> refreshTraveller;
+        // The goal panel's HideGoal with the liquor ad's Hide, and the liquor ad's Show.
+        std::function<void()> hideNonCinematicMapElements, showLiquorAd;
+        // The looping map ambience; none: the audio configuration's.
+        std::function<std::shared_ptr<Engine::AudioClip>()> mapScreenAmbience;
         // The permanent map configuration; none: the game data's.
         std::function<std::shared_ptr<const MapConfigurationData>()> mapConfiguration;
     };
@@ -66,6 +78,9 @@ public:
     Engine::ComponentReference<Engine::LayoutElement> mapBgExtension, mapExtension;
     Engine::NodeReference multiplier;
     Engine::ComponentReference<Engine::Animator> businessSmokeAnimator, characterSparkles;
+    // Carries the floating bonus text; placed at a panel's floating-text location.
+    Engine::NodeReference upgradeFloatingTextContainer;
+    Engine::ComponentReference<UpgradeFloatingText> upgradeFloatingText;
 
     // Shared by every map screen: the boot installs them before the map is first shown.
     static Hooks& hooks();
@@ -83,6 +98,9 @@ public:
     void OnScreenEnter() override;
     void OnScreenExit() override;
     void HandleNewSeason();
+    // The ambience follows the effects setting and the pause (silent while either says so).
+    void HandleSfxChanged(bool isOn);
+    void HandlePauseChanged(bool isPaused);
     void OnContentChangedHandler(UserDataContent newContent, UserDataContent oldContent);
     void SetupBusinessDisplay();
 
@@ -115,12 +133,54 @@ public:
     void SparkleDone();
     void PlayBusinessSmoke(bool playFast, MapPanelItem* panel);
 
+    // The bonus over a panel's timer: the smoke puff, then the timer's
+    // "x<new>" against "x<old>". A newer request stops the running one.
+    void ShowUpgradeFloatingText(UpgradePerkType upgradePerkType, MapPanelItem& panel, double multiplier,
+                                 double oldMultiplier, bool playFast);
+    // One timer display per perk in turn (the character's, else the panel's
+    // business's), then the smoke puff when asked; the routine counts as
+    // finished before that last puff.
+    void ShowUpgradeFloatingText(std::vector<UpgradePerkType> upgradePerkTypes, MapPanelItem& panel,
+                                 std::shared_ptr<Character> character, bool playFast, bool playSmokeAnim,
+                                 bool playBonusAnimFast);
+    // Each panel of the season in turn; each stops the one before, so only the last runs to its end.
+    void ShowAllBusinessUpgradeFloatingText(const std::vector<UpgradePerkType>& upgradePerkTypes,
+                                            const std::shared_ptr<Character>& character);
+    bool isFloatingTextActive() const { return !_upgradeFloatingTextRoutine.IsDone(); }
+
+    // A business bonus (the screen manager waits while businessSparkleSequenceActive).
+    void ShowBusinessBonus(Business& business, UpgradePerkType upgradePerkType, double multiplier,
+                           double oldMultiplier);
+
+    // hide: every panel's sparkle start and HUD hide; else their restore after the sparkle.
+    void HideAllMapPanelHudElements(bool hide, bool hideTimer);
+    // The goal panel, the panels' HUD, the traveller's walk and the liquor ad make way for a presentation.
+    void HideNonCinematicMapElements();
+
+    // The renovation of a business on its panel (the screen manager waits while
+    // businessSparkleSequenceActive).
+    void ShowBusinessUpgrade(Business& business);
+
+    // --- the automation traveller ---
+    // Parents the traveller to the business panel's first shown placement and
+    // plays its walk (home when the panel has none); the walk's end calls
+    // AutomatedBusinessTravellerAnimationDone.
+    void SetAndPlayAutomatedBusinessTravellerAnimation(const BusinessData& business);
+    void AutomatedBusinessTravellerAnimationDone();
+    void StopAutomatedBusinessTravellerAnimation();
+    bool automatedBusinessTravellerAnimationReady() const {
+        return _automatedBusinessTravellerAnimationReady;
+    }
+    TravellerStage& travellerStage() { return _travellerStage; }
+
     bool callGoalReadyOnScreenEnter = true;
     bool businessSmokeAnimatorActive = false;
     bool characterSparkleActive = false;
     float initialSmokeAnimationSpeed = 0.6f;
     std::vector<Engine::Node*> activePlotPointButtons;
     const Business* upgradedBusiness = nullptr;
+    // The looping ambience while the map is shown.
+    std::shared_ptr<Engine::SoundHandle> ambientSound;
 
     Engine::Event<> onMapScreenSequenceStarted;
     Engine::Event<> onMapScreenSequenceComplete;
@@ -132,9 +192,52 @@ protected:
 
 private:
     Engine::Routine BuildBusinessSequence(Engine::Ref<MapPanelItem> panel, int32_t level);
+    Engine::Routine UpgradeFloatingTextSequence(UpgradePerkType upgradePerkType,
+                                                Engine::Ref<MapPanelItem> panel, double multiplier,
+                                                double oldMultiplier);
+    Engine::Routine UpgradeFloatingTextSequence(std::vector<UpgradePerkType> upgradePerkTypes,
+                                                Engine::Ref<MapPanelItem> panel,
+                                                std::shared_ptr<Character> character, bool playSmokeAnim,
+                                                bool playBonusAnimFast);
+    Engine::Routine BusinessBonusSequence(Engine::Ref<MapPanelItem> panel, UpgradePerkType upgradePerkType,
+                                          double multiplier, double oldMultiplier);
+    Engine::Routine BusinessUpgradeSequence(Engine::Ref<MapPanelItem> panel, int32_t level,
+                                            std::vector<UpgradePerkType> perkTypes);
+    void StartFloatingTextRoutine(Engine::Routine routine);
+    // Lifts the floating text and the smoke above the panels (into the HUD's effects) and back.
+    void LiftEffects(bool lift);
+    void PlaceAt(Engine::Node* moved, Engine::NodeReference& location);
+    Engine::Node* TravellerHome() const;
+
+    // The map as the traveller sees it.
+    class Stage final : public TravellerStage {
+    public:
+        explicit Stage(GameMapScreen& map) : _map(map) {}
+        bool mapScreenActive() const override;
+        bool automatedBusinessTravellerAnimationReady() const override {
+            return _map._automatedBusinessTravellerAnimationReady;
+        }
+        bool characterSparkleActive() const override { return _map.characterSparkleActive; }
+        bool businessSparkleSequenceActive() const override { return _map._businessSparkleSequenceActive; }
+        void SetAndPlayAutomatedBusinessTravellerAnimation(const BusinessData& business) override {
+            _map.SetAndPlayAutomatedBusinessTravellerAnimation(business);
+        }
+        void StopAutomatedBusinessTravellerAnimation() override {
+            _map.StopAutomatedBusinessTravellerAnimation();
+        }
+        void RefreshMainPanelAutomatedBusinessTraveller(bool useFade) override {
+            if (hooks().refreshTraveller)
+                hooks().refreshTraveller(useFade);
+        }
+        Engine::Node* mapNode() override { return _map.node(); }
+
+    private:
+        GameMapScreen& _map;
+    };
     void ShowMultiBuy(bool show);
     void ShowArrows(bool show);
     void UpdateBottomAreaPanel();
+    void StartAmbience();
     std::shared_ptr<const MapConfigurationData> Configuration() const;
 
     bool _businessSparkleSequenceActive = false;
@@ -142,5 +245,12 @@ private:
     Engine::RoutineHandle _businessBuildRoutine;
     // What a running build has already done, so a build that replaces it can put it back.
     bool _buildHidMapElements = false;
+    Engine::RoutineHandle _upgradeFloatingTextRoutine;
+    Engine::RoutineHandle _businessBonusRoutine;
+    Engine::RoutineHandle _businessUpgradeRoutine;
+    bool _automatedBusinessTravellerAnimationReady = true;
+    Engine::Ref<Engine::Node> _initialTravellerParent;
+    Stage _travellerStage{*this};
     std::vector<Engine::Subscription> _subscriptions;
+    std::vector<Engine::Subscription> _soundSubscriptions;
 };

@@ -1,9 +1,14 @@
 #include "map/MapScreenPanelList.h"
 
+#include <algorithm>
+
+#include "characters/records/CharacterData.h"
 #include "core/Debug.h"
+#include "data/DataManager.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "map/MapPanelItem.h"
 #include "map/records/MapPanelData.h"
 
 using Moorfield::Core::Debug;
@@ -25,6 +30,38 @@ void MapScreenPanelList::Clear() {
         child->SetParent(nullptr);
         Engine::Node::Destroy(child);
     }
+}
+
+void MapScreenPanelList::AddExistingPanel(MapPanelItem& item, std::shared_ptr<BusinessData> business,
+                                          BusinessOrientation orientation) {
+    Panel panel;
+    panel.node = item.node();
+    panel.item = &item;
+    panel.businessData = std::move(business);
+    panel.orientation = orientation;
+    _mapPanelList.push_back(std::move(panel));
+}
+
+std::vector<MapPanelItem*> MapScreenPanelList::GetMapPanelList(const CharacterData& character,
+                                                               bool includeAssociatedBusinesses) const {
+    std::vector<MapPanelItem*> found;
+    const DataManager* data = DataManager::instance();
+    const BusinessData* own = character.upgradeBusinessData();
+    for (const Panel& panel : _mapPanelList) {
+        MapPanelItem* item = panel.item.Get();
+        if (item == nullptr)
+            continue;
+        bool improves =
+            character.affectAllBusinesses() || (own != nullptr && own == panel.businessData.get());
+        if (!improves && includeAssociatedBusinesses && data != nullptr && panel.businessData != nullptr)
+            if (const auto* associated = data->GetAssociatedCharacters(panel.businessData.get()))
+                improves = std::any_of(
+                    associated->begin(), associated->end(),
+                    [&](const std::shared_ptr<CharacterData>& each) { return each.get() == &character; });
+        if (improves)
+            found.push_back(item);
+    }
+    return found;
 }
 
 void MapScreenPanelList::Setup(const std::vector<std::shared_ptr<BusinessData>>& businesses,

@@ -21,6 +21,7 @@
 #include "map/MapPanelLayout.h"
 
 class BusinessData;
+class CharacterData;
 class MapPanelBlueprintList;
 class MapPanelHost;
 
@@ -50,12 +51,20 @@ public:
     // Rebuilds the panels for the businesses from the two lists (normal and end).
     void Setup(const std::vector<std::shared_ptr<BusinessData>>& businesses,
                const MapPanelBlueprintList* normal, const MapPanelBlueprintList* end);
+    // Lists a panel the scene already holds (one not made from the lists), after the others.
+    void AddExistingPanel(MapPanelItem& item, std::shared_ptr<BusinessData> business,
+                          BusinessOrientation orientation);
     // Forgets the panels and destroys every child of the container.
     void Clear();
 
     const std::vector<Panel>& mapPanelList() const { return _mapPanelList; }
     // The first panel of the business; null when it has none.
     const Panel* GetMapPanel(const BusinessData* business) const;
+    // In season order, the panels whose business the character improves: all
+    // of them for a character that acts on every business, else its business's,
+    // and with includeAssociatedBusinesses those that list it among their characters.
+    std::vector<MapPanelItem*> GetMapPanelList(const CharacterData& character,
+                                               bool includeAssociatedBusinesses) const;
     // The node of the panel at the index of season order; null past the end.
     Engine::Node* GetNthBusinessPanel(size_t index) const;
 

@@ -1,5 +1,6 @@
 #include "map/MapTypes.h"
 
+#include "map/AutomatedBusinessTravellerPlacement.h"
 #include "map/BusinessSign.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessTimerGlowEffect.h"
@@ -23,6 +24,7 @@ void RegisterMapTypes() {
     BusinessTimer::RegisterType();
     BusinessTimerGlowEffect::RegisterType();
     MapAutomatedBusinessTraveller::RegisterType();
+    AutomatedBusinessTravellerPlacement::RegisterType();
     MapNotificationsPanel::RegisterType();
     MapPanelBusinessUpgradeController::RegisterType();
     MapPanelCharacters::RegisterType();

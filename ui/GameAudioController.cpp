@@ -187,12 +187,12 @@ std::shared_ptr<Engine::SoundHandle> GameAudioController::PlaySound(
 }
 
 std::shared_ptr<Engine::SoundHandle> GameAudioController::PlaySoundLooped(
-    const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
+    const std::shared_ptr<Engine::AudioClip>& clip, float volume, float startSeconds) {
     if (clip == nullptr) {
         Debug::LogError("AudioController: tried to play null clip");
         return nullptr;
     }
-    return Engine::SoundKit::instance().PlaySoundLooped(clip, sfxOn() ? Scale(volume) : 0);
+    return Engine::SoundKit::instance().PlaySoundLooped(clip, sfxOn() ? Scale(volume) : 0, startSeconds);
 }
 
 void GameAudioController::AdjustVolumeOfSFX(const std::shared_ptr<Engine::SoundHandle>& handle,

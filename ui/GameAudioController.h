@@ -63,7 +63,7 @@ public:
     std::shared_ptr<Engine::SoundHandle> PlaySound(const std::shared_ptr<Engine::AudioClip>& clip,
                                                    float volume);
     std::shared_ptr<Engine::SoundHandle> PlaySoundLooped(const std::shared_ptr<Engine::AudioClip>& clip,
-                                                         float volume);
+                                                         float volume, float startSeconds = 0);
     void AdjustVolumeOfSFX(const std::shared_ptr<Engine::SoundHandle>& handle, float volume);
 
     void PauseAudio();
