@@ -26,6 +26,7 @@
 #include "map/GameBadgeNotificationService.h"
 #include "map/HudManager.h"
 #include "map/MapAutomatedBusinessTraveller.h"
+#include "map/MapBottomCap.h"
 #include "map/MapNotificationsPanel.h"
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelItem.h"
@@ -148,6 +149,8 @@ void GameMapScreen::Initialize() {
     }
     if (MapScreenPanelList* panels = mapBusinessList.Get())
         panels->mapScreen = this;
+    if (ContentMode* mode = ContentMode::instance())
+        InitializeBottomCap(mode->contentMode());
     UpdateBottomAreaPanel();
     if (hooks().refreshTrades)
         hooks().refreshTrades();
@@ -302,10 +305,22 @@ void GameMapScreen::HandleNewSeason() {
     ScrollToStartingPosition(true);
 }
 
-void GameMapScreen::OnContentChangedHandler(UserDataContent, UserDataContent oldContent) {
+void GameMapScreen::InitializeBottomCap(UserDataContent content) {
+    MapBottomCap* cap = node()->GetComponentInChildren<MapBottomCap>();
+    if (cap == nullptr)
+        return;
+    try {
+        cap->InitializeBottomCap(content);
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    }
+}
+
+void GameMapScreen::OnContentChangedHandler(UserDataContent newContent, UserDataContent oldContent) {
     try {
         if (hooks().cleanupCharacters)
             hooks().cleanupCharacters();
+        InitializeBottomCap(newContent);
         UpdateBottomAreaPanel();
         MapAutomatedBusinessTraveller* traveller = Traveller();
         if (Engine::Node* home = TravellerHome(); home != nullptr && traveller != nullptr)

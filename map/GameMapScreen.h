@@ -237,6 +237,8 @@ private:
     void ShowMultiBuy(bool show);
     void ShowArrows(bool show);
     void UpdateBottomAreaPanel();
+    // The map's bottom cap for the content shown (a cap the map has no blueprint for is logged).
+    void InitializeBottomCap(UserDataContent content);
     void StartAmbience();
     std::shared_ptr<const MapConfigurationData> Configuration() const;
 

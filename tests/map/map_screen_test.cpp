@@ -16,6 +16,7 @@
 #include "engine/Files.h"
 #include "engine/ui/Layout.h"
 #include "map/GameMapScreen.h"
+#include "map/MapBottomCap.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScreenTypes.h"
@@ -158,6 +159,38 @@ TEST(MapScreenTest, AContentSwitchRebuildsAndJumpsToTheStart) {
     EXPECT_GT(s.tradeRefreshes, refreshes);
     s.scene.driver.Step(2);
     EXPECT_FALSE(s.map()->mapScroll->isScrolling());
+}
+
+// The bottom cap follows the content shown: a switch to an event builds the
+// theme's cap, a theme the cap cannot use is logged and leaves the map running.
+TEST(MapScreenTest, AContentSwitchBuildsTheBottomCapOfTheNewContent) {
+    MapScene s;
+    s.Enter(ScreenID::Map);
+    MapBottomCap::RegisterType();
+    Engine::Node* items = Engine::Node::Create("CapItems", s.map()->node());
+    MapBottomCap* cap = s.map()->node()->AddComponent<MapBottomCap>();
+    cap->backgroundItems.Set(items);
+    MapBottomCap::CapLook theme;
+    theme.mapMode = MapMode::Custom;
+    theme.customBackgroundBottomCapBlueprint = ScreenTest::MakeBlueprint(
+        "EventCap", R"({"name": "EventCap", "components": [{"$type": "RectTransform"}]})");
+    bool hasTheme = true;
+    cap->rules.theme = [&] { return hasTheme ? std::optional(theme) : std::nullopt; };
+    cap->rules.configuration = [] {
+        MapBottomCap::CapLook look;
+        look.mapMode = MapMode::Custom;
+        return look;
+    };
+
+    s.player.SetContentMode(UserDataContent::TimeLimitedEvent);
+    ASSERT_NE(cap->backgroundItemsBottomMapCap(), nullptr);
+    EXPECT_EQ(cap->backgroundItemsBottomMapCap()->name(), "EventCap(Clone)");
+
+    s.player.SetContentMode(UserDataContent::Permanent);
+    hasTheme = false;
+    s.player.SetContentMode(UserDataContent::TimeLimitedEvent);
+    EXPECT_EQ(cap->backgroundItemsBottomMapCap(), nullptr) << "no theme: no cap, logged";
+    EXPECT_NE(s.map(), nullptr);
 }
 
 TEST(MapScreenTest, ScrollsAndBuildsForMissingPanelsCallBackAtOnce) {
