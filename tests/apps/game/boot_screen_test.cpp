@@ -23,6 +23,7 @@
 #include <string>
 
 #include "support/TempFolder.h"
+#include "tests/apps/game/ProgramScreens.h"
 
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
@@ -30,53 +31,14 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-// The pixel of a screenshot at a point of the 720 × 1280 screen (top-left
-// origin), wherever the frame's size put the screen; r = -1 when it cannot be read.
-Rgb PixelOf(const std::string& path, int logicalX, int logicalY) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr)
-        return {-1, -1, -1};
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (surface == nullptr)
-        return {-1, -1, -1};
-    // A window's frame is letterboxed: scaled to fit, centred.
-    const double scale = std::min(surface->w / 720.0, surface->h / 1280.0);
-    const int x = int(std::floor((surface->w - 720 * scale) / 2) + (logicalX + 0.5) * scale);
-    const int y = int(std::floor((surface->h - 1280 * scale) / 2) + (logicalY + 0.5) * scale);
-    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
-        SDL_FreeSurface(surface);
-        return {-1, -1, -1};
-    }
-    const auto* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-    const Rgb rgb{at[0], at[1], at[2]};
-    SDL_FreeSurface(surface);
-    return rgb;
-}
+using ProgramScreens::PixelOf;
+using ProgramScreens::Rgb;
+using ProgramScreens::Show;
+using ProgramScreens::Slurp;
+using ProgramScreens::WindowMode;
 
 bool Near(Rgb got, Rgb want, int tolerance = 10) {
-    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-           std::abs(got.b - want.b) <= tolerance;
-}
-
-std::string Show(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WindowMode() {
-    const char* mode = std::getenv("MOORFIELD_BOOT_SCREEN");
-    return mode && std::string(mode) == "window";
+    return ProgramScreens::Near(got, want, tolerance);
 }
 
 // Where the boot's screen puts things, in screenshot pixels (the 720 × 1280 screen).

@@ -1,0 +1,70 @@
+#pragma once
+// What the tests that run the real program and read its screenshots share:
+// a pixel of a screenshot at a point of the 720 x 1280 screen, colour
+// comparison, the program's output, and whether the run is in a real window
+// (MOORFIELD_BOOT_SCREEN=window, as ctest's window runs under a virtual X
+// server set it).
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace ProgramScreens {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The pixel at a point of the 720 x 1280 screen (top-left origin), wherever the
+// frame's size put the screen; r = -1 when it cannot be read.
+inline Rgb PixelOf(const std::string& path, int logicalX, int logicalY) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr)
+        return {-1, -1, -1};
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (surface == nullptr)
+        return {-1, -1, -1};
+    // A window's frame is letterboxed: scaled to fit, centred.
+    const double scale = std::min(surface->w / 720.0, surface->h / 1280.0);
+    const int x = int(std::floor((surface->w - 720 * scale) / 2) + (logicalX + 0.5) * scale);
+    const int y = int(std::floor((surface->h - 1280 * scale) / 2) + (logicalY + 0.5) * scale);
+    if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
+        SDL_FreeSurface(surface);
+        return {-1, -1, -1};
+    }
+    const auto* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    const Rgb rgb{at[0], at[1], at[2]};
+    SDL_FreeSurface(surface);
+    return rgb;
+}
+
+inline bool Near(Rgb got, Rgb want, int tolerance) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+inline std::string Show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+inline std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline bool WindowMode() {
+    const char* mode = std::getenv("MOORFIELD_BOOT_SCREEN");
+    return mode && std::string(mode) == "window";
+}
+
+}  // namespace ProgramScreens
