@@ -8,6 +8,7 @@
 #include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"
 #include "economy/trades/TradingDialog.h"
+#include "map/TradeBubble.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCollection.h"
 #include "player/ports/PlayerTrades.h"
@@ -15,37 +16,9 @@
 
 namespace {
 
-std::shared_ptr<TradeData> CurrentTrade() {
-    const PlayerTrades* trades = PlayerTrades::instance();
-    const ContentMode* mode = ContentMode::instance();
-    if (trades == nullptr || mode == nullptr)
-        return nullptr;
-    const std::shared_ptr<TradeState> state = trades->GetTradeState(mode->contentMode());
-    return state ? state->currentTradeData() : nullptr;
-}
-
 void SetActive(Engine::Node* node, bool active) {
     if (node != nullptr && node->activeSelf() != active)
         node->SetActive(active);
-}
-
-void OpenTradingDialog() {
-    ScreenManager* screens = ScreenManager::instance();
-    if (screens == nullptr)
-        return;
-    screens->ShowDialogAsync(
-        "TradingDialog", true, false,
-        [](Engine::Component* dialog) {
-            if (auto* trading = dynamic_cast<TradingDialog*>(dialog))
-                trading->Initialize(
-                    CurrentTrade(), nullptr,
-                    [] {
-                        if (TradeService* trades = TradeService::instance())
-                            trades->CancelTrade();
-                    },
-                    nullptr);
-        },
-        -1);
 }
 
 }  // namespace
@@ -61,7 +34,7 @@ const std::vector<std::shared_ptr<CharacterData>>* MapPanelCharacters::Associate
 void MapPanelCharacters::Setup(std::shared_ptr<Business> business) {
     business_ = std::move(business);
     HideTrade();
-    if (CurrentTrade() != nullptr)
+    if (TradeBubble::CurrentTrade() != nullptr)
         ShowTrade();
     trades_.clear();
     if (TradeService* trades = TradeService::instance()) {
@@ -79,7 +52,7 @@ void MapPanelCharacters::HideTrade() {
 }
 
 void MapPanelCharacters::ShowTrade() {
-    const std::shared_ptr<TradeData> trade = CurrentTrade();
+    const std::shared_ptr<TradeData> trade = TradeBubble::CurrentTrade();
     const std::shared_ptr<AbstractCharacterData> wanted = trade ? trade->tradeCharacter() : nullptr;
     const auto* associated = Associated();
     if (wanted == nullptr || associated == nullptr)
@@ -92,7 +65,7 @@ void MapPanelCharacters::ShowTrade() {
             continue;
         SetActive(bubble->node(), true);
         // One listener per bubble however often the trade is shown.
-        bubbleTaps_[i] = bubble->onClick.Subscribe([] { OpenTradingDialog(); });
+        bubbleTaps_[i] = bubble->onClick.Subscribe([] { TradeBubble::OpenTradingDialog(); });
     }
 }
 

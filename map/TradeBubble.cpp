@@ -11,9 +11,7 @@
 #include "player/ports/PlayerTrades.h"
 #include "ui/ports/ScreenManager.h"
 
-namespace {
-
-std::shared_ptr<TradeData> CurrentTrade() {
+std::shared_ptr<TradeData> TradeBubble::CurrentTrade() {
     const PlayerTrades* trades = PlayerTrades::instance();
     const ContentMode* mode = ContentMode::instance();
     const std::shared_ptr<TradeState> state =
@@ -21,8 +19,7 @@ std::shared_ptr<TradeData> CurrentTrade() {
     return state ? state->currentTradeData() : nullptr;
 }
 
-// The one tap action every bubble shares.
-void OpenTradingDialog() {
+void TradeBubble::OpenTradingDialog() {
     ScreenManager* screens = ScreenManager::instance();
     if (screens == nullptr)
         return;
@@ -40,8 +37,6 @@ void OpenTradingDialog() {
         },
         -1);
 }
-
-}  // namespace
 
 TradeBubble::~TradeBubble() = default;
 

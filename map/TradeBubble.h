@@ -13,6 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "map/ports/IMapCharacterNotifier.h"
 
+class TradeData;
+
 class AbstractCharacterData;
 class MapCharacterSlot;
 
@@ -21,6 +23,11 @@ public:
     Engine::ComponentReference<Engine::Button> _tradeButton;
 
     ~TradeBubble() override;
+
+    // The trade of the content shown; none without one.
+    static std::shared_ptr<TradeData> CurrentTrade();
+    // The one tap action every trade bubble shares: the trading dialog for the current trade.
+    static void OpenTradingDialog();
 
     Engine::Subscribable<>& RefreshNotification() override { return refreshNotification_; }
     bool ShouldShowNotification() override { return TradeIsForThisCharacter(); }
