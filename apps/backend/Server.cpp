@@ -225,6 +225,9 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         options_.sleep = [](std::int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     http_.set_payload_max_length(options_.maxBodyBytes);
     http_.set_keep_alive_max_count(16);
+    // A reply goes out in more than one write; without this each waits on the
+    // peer's delayed acknowledgement (tens of milliseconds a request).
+    http_.set_tcp_nodelay(true);
     // Both routes read their body themselves: the library's own reading caps
     // url-encoded forms far below the size of a cloud save.
     http_.Post(R"(/admin/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res,

@@ -592,9 +592,16 @@ int main(int argc, char** argv) {
     GameUserService::Install(&playerService);
     BootHooks::InstallPlayerHooks(player, playerService);
     FBConnectionChecker connectionChecker(playerService);
-    // The local saves are the player's business: each is told on the console.
+    // The local saves are the player's business: each is told on the console;
+    // a finished cloud save too, so a test knows what the server must hold.
     Engine::Subscription saveReports = playerService.OnSaveDataComplete().Subscribe(
         [](const Moorfield::GenericStore::GSErrorOpt& error, Moorfield::GenericStore::StoreServiceType type) {
+            if (type == Moorfield::GenericStore::StoreServiceType::Remote) {
+                if (!error)
+                    std::printf("[Save] cloud save done\n");
+                std::fflush(stdout);
+                return;
+            }
             if (type != Moorfield::GenericStore::StoreServiceType::Local)
                 return;
             if (error)

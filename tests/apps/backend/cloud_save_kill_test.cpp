@@ -1,0 +1,196 @@
+// The cloud save under a game killed at random moments: the game program plays
+// online against the backend program and is killed with SIGKILL after a random
+// number of finished cloud saves and a random number of further output lines,
+// so the kills land anywhere in the save cycle, mid-request included. After
+// every kill the server holds, for the player, each category as one parsable
+// graph, all three from the same request; and a fresh device of the same
+// player loads that cloud save.
+//
+// 20 kills in the normal run; MOORFIELD_CRASH_KILLS sets another count.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/backend/Database.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int KillCount() {
+    const char* configured = std::getenv("MOORFIELD_CRASH_KILLS");
+    return configured != nullptr && std::atoi(configured) > 0 ? std::atoi(configured) : 20;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+// Starts a program with its output in `log` and no input.
+pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& log) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// Waits for the child's output to satisfy `done`, at most a minute; false if it
+// ended first or the minute passed.
+bool WaitForOutput(pid_t child, const fs::path& log, const std::function<bool(const std::string&)>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limit) {
+        if (done(ReadFile(log)))
+            return true;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return done(ReadFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+class CloudSaveKillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(MOORFIELD_CREDENTIALS))
+            GTEST_SKIP() << "no credentials file at " << MOORFIELD_CREDENTIALS;
+        char pattern[] = "/tmp/moorfield-cloud-kill-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        const fs::path log = folder / "server.log";
+        server = Spawn({MOORFIELD_BACKEND_PROGRAM, "--port", "0", "--db", (folder / "backend.db").string(),
+                        "--key-file", MOORFIELD_CREDENTIALS},
+                       log);
+        ASSERT_GT(server, 0);
+        ASSERT_TRUE(WaitForOutput(
+            server, log, [](const std::string& text) { return text.find('\n') != std::string::npos; }));
+        const std::string first = ReadFile(log);
+        const std::string prefix = "listening on ";
+        ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+        url = "http://" + first.substr(prefix.size(), first.find('\n') - prefix.size()) + "/";
+    }
+    void TearDown() override {
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+    std::vector<std::string> Game(const fs::path& device, const std::string& seconds) const {
+        return {MOORFIELD_PROGRAM, "--headless",    "--virtual-clock", "--seconds", seconds,
+                "--data-dir",      device.string(), "--backend",       url,         "--answers",
+                ",,,,,,,,"};
+    }
+
+    fs::path folder;
+    pid_t server = -1;
+    std::string url;
+};
+
+TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
+    std::mt19937 random(20261229);
+    const fs::path device = folder / "device";
+    const int kills = KillCount();
+    for (int kill = 0; kill < kills; ++kill) {
+        const fs::path log = folder / ("game-" + std::to_string(kill) + ".log");
+        const pid_t child = Spawn(Game(device, "1000000"), log);
+        ASSERT_GT(child, 0);
+        const size_t saves = 1 + random() % 3;
+        const size_t extraLines = random() % 200;
+        size_t linesAtSave = 0;
+        ASSERT_TRUE(WaitForOutput(child, log,
+                                  [&](const std::string& text) {
+                                      if (linesAtSave == 0 && Count(text, "[Save] cloud save done") >= saves)
+                                          linesAtSave = Count(text, "\n");
+                                      return linesAtSave > 0 && Count(text, "\n") >= linesAtSave + extraLines;
+                                  }))
+            << "kill " << kill << ": the game saved to the cloud too little\n"
+            << ReadFile(log);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": the game ended on its own\n"
+                                         << ReadFile(log);
+
+        // Every category the server holds is one whole graph, and the three came in one request.
+        {
+            Backend::Database database((folder / "backend.db").string());
+            const auto rows = database.Query("SELECT uid, category, data, saved_at FROM saves");
+            std::set<std::string> categories;
+            std::set<std::int64_t> players, times;
+            for (const auto& row : rows) {
+                players.insert(std::get<std::int64_t>(row[0]));
+                categories.insert(std::get<std::string>(row[1]));
+                times.insert(std::get<std::int64_t>(row[3]));
+                const auto graph = nlohmann::json::parse(std::get<std::string>(row[2]), nullptr, false);
+                ASSERT_TRUE(graph.is_object() && graph.contains("~type"))
+                    << "kill " << kill << ": a torn " << std::get<std::string>(row[1]);
+            }
+            EXPECT_EQ(players.size(), 1u) << "kill " << kill;
+            EXPECT_EQ(categories, (std::set<std::string>{"event", "progress", "user"})) << "kill " << kill;
+            EXPECT_EQ(times.size(), 1u) << "kill " << kill << ": the categories come from different saves";
+        }
+
+        // The same player on a device with no save of its own loads the cloud's.
+        const fs::path reinstalled = folder / ("reinstalled-" + std::to_string(kill));
+        fs::create_directories(reinstalled);
+        fs::copy_file(device / "prefs.json", reinstalled / "prefs.json");
+        const fs::path reinstalledLog = folder / ("reinstalled-" + std::to_string(kill) + ".log");
+        const pid_t fresh = Spawn(Game(reinstalled, "1"), reinstalledLog);
+        ASSERT_GT(fresh, 0);
+        const bool ended = WaitForOutput(fresh, reinstalledLog, [](const std::string& text) {
+            return text.find("[Game] ended cleanly") != std::string::npos;
+        });
+        ::kill(fresh, SIGKILL);
+        waitpid(fresh, nullptr, 0);
+        const std::string text = ReadFile(reinstalledLog);
+        ASSERT_TRUE(ended) << "kill " << kill << ": the fresh device did not end\n" << text;
+        EXPECT_NE(text.find("[GameController] save found"), std::string::npos) << "kill " << kill << "\n"
+                                                                               << text;
+        EXPECT_EQ(text.find("fresh save made"), std::string::npos) << "kill " << kill << "\n" << text;
+        fs::remove_all(reinstalled);
+    }
+}
+
+}  // namespace
