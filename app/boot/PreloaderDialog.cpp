@@ -22,13 +22,21 @@ void PreloaderDialog::Initialize(const std::string& title, const std::string& co
     DialogParts::SetLabel(_title, title);
     DialogParts::SetLabel(_content, content);
     DialogParts::SetLabel(_okButtonText, okText.empty() ? std::string("OK") : okText);
-    if (DialogParts::LabelOf(_cancelButtonText).empty())
-        DialogParts::SetLabel(_cancelButtonText, "CANCEL");
+    if (_defaultCancelText.empty()) {
+        _defaultCancelText = DialogParts::LabelOf(_cancelButtonText);
+        if (_defaultCancelText.empty())
+            _defaultCancelText = "CANCEL";
+    }
+    DialogParts::SetLabel(_cancelButtonText, _defaultCancelText);
     _onOk = std::move(onOk);
     _onCancel = std::move(onCancel);
     _cancelShown = !hideCancel;
     DialogParts::SetShown(_okButton, useOkButton);
     DialogParts::SetShown(_cancelButton, _cancelShown);
+}
+
+void PreloaderDialog::SetCancelText(const std::string& text) {
+    DialogParts::SetLabel(_cancelButtonText, text);
 }
 
 void PreloaderDialog::HandleOkButtonPress() {

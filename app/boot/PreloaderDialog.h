@@ -30,6 +30,8 @@ public:
 
     void HandleOkButtonPress();
     void HandleCancelButtonPress();
+    // The cancel button's label for the message shown now; the next Initialize puts back the usual one.
+    void SetCancelText(const std::string& text);
     // The back key is cancel while cancel is shown; the boot's boxes never close by themselves.
     void HandleBackButtonPressed() override;
 
@@ -44,6 +46,8 @@ private:
 
     std::function<void()> _onOk, _onCancel;
     bool _cancelShown = false;
+    // The cancel label of the blueprint ("CANCEL" when it has none), read at the first message.
+    std::string _defaultCancelText;
     // Counts fillings, so a press can tell whether its callback filled the box again.
     uint64_t _filling = 0;
     Engine::Subscription _okClick, _cancelClick;

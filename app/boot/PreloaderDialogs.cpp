@@ -3,6 +3,7 @@
 
 #include "app/boot/GameController.h"
 #include "app/boot/Preloader.h"
+#include "app/boot/PreloaderDialog.h"
 #include "assets/BootAssets.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -146,7 +147,8 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
                                         const std::string& localSeason, const std::string& localLastSave,
                                         int32_t localZoltCoins, int32_t localLiquor,
                                         SelectionCompletion completion) {
-    // The choice is the message dialog's two buttons: OK keeps the device's copy.
+    // The choice is the message box's two buttons: OK keeps the device's copy,
+    // the other button (labelled for it) takes the cloud's.
     const std::string text =
         "Cloud: " + remoteSeason + ", " + remoteLastSave + ", " + std::to_string(remoteZoltCoins) +
         " coins, " + std::to_string(remoteLiquor) + " liquor\nDevice: " + localSeason + ", " + localLastSave +
@@ -163,6 +165,8 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
         };
     }
     ShowDialog("CHOOSE YOUR SAVE", text, "DEVICE", onRemote, onLocal, false, true);
+    if (auto* box = dynamic_cast<PreloaderDialog*>(_errorDialog))
+        box->SetCancelText("CLOUD");
 }
 
 void Preloader::ShowIncompatibleAssetDialog(std::function<void()> onClosed) {

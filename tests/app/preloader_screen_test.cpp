@@ -145,6 +145,26 @@ TEST_F(PreloaderScreen, TheMessageBoxIsReusedAndATapRunsItsButtonOnce) {
     EXPECT_FALSE(box->activeSelf());
 }
 
+// The save choice names both copies on its buttons, and the next message's
+// cancel button is a cancel again.
+TEST_F(PreloaderScreen, TheSaveChoiceNamesTheCloudAndTheDeviceOnItsButtons) {
+    std::vector<int> chosen;
+    preloader->ShowSaveSelectionDialog(
+        "Season 2", "today", 5, 1, "Season 1", "yesterday", 3, 0,
+        [&](Moorfield::GenericStore::GSSelectionType type) { chosen.push_back(static_cast<int>(type)); });
+    driver.Step();
+    Engine::Node* box = preloader->_errorDialog->node();
+    EXPECT_EQ(Label(box, "Panel/Ok/Label"), "DEVICE");
+    EXPECT_EQ(Label(box, "Panel/Cancel/Label"), "CLOUD");
+    ASSERT_TRUE(input.Tap(Find(box, "Panel/Cancel")));
+    EXPECT_EQ(chosen, std::vector<int>{2}) << "the cloud's copy";
+
+    preloader->ShowDialog(
+        "NEXT", "text", "OK", [] {}, [] {}, false, true);
+    driver.Step();
+    EXPECT_EQ(Label(box, "Panel/Cancel/Label"), "CANCEL");
+}
+
 TEST_F(PreloaderScreen, AButtonThatTakesThePreloaderAwayRunsNothingAfter) {
     Engine::Ref<Engine::Node> root(preloader->node());
     preloader->ShowDialog(
