@@ -467,32 +467,35 @@ void BackendClient::SaveUserData(const UserAuthenticationData& identity, Fields 
                         std::move(onError));
 }
 
-void BackendClient::GetGameServiceDetails(const std::string& gameServiceId, const std::string& platformId,
-                                          ReplyAction onReply, ErrorAction onError) {
-    MakeLightUserServiceCall(RouteOf("getGameServiceDetails"), platformId, "", "",
+void BackendClient::GameServicesCall(const std::string& routeName, const std::string& gameServiceId,
+                                     const std::string& platformId, ReplyAction onReply,
+                                     ErrorAction onError) {
+    MakeLightUserServiceCall(RouteOf(routeName), platformId, "", "",
                              {{"gameServiceName", kGameServiceName}, {"gameServiceId", gameServiceId}},
                              ThenAux(std::move(onReply)), std::move(onError));
+}
+
+void BackendClient::GetGameServiceDetails(const std::string& gameServiceId, const std::string& platformId,
+                                          ReplyAction onReply, ErrorAction onError) {
+    GameServicesCall("getGameServiceDetails", gameServiceId, platformId, std::move(onReply),
+                     std::move(onError));
 }
 
 void BackendClient::AddGameServicesID(const std::string& gameServiceId, const std::string& platformId,
                                       ReplyAction onReply, ErrorAction onError) {
-    MakeLightUserServiceCall(RouteOf("addGameServicesID"), platformId, "", "",
-                             {{"gameServiceName", kGameServiceName}, {"gameServiceId", gameServiceId}},
-                             ThenAux(std::move(onReply)), std::move(onError));
+    GameServicesCall("addGameServicesID", gameServiceId, platformId, std::move(onReply), std::move(onError));
 }
 
 void BackendClient::RemoveGameServicesID(const std::string& gameServiceId, const std::string& platformId,
                                          ReplyAction onReply, ErrorAction onError) {
-    MakeLightUserServiceCall(RouteOf("removeGameServicesID"), platformId, "", "",
-                             {{"gameServiceName", kGameServiceName}, {"gameServiceId", gameServiceId}},
-                             ThenAux(std::move(onReply)), std::move(onError));
+    GameServicesCall("removeGameServicesID", gameServiceId, platformId, std::move(onReply),
+                     std::move(onError));
 }
 
 void BackendClient::UpdateGameServiceIDUser(const std::string& gameServiceId, const std::string& platformId,
                                             ReplyAction onReply, ErrorAction onError) {
-    MakeLightUserServiceCall(RouteOf("updateGameServiceIdUser"), platformId, "", "",
-                             {{"gameServiceName", kGameServiceName}, {"gameServiceId", gameServiceId}},
-                             ThenAux(std::move(onReply)), std::move(onError));
+    GameServicesCall("updateGameServiceIdUser", gameServiceId, platformId, std::move(onReply),
+                     std::move(onError));
 }
 
 void BackendClient::RequestAccountDeletion(ReplyAction onReply, ErrorAction onError) {

@@ -219,6 +219,9 @@ private:
                 const ErrorAction& onError);
     void SetMaintenance(bool state);
     ReplyAction ThenAux(ReplyAction onReply);
+    // The game-services routes: the light identity, the service's name and the player's id on it.
+    void GameServicesCall(const std::string& routeName, const std::string& gameServiceId,
+                          const std::string& platformId, ReplyAction onReply, ErrorAction onError);
     ReplyAction AuxThen(ReplyAction onReply);
     const std::string& RouteOf(const std::string& field) const;
 
