@@ -35,6 +35,9 @@ struct ServerOptions {
     // How long an accepted deletion request stays in progress.
     std::int64_t deletionSeconds = 60;
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    // How long an idle kept-alive connection stays open; stopping the server
+    // waits for it (tests that stop servers often shorten it).
+    int keepAliveSeconds = 5;
     // Unix seconds of the machine; the server adds its stored clock offset.
     std::function<std::int64_t()> clock;
     // How a scripted delay waits (tests record it instead of waiting).
