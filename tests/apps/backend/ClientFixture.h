@@ -39,10 +39,12 @@ inline std::shared_ptr<BackendServiceCallConfiguration> ConfigurationAt(const st
     return BackendServiceCallConfiguration::FromJson(json);
 }
 
-class BackendClientTest : public BackendServerTest {
+class ClientAgainstServerTest : public BackendServerTest {
 protected:
-    BackendClientTest() : dataFolder_(Engine::Testing::MakeTempFolder("backend-client-")) { StartGame(); }
-    ~BackendClientTest() override {
+    ClientAgainstServerTest() : dataFolder_(Engine::Testing::MakeTempFolder("backend-client-")) {
+        StartGame();
+    }
+    ~ClientAgainstServerTest() override {
         // The held replies go first, so no transfer waits on them while the runtime ends.
         ReleaseDelays();
         StopGame();

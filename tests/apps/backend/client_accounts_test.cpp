@@ -24,7 +24,7 @@
 
 namespace {
 
-using BackendServerTesting::BackendClientTest;
+using BackendServerTesting::ClientAgainstServerTest;
 using Features::AccountDeletion::AccountDeletionController;
 using Features::AccountDeletion::AccountDeletionStatus;
 using namespace Moorfield::GenericStore;
@@ -66,7 +66,7 @@ struct Loaded {
     GSErrorOpt error;
 };
 
-class AccountTest : public BackendClientTest {
+class AccountTest : public ClientAgainstServerTest {
 protected:
     AccountTest() { StartClient(); }
     ~AccountTest() override { StopClient(); }
@@ -345,7 +345,7 @@ protected:
         StopClient();
         RestartGame();
         if (server)
-            BackendClientTest::Restart();
+            ClientAgainstServerTest::Restart();
         StartClient();
     }
     static std::string Stored() {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using BackendServerTesting::BackendClientTest;
+using BackendServerTesting::ClientAgainstServerTest;
 using Key = BackendError::BackendErrorTypeKey;
 
 enum class Outcome { Reply, Error, ForcedUpdate, InvalidSession };
@@ -48,14 +48,14 @@ void PrintTo(const ReplyCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ClientReplies : public BackendClientTest, public ::testing::WithParamInterface<ReplyCase> {
+class ClientReplies : public ClientAgainstServerTest, public ::testing::WithParamInterface<ReplyCase> {
 public:
-    using BackendClientTest::Admin;
-    using BackendClientTest::Device;
-    using BackendClientTest::Load;
-    using BackendClientTest::now_;
-    using BackendClientTest::SaveFields;
-    using BackendClientTest::store;
+    using ClientAgainstServerTest::Admin;
+    using ClientAgainstServerTest::Device;
+    using ClientAgainstServerTest::Load;
+    using ClientAgainstServerTest::now_;
+    using ClientAgainstServerTest::SaveFields;
+    using ClientAgainstServerTest::store;
 };
 
 void Metadata(BackendClient& client, BackendClient::ReplyAction onReply, BackendClient::ErrorAction onError) {
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"stale session", StaleSession, SaveThisDevice, Outcome::InvalidSession},
         ReplyCase{"no session at all", {}, SaveThisDevice, Outcome::InvalidSession}));
 
-TEST_F(BackendClientTest, MaintenanceIsRaisedOncePerChangeOfTheServersState) {
+TEST_F(ClientAgainstServerTest, MaintenanceIsRaisedOncePerChangeOfTheServersState) {
     auto client = Client();
     std::vector<bool> raised;
     client->SubscribeMaintenanceModeChanged([&](bool state) { raised.push_back(state); });
@@ -228,7 +228,7 @@ TEST_F(BackendClientTest, MaintenanceIsRaisedOncePerChangeOfTheServersState) {
     }
 }
 
-TEST_F(BackendClientTest, AuxiliaryKeysOfARealReplyGoToTheirHandlersInRegistrationOrder) {
+TEST_F(ClientAgainstServerTest, AuxiliaryKeysOfARealReplyGoToTheirHandlersInRegistrationOrder) {
     // A load makes the player; a credit queued for it rides on the replies that name it.
     Load(Device());
     Admin("credit", {{"platformId", Device()},
@@ -287,7 +287,7 @@ void PrintTo(const TimesCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ClientRouteTimes : public BackendClientTest, public ::testing::WithParamInterface<TimesCase> {};
+class ClientRouteTimes : public ClientAgainstServerTest, public ::testing::WithParamInterface<TimesCase> {};
 
 TEST_P(ClientRouteTimes, AttemptsFollowTheTimesTheServerSent) {
     Engine::Testing::LogCapture log;
