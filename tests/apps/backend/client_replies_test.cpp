@@ -281,6 +281,7 @@ struct TimesCase {
     std::vector<double> attemptsAt;  // seconds after the first attempt
     Outcome outcome;
     Key error = Key::NONE;
+    const char* timesFor = "getUnixServerTime";  // the route the server's entry names
 };
 
 void PrintTo(const TimesCase& c, std::ostream* out) {
@@ -294,7 +295,7 @@ TEST_P(ClientRouteTimes, AttemptsFollowTheTimesTheServerSent) {
     const TimesCase& c = GetParam();
     const std::string route = "getUnixServerTime";
     if (!c.times.is_null())
-        Admin("services", {{"services", {{route, c.times}}}});
+        Admin("services", {{"services", {{c.timesFor, c.times}}}});
     auto client = Client();
     bool metadata = false;
     client->GetServerMetadata([&](const Engine::Json&) { metadata = true; }, {});
@@ -386,6 +387,14 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {0, 2},
                   Outcome::Reply},
+        TimesCase{"times of another route only: one attempt of a second",
+                  {{"timeOut", {3000, 3000, 3000}}, {"delay", 1000}},
+                  "delay",
+                  0,
+                  {0},
+                  Outcome::Error,
+                  Key::NO_RESPONSE,
+                  "getServerTime"},
         TimesCase{"no fault: one attempt",
                   {{"timeOut", {2000, 2000}}, {"delay", 1000}},
                   "",
