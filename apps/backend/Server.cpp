@@ -90,33 +90,6 @@ json Failure(const std::string& code) {
     return json{{"success", 0}, {"error", code}};
 }
 
-// Whether a dotted version ("1.2.10") is older than another. Parts compare as
-// numbers; a part that is not a number, or a missing one, counts as 0, and a
-// number too long to hold counts as the largest.
-bool VersionOlder(const std::string& version, const std::string& minimum) {
-    const auto parts = [](const std::string& text) {
-        std::vector<std::uint64_t> numbers;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            const std::size_t end = std::min(text.find('.', start), text.size());
-            std::uint64_t number = 0;
-            const auto [stop, error] = std::from_chars(text.data() + start, text.data() + end, number);
-            if (error == std::errc::result_out_of_range)
-                number = UINT64_MAX;
-            else if (error != std::errc() || stop != text.data() + end)
-                number = 0;
-            numbers.push_back(number);
-            start = end + 1;
-        }
-        return numbers;
-    };
-    auto a = parts(version);
-    auto b = parts(minimum);
-    a.resize(std::max(a.size(), b.size()), 0);
-    b.resize(a.size(), 0);
-    return a < b;
-}
-
 std::int64_t ToInt(const SqlValue& value) {
     const auto* number = std::get_if<std::int64_t>(&value);
     return number ? *number : 0;
@@ -217,6 +190,30 @@ std::string FormatServerDate(std::int64_t unixSeconds) {
     char text[32];
     std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &parts);
     return text;
+}
+
+bool VersionOlder(const std::string& version, const std::string& minimum) {
+    const auto parts = [](const std::string& text) {
+        std::vector<std::uint64_t> numbers;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('.', start), text.size());
+            std::uint64_t number = 0;
+            const auto [stop, error] = std::from_chars(text.data() + start, text.data() + end, number);
+            if (error == std::errc::result_out_of_range)
+                number = UINT64_MAX;
+            else if (error != std::errc() || stop != text.data() + end)
+                number = 0;
+            numbers.push_back(number);
+            start = end + 1;
+        }
+        return numbers;
+    };
+    auto a = parts(version);
+    auto b = parts(minimum);
+    a.resize(std::max(a.size(), b.size()), 0);
+    b.resize(a.size(), 0);
+    return a < b;
 }
 
 bool JsonDepthWithin(const std::string& text, int limit) {
