@@ -357,7 +357,13 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
     for (const std::string& name : taken.newObjects)
         if (std::find(_newGSObjects.begin(), _newGSObjects.end(), name) == _newGSObjects.end())
             _newGSObjects.push_back(name);
-    Note(taken.newObjects.empty() ? "save found" : "fresh save made");
+    // A save found is told by its own time of saving, so the log shows which one is played.
+    if (taken.newObjects.empty())
+        Note("save found, saved at second " +
+             std::to_string(store.LastModifiedTime(Moorfield::GenericStore::Category::User).Ticks() /
+                            10000000));
+    else
+        Note("fresh save made");
     OnUserLoaded();
 }
 
