@@ -70,6 +70,7 @@ BuyAutoCollectDialog::~BuyAutoCollectDialog() = default;
 
 void BuyAutoCollectDialog::Awake() {
     _buyClick = DialogParts::OnClick(_buyButton, [this] { HandleActionButtonPressed(); });
+    _closeClick = DialogParts::OnClick(_closeButton, [this] { HandleCloseButtonPress(); });
 }
 
 void BuyAutoCollectDialog::Show(std::shared_ptr<Business> business) {
@@ -339,6 +340,7 @@ void BuyAutoCollectDialog::RegisterType() {
             "BuyAutoCollectDialog",
             {F::Field("_businessIcon", &D::_businessIcon), F::Field("_requirementText", &D::_requirementText),
              F::Field("_buyButton", &D::_buyButton), F::Field("_buyButtonText", &D::_buyButtonText),
+             F::Field("_closeButton", &D::_closeButton),
              F::Field("_checkBox", &D::_checkBox), F::Field("_lockIcon", &D::_lockIcon),
              F::Field("_buyAutoCollectObject", &D::_buyAutoCollectObject),
              F::Field("_buyCardsObject", &D::_buyCardsObject), F::Field("_buyCardsText", &D::_buyCardsText),

@@ -39,6 +39,8 @@ public:
     Engine::ComponentReference<Engine::Image> _businessIcon;
     Engine::ComponentReference<Engine::RichText> _requirementText, _buyButtonText;
     Engine::ComponentReference<Engine::Button> _buyButton;
+    // Closes the dialog (optional: the back key closes it too).
+    Engine::ComponentReference<Engine::Button> _closeButton;
     Engine::NodeReference _checkBox, _lockIcon;
     // The state panels: buy, buy cards (never shown), upgrade, unlock, locked (the price).
     Engine::NodeReference _buyAutoCollectObject, _buyCardsObject, _upgradeObject, _unlockObject,
@@ -104,5 +106,5 @@ private:
     State _state = State::None;
     // The requirement line as Show made it, before any colour.
     std::string _plainRequirement;
-    Engine::Subscription _buyClick, _cashChanged;
+    Engine::Subscription _buyClick, _closeClick, _cashChanged;
 };

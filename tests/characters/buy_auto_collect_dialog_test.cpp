@@ -306,6 +306,17 @@ TEST_F(BuyAutoCollectDialogTest, ANegativePriceIsNeverChargedNorOffered) {
     }
 }
 
+TEST_F(BuyAutoCollectDialogTest, TheCloseButtonClosesWithoutBuying) {
+    user.SetCash(500);
+    BuyAutoCollectDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const Engine::Ref<BuyAutoCollectDialog> open(dialog);
+    ASSERT_TRUE(input.Tap(dialog->_closeButton->node()));
+    EXPECT_TRUE(Gone(open));
+    EXPECT_FALSE(business->hasAutoCollect());
+    EXPECT_DOUBLE_EQ(Cash(), 500);
+}
+
 TEST_F(BuyAutoCollectDialogTest, ClosingLetsGoOfTheBusinessTheGreyAndTheCash) {
     RequireCharacter(1);
     BuyAutoCollectDialog* dialog = Open();
