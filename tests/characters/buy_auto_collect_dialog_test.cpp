@@ -159,6 +159,8 @@ TEST_F(BuyAutoCollectDialogTest, TheRequirementAndTheCashChooseThePanelAndTheLin
         {"one short", 499, 0, 0, {}, State::NotEnoughCash, "locked", true, "<#000000FF>Diner"},
         {"goals short", 900, 3, 0, {}, State::Unlock, "unlock", false, "<#900000FF>Diner"},
         {"goals reached", 900, 2, 0, {}, State::Affordable, "buy", true, "<#000000FF>Diner"},
+        {"business below its level", 900, 0, 0, {}, State::Unlock, "unlock", false, "<#900000FF>Diner2"},
+        {"not offered by the season", 900, 0, 0, {}, State::Unlock, "unlock", false, "<#900000FF>Diner"},
         {"character never unlocked", 900, 0, 3, {}, State::Unlock, "unlock", false, "<#900000FF>Baker"},
         {"character below the level", 900, 0, 3, 2, State::Upgrade, "upgrade", false, "<#900000FF>Baker"},
         {"character at the level", 900, 0, 3, 3, State::Affordable, "buy", true, "<#000000FF>Baker"},
@@ -170,6 +172,9 @@ TEST_F(BuyAutoCollectDialogTest, TheRequirementAndTheCashChooseThePanelAndTheLin
         user.unlocked.clear();
         entry->requiredCharacter = nullptr;
         entry->autoCollectMinimumGoal = c.minimumGoal;
+        const std::string what = c.what;
+        entry->requiredBusinessLevel = what == "business below its level" ? 2 : 1;
+        entry->canAutoCollect = what != "not offered by the season";
         if (c.characterLevel > 0) {
             const auto baker = RequireCharacter(c.characterLevel);
             if (c.owned)
@@ -184,7 +189,8 @@ TEST_F(BuyAutoCollectDialogTest, TheRequirementAndTheCashChooseThePanelAndTheLin
         EXPECT_EQ(dialog->_lockIcon.Get()->activeSelf(), !c.checked);
         const std::string colour = c.line.substr(0, 11), who = c.line.substr(11);
         EXPECT_EQ(dialog->_requirementText->text(),
-                  who == "Baker" ? Line(colour, "Baker", 3) : Line(colour, business->GetDisplayName(), 1));
+                  who == "Baker" ? Line(colour, "Baker", 3)
+                                 : Line(colour, business->GetDisplayName(), who == "Diner2" ? 2 : 1));
         EXPECT_EQ(dialog->_buyButtonText->text(), "500");
         EXPECT_EQ(dialog->_lockedText->text(), "500");
         // Greyed exactly while the requirement is not met.
