@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/UnixTimerService.h"
+#include "characters/ports/AutoCollectOffer.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -553,16 +554,21 @@ void MapPanelItem::BuyAutoCollectTapped() {
         return;
     Engine::Ref<MapPanelItem> self(this);
     screens->ShowDialogAsync(
-        "BuyAutoCollectDialog", true, false,
+        AutoCollectOffer::kLookupKey, true, false,
         [self](Engine::Component* dialog) {
             MapPanelItem* panel = self.Get();
             auto* closing = dynamic_cast<DialogBase*>(dialog);
-            if (panel == nullptr || closing == nullptr)
+            auto* offer = dynamic_cast<AutoCollectOffer*>(dialog);
+            if (panel == nullptr || closing == nullptr || offer == nullptr) {
+                if (panel != nullptr)
+                    Moorfield::Core::Debug::LogError("[MapPanelItem] the automation dialog is not an offer");
                 return;
+            }
             panel->subscriptions_.push_back(closing->onClosed.Subscribe([self](DialogBase*) {
                 if (MapPanelItem* alive = self.Get())
                     alive->UpdateDisplay(true);
             }));
+            offer->Show(panel->business_);
         },
         -1);
 }

@@ -5,6 +5,7 @@
 #include "app/SequenceService.h"
 #include "app/UnixTimerService.h"
 #include "app/boot/GameController.h"
+#include "characters/screens/CharacterScreenTypes.h"
 #include "core/ui/LinkOpener.h"
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
@@ -188,6 +189,7 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
 GameScreenManager* BuildMainScreens() {
     RegisterScreenTypes();
     RegisterMapScreenTypes();
+    RegisterCharacterScreenTypes();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.

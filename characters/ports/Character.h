@@ -5,6 +5,7 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <string>
 
 class AbstractBusinessData;
@@ -17,6 +18,9 @@ public:
     // The character's design data as a CharacterData; null when it is other data.
     virtual const CharacterData* characterData() const = 0;
     virtual std::string characterDataName() const = 0;
+
+    // Its upgrade level (1 when first unlocked).
+    virtual int32_t GetUpgradeLevel() const = 0;
 
     // The multipliers of its upgrade level, and the payout one a level lower.
     virtual double GetPayoutMultiplier() const = 0;
