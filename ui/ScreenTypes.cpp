@@ -1,5 +1,6 @@
 #include "ui/ScreenTypes.h"
 
+#include "backend/LinkDialogs.h"
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/BanDialog.h"
@@ -33,6 +34,7 @@ void RegisterScreenTypes() {
         FTUEDialog::RegisterType();
         BuildInfoDialog::RegisterType();
         BanDialog::RegisterType();
+        RegisterLinkDialogTypes();
         SettingsDialog::RegisterType();
         GrayScaleUI::RegisterFields();
         HelpDialog::RegisterFields();
