@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/ports/FacebookButtons.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
 
@@ -53,7 +54,7 @@ public:
     FacebookConnectError facebookConnectError;
 };
 
-class FacebookConnectService {
+class FacebookConnectService final : public FacebookSession {
 public:
     using Done = std::function<void()>;
     using OnError = std::function<void(const FacebookConnectServiceError&)>;
@@ -81,11 +82,15 @@ public:
     };
 
     FacebookConnectService(Sdk::Social::SocialSdk& sdk, Hooks hooks);
-    ~FacebookConnectService();
+    ~FacebookConnectService() override;
     FacebookConnectService(const FacebookConnectService&) = delete;
     FacebookConnectService& operator=(const FacebookConnectService&) = delete;
 
     static FacebookConnectService* instance();
+
+    // The session the screens read (installed while the service lives).
+    bool isInitialized() const override;
+    bool isLoggedIn() const override;
 
     void RequestLogIn(Done onComplete, OnError onError);
     void ForceLogIn(Done onComplete, OnError onError);

@@ -1,5 +1,7 @@
 #include "ui/ScreenTypes.h"
 
+#include "backend/FacebookLiquorBonus.h"
+#include "backend/FacebookSocialButtons.h"
 #include "backend/LinkDialogs.h"
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/AppTrackingWarningDialog.h"
@@ -35,6 +37,8 @@ void RegisterScreenTypes() {
         BuildInfoDialog::RegisterType();
         BanDialog::RegisterType();
         RegisterLinkDialogTypes();
+        RegisterFacebookButtonTypes();
+        RegisterFacebookLiquorBonusTypes();
         SettingsDialog::RegisterType();
         GrayScaleUI::RegisterFields();
         HelpDialog::RegisterFields();
