@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/BackendClient.h"
+#include "backend/PlatformSyncDialogs.h"
 #include "backend/PlatformSyncService.h"
 #include "backend/ScriptedBackend.h"
 #include "engine/Prefs.h"
@@ -284,4 +285,47 @@ TEST_F(PlatformSyncTest, TheLinkDeviceFlowLeadsFromTheChoiceToItsNextDialog) {
         EXPECT_FALSE(choice->onSamePlatformChoiceSelected) << c.name << ": the flow's handlers are removed";
         driver.Step();
     }
+}
+
+// The dialogs on the screens: the in-game choice is filled and answers once,
+// its closing is told after the choice; the general message shows the
+// localized content the service names.
+TEST(PlatformSyncDialogsTest, TheScreensChoiceAnswersThenTellsItsClosing) {
+    Engine::Testing::FrameDriver driver;
+    Testing::FakeScreenManager screens;
+    PlatformSyncService::Hooks hooks;
+    PlatformSyncDialogs::UseScreenDialogs(hooks);
+    std::vector<std::string> heard;
+    SaveSummary remote{"Episode 4", "yesterday", 10, -1}, device{"Episode 1", "today", 0, 2};
+    hooks.confirmationDialog(
+        remote, device, [&] { heard.push_back("remote"); }, [&] { heard.push_back("local"); },
+        [&] { heard.push_back("cancel"); }, [&] { heard.push_back("closed"); });
+    ASSERT_EQ(screens.requests.size(), 1u);
+    EXPECT_EQ(screens.requests[0].lookupKey, "LinkDeviceSamePlatformConfirmationDialog");
+    EXPECT_TRUE(screens.requests[0].showOverlay);
+    Engine::Node* node = Engine::Node::Create("Confirm");
+    auto* dialog = node->AddComponent<LinkDeviceSamePlatformConfirmationDialog>();
+    dialog->_remoteSeasonText = Engine::Node::Create("Season", node)->AddComponent<Engine::RichText>();
+    dialog->_localButton = Engine::Node::Create("Local", node)->AddComponent<Engine::Button>();
+    screens.requests[0].onReady(dialog);
+    EXPECT_EQ(dialog->_remoteSeasonText->text(), "Episode 4");
+    EXPECT_TRUE(dialog->_localButton->interactable());
+    dialog->OnLocalButtonPressedHandler();
+    dialog->OnRemoteButtonPressedHandler();  // already closed: nothing
+    EXPECT_EQ(heard, (std::vector<std::string>{"local", "closed"}));
+    driver.Step();
+
+    std::vector<std::string> closed;
+    hooks.showDialog("LinkDeviceGeneralDialog", "linkDeviceDialogTitle", "There was a problem.",
+                     [&] { closed.push_back("general"); });
+    ASSERT_EQ(screens.requests.size(), 2u);
+    Engine::Node* generalNode = Engine::Node::Create("General");
+    auto* general = generalNode->AddComponent<LinkDeviceGeneralDialog>();
+    general->_content = Engine::Node::Create("Content", generalNode)->AddComponent<Engine::RichText>();
+    screens.requests[1].onReady(general);
+    EXPECT_EQ(general->_content->text(), "There was a problem.")
+        << "a text that names no setting shows as it is";
+    general->Close();
+    EXPECT_EQ(closed, std::vector<std::string>{"general"});
+    driver.Step();
 }
