@@ -170,8 +170,7 @@ void FacebookConnectService::ForceLogIn(Done onComplete, OnError onError) {
 void FacebookConnectService::LogOut() {
     _sdk.LogOut();
     ClearCachedData();
-    if (onLoggedOut)
-        onLoggedOut();
+    onLoggedOut.Invoke();
 }
 
 void FacebookConnectService::ClearCachedData() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "backend/ports/FacebookButtons.h"
+#include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
 
@@ -104,7 +105,8 @@ public:
     static FacebookProfileData GetProfileData(const Engine::Json& result);
 
     std::function<void()> onLoggedIn;
-    std::function<void()> onLoggedOut;
+    // Raised after every log-out (open friends views close on it).
+    Engine::Event<> onLoggedOut;
 
 private:
     bool HasPermission(const std::string& permission) const;

@@ -1,5 +1,6 @@
 #include "backend/FacebookSocialButtons.h"
 
+#include "backend/FacebookFriendsDialog.h"
 #include "backend/ports/IPictureCacheService.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -10,8 +11,6 @@
 #include "engine/Object.h"
 #include "player/records/FacebookConnectState.h"
 #include "player/records/UserData.h"
-#include "ui/ports/BasicDialog.h"
-#include "ui/ports/ScreenManager.h"
 
 namespace {
 
@@ -44,26 +43,6 @@ Engine::Subscription OnClick(const Engine::ComponentReference<Engine::Button>& b
 std::shared_ptr<FacebookConnectState> ConnectState() {
     const std::shared_ptr<UserData> player = UserData::current();
     return player ? player->facebookConnectState() : nullptr;
-}
-
-// The log-out question: yes logs out.
-void ShowFacebookLogoutDialog() {
-    ScreenManager* screens = ScreenManager::instance();
-    if (screens == nullptr)
-        return;
-    screens->ShowDialogAsync("YesNoDialog", true, false, [](Engine::Component* component) {
-        auto* dialog = dynamic_cast<BasicDialog*>(component);
-        const FacebookFriendsConfigurationData* settings = Settings();
-        if (dialog == nullptr || settings == nullptr)
-            return;
-        dialog->Initialize(
-            settings->logoutDialogTitle(), settings->logoutDialogContent(), "Yes", {},
-            [] {
-                if (FacebookConnectService* service = FacebookConnectService::instance())
-                    service->LogOut();
-            },
-            false, false, true);
-    });
 }
 
 }  // namespace
@@ -235,7 +214,7 @@ void FacebookLogoutButton::HandleClick() {
     if (!LoggedIn())
         return;
     Engine::Ref<FacebookLogoutButton> self(this);
-    ShowFacebookLogoutDialog();
+    FacebookFriendsDialogUtilities::ShowFacebookLogoutDialog();
     if (FacebookLogoutButton* button = self.Get())
         if (auto pressed = button->onPressed)
             pressed();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "backend/FacebookFriendsDialog.h"
 #include "backend/FacebookLiquorBonus.h"
 #include "engine/Files.h"
 #include "tests/ui/ScreenTesting.h"
@@ -65,6 +66,11 @@ TEST(ShippedDialogsTest, EveryStockBlueprintCarriesItsWiredDialog) {
          }},
         {"ActivityIndicatorDialog",
          [](DialogBase* d) { return dynamic_cast<ActivityIndicatorDialog*>(d) != nullptr; }},
+        {"FacebookFriendsLeadboardDialog",
+         [](DialogBase* d) {
+             auto* f = dynamic_cast<FacebookFriendsDialog*>(d);
+             return f && f->_closeButton && f->_overlay && !f->_overlay->activeSelf();
+         }},
         {"FacebookLiquorBonusDialog",
          [](DialogBase* d) {
              auto* b = dynamic_cast<FacebookLiquorBonusDialog*>(d);
