@@ -731,6 +731,8 @@ int main(int argc, char** argv) {
         services->AddComponent<SwrveService>();
     };
     parts.onLoading = [&](GameController& controller, Preloader&) {
+        if (onlineBackend)
+            onlineBackend->OnLoading();
         // A boot begins at the start or after the game had reached Main; a reset
         // before Main is part of the same boot, so its limit goes on counting.
         const bool newBoot = !status || status->reachedMain;
