@@ -12,6 +12,7 @@
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
 #include "map/RepeaterTimer.h"
+#include "map/RewardTrackerDisplay.h"
 #include "map/TradeBubble.h"
 #include "ui/ProgressBar.h"
 #include "ui/PulseUI.h"
@@ -33,4 +34,5 @@ void RegisterMapTypes() {
     MainCharacterPanel::RegisterType();
     TradeBubble::RegisterType();
     RepeaterTimer::RegisterType();
+    RewardTrackerDisplay::RegisterType();
 }
