@@ -5,7 +5,9 @@
 #include "engine/ui/Canvas.h"
 #include "map/RewardTrackerDisplay.h"
 
-void RewardOverlay::Setup(RewardTrackerDisplay* display) { _rewardTrackerDisplay = display; }
+void RewardOverlay::Setup(RewardTrackerDisplay* display) {
+    _rewardTrackerDisplay = display;
+}
 
 void RewardOverlay::PlayAnimation(const std::string& trigger) {
     _rewardOverlayAnimDone = false;
@@ -18,7 +20,9 @@ void RewardOverlay::PlayAnimation(const std::string& trigger) {
     animator->SetTrigger(trigger);
 }
 
-void RewardOverlay::ClearSortingLayer() { SetSortingOverride(true); }
+void RewardOverlay::ClearSortingLayer() {
+    SetSortingOverride(true);
+}
 
 void RewardOverlay::SetSortingOverride(bool on) {
     for (Engine::NodeReference* reward : {&_currentReward, &_finalReward})

@@ -42,11 +42,13 @@ public:
 
     void OnAnimationEvent(const Engine::AnimationEvent& event) override;
 
+protected:
+    bool _rewardOverlayAnimDone = false;
+
 private:
     void SetSortingOverride(bool on);
 
     Engine::Ref<RewardTrackerDisplay> _rewardTrackerDisplay;
-    bool _rewardOverlayAnimDone = false;
 };
 
 // Sets the overlay's done flag when a state it is attached to is left.

@@ -14,8 +14,8 @@
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
-#include "engine/Transform.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -28,9 +28,13 @@ namespace {
 
 constexpr double kDotTweenHalfSeconds = 0.175;
 
-std::string FormatValue(double value) { return FormattingUtilities::FormatDoubles(value, true, true, 2, true); }
+std::string FormatValue(double value) {
+    return FormattingUtilities::FormatDoubles(value, true, true, 2, true);
+}
 
-double Clamp01(double t) { return std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0); }
+double Clamp01(double t) {
+    return std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);
+}
 
 }  // namespace
 
@@ -45,7 +49,8 @@ void RewardTrackerDisplay::Setup(IEventMilestoneList* milestoneList) {
     if (_isSetup)
         return;
     if (milestoneList == nullptr) {
-        Moorfield::Core::Debug::LogError("RewardTrackerDisplay.Setup: no milestone list; the tracker stays empty.");
+        Moorfield::Core::Debug::LogError(
+            "RewardTrackerDisplay.Setup: no milestone list; the tracker stays empty.");
         return;
     }
     if (Engine::CanvasGroup* rays = _raysHideGroup.Get())
@@ -61,7 +66,8 @@ void RewardTrackerDisplay::Setup(IEventMilestoneList* milestoneList) {
 
     if (Engine::Image* goal = _goalImage.Get(); goal != nullptr && rules().goalIcon)
         goal->SetSprite(rules().goalIcon());
-    if (Engine::Image* finalReward = _finalRewardImage.Get(); finalReward != nullptr && rules().finalRewardIcon)
+    if (Engine::Image* finalReward = _finalRewardImage.Get();
+        finalReward != nullptr && rules().finalRewardIcon)
         finalReward->SetSprite(rules().finalRewardIcon());
 
     CreateDots();
@@ -75,7 +81,8 @@ void RewardTrackerDisplay::Setup(IEventMilestoneList* milestoneList) {
 
     _isSetup = true;
     if (!node()->activeInHierarchy()) {
-        _progressBarDisplayedValue = rules().lastSeenEventGoalProgress ? rules().lastSeenEventGoalProgress() : 0;
+        _progressBarDisplayedValue =
+            rules().lastSeenEventGoalProgress ? rules().lastSeenEventGoalProgress() : 0;
         SyncWithDisplayedValue();
     } else if (!isProgressRoutineRunning()) {
         StartNeutralStateWait();
@@ -99,6 +106,8 @@ void RewardTrackerDisplay::Cleanup() {
         StopRoutine(_progressRoutine);
     if (_waitForIdleMapScreen)
         StopRoutine(_waitForIdleMapScreen);
+    if (_fillRoutine)
+        StopRoutine(_fillRoutine);
     if (_waitTask && _waitTask->Running())
         _waitTask->Stop();
     _waitTask.reset();
@@ -110,7 +119,9 @@ void RewardTrackerDisplay::Cleanup() {
     _isSetup = false;
 }
 
-void RewardTrackerDisplay::OnDestroy() { Cleanup(); }
+void RewardTrackerDisplay::OnDestroy() {
+    Cleanup();
+}
 
 void RewardTrackerDisplay::OnEnable() {
     if (!_isSetup)
@@ -145,10 +156,13 @@ void RewardTrackerDisplay::CreateDots() {
 // --- values ---
 
 size_t RewardTrackerDisplay::IndexAt(double value) const {
-    return _milestones ? std::min(_milestones->GetThresholdIndexAtValue(value), _milestoneThresholds.size()) : 0;
+    return _milestones ? std::min(_milestones->GetThresholdIndexAtValue(value), _milestoneThresholds.size())
+                       : 0;
 }
 
-size_t RewardTrackerDisplay::CurrentIndex() const { return IndexAt(LiveValue()); }
+size_t RewardTrackerDisplay::CurrentIndex() const {
+    return IndexAt(LiveValue());
+}
 
 double RewardTrackerDisplay::LiveValue() const {
     if (_milestones == nullptr)
@@ -156,8 +170,9 @@ double RewardTrackerDisplay::LiveValue() const {
     const double value = _milestones->goalVariable();
     if (std::isfinite(value))
         return value;
-    Moorfield::Core::Debug::LogError("RewardTrackerDisplay: the event's goal value is not a number; the tracker "
-                                     "keeps the value it shows.");
+    Moorfield::Core::Debug::LogError(
+        "RewardTrackerDisplay: the event's goal value is not a number; the tracker "
+        "keeps the value it shows.");
     return _progressBarDisplayedValue;
 }
 
@@ -213,7 +228,9 @@ void RewardTrackerDisplay::UpdateProgressLabelAndReward() {
     UpdateRewardImage();
 }
 
-void RewardTrackerDisplay::AnimatorUpdateDots() { SyncDots(true); }
+void RewardTrackerDisplay::AnimatorUpdateDots() {
+    SyncDots(true);
+}
 
 void RewardTrackerDisplay::SyncDots(bool animate) {
     for (size_t i = 0; i < _milestoneThresholds.size() && i < _progressDots.size(); ++i) {
@@ -274,7 +291,9 @@ void RewardTrackerDisplay::PlayOverlay(const char* trigger) {
         overlay->PlayAnimation(trigger);
 }
 
-Engine::Button* RewardTrackerDisplay::infoButton() const { return _infoButton.Get(); }
+Engine::Button* RewardTrackerDisplay::infoButton() const {
+    return _infoButton.Get();
+}
 
 void RewardTrackerDisplay::ElevateRewardLayer(bool elevate) {
     Engine::Canvas* canvas = _rewardCanvas.Get();
@@ -397,8 +416,9 @@ void RewardTrackerDisplay::AnimateProgress() {
 }
 
 Engine::Routine RewardTrackerDisplay::ProgressRoutine() {
-    while (rules().isDialogOpen ? rules().isDialogOpen() : GameScreenManager::instance() != nullptr &&
-                                                               GameScreenManager::instance()->isDialogOpen())
+    while (rules().isDialogOpen
+               ? rules().isDialogOpen()
+               : GameScreenManager::instance() != nullptr && GameScreenManager::instance()->isDialogOpen())
         co_yield nullptr;
 
     _isAnimatingRewardProgress = true;
@@ -418,7 +438,7 @@ Engine::Routine RewardTrackerDisplay::ProgressRoutine() {
 
     for (;;) {
         while (displayedIndex < targetIndex) {
-            const Engine::RoutineHandle fill = StartRoutine(FillProgressBar(1));
+            const Engine::RoutineHandle fill = StartFill(1);
             if (!consecutive)
                 co_yield fill;
             if (rules().playBreakpointHit)
@@ -466,11 +486,12 @@ Engine::Routine RewardTrackerDisplay::ProgressRoutine() {
         }
         PlayOverlay(ANIMATION_STATE_REWARD_IDLE);
         const double liveShare = GetProgressPercentageForCurrentMilestone();
-        co_yield FillProgressBar(liveShare);
+        co_yield StartFill(liveShare);
         targetIndex = CurrentIndex();
         _progressBarDisplayedValue = LiveValue();
         const double bar = _progressBar.Get() ? _progressBar->progress() : liveShare;
-        if (std::abs(bar - GetProgressPercentageForCurrentMilestone()) > PROGRESS_BAR_DIFFERENCE_SIGNIFICANCE ||
+        if (std::abs(bar - GetProgressPercentageForCurrentMilestone()) >
+                PROGRESS_BAR_DIFFERENCE_SIGNIFICANCE ||
             displayedIndex < targetIndex)
             continue;
         SyncWithDisplayedValue();
@@ -480,16 +501,25 @@ Engine::Routine RewardTrackerDisplay::ProgressRoutine() {
     }
 }
 
+Engine::RoutineHandle RewardTrackerDisplay::StartFill(double fillUntil) {
+    if (_fillRoutine)
+        StopRoutine(_fillRoutine);
+    _fillRoutine = StartRoutine(FillProgressBar(fillUntil));
+    return _fillRoutine;
+}
+
 // The bar runs from the displayed value's share to fillUntil over
 // |fillUntil - start| * _secondsForBarFill seconds (at least 0.01 s), in
 // either direction, while the label counts up to the next threshold or the
 // live value, whichever is smaller.
 Engine::Routine RewardTrackerDisplay::FillProgressBar(double fillUntil) {
     const double start = GetProgressPercentageForMilestoneAtValue(_progressBarDisplayedValue);
-    const double seconds = std::isfinite(_secondsForBarFill) ? std::max(0.0, double(_secondsForBarFill)) : 0.0;
+    const double seconds =
+        std::isfinite(_secondsForBarFill) ? std::max(0.0, double(_secondsForBarFill)) : 0.0;
     const double duration = std::max(0.01, std::abs(fillUntil - start) * seconds);
-    const size_t nextIndex =
-        _milestoneThresholds.empty() ? 0 : std::min(IndexAt(_progressBarDisplayedValue), _milestoneThresholds.size() - 1);
+    const size_t nextIndex = _milestoneThresholds.empty() ? 0
+                                                          : std::min(IndexAt(_progressBarDisplayedValue),
+                                                                     _milestoneThresholds.size() - 1);
     const double next = _milestoneThresholds.empty() ? 0 : _milestoneThresholds[nextIndex];
     const double upperLimit = std::min(next, LiveValue());
     const std::string rightText = FormatValue(next);
@@ -584,9 +614,10 @@ void RewardTrackerDisplay::RegisterType() {
             {F::Field("_milestoneDotContainer", &R::_milestoneDotContainer),
              F::Field("_progressBar", &R::_progressBar), F::Field("_finalRewardImage", &R::_finalRewardImage),
              F::Field("_currentRewardImage", &R::_currentRewardImage),
-             F::Field("_currentRewardBacking", &R::_currentRewardBacking), F::Field("_infoButton", &R::_infoButton),
-             F::Field("_goalImage", &R::_goalImage), F::Field("_progressLabel", &R::_progressLabel),
-             F::Field("_rewardCanvas", &R::_rewardCanvas), F::Field("_secondsForBarFill", &R::_secondsForBarFill),
+             F::Field("_currentRewardBacking", &R::_currentRewardBacking),
+             F::Field("_infoButton", &R::_infoButton), F::Field("_goalImage", &R::_goalImage),
+             F::Field("_progressLabel", &R::_progressLabel), F::Field("_rewardCanvas", &R::_rewardCanvas),
+             F::Field("_secondsForBarFill", &R::_secondsForBarFill),
              F::Field("_rewardOverlay", &R::_rewardOverlay), F::Field("_raysHideGroup", &R::_raysHideGroup)});
         RewardOverlay::RegisterType();
         return true;

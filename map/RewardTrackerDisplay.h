@@ -25,10 +25,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/tasks/TaskManager.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
-#include "core/tasks/TaskManager.h"
 #include "engine/Routine.h"
 
 class IEventMilestoneList;
@@ -148,6 +148,8 @@ private:
 
     Engine::Routine WaitForMapScreenNeutralState();
     Engine::Routine ProgressRoutine();
+    // A new fill stops the one still running (a consecutive unlock does not wait for its fill).
+    Engine::RoutineHandle StartFill(double fillUntil);
     Engine::Routine FillProgressBar(double fillUntil);
     Engine::Routine PlayAndWait(const char* trigger);
     Engine::Routine PlayMilestonePlotPoint(size_t index);
@@ -169,6 +171,7 @@ private:
     int32_t _rewardCanvasSortingOrder = -1;
     Engine::RoutineHandle _progressRoutine;
     Engine::RoutineHandle _waitForIdleMapScreen;
+    Engine::RoutineHandle _fillRoutine;
     // The neutral-state wait after a goal change: a task, so it runs on while the tracker is hidden.
     std::shared_ptr<Moorfield::Core::TaskManager::TaskState> _waitTask;
 };
