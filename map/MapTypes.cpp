@@ -5,6 +5,7 @@
 #include "map/BusinessTimer.h"
 #include "map/BusinessTimerGlowEffect.h"
 #include "map/MainCharacterPanel.h"
+#include "map/LiquorAdController.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapCharacterSlot.h"
 #include "map/MapNotificationsPanel.h"
@@ -35,4 +36,5 @@ void RegisterMapTypes() {
     TradeBubble::RegisterType();
     RepeaterTimer::RegisterType();
     RewardTrackerDisplay::RegisterType();
+    LiquorAdController::RegisterType();
 }
