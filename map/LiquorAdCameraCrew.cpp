@@ -66,7 +66,9 @@ void LiquorAdCameraCrew::Burrow() {
     _state = LiquorCrewState::Inactive;
 }
 
-void LiquorAdCameraCrew::OnPressed() { Trigger(PressedTrigger, InactiveTrigger, PopupTrigger); }
+void LiquorAdCameraCrew::OnPressed() {
+    Trigger(PressedTrigger, InactiveTrigger, PopupTrigger);
+}
 
 void LiquorAdCameraCrew::OnNormal() {
     if (_state == LiquorCrewState::Active)
@@ -82,7 +84,9 @@ void LiquorAdCameraCrew::OnCameraCrewPressed() {
         owner->OnPemblePressed(false);
 }
 
-void LiquorAdCameraCrew::OnDestroy() { _click = {}; }
+void LiquorAdCameraCrew::OnDestroy() {
+    _click = {};
+}
 
 void LiquorAdCameraCrew::RegisterType() {
     static const bool once = [] {

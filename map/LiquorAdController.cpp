@@ -20,7 +20,9 @@ namespace {
 // year would break the schedule (a date out of range, a trigger never due).
 constexpr double kLongestIntervalSeconds = 365.0 * 24 * 3600;
 
-UserDataService* PlayerData() { return UserDataService::instance(); }
+UserDataService* PlayerData() {
+    return UserDataService::instance();
+}
 
 }  // namespace
 
@@ -86,11 +88,11 @@ void LiquorAdController::Initialize() {
     _initialized = true;
     const Engine::Ref<LiquorAdController> self(this);
     Engine::Subscribable<>* started = rules().ascensionStarted ? rules().ascensionStarted()
-                                      : PlayerData()              ? &PlayerData()->onAscensionStarted()
-                                                                  : nullptr;
+                                      : PlayerData()           ? &PlayerData()->onAscensionStarted()
+                                                               : nullptr;
     Engine::Subscribable<>* finished = rules().ascensionFinished ? rules().ascensionFinished()
-                                       : PlayerData()               ? &PlayerData()->onAscensionFinished()
-                                                                    : nullptr;
+                                       : PlayerData()            ? &PlayerData()->onAscensionFinished()
+                                                                 : nullptr;
     if (started)
         _subscriptions.push_back(started->Subscribe([self] {
             if (LiquorAdController* controller = self.Get())
@@ -106,10 +108,11 @@ void LiquorAdController::Initialize() {
             controller->InitializePemble();
         }));
     if (ContentMode* content = ContentMode::instance())
-        _subscriptions.push_back(content->onContentChanged().Subscribe([self](UserDataContent, UserDataContent) {
-            if (LiquorAdController* controller = self.Get())
-                controller->OnContentChanged();
-        }));
+        _subscriptions.push_back(
+            content->onContentChanged().Subscribe([self](UserDataContent, UserDataContent) {
+                if (LiquorAdController* controller = self.Get())
+                    controller->OnContentChanged();
+            }));
     if (Engine::Subscribable<>* availability =
             rules().videoAvailabilityChanged ? rules().videoAvailabilityChanged() : nullptr)
         _subscriptions.push_back(availability->Subscribe([self] {
@@ -314,13 +317,14 @@ void LiquorAdController::OnPemblePressed(bool forced) {
 void LiquorAdController::GiveVideoReward(bool hasError) {
     const double reward = rules().adInfo ? rules().adInfo().softCurrencyVideoAdReward : 0.0;
     if (!std::isfinite(reward) || reward < 0) {
-        Moorfield::Core::Debug::LogErrorFormat("LiquorAdController: the video reward {0} is not an amount; "
-                                               "nothing is paid.",
-                                               reward);
+        Moorfield::Core::Debug::LogErrorFormat(
+            "LiquorAdController: the video reward {0} is not an amount; "
+            "nothing is paid.",
+            reward);
     } else if (Wallet* wallet = Wallet::instance()) {
         wallet->AddCurrency(UserDataCurrency::Liquor, reward, true,
-                            hasError ? "Rewarded Video Error" : "Rewarded Video", "AdMediation", "", "", "", "", 0,
-                            0, UserDataContent::None);
+                            hasError ? "Rewarded Video Error" : "Rewarded Video", "AdMediation", "", "", "",
+                            "", 0, 0, UserDataContent::None);
     }
     BurrowPemble();
     ScheduleNextPemblePopup();
