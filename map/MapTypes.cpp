@@ -4,6 +4,7 @@
 #include "map/BusinessSign.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessTimerGlowEffect.h"
+#include "map/GoalDisplay.h"
 #include "map/LiquorAdController.h"
 #include "map/MainCharacterPanel.h"
 #include "map/MapAutomatedBusinessTraveller.h"
@@ -37,4 +38,5 @@ void RegisterMapTypes() {
     RepeaterTimer::RegisterType();
     RewardTrackerDisplay::RegisterType();
     LiquorAdController::RegisterType();
+    GoalDisplay::RegisterType();
 }
