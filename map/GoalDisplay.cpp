@@ -24,8 +24,12 @@ GoalDisplay::Rules& GoalDisplay::rules() {
     return installed;
 }
 
-SeasonProgressDisplay* GoalDisplay::SeasonProgress() const { return _seasonProgress.Get(); }
-RewardTrackerDisplay* GoalDisplay::rewardTracker() const { return _rewardTracker.Get(); }
+SeasonProgressDisplay* GoalDisplay::SeasonProgress() const {
+    return _seasonProgress.Get();
+}
+RewardTrackerDisplay* GoalDisplay::rewardTracker() const {
+    return _rewardTracker.Get();
+}
 Engine::Button* GoalDisplay::bossFightButton() const {
     const SeasonProgressDisplay* season = _seasonProgress.Get();
     return season ? season->bossFightButton() : nullptr;
@@ -43,10 +47,11 @@ void GoalDisplay::Setup() {
 
     ContentMode* content = ContentMode::instance();
     if (content)
-        _subscriptions.push_back(content->onContentChanged().Subscribe([self](UserDataContent now, UserDataContent old) {
-            if (GoalDisplay* display = self.Get())
-                display->OnContentChangedHandler(now, old);
-        }));
+        _subscriptions.push_back(
+            content->onContentChanged().Subscribe([self](UserDataContent now, UserDataContent old) {
+                if (GoalDisplay* display = self.Get())
+                    display->OnContentChangedHandler(now, old);
+            }));
     TrackedGoals* goals = TrackedGoals::instance();
     if (goals) {
         _subscriptions.push_back(goals->onHideGoal().Subscribe([self] {
@@ -125,7 +130,9 @@ void GoalDisplay::Cleanup() {
     _isSetup = false;
 }
 
-void GoalDisplay::OnDestroy() { Cleanup(); }
+void GoalDisplay::OnDestroy() {
+    Cleanup();
+}
 
 void GoalDisplay::OnContentChangedHandler(UserDataContent, UserDataContent) {
     try {
@@ -133,7 +140,8 @@ void GoalDisplay::OnContentChangedHandler(UserDataContent, UserDataContent) {
         Setup();
         Moorfield::Core::Debug::Log("GoalDisplay is refreshing since content changed.");
     } catch (const std::exception& exception) {
-        Moorfield::Core::Debug::LogError(std::string("GoalDisplay.OnContentChangedHandler:\n") + exception.what());
+        Moorfield::Core::Debug::LogError(std::string("GoalDisplay.OnContentChangedHandler:\n") +
+                                         exception.what());
     }
 }
 
@@ -193,7 +201,9 @@ void GoalDisplay::UpdateGoal(GoalDisplayItem* item, const std::shared_ptr<Tracke
         item->Setup(goal);
 }
 
-void GoalDisplay::SetGoalActive(bool state) { node()->SetActive(state); }
+void GoalDisplay::SetGoalActive(bool state) {
+    node()->SetActive(state);
+}
 
 GoalDisplayItem* GoalDisplay::GetGoalDisplayFromData(const TrackedGoal* goalData) const {
     for (auto* item : {_easyGoalItem.Get(), _mediumGoalItem.Get(), _hardGoalItem.Get()})
@@ -208,10 +218,10 @@ void GoalDisplay::RegisterType() {
         using G = GoalDisplay;
         F::Register<G, Engine::SerializableComponent>(
             "GoalDisplay",
-            {F::Field("_goalPanelAnimator", &G::_goalPanelAnimator), F::Field("_easyGoalItem", &G::_easyGoalItem),
-             F::Field("_mediumGoalItem", &G::_mediumGoalItem), F::Field("_hardGoalItem", &G::_hardGoalItem),
-             F::Field("_goalPanel", &G::_goalPanel), F::Field("_seasonProgress", &G::_seasonProgress),
-             F::Field("_rewardTracker", &G::_rewardTracker),
+            {F::Field("_goalPanelAnimator", &G::_goalPanelAnimator),
+             F::Field("_easyGoalItem", &G::_easyGoalItem), F::Field("_mediumGoalItem", &G::_mediumGoalItem),
+             F::Field("_hardGoalItem", &G::_hardGoalItem), F::Field("_goalPanel", &G::_goalPanel),
+             F::Field("_seasonProgress", &G::_seasonProgress), F::Field("_rewardTracker", &G::_rewardTracker),
              F::Field("_timeBetweenHudUpdates", &G::_timeBetweenHudUpdates, 0.2f)});
         GoalDisplayItem::RegisterType();
         SeasonProgressDisplay::RegisterType();

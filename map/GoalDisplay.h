@@ -51,6 +51,8 @@ public:
     };
     static Rules& rules();
 
+    GoalDisplay() { SetUpdateEnabled(true); }
+
     // --- set in the scene ---
     Engine::ComponentReference<Engine::Animator> _goalPanelAnimator;
     Engine::ComponentReference<GoalDisplayItem> _easyGoalItem, _mediumGoalItem, _hardGoalItem;

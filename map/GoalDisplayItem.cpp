@@ -22,7 +22,9 @@ std::string Short(double value, bool symbol, int32_t decimals) {
     return FormattingUtilities::FormatDoubles(value, true, symbol, decimals, true);
 }
 
-int32_t DecimalsFor(double value) { return value > kDecimalsFrom ? 1 : 0; }
+int32_t DecimalsFor(double value) {
+    return value > kDecimalsFrom ? 1 : 0;
+}
 
 void SetActive(Engine::Component* component, bool active) {
     if (component != nullptr)
@@ -124,9 +126,15 @@ void GoalDisplayItem::HandleClaimButtonPressed() {
     });
 }
 
-ProgressBar* GoalDisplayItem::progressBar() const { return _progressBar.Get(); }
-Engine::RichText* GoalDisplayItem::progressText() const { return _progressText.Get(); }
-Engine::Button* GoalDisplayItem::claimButton() const { return _claimButton.Get(); }
+ProgressBar* GoalDisplayItem::progressBar() const {
+    return _progressBar.Get();
+}
+Engine::RichText* GoalDisplayItem::progressText() const {
+    return _progressText.Get();
+}
+Engine::Button* GoalDisplayItem::claimButton() const {
+    return _claimButton.Get();
+}
 
 void GoalDisplayItem::RegisterType() {
     static const bool once = [] {
@@ -135,10 +143,12 @@ void GoalDisplayItem::RegisterType() {
         F::Register<G, Engine::SerializableComponent>(
             "GoalDisplayItem",
             {F::Field("_titleText", &G::_titleText), F::Field("_goalIcon", &G::_goalIcon),
-             F::Field("_rewardIcon", &G::_rewardIcon), F::Field("_unclaimedGoalBacking", &G::_unclaimedGoalBacking),
+             F::Field("_rewardIcon", &G::_rewardIcon),
+             F::Field("_unclaimedGoalBacking", &G::_unclaimedGoalBacking),
              F::Field("_progressBar", &G::_progressBar), F::Field("_progressText", &G::_progressText),
              F::Field("_claimButton", &G::_claimButton),
-             F::Field("_claimButtonRewardIcon", &G::_claimButtonRewardIcon), F::Field("_animator", &G::_animator)});
+             F::Field("_claimButtonRewardIcon", &G::_claimButtonRewardIcon),
+             F::Field("_animator", &G::_animator)});
         return true;
     }();
     (void)once;

@@ -54,8 +54,8 @@ void SeasonProgressDisplay::UpdateHud() {
     const GoalProgress* progress = GoalProgress::instance();
     int32_t needed = goals ? goals->goalsUntilComplete() : 0;
     if (needed < 0 || needed > kMaxCheckBoxes) {
-        Moorfield::Core::Debug::LogErrorFormat("SeasonProgressDisplay: {0} goals to finish the season is out of range.",
-                                               needed);
+        Moorfield::Core::Debug::LogErrorFormat(
+            "SeasonProgressDisplay: {0} goals to finish the season is out of range.", needed);
         needed = std::clamp(needed, 0, kMaxCheckBoxes);
     }
     const int32_t done = progress ? progress->completedGoals() : 0;
@@ -76,7 +76,8 @@ void SeasonProgressDisplay::UpdateHud() {
             button->SetInteractable(true);
 
     if (Engine::RichText* text = _seasonText.Get()) {
-        const std::string format = GoalDisplay::rules().seasonTitle ? GoalDisplay::rules().seasonTitle() : "{0}";
+        const std::string format =
+            GoalDisplay::rules().seasonTitle ? GoalDisplay::rules().seasonTitle() : "{0}";
         const SeasonProgress* season = SeasonProgress::instance();
         std::string title;
         try {
@@ -113,13 +114,13 @@ void SeasonProgressDisplay::RegisterType() {
         using F = Engine::Fields;
         using S = SeasonProgressDisplay;
         F::Register<S, Engine::SerializableComponent>(
-            "SeasonProgressDisplay",
-            {F::Field("_seasonText", &S::_seasonText), F::Field("_permanentProgressRoot", &S::_permanentProgressRoot),
-             F::Field("_moreSeasonsComingRoot", &S::_moreSeasonsComingRoot),
-             F::Field("_checkBoxContainer", &S::_checkBoxContainer),
-             F::Field("_cannotFightBossGroup", &S::_cannotFightBossGroup),
-             F::Field("_canBossFightGroup", &S::_canBossFightGroup),
-             F::Field("_bossFightButton", &S::_bossFightButton)});
+            "SeasonProgressDisplay", {F::Field("_seasonText", &S::_seasonText),
+                                      F::Field("_permanentProgressRoot", &S::_permanentProgressRoot),
+                                      F::Field("_moreSeasonsComingRoot", &S::_moreSeasonsComingRoot),
+                                      F::Field("_checkBoxContainer", &S::_checkBoxContainer),
+                                      F::Field("_cannotFightBossGroup", &S::_cannotFightBossGroup),
+                                      F::Field("_canBossFightGroup", &S::_canBossFightGroup),
+                                      F::Field("_bossFightButton", &S::_bossFightButton)});
         return true;
     }();
     (void)once;
