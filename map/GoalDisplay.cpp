@@ -105,8 +105,9 @@ void GoalDisplay::Setup() {
     } else {
         if (tracker)
             tracker->node()->SetActive(false);
+        // Without a goal service there is no season to show.
         if (season)
-            season->node()->SetActive(true);
+            season->node()->SetActive(goals != nullptr);
     }
 
     _isSetup = true;
@@ -165,7 +166,7 @@ void GoalDisplay::Update() {
 void GoalDisplay::Refresh() {
     const ContentMode* content = ContentMode::instance();
     const bool inEvent = content != nullptr && content->contentMode() == UserDataContent::TimeLimitedEvent;
-    if (!inEvent)
+    if (!inEvent && TrackedGoals::instance() != nullptr)
         if (SeasonProgressDisplay* season = _seasonProgress.Get())
             season->UpdateHud();
     UpdateGoals();

@@ -43,6 +43,8 @@ public:
     // Raises onGoalReady for the claimable tracked goals.
     virtual void CheckGoalRequirements() = 0;
     virtual void SetAutomateDisplay(bool automate) = 0;
+    // Raises onHideGoal (the map makes way for a presentation).
+    virtual void HideGoal() = 0;
 
     // The current season's goal counts: the goals needed to fight its boss,
     // all of its goals, and whether it has easy, medium or hard goals at all.

@@ -44,6 +44,7 @@ public:
     bool hasCurrentGoals() const override { return easy || medium || hard; }
     void CheckGoalRequirements() override { ++checks; }
     void SetAutomateDisplay(bool automate) override { automateDisplay = automate; }
+    void HideGoal() override { hideGoal.Invoke(); }
     int32_t goalsUntilComplete() const override { return untilComplete; }
     int32_t totalGoalsInSeason() const override { return total; }
     bool seasonHasGoals() const override { return hasGoals; }
