@@ -13,10 +13,12 @@
 #include "economy/records/BusinessData.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
+#include "engine/testing/LogCapture.h"
 #include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
 #include "map/LiquorAdCameraCrew.h"
 #include "map/LiquorAdController.h"
+#include "map/MapPanelItem.h"
 #include "map/MapScreenTypes.h"
 #include "map/RewardTrackerDisplay.h"
 #include "tests/support/FakeEventMilestoneList.h"
@@ -99,6 +101,19 @@ TEST(MapHudElementsTest, TheShippedMapInitialisesItsLiquorAdOnce) {
     // Nothing offers a video: Pemble is never spawned.
     s.availability.Invoke();
     EXPECT_EQ(s.map()->liquorAdController->pembleInstance(), nullptr);
+}
+
+TEST(MapHudElementsTest, APanelWithACameraCrewHostOffersItToTheLiquorAd) {
+    Engine::Testing::LogCapture log;
+    HudMap s;
+    s.Enter(ScreenID::Map);
+    Engine::Node* node = Engine::Node::Create("Panel", s.map()->node());
+    auto* host = Engine::Node::Create("Crew Spot", node)->AddComponent<MapCameraCrewParent>();
+    auto* panel = node->AddComponent<MapPanelItem>();
+    panel->mapCameraCrewParent.Set(host);
+    panel->Setup(nullptr, MapPanelItem::BusinessOrientation::Left, s.map());
+    EXPECT_EQ(host->liquorAdController(), s.map()->liquorAdController.Get());
+    EXPECT_EQ(s.map()->liquorAdController->PembleParent(), host);
 }
 
 TEST(MapHudElementsTest, TheGoalPanelIsSetUpOnEntryAndCleanedUpOnExit) {
