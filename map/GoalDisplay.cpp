@@ -38,6 +38,8 @@ Engine::Button* GoalDisplay::bossFightButton() const {
 void GoalDisplay::Setup() {
     if (_isSetup)
         return;
+    // A set-up cut short by an error left its subscriptions: start clean.
+    _subscriptions.clear();
     const Engine::Ref<GoalDisplay> self(this);
     const auto refresh = [self] {
         if (GoalDisplay* display = self.Get())

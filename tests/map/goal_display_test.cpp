@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,16 @@ TEST(GoalDisplayTest, AnEventShowsTheRewardTrackerAndTheSwitchRebuildsThePanel) 
     EXPECT_FALSE(p.tracker->isSetup());
     EXPECT_EQ(p.milestones.changed.size(), 0u);
     EXPECT_TRUE(p.season->node()->activeSelf());
+
+    // A rebuild that fails is logged; the panel stays as it was left.
+    GoalDisplay::rules().milestoneList = []() -> IEventMilestoneList* {
+        throw std::runtime_error("no event");
+    };
+    p.user.SetContentMode(UserDataContent::TimeLimitedEvent);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "GoalDisplay.OnContentChangedHandler:\nno event"));
+    GoalDisplay::rules().milestoneList = [&p] { return &p.milestones; };
+    p.display->Setup();
+    EXPECT_EQ(p.user.onCashChanged().size(), 1u);
 }
 
 TEST(GoalDisplayTest, CleanupLetsGoOfEverySourceAndADestroyedPanelHearsNothing) {

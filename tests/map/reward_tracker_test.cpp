@@ -146,6 +146,42 @@ TEST(RewardTrackerTest, ShowsTheDisplayedValueAgainstTheNextThreshold) {
     }
 }
 
+TEST(RewardTrackerTest, TheRewardShownIsTheNextMilestonesAndNoneOnceAllArePassed) {
+    struct Case {
+        double value;
+        int reward;  // index of the milestone whose reward shows; -1: none
+        bool finalIdle;
+    };
+    const Case cases[] = {{0, 0, false}, {150, 1, false}, {300, -1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Tracker t({100, 300});
+        const std::vector<std::shared_ptr<const Engine::Sprite>> rewards = {
+            std::make_shared<Engine::Sprite>(), std::make_shared<Engine::Sprite>()};
+        RewardTrackerDisplay::rules().rewardIcon = [&](size_t i) { return rewards.at(i); };
+        auto* icon = Node::Create("Reward", t.root)->AddComponent<Engine::Image>();
+        icon->SetSprite(std::make_shared<Engine::Sprite>());
+        t.tracker->_currentRewardImage.Set(icon);
+        t.root->SetActive(false);
+        t.lastSeen = c.value;
+        t.Setup();
+        EXPECT_EQ(icon->sprite(), c.reward < 0 ? nullptr : rewards[size_t(c.reward)]);
+        EXPECT_EQ(!t.overlay->played.empty() && t.overlay->played.back() == "Reward Final Idle", c.finalIdle);
+    }
+}
+
+TEST(RewardTrackerTest, TheRewardAreaRisesAboveTheEffectsAndGoesBack) {
+    Tracker t({100});
+    auto* canvas = Node::Create("Reward Canvas", t.root)->AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = 4;
+    t.tracker->_rewardCanvas.Set(canvas);
+    t.tracker->ElevateRewardLayer(true);  // no screen manager: stays
+    EXPECT_EQ(canvas->sortingOrder, 4);
+    canvas->sortingOrder = 9;
+    t.tracker->ElevateRewardLayer(false);
+    EXPECT_EQ(canvas->sortingOrder, 4);
+}
+
 TEST(RewardTrackerTest, PassingTwoMilestonesPlaysOneUnlockEachAndEndsAfterTheLast) {
     Tracker t({100, 300, 600}, 350);
     t.lastSeen = 50;
