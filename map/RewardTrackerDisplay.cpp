@@ -123,6 +123,16 @@ void RewardTrackerDisplay::OnDestroy() {
     Cleanup();
 }
 
+// Hiding the tracker ends its animations (as hiding ends the routines of a
+// node in the engine the tracker was designed for); showing it again settles
+// on the value it shows, and the next change animates from there.
+void RewardTrackerDisplay::OnDisable() {
+    StopAllRoutines();
+    _progressRoutine = {};
+    _waitForIdleMapScreen = {};
+    _fillRoutine = {};
+}
+
 void RewardTrackerDisplay::OnEnable() {
     if (!_isSetup)
         return;

@@ -126,6 +126,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -297,6 +297,28 @@ TEST(RewardTrackerTest, AHiddenTrackerFollowsTheValueWithoutAnimation) {
     EXPECT_TRUE(t.overlay->played.empty());
 }
 
+TEST(RewardTrackerTest, HiddenDuringAnUnlockItSettlesWhenShownAndAnimatesTheNextChange) {
+    Tracker t({100, 300}, 10);
+    t.lastSeen = 10;
+    t.Setup();
+    t.Settle();
+    t.overlay->hold = "Reward Unlock Start";
+    t.milestones.Set(150);
+    t.driver.Advance(2);
+    ASSERT_TRUE(t.tracker->isProgressRoutineRunning());
+    t.root->SetActive(false);
+    t.driver.Advance(1);
+    t.root->SetActive(true);
+    EXPECT_FALSE(t.tracker->isProgressRoutineRunning());
+    EXPECT_FALSE(t.tracker->isAnimatingRewardProgress());
+    t.overlay->hold.clear();
+    t.overlay->played.clear();
+    t.milestones.Set(200);
+    t.Settle();
+    ASSERT_FALSE(t.overlay->played.empty());
+    EXPECT_EQ(t.label->text(), "200/300");
+}
+
 TEST(RewardTrackerTest, AValueChangeDuringAFillFillsAgain) {
     Tracker t({100, 300}, 100);
     t.lastSeen = 100;
