@@ -102,7 +102,7 @@ void LiquorAdController::Initialize() {
         _subscriptions.push_back(finished->Subscribe([self] {
             LiquorAdController* controller = self.Get();
             const TimerService* clock = TimerService::instance();
-            if (controller == nullptr || clock == nullptr)
+            if (controller == nullptr || clock == nullptr || !rules().adInfo)
                 return;
             controller->SetAvailableTime(clock->now());
             controller->InitializePemble();
@@ -121,7 +121,7 @@ void LiquorAdController::Initialize() {
         }));
 
     const TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr || !rules().adInfo)
         return;
     const double interval = Interval();
     const Engine::DateTime now = clock->now();
@@ -130,9 +130,11 @@ void LiquorAdController::Initialize() {
         SetAvailableTime(now.AddSeconds(interval));
 }
 
+// Without the mediation's liquor-ad information there is no schedule to keep:
+// the player's data is left alone.
 void LiquorAdController::InitializePemble() {
     const TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr || !rules().adInfo)
         return;
     const Engine::DateTime available = AvailableTime();
     const double remaining = (available - clock->now()).TotalSeconds();
@@ -146,7 +148,7 @@ void LiquorAdController::InitializePemble() {
 
 void LiquorAdController::ScheduleNextPemblePopup() {
     const TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
+    if (clock == nullptr || !rules().adInfo)
         return;
     SetAvailableTime(clock->now().AddSeconds(Interval()));
     ListenForTimeRequirement();

@@ -281,6 +281,17 @@ TEST(LiquorAdTest, SimulatedTimeMovesASetScheduleAndRearmsTheTrigger) {
     EXPECT_NEAR(map.SecondsAhead(), 200, 1);
 }
 
+TEST(LiquorAdTest, WithoutTheAdSettingsThePlayersScheduleIsLeftAlone) {
+    Map map;
+    LiquorAdController::rules().adInfo = nullptr;
+    map.controller->Initialize();
+    map.user.SetContentMode(UserDataContent::TimeLimitedEvent);
+    map.driver.Step(2);
+    map.ascensionFinished.Invoke();
+    EXPECT_EQ(map.available, DateTime::MinValue());
+    EXPECT_EQ(map.controller->timerRequest(), nullptr);
+}
+
 TEST(LiquorAdTest, WithoutAHostNothingIsSpawnedAndNoDialogOpens) {
     Map map(false);
     map.available = map.now().AddSeconds(-10);
