@@ -13,6 +13,7 @@
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
+#include "map/MilestoneNotch.h"
 #include "map/RepeaterTimer.h"
 #include "map/RewardTrackerDisplay.h"
 #include "map/TradeBubble.h"
@@ -39,4 +40,5 @@ void RegisterMapTypes() {
     RewardTrackerDisplay::RegisterType();
     LiquorAdController::RegisterType();
     GoalDisplay::RegisterType();
+    MilestoneNotch::RegisterType();
 }
