@@ -12,8 +12,8 @@
 // It never grants anything: at each step it asks the player-data service to
 // record the passed milestones. What it needs of the player data, the screen
 // gates, the story scenes, the rewards' icons and the sounds comes through its
-// rules, installed by the boot; unset, a rule does nothing (the gates answer
-// no open dialog and a safe map, the story scenes none).
+// rules, installed by the boot; unset, the gates are the screen manager's
+// and the other rules do nothing (no milestone has a story scene).
 //
 // Register with RegisterMapTypes.
 //
