@@ -21,6 +21,8 @@
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
 #include "map/BusinessTimer.h"
+#include "map/GameMapScreen.h"
+#include "map/LiquorAdCameraCrew.h"
 #include "map/MapNotificationsPanel.h"
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
@@ -98,6 +100,9 @@ MapPanelItem::~MapPanelItem() = default;
 void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation orientation,
                          MapPanelHost* mapScreen) {
     mapScreen_ = mapScreen;
+    if (MapCameraCrewParent* host = mapCameraCrewParent.Get())
+        if (auto* map = dynamic_cast<GameMapScreen*>(mapScreen))
+            host->Setup(map->liquorAdController.Get());
     if (data == nullptr) {
         Moorfield::Core::Debug::LogError("[MapPanelItem] set up without business data");
         return;
@@ -706,7 +711,8 @@ void MapPanelItem::RegisterType() {
              F::Field("progressBarAnimator", &MapPanelItem::progressBarAnimator),
              F::Field("progressBarSparkleAnimator", &MapPanelItem::progressBarSparkleAnimator),
              F::Field("automationIcon", &MapPanelItem::automationIcon),
-             F::Field("debugText", &MapPanelItem::debugText)});
+             F::Field("debugText", &MapPanelItem::debugText),
+             F::Field("mapCameraCrewParent", &MapPanelItem::mapCameraCrewParent)});
         return true;
     }();
     (void)once;

@@ -37,6 +37,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WebForm.h"
+#include "map/GameMapScreen.h"
+#include "map/LiquorAdController.h"
 #include "platform/ports/LocalNotifications.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -712,9 +714,11 @@ void GameController::SimulateTime(int hours, int minutes) {
                     service->UpdateTradeTimers();
             }
         }
-    // The ad bonus, the welcome-back check, the timer crate, the store, the
-    // events and the liquor ad move with the skipped time when their
-    // subsystems come.
+    if (GameMapScreen* map = GameMapScreen::instance())
+        if (LiquorAdController* liquorAd = map->liquorAdController.Get())
+            liquorAd->SimulateTime(double(lastSimulatedSeconds));
+    // The ad bonus, the welcome-back check, the timer crate, the store and
+    // the events move with the skipped time when their subsystems come.
 }
 
 // --- reset ---------------------------------------------------------------------------

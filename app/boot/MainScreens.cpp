@@ -252,6 +252,11 @@ void StartMainScreens(GameController& controller) {
         if (data)
             data->SetLastScreenID(int32_t(id));
     };
+    // The map's reward tracker holds the gates while its progress animation runs.
+    hooks.rewardTrackerAnimating = hooks.rewardTrackerProgressRunning = [] {
+        const GameMapScreen* map = GameMapScreen::instance();
+        return map != nullptr && map->isRewardTrackerAnimating();
+    };
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };
     manager->StartRoutine(manager->Initialize());
