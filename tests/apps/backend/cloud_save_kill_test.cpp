@@ -212,7 +212,7 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
         const auto localSecond =
             local.is_object() ? SavedSecond(local.value("user", nlohmann::json())) : std::nullopt;
         ASSERT_TRUE(localSecond.has_value()) << "kill " << kill << ": the device's own save is not whole";
-        leftWith = {*cloudSecond, *localSecond};
+        leftWith = {*localSecond};
 
         // The same player on a device with no save of its own plays the cloud's.
         const fs::path reinstalled = folder / ("reinstalled-" + std::to_string(kill));
@@ -233,6 +233,14 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
         EXPECT_EQ(text.find("fresh save made"), std::string::npos) << "kill " << kill << "\n" << text;
         EXPECT_EQ(PlayedSecond(text), cloudSecond) << "kill " << kill << ": not the save the server holds";
         fs::remove_all(reinstalled);
+        // That device saved to the cloud as it quit: the killed device's next start finds that save there.
+        {
+            Backend::Database database((folder / "backend.db").string());
+            for (const auto& row : database.Query("SELECT data FROM saves WHERE category = 'user'"))
+                if (const auto second =
+                        SavedSecond(nlohmann::json::parse(std::get<std::string>(row[0]), nullptr, false)))
+                    leftWith.insert(*second);
+        }
     }
 }
 
