@@ -31,6 +31,7 @@
 #include "player/records/UserDataContent.h"
 #include "ui/ScreenBase.h"
 
+class AbstractCharacterData;
 class Business;
 class BusinessData;
 class Character;
@@ -178,6 +179,8 @@ public:
     bool characterSparkleActive = false;
     float initialSmokeAnimationSpeed = 0.6f;
     std::vector<Engine::Node*> activePlotPointButtons;
+    // Generic-shard repeaters on the map the player has not unlocked yet.
+    std::vector<std::shared_ptr<AbstractCharacterData>> repeatersToUnlock;
     const Business* upgradedBusiness = nullptr;
     // The looping ambience while the map is shown.
     std::shared_ptr<Engine::SoundHandle> ambientSound;

@@ -11,6 +11,7 @@
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
+#include "map/MapRepeaterCharacterSlot.h"
 #include "map/RepeaterTimer.h"
 #include "map/TradeBubble.h"
 #include "ui/ProgressBar.h"
@@ -33,4 +34,5 @@ void RegisterMapTypes() {
     MainCharacterPanel::RegisterType();
     TradeBubble::RegisterType();
     RepeaterTimer::RegisterType();
+    MapRepeaterCharacterSlot::RegisterType();
 }
