@@ -153,7 +153,12 @@ void MapRepeaterCharacterSlot::Setup(std::shared_ptr<AbstractCharacterData> char
     registeredAsNotifier_ = true;
 
     if (::RepeaterTimer* timer = _repeaterTimer.Get()) {
-        timer->Setup(data);
+        // A reward the timer cannot show is the content's fault: the slot still binds its controls.
+        try {
+            timer->Setup(data);
+        } catch (const std::exception& error) {
+            Moorfield::Core::Debug::LogException(error);
+        }
         _subscriptions.push_back(
             timer->onTimerComplete.Subscribe([this] { UpdateRepeaterCollectButtonVisibility(); }));
     }

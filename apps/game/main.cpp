@@ -86,6 +86,7 @@
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
 #include "economy/business/Business.h"
+#include "economy/trades/TradeService.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
@@ -586,6 +587,8 @@ int main(int argc, char** argv) {
     StandInSeasonService season;
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
+    // The repeater's reward in the design data, until the crates subsystem brings its items.
+    StandInLiquorRewardItem::RegisterType();
     UserDataService player;
     UserDataService::Install(&player);
     GameUserService playerService(player);
@@ -707,6 +710,8 @@ int main(int argc, char** argv) {
         return node->AddComponent<Game::TerminalLoadingBar>();
     };
     parts.addServices = [](Engine::Node* services) {
+        // The season's trade, offered over the map's repeater.
+        services->AddComponent<TradeService>();
         services->AddComponent<Services::RemoteConfig::RemoteConfigComponent>();
         services->AddComponent<Utilities::BugSnag::BugSnagService>();
         services->AddComponent<Services::Analytics::SingularService>();
