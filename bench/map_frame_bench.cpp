@@ -3,7 +3,7 @@
 // bought and producing, so its timer ring turns; the others for sale), the
 // HUD's currency bars, the multi-buy button, the automation traveller and the
 // repeater of the map's repeater panel (its ring timer running, then its
-// reward collected by a tap).
+// collect button up).
 //   MapFrameLogic    one frame's update of the whole scene: panels, timers,
 //                    HUD, layout and animations (target: at most 0.5 ms);
 //   MapFrameDrawing  the frame drawn by the software renderer (target: at
@@ -35,7 +35,7 @@ struct Means {
 };
 
 // One run of the program: the boot, the first business bought, then 60 s of
-// game time on the map, the repeater's reward collected on the way.
+// game time on the map (the repeater's 45 s cooldown ends on the way).
 Means Run() {
     Means means;
     char folder[] = "/tmp/map-frame-bench-XXXXXX";
@@ -47,7 +47,7 @@ Means Run() {
         script << "wait 1.5\ntap 250 840\n";
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
-        script << "wait 3\ntap-business 0 BuyButton\nwait 50\ntap-node Collect\nwait 10\nquit\n";
+        script << "wait 3\ntap-business 0 BuyButton\nwait 60\nquit\n";
     }
     const std::string command = std::string(MOORFIELD_GAME_PROGRAM) +
                                 " --offscreen --virtual-clock --frame-times --input " + dir +

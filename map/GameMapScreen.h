@@ -32,6 +32,8 @@
 #include "ui/ScreenBase.h"
 
 class AbstractCharacterData;
+class MainCharacterPanel;
+class RepeaterData;
 class Business;
 class BusinessData;
 class Character;
@@ -161,6 +163,12 @@ public:
     // The renovation of a business on its panel (the screen manager waits while
     // businessSparkleSequenceActive).
     void ShowBusinessUpgrade(Business& business);
+
+    // A repeater's upgrade on its timer in the character panel: the new reward,
+    // then the shorter cooldown, each waited for. Fails (the error logged, the
+    // routine over) when the panel has no repeater slot for the repeater.
+    Engine::Routine UpgradeRepeaterSequence(Engine::Ref<MainCharacterPanel> mainCharacterPanel,
+                                            std::shared_ptr<RepeaterData> repeaterData);
 
     // --- the automation traveller ---
     // Parents the traveller to the business panel's first shown placement and

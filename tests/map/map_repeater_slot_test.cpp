@@ -8,8 +8,11 @@
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/Animator.h"
 #include "engine/RectTransform.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "map/GameMapScreen.h"
+#include "map/MainCharacterPanel.h"
 #include "map/MapRepeaterCharacterSlot.h"
 #include "map/RepeaterTimer.h"
 #include "support/FakeLootService.h"
@@ -297,6 +300,56 @@ TEST_F(MapRepeaterSlotTest, TheGettersLogAMissingReferenceAndTheOwnerLabelsTheLo
     EXPECT_EQ(slot->GetLootRewardParent(), slot->_repeaterRewardContainer->node());
     slot->_repeaterCollectButton.Set(nullptr);
     EXPECT_EQ(slot->CollectButton(), nullptr);
+}
+
+// The repeater's upgrade presentation on the map, over the slot's timer: at
+// level 2 both a new reward (1 -> 3) and a shorter cooldown (speed 2).
+TEST_F(MapRepeaterSlotTest, TheUpgradePresentationShowsTheRewardThenTheCooldownOnTheSlotsTimer) {
+    RewardOf(*repeaterData, 1).quantity = 3;
+    player.Unlock(*repeaterData);
+    Own(repeaterData, 2);
+    auto* panel = root->AddComponent<MainCharacterPanel>();
+    panel->characterContainer.Set(root);
+    panel->Setup(nullptr);
+    auto* map = Engine::Node::Create("Map", root)->AddComponent<GameMapScreen>();
+    SetUpSlot();
+    slot->HandleMapScreenRevealStarted();
+    ASSERT_FALSE(TimerShown());
+
+    RepeaterTimer& timer = *slot->_repeaterTimer.Get();
+    timer.permanentDisplayDone = true;  // as after any earlier display
+    const Engine::RoutineHandle shown =
+        map->StartRoutine(map->UpgradeRepeaterSequence(Engine::Ref<MainCharacterPanel>(panel), repeaterData));
+    EXPECT_TRUE(TimerShown());
+    for (const char* display : {"reward", "cooldown"}) {
+        SCOPED_TRACE(display);
+        driver.Step(3);
+        EXPECT_FALSE(shown.IsDone());
+        EXPECT_FALSE(timer.permanentDisplayDone);
+        timer.FinishPermanentDisplay();
+    }
+    driver.Step(2);
+    EXPECT_TRUE(shown.IsDone());
+}
+
+TEST_F(MapRepeaterSlotTest, TheUpgradePresentationOfARepeaterWithoutASlotEndsWithItsError) {
+    auto* panel = root->AddComponent<MainCharacterPanel>();
+    panel->characterContainer.Set(root);
+    panel->Setup(nullptr);
+    auto* map = Engine::Node::Create("Map", root)->AddComponent<GameMapScreen>();
+    const auto stranger = MakeData(60, {1.0f}, "Data/Characters/Stranger.asset");
+    stranger->_dataName = "The Stranger";
+    Engine::Testing::LogCapture log;
+    const Engine::RoutineHandle shown =
+        map->StartRoutine(map->UpgradeRepeaterSequence(Engine::Ref<MainCharacterPanel>(panel), stranger));
+    driver.Step();
+    EXPECT_TRUE(shown.IsDone());
+    bool reported = false;
+    for (const Engine::LogEntry& entry : log.entries())
+        reported = reported || entry.message.find(
+                                   "#MapScreen# character slot for repeaterData: The Stranger "
+                                   "is not found") != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 }  // namespace
