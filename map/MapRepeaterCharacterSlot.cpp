@@ -243,6 +243,10 @@ void MapRepeaterCharacterSlot::Cleanup() {
         timer->Cleanup();
     _repeater.reset();
     _waitingOnRepeaterCollectResponse = false;
+    // The next setup may bind another repeater: its own shards, states and figure.
+    _repeaterState = RepeaterState::Locked;
+    _shardData.reset();
+    _repeaterAnimator = Engine::Ref<Engine::Animator>();
 }
 
 void MapRepeaterCharacterSlot::OnDestroy() {
