@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "assets/records/AssetReferences.h"
+#include "characters/records/RepeaterUpgradePerk.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/records/BusinessData.h"
@@ -11,7 +13,6 @@
 #include "economy/records/TradeData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/trades/TradeService.h"
-#include "engine/Fields.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "map/GameMapScreen.h"
 #include "map/MainCharacterPanel.h"
@@ -117,16 +118,26 @@ void StandInLiquorRewardItem::RewardPlayer(double quantity, const std::string& s
                         itemName, itemName, 1, itemAmount, contentMode);
 }
 
-void StandInLiquorRewardItem::RegisterType() {
-    static const bool once = [] {
-        Engine::Fields::Register<StandInLiquorRewardItem, Engine::Asset>(
-            "StandInLiquorRewardItem", {Engine::Fields::Field("_amount", &StandInLiquorRewardItem::_amount)});
-        return true;
-    }();
-    (void)once;
-}
-
 namespace {
+
+// A data reference that already holds its asset (the reward made here).
+struct HeldReference : Moorfield::Services::AssetManagement::AssetReferenceDataAsset {
+    explicit HeldReference(std::shared_ptr<Engine::Asset> asset) {
+        _cachedAsset = std::move(asset);
+        _path = "stand-in/" + _cachedAsset->name;
+    }
+};
+
+void GiveRewards(const RepeaterData& repeater) {
+    for (const std::shared_ptr<RepeaterUpgradePerk>& perk : repeater.upgradeBonuses()) {
+        if (perk == nullptr || perk->reward() != nullptr)
+            continue;
+        auto reward = std::make_shared<StandInLiquorRewardItem>();
+        reward->name = repeater.GetDataName() + " liquor";
+        reward->_amount = StandInMapCharacters::kRewardLiquor;
+        *perk->_reward = HeldReference(std::move(reward));
+    }
+}
 
 MainCharacterPanel* MapCharacterPanel() {
     GameMapScreen* map = GameMapScreen::instance();
@@ -163,8 +174,10 @@ void StandInMapCharacters::Start() {
     const std::shared_ptr<UserProgressData> progress = player ? player->currentUserDataProgress() : nullptr;
     if (data != nullptr && progress != nullptr)
         for (const auto& character : data->allCharacterDatas()) {
-            if (std::dynamic_pointer_cast<RepeaterData>(character) == nullptr)
+            const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character);
+            if (repeater == nullptr)
                 continue;
+            GiveRewards(*repeater);
             if (!progress->HasUnlockedRepeater(*character))
                 progress->AddRepeater(std::make_shared<Repeater>(character), false, "Starting Repeater",
                                       character->GetDataName());

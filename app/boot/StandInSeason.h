@@ -74,9 +74,8 @@ private:
     bool _installed = false;
 };
 
-// A repeater's liquor reward as the design data names it
-// ("StandInLiquorRewardItem", with its "_amount") until the crates subsystem
-// brings the crate items: it grants its amount of liquor through the wallet.
+// A repeater's liquor reward until the crates subsystem brings the crate items
+// the design data can name: it grants its amount of liquor through the wallet.
 // An amount that is not a finite, non-negative number grants nothing (logged).
 class StandInLiquorRewardItem final : public Engine::Asset, public LiquorsCrateItemData {
 public:
@@ -92,8 +91,6 @@ public:
     UserDataCurrency GetCurrencyType() const override { return UserDataCurrency::Liquor; }
     std::string GetRewardName() const override { return "liquor"; }
 
-    static void RegisterType();
-
 private:
     double SafeAmount() const;
 };
@@ -102,9 +99,12 @@ private:
 // the map's characters: the map's character panels are set up and cleaned up
 // with the map, its trades refreshed with it, and a player who does not own
 // the design data's first repeater is given it (at level 1, its timer started
-// by the map), so its slot plays from the first start.
+// by the map), so its slot plays from the first start. Each of that
+// repeater's levels without a reward yields kRewardLiquor liquor.
 class StandInMapCharacters {
 public:
+    static constexpr double kRewardLiquor = 2;
+
     // The map screen's character and trade hooks. Idempotent.
     static void InstallMapHooks();
     // Once the player is loaded: the repeater, then the season's trades.

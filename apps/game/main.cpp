@@ -587,8 +587,6 @@ int main(int argc, char** argv) {
     StandInSeasonService season;
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
-    // The repeater's reward in the design data, until the crates subsystem brings its items.
-    StandInLiquorRewardItem::RegisterType();
     UserDataService player;
     UserDataService::Install(&player);
     GameUserService playerService(player);
