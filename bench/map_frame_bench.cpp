@@ -1,14 +1,15 @@
 // A frame of the map in the game program, off screen at 720 x 1280 on the
 // virtual clock: the seven business panels of the default season (the first
 // bought and producing, so its timer ring turns; the others for sale), the
-// HUD's currency bars, the multi-buy button and the automation traveller.
+// HUD's currency bars, the multi-buy button, the automation traveller and the
+// repeater of the map's repeater panel (its ring timer running, then its
+// collect button up).
 //   MapFrameLogic    one frame's update of the whole scene: panels, timers,
 //                    HUD, layout and animations (target: at most 0.5 ms);
 //   MapFrameDrawing  the frame drawn by the software renderer (target: at
 //                    most 8 ms).
 // The program runs as a child process and times its own frames in Main
 // (--frame-times); the benchmark reports its means as the iteration time.
-// No repeater is on the map yet: the default season has no repeater slot.
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ struct Means {
 };
 
 // One run of the program: the boot, the first business bought, then 60 s of
-// game time on the map.
+// game time on the map (the repeater's 45 s cooldown ends on the way).
 Means Run() {
     Means means;
     char folder[] = "/tmp/map-frame-bench-XXXXXX";

@@ -31,6 +31,9 @@
 #include "player/records/UserDataContent.h"
 #include "ui/ScreenBase.h"
 
+class AbstractCharacterData;
+class MainCharacterPanel;
+class RepeaterData;
 class Business;
 class BusinessData;
 class Character;
@@ -170,6 +173,12 @@ public:
     // businessSparkleSequenceActive).
     void ShowBusinessUpgrade(Business& business);
 
+    // A repeater's upgrade on its timer in the character panel: the new reward,
+    // then the shorter cooldown, each waited for. Fails (the error logged, the
+    // routine over) when the panel has no repeater slot for the repeater.
+    Engine::Routine UpgradeRepeaterSequence(Engine::Ref<MainCharacterPanel> mainCharacterPanel,
+                                            std::shared_ptr<RepeaterData> repeaterData);
+
     // --- the automation traveller ---
     // Parents the traveller to the business panel's first shown placement and
     // plays its walk (home when the panel has none); the walk's end calls
@@ -187,6 +196,8 @@ public:
     bool characterSparkleActive = false;
     float initialSmokeAnimationSpeed = 0.6f;
     std::vector<Engine::Node*> activePlotPointButtons;
+    // Generic-shard repeaters on the map the player has not unlocked yet.
+    std::vector<std::shared_ptr<AbstractCharacterData>> repeatersToUnlock;
     const Business* upgradedBusiness = nullptr;
     // The looping ambience while the map is shown.
     std::shared_ptr<Engine::SoundHandle> ambientSound;

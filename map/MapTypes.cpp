@@ -13,6 +13,7 @@
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
+#include "map/MapRepeaterCharacterSlot.h"
 #include "map/MilestoneNotch.h"
 #include "map/RepeaterTimer.h"
 #include "map/RewardTrackerDisplay.h"
@@ -41,4 +42,5 @@ void RegisterMapTypes() {
     LiquorAdController::RegisterType();
     GoalDisplay::RegisterType();
     MilestoneNotch::RegisterType();
+    MapRepeaterCharacterSlot::RegisterType();
 }

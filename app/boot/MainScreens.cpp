@@ -5,6 +5,7 @@
 #include "app/SequenceService.h"
 #include "app/UnixTimerService.h"
 #include "app/boot/GameController.h"
+#include "app/boot/StandInSeason.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "core/ui/LinkOpener.h"
 #include "core/ui/TimerWidget.h"
@@ -230,6 +231,9 @@ void StartMainScreens(GameController& controller) {
     GameScreenManager* manager = GameScreenManager::instance();
     if (manager == nullptr)  // a host without screens (the boot's tests)
         return;
+    // The map's repeater and the season's trade, until their subsystems bring them.
+    StandInMapCharacters::InstallMapHooks();
+    StandInMapCharacters::Start();
     const std::shared_ptr<UserData> data = controller.user ? controller.user->userData() : nullptr;
     GameAudioController& audio = GameAudioController::shared();
     if (data) {

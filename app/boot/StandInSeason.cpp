@@ -4,9 +4,24 @@
 #include <cmath>
 #include <cstdio>
 
+#include "assets/records/AssetReferences.h"
+#include "characters/records/RepeaterUpgradePerk.h"
+#include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/RepeaterData.h"
+#include "economy/records/TradeData.h"
+#include "economy/repeaters/Repeater.h"
+#include "economy/trades/TradeService.h"
 #include "goals/records/ActiveBusinessData.h"
+#include "map/GameMapScreen.h"
+#include "map/MainCharacterPanel.h"
+#include "map/MapCharacterSlot.h"
+#include "map/TradeBubble.h"
+#include "player/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/Wallet.h"
+#include "player/records/UserProgressData.h"
 
 std::vector<std::shared_ptr<BusinessData>> StandInSeasonData::activeBusinessDatas() const {
     const DataManager* data = DataManager::instance();
@@ -59,4 +74,119 @@ StandInSeasonService::StandInSeasonService() {
 StandInSeasonService::~StandInSeasonService() {
     if (_installed && SeasonService::instance() == this)
         SeasonService::SetInstance(nullptr);
+}
+
+std::vector<std::shared_ptr<TradeData>> StandInSeasonData::availableTradeData() const {
+    const DataManager* data = DataManager::instance();
+    if (data == nullptr)
+        return {};
+    std::shared_ptr<AbstractCharacterData> repeater;
+    for (const auto& character : data->allCharacterDatas())
+        if (std::dynamic_pointer_cast<RepeaterData>(character) != nullptr) {
+            repeater = character;
+            break;
+        }
+    if (repeater == nullptr)
+        return {};
+    if (_trade == nullptr || _tradeOf.lock() != repeater) {
+        auto trade =
+            RuntimeTradeData::Create(repeater, false, StandInTrade::kTradeTakesCash, UserDataCurrency::Cash,
+                                     StandInTrade::kTradeGivesLiquor, UserDataCurrency::Liquor);
+        trade->name = repeater->GetDataName() + " trade";
+        _trade = std::move(trade);
+        _tradeOf = repeater;
+    }
+    return {_trade};
+}
+
+double StandInLiquorRewardItem::SafeAmount() const {
+    if (!std::isfinite(_amount) || _amount < 0) {
+        Moorfield::Core::Debug::LogError("[StandInLiquorRewardItem] " + name +
+                                         ": the amount is not a finite, "
+                                         "non-negative number; it grants nothing");
+        return 0;
+    }
+    return _amount;
+}
+
+void StandInLiquorRewardItem::RewardPlayer(double quantity, const std::string& source,
+                                           const std::string& subSource, const std::string& itemType,
+                                           const std::string& itemName, int32_t itemAmount,
+                                           UserDataContent contentMode) {
+    Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr || !std::isfinite(quantity) || quantity <= 0)
+        return;
+    wallet->AddCurrency(UserDataCurrency::Liquor, quantity, true, source, subSource, itemType, std::string(),
+                        itemName, itemName, 1, itemAmount, contentMode);
+}
+
+namespace {
+
+// A data reference that already holds its asset (the reward made here).
+struct HeldReference : Moorfield::Services::AssetManagement::AssetReferenceDataAsset {
+    explicit HeldReference(std::shared_ptr<Engine::Asset> asset) {
+        _cachedAsset = std::move(asset);
+        _path = "stand-in/" + _cachedAsset->name;
+    }
+};
+
+void GiveRewards(const RepeaterData& repeater) {
+    for (const std::shared_ptr<RepeaterUpgradePerk>& perk : repeater.upgradeBonuses()) {
+        if (perk == nullptr || perk->reward() != nullptr)
+            continue;
+        auto reward = std::make_shared<StandInLiquorRewardItem>();
+        reward->name = repeater.GetDataName() + " liquor";
+        reward->_amount = StandInMapCharacters::kRewardLiquor;
+        *perk->_reward = HeldReference(std::move(reward));
+    }
+}
+
+MainCharacterPanel* MapCharacterPanel() {
+    GameMapScreen* map = GameMapScreen::instance();
+    return map != nullptr ? map->node()->GetComponentInChildren<MainCharacterPanel>() : nullptr;
+}
+
+}  // namespace
+
+void StandInMapCharacters::InstallMapHooks() {
+    GameMapScreen::Hooks& hooks = GameMapScreen::hooks();
+    hooks.setupCharacters = [] {
+        if (MainCharacterPanel* panel = MapCharacterPanel()) {
+            panel->Setup(GameMapScreen::instance());
+            panel->SetupCharacters();
+        }
+    };
+    hooks.cleanupCharacters = [] {
+        if (MainCharacterPanel* panel = MapCharacterPanel())
+            panel->CleanupCharacters();
+    };
+    hooks.refreshTrades = [] {
+        if (TradeService* trades = TradeService::instance())
+            trades->UpdateTradeTimers();
+        if (MainCharacterPanel* panel = MapCharacterPanel())
+            for (MapCharacterSlot* slot : panel->GetCharacterList())
+                if (auto* bubble = slot->node()->GetComponent<TradeBubble>())
+                    bubble->RefreshTrade();
+    };
+}
+
+void StandInMapCharacters::Start() {
+    const DataManager* data = DataManager::instance();
+    UserDataService* player = UserDataService::instance();
+    const std::shared_ptr<UserProgressData> progress = player ? player->currentUserDataProgress() : nullptr;
+    if (data != nullptr && progress != nullptr)
+        for (const auto& character : data->allCharacterDatas()) {
+            const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character);
+            if (repeater == nullptr)
+                continue;
+            GiveRewards(*repeater);
+            if (!progress->HasUnlockedRepeater(*character))
+                progress->AddRepeater(std::make_shared<Repeater>(character), false, "Starting Repeater",
+                                      character->GetDataName());
+            break;
+        }
+    if (TradeService* trades = TradeService::instance()) {
+        const ContentMode* mode = ContentMode::instance();
+        trades->UpdateAvailableTrades(mode ? mode->contentMode() : UserDataContent::Permanent);
+    }
 }

@@ -16,8 +16,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/Bundles.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
+#include "rewards/records/CrateItemKinds.h"
+
+class AbstractCharacterData;
+class TradeData;
+
+// The season's one trade until the season data lists its trades: the
+// repeater of the map (the design data's first repeater, when the player owns
+// it) buys kTradeTakesCash cash for kTradeGivesLiquor liquor, offered every
+// kTradeSpawnSecondsMin to kTradeSpawnSecondsMax seconds.
+struct StandInTrade {
+    static constexpr double kTradeTakesCash = 250;
+    static constexpr double kTradeGivesLiquor = 5;
+    static constexpr int32_t kTradeSpawnSecondsMin = 20;
+    static constexpr int32_t kTradeSpawnSecondsMax = 40;
+};
 
 class StandInSeasonData final : public SeasonData {
 public:
@@ -28,6 +44,9 @@ public:
     std::shared_ptr<ActiveBusinessData> GetActiveBusinessData(
         const AbstractBusinessData& business) const override;
     std::vector<std::shared_ptr<BusinessData>> activeBusinessDatas() const override;
+    std::vector<std::shared_ptr<TradeData>> availableTradeData() const override;
+    int32_t tradeSpawnIntervalMin() const override { return StandInTrade::kTradeSpawnSecondsMin; }
+    int32_t tradeSpawnIntervalMax() const override { return StandInTrade::kTradeSpawnSecondsMax; }
 
 private:
     // Made on first use; a design reloaded (a reset) at the same address is a
@@ -37,6 +56,9 @@ private:
         std::shared_ptr<ActiveBusinessData> entry;
     };
     mutable std::map<const AbstractBusinessData*, Entry> _entries;
+    // The trade, made again when the repeater it names was reloaded.
+    mutable std::weak_ptr<AbstractCharacterData> _tradeOf;
+    mutable std::shared_ptr<TradeData> _trade;
 };
 
 class StandInSeasonService final : public SeasonService {
@@ -52,4 +74,41 @@ public:
 private:
     std::shared_ptr<StandInSeasonData> _season = std::make_shared<StandInSeasonData>();
     bool _installed = false;
+};
+
+// A repeater's liquor reward until the crates subsystem brings the crate items
+// the design data can name: it grants its amount of liquor through the wallet.
+// An amount that is not a finite, non-negative number grants nothing (logged).
+class StandInLiquorRewardItem final : public Engine::Asset, public LiquorsCrateItemData {
+public:
+    double _amount = 0;
+
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+    double GenerateRewardItemQuantity() override { return generatedQuantity = SafeAmount(); }
+    double GetRewardItemQuantity() override { return SafeAmount(); }
+    void RewardPlayer(double quantity, const std::string& source, const std::string& subSource,
+                      const std::string& itemType, const std::string& itemName, int32_t itemAmount,
+                      UserDataContent contentMode) override;
+    UserDataCurrency GetCurrencyType() const override { return UserDataCurrency::Liquor; }
+    std::string GetRewardName() const override { return "liquor"; }
+
+private:
+    double SafeAmount() const;
+};
+
+// The map's repeater until the characters subsystem and the season data bring
+// the map's characters: the map's character panels are set up and cleaned up
+// with the map, its trades refreshed with it, and a player who does not own
+// the design data's first repeater is given it (at level 1, its timer started
+// by the map), so its slot plays from the first start. Each of that
+// repeater's levels without a reward yields kRewardLiquor liquor.
+class StandInMapCharacters {
+public:
+    static constexpr double kRewardLiquor = 2;
+
+    // The map screen's character and trade hooks. Idempotent.
+    static void InstallMapHooks();
+    // Once the player is loaded: the repeater, then the season's trades.
+    static void Start();
 };

@@ -86,6 +86,7 @@
 #include "data/DataManager.h"
 #include "data/DataTypes.h"
 #include "economy/business/Business.h"
+#include "economy/trades/TradeService.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
@@ -725,6 +726,8 @@ int main(int argc, char** argv) {
         return node->AddComponent<Game::TerminalLoadingBar>();
     };
     parts.addServices = [](Engine::Node* services) {
+        // The season's trade, offered over the map's repeater.
+        services->AddComponent<TradeService>();
         services->AddComponent<Services::RemoteConfig::RemoteConfigComponent>();
         services->AddComponent<Utilities::BugSnag::BugSnagService>();
         services->AddComponent<Services::Analytics::SingularService>();

@@ -356,4 +356,53 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     EXPECT_GE(shown2[0], std::floor(cash2 / 10) * 10 - 10) << out2.substr(out2.find("[Hud]"), 60);
 }
 
+// The Courier's slot in the map's repeater panel: its ring timer while the
+// cooldown runs, its collect button once it is over; a tap on it asks the
+// server's clock first, which the offline program cannot reach, so the
+// Courier's timer is not restarted and nothing is granted.
+TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
+    if (WindowMode() && std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display for the window";
+    const Engine::Json courier = ReadJson(kContent + "Characters/Courier.asset");
+    const double cooldown = courier["_baseCollectTime"].value("_seconds", 0.0);
+    ASSERT_GT(cooldown, 0);
+    Testing::TempFolder folder;
+    const std::string dir = folder.path;
+    {
+        std::ofstream script(dir + "/script");
+        script << "wait 1.5\ntap 250 840\n";
+        for (int clip = 0; clip < 3; ++clip)
+            script << "wait 4\ntap-node Ok\n";
+        script << "wait 3\nscreenshot " << dir << "/cooling.png\n";
+        script << "wait " << cooldown + 2 << "\nscreenshot " << dir << "/ready.png\n";
+        script << "tap-node RepeaterCollect\nwait 1\nhud\nquit\n";
+    }
+    const std::string mode = WindowMode() ? "" : " --offscreen";
+    const std::string command = std::string(MOORFIELD_PROGRAM) + mode + " --virtual-clock --input " + dir +
+                                "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string out = Slurp(dir + "/out.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+
+    // The collect button's rim, beside its reward icon (the repeater panel's lower-left corner).
+    constexpr int kCollectRimX = 60, kCollectRimY = 905;
+    const Rgb kCollectGold{250, 204, 64};
+    const Rgb cooling = PixelOf(dir + "/cooling.png", kCollectRimX, kCollectRimY);
+    EXPECT_FALSE(Near(cooling, kCollectGold)) << "collect button shown during the cooldown " << Show(cooling);
+    const Rgb ready = PixelOf(dir + "/ready.png", kCollectRimX, kCollectRimY);
+    EXPECT_TRUE(Near(ready, kCollectGold)) << "collect button " << Show(ready);
+
+    // No liquor came of the tap: the clock check failed offline.
+    const size_t hud = out.find("[Hud] ");
+    ASSERT_NE(hud, std::string::npos) << out;
+    EXPECT_NE(out.find("| liquor 0\n", hud), std::string::npos) << out.substr(hud, 80);
+    const Engine::Json save = ReadJson(dir + "/data/localPermanentProgressionStore.json");
+    ASSERT_TRUE(save.is_object()) << "no readable save";
+    bool sawCourier = false;
+    for (const Engine::Json& repeater : save["progress"]["repeaters"])
+        sawCourier = sawCourier || repeater.value("repeaterDataName", "") == courier.value("_dataName", "");
+    EXPECT_TRUE(sawCourier) << "the Courier is not in the save";
+}
+
 }  // namespace

@@ -1,0 +1,578 @@
+#include "map/MapRepeaterCharacterSlot.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "characters/records/CharacterData.h"
+#include "core/Debug.h"
+#include "data/DataManager.h"
+#include "data/records/FeatureConfigurationData.h"
+#include "economy/records/RepeaterData.h"
+#include "economy/repeaters/Repeater.h"
+#include "economy/repeaters/RepeaterUtilities.h"
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Fields.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "map/GameMapScreen.h"
+#include "map/MapNotificationsPanel.h"
+#include "map/RepeaterTimer.h"
+#include "map/records/MapPanelData.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/SeasonProgress.h"
+#include "ui/GameScreenManager.h"
+#include "ui/ports/AudioController.h"
+#include "ui/records/ScreenID.h"
+
+namespace {
+
+constexpr const char* kGenericShardType = "Generic";
+// The reward flies out on the right of the timer.
+constexpr int32_t kRewardOrientationRight = 2;
+
+UserDataContent CurrentContent() {
+    const ContentMode* mode = ContentMode::instance();
+    return mode ? mode->contentMode() : UserDataContent::Permanent;
+}
+
+bool InEventMode() {
+    return CurrentContent() == UserDataContent::TimeLimitedEvent;
+}
+
+GameScreenManager* Screens() {
+    return dynamic_cast<GameScreenManager*>(ScreenManager::instance());
+}
+
+// The map screen, asked of the screen manager first so that it exists.
+GameMapScreen* MapScreenInstance() {
+    if (ScreenManager* screens = ScreenManager::instance())
+        screens->GetScreenFromScreenID(ScreenID::Map);
+    return GameMapScreen::instance();
+}
+
+void SetActive(Engine::Node* node, bool active) {
+    if (node != nullptr && node->activeSelf() != active)
+        node->SetActive(active);
+}
+
+void SetCanvas(Engine::CanvasGroup* canvas, bool on) {
+    if (canvas == nullptr)
+        return;
+    canvas->alpha = on ? 1.0f : 0.0f;
+    canvas->interactable = on;
+    canvas->blocksRaycasts = on;
+}
+
+Engine::CanvasGroup* CanvasOf(Engine::Component* control) {
+    if (control == nullptr)
+        return nullptr;
+    Engine::Node* node = control->node();
+    Engine::CanvasGroup* canvas = node->GetComponent<Engine::CanvasGroup>();
+    return canvas ? canvas : node->AddComponent<Engine::CanvasGroup>();
+}
+
+void PlayClip(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip) {
+    const DataManager* data = DataManager::instance();
+    AudioController* audio = AudioController::instance();
+    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
+        return;
+    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
+        audio->PlayOneShot(sound, 1);
+}
+
+std::shared_ptr<ShardData> ShardDataOfType(const std::string& type) {
+    const DataManager* data = DataManager::instance();
+    if (data == nullptr || type.empty())
+        return nullptr;
+    for (const auto& shard : data->allShardDatas())
+        if (shard != nullptr && shard->_shardType == type)
+            return shard;
+    return nullptr;
+}
+
+}  // namespace
+
+MapRepeaterCharacterSlot::Rules& MapRepeaterCharacterSlot::rules() {
+    static Rules installed;
+    return installed;
+}
+
+MapRepeaterCharacterSlot::MapRepeaterCharacterSlot() {
+    // The display steps late in every frame.
+    SetLateUpdateEnabled(true);
+}
+
+MapRepeaterCharacterSlot::~MapRepeaterCharacterSlot() = default;
+
+std::shared_ptr<RepeaterData> MapRepeaterCharacterSlot::_repeaterData() const {
+    if (auto data = std::dynamic_pointer_cast<RepeaterData>(abstractCharacterData()))
+        return data;
+    return _repeater ? _repeater->repeaterData() : nullptr;
+}
+
+std::string MapRepeaterCharacterSlot::DataAssetName() const {
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (data == nullptr)
+        return std::string();
+    std::string name = data->name;
+    if (const size_t slash = name.find_last_of('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+void MapRepeaterCharacterSlot::Setup(std::shared_ptr<AbstractCharacterData> characterData,
+                                     bool isAutomatedBusinessTraveler) {
+    // A slot set up again lets go of what the last setup bound first.
+    if (abstractCharacterData() != nullptr)
+        Cleanup();
+    MapCharacterSlot::Setup(std::move(characterData), isAutomatedBusinessTraveler);
+    try {
+        if (PlayerCollection* collection = PlayerCollection::instance())
+            _subscriptions.push_back(
+                collection->onCharacterAdded().Subscribe([this] { UpdateRepeaterDisplay(); }));
+    } catch (const std::exception& error) {
+        Moorfield::Core::Debug::LogWarning(std::string("There was an error displaying repeater: ") +
+                                           error.what());
+    }
+    UpdateRepeaterDisplay();
+    TakeCanvases();
+
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (!RepeaterUtilities::IsCharacterRepeater(abstractCharacterData().get()) || data == nullptr)
+        return;
+
+    GameMapScreen* map = MapScreenInstance();
+    RegisterMapNotifier(this);
+    registeredAsNotifier_ = true;
+
+    if (::RepeaterTimer* timer = _repeaterTimer.Get()) {
+        // A reward the timer cannot show is the content's fault: the slot still binds its controls.
+        try {
+            timer->Setup(data);
+        } catch (const std::exception& error) {
+            Moorfield::Core::Debug::LogException(error);
+        }
+        _subscriptions.push_back(
+            timer->onTimerComplete.Subscribe([this] { UpdateRepeaterCollectButtonVisibility(); }));
+    }
+
+    if (InEventMode()) {
+        for (Engine::Button* tap :
+             {_repeaterInfoButtonTopAreaTap.Get(), _repeaterInfoButtonBottomAreaTap.Get()})
+            if (tap != nullptr)
+                _buttonListeners.push_back(tap->onClick.Subscribe([this] { HandleRepeaterInfoButton(); }));
+        SetActive(_repeaterInfoButtonTop.Get(), false);
+        SetActive(_repeaterInfoButtonBottom.Get(), false);
+    } else {
+        for (Engine::Button* tap :
+             {_repeaterInfoButtonTopAreaTap.Get(), _repeaterInfoButtonBottomAreaTap.Get()})
+            if (tap != nullptr)
+                SetActive(tap->node(), false);
+        FillShardData();
+    }
+    if (Engine::Button* collect = _repeaterCollectButton.Get())
+        _buttonListeners.push_back(collect->onClick.Subscribe([this] { HandleRepeaterCollectButton(); }));
+
+    if (map != nullptr) {
+        _subscriptions.push_back(
+            map->onMapScreenSequenceStarted.Subscribe([this] { HandleMapScreenRevealStarted(); }));
+        _subscriptions.push_back(
+            map->onMapScreenSequenceComplete.Subscribe([this] { HandleMapScreenRevealComplete(); }));
+    }
+    _subscriptions.push_back(
+        RepeaterUtilities::onRepeaterStarted.Subscribe([this](const RepeaterData& started) {
+            if (&started == _repeaterData().get())
+                UpdateRepeaterCollectButtonVisibility();
+        }));
+    _subscriptions.push_back(RepeaterUtilities::onRepeatedCollectAttempt.Subscribe(
+        [this](const RepeaterData& attempted, RepeaterUtilities::RepeaterCollectResult) {
+            if (&attempted != _repeaterData().get())
+                return;
+            _waitingOnRepeaterCollectResponse = false;
+            UpdateRepeaterCollectButtonVisibility();
+        }));
+
+    if (!data->IsUnlocked() && data->_shardType == ShardData::RewardType::Generic && Screens() != nullptr &&
+        map != nullptr) {
+        const bool listed = std::find(map->repeatersToUnlock.begin(), map->repeatersToUnlock.end(), data) !=
+                            map->repeatersToUnlock.end();
+        if (!listed)
+            map->repeatersToUnlock.push_back(data);
+    }
+
+    SetRepeater();
+    UpdateRepeaterCollectButtonVisibility();
+}
+
+void MapRepeaterCharacterSlot::SetRepeater() {
+    _repeaterUpgraded = Engine::Subscription();
+    const auto data = std::dynamic_pointer_cast<RepeaterData>(abstractCharacterData());
+    _repeater = data ? RepeaterUtilities::GetRepeater(*data, CurrentContent()) : nullptr;
+    if (_repeater == nullptr)
+        return;
+    _repeaterUpgraded = _repeater->PropertyChanged.Subscribe([this](const std::string& key) {
+        if (key != Repeater::LEVEL_KEY)
+            return;
+        // The new level's cooldown and reward: the timer starts over from the data.
+        if (::RepeaterTimer* timer = _repeaterTimer.Get()) {
+            timer->Cleanup();
+            timer->Setup(_repeaterData());
+        }
+    });
+}
+
+void MapRepeaterCharacterSlot::Cleanup() {
+    MapCharacterSlot::Cleanup();
+    StopShowRoutine();
+    _subscriptions.clear();
+    _buttonListeners.clear();
+    _repeaterUpgraded = Engine::Subscription();
+    if (registeredAsNotifier_) {
+        UnregisterMapNotifier(this);
+        registeredAsNotifier_ = false;
+    }
+    SetNotificationEntry(false);
+    if (::RepeaterTimer* timer = _repeaterTimer.Get())
+        timer->Cleanup();
+    _repeater.reset();
+    _waitingOnRepeaterCollectResponse = false;
+    // The next setup may bind another repeater: its own shards, states and figure.
+    _repeaterState = RepeaterState::Locked;
+    _shardData.reset();
+    _repeaterAnimator = Engine::Ref<Engine::Animator>();
+}
+
+void MapRepeaterCharacterSlot::OnDestroy() {
+    // The base runs Cleanup (this class's) and lets go of its notifiers.
+    MapCharacterSlot::OnDestroy();
+}
+
+void MapRepeaterCharacterSlot::OnEnable() {
+    if (abstractCharacterData() == nullptr)
+        return;
+    UpdateRepeaterDisplay();
+    TakeCanvases();
+    UpdateRepeaterCollectButtonVisibility();
+    FillShardData();
+    if (_repeater == nullptr)
+        SetRepeater();
+}
+
+void MapRepeaterCharacterSlot::LateUpdate() {
+    if (abstractCharacterData() != nullptr)
+        UpdateRepeaterDisplay();
+}
+
+void MapRepeaterCharacterSlot::UpdateCharacterDisplay() {
+    MapCharacterSlot::UpdateCharacterDisplay();
+    if (abstractCharacterData() != nullptr)
+        UpdateRepeaterDisplay();
+}
+
+void MapRepeaterCharacterSlot::TakeCanvases() {
+    _repeaterCollectButtonCanvas = CanvasOf(_repeaterCollectButton.Get());
+    _repeaterInfoTopButtonCanvas = CanvasOf(_repeaterInfoButtonTopAreaTap.Get());
+    _repeaterInfoBottomButtonCanvas = CanvasOf(_repeaterInfoButtonBottomAreaTap.Get());
+    _repeaterTimerCanvas = CanvasOf(_repeaterTimer.Get());
+}
+
+void MapRepeaterCharacterSlot::FillShardData() {
+    if (_shardData != nullptr)
+        return;
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (data == nullptr)
+        return;
+    if (rules().shardData)
+        _shardData = rules().shardData(*data);
+    else
+        _shardData =
+            ShardDataOfType(data->_shardType == ShardData::RewardType::Generic ? kGenericShardType
+                                                                               : data->GetLegacyCardType());
+}
+
+void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (abstractCharacterData() == nullptr || data == nullptr) {
+        SetActive(node(), false);
+        return;
+    }
+    SetActive(node(), true);
+    if (InEventMode()) {
+        if (_repeaterNotificationIcon)
+            _repeaterNotificationIcon->SetEnabled(false);
+    } else {
+        const SeasonProgress* season = SeasonProgress::instance();
+        const int64_t seasonNumber = season ? int64_t(season->currentSeasonIndex()) + 1 : 1;
+        const bool seasonReached = seasonNumber >= data->unlockSeason();
+        SetActive(characterContainer.Get(), seasonReached);
+        SetActive(_repeaterTimerContainer ? _repeaterTimerContainer->node() : nullptr, seasonReached);
+        if (!seasonReached)
+            return;
+        FillShardData();
+        UpdateRepeaterState();
+        MapScreenInstance();
+        if (_shardData != nullptr)
+            PresentState();
+    }
+    if (isUnlocked() && !_repeaterAnimator) {
+        Engine::Node* container = characterContainer.Get();
+        if (container != nullptr && !container->children().empty())
+            _repeaterAnimator = container->children().front()->GetComponent<Engine::Animator>();
+    }
+}
+
+void MapRepeaterCharacterSlot::UpdateRepeaterState() {
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (_shardData == nullptr || data == nullptr)
+        return;
+    RepeaterSlotStates::Inputs in;
+    in.shardsHeld = rules().shardsHeld ? rules().shardsHeld(*_shardData) : 0;
+    // Without a price the repeater cannot be unlocked by shards.
+    in.shardsNeeded = rules().shardsNeeded ? rules().shardsNeeded(*_shardData, *data) : INT64_MAX;
+    in.owned = isUnlocked();
+    in.started = RepeaterUtilities::IsRepeaterStarted(*data, CurrentContent());
+    in.readyToCollect = RepeaterUtilities::IsRepeaterReadyToCollect(*data, CurrentContent());
+    _repeaterState = RepeaterSlotStates::Next(_repeaterState, in);
+}
+
+void MapRepeaterCharacterSlot::PresentState() {
+    const bool locked =
+        _repeaterState == RepeaterState::Locked || _repeaterState == RepeaterState::ReadyToUnlock;
+    if (Engine::Image* image = characterImage.Get()) {
+        if (locked) {
+            image->color = Engine::Color{0, 0, 0, 1};
+            image->SetEnabled(true);
+        } else {
+            image->SetEnabled(false);
+        }
+    }
+    const bool notify = _repeaterState == RepeaterState::ReadyToUnlock;
+    if (_repeaterNotificationIcon)
+        _repeaterNotificationIcon->SetEnabled(notify);
+    SetNotificationEntry(notify);
+    switch (_repeaterState) {
+        case RepeaterState::Unlocked:
+            if (GameMapScreen* map = Screens() ? GameMapScreen::instance() : nullptr)
+                std::erase(map->repeatersToUnlock, _repeaterData());
+            break;
+        case RepeaterState::Collecting:
+            UpdateRepeaterAnimation(READY_TO_IDLE);
+            break;
+        case RepeaterState::ReadyToCollect:
+            UpdateRepeaterAnimation(READY_TO_COLLECT);
+            break;
+        default:
+            break;
+    }
+}
+
+void MapRepeaterCharacterSlot::SetNotificationEntry(bool wanted) {
+    if (Screens() == nullptr || !_repeaterNotificationIcon)
+        return;
+    GameMapScreen* map = GameMapScreen::instance();
+    MapNotificationsPanel* arrows = map ? map->notificationsPanel() : nullptr;
+    if (arrows == nullptr)
+        return;
+    const void* key = _repeaterNotificationIcon.Get();
+    if (wanted == arrows->IsNotificationRegistered(key))
+        return;
+    if (wanted)
+        arrows->AddNotification(key, node(),
+                                _repeaterNotificationIcon->node()->GetComponent<Engine::RectTransform>());
+    else
+        arrows->RemoveNotification(key);
+}
+
+void MapRepeaterCharacterSlot::UpdateRepeaterAnimation(bool readyToCollect) {
+    if (Engine::Animator* animator = _repeaterAnimator.Get()) {
+        animator->SetBool(READY_TO_COLLECT_STATE, readyToCollect);
+        return;
+    }
+    Engine::Node* container = characterContainer.Get();
+    if (container == nullptr || container->children().empty()) {
+        Moorfield::Core::Debug::LogWarning(std::string("#Repeaters# animator is null for: ") +
+                                           (container ? container->name() : std::string("(no container)")));
+        return;
+    }
+    if (Engine::Animator* found = container->children().front()->GetComponent<Engine::Animator>()) {
+        _repeaterAnimator = found;
+        found->SetBool(READY_TO_COLLECT_STATE, readyToCollect);
+    }
+}
+
+bool MapRepeaterCharacterSlot::ShouldShowNotification() {
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    return data != nullptr && RepeaterUtilities::IsRepeaterReadyToCollect(*data, CurrentContent());
+}
+
+bool MapRepeaterCharacterSlot::CanShowRepeaterCollectButton() {
+    const GameMapScreen* map = MapScreenInstance();
+    if (const GameScreenManager* screens = Screens())
+        if (screens->inCharacterRevealSequence || screens->inCharacterPlotPoint ||
+            screens->inBusinessSparkleSequence)
+            return false;
+    return map == nullptr || !map->businessSparkleSequenceActive();
+}
+
+void MapRepeaterCharacterSlot::UpdateRepeaterCollectButtonVisibility() {
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (data == nullptr)
+        return;
+    const UserDataContent content = CurrentContent();
+    // A repeater owned but never started is started once, then shown as started.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (RepeaterUtilities::IsRepeaterStarted(*data, content)) {
+            if (!RepeaterUtilities::IsRepeaterReadyToCollect(*data, content)) {
+                ShowRepeaterCollectButton(false);
+            } else if (CanShowRepeaterCollectButton()) {
+                ShowRepeaterCollectButton(true);
+            } else {
+                ShowRepeaterCollectButton(false);
+                StopShowRoutine();
+                _showRepeaterCollectRoutine = StartRoutine(ShowRepeaterCollectWhenPossible());
+            }
+            break;
+        }
+        const std::shared_ptr<Repeater> owned = RepeaterUtilities::GetRepeater(*data, content);
+        if (owned == nullptr || attempt > 0) {
+            HideInteractableAreasIfNoRepeater();
+            break;
+        }
+        RepeaterUtilities::StartRepeater(*owned);
+    }
+    refreshNotification_.Invoke();
+}
+
+Engine::Routine MapRepeaterCharacterSlot::ShowRepeaterCollectWhenPossible() {
+    while (!CanShowRepeaterCollectButton())
+        co_yield nullptr;
+    // Cleared first: showing stops this routine's handle, which must not be the running one.
+    _showRepeaterCollectRoutine = Engine::RoutineHandle();
+    ShowRepeaterCollectButton(true);
+    refreshNotification_.Invoke();
+}
+
+void MapRepeaterCharacterSlot::StopShowRoutine() {
+    if (!_showRepeaterCollectRoutine.IsDone())
+        StopRoutine(_showRepeaterCollectRoutine);
+    _showRepeaterCollectRoutine = Engine::RoutineHandle();
+}
+
+void MapRepeaterCharacterSlot::ShowRepeaterCollectButton(bool show) {
+    ToggleRepeaterInteractableAreas(show, !show, !show, !show);
+    if (show) {
+        const std::shared_ptr<RepeaterData> data = _repeaterData();
+        if (_repeaterCollectButtonIcon && data != nullptr)
+            _repeaterCollectButtonIcon->SetSprite(
+                RepeaterUtilities::GetRepeaterRewardIcon(*data, data->level));
+        UpdateRepeaterAnimation(READY_TO_COLLECT);
+    } else {
+        StopShowRoutine();
+        UpdateRepeaterAnimation(READY_TO_IDLE);
+    }
+}
+
+void MapRepeaterCharacterSlot::ToggleRepeaterInteractableAreas(bool collect, bool infoTop, bool infoBottom,
+                                                               bool timer) {
+    SetCanvas(_repeaterCollectButtonCanvas, collect);
+    SetCanvas(_repeaterInfoTopButtonCanvas, infoTop);
+    SetCanvas(_repeaterInfoBottomButtonCanvas, infoBottom);
+    SetCanvas(_repeaterTimerCanvas, timer);
+}
+
+void MapRepeaterCharacterSlot::HandleRepeaterInfoButton() {
+    if (_repeaterState == RepeaterState::ReadyToCollect)
+        return;
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (data == nullptr)
+        return;
+    const std::shared_ptr<Repeater> owned = RepeaterUtilities::GetRepeater(*data, CurrentContent());
+    if (owned != nullptr) {
+        PlayClip(&AudioConfigurationData::popupOpen);
+        if (ScreenManager* screens = ScreenManager::instance())
+            screens->ShowDialogAsync(
+                "UpgradeCardDialog", true, false,
+                [owned](Engine::Component* dialog) {
+                    if (dialog != nullptr && rules().setupUpgradeCard)
+                        rules().setupUpgradeCard(*dialog, owned);
+                },
+                -1);
+        return;
+    }
+    if (_repeaterState == RepeaterState::ReadyToUnlock && rules().showUnlockPopUp)
+        rules().showUnlockPopUp(_shardData, data);
+}
+
+void MapRepeaterCharacterSlot::HandleRepeaterCollectButton() {
+    if (_waitingOnRepeaterCollectResponse)
+        return;
+    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    if (data == nullptr)
+        return;
+    PlayClip(&AudioConfigurationData::breakpointReward);
+    _waitingOnRepeaterCollectResponse = true;
+    RepeaterUtilities::TryCollectFromRepeater(data, CurrentContent(), this);
+}
+
+Engine::RectTransform* MapRepeaterCharacterSlot::RepeaterTimerContainer() {
+    if (!_repeaterTimerContainer)
+        Moorfield::Core::Debug::LogException(std::runtime_error(
+            "#MapRepeaterCharacterSlot# _repeaterTimerContainer is null for " + node()->name()));
+    return _repeaterTimerContainer.Get();
+}
+
+::RepeaterTimer* MapRepeaterCharacterSlot::RepeaterTimer() {
+    if (!_repeaterTimer)
+        Moorfield::Core::Debug::LogException(
+            std::runtime_error("#MapRepeaterCharacterSlot# _repeaterTimer is null for " + node()->name()));
+    return _repeaterTimer.Get();
+}
+
+Engine::Button* MapRepeaterCharacterSlot::CollectButton() {
+    if (!_repeaterCollectButton)
+        Moorfield::Core::Debug::LogException(std::runtime_error(
+            "#MapRepeaterCharacterSlot# _repeaterCollectButton is null for " + node()->name()));
+    return _repeaterCollectButton.Get();
+}
+
+void MapRepeaterCharacterSlot::PlayLootSequence(std::shared_ptr<BreakpointSequenceData> sequence) {
+    if (::RepeaterTimer* timer = _repeaterTimer.Get())
+        timer->PlayLootSequence(std::move(sequence), kRewardOrientationRight);
+}
+
+Engine::Node* MapRepeaterCharacterSlot::GetLootRewardParent() {
+    return _repeaterRewardContainer ? _repeaterRewardContainer->node() : nullptr;
+}
+
+void MapRepeaterCharacterSlot::InterruptBreakpointSequence() {
+    if (::RepeaterTimer* timer = _repeaterTimer.Get())
+        timer->InterruptBreakpointSequence();
+}
+
+void MapRepeaterCharacterSlot::RegisterType() {
+    static const bool once = [] {
+        using F = Engine::Fields;
+        using S = MapRepeaterCharacterSlot;
+        F::Register<S, MapCharacterSlot>(
+            "MapRepeaterCharacterSlot",
+            {F::Field("_repeaterTimerContainer", &S::_repeaterTimerContainer),
+             F::Field("_repeaterTimer", &S::_repeaterTimer),
+             F::Field("_repeaterRewardContainer", &S::_repeaterRewardContainer),
+             F::Field("_repeaterInfoButtonTopAreaTap", &S::_repeaterInfoButtonTopAreaTap),
+             F::Field("_repeaterInfoButtonBottomAreaTap", &S::_repeaterInfoButtonBottomAreaTap),
+             F::Field("_repeaterInfoButtonTop", &S::_repeaterInfoButtonTop),
+             F::Field("_repeaterInfoButtonBottom", &S::_repeaterInfoButtonBottom),
+             F::Field("_repeaterCollectButton", &S::_repeaterCollectButton),
+             F::Field("_repeaterCollectButtonIcon", &S::_repeaterCollectButtonIcon),
+             F::Field("_repeaterNotificationIcon", &S::_repeaterNotificationIcon)});
+        return true;
+    }();
+    (void)once;
+}
