@@ -41,6 +41,7 @@
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/UserData.h"
+#include "rewards/ports/LootService.h"
 #include "rewards/records/BreakpointSequenceData.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
@@ -216,6 +217,8 @@ void GameMapScreen::OnScreenEnter() {
     }
     if (Engine::Animator* sparkle = characterSparkles.Get())
         sparkle->node()->SetActive(false);
+    if (LootService* loot = LootService::instance())
+        loot->ClearExistingSequences();
     if (MapScreenPanelList* panels = mapBusinessList.Get())
         for (const MapScreenPanelList::Panel& panel : panels->mapPanelList())
             if (MapPanelItem* item = panel.item.Get())
@@ -296,6 +299,8 @@ void GameMapScreen::OnScreenExit() {
         hooks().cleanupCharacters();
     if (hooks().cleanupGoalDisplay)
         hooks().cleanupGoalDisplay();
+    if (LootService* loot = LootService::instance())
+        loot->InterruptBreakpointSequences();
 }
 
 void GameMapScreen::HandleNewSeason() {
@@ -347,6 +352,12 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent newContent, UserData
 }
 
 void GameMapScreen::OnDestroy() {
+    // A reveal cut short by the map's end leaves no dim over the next screen.
+    RemoveDim();
+    _offSeasonClosed = {};
+    if (_reveal.running)
+        if (GameScreenManager* screens = GameScreenManager::instance())
+            screens->inCharacterRevealSequence = false;
     _subscriptions.clear();
     _soundSubscriptions.clear();
     if (ambientSound != nullptr)
