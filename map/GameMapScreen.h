@@ -181,7 +181,8 @@ public:
     Engine::Routine SparkleBusinessesSequence(std::shared_ptr<CharacterData> charData);
     Engine::Routine UpgradeTapPowerSequence(std::shared_ptr<CharacterData> characterData);
     // Lifts the panels' and the slots' nodes above the tutorial dim; dimReady once they are.
-    Engine::Routine DimMapScreen(std::vector<MapPanelItem*> highlightBusinesses, bool includeBusinessCharacters,
+    Engine::Routine DimMapScreen(std::vector<MapPanelItem*> highlightBusinesses,
+                                 bool includeBusinessCharacters,
                                  std::vector<const AbstractCharacterData*> mainPanelCharacters,
                                  std::vector<const AbstractCharacterData*> mainPanelRepeaters);
     void OnOffSeasonDialogDone();

@@ -28,10 +28,9 @@
 #include "map/MapScreenPanelList.h"
 #include "map/UpgradeFloatingText.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
-#include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCollection.h"
-#include "player/records/UserData.h"
+#include "player/ports/SeasonProgress.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/ports/TutorialDim.h"
 #include "ui/GameScreenManager.h"
@@ -162,7 +161,8 @@ Engine::Routine GameMapScreen::RevealCharacterSequence(std::shared_ptr<AbstractC
 
     const std::shared_ptr<CharacterData> character = std::dynamic_pointer_cast<CharacterData>(data);
     const std::shared_ptr<RepeaterData> repeater = std::dynamic_pointer_cast<RepeaterData>(data);
-    const BusinessInfluence influence = character != nullptr ? character->businessInfluence : BusinessInfluence::None;
+    const BusinessInfluence influence =
+        character != nullptr ? character->businessInfluence : BusinessInfluence::None;
     const bool isTapPowerCharacter = character != nullptr && influence == BusinessInfluence::TapPower;
     const bool characterAffectsOneBusiness = character != nullptr && influence == BusinessInfluence::One;
     const bool isBusinessCharacter = character != nullptr && influence != BusinessInfluence::TapPower;
@@ -242,7 +242,8 @@ Engine::Routine GameMapScreen::RevealCharacterSequence(std::shared_ptr<AbstractC
         RemoveDim();
 
         // A character whose business the season does not run is offered its upgrade in a dialog.
-        if (isInMainCharacterPanel && characterAffectsOneBusiness && character->upgradeBusinessData() != nullptr &&
+        if (isInMainCharacterPanel && characterAffectsOneBusiness &&
+            character->upgradeBusinessData() != nullptr &&
             GetMapPanel(character->upgradeBusinessData()) == nullptr)
             co_yield OffSeasonUpgradeSequence(character);
 
@@ -302,7 +303,8 @@ Engine::Routine GameMapScreen::DimMapScreen(std::vector<MapPanelItem*> highlight
                     if (!Contains(slots, slot))
                         slots.push_back(slot);
         for (MapCharacterSlot* slot : slots) {
-            const AbstractCharacterData* data = slot != nullptr ? slot->abstractCharacterData().get() : nullptr;
+            const AbstractCharacterData* data =
+                slot != nullptr ? slot->abstractCharacterData().get() : nullptr;
             if (data == nullptr)
                 continue;
             if (dynamic_cast<const CharacterData*>(data) != nullptr && Contains(mainPanelCharacters, data))
@@ -344,9 +346,8 @@ Engine::Routine GameMapScreen::SparkleBusinessesSequence(std::shared_ptr<Charact
     if (playBonusAnimFast && (mode == nullptr || mode->contentMode() != UserDataContent::TimeLimitedEvent)) {
         const DataManager* data = DataManager::instance();
         const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
-        const UserDataService* players = UserDataService::instance();
-        const std::shared_ptr<UserData> player = players != nullptr ? players->userData() : nullptr;
-        const double season = player != nullptr ? double(player->seasonIndex()) : 0.0;
+        const SeasonProgress* progress = SeasonProgress::instance();
+        const double season = progress != nullptr ? double(progress->currentSeasonIndex()) : 0.0;
         if (core == nullptr || season < double(core->BusinessUpgradeAnimationSpeedMinSeason()))
             playBonusAnimFast = false;
     }
@@ -379,14 +380,16 @@ Engine::Routine GameMapScreen::UpgradeTapPowerSequence(std::shared_ptr<Character
     Engine::Node* container = upgradeFloatingTextContainer.Get();
     UpgradeFloatingText* text = upgradeFloatingText.Get();
     if (character == nullptr || container == nullptr || text == nullptr) {
-        Debug::LogWarning("MapScreen: no character or floating text for the tap-power display; it is skipped.");
+        Debug::LogWarning(
+            "MapScreen: no character or floating text for the tap-power display; it is skipped.");
         co_return;
     }
     HudManager* hud = HudManager::instance();
     Engine::Node* effects = hud != nullptr ? hud->effectsContainer.Get() : nullptr;
     Engine::Node* holder = Engine::Node::Create("Temp", effects != nullptr ? effects : node());
     const MainCharacterPanel* panel = mainCharacterPanel.Get();
-    if (const Engine::RectTransform* place = panel != nullptr ? panel->tapPowerUpgradeTransform.Get() : nullptr)
+    if (const Engine::RectTransform* place =
+            panel != nullptr ? panel->tapPowerUpgradeTransform.Get() : nullptr)
         Engine::GetTransform(holder)->SetPosition(Engine::GetTransform(place->node())->position());
     _reveal.floatingTextParent = container->parent();
     _reveal.tapPowerHolder = holder;
@@ -419,7 +422,8 @@ Engine::Routine GameMapScreen::OffSeasonUpgradeSequence(std::shared_ptr<Characte
         OnOffSeasonDialogDone();
         co_return;
     }
-    if (manager == game && (!game->dialogReferences || game->dialogReferences("OffSeasonUpgradeDialog") == nullptr)) {
+    if (manager == game &&
+        (!game->dialogReferences || game->dialogReferences("OffSeasonUpgradeDialog") == nullptr)) {
         Debug::LogWarning("MapScreen: no \"OffSeasonUpgradeDialog\" in the dialog list.");
         OnOffSeasonDialogDone();
         co_return;

@@ -52,11 +52,12 @@ void UpgradeFloatingText::Run(const Character& character, UpgradePerkType type,
                 std::move(onComplete));
             break;
         case UpgradePerkType::TimerReduction:
-            Run(type, character.GetTimerReductionMultiplier(), character.GetPreviousTimerReductionMultiplier(),
-                std::move(onComplete));
+            Run(type, character.GetTimerReductionMultiplier(),
+                character.GetPreviousTimerReductionMultiplier(), std::move(onComplete));
             break;
         case UpgradePerkType::Discount:
-            Run(type, character.GetDiscountMultiplier(), character.GetDiscountMultiplier(), std::move(onComplete));
+            Run(type, character.GetDiscountMultiplier(), character.GetDiscountMultiplier(),
+                std::move(onComplete));
             break;
         case UpgradePerkType::TapPower:
             Run(type, character.GetTapPowerMultiplier(), character.GetPreviousTapPowerMultiplier(),
