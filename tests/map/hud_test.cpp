@@ -7,8 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/HudManager.h"
@@ -16,6 +19,7 @@
 #include "tests/support/FakeUserDataService.h"
 #include "tests/support/StandardDenominations.h"
 #include "tests/ui/ScreenTesting.h"
+#include "ui/SettingsDialog.h"
 
 namespace {
 
@@ -201,6 +205,39 @@ TEST(HudTest, TheBadgeFlagsReachTheirScreenButtons) {
     EXPECT_FALSE(s.business->notificationImage->activeSelf());
     badges->ResetCardsUpdatedFlag();
     EXPECT_FALSE(s.store->notificationImage->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudTest, TheSettingsButtonOpensTheSettingsDialogAndRefusesADialogOfAnotherKind) {
+    struct Case {
+        const char* name;
+        const char* document;
+        bool settings;
+    };
+    for (const Case& c : {Case{"settings", R"({"name": "SettingsDialog", "components": [
+                {"$type": "RectTransform"}, {"$type": "SettingsDialog"}]})",
+                               true},
+                          Case{"another kind", R"({"name": "SettingsDialog", "components": [
+                {"$type": "RectTransform"}, {"$type": "BasicDialog"}]})",
+                               false}}) {
+        SCOPED_TRACE(c.name);
+        HudScene s;
+        s.scene.AddDialog("SettingsDialog", c.document);
+        Engine::Node* node = Engine::Node::Create("Settings", s.hud->node());
+        node->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});
+        node->AddComponent<Engine::Image>();
+        s.hud->settingsButton.Set(node->AddComponent<Engine::Button>());
+        s.hud->Initialize();
+        s.scene.driver.Step();
+        ASSERT_TRUE(s.scene.input.Tap(node));
+        for (int i = 0; i < 10 && !s.scene.screens->isDialogOpen(); ++i)
+            s.scene.driver.Step();
+        EXPECT_EQ(s.scene.screens->GetDialog<SettingsDialog>() != nullptr, c.settings);
+        EXPECT_EQ(s.scene.log.Contains(Engine::LogType::Error, "not the settings dialog"), !c.settings);
+    }
 }
 
 }  // namespace
