@@ -32,6 +32,7 @@
 #include "map/MapPanelItem.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
+#include "map/MapScreenTopCap.h"
 #include "map/MapScroll.h"
 #include "map/MultiBuyButton.h"
 #include "map/Sparkle.h"
@@ -201,6 +202,9 @@ void GameMapScreen::SetupBusinessDisplay() {
     }
     if (MapScreenPanelList* panels = mapBusinessList.Get())
         panels->Setup(businesses, blueprintLists.panels.get(), blueprintLists.endPanels.get());
+    if (MapScreenTopCap* cap = node()->GetComponentInChildren<MapScreenTopCap>();
+        cap != nullptr && !businesses.empty())
+        cap->Setup(businesses);
 }
 
 void GameMapScreen::OnScreenEnter() {
