@@ -358,6 +358,10 @@ void HudManager::OnContentChangedHandler(UserDataContent newContent, UserDataCon
          {headerBG.Get(), headerBGExtension.Get(), footerBG.Get(), footerBGExtension.Get()})
         if (image != nullptr)
             image->color = tint;
+    if (CashBar* cash = cashBar.Get())
+        cash->OnContentChangedHandler(newContent);
+    if (LiquorsBar* liquor = liquorBar.Get())
+        liquor->OnContentChangedHandler(newContent);
     try {
         UpdateHud();
         ConditionalEnableScreenButtons();
