@@ -518,6 +518,7 @@ void GameMapScreen::ShowBusinessBuild(Business& business) {
         // The replaced build never reaches its end: put back what it hid.
         StopRoutine(_businessBuildRoutine);
         if (_buildHidMapElements) {
+            RemoveDim();
             ShowMultiBuy(true);
             ShowArrows(true);
             _buildHidMapElements = false;
@@ -545,14 +546,19 @@ Engine::Routine GameMapScreen::BuildBusinessSequence(Engine::Ref<MapPanelItem> p
     Engine::Ref<MapPanelBusinessUpgradeController> controller = panel->displayController();
     if (controller)
         controller->StartUpgrade(level);
+    _dimReady = false;
+    StartRoutine(DimMapScreen({panel.Get()}, true, {}, {}));
     if (GameScreenManager* screens = GameScreenManager::instance()) {
         screens->keepOverlayActive = false;
         screens->HideOverlay();
     }
+    while (!_dimReady)
+        co_yield nullptr;
     businessSmokeAnimatorActive = false;
     ScrollToFrame(panel->node(), nullptr);
     while ((controller && !controller->HasFinishedUpgradeRoutine()) || DelaySequence())
         co_yield nullptr;
+    RemoveDim();
     if (panel) {
         if (controller)
             controller->FinishUpgrade(level);
@@ -787,6 +793,10 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
         controller->StartUpgrade(level);
     if (traveller != nullptr)
         traveller->MoveTo(TravellerHome());
+    _dimReady = false;
+    StartRoutine(DimMapScreen({panel.Get()}, true, {}, {}));
+    while (!_dimReady)
+        co_yield nullptr;
     PlayEffect(&AudioConfigurationData::businessUpgrade, 1);
     if (panel)
         ScrollToFrame(panel->node(), nullptr);
@@ -803,6 +813,7 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
         ShowUpgradeFloatingText(perkTypes, *panel, nullptr, false, true, false);
     while (isFloatingTextActive())
         co_yield nullptr;
+    RemoveDim();
     if (controller)
         controller->FinishUpgrade(level);
     callGoalReadyOnScreenEnter = true;

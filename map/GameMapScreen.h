@@ -290,12 +290,13 @@ private:
     struct RevealProgress {
         bool running = false;
         bool hidMapElements = false;
-        bool dimmed = false;
         bool effectsLifted = false;
         bool sparkling = false;
         Engine::Ref<Engine::Node> tapPowerHolder, floatingTextParent;
     } _reveal;
     bool _dimReady = true;
+    // The tutorial dim is up (one overlay for every presentation).
+    bool _dimUp = false;
     bool _inOffSeasonDialog = false;
     Engine::Subscription _offSeasonClosed;
     bool _automatedBusinessTravellerAnimationReady = true;

@@ -109,9 +109,9 @@ void GameMapScreen::ShowCharacterReveal(std::shared_ptr<AbstractCharacterData> d
 }
 
 void GameMapScreen::RemoveDim() {
-    if (!_reveal.dimmed)
+    if (!_dimUp)
         return;
-    _reveal.dimmed = false;
+    _dimUp = false;
     if (TutorialDim* dim = TutorialDim::instance())
         dim->RemoveDim();
 }
@@ -320,7 +320,7 @@ Engine::Routine GameMapScreen::DimMapScreen(std::vector<MapPanelItem*> highlight
         co_return;
     }
     const auto ready = std::make_shared<bool>(false);
-    _reveal.dimmed = true;
+    _dimUp = true;
     dim->CreateDuplicates(lifted, [ready] { *ready = true; });
     while (!*ready)
         co_yield nullptr;

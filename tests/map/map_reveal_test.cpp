@@ -337,6 +337,48 @@ TEST_F(MapRevealTest, ACharacterTheMapDoesNotShowEndsAtOnceWithItsCompletion) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(MapRevealTest, ABuildAndARenovationDimAroundTheirPanelUntilTheyEnd) {
+    // Plays whatever the presentation waits for, a frame at a time, until the sparkle flags fall.
+    const auto playOut = [this] {
+        for (int i = 0;
+             i < 200 && (screenManager->inBusinessSparkleSequence || map->businessSparkleSequenceActive());
+             ++i) {
+            if (!timer->permanentDisplayDone)
+                timer->FinishPermanentDisplay();
+            if (map->businessSmokeAnimatorActive)
+                map->BusinessSparkleDone();
+            sequences->delaySequence = false;  // the map has no scroll view to end its scrolls
+            driver.Step();
+        }
+    };
+    map->ShowBusinessBuild(*business);
+    Steps(3);
+    ASSERT_EQ(dim.dims, 1);
+    EXPECT_EQ(Count(dim.lastLifted, panel->businessContainer.Get()), 1);
+    playOut();
+    EXPECT_FALSE(screenManager->inBusinessSparkleSequence);
+    EXPECT_FALSE(dim.dimmed);
+
+    map->ShowBusinessUpgrade(*business);
+    Steps(3);
+    EXPECT_EQ(dim.dims, 2);
+    EXPECT_TRUE(dim.dimmed);
+    playOut();
+    EXPECT_FALSE(map->businessSparkleSequenceActive());
+    EXPECT_FALSE(dim.dimmed);
+}
+
+TEST_F(MapRevealTest, ABuildThatReplacesARunningOneTakesDownTheOlderDim) {
+    dim.holdReady = true;
+    map->ShowBusinessBuild(*business);
+    Steps(3);
+    ASSERT_TRUE(dim.dimmed);
+    map->ShowBusinessBuild(*business);
+    EXPECT_EQ(dim.removals, 1);
+    Steps(3);
+    EXPECT_EQ(dim.dims, 2) << "the newer build dims again";
+}
+
 TEST_F(MapRevealTest, TheMapDropsLeftoverLootAtEntryAndCutsBreakpointsShortAtExit) {
     Testing::FakeLootService loot;
     GameMapScreen::hooks().activeBusinesses = [] { return std::vector<std::shared_ptr<BusinessData>>{}; };
