@@ -222,6 +222,44 @@ TEST_F(MapRevealTest, ACharacterOnAPanelLiftsThePanelAndShowsItsBonusOnEachBusin
     EXPECT_FALSE(Revealing());
 }
 
+TEST_F(MapRevealTest, ACharacterOfEveryBusinessPlaysItsBonusFastInEventsAndFromTheConfiguredSeason) {
+    auto* timerAnimator = timer->node()->AddComponent<Engine::Animator>();
+    timer->animatorRef.Set(timerAnimator);
+    timer->speedMultiplier = 2;
+    const float minSeason = data.configuration.BusinessUpgradeAnimationSpeedMinSeason();
+    struct Case {
+        const char* name;
+        BusinessInfluence influence;
+        UserDataContent content;
+        int32_t seasonIndex;
+        float speed;
+    };
+    for (const Case& c : {Case{"every business, in an event, first season", BusinessInfluence::All,
+                               UserDataContent::TimeLimitedEvent, 0, 2},
+                          Case{"every business, before the season", BusinessInfluence::All,
+                               UserDataContent::Permanent, int32_t(minSeason) - 1, 1},
+                          Case{"every business, from the season", BusinessInfluence::All,
+                               UserDataContent::Permanent, int32_t(minSeason), 2},
+                          Case{"one business, from the season", BusinessInfluence::One,
+                               UserDataContent::Permanent, int32_t(minSeason), 1}}) {
+        SCOPED_TRACE(c.name);
+        auto character = MakeCharacter(c.influence, diner.get());
+        Own(*character);
+        owned.perks = {UpgradePerkType::Payout};
+        user.content = c.content;
+        user.seasonIndex = c.seasonIndex;
+        timerAnimator->speed = 0;
+        map->StartRoutine(map->SparkleBusinessesSequence(character));
+        for (int i = 0; i < 10 && timer->permanentDisplayDone; ++i)
+            driver.Step();
+        ASSERT_FALSE(timer->permanentDisplayDone);
+        EXPECT_FLOAT_EQ(timerAnimator->speed, c.speed);
+        timer->FinishPermanentDisplay();
+        Steps(15);
+        EXPECT_FALSE(map->businessSparkleSequenceActive());
+    }
+}
+
 // Where the first reveal is when a second one, of a character the map does not show, replaces it.
 enum class CutAt { WhileDimming, WhileSparkling };
 
