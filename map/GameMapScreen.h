@@ -177,7 +177,7 @@ public:
     // the sparkle over the businesses it improves, its tap power, or the
     // repeater's upgrade. A newer reveal stops this one and puts back what it
     // had hidden.
-    void ShowCharacterReveal(std::shared_ptr<AbstractCharacterData> data);
+    void ShowCharacterReveal(std::shared_ptr<AbstractCharacterData> data) override;
     Engine::Routine SparkleBusinessesSequence(std::shared_ptr<CharacterData> charData);
     Engine::Routine UpgradeTapPowerSequence(std::shared_ptr<CharacterData> characterData);
     // Lifts the panels' and the slots' nodes above the tutorial dim; dimReady once they are.
