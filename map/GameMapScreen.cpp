@@ -760,8 +760,11 @@ void GameMapScreen::ShowBusinessUpgrade(Business& business) {
         Debug::LogWarning("MapScreen: no panel for the business upgrade; nothing is shown.");
         return;
     }
-    if (!_businessUpgradeRoutine.IsDone())
+    if (!_businessUpgradeRoutine.IsDone()) {
+        // The stopped renovation never takes its dim down.
         StopRoutine(_businessUpgradeRoutine);
+        RemoveDim();
+    }
     // Read now: the routine keeps no hold on the business.
     _businessUpgradeRoutine = StartRoutine(
         BusinessUpgradeSequence(panel, business.cardUpgradeLevel(), business.GetUpgradePerkTypes()));

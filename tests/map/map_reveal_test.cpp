@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,15 +407,24 @@ TEST_F(MapRevealTest, ABuildAndARenovationDimAroundTheirPanelUntilTheyEnd) {
     EXPECT_FALSE(dim.dimmed);
 }
 
-TEST_F(MapRevealTest, ABuildThatReplacesARunningOneTakesDownTheOlderDim) {
-    dim.holdReady = true;
-    map->ShowBusinessBuild(*business);
-    Steps(3);
-    ASSERT_TRUE(dim.dimmed);
-    map->ShowBusinessBuild(*business);
-    EXPECT_EQ(dim.removals, 1);
-    Steps(3);
-    EXPECT_EQ(dim.dims, 2) << "the newer build dims again";
+TEST_F(MapRevealTest, ABuildOrRenovationThatReplacesARunningOneTakesDownTheOlderDim) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    for (const Case& c : {Case{"build", [this] { map->ShowBusinessBuild(*business); }},
+                          Case{"renovation", [this] { map->ShowBusinessUpgrade(*business); }}}) {
+        SCOPED_TRACE(c.name);
+        dim.dims = dim.removals = 0;
+        dim.holdReady = true;
+        c.show();
+        Steps(3);
+        ASSERT_TRUE(dim.dimmed);
+        c.show();
+        EXPECT_EQ(dim.removals, 1);
+        Steps(3);
+        EXPECT_EQ(dim.dims, 2) << "the newer one dims again";
+    }
 }
 
 TEST_F(MapRevealTest, TheMapDropsLeftoverLootAtEntryAndCutsBreakpointsShortAtExit) {
