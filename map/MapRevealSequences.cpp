@@ -103,6 +103,9 @@ void GameMapScreen::ShowCharacterReveal(std::shared_ptr<AbstractCharacterData> d
         // The stopped reveal never reaches its end: undo what it had done.
         StopRoutine(_revealCharacterRoutine);
         RestoreReveal();
+        // A listener of the stopped reveal's end may have asked for a reveal of its own: the newest stands.
+        if (!_revealCharacterRoutine.IsDone())
+            return;
     }
     SetRevealSequence(true);
     _revealCharacterRoutine = StartRoutine(RevealCharacterSequence(std::move(data)));

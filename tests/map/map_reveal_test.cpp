@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SequenceService.h"
@@ -366,6 +367,25 @@ TEST_P(OffSeasonRevealTest, ACharacterOfABusinessOffTheSeasonIsOfferedItsUpgrade
 INSTANTIATE_TEST_SUITE_P(Cases, OffSeasonRevealTest,
                          ::testing::Values(OffSeason::Closes, OffSeason::NeverOpens,
                                            OffSeason::OpensAfterTheMapIsGone));
+
+TEST_F(MapRevealTest, AListenerThatAsksForARevealWhenACutOneEndsLeavesOneRevealRunning) {
+    auto cook = DinerCharacter();
+    dim.holdReady = true;
+    map->ShowCharacterReveal(cook);
+    Steps(4);
+    ASSERT_EQ(dim.dims, 1);
+    bool asked = false;
+    const Engine::Subscription listener = map->onMapScreenSequenceComplete.Subscribe([&] {
+        if (!std::exchange(asked, true))
+            map->ShowCharacterReveal(cook);
+    });
+    map->ShowCharacterReveal(cook);
+    Steps(6);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(dim.dims, 2) << "one reveal dims again, not two";
+    EXPECT_EQ(starts - completions, 1) << "one reveal runs";
+    EXPECT_TRUE(Revealing());
+}
 
 TEST_F(MapRevealTest, ACharacterTheMapDoesNotShowEndsAtOnceWithItsCompletion) {
     map->ShowCharacterReveal(MakeCharacter(BusinessInfluence::All));
