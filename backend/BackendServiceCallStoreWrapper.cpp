@@ -207,6 +207,18 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
         client->SaveUserData(
             identity, std::move(built->fields),
             [client, completion](const Engine::Json& reply) {
+                // The override's refusal comes as a reply, but nothing was stored: the
+                // save failed, and the next one completes the override.
+                if (const Engine::Json* error = Engine::JsonMember(reply, "error");
+                    error && error->is_string() &&
+                    error->get<std::string>() == BackendError::TypeName(Key::DATA_OVERRIDE_REQUIRED)) {
+                    Moorfield::Core::Debug::LogError(
+                        "[Backend] The cloud save was refused until the data override is completed; the "
+                        "next save completes it.");
+                    client->SendServerOverrideOnNextSave(true);
+                    completion(GSError(GSErrorType::SaveFailed, "DATA_OVERRIDE_REQUIRED"));
+                    return;
+                }
                 client->SendServerOverrideOnNextSave(false);
                 completion(std::nullopt);
                 client->HandleAuxiliaryData(reply);

@@ -37,12 +37,23 @@ std::string FacebookConnectServiceError::GetErrorString() const {
 FacebookConnectService::FacebookConnectService(Sdk::Social::SocialSdk& sdk, Hooks hooks)
     : _sdk(sdk), _hooks(std::move(hooks)) {
     installed = this;
+    FacebookSession::SetInstance(this);
 }
 
 FacebookConnectService::~FacebookConnectService() {
     _lifetime.End();
     if (installed == this)
         installed = nullptr;
+    if (FacebookSession::instance() == this)
+        FacebookSession::SetInstance(nullptr);
+}
+
+bool FacebookConnectService::isInitialized() const {
+    return _sdk.IsInitialized();
+}
+
+bool FacebookConnectService::isLoggedIn() const {
+    return _sdk.IsLoggedIn();
 }
 
 FacebookConnectService* FacebookConnectService::instance() {
@@ -159,8 +170,7 @@ void FacebookConnectService::ForceLogIn(Done onComplete, OnError onError) {
 void FacebookConnectService::LogOut() {
     _sdk.LogOut();
     ClearCachedData();
-    if (onLoggedOut)
-        onLoggedOut();
+    onLoggedOut.Invoke();
 }
 
 void FacebookConnectService::ClearCachedData() {

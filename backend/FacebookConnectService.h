@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/ports/FacebookButtons.h"
+#include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
 
@@ -53,7 +55,7 @@ public:
     FacebookConnectError facebookConnectError;
 };
 
-class FacebookConnectService {
+class FacebookConnectService final : public FacebookSession {
 public:
     using Done = std::function<void()>;
     using OnError = std::function<void(const FacebookConnectServiceError&)>;
@@ -81,11 +83,15 @@ public:
     };
 
     FacebookConnectService(Sdk::Social::SocialSdk& sdk, Hooks hooks);
-    ~FacebookConnectService();
+    ~FacebookConnectService() override;
     FacebookConnectService(const FacebookConnectService&) = delete;
     FacebookConnectService& operator=(const FacebookConnectService&) = delete;
 
     static FacebookConnectService* instance();
+
+    // The session the screens read (installed while the service lives).
+    bool isInitialized() const override;
+    bool isLoggedIn() const override;
 
     void RequestLogIn(Done onComplete, OnError onError);
     void ForceLogIn(Done onComplete, OnError onError);
@@ -99,7 +105,8 @@ public:
     static FacebookProfileData GetProfileData(const Engine::Json& result);
 
     std::function<void()> onLoggedIn;
-    std::function<void()> onLoggedOut;
+    // Raised after every log-out (open friends views close on it).
+    Engine::Event<> onLoggedOut;
 
 private:
     bool HasPermission(const std::string& permission) const;

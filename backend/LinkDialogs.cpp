@@ -1,5 +1,8 @@
 #include "backend/LinkDialogs.h"
 
+#include "data/DataManager.h"
+#include "data/records/UILocalizationSettings.h"
+#include "engine/Fields.h"
 #include "engine/Node.h"
 
 namespace {
@@ -14,15 +17,91 @@ void SetInteractable(const Engine::ComponentReference<Engine::Button>& button, b
         b->SetInteractable(on);
 }
 
-void SetShown(const Engine::ComponentReference<Engine::Node>& node, bool on) {
+void SetShown(const Engine::NodeReference& node, bool on) {
     if (Engine::Node* n = node.Get())
         n->SetActive(on);
 }
 
 }  // namespace
 
+// --- base ------------------------------------------------------------------------------
+
+const UILocalizationSettings* LinkDialogBase::Texts() {
+    const DataManager* data = DataManager::instance();
+    return data != nullptr ? data->uiLocalizationSettings() : nullptr;
+}
+
+Engine::Subscription LinkDialogBase::OnClick(const Engine::ComponentReference<Engine::Button>& button,
+                                             std::function<void()> handler) {
+    Engine::Button* target = button.Get();
+    if (target == nullptr)
+        return {};
+    return target->onClick.Subscribe([handler = std::move(handler)] { handler(); });
+}
+
+void LinkDialogBase::Awake() {
+    DialogBase::Awake();
+    _closeClick = OnClick(_closeButton, [this] {
+        if (!isClosed())
+            HandleCloseButtonPress();
+    });
+}
+
+// --- general ---------------------------------------------------------------------------
+
+void LinkDeviceGeneralDialog::Awake() {
+    LinkDialogBase::Awake();
+    if (const UILocalizationSettings* texts = Texts())
+        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
+    SetText(_content, "");
+}
+
 void LinkDeviceGeneralDialog::SetContent(const std::string& content) {
     SetText(_content, content);
+}
+
+// --- platform choice -------------------------------------------------------------------
+
+void LinkDevicePlatformDialog::Awake() {
+    LinkDialogBase::Awake();
+    if (const UILocalizationSettings* texts = Texts()) {
+        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetText(_content, texts->linkDeviceDialogChoosePlatformContent().GetLocalized());
+        SetText(_samePlatformChoiceButtonText, texts->linkDeviceDialogAndroidDeviceType().GetLocalized());
+        SetText(_anotherPlatformChoiceButtonText, texts->linkDeviceDialogOtherDeviceType().GetLocalized());
+    }
+    _sameClick = OnClick(_samePlatformButton, [this] { HandleSamePlatformPressed(); });
+    _anotherClick = OnClick(_anotherPlatformButton, [this] { HandleAnotherPlatformPressed(); });
+}
+
+void LinkDevicePlatformDialog::HandleSamePlatformPressed() {
+    if (isClosed())
+        return;
+    // A copy: the callback may close the dialog or replace the callbacks.
+    if (auto callback = onSamePlatformChoiceSelected)
+        callback();
+}
+
+void LinkDevicePlatformDialog::HandleAnotherPlatformPressed() {
+    if (isClosed())
+        return;
+    if (auto callback = onAnotherPlatformChoiceSelected)
+        callback();
+}
+
+// --- in-game save choice ---------------------------------------------------------------
+
+void LinkDeviceSamePlatformConfirmationDialog::Awake() {
+    LinkDialogBase::Awake();
+    if (const UILocalizationSettings* texts = Texts()) {
+        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetText(_content, texts->linkDeviceConfirmationAndroidDialogContent().GetLocalized());
+        SetText(_cancelButtonText, texts->cancelButton().GetLocalized());
+        Reset();
+    }
+    _remoteClick = OnClick(_remoteButton, [this] { OnRemoteButtonPressedHandler(); });
+    _localClick = OnClick(_localButton, [this] { OnLocalButtonPressedHandler(); });
+    _cancelClick = OnClick(_cancelButton, [this] { OnCancelButtonPressedHandler(); });
 }
 
 void LinkDeviceSamePlatformConfirmationDialog::Reset() {
@@ -57,54 +136,184 @@ void LinkDeviceSamePlatformConfirmationDialog::SetLocalContentDetails(const std:
     SetInteractable(_localButton, true);
 }
 
-void LinkDeviceSamePlatformConfirmationDialog::OnCancelButtonPressedHandler() {
+void LinkDeviceSamePlatformConfirmationDialog::RaiseAndClose(Engine::Event<>& event) {
     if (isClosed())
         return;
-    onCanceled.Invoke();
-    Close();
+    // A handler may destroy the node; its destruction is deferred to the end of
+    // the frame, so the dialog is still here to close.
+    event.Invoke();
+    if (!isClosed())
+        Close();
+}
+
+void LinkDeviceSamePlatformConfirmationDialog::OnCancelButtonPressedHandler() {
+    RaiseAndClose(onCanceled);
 }
 
 void LinkDeviceSamePlatformConfirmationDialog::OnRemoteButtonPressedHandler() {
-    if (isClosed())
-        return;
-    onRemoteSelected.Invoke();
-    Close();
+    RaiseAndClose(onRemoteSelected);
 }
 
 void LinkDeviceSamePlatformConfirmationDialog::OnLocalButtonPressedHandler() {
-    if (isClosed())
-        return;
-    onLocalSelected.Invoke();
-    Close();
+    RaiseAndClose(onLocalSelected);
+}
+
+// --- success and same platform ---------------------------------------------------------
+
+void LinkDeviceSuccessDialog::Awake() {
+    LinkDialogBase::Awake();
+    if (const UILocalizationSettings* texts = Texts()) {
+        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetText(_content, texts->linkDeviceSuccessfulContent().GetLocalized());
+        SetText(_okButtonText, texts->okButton().GetLocalized());
+    }
+    _okClick = OnClick(_okButton, [this] {
+        if (!isClosed())
+            Close();
+    });
+}
+
+void LinkSamePlatformDialog::Awake() {
+    LinkDialogBase::Awake();
+    if (const UILocalizationSettings* texts = Texts()) {
+        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetText(_content, texts->linkSamePlatformAndroidContent().GetLocalized());
+        SetText(_okButtonText, texts->okButton().GetLocalized());
+    }
+    _okClick = OnClick(_okButton, [this] {
+        if (!isClosed())
+            Close();
+    });
+}
+
+// --- boot save choice ------------------------------------------------------------------
+
+SaveSelectionDialog::Side SaveSelectionDialog::remote() {
+    return {&_remoteSeasonText,  &_remoteLastSaveText, &_remoteZoltcoinAmount, &_remoteLiquorAmount,
+            &_remoteNewGameText, &_remoteZoltcoinIcon, &_remoteLiquorIcon,     &_remoteButton};
+}
+
+SaveSelectionDialog::Side SaveSelectionDialog::local() {
+    return {&_localSeasonText,  &_localLastSaveText, &_localZoltcoinAmount, &_localLiquorAmount,
+            &_localNewGameText, &_localZoltcoinIcon, &_localLiquorIcon,     &_localButton};
+}
+
+void SaveSelectionDialog::Awake() {
+    LinkDialogBase::Awake();
+    Reset();
+    _remoteClick = OnClick(_remoteButton, [this] { OnRemoteButtonPressedHandler(); });
+    _localClick = OnClick(_localButton, [this] { OnLocalButtonPressedHandler(); });
 }
 
 void SaveSelectionDialog::Reset() {
-    for (Side* side : {&_remote, &_local}) {
-        SetText(side->seasonText, "Season ??");
-        SetText(side->lastSaveText, "");
-        SetText(side->newGameText, "");
-        SetText(side->zoltcoinAmount, "?");
-        SetText(side->liquorAmount, "?");
-        SetInteractable(side->button, false);
+    for (const Side& side : {remote(), local()}) {
+        SetText(*side.seasonText, "Season ??");
+        SetText(*side.lastSaveText, "");
+        SetText(*side.newGameText, "");
+        SetText(*side.zoltcoinAmount, "?");
+        SetText(*side.liquorAmount, "?");
+        SetInteractable(*side.button, false);
     }
 }
 
-void SaveSelectionDialog::Fill(Side& side, const std::string& seasonLabel, const std::string& lastSave,
+void SaveSelectionDialog::SetRemoteContentDetails(const std::string& seasonLabel, const std::string& lastSave,
+                                                  int32_t zoltcoins, int32_t liquor) {
+    Fill(remote(), seasonLabel, lastSave, zoltcoins, liquor);
+}
+
+void SaveSelectionDialog::SetLocalContentDetails(const std::string& seasonLabel, const std::string& lastSave,
+                                                 int32_t zoltcoins, int32_t liquor) {
+    Fill(local(), seasonLabel, lastSave, zoltcoins, liquor);
+}
+
+void SaveSelectionDialog::Fill(const Side& side, const std::string& seasonLabel, const std::string& lastSave,
                                int32_t zoltcoins, int32_t liquor) {
     if (seasonLabel.empty()) {
-        SetText(side.seasonText, "");
-        SetText(side.newGameText, newGameLabel);
+        SetText(*side.seasonText, "");
+        const UILocalizationSettings* texts = Texts();
+        SetText(*side.newGameText,
+                texts ? texts->savedDataSelectionNewGameLabel().GetLocalized() : newGameLabel);
     } else {
-        SetText(side.seasonText, seasonLabel);
-        SetText(side.newGameText, "");
+        SetText(*side.seasonText, seasonLabel);
+        SetText(*side.newGameText, "");
     }
     auto amount = [](const Engine::ComponentReference<Engine::RichText>& text,
-                     const Engine::ComponentReference<Engine::Node>& icon, int32_t value) {
+                     const Engine::NodeReference& icon, int32_t value) {
         SetText(text, value == -1 ? std::string() : std::to_string(value));
         SetShown(icon, value != -1);
     };
-    amount(side.zoltcoinAmount, side.zoltcoinIcon, zoltcoins);
-    amount(side.liquorAmount, side.liquorIcon, liquor);
-    SetText(side.lastSaveText, lastSave);
-    SetInteractable(side.button, true);
+    amount(*side.zoltcoinAmount, *side.zoltcoinIcon, zoltcoins);
+    amount(*side.liquorAmount, *side.liquorIcon, liquor);
+    SetText(*side.lastSaveText, lastSave);
+    SetInteractable(*side.button, true);
+}
+
+// --- registration ----------------------------------------------------------------------
+
+void RegisterLinkDialogTypes() {
+    static const bool once = [] {
+        using Engine::Fields;
+        using Base = LinkDialogBase;
+        auto base = [](std::vector<Engine::FieldDescription> own) {
+            own.insert(own.begin(),
+                       {Fields::Field("_title", &Base::_title), Fields::Field("_content", &Base::_content),
+                        Fields::Field("_closeButton", &Base::_closeButton)});
+            return own;
+        };
+        Fields::Register<LinkDeviceGeneralDialog, Engine::SerializableComponent>("LinkDeviceGeneralDialog",
+                                                                                 base({}));
+        using Platform = LinkDevicePlatformDialog;
+        Fields::Register<Platform, Engine::SerializableComponent>(
+            "LinkDevicePlatformDialog",
+            base({Fields::Field("_samePlatformChoiceButtonText", &Platform::_samePlatformChoiceButtonText),
+                  Fields::Field("_anotherPlatformChoiceButtonText",
+                                &Platform::_anotherPlatformChoiceButtonText),
+                  Fields::Field("_samePlatformButton", &Platform::_samePlatformButton),
+                  Fields::Field("_anotherPlatformButton", &Platform::_anotherPlatformButton)}));
+        using Confirm = LinkDeviceSamePlatformConfirmationDialog;
+        Fields::Register<Confirm, Engine::SerializableComponent>(
+            "LinkDeviceSamePlatformConfirmationDialog",
+            base({Fields::Field("_remoteButton", &Confirm::_remoteButton),
+                  Fields::Field("_localButton", &Confirm::_localButton),
+                  Fields::Field("_cancelButton", &Confirm::_cancelButton),
+                  Fields::Field("_cancelButtonText", &Confirm::_cancelButtonText),
+                  Fields::Field("_remoteSeasonText", &Confirm::_remoteSeasonText),
+                  Fields::Field("_remoteLastSaveText", &Confirm::_remoteLastSaveText),
+                  Fields::Field("_remoteZoltcoinAmount", &Confirm::_remoteZoltcoinAmount),
+                  Fields::Field("_remoteLiquorAmount", &Confirm::_remoteLiquorAmount),
+                  Fields::Field("_localSeasonText", &Confirm::_localSeasonText),
+                  Fields::Field("_localLastSaveText", &Confirm::_localLastSaveText),
+                  Fields::Field("_localZoltcoinAmount", &Confirm::_localZoltcoinAmount),
+                  Fields::Field("_localLiquorAmount", &Confirm::_localLiquorAmount)}));
+        Fields::Register<LinkDeviceSuccessDialog, Engine::SerializableComponent>(
+            "LinkDeviceSuccessDialog",
+            base({Fields::Field("_okButtonText", &LinkDeviceSuccessDialog::_okButtonText),
+                  Fields::Field("_okButton", &LinkDeviceSuccessDialog::_okButton)}));
+        Fields::Register<LinkSamePlatformDialog, Engine::SerializableComponent>(
+            "LinkSamePlatformDialog",
+            base({Fields::Field("_okButtonText", &LinkSamePlatformDialog::_okButtonText),
+                  Fields::Field("_okButton", &LinkSamePlatformDialog::_okButton)}));
+        using Save = SaveSelectionDialog;
+        Fields::Register<Save, Engine::SerializableComponent>(
+            "SaveSelectionDialog",
+            base({Fields::Field("_remoteButton", &Save::_remoteButton),
+                  Fields::Field("_localButton", &Save::_localButton),
+                  Fields::Field("_remoteSeasonText", &Save::_remoteSeasonText),
+                  Fields::Field("_remoteLastSaveText", &Save::_remoteLastSaveText),
+                  Fields::Field("_remoteZoltcoinAmount", &Save::_remoteZoltcoinAmount),
+                  Fields::Field("_remoteLiquorAmount", &Save::_remoteLiquorAmount),
+                  Fields::Field("_remoteNewGameText", &Save::_remoteNewGameText),
+                  Fields::Field("_remoteZoltcoinIcon", &Save::_remoteZoltcoinIcon),
+                  Fields::Field("_remoteLiquorIcon", &Save::_remoteLiquorIcon),
+                  Fields::Field("_localSeasonText", &Save::_localSeasonText),
+                  Fields::Field("_localLastSaveText", &Save::_localLastSaveText),
+                  Fields::Field("_localZoltcoinAmount", &Save::_localZoltcoinAmount),
+                  Fields::Field("_localLiquorAmount", &Save::_localLiquorAmount),
+                  Fields::Field("_localNewGameText", &Save::_localNewGameText),
+                  Fields::Field("_localZoltcoinIcon", &Save::_localZoltcoinIcon),
+                  Fields::Field("_localLiquorIcon", &Save::_localLiquorIcon),
+                  Fields::Field("newGameLabel", &Save::newGameLabel, std::string("New game"))}));
+        return true;
+    }();
+    (void)once;
 }

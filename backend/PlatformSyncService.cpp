@@ -7,9 +7,12 @@
 #include "backend/BackendClient.h"
 #include "backend/BackendReplies.h"
 #include "core/Debug.h"
+#include "core/tasks/TaskManager.h"
 #include "engine/Prefs.h"
+#include "engine/Routine.h"
 #include "save/GenericStore.h"
 #include "sdk/gameservices/GameServicesKit.h"
+#include "ui/ports/ScreenManager.h"
 
 namespace {
 
@@ -39,6 +42,22 @@ std::string RequiredText(const Engine::Json& reply, const char* name) {
     return value.get<std::string>();
 }
 
+PlatformSyncService* installed = nullptr;
+
+// The deferred start-up check's wait; the watch ends it with its service.
+Engine::Routine AfterStartUp(Engine::LifetimeWatch alive, double seconds, std::function<bool()> initialized,
+                             std::function<void()> then) {
+    co_yield Engine::WaitForSeconds{seconds};
+    // A named condition, not a temporary of the yield: the compiler destroys a
+    // yielded temporary's captures twice.
+    std::function<bool()> started = [&alive, &initialized] {
+        return !alive || !initialized || initialized();
+    };
+    co_yield Engine::WaitForCondition{started};
+    if (alive)
+        then();
+}
+
 bool SucceededReply(const Engine::Json& reply) {
     const Engine::Json* success = Engine::JsonMember(reply, "success");
     return success && success->is_number() && success->get<double>() == 1;
@@ -48,10 +67,130 @@ bool SucceededReply(const Engine::Json& reply) {
 
 PlatformSyncService::PlatformSyncService(BackendClient& backend, Sdk::GameServices::GameServicesKit& kit,
                                          Hooks hooks)
-    : _backend(backend), _kit(kit), _hooks(std::move(hooks)) {}
+    : _backend(backend), _kit(kit), _hooks(std::move(hooks)) {
+    installed = this;
+    IPlatformSyncService::SetInstance(this);
+}
 
 PlatformSyncService::~PlatformSyncService() {
     _lifetime.End();
+    if (installed == this)
+        installed = nullptr;
+    if (IPlatformSyncService::instance() == this)
+        IPlatformSyncService::SetInstance(nullptr);
+    _deferredCheck.reset();
+}
+
+PlatformSyncService* PlatformSyncService::instance() {
+    return installed;
+}
+
+void PlatformSyncService::Initialize() {
+    Moorfield::Core::Debug::Log("PlatformSyncService");
+    _deferredCheck = std::make_unique<Moorfield::Core::Task>(AfterStartUp(
+        _lifetime.Watch(), DEFERRED_CHECK_SECONDS, _hooks.isInitialized, [this] { DeferredStartUpCheck(); }));
+}
+
+void PlatformSyncService::DeferredStartUpCheck() {
+    if (IsPlayerAuthenticated() && BackendClient::store().gameServicesID().empty())
+        OnGameServicesAuthResponseReceivedHandler(true, nullptr, nullptr);
+}
+
+void PlatformSyncService::AuthenticateWithGameServices(AuthCallback onCompletion,
+                                                       AlreadyAuthenticated isAlreadyAuthenticated) {
+    if (_kit.IsSignedIn()) {
+        if (isAlreadyAuthenticated)
+            isAlreadyAuthenticated(true, "");
+        return;
+    }
+    if (!_kit.IsAvailable())
+        return;
+    _kit.Authenticate(std::move(onCompletion));
+}
+
+void PlatformSyncService::AuthenticateWithGameServices() {
+    auto alive = _lifetime.Watch();
+    AuthenticateWithGameServices(
+        [this, alive](bool success, const std::optional<std::string>& error) {
+            if (alive)
+                _authStatus.Invoke(success, error.value_or(""));
+        },
+        [this, alive](bool success, const std::string& error) {
+            if (alive)
+                _authStatus.Invoke(success, error);
+        });
+}
+
+void PlatformSyncService::OnGameServicesAuthResponseReceivedHandler(bool success,
+                                                                    const std::string& /*error*/,
+                                                                    std::function<void()> completion,
+                                                                    std::function<void()> /*raceHandler*/) {
+    // The settings dialog's sign-in is never the boot's silent one.
+    OnGameServicesAuthResponseReceivedHandler(success, std::move(completion), nullptr);
+}
+
+void PlatformSyncService::ShowAchievements() {
+    Moorfield::Core::Debug::Log("PlatformSyncService: the game services have no achievements view here.");
+}
+
+void PlatformSyncService::StartLinkDeviceWorkflow() {
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens == nullptr)
+        return;
+    auto alive = _lifetime.Watch();
+    screens->ShowDialogAsync(
+        "LinkDevicePlatformDialog", true, false,
+        [this, alive](Engine::Component* component) {
+            auto* dialog = dynamic_cast<LinkDevicePlatformDialog*>(component);
+            if (!alive || dialog == nullptr)
+                return;
+            _currentChoosePlatformDlg = dialog;
+            _platformDialogClosed = dialog->onClosed.Subscribe([this, alive](DialogBase* closed) {
+                if (!alive)
+                    return;
+                if (auto* platform = dynamic_cast<LinkDevicePlatformDialog*>(closed)) {
+                    platform->onSamePlatformChoiceSelected = nullptr;
+                    platform->onAnotherPlatformChoiceSelected = nullptr;
+                }
+                if (_currentChoosePlatformDlg.Get() == closed)
+                    _currentChoosePlatformDlg = nullptr;
+            });
+            dialog->onSamePlatformChoiceSelected = [this, alive] {
+                if (alive)
+                    OnSamePlatformChoiceSelectedHandler();
+            };
+            dialog->onAnotherPlatformChoiceSelected = [this, alive] {
+                if (alive)
+                    OnAnotherPlatformChoiceSelectedHandler();
+            };
+        },
+        DialogBase::UNDEFINED_DIALOG_LAYER);
+}
+
+void PlatformSyncService::ClosePlatformDialog() {
+    if (LinkDevicePlatformDialog* dialog = _currentChoosePlatformDlg.Get())
+        if (!dialog->isClosed())
+            dialog->Close();
+}
+
+void PlatformSyncService::OnSamePlatformChoiceSelectedHandler() {
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens == nullptr)
+        return;
+    auto alive = _lifetime.Watch();
+    screens->ShowDialogAsync(
+        "LinkSamePlatformDialog", true, false,
+        [this, alive](Engine::Component*) {
+            if (alive)
+                ClosePlatformDialog();
+        },
+        DialogBase::UNDEFINED_DIALOG_LAYER);
+}
+
+void PlatformSyncService::OnAnotherPlatformChoiceSelectedHandler() {
+    if (_hooks.showHelpDialog)
+        _hooks.showHelpDialog();
+    ClosePlatformDialog();
 }
 
 std::string PlatformSyncService::GameServiceID() const {
@@ -85,14 +224,12 @@ void PlatformSyncService::SetConnectionStatus(bool loadDataUsingGameServiceID,
     auto& store = BackendClient::store();
     store.SetLoadDataUsingGameServiceID(loadDataUsingGameServiceID);
     store.SetGameServicesID(gameServicesID);
-    if (OnAccountLinkedUpdate)
-        OnAccountLinkedUpdate();
+    _accountLinked.Invoke();
 }
 
 void PlatformSyncService::SetConnectionStatus(bool loadDataUsingGameServiceID) {
     BackendClient::store().SetLoadDataUsingGameServiceID(loadDataUsingGameServiceID);
-    if (OnAccountLinkedUpdate)
-        OnAccountLinkedUpdate();
+    _accountLinked.Invoke();
 }
 
 void PlatformSyncService::OnGameServicesAuthResponseReceivedHandler(
@@ -214,6 +351,10 @@ void PlatformSyncService::OnGameServiceDetailsReceivedHandler(
                         return;
                     SetConnectionStatus(false);
                     SignOutIfSignedIn();
+                },
+                [this, alive] {
+                    if (alive)
+                        StopSilentBoot();
                 });
     } catch (const std::exception& e) {
         Dialog("BasicDialog", "Error",

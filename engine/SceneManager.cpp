@@ -22,6 +22,11 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     Registry()[name] = std::move(builder);
 }
 
+void SceneManager::Unregister(const std::string& name) {
+    std::lock_guard lock(registryMutex);
+    Registry().erase(name);
+}
+
 bool SceneManager::IsRegistered(const std::string& name) {
     std::lock_guard lock(registryMutex);
     return Registry().count(name) > 0;

@@ -19,6 +19,9 @@ public:
     using Builder = std::function<void()>;
 
     static void Register(const std::string& name, Builder builder);
+    // Forgets a builder (a name not registered is ignored): a builder that holds
+    // on to an object must go before that object does.
+    static void Unregister(const std::string& name);
     static bool IsRegistered(const std::string& name);
     static Builder FindBuilder(const std::string& name);
 

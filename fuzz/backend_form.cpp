@@ -19,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!form.error.empty())
         return 0;
     Backend::Wire::SignatureMatches(form, "fuzz-key");
+    // Versions: never older than themselves, and of two never each older than the other.
+    for (size_t i = 0; i < form.fields.size(); ++i) {
+        const std::string& version = form.fields[i].second;
+        if (Backend::VersionOlder(version, version))
+            std::abort();
+        const std::string& other = form.fields[(i + 1) % form.fields.size()].second;
+        if (Backend::VersionOlder(version, other) && Backend::VersionOlder(other, version))
+            std::abort();
+    }
     for (const auto& [name, value] : form.fields) {
         if (Backend::Wire::FormDecode(Backend::Wire::FormEncode(value)) != value)
             std::abort();

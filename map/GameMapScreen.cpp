@@ -20,11 +20,14 @@
 #include "engine/Transform.h"
 #include "engine/ui/Layout.h"
 #include "goals/ports/SeasonService.h"
+#include "goals/ports/TrackedGoals.h"
 #include "goals/records/SeasonData.h"
 #include "map/AutomatedBusinessTravellerPlacement.h"
 #include "map/BusinessTimer.h"
 #include "map/GameBadgeNotificationService.h"
+#include "map/GoalDisplay.h"
 #include "map/HudManager.h"
+#include "map/LiquorAdController.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapBottomCap.h"
 #include "map/MapNotificationsPanel.h"
@@ -35,6 +38,7 @@
 #include "map/MapScreenTopCap.h"
 #include "map/MapScroll.h"
 #include "map/MultiBuyButton.h"
+#include "map/RewardTrackerDisplay.h"
 #include "map/Sparkle.h"
 #include "map/UpgradeFloatingText.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
@@ -114,7 +118,9 @@ void GameMapScreen::RegisterType() {
                       Engine::Fields::Field("mapExtension", &GameMapScreen::mapExtension),
                       Engine::Fields::Field("multiplier", &GameMapScreen::multiplier),
                       Engine::Fields::Field("businessSmokeAnimator", &GameMapScreen::businessSmokeAnimator),
-                      Engine::Fields::Field("characterSparkles", &GameMapScreen::characterSparkles)});
+                      Engine::Fields::Field("characterSparkles", &GameMapScreen::characterSparkles),
+                      Engine::Fields::Field("goalDisplay", &GameMapScreen::goalDisplay),
+                      Engine::Fields::Field("liquorAdController", &GameMapScreen::liquorAdController)});
 }
 
 GameMapScreen::Hooks& GameMapScreen::hooks() {
@@ -176,6 +182,8 @@ void GameMapScreen::Initialize() {
             "Map does not have AutomatedBusinessTraveller. The AutomatedBusinessTraveller singleton is "
             "null.");
     }
+    if (LiquorAdController* liquorAd = liquorAdController.Get())
+        liquorAd->Initialize();
 }
 
 void GameMapScreen::UpdateBottomAreaPanel() {
@@ -231,8 +239,7 @@ void GameMapScreen::OnScreenEnter() {
     if (GameBadgeNotificationService* badges = GameBadgeNotificationService::instance())
         badges->CheckNotifications();
     if (callGoalReadyOnScreenEnter) {
-        if (hooks().setupGoalDisplay)
-            hooks().setupGoalDisplay();
+        SetupGoalDisplay();
     } else {
         callGoalReadyOnScreenEnter = true;
     }
@@ -301,7 +308,9 @@ void GameMapScreen::OnScreenExit() {
     }
     if (hooks().cleanupCharacters)
         hooks().cleanupCharacters();
-    if (hooks().cleanupGoalDisplay)
+    if (GoalDisplay* goals = goalDisplay.Get())
+        goals->Cleanup();
+    else if (hooks().cleanupGoalDisplay)
         hooks().cleanupGoalDisplay();
     if (LootService* loot = LootService::instance())
         loot->InterruptBreakpointSequences();
@@ -718,13 +727,12 @@ Engine::Routine GameMapScreen::BusinessBonusSequence(Engine::Ref<MapPanelItem> p
     while (isFloatingTextActive())
         co_yield nullptr;
     callGoalReadyOnScreenEnter = true;
-    if (hooks().setupGoalDisplay)
-        hooks().setupGoalDisplay();
+    SetupGoalDisplay();
     co_yield nullptr;
     HideAllMapPanelHudElements(false, false);
     ShowArrows(true);
-    if (hooks().showLiquorAd)
-        hooks().showLiquorAd();
+    if (LiquorAdController* liquorAd = liquorAdController.Get())
+        liquorAd->Show();
     _businessSparkleSequenceActive = false;
     onMapScreenSequenceComplete.Invoke();
 }
@@ -820,8 +828,7 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
     if (controller)
         controller->FinishUpgrade(level);
     callGoalReadyOnScreenEnter = true;
-    if (hooks().setupGoalDisplay)
-        hooks().setupGoalDisplay();
+    SetupGoalDisplay();
     co_yield nullptr;
     LiftEffects(false);
     HideAllMapPanelHudElements(false, false);
@@ -833,8 +840,8 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
         hud->ShowTopHud(true);
         hud->ShowBottomHud(true);
     }
-    if (hooks().showLiquorAd)
-        hooks().showLiquorAd();
+    if (LiquorAdController* liquorAd = liquorAdController.Get())
+        liquorAd->Show();
     _businessSparkleSequenceActive = false;
     onMapScreenSequenceComplete.Invoke();
 }
@@ -857,10 +864,34 @@ void GameMapScreen::HideAllMapPanelHudElements(bool hide, bool hideTimer) {
 }
 
 void GameMapScreen::HideNonCinematicMapElements() {
-    if (hooks().hideNonCinematicMapElements)
-        hooks().hideNonCinematicMapElements();
+    if (TrackedGoals* goals = TrackedGoals::instance())
+        goals->HideGoal();
     HideAllMapPanelHudElements(true, false);
     StopAutomatedBusinessTravellerAnimation();
+    if (LiquorAdController* liquorAd = liquorAdController.Get())
+        liquorAd->Hide();
+}
+
+void GameMapScreen::SetupGoalDisplay() {
+    if (GoalDisplay* goals = goalDisplay.Get())
+        goals->Setup();
+    else if (hooks().setupGoalDisplay)
+        hooks().setupGoalDisplay();
+}
+
+void GameMapScreen::ToggleMapHudElements(bool state) {
+    if (GoalDisplay* goals = goalDisplay.Get())
+        goals->SetGoalActive(state);
+}
+
+RewardTrackerDisplay* GameMapScreen::rewardTrackerDisplay() const {
+    const GoalDisplay* goals = goalDisplay.Get();
+    return goals ? goals->rewardTracker() : nullptr;
+}
+
+bool GameMapScreen::isRewardTrackerAnimating() const {
+    const RewardTrackerDisplay* tracker = rewardTrackerDisplay();
+    return tracker != nullptr && tracker->isProgressRoutineRunning();
 }
 
 // --- the automation traveller ---

@@ -9,8 +9,8 @@
 // effects) and holds the flags the interruption gates read.
 //
 // What comes from subsystems not built yet reaches it through `hooks`: the
-// season's active businesses, the goal panel, the trade refresh and the
-// character panels.
+// season's active businesses, the trade refresh and the character panels.
+// The goal panel and the liquor ad are its scene references.
 //
 // Register with RegisterMapTypes; the screen manager makes it from the map
 // screen blueprint ("MapScreen" in the prefabs bundle).
@@ -39,6 +39,9 @@ class CharacterData;
 class MainCharacterPanel;
 class RepeaterData;
 class UpgradeFloatingText;
+class GoalDisplay;
+class LiquorAdController;
+class RewardTrackerDisplay;
 class MapConfigurationData;
 class MapNotificationsPanel;
 class MapPanelBlueprintList;
@@ -58,7 +61,7 @@ public:
     struct Hooks {
         // The current season's active businesses, in season order; none: the season service's.
         std::function<std::vector<std::shared_ptr<BusinessData>>()> activeBusinesses;
-        // GoalDisplay::Setup and Cleanup.
+        // What stands in for the goal panel's Setup and Cleanup on a map without one.
         std::function<void()> setupGoalDisplay, cleanupGoalDisplay;
         // TradeService::UpdateTradeTimers and the character trades' refresh.
         std::function<void()> refreshTrades;
@@ -66,8 +69,6 @@ public:
         std::function<void()> setupCharacters, cleanupCharacters;
         // The main character panels' UpdateAutomatedBusinessTraveller(useFade).
         std::function<void(bool)> refreshTraveller;
-        // The goal panel's HideGoal with the liquor ad's Hide, and the liquor ad's Show.
-        std::function<void()> hideNonCinematicMapElements, showLiquorAd;
         // The looping map ambience; none: the audio configuration's.
         std::function<std::shared_ptr<Engine::AudioClip>()> mapScreenAmbience;
         // The permanent map configuration; none: the game data's.
@@ -89,6 +90,8 @@ public:
     // Carries the floating bonus text; placed at a panel's floating-text location.
     Engine::NodeReference upgradeFloatingTextContainer;
     Engine::ComponentReference<UpgradeFloatingText> upgradeFloatingText;
+    Engine::ComponentReference<GoalDisplay> goalDisplay;
+    Engine::ComponentReference<LiquorAdController> liquorAdController;
 
     // Shared by every map screen: the boot installs them before the map is first shown.
     static Hooks& hooks();
@@ -125,6 +128,12 @@ public:
     MapNotificationsPanel* notificationsPanel() override { return _notificationsPanel.Get(); }
     Engine::Subscribable<>& onScrollMap() override;
     void ScrollToFrame(Engine::Node* target) override;
+    void ToggleMapHudElements(bool state) override;
+
+    // --- the HUD elements ---
+    RewardTrackerDisplay* rewardTrackerDisplay() const;
+    // The goal panel's reward tracker runs its progress animation.
+    bool isRewardTrackerAnimating() const;
 
     // --- scroll ---
     void ScrollToFrame(Engine::Node* target, std::function<void()> onScrollComplete);
@@ -275,6 +284,7 @@ private:
     // The map's bottom cap for the content shown (a cap the map has no blueprint for is logged).
     void InitializeBottomCap(UserDataContent content);
     void StartAmbience();
+    void SetupGoalDisplay();
     std::shared_ptr<const MapConfigurationData> Configuration() const;
 
     bool _businessSparkleSequenceActive = false;

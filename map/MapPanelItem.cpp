@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/UnixTimerService.h"
+#include "characters/ports/AutoCollectOffer.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -20,6 +21,8 @@
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
 #include "map/BusinessTimer.h"
+#include "map/GameMapScreen.h"
+#include "map/LiquorAdCameraCrew.h"
 #include "map/MapNotificationsPanel.h"
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
@@ -97,6 +100,9 @@ MapPanelItem::~MapPanelItem() = default;
 void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation orientation,
                          MapPanelHost* mapScreen) {
     mapScreen_ = mapScreen;
+    if (MapCameraCrewParent* host = mapCameraCrewParent.Get())
+        if (auto* map = dynamic_cast<GameMapScreen*>(mapScreen))
+            host->Setup(map->liquorAdController.Get());
     if (data == nullptr) {
         Moorfield::Core::Debug::LogError("[MapPanelItem] set up without business data");
         return;
@@ -553,16 +559,21 @@ void MapPanelItem::BuyAutoCollectTapped() {
         return;
     Engine::Ref<MapPanelItem> self(this);
     screens->ShowDialogAsync(
-        "BuyAutoCollectDialog", true, false,
+        AutoCollectOffer::kLookupKey, true, false,
         [self](Engine::Component* dialog) {
             MapPanelItem* panel = self.Get();
             auto* closing = dynamic_cast<DialogBase*>(dialog);
-            if (panel == nullptr || closing == nullptr)
+            auto* offer = dynamic_cast<AutoCollectOffer*>(dialog);
+            if (panel == nullptr || closing == nullptr || offer == nullptr) {
+                if (panel != nullptr)
+                    Moorfield::Core::Debug::LogError("[MapPanelItem] the automation dialog is not an offer");
                 return;
+            }
             panel->subscriptions_.push_back(closing->onClosed.Subscribe([self](DialogBase*) {
                 if (MapPanelItem* alive = self.Get())
                     alive->UpdateDisplay(true);
             }));
+            offer->Show(panel->business_);
         },
         -1);
 }
@@ -700,7 +711,8 @@ void MapPanelItem::RegisterType() {
              F::Field("progressBarAnimator", &MapPanelItem::progressBarAnimator),
              F::Field("progressBarSparkleAnimator", &MapPanelItem::progressBarSparkleAnimator),
              F::Field("automationIcon", &MapPanelItem::automationIcon),
-             F::Field("debugText", &MapPanelItem::debugText)});
+             F::Field("debugText", &MapPanelItem::debugText),
+             F::Field("mapCameraCrewParent", &MapPanelItem::mapCameraCrewParent)});
         return true;
     }();
     (void)once;

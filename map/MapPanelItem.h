@@ -39,6 +39,7 @@ class Business;
 class BusinessProgressBar;
 class BusinessTimer;
 class CharacterData;
+class MapCameraCrewParent;
 class MapPanelBusinessUpgradeController;
 class MapPanelCharacters;
 class MapPanelHost;
@@ -84,6 +85,8 @@ public:
     std::shared_ptr<const Engine::Sprite> automationNotAvailable;
     Engine::ComponentReference<Engine::Image> automationIcon;  // optional
     Engine::ComponentReference<Engine::RichText> debugText;
+    // Where the liquor ad's camera crew may stand; optional.
+    Engine::ComponentReference<MapCameraCrewParent> mapCameraCrewParent;
 
     // --- called by the map screen and its sequences ---
     void Setup(std::shared_ptr<BusinessData> data, BusinessOrientation orientation, MapPanelHost* mapScreen);

@@ -21,6 +21,7 @@
 #include "map/BusinessTimer.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
+#include "map/LiquorAdController.h"
 #include "map/MainCharacterPanel.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapCharacterSlot.h"
@@ -137,8 +138,8 @@ void GameMapScreen::RestoreReveal() {
         ShowMultiBuy(true);
         HideAllMapPanelHudElements(false, false);
         ShowArrows(true);
-        if (hooks().showLiquorAd)
-            hooks().showLiquorAd();
+        if (LiquorAdController* liquorAd = liquorAdController.Get())
+            liquorAd->Show();
     }
     for (MainCharacterPanel* panel : {mainCharacterPanel.Get(), mainRepeaterPanel.Get()})
         if (panel != nullptr)
@@ -261,8 +262,8 @@ Engine::Routine GameMapScreen::RevealCharacterSequence(std::shared_ptr<AbstractC
         ShowMultiBuy(true);
         HideAllMapPanelHudElements(false, false);
         ShowArrows(true);
-        if (hooks().showLiquorAd)
-            hooks().showLiquorAd();
+        if (LiquorAdController* liquorAd = liquorAdController.Get())
+            liquorAd->Show();
         _reveal.hidMapElements = false;
     }
 

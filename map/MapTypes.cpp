@@ -4,6 +4,8 @@
 #include "map/BusinessSign.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessTimerGlowEffect.h"
+#include "map/GoalDisplay.h"
+#include "map/LiquorAdController.h"
 #include "map/MainCharacterPanel.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapCharacterSlot.h"
@@ -11,7 +13,9 @@
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
+#include "map/MilestoneNotch.h"
 #include "map/RepeaterTimer.h"
+#include "map/RewardTrackerDisplay.h"
 #include "map/TradeBubble.h"
 #include "ui/ProgressBar.h"
 #include "ui/PulseUI.h"
@@ -33,4 +37,8 @@ void RegisterMapTypes() {
     MainCharacterPanel::RegisterType();
     TradeBubble::RegisterType();
     RepeaterTimer::RegisterType();
+    RewardTrackerDisplay::RegisterType();
+    LiquorAdController::RegisterType();
+    GoalDisplay::RegisterType();
+    MilestoneNotch::RegisterType();
 }

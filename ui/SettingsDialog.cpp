@@ -82,20 +82,20 @@ bool LoadsByGameServicesId() {
     return GenericStore::instance().loadDataUsingGameServiceID();
 }
 
-FacebookButton* ButtonOn(const Engine::NodeReference& node) {
-    Engine::Node* target = node.Get();
-    if (target == nullptr)
-        return nullptr;
-    for (Engine::Component* component : target->components())
-        if (auto* button = dynamic_cast<FacebookButton*>(component))
-            return button;
-    return nullptr;
+// Every social button on the node (a node may carry more than one).
+std::vector<FacebookButton*> ButtonsOn(const Engine::NodeReference& node) {
+    std::vector<FacebookButton*> buttons;
+    if (Engine::Node* target = node.Get())
+        for (Engine::Component* component : target->components())
+            if (auto* button = dynamic_cast<FacebookButton*>(component))
+                buttons.push_back(button);
+    return buttons;
 }
 
 void EnableButton(const Engine::NodeReference& node, bool on) {
     SetActive(node, on);
     if (on)
-        if (FacebookButton* button = ButtonOn(node))
+        for (FacebookButton* button : ButtonsOn(node))
             button->Setup();
 }
 

@@ -37,6 +37,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WebForm.h"
+#include "map/GameMapScreen.h"
+#include "map/LiquorAdController.h"
 #include "platform/ports/LocalNotifications.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -357,7 +359,13 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
     for (const std::string& name : taken.newObjects)
         if (std::find(_newGSObjects.begin(), _newGSObjects.end(), name) == _newGSObjects.end())
             _newGSObjects.push_back(name);
-    Note(taken.newObjects.empty() ? "save found" : "fresh save made");
+    // A save found is told by its own time of saving, so the log shows which one is played.
+    if (taken.newObjects.empty())
+        Note("save found, saved at second " +
+             std::to_string(store.LastModifiedTime(Moorfield::GenericStore::Category::User).Ticks() /
+                            10000000));
+    else
+        Note("fresh save made");
     OnUserLoaded();
 }
 
@@ -706,9 +714,11 @@ void GameController::SimulateTime(int hours, int minutes) {
                     service->UpdateTradeTimers();
             }
         }
-    // The ad bonus, the welcome-back check, the timer crate, the store, the
-    // events and the liquor ad move with the skipped time when their
-    // subsystems come.
+    if (GameMapScreen* map = GameMapScreen::instance())
+        if (LiquorAdController* liquorAd = map->liquorAdController.Get())
+            liquorAd->SimulateTime(double(lastSimulatedSeconds));
+    // The ad bonus, the welcome-back check, the timer crate, the store and
+    // the events move with the skipped time when their subsystems come.
 }
 
 // --- reset ---------------------------------------------------------------------------

@@ -105,3 +105,8 @@ void RegisterGameScenes(GameSceneParts parts) {
         node->AddComponent<GameQuitComponent>();
     });
 }
+
+void UnregisterGameScenes() {
+    for (const char* name : {LoadingSceneController::SPLASH_SCENE_NAME, "Loading", "Main", "Reset", "Quit"})
+        Engine::SceneManager::Unregister(name);
+}

@@ -34,3 +34,6 @@ struct GameSceneParts {
 
 // Registers the five scenes.
 void RegisterGameScenes(GameSceneParts parts);
+// Forgets them again: the parts' callbacks may hold on to their owner, which
+// must not be called once it is gone.
+void UnregisterGameScenes();

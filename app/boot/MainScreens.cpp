@@ -5,6 +5,7 @@
 #include "app/SequenceService.h"
 #include "app/UnixTimerService.h"
 #include "app/boot/GameController.h"
+#include "characters/screens/CharacterScreenTypes.h"
 #include "core/ui/LinkOpener.h"
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
@@ -199,6 +200,7 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
 GameScreenManager* BuildMainScreens() {
     RegisterScreenTypes();
     RegisterMapScreenTypes();
+    RegisterCharacterScreenTypes();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -260,6 +262,11 @@ void StartMainScreens(GameController& controller) {
     hooks.recordLastScreen = [data](ScreenID id) {
         if (data)
             data->SetLastScreenID(int32_t(id));
+    };
+    // The map's reward tracker holds the gates while its progress animation runs.
+    hooks.rewardTrackerAnimating = hooks.rewardTrackerProgressRunning = [] {
+        const GameMapScreen* map = GameMapScreen::instance();
+        return map != nullptr && map->isRewardTrackerAnimating();
     };
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };

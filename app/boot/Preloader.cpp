@@ -16,6 +16,7 @@
 #include "app/boot/GameController.h"
 #include "app/boot/ServicesStart.h"
 #include "assets/BootAssets.h"
+#include "backend/PlatformSyncService.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "core/files/PlayerID.h"
 #include "core/web/ConnectionTester.h"
@@ -204,6 +205,7 @@ Engine::Routine Preloader::BootRoutine() {
         remote->Initialize();
     if (auto* crashReports = ServiceLocator::instance().GetService<Utilities::BugSnag::BugSnagService>())
         crashReports->Initialize();
+    HideSaveSelectionDialog();
     Engine::Time::SetTargetFrameRate(Constants::FRAMERATE);
 
     // 5-6. The game controller and the terms gate.
@@ -620,8 +622,38 @@ Engine::Routine Preloader::AutoSignInOnBoot() {
     }
     const bool noAuto =
         Engine::Prefs::HasKey("NO_AUTO_SIGN_IN") && Engine::Prefs::GetInt("NO_AUTO_SIGN_IN", 0) != 0;
-    // The platform game services come with the platform subsystem; without
-    // them there is nothing to sign in to, whatever the flags say.
-    (void)noAuto;
-    co_return;
+    PlatformSyncService* sync = PlatformSyncService::instance();
+    // Without the platform's game services there is nothing to sign in to.
+    if (sync == nullptr)
+        co_return;
+    const bool connected = ConnectionTester::isConnected();
+    if (store.loadDataUsingGameServiceID() && !noAuto && connected) {
+        sync->AuthenticateWithGameServices(nullptr, nullptr);
+        co_return;
+    }
+    if (sync->IsPlayerAuthenticated() || noAuto || store.loadDataUsingGameServiceID() || !connected)
+        co_return;
+
+    _exitTips = true;
+    auto race = std::make_shared<SilentBootRaceHandler>(true);
+    auto alive = _lifetime.Watch();
+    auto signedIn = [race, alive](bool success) {
+        PlatformSyncService* service = PlatformSyncService::instance();
+        if (!alive || !success || service == nullptr) {
+            race->StopWaitingForGameServices();
+            return;
+        }
+        service->OnGameServicesAuthResponseReceivedHandler(true, nullptr, race);
+    };
+    sync->AuthenticateWithGameServices(
+        [signedIn](bool success, const std::optional<std::string>& error) { signedIn(success && !error); },
+        [signedIn](bool success, const std::string&) { signedIn(success); });
+    double cooldown = 0;
+    while (race->waitForGameServices) {
+        co_yield Engine::WaitForNextFrame{};
+        cooldown += Engine::Time::deltaTime();
+        if (cooldown >= SILENT_SIGN_IN_SECONDS && !IsSaveSelectionDialogShowing())
+            break;
+    }
+    Step("silent sign-in done");
 }

@@ -30,6 +30,7 @@
 class BasicDialog;
 class DialogBase;
 class LoadingBar;
+class SaveSelectionDialog;
 
 // The save store's choice of copy (save/StoreTypes.h); declared here so this
 // interface needs nothing of the store.
@@ -62,6 +63,8 @@ public:
     };
 
     static constexpr double TIME_OUT = 60.0;
+    // How long the boot waits for the silent game-services sign-in (unless the save choice is up).
+    static constexpr double SILENT_SIGN_IN_SECONDS = 100.0;
     static constexpr const char* MAINTENANCE_TEXT =
         "Our servers are currently undergoing maintenance, come back later.\n\nPlease check "
         "moorfield.example/community for more information.\n\nThank you for your patience!";
@@ -87,6 +90,8 @@ public:
     Engine::Node* _banDialogContainer = nullptr;
     Engine::Node* _maintenanceDialogContainer = nullptr;
     Engine::Node* _tosDialogContainer = nullptr;
+    // The save choice; without one the message box asks (DEVICE / CLOUD).
+    SaveSelectionDialog* _saveSelectionDialog = nullptr;
     std::vector<LoadingBar*> _loadingBars;
     std::string _wifiDialogTitle = "DOWNLOAD";
     std::string _wifiDialogBody = "The game needs to download {0} MB of content.";
@@ -178,6 +183,9 @@ public:
                                          const std::string& localSeason, const std::string& localLastSave,
                                          int32_t localZoltCoins, int32_t localLiquor,
                                          SelectionCompletion completion);
+    // Whether the save choice is on screen (the boot's sign-in wait never gives up then).
+    bool IsSaveSelectionDialogShowing() const;
+    void HideSaveSelectionDialog();
     void ShowIncompatibleAssetDialog(std::function<void()> onClosed);
     void CloseInsufficientRamDialog();
     void CloseInsufficientGraphicsDeviceDialog();
@@ -237,6 +245,8 @@ private:
     std::vector<Engine::RoutineHandle> _routines;
     bool _firstStatusArrived = false;
     Engine::Event<> _bootFlagRaised;
+    // The save choice's answers of its latest showing; a new showing replaces them.
+    Engine::Subscription _saveSelectionRemote, _saveSelectionLocal;
     // Ends at OnDestroy: no reply or download callback runs on a torn-down preloader.
     Engine::Lifetime _lifetime;
     // The reset queue's step: forgets the instance.

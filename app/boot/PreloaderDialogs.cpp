@@ -5,6 +5,7 @@
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderDialog.h"
 #include "assets/BootAssets.h"
+#include "backend/LinkDialogs.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
@@ -147,6 +148,29 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
                                         const std::string& localSeason, const std::string& localLastSave,
                                         int32_t localZoltCoins, int32_t localLiquor,
                                         SelectionCompletion completion) {
+    if (_saveSelectionDialog != nullptr) {
+        SaveSelectionDialog* dialog = _saveSelectionDialog;
+        _saveSelectionRemote = {};
+        _saveSelectionLocal = {};
+        dialog->node()->SetActive(true);
+        dialog->SetRemoteContentDetails(remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor);
+        dialog->SetLocalContentDetails(localSeason, localLastSave, localZoltCoins, localLiquor);
+        if (!completion)
+            return;
+        // One answer per showing: a second tap before the dialog hides gives nothing more.
+        auto answered = std::make_shared<bool>(false);
+        auto answer = [this, completion, answered, alive = _lifetime.Watch()](int32_t type) {
+            if (*answered || !alive)
+                return;
+            *answered = true;
+            completion(Moorfield::GenericStore::GSSelectionType(type));
+            if (alive)
+                HideSaveSelectionDialog();
+        };
+        _saveSelectionRemote = dialog->onRemoteSelected.Subscribe([answer] { answer(2); });
+        _saveSelectionLocal = dialog->onLocalSelected.Subscribe([answer] { answer(1); });
+        return;
+    }
     // The choice is the message box's two buttons: OK keeps the device's copy,
     // the other button (labelled for it) takes the cloud's.
     const std::string text =
@@ -167,6 +191,15 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
     ShowDialog("CHOOSE YOUR SAVE", text, "DEVICE", onRemote, onLocal, false, true);
     if (auto* box = dynamic_cast<PreloaderDialog*>(_errorDialog))
         box->SetCancelText("CLOUD");
+}
+
+bool Preloader::IsSaveSelectionDialogShowing() const {
+    return _saveSelectionDialog != nullptr && _saveSelectionDialog->node()->activeSelf();
+}
+
+void Preloader::HideSaveSelectionDialog() {
+    if (_saveSelectionDialog != nullptr)
+        _saveSelectionDialog->node()->SetActive(false);
 }
 
 void Preloader::ShowIncompatibleAssetDialog(std::function<void()> onClosed) {

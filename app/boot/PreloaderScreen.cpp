@@ -4,6 +4,7 @@
 
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderDialog.h"
+#include "backend/LinkDialogs.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
@@ -114,6 +115,7 @@ void RegisterPreloaderScreenTypes() {
     (void)once;
     PreloaderDialog::RegisterType();
     BanDialog::RegisterType();
+    RegisterLinkDialogTypes();
     ResourceSprite::RegisterType();
     TOSDialog::RegisterFields();
     ImageLoadingBar::RegisterFields();
@@ -188,6 +190,11 @@ bool BuildPreloaderScreen(Preloader& preloader) {
         preloader._errorDialog = MessageBox(screen, "ErrorDialog");
         preloader._wifiDialog = MessageBox(screen, "WifiDialog");
         complete = complete && preloader._errorDialog && preloader._wifiDialog;
+        if (Engine::Node* save = Build("Preloader/SaveSelectionDialog", screen, "SaveSelectionDialog")) {
+            save->SetActive(false);
+            preloader._saveSelectionDialog = save->GetComponent<SaveSelectionDialog>();
+        }
+        complete = complete && preloader._saveSelectionDialog;
     }
     if (Engine::Node* terms = Build("Preloader/TOSDialog", root, "TOSDialog")) {
         terms->SetActive(false);

@@ -35,6 +35,8 @@ std::shared_ptr<ActiveBusinessData> StandInSeasonData::GetActiveBusinessData(
         entry->breakpoints.push_back(breakpoint);
     }
     entry->canAutoCollect = true;
+    // No character is asked for; the business asks only to be owned (level 1).
+    entry->requiredBusinessLevel = kAutoCollectBusinessLevel;
     // A price that is not a finite, non-negative amount offers no automation.
     const double price = (*listed)->buyingCost() * kAutoCollectPriceFactor;
     if (std::isfinite(price) && price >= 0) {

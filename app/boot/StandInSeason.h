@@ -3,7 +3,8 @@
 // own entries: every permanent business of the design data is active, in its
 // order, with the milestones (breakpoints) at kBreakpointLevels and the
 // automatic collection offered from the start at kAutoCollectPriceFactor
-// times the business's price. It serves as the season service while no other
+// times the business's price, asking no character and only that the business
+// is owned (level kAutoCollectBusinessLevel). It serves as the season service while no other
 // is installed, and steps aside (uninstalls itself) when it goes.
 //
 // Threading: main thread.
@@ -22,6 +23,7 @@ class StandInSeasonData final : public SeasonData {
 public:
     static constexpr std::array<int32_t, 5> kBreakpointLevels{10, 25, 50, 100, 200};
     static constexpr double kAutoCollectPriceFactor = 5;
+    static constexpr int32_t kAutoCollectBusinessLevel = 1;
 
     std::shared_ptr<ActiveBusinessData> GetActiveBusinessData(
         const AbstractBusinessData& business) const override;

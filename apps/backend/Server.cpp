@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -191,6 +192,30 @@ std::string FormatServerDate(std::int64_t unixSeconds) {
     return text;
 }
 
+bool VersionOlder(const std::string& version, const std::string& minimum) {
+    const auto parts = [](const std::string& text) {
+        std::vector<std::uint64_t> numbers;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('.', start), text.size());
+            std::uint64_t number = 0;
+            const auto [stop, error] = std::from_chars(text.data() + start, text.data() + end, number);
+            if (error == std::errc::result_out_of_range)
+                number = UINT64_MAX;
+            else if (error != std::errc() || stop != text.data() + end)
+                number = 0;
+            numbers.push_back(number);
+            start = end + 1;
+        }
+        return numbers;
+    };
+    auto a = parts(version);
+    auto b = parts(minimum);
+    a.resize(std::max(a.size(), b.size()), 0);
+    b.resize(a.size(), 0);
+    return a < b;
+}
+
 bool JsonDepthWithin(const std::string& text, int limit) {
     int depth = 0;
     bool inString = false;
@@ -225,6 +250,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         options_.sleep = [](std::int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     http_.set_payload_max_length(options_.maxBodyBytes);
     http_.set_keep_alive_max_count(16);
+    http_.set_keep_alive_timeout(options_.keepAliveSeconds);
     // A reply goes out in more than one write; without this each waits on the
     // peer's delayed acknowledgement (tens of milliseconds a request).
     http_.set_tcp_nodelay(true);
@@ -392,6 +418,10 @@ json Server::HandleGame(const std::string& route, const std::string& body, std::
         request.fields = std::move(*fields);
         if (!request.Has("platform") || !request.Has("clientVersion"))
             throw ReplyError{"MISSING_PARAMETERS"};
+        // A client older than the stored minimum must update before anything else.
+        if (const auto minimum = database_.Setting("minimumClientVersion");
+            minimum && !minimum->empty() && VersionOlder(request.Field("clientVersion"), *minimum))
+            throw ReplyError{"VERSION_OUT_OF_DATE"};
         if (database_.Setting("maintenance").value_or("0") == "1")
             throw ReplyError{"MAINTENANCE_MODE"};
         reply = Dispatch(route, request);
@@ -796,10 +826,12 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         database_.Execute("UPDATE users SET override_required = ? WHERE uid = ?",
                           {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});
     } else if (action == "setting") {
-        // The reply stores: "assetVersion" (a text), "featureSettings" and "reply:<route>" (objects).
+        // The reply stores: "assetVersion" and "minimumClientVersion" (texts; an empty
+        // minimum lets every client in), "featureSettings" and "reply:<route>" (objects).
         const std::string key = text("key");
         const auto value = body.find("value");
-        if (key == "assetVersion" && value != body.end() && value->is_string())
+        if ((key == "assetVersion" || key == "minimumClientVersion") && value != body.end() &&
+            value->is_string())
             database_.SetSetting(key, value->get<std::string>());
         else if ((key == "featureSettings" || key.rfind("reply:", 0) == 0) && value != body.end() &&
                  value->is_object())

@@ -35,6 +35,9 @@ struct ServerOptions {
     // How long an accepted deletion request stays in progress.
     std::int64_t deletionSeconds = 60;
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    // How long an idle kept-alive connection stays open; stopping the server
+    // waits for it (tests that stop servers often shorten it).
+    int keepAliveSeconds = 5;
     // Unix seconds of the machine; the server adds its stored clock offset.
     std::function<std::int64_t()> clock;
     // How a scripted delay waits (tests record it instead of waiting).
@@ -107,6 +110,10 @@ private:
 
 // The reply key "serverTime" form: "dd/MM/yyyy HH:mm:ss", UTC.
 std::string FormatServerDate(std::int64_t unixSeconds);
+// Whether a dotted version ("1.2.10") is older than another. Parts compare as
+// numbers; a part that is not a number, or a missing one, counts as 0, and a
+// number too long to hold counts as the largest.
+bool VersionOlder(const std::string& version, const std::string& minimum);
 // Whether a JSON text nests no deeper than the limit (checked before parsing it).
 bool JsonDepthWithin(const std::string& text, int limit);
 

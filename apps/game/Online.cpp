@@ -1,16 +1,33 @@
 #include "apps/game/Online.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "app/boot/BaseGameController.h"
 #include "app/boot/Preloader.h"
 #include "backend/BackendServiceCallStoreWrapper.h"
 #include "backend/BackendWire.h"
+#include "backend/PlatformSyncDialogs.h"
 #include "core/Debug.h"
+#include "player/records/User.h"
+#include "player/records/UserData.h"
+#include "save/GenericStore.h"
+#include "save/StoreTypes.h"
+#include "ui/HelpDialog.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace Game {
 
 namespace {
+
+// A balance as the save choice shows it: truncated, clamped to 32 bits, 0 for NaN.
+int32_t TruncatedToInt32(double amount) {
+    if (std::isnan(amount))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(amount), double(INT32_MIN), double(INT32_MAX)));
+}
 
 void BlockSaving(bool blocked) {
     if (BaseGameController* controller = BaseGameController::instance())
@@ -74,9 +91,80 @@ OnlineBackend::OnlineBackend(const std::string& root) {
     };
     client_->SetHooks(std::move(hooks));
     BackendServiceCallManager::SetInstance(client_.get());
+
+    gameServices_.authenticateSucceeds = false;
+    platformSync_ = std::make_unique<PlatformSyncService>(*client_, gameServices_, PlatformSyncHooks());
+}
+
+PlatformSyncService::Hooks OnlineBackend::PlatformSyncHooks() {
+    PlatformSyncService::Hooks sync;
+    sync.playerId = [] {
+        BaseGameController* controller = BaseGameController::instance();
+        return controller && controller->user ? controller->user->playerId() : std::string();
+    };
+    sync.blockSaving = BlockSaving;
+    sync.resetGame = [] {
+        if (BaseGameController* controller = BaseGameController::instance())
+            controller->ResetGame();
+    };
+    sync.resetGameWithDelay = [](float seconds) {
+        if (BaseGameController* controller = BaseGameController::instance())
+            controller->ResetGameWithDelay(seconds);
+    };
+    sync.setGameGoingToReset = [](bool on) {
+        if (BaseGameController* controller = BaseGameController::instance())
+            controller->isGameGoingToReset = on;
+    };
+    sync.isInitialized = [] {
+        BaseGameController* controller = BaseGameController::instance();
+        return controller != nullptr && controller->isInitialized;
+    };
+    sync.deviceSummary = [] {
+        SaveSummary device;
+        const std::shared_ptr<UserData> player = UserData::current();
+        if (!player)
+            return device;
+        device.seasonLabel = "Episode " + std::to_string(player->permanentSeasonNumber());
+        const auto modified = Moorfield::GenericStore::GenericStore::instance().LastModifiedTime(
+            Moorfield::GenericStore::Category::User);
+        device.lastSaveLabel =
+            Moorfield::GenericStore::GenericStore::GetLastSaveLabel(modified.ToLocalTime());
+        device.zoltCoins = TruncatedToInt32(player->zoltCoins());
+        device.liquor = TruncatedToInt32(player->liquors());
+        return device;
+    };
+    sync.preloaderSaveSelection = [](const SaveSummary& remote, const SaveSummary& device,
+                                     std::function<void(const std::string&)> onChoice) {
+        Preloader* preloader = Preloader::instance();
+        if (preloader == nullptr)
+            return false;
+        preloader->ShowSaveSelectionDialog(
+            remote.seasonLabel, remote.lastSaveLabel, remote.zoltCoins, remote.liquor, device.seasonLabel,
+            device.lastSaveLabel, device.zoltCoins, device.liquor,
+            [onChoice](Moorfield::GenericStore::GSSelectionType type) {
+                onChoice(type == Moorfield::GenericStore::GSSelectionType::REMOTE  ? "REMOTE"
+                         : type == Moorfield::GenericStore::GSSelectionType::LOCAL ? "LOCAL"
+                                                                                   : "");
+            });
+        return true;
+    };
+    sync.showHelpDialog = [] {
+        if (ScreenManager* screens = ScreenManager::instance())
+            screens->ShowDialogAsync("HelpDialog", true, false, [](Engine::Component* component) {
+                if (auto* help = dynamic_cast<HelpDialog*>(component))
+                    help->SetGoBackToSettings(false);
+            });
+    };
+    PlatformSyncDialogs::UseScreenDialogs(sync);
+    return sync;
+}
+
+void OnlineBackend::OnLoading() {
+    platformSync_->Initialize();
 }
 
 OnlineBackend::~OnlineBackend() {
+    platformSync_.reset();
     if (BackendServiceCallManager::instance() == client_.get())
         BackendServiceCallManager::SetInstance(nullptr);
 }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "backend/BackendClient.h"
+#include "backend/PlatformSyncService.h"
+#include "sdk/gameservices/GameServicesKit.h"
 
 namespace Game {
 
@@ -26,11 +28,21 @@ public:
     // What GameController::remoteStoreService makes.
     std::shared_ptr<Moorfield::GenericStore::IStoreService> MakeRemoteStore();
 
+    // The account linking over the platform's game services (this machine has
+    // no platform account: the kit stand-in's sign-in fails).
+    PlatformSyncService& platformSync() { return *platformSync_; }
+    // Each boot's "Loading": the linking's deferred start-up check starts again.
+    void OnLoading();
+
     // Whether the text is an address the client can join routes to.
     static bool IsUsableRoot(const std::string& root);
 
 private:
+    static PlatformSyncService::Hooks PlatformSyncHooks();
+
     std::unique_ptr<BackendClient> client_;
+    Sdk::GameServices::RecordingGameServices gameServices_;
+    std::unique_ptr<PlatformSyncService> platformSync_;
 };
 
 }  // namespace Game

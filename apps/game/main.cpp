@@ -4,7 +4,7 @@
 // it quits ("q", Ctrl-C, a closed terminal, window or output, or --seconds);
 // on quit it saves and ends.
 //
-//   moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]
+//   moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock [--clock-start S]]
 //             [--headless | --offscreen] [--screenshot FILE] [--input FILE]
 //             [--analytics-url URL] [--backend URL]
 //
@@ -87,6 +87,7 @@
 #include "data/DataTypes.h"
 #include "economy/business/Business.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Host.h"
 #include "engine/Json.h"
@@ -128,7 +129,12 @@ struct Options {
     std::string analyticsUrl;
     // The backend's root address; empty: offline.
     std::string backend;
+    // Where the virtual clock's wall clock starts, in seconds since the Unix epoch (none: now).
+    std::optional<double> clockStart;
 };
+
+// The latest start --clock-start takes (in 2096), well inside the calendar of the saves.
+constexpr double kMaxClockStartSeconds = 4e9;
 
 constexpr double kBootLimitSeconds = 120;
 constexpr const char* kUsage =
@@ -139,6 +145,8 @@ constexpr const char* kUsage =
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
     "                     else ~/.local/share/moorfield)\n"
     "  --virtual-clock    frames on a virtual clock, without waiting\n"
+    "  --clock-start S    with --virtual-clock: the wall clock starts at S seconds since\n"
+    "                     1970-01-01 UTC (default: now), so a later run can come back later\n"
     "  --headless         in the terminal, even when a display is there\n"
     "  --offscreen        drawn off screen (no display needed)\n"
     "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
@@ -230,6 +238,14 @@ Options Parse(int argc, char** argv) {
                 Usage("--backend takes an http address, not \"" + options.backend + "\"");
         } else if (arg == "--virtual-clock") {
             options.virtualClock = true;
+        } else if (arg == "--clock-start") {
+            const std::string text = value();
+            char* end = nullptr;
+            const double start = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(start) || start < 0 ||
+                start > kMaxClockStartSeconds)
+                Usage("--clock-start takes seconds since 1970 (0 to 4000000000), not \"" + text + "\"");
+            options.clockStart = start;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--offscreen") {
@@ -247,6 +263,8 @@ Options Parse(int argc, char** argv) {
     }
     if (options.headless && options.offscreen)
         Usage("--headless and --offscreen exclude each other");
+    if (options.clockStart && !options.virtualClock)
+        Usage("--clock-start sets the virtual clock: only with --virtual-clock");
     if (options.headless && !options.screenshot.empty())
         Usage("--screenshot needs a drawn frame: not with --headless");
     return options;
@@ -713,6 +731,8 @@ int main(int argc, char** argv) {
         services->AddComponent<SwrveService>();
     };
     parts.onLoading = [&](GameController& controller, Preloader&) {
+        if (onlineBackend)
+            onlineBackend->OnLoading();
         // A boot begins at the start or after the game had reached Main; a reset
         // before Main is part of the same boot, so its limit goes on counting.
         const bool newBoot = !status || status->reachedMain;
@@ -819,6 +839,17 @@ int main(int argc, char** argv) {
     config.runtime.resourcesPath = resources;
     config.firstScene = LoadingSceneController::SPLASH_SCENE_NAME;
     config.virtualClock = options.virtualClock;
+    if (options.clockStart) {
+        // The host's virtual clock starts from the wall clock's reading when it runs.
+        struct StartClock final : Engine::UtcClock {
+            Engine::SystemTime at;
+            Engine::SystemTime Now() const override { return at; }
+        };
+        auto start = std::make_shared<StartClock>();
+        start->at = Engine::SystemTime(std::chrono::duration_cast<Engine::SystemTime::duration>(
+            std::chrono::duration<double>(*options.clockStart)));
+        Engine::Clock::Set(start);
+    }
     playerService.SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     bool shotFailed = false;
     Game::KeptFrame lastFrame;

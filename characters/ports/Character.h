@@ -5,6 +5,7 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     // The character's design data as a CharacterData; null when it is other data.
     virtual const CharacterData* characterData() const = 0;
     virtual std::string characterDataName() const = 0;
+
+    // Its upgrade level (1 when first unlocked).
+    virtual int32_t GetUpgradeLevel() const = 0;
 
     // The multipliers of its upgrade level, and the payout one a level lower.
     virtual double GetPayoutMultiplier() const = 0;

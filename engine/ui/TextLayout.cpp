@@ -100,9 +100,10 @@ struct TagStack {
             kind = Tag::Size;
             if (!ParseSize(tag.substr(5), current.size, next.size))
                 return false;
-        } else if (tag.starts_with("color=")) {
+        } else if (tag.starts_with("color=") || tag.starts_with('#')) {
+            // "<#RRGGBBAA>" is the short form of "<color=#RRGGBBAA>", closed by "</color>".
             kind = Tag::Color;
-            std::string_view value = tag.substr(6);
+            std::string_view value = tag.front() == '#' ? tag : tag.substr(6);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
             if (!ParseColor(value, next.color))

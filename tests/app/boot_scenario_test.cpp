@@ -111,6 +111,7 @@ protected:
         // The test ends as the program does: the game quits, and every save in
         // flight is written before the process may exit under it.
         driver->Quit();
+        UnregisterGameScenes();
         Moorfield::GenericStore::GenericStore::instance().FinishWork();
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;

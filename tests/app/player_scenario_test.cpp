@@ -64,6 +64,7 @@ protected:
     }
     ~PlayerScenario() override {
         Quit();
+        UnregisterGameScenes();
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;
         GameUserService::Install(nullptr);

@@ -13,6 +13,7 @@
 #include "app/boot/GameReset.h"
 #include "app/boot/Preloader.h"
 #include "app/boot/PreloaderScreen.h"
+#include "backend/LinkDialogs.h"
 #include "engine/Application.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
@@ -145,9 +146,46 @@ TEST_F(PreloaderScreen, TheMessageBoxIsReusedAndATapRunsItsButtonOnce) {
     EXPECT_FALSE(box->activeSelf());
 }
 
-// The save choice names both copies on its buttons, and the next message's
-// cancel button is a cancel again.
+// The boot screen's save choice: both sides filled, one answer per showing,
+// hidden once answered; shown without a completion it answers nothing; the
+// back key leaves it up (the boot waits for a choice).
+TEST_F(PreloaderScreen, TheSaveChoiceAnswersOncePerShowingAndHidesItself) {
+    SaveSelectionDialog* dialog = preloader->_saveSelectionDialog;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(preloader->IsSaveSelectionDialogShowing());
+    std::vector<int> chosen;
+    auto answer = [&](Moorfield::GenericStore::GSSelectionType type) {
+        chosen.push_back(static_cast<int>(type));
+    };
+    preloader->ShowSaveSelectionDialog("Episode 2", "today", 5, 1, "", "yesterday", 3, -1, answer);
+    driver.Step();
+    EXPECT_TRUE(preloader->IsSaveSelectionDialogShowing());
+    EXPECT_EQ(dialog->_remoteSeasonText->text(), "Episode 2");
+    EXPECT_EQ(dialog->_localSeasonText->text(), "");
+    EXPECT_FALSE(dialog->_localLiquorIcon->activeSelf());
+    input.BackKey();
+    EXPECT_TRUE(preloader->IsSaveSelectionDialogShowing()) << "the back key leaves the choice up";
+    ASSERT_TRUE(input.Tap(dialog->_remoteButton->node()));
+    EXPECT_EQ(chosen, std::vector<int>{2}) << "the cloud's copy";
+    EXPECT_FALSE(preloader->IsSaveSelectionDialogShowing());
+
+    preloader->ShowSaveSelectionDialog("Episode 2", "today", 5, 1, "Episode 1", "yesterday", 3, 0, answer);
+    driver.Step();
+    ASSERT_TRUE(input.Tap(dialog->_localButton->node()));
+    dialog->OnLocalButtonPressedHandler();  // a second answer of the same showing
+    EXPECT_EQ(chosen, (std::vector<int>{2, 1})) << "the device's copy, once";
+
+    preloader->ShowSaveSelectionDialog("Episode 2", "today", 5, 1, "Episode 1", "yesterday", 3, 0, {});
+    driver.Step();
+    ASSERT_TRUE(input.Tap(dialog->_remoteButton->node()));
+    EXPECT_EQ(chosen.size(), 2u) << "no completion, no answer";
+    EXPECT_TRUE(preloader->IsSaveSelectionDialogShowing());
+}
+
+// A screen without the save choice asks with the message box, which names both
+// copies on its buttons; the next message's cancel button is a cancel again.
 TEST_F(PreloaderScreen, TheSaveChoiceNamesTheCloudAndTheDeviceOnItsButtons) {
+    preloader->_saveSelectionDialog = nullptr;
     std::vector<int> chosen;
     preloader->ShowSaveSelectionDialog(
         "Season 2", "today", 5, 1, "Season 1", "yesterday", 3, 0,

@@ -1,79 +1,76 @@
+// The boot screen's save choice as the game ships it: each side filled by its
+// rules, its button off until that side is known.
+
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "backend/LinkDialogs.h"
+#include "data/records/UILocalizationSettings.h"
+#include "engine/Documents.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/ui/UiTypes.h"
+#include "tests/support/FakeDataManager.h"
 
 namespace {
 
-template <class T>
-T* Part(Engine::Node* parent, const char* name) {
-    return Engine::Node::Create(name, parent)->AddComponent<T>();
+Engine::Json ShippedSaveChoice() {
+    auto bytes = Engine::Files::ReadAll(std::string(MOORFIELD_FIXTURES_DIR) +
+                                        "/../../content/resources/Preloader/SaveSelectionDialog.asset");
+    return bytes ? Engine::ParseJson(*bytes) : Engine::Json();
 }
 
-class LinkDialogsTest : public ::testing::Test {
-protected:
-    Engine::Testing::FrameDriver driver;
-};
+std::string Text(const Engine::ComponentReference<Engine::RichText>& text) {
+    return text ? text->text() : std::string("<missing>");
+}
 
 }  // namespace
 
-TEST_F(LinkDialogsTest, TheBootChoiceShowsNewGameAndHidesUnknownAmounts) {
-    Engine::Node* root = Engine::Node::Create("SaveSelection");
-    auto* dialog = root->AddComponent<SaveSelectionDialog>();
-    for (auto* side : {&dialog->_remote, &dialog->_local}) {
-        side->seasonText = Part<Engine::RichText>(root, "season");
-        side->newGameText = Part<Engine::RichText>(root, "newGame");
-        side->zoltcoinAmount = Part<Engine::RichText>(root, "coins");
-        side->liquorAmount = Part<Engine::RichText>(root, "liquor");
-        side->liquorIcon = Engine::Node::Create("liquorIcon", root);
-        side->zoltcoinIcon = Engine::Node::Create("coinIcon", root);
-        side->button = Part<Engine::Button>(root, "button");
-    }
-    dialog->Reset();
-    EXPECT_FALSE(dialog->_remote.button->interactable());
-    EXPECT_EQ(dialog->_remote.zoltcoinAmount->text(), "?");
-
-    dialog->SetRemoteContentDetails("", "yesterday", 0, -1);
-    EXPECT_EQ(dialog->_remote.seasonText->text(), "");
-    EXPECT_EQ(dialog->_remote.newGameText->text(), dialog->newGameLabel);
-    EXPECT_EQ(dialog->_remote.zoltcoinAmount->text(), "0");
-    EXPECT_TRUE(dialog->_remote.zoltcoinIcon->activeSelf());
-    EXPECT_EQ(dialog->_remote.liquorAmount->text(), "");
-    EXPECT_FALSE(dialog->_remote.liquorIcon->activeSelf());
-    EXPECT_TRUE(dialog->_remote.button->interactable());
-    EXPECT_FALSE(dialog->_local.button->interactable());
-}
-
-TEST_F(LinkDialogsTest, TheInGameChoiceWritesEveryAmountAndClosesOnEachButton) {
+// The boot's save choice: an empty season shows the new-game label, an amount of
+// exactly -1 hides its text and icon, any other amount (0 and negatives) shows.
+TEST(LinkDialogsTest, TheBootChoiceFillsEachSideByItsRules) {
     struct Case {
-        void (LinkDeviceSamePlatformConfirmationDialog::*press)();
-        int expectedCanceled, expectedRemote, expectedLocal;
+        const char* season;
+        int32_t coins, liquor;
+        const char *seasonText, *newGameText, *coinsText, *liquorText;
+        bool coinIcon, liquorIcon;
     };
     const Case cases[] = {
-        {&LinkDeviceSamePlatformConfirmationDialog::OnCancelButtonPressedHandler, 1, 0, 0},
-        {&LinkDeviceSamePlatformConfirmationDialog::OnRemoteButtonPressedHandler, 0, 1, 0},
-        {&LinkDeviceSamePlatformConfirmationDialog::OnLocalButtonPressedHandler, 0, 0, 1},
+        {"Episode 2", 12, 3, "Episode 2", "", "12", "3", true, true},
+        {"", 0, -1, "", "Fresh start", "0", "", true, false},
+        {"Episode 1", -1, -5, "Episode 1", "", "", "-5", false, true},
     };
-    for (const auto& c : cases) {
-        Engine::Node* root = Engine::Node::Create("Confirm");
-        auto* dialog = root->AddComponent<LinkDeviceSamePlatformConfirmationDialog>();
-        dialog->_remoteLiquorAmount = Part<Engine::RichText>(root, "liquor");
-        dialog->_remoteButton = Part<Engine::Button>(root, "remote");
-        dialog->Reset();
+    Testing::FakeDataManager data;
+    UILocalizationSettings::RegisterTypes();
+    Engine::Fields::Overwrite(data.texts,
+                              Engine::Json{{"_savedDataSelectionNewGameLabel", {{"_text", "Fresh start"}}}});
+    Engine::RegisterUiTypes();
+    RegisterLinkDialogTypes();
+    Engine::Testing::FrameDriver driver;
+    const Engine::Json document = ShippedSaveChoice();
+    ASSERT_TRUE(document.is_object());
+    for (const Case& c : cases) {
+        Engine::Node* host = Engine::Node::Create("Host");
+        Engine::Node* node = Engine::Documents::Instantiate(document["root"], host);
+        ASSERT_NE(node, nullptr);
+        auto* dialog = node->GetComponent<SaveSelectionDialog>();
+        ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(dialog->_remoteButton->interactable());
-        dialog->SetRemoteContentDetails("Episode 1", "", 3, -1);
-        EXPECT_EQ(dialog->_remoteLiquorAmount->text(), "-1");
+        EXPECT_EQ(Text(dialog->_remoteZoltcoinAmount), "?");
+        dialog->SetRemoteContentDetails(c.season, "yesterday", c.coins, c.liquor);
+        EXPECT_EQ(Text(dialog->_remoteSeasonText), c.seasonText) << c.season;
+        EXPECT_EQ(Text(dialog->_remoteNewGameText), c.newGameText) << c.season;
+        EXPECT_EQ(Text(dialog->_remoteZoltcoinAmount), c.coinsText) << c.season;
+        EXPECT_EQ(Text(dialog->_remoteLiquorAmount), c.liquorText) << c.season;
+        EXPECT_EQ(dialog->_remoteZoltcoinIcon->activeSelf(), c.coinIcon) << c.season;
+        EXPECT_EQ(dialog->_remoteLiquorIcon->activeSelf(), c.liquorIcon) << c.season;
+        EXPECT_EQ(Text(dialog->_remoteLastSaveText), "yesterday");
         EXPECT_TRUE(dialog->_remoteButton->interactable());
-        int canceled = 0, remote = 0, local = 0;
-        (void)dialog->onCanceled.Subscribe([&] { ++canceled; }).Release();
-        (void)dialog->onRemoteSelected.Subscribe([&] { ++remote; }).Release();
-        (void)dialog->onLocalSelected.Subscribe([&] { ++local; }).Release();
-        (dialog->*c.press)();
-        EXPECT_EQ(canceled, c.expectedCanceled);
-        EXPECT_EQ(remote, c.expectedRemote);
-        EXPECT_EQ(local, c.expectedLocal);
-        EXPECT_TRUE(dialog->isClosed());
+        EXPECT_FALSE(dialog->_localButton->interactable()) << "the other side is not known yet";
+        Engine::Node::Destroy(host);
         driver.Step();
     }
 }

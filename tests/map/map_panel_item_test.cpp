@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "characters/ports/AutoCollectOffer.h"
 #include "map/MapPanelItem.h"
+#include "support/FakeScreens.h"
 #include "tests/map/MapPanelFixture.h"
 
 namespace {
@@ -228,6 +230,49 @@ TEST_F(MapPanelItemTest, TheAutomationButtonFollowsTheSeasonEntryAndTheGoals) {
         EXPECT_EQ(Shown(panel->autoCollectBuyButton->node()), c.shown)
             << c.canAutoCollect << " " << c.minimumGoal << " " << c.completed << " " << c.pending;
     }
+}
+
+// The automation offer as the panel opens it: it records the business it was shown.
+class RecordingOffer final : public DialogBase, public AutoCollectOffer {
+public:
+    void Show(std::shared_ptr<Business> business) override { shown = std::move(business); }
+    std::shared_ptr<Business> shown;
+};
+
+TEST_F(MapPanelItemTest, TheAutomateButtonOpensTheOfferForItsBusinessAndRedrawsWhenItCloses) {
+    Testing::FakeScreenManager screens;
+    Own(*business);
+    ActiveBusinessData& entry = seasons.season->EntryFor(*diner);
+    entry.canAutoCollect = true;
+    entry.autoCollectCost = EconomyEquationField("autoCollectCost", "50");
+    SetUpPanel();
+    ASSERT_TRUE(Shown(panel->autoCollectBuyButton->node()));
+    ASSERT_TRUE(input.Tap(panel->autoCollectBuyButton->node()));
+    ASSERT_EQ(screens.requests.size(), 1u);
+    const auto request = screens.requests[0];
+    EXPECT_EQ(request.lookupKey, "BuyAutoCollectDialog");
+    EXPECT_TRUE(request.showOverlay);
+    EXPECT_FALSE(request.fullScreen);
+    EXPECT_EQ(request.layer, -1);
+    auto* offer = Engine::Node::Create("Offer")->AddComponent<RecordingOffer>();
+    request.onReady(offer);
+    EXPECT_EQ(offer->shown, business);
+    // Bought while the offer was open: its close redraws the panel without the button.
+    business->SetProperty(true, "hasAutoCollect");
+    offer->Close();
+    driver.Step();
+    EXPECT_FALSE(Shown(panel->autoCollectBuyButton->node()));
+}
+
+TEST_F(MapPanelItemTest, AnOfferThatIsNotAnAutomationDialogIsLeftAlone) {
+    Testing::FakeScreenManager screens;
+    Own(*business);
+    seasons.season->EntryFor(*diner).canAutoCollect = true;
+    SetUpPanel();
+    panel->BuyAutoCollectTapped();
+    ASSERT_EQ(screens.requests.size(), 1u);
+    screens.requests[0].onReady(screens.dialog);  // the stock message box
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "not an offer"));
 }
 
 TEST_F(MapPanelItemTest, DestroyingThePanelRemovesItsNotificationAndStopsListening) {

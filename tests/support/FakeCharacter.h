@@ -13,6 +13,7 @@ class FakeCharacter final : public Character {
 public:
     const CharacterData* characterData() const override { return data; }
     std::string characterDataName() const override { return dataName; }
+    int32_t GetUpgradeLevel() const override { return level; }
     double GetPayoutMultiplier() const override { return payout; }
     double GetTimerReductionMultiplier() const override { return timerReduction; }
     double GetPreviousPayoutMultiplier() const override { return previousPayout; }
@@ -32,6 +33,7 @@ public:
 
     const CharacterData* data = nullptr;
     std::string dataName;
+    int32_t level = 1;
     double payout = 1;
     double timerReduction = 1;
     double previousPayout = 1;

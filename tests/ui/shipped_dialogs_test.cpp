@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "backend/FacebookFriendsDialog.h"
+#include "backend/FacebookLiquorBonus.h"
 #include "engine/Files.h"
 #include "tests/ui/ScreenTesting.h"
 #include "ui/ActivityIndicatorDialog.h"
@@ -64,6 +66,17 @@ TEST(ShippedDialogsTest, EveryStockBlueprintCarriesItsWiredDialog) {
          }},
         {"ActivityIndicatorDialog",
          [](DialogBase* d) { return dynamic_cast<ActivityIndicatorDialog*>(d) != nullptr; }},
+        {"FacebookFriendsLeadboardDialog",
+         [](DialogBase* d) {
+             auto* f = dynamic_cast<FacebookFriendsDialog*>(d);
+             return f && f->_closeButton && f->_overlay && !f->_overlay->activeSelf();
+         }},
+        {"FacebookLiquorBonusDialog",
+         [](DialogBase* d) {
+             auto* b = dynamic_cast<FacebookLiquorBonusDialog*>(d);
+             return b && b->_closeButton && b->_titleText && b->_descriptionText && b->_conversionRateText &&
+                    b->_liquorIcon;
+         }},
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -102,5 +115,20 @@ TEST(ShippedDialogsTest, TheAccountBoxFilledTwiceSignsOutOncePerTap) {
     ASSERT_TRUE(scene.input.Tap(dialog->_signOutButton->node()));
     EXPECT_EQ(signOuts, 1);
     EXPECT_EQ(achievements, 0);
+    EXPECT_TRUE(scene.screens->openDialogs().empty());
+}
+
+TEST(ShippedDialogsTest, TheLiquorBonusInfoClosesOnItsCloseButtonOnceSetUp) {
+    Scene scene;
+    scene.AddDialog("FacebookLiquorBonusDialog", ShippedDialog("FacebookLiquorBonusDialog"));
+    auto* dialog = scene.Open<FacebookLiquorBonusDialog>("FacebookLiquorBonusDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Setup();
+    dialog->Setup();  // set up twice: one close per tap
+    int closings = 0;
+    (void)dialog->onClosed.Subscribe([&](DialogBase*) { ++closings; }).Release();
+    scene.driver.Step();
+    ASSERT_TRUE(scene.input.Tap(dialog->_closeButton->node()));
+    EXPECT_EQ(closings, 1);
     EXPECT_TRUE(scene.screens->openDialogs().empty());
 }

@@ -2,12 +2,18 @@
 // A backend server on a free loopback port with its database in a fresh folder,
 // a clock the test moves and delays that are recorded instead of waited, and a
 // client that signs its forms as the game does. Restart() keeps the database.
+// With HoldDelays() a scripted delay holds its reply until ReleaseDelays() (or
+// a safety limit of a few seconds), so a client on a virtual clock sees the
+// attempt outlast its deadline however fast the machine is; heldDelays() counts
+// the replies held right now.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -33,6 +39,7 @@ protected:
         Launch();
     }
     ~BackendServerTest() override {
+        ReleaseDelays();
         server_.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
@@ -45,10 +52,17 @@ protected:
         options.sessionLifetimeSeconds = 3600;
         options.deletionSeconds = 60;
         options.maxBodyBytes = 64 * 1024;
+        // The client keeps its connections open; a stop waits this long for them.
+        options.keepAliveSeconds = 1;
         options.clock = [this] { return now_.load(); };
         options.sleep = [this](std::int64_t ms) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             sleeps_.push_back(ms);
+            if (!holdDelays_)
+                return;
+            ++held_;
+            released_.wait_for(lock, std::chrono::seconds(8), [this] { return !holdDelays_; });
+            --held_;
         };
         options.log = [this](const std::string& line) {
             std::lock_guard lock(mutex_);
@@ -59,9 +73,22 @@ protected:
         ASSERT_GT(port_, 0);
     }
     void Restart() {
+        ReleaseDelays();
         server_.reset();
         Launch();
     }
+    void HoldDelays() {
+        std::lock_guard lock(mutex_);
+        holdDelays_ = true;
+    }
+    void ReleaseDelays() {
+        {
+            std::lock_guard lock(mutex_);
+            holdDelays_ = false;
+        }
+        released_.notify_all();
+    }
+    int heldDelays() const { return held_.load(); }
 
     // The common fields every sender adds, with the client's version.
     static Backend::Wire::Fields Common(Backend::Wire::Fields fields) {
@@ -150,6 +177,9 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<Backend::Server> server_;
     std::mutex mutex_;
+    std::condition_variable released_;
+    bool holdDelays_ = false;
+    std::atomic<int> held_{0};
     std::vector<std::int64_t> sleeps_;
     std::vector<std::string> logs_;
 };

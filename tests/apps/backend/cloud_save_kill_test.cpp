@@ -3,8 +3,11 @@
 // number of finished cloud saves and a random number of further output lines,
 // so the kills land anywhere in the save cycle, mid-request included. After
 // every kill the server holds, for the player, each category as one parsable
-// graph, all three from the same request; and a fresh device of the same
-// player loads that cloud save.
+// graph, all three from the same request; a fresh device of the same player
+// plays exactly that cloud save, the newest one the server completed; and the
+// next start of the killed device plays one of the two whole saves it was left
+// with, its own or the cloud's. A save is told by its own time of saving, which
+// the game logs for the save it loads.
 //
 // 20 kills in the normal run; MOORFIELD_CRASH_KILLS sets another count.
 #include <fcntl.h>
@@ -54,6 +57,25 @@ size_t Count(const std::string& text, const std::string& what) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++count;
     return count;
+}
+
+// The time of saving of a user graph, in whole seconds, as the game prints it; none without one.
+std::optional<std::int64_t> SavedSecond(const nlohmann::json& user) {
+    if (!user.is_object() || !user.contains("lastModified") || !user["lastModified"].is_object())
+        return std::nullopt;
+    const auto& ticks = user["lastModified"]["~dateTicks"];
+    if (!ticks.is_number_integer())
+        return std::nullopt;
+    return ticks.get<std::int64_t>() / 10000000;
+}
+
+// The second of the save a game's output says it plays; none before it says so.
+std::optional<std::int64_t> PlayedSecond(const std::string& output) {
+    const std::string marker = "[GameController] save found, saved at second ";
+    const size_t at = output.find(marker);
+    if (at == std::string::npos || output.find('\n', at) == std::string::npos)
+        return std::nullopt;
+    return std::stoll(output.substr(at + marker.size()));
 }
 
 // Starts a program with its output in `log` and no input.
@@ -132,6 +154,8 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
     std::mt19937 random(20261229);
     const fs::path device = folder / "device";
     const int kills = KillCount();
+    // The whole saves the device was left with at the last kill: its own and the cloud's.
+    std::set<std::int64_t> leftWith;
     for (int kill = 0; kill < kills; ++kill) {
         const fs::path log = folder / ("game-" + std::to_string(kill) + ".log");
         const pid_t child = Spawn(Game(device, "1000000"), log);
@@ -152,8 +176,16 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": the game ended on its own\n"
                                          << ReadFile(log);
+        if (kill > 0) {
+            const auto played = PlayedSecond(ReadFile(log));
+            ASSERT_TRUE(played.has_value()) << "kill " << kill << "\n" << ReadFile(log);
+            EXPECT_EQ(leftWith.count(*played), 1u)
+                << "kill " << kill << ": the device played a save of second " << *played
+                << ", neither of the whole saves it had";
+        }
 
         // Every category the server holds is one whole graph, and the three came in one request.
+        std::optional<std::int64_t> cloudSecond;
         {
             Backend::Database database((folder / "backend.db").string());
             const auto rows = database.Query("SELECT uid, category, data, saved_at FROM saves");
@@ -166,13 +198,23 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
                 const auto graph = nlohmann::json::parse(std::get<std::string>(row[2]), nullptr, false);
                 ASSERT_TRUE(graph.is_object() && graph.contains("~type"))
                     << "kill " << kill << ": a torn " << std::get<std::string>(row[1]);
+                if (std::get<std::string>(row[1]) == "user")
+                    cloudSecond = SavedSecond(graph);
             }
             EXPECT_EQ(players.size(), 1u) << "kill " << kill;
             EXPECT_EQ(categories, (std::set<std::string>{"event", "progress", "user"})) << "kill " << kill;
             EXPECT_EQ(times.size(), 1u) << "kill " << kill << ": the categories come from different saves";
         }
 
-        // The same player on a device with no save of its own loads the cloud's.
+        ASSERT_TRUE(cloudSecond.has_value()) << "kill " << kill << ": the cloud save has no time of saving";
+        const auto local =
+            nlohmann::json::parse(ReadFile(device / "localUserDataStore.json"), nullptr, false);
+        const auto localSecond =
+            local.is_object() ? SavedSecond(local.value("user", nlohmann::json())) : std::nullopt;
+        ASSERT_TRUE(localSecond.has_value()) << "kill " << kill << ": the device's own save is not whole";
+        leftWith = {*cloudSecond, *localSecond};
+
+        // The same player on a device with no save of its own plays the cloud's.
         const fs::path reinstalled = folder / ("reinstalled-" + std::to_string(kill));
         fs::create_directories(reinstalled);
         fs::copy_file(device / "prefs.json", reinstalled / "prefs.json");
@@ -189,6 +231,7 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
         EXPECT_NE(text.find("[GameController] save found"), std::string::npos) << "kill " << kill << "\n"
                                                                                << text;
         EXPECT_EQ(text.find("fresh save made"), std::string::npos) << "kill " << kill << "\n" << text;
+        EXPECT_EQ(PlayedSecond(text), cloudSecond) << "kill " << kill << ": not the save the server holds";
         fs::remove_all(reinstalled);
     }
 }

@@ -1,6 +1,8 @@
 // The replies of the routes: their shapes, the cloud save and what a restart
 // keeps, account links, account deletion, credits and the data-override handshake.
 
+#include <ostream>
+
 #include "tests/apps/backend/BackendFixture.h"
 
 namespace {
@@ -243,5 +245,34 @@ TEST_F(BackendServerTest, AnArmedOverrideHoldsSavesUntilOneSaysItIsCompleted) {
     EXPECT_FALSE(after.contains("backendDataOverride"));
     EXPECT_EQ(after["user"]["user"], json({{"v", "device"}}));
 }
+
+}  // namespace
+
+namespace {
+
+struct VersionCase {
+    const char* version;
+    const char* minimum;
+    bool older;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << c.version << " < " << c.minimum;
+}
+
+class ServerVersions : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(ServerVersions, PartsCompareAsNumbersAndMissingOnesAsZero) {
+    EXPECT_EQ(Backend::VersionOlder(GetParam().version, GetParam().minimum), GetParam().older);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ServerVersions,
+    ::testing::Values(VersionCase{"1.4.0", "1.10", true}, VersionCase{"1.10", "1.4.0", false},
+                      VersionCase{"1.4", "1.4.0", false}, VersionCase{"1.4.0", "1.4", false},
+                      VersionCase{"1.4", "1.4.1", true}, VersionCase{"2", "1.99.99", false},
+                      VersionCase{"", "0.0.1", true}, VersionCase{"beta", "1", true},
+                      VersionCase{"1.x", "1.0", false}, VersionCase{"99999999999999999999999", "2", false},
+                      VersionCase{"1.", "1.0", false}, VersionCase{"-1", "0.1", true}));
 
 }  // namespace

@@ -1,10 +1,13 @@
 // A played session on the map of the real program (off screen, or in a window
 // when MOORFIELD_BOOT_SCREEN=window names a display, as ctest's
 // Game.map-session-window does): the first business is bought, collected five
-// times and levelled to its first milestone, and the second business is
-// bought, all by taps on the panels' buttons. After every
-// step the HUD's cash text, and at the end the save file, must agree with the
-// arithmetic of the shipped design numbers; screenshots show each step.
+// times and levelled to its first milestone, the second business is bought,
+// and the first is automated from its panel's offer and left to earn by
+// itself, all by taps on the panels' buttons and the offer's. After every step
+// the HUD's cash text, and at the end the save file, must agree with the
+// arithmetic of the shipped design numbers; screenshots show each step. A
+// second run, started two hours later on the program's clock, must print what
+// the automated business earned while the game was closed.
 
 #include <gtest/gtest.h>
 
@@ -74,17 +77,34 @@ double LevelPrice(const Design& design, int level) {
     return std::ceil(design.upgradeBase * std::pow(1.07, level + 1));
 }
 
-// The first milestone of every business of the season the program plays.
+// The first milestone of every business of the season the program plays, and
+// its price of automation (five times the business's price).
 constexpr int kFirstBreakpoint = 10;
+constexpr double kAutomationPriceFactor = 5;
+
+// Where the program's clock starts, and how much later the second run starts.
+constexpr double kClockStart = 1.9e9;
+constexpr double kSecondRunLater = 2 * 3600;
+// A boot on the virtual clock takes well under this (the second run's payout
+// is counted at some point of its boot).
+constexpr double kBootBoundSeconds = 120;
+
+// Seconds since 1970 of a saved date ({"~dateTicks": 100 ns since year 1}).
+double SavedSeconds(const Engine::Json& date) {
+    constexpr double kTicksAt1970 = 621355968000000000.0;
+    return (date.value("~dateTicks", 0.0) - kTicksAt1970) / 1e7;
+}
 
 // Where the map puts things, in screenshot pixels (the 720 × 1280 screen).
 constexpr int kCashPlateX = 20, kCashPlateY = 80;        // the HUD's cash plate, beside its text
 constexpr int kFirstButtonX = 575, kFirstButtonY = 978;  // the first panel's buy / level-up button
 constexpr int kAutomateX = 598, kAutomateY = 880;        // the first panel's automate button's rim
+constexpr int kOfferButtonX = 360, kOfferButtonY = 775;  // the automation offer's action button
 const Rgb kCashPlate{46, 125, 51};
 const Rgb kBuyGreen{51, 153, 76};
 const Rgb kLevelOrange{242, 153, 38};
 const Rgb kAutomateBlue{64, 115, 217};
+const Rgb kOfferBuyGreen{51, 153, 76};
 
 // The script and the cash the HUD must show after each "hud" line.
 struct Session {
@@ -94,6 +114,7 @@ struct Session {
     double cash = 0;
     int level = 0;
     int collects = 0;
+    int automatedCycles = 0;
     Design first;
 
     void Hud(const std::string& step) {
@@ -115,13 +136,55 @@ struct Session {
 };
 
 // The cash of every "[Hud]" line of the output, as the HUD's text shows it.
+// Runs the program on the virtual clock from `clockStart` with the script; its output.
+std::string RunProgram(const std::string& dir, const std::string& script, double clockStart, int& status) {
+    {
+        std::ofstream file(dir + "/script");
+        file << script;
+    }
+    const std::string mode = WindowMode() ? "" : " --offscreen";
+    char start[32];
+    std::snprintf(start, sizeof start, "%.0f", clockStart);
+    const std::string command = std::string(MOORFIELD_PROGRAM) + mode + " --virtual-clock --clock-start " +
+                                start + " --input " + dir + "/script --data-dir " + dir +
+                                "/data </dev/null >" + dir + "/out.txt 2>&1";
+    status = std::system(command.c_str());
+    return Slurp(dir + "/out.txt");
+}
+
+// The amount of the "[Game] earned while away" line; none without one.
+std::optional<double> EarnedWhileAway(const std::string& out) {
+    const std::string mark = "[Game] earned while away: ";
+    const size_t at = out.find(mark);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::strtod(out.c_str() + at + mark.size(), nullptr);
+}
+
+const Engine::Json* SavedBusiness(const Engine::Json& progress, const std::string& name) {
+    for (const Engine::Json& business : progress["businesses"])
+        if (business.value("dataName", "") == name)
+            return &business;
+    return nullptr;
+}
+
 std::vector<double> HudCash(const std::string& out) {
     std::vector<double> cash;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("[Hud] cash ", 0) != 0)
             continue;
-        cash.push_back(std::strtod(line.c_str() + 11, nullptr));
+        // Amounts from 10,000 on are written in thousands, millions, … floored
+        // to hundredths: "137.97 Thousand".
+        std::istringstream words(line.substr(11));
+        double amount = 0;
+        std::string unit;
+        words >> amount >> unit;
+        const char* const units[] = {"Thousand", "Million", "Billion", "Trillion"};
+        for (int power = 0; power < 4; ++power)
+            if (unit == units[power])
+                amount *= std::pow(1000.0, power + 1);
+        cash.push_back(amount);
     }
     return cash;
 }
@@ -177,17 +240,26 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.cash -= second.price;
     s.Hud("bought the second business");
     shot("second");
+    // Automate the first: the offer from its panel's automate button, then its buy button.
+    const double automation = s.first.price * kAutomationPriceFactor;
+    s.CollectUpTo(automation);
+    s.script << "tap-business 0 AutomateButton\nwait 0.5\n";
+    shot("offer");
+    s.script << "tap-node BuyAutoCollectButton\n";
+    s.cash -= automation;
+    s.Hud("automated the first business");
+    shot("automated");
+    // From the last collect tap to here about 1.5 s passed; 11 s more make two
+    // whole cycles of 5 s, paid without a tap.
+    ASSERT_EQ(ReadJson(kContent + "Businesses/Bakery.asset").value("_baseTimerDuration", 0.0), 5.0);
+    s.script << "wait 11\n";
+    s.automatedCycles = 2;
+    s.cash += s.automatedCycles * s.first.payout * s.level;
+    s.Hud("two cycles collected by themselves");
     s.script << "quit\n";
-    {
-        std::ofstream script(dir + "/script");
-        script << s.script.str();
-    }
 
-    const std::string mode = WindowMode() ? "" : " --offscreen";
-    const std::string command = std::string(MOORFIELD_PROGRAM) + mode + " --virtual-clock --input " + dir +
-                                "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string out = Slurp(dir + "/out.txt");
+    int status = 0;
+    const std::string out = RunProgram(dir, s.script.str(), kClockStart, status);
     ASSERT_TRUE(WIFEXITED(status)) << out;
     ASSERT_EQ(WEXITSTATUS(status), 0) << out;
 
@@ -207,8 +279,10 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         if (name == "Bakery") {
             sawFirst = true;
             EXPECT_EQ(business.value("level", 0), kFirstBreakpoint);
+            // Only collect taps count; the automated cycles pay without one.
             EXPECT_EQ(business.value("numberOfCollect", 0), s.collects);
             EXPECT_TRUE(business.value("purchased", false));
+            EXPECT_TRUE(business.value("hasAutoCollect", false));
         } else if (name == "Mill") {
             sawSecond = true;
             EXPECT_TRUE(business.value("purchased", false));
@@ -230,6 +304,56 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     // Built, the first business offers its automation.
     const Rgb offer = PixelOf(dir + "/milestone.png", kAutomateX, kAutomateY);
     EXPECT_TRUE(Near(offer, kAutomateBlue)) << "automate button " << Show(offer);
+    // The offer with the cash there shows its buy panel; once bought the panel offers it no more.
+    const Rgb buy = PixelOf(dir + "/offer.png", kOfferButtonX, kOfferButtonY);
+    EXPECT_TRUE(Near(buy, kOfferBuyGreen)) << "offer's buy panel " << Show(buy);
+    const Rgb gone = PixelOf(dir + "/automated.png", kAutomateX, kAutomateY);
+    EXPECT_FALSE(ProgramScreens::Near(gone, kAutomateBlue, 40))
+        << "automate button after buying " << Show(gone);
+    const Rgb plate = PixelOf(dir + "/automated.png", kCashPlateX, kCashPlateY);
+    EXPECT_TRUE(Near(plate, kCashPlate)) << "automated: cash plate " << Show(plate);
+
+    // Quitting and starting again two hours later: the automated business
+    // earned every whole cycle of the time away, printed at the start, and the
+    // cash and the save agree with it (the second business's waiting payout
+    // is collected by a tap on its panel).
+    ASSERT_EQ(save["progress"].value("cashWhileAway", 0.0), 0.0);
+    const Engine::Json* before = SavedBusiness(progress, "Bakery");
+    ASSERT_NE(before, nullptr);
+    const double startedAt = SavedSeconds((*before)["productionStartingTime"]);
+    const double cycle = 5, perCycle = s.first.payout * s.level;
+    const double secondStart = kClockStart + kSecondRunLater;
+    ASSERT_GT(secondStart - startedAt, 3600) << "the first run took too long on its clock";
+    std::ostringstream again;
+    // The boot (no terms or intro this time), then the map.
+    again << "wait 20\ntap-business 1 CollectButton\n";
+    again << "wait 0.3\nhud\nquit\n";
+    const std::string out2 = RunProgram(dir, again.str(), secondStart, status);
+    ASSERT_TRUE(WIFEXITED(status)) << out2;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << out2;
+    const std::optional<double> earned = EarnedWhileAway(out2);
+    ASSERT_TRUE(earned.has_value()) << out2;
+    const double cycles = *earned / perCycle;
+    EXPECT_EQ(cycles, std::floor(cycles)) << "not whole cycles: " << *earned;
+    EXPECT_GE(cycles, std::floor((secondStart - startedAt) / cycle)) << *earned;
+    EXPECT_LE(cycles, std::floor((secondStart + kBootBoundSeconds - startedAt) / cycle)) << *earned;
+    const Engine::Json save2 = ReadJson(dir + "/data/localPermanentProgressionStore.json");
+    const Engine::Json* after = SavedBusiness(save2["progress"], "Bakery");
+    ASSERT_NE(after, nullptr);
+    // Every cycle paid since the first run's save moved the cycle's start on by one cycle.
+    const double paidCycles = (SavedSeconds((*after)["productionStartingTime"]) - startedAt) / cycle;
+    EXPECT_NEAR(paidCycles, std::round(paidCycles), 1e-3);
+    EXPECT_GE(std::round(paidCycles), cycles);
+    EXPECT_LE(std::round(paidCycles), cycles + 2) << "more than the time away and the short second run";
+    const double mill = second.payout;  // the second business, bought at level 1
+    const double cash2 = save2["progress"].value("cash", -1.0);
+    EXPECT_EQ(cash2, s.cash + std::round(paidCycles) * perCycle + mill);
+    const std::vector<double> shown2 = HudCash(out2);
+    ASSERT_EQ(shown2.size(), 1u) << out2;
+    ASSERT_GE(cash2, 10000) << "the HUD writes this amount short";
+    // Floored to a hundredth of a thousand, which the division may leave one hundredth lower.
+    EXPECT_LE(shown2[0], cash2) << out2.substr(out2.find("[Hud]"), 60);
+    EXPECT_GE(shown2[0], std::floor(cash2 / 10) * 10 - 10) << out2.substr(out2.find("[Hud]"), 60);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ const TagCase kTagCases[] = {
     {"closing with nothing open stays text", "a</b>", "a</b>", 1, 20, false},
     {"closing an outer tag closes the inner", "<b>a<size=10>b</b>c", "abc", 3, 20, false},
     {"a bad colour stays text", "<color=#12>x</color>", "<color=#12>x</color>", 1, 20, false},
+    {"the short colour form", "<#900000FF>Req: Mill lvl 5", "Req: Mill lvl 5", 1, 20, false},
+    {"a bad short colour stays text", "<#90>x", "<#90>x", 1, 20, false},
     {"a line break tag", "a<br>b", "a\nb", 1, 20, false},
     {"a bracket with no end", "a < b", "a < b", 1, 20, false},
 };
@@ -64,6 +66,11 @@ TEST(TextTest, AColourTagColoursItsRunAndTheRestTakesTheLabelsColour) {
     EXPECT_NEAR(styled.spans[0].style.color.a, 128.0 / 255, 1e-6);
     EXPECT_FALSE(styled.spans[1].style.colorTag);
     EXPECT_EQ(styled.spans[2].style.color, (Color{0, 1, 1, 1}));
+    const StyledText shortForm = ParseRichText("<#900000FF>a</color>b", base, true);
+    ASSERT_EQ(shortForm.spans.size(), 2u);
+    EXPECT_TRUE(shortForm.spans[0].style.colorTag);
+    EXPECT_NEAR(shortForm.spans[0].style.color.r, 144.0 / 255, 1e-6);
+    EXPECT_FALSE(shortForm.spans[1].style.colorTag);
 }
 
 struct LayoutCase {
