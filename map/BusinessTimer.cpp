@@ -80,10 +80,22 @@ void BusinessTimer::PlayPermanentBonus(Business& business, UpgradePerkType perkT
 }
 
 void BusinessTimer::PlayPermanentBonus(Character& character, UpgradePerkType perkType, bool playFast) {
-    // The character's record knows its previous multiplier for the payout only.
-    if (perkType == UpgradePerkType::Payout)
-        PlayPermanentBonusDisplay(PerkIcon(perkType), Multiplier(character.GetPayoutMultiplier()),
-                                  Multiplier(character.GetPreviousPayoutMultiplier()), playFast);
+    switch (perkType) {
+        case UpgradePerkType::Payout:
+            PlayPermanentBonusDisplay(PerkIcon(perkType), Multiplier(character.GetPayoutMultiplier()),
+                                      Multiplier(character.GetPreviousPayoutMultiplier()), playFast);
+            break;
+        case UpgradePerkType::TimerReduction:
+            PlayPermanentBonusDisplay(PerkIcon(perkType), Multiplier(character.GetTimerReductionMultiplier()),
+                                      Multiplier(character.GetPreviousTimerReductionMultiplier()), playFast);
+            break;
+        case UpgradePerkType::TapPower:
+            PlayPermanentBonusDisplay(PerkIcon(perkType), Multiplier(character.GetTapPowerMultiplier()),
+                                      Multiplier(character.GetPreviousTapPowerMultiplier()), playFast);
+            break;
+        default:
+            break;
+    }
 }
 
 void BusinessTimer::PlayPermanentBonus(UpgradePerkType perkType, double multiplier, double oldMultiplier,

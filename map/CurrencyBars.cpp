@@ -7,11 +7,14 @@
 
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
+#include "data/DataManager.h"
 #include "engine/Animator.h"
 #include "engine/Fields.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
+#include "events/records/EventSkin.h"
 #include "player/ports/Wallet.h"
 
 using Moorfield::Core::Debug;
@@ -37,7 +40,9 @@ void RegisterBar(const char* name) {
         name, {Engine::Fields::Field("amountText", &Bar::amountText),
                Engine::Fields::Field("iconAnimator", &Bar::iconAnimator),
                Engine::Fields::Field("addButton", &Bar::addButton),
-               Engine::Fields::Field("lootTarget", &Bar::lootTarget)});
+               Engine::Fields::Field("lootTarget", &Bar::lootTarget),
+               Engine::Fields::Field("currencyImage", &Bar::currencyImage),
+               Engine::Fields::Field("addButtonImage", &Bar::addButtonImage)});
 }
 
 }  // namespace
@@ -80,6 +85,39 @@ Engine::Rect CurrencyBar::GetLootTargetWorldRect() const {
         if (const auto* rect = text->node()->GetComponent<Engine::RectTransform>())
             return rect->WorldBounds();
     return {};
+}
+
+void CurrencyBar::ApplyContentLook(UserDataContent newContent, bool skinAddButton, const char* barName) {
+    try {
+        Engine::Image* icon = currencyImage.Get();
+        Engine::Image* add = addButtonImage.Get();
+        Engine::RichText* text = amountText.Get();
+        if (!_ownLook)
+            _ownLook =
+                Look{icon != nullptr ? icon->sprite() : nullptr, add != nullptr ? add->sprite() : nullptr,
+                     text != nullptr ? text->color : Engine::Color::White()};
+        std::shared_ptr<const Engine::Sprite> currencySprite = _ownLook->currencySprite;
+        std::shared_ptr<const Engine::Sprite> addSprite = _ownLook->addButtonSprite;
+        Engine::Color color = _ownLook->textColor;
+        if (newContent == UserDataContent::TimeLimitedEvent) {
+            const DataManager* data = DataManager::instance();
+            const EventSkin* skin = data != nullptr ? data->eventSkin.get() : nullptr;
+            const EventSkin::AltCurrencyData* alternative =
+                skin != nullptr ? skin->GetAlternativeCurrency(currency()) : nullptr;
+            // Without an alternative the pictures stay as they are and the text turns black.
+            currencySprite = alternative != nullptr ? alternative->currencySprite : nullptr;
+            addSprite = alternative != nullptr && skinAddButton ? alternative->addButtonSprite : nullptr;
+            color = alternative != nullptr ? alternative->hudTextColor : Engine::Color{0, 0, 0, 1};
+        }
+        if (icon != nullptr && currencySprite != nullptr)
+            icon->SetSprite(currencySprite);
+        if (add != nullptr && addSprite != nullptr)
+            add->SetSprite(addSprite);
+        if (text != nullptr)
+            text->color = color;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(barName) + ".OnContentChangedHandler:\n" + e.what());
+    }
 }
 
 void CashBar::RegisterType() {

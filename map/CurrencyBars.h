@@ -15,16 +15,21 @@
 // Threading: main thread.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Documents.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "player/records/UserDataContent.h"
 #include "player/records/UserDataCurrency.h"
 #include "rewards/ports/ILootTarget.h"
 
 namespace Engine {
 class Animator;
+class Image;
 class RectTransform;
+class Sprite;
 class RichText;
 }  // namespace Engine
 
@@ -44,6 +49,8 @@ public:
     Engine::NodeReference addButton;
     // Where loot sprites land; the amount text's rectangle when unset.
     Engine::ComponentReference<Engine::RectTransform> lootTarget;
+    // The currency's picture and the add button's (both optional).
+    Engine::ComponentReference<Engine::Image> currencyImage, addButtonImage;
 
     // Whether the store may be opened from the HUD (installed by the HUD manager).
     std::function<bool()> storeUnlocked;
@@ -71,8 +78,20 @@ public:
     void OnCollectableItemSpawned() override {}
     void DidCollect() override {}
 
+protected:
+    // The event skin's alternative look of the bar's currency in an event
+    // (its picture, for cash its add button's, its text colour), else the
+    // look the bar had before the first switch. Failures are logged under the
+    // bar's name.
+    void ApplyContentLook(UserDataContent newContent, bool skinAddButton, const char* barName);
+
 private:
     std::function<void()> _interactionOverride;
+    struct Look {
+        std::shared_ptr<const Engine::Sprite> currencySprite, addButtonSprite;
+        Engine::Color textColor;
+    };
+    std::optional<Look> _ownLook;
 };
 
 class CashBar final : public CurrencyBar {
@@ -81,6 +100,9 @@ public:
     UserDataCurrency currency() const override { return UserDataCurrency::Cash; }
     // "{amount}\n<size=60%>{group name}</size>": rounded down, two decimals from 10,000 on.
     std::string AmountText(double amount) const override;
+    void OnContentChangedHandler(UserDataContent newContent) {
+        ApplyContentLook(newContent, true, "CashBar");
+    }
 };
 
 class ZoltCoinBar final : public CurrencyBar {
@@ -97,4 +119,7 @@ public:
     UserDataCurrency currency() const override { return UserDataCurrency::Liquor; }
     std::string AmountText(double amount) const override;
     void DidCollect() override { UpdateHud(); }
+    void OnContentChangedHandler(UserDataContent newContent) {
+        ApplyContentLook(newContent, false, "LiquorsBar");
+    }
 };

@@ -35,6 +35,7 @@
 #include "map/MapPanelItem.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
+#include "map/MapScreenTopCap.h"
 #include "map/MapScroll.h"
 #include "map/MultiBuyButton.h"
 #include "map/RewardTrackerDisplay.h"
@@ -45,6 +46,7 @@
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/UserData.h"
+#include "rewards/ports/LootService.h"
 #include "rewards/records/BreakpointSequenceData.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
@@ -208,6 +210,9 @@ void GameMapScreen::SetupBusinessDisplay() {
     }
     if (MapScreenPanelList* panels = mapBusinessList.Get())
         panels->Setup(businesses, blueprintLists.panels.get(), blueprintLists.endPanels.get());
+    if (MapScreenTopCap* cap = node()->GetComponentInChildren<MapScreenTopCap>();
+        cap != nullptr && !businesses.empty())
+        cap->Setup(businesses);
 }
 
 void GameMapScreen::OnScreenEnter() {
@@ -224,6 +229,8 @@ void GameMapScreen::OnScreenEnter() {
     }
     if (Engine::Animator* sparkle = characterSparkles.Get())
         sparkle->node()->SetActive(false);
+    if (LootService* loot = LootService::instance())
+        loot->ClearExistingSequences();
     if (MapScreenPanelList* panels = mapBusinessList.Get())
         for (const MapScreenPanelList::Panel& panel : panels->mapPanelList())
             if (MapPanelItem* item = panel.item.Get())
@@ -305,6 +312,8 @@ void GameMapScreen::OnScreenExit() {
         goals->Cleanup();
     else if (hooks().cleanupGoalDisplay)
         hooks().cleanupGoalDisplay();
+    if (LootService* loot = LootService::instance())
+        loot->InterruptBreakpointSequences();
 }
 
 void GameMapScreen::HandleNewSeason() {
@@ -356,6 +365,12 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent newContent, UserData
 }
 
 void GameMapScreen::OnDestroy() {
+    // A reveal cut short by the map's end leaves no dim over the next screen.
+    RemoveDim();
+    _offSeasonClosed = {};
+    if (_reveal.running)
+        if (GameScreenManager* screens = GameScreenManager::instance())
+            screens->inCharacterRevealSequence = false;
     _subscriptions.clear();
     _soundSubscriptions.clear();
     if (ambientSound != nullptr)
@@ -512,6 +527,7 @@ void GameMapScreen::ShowBusinessBuild(Business& business) {
         // The replaced build never reaches its end: put back what it hid.
         StopRoutine(_businessBuildRoutine);
         if (_buildHidMapElements) {
+            RemoveDim();
             ShowMultiBuy(true);
             ShowArrows(true);
             _buildHidMapElements = false;
@@ -539,14 +555,19 @@ Engine::Routine GameMapScreen::BuildBusinessSequence(Engine::Ref<MapPanelItem> p
     Engine::Ref<MapPanelBusinessUpgradeController> controller = panel->displayController();
     if (controller)
         controller->StartUpgrade(level);
+    _dimReady = false;
+    StartRoutine(DimMapScreen({panel.Get()}, true, {}, {}));
     if (GameScreenManager* screens = GameScreenManager::instance()) {
         screens->keepOverlayActive = false;
         screens->HideOverlay();
     }
+    while (!_dimReady)
+        co_yield nullptr;
     businessSmokeAnimatorActive = false;
     ScrollToFrame(panel->node(), nullptr);
     while ((controller && !controller->HasFinishedUpgradeRoutine()) || DelaySequence())
         co_yield nullptr;
+    RemoveDim();
     if (panel) {
         if (controller)
             controller->FinishUpgrade(level);
@@ -747,8 +768,11 @@ void GameMapScreen::ShowBusinessUpgrade(Business& business) {
         Debug::LogWarning("MapScreen: no panel for the business upgrade; nothing is shown.");
         return;
     }
-    if (!_businessUpgradeRoutine.IsDone())
+    if (!_businessUpgradeRoutine.IsDone()) {
+        // The stopped renovation never takes its dim down.
         StopRoutine(_businessUpgradeRoutine);
+        RemoveDim();
+    }
     // Read now: the routine keeps no hold on the business.
     _businessUpgradeRoutine = StartRoutine(
         BusinessUpgradeSequence(panel, business.cardUpgradeLevel(), business.GetUpgradePerkTypes()));
@@ -780,6 +804,10 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
         controller->StartUpgrade(level);
     if (traveller != nullptr)
         traveller->MoveTo(TravellerHome());
+    _dimReady = false;
+    StartRoutine(DimMapScreen({panel.Get()}, true, {}, {}));
+    while (!_dimReady)
+        co_yield nullptr;
     PlayEffect(&AudioConfigurationData::businessUpgrade, 1);
     if (panel)
         ScrollToFrame(panel->node(), nullptr);
@@ -796,6 +824,7 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
         ShowUpgradeFloatingText(perkTypes, *panel, nullptr, false, true, false);
     while (isFloatingTextActive())
         co_yield nullptr;
+    RemoveDim();
     if (controller)
         controller->FinishUpgrade(level);
     callGoalReadyOnScreenEnter = true;

@@ -37,6 +37,9 @@ class RepeaterData;
 class Business;
 class BusinessData;
 class Character;
+class CharacterData;
+class MainCharacterPanel;
+class RepeaterData;
 class UpgradeFloatingText;
 class GoalDisplay;
 class LiquorAdController;
@@ -72,6 +75,10 @@ public:
         std::function<std::shared_ptr<Engine::AudioClip>()> mapScreenAmbience;
         // The permanent map configuration; none: the game data's.
         std::function<std::shared_ptr<const MapConfigurationData>()> mapConfiguration;
+        // The player's character of the data; none: the player collection's.
+        std::function<std::shared_ptr<Character>(const CharacterData&)> playerCharacter;
+        // A revealed repeater's upgrade display; none: its slot's own on the repeater panel.
+        std::function<Engine::Routine(GameMapScreen&, const RepeaterData&)> upgradeRepeater;
     };
 
     // --- set in the scene ---
@@ -178,6 +185,27 @@ public:
     // routine over) when the panel has no repeater slot for the repeater.
     Engine::Routine UpgradeRepeaterSequence(Engine::Ref<MainCharacterPanel> mainCharacterPanel,
                                             std::shared_ptr<RepeaterData> repeaterData);
+    // --- character reveals (map/MapRevealSequences.cpp) ---
+    // The main character panel and the repeater panel the reveals look in.
+    Engine::Ref<MainCharacterPanel> mainCharacterPanel, mainRepeaterPanel;
+    // The story scene of the new level, then (when the map shows the
+    // character) the dim, the scroll and the sparkle on it and its follow-up:
+    // the sparkle over the businesses it improves, its tap power, or the
+    // repeater's upgrade. A newer reveal stops this one and puts back what it
+    // had hidden.
+    void ShowCharacterReveal(std::shared_ptr<AbstractCharacterData> data) override;
+    Engine::Routine SparkleBusinessesSequence(std::shared_ptr<CharacterData> charData);
+    Engine::Routine UpgradeTapPowerSequence(std::shared_ptr<CharacterData> characterData);
+    // Lifts the panels' and the slots' nodes above the tutorial dim; dimReady once they are.
+    Engine::Routine DimMapScreen(std::vector<MapPanelItem*> highlightBusinesses,
+                                 bool includeBusinessCharacters,
+                                 std::vector<const AbstractCharacterData*> mainPanelCharacters,
+                                 std::vector<const AbstractCharacterData*> mainPanelRepeaters);
+    void OnOffSeasonDialogDone();
+    bool dimReady() const { return _dimReady; }
+    bool inOffSeasonDialog() const { return _inOffSeasonDialog; }
+    MapPanelItem* GetMapPanelForCharacter(const CharacterData* characterData) const;
+    std::shared_ptr<Character> PlayerCharacter(const CharacterData& data) const;
 
     // --- the automation traveller ---
     // Parents the traveller to the business panel's first shown placement and
@@ -224,6 +252,11 @@ private:
     Engine::Routine BusinessUpgradeSequence(Engine::Ref<MapPanelItem> panel, int32_t level,
                                             std::vector<UpgradePerkType> perkTypes);
     void StartFloatingTextRoutine(Engine::Routine routine);
+    Engine::Routine RevealCharacterSequence(std::shared_ptr<AbstractCharacterData> data);
+    Engine::Routine OffSeasonUpgradeSequence(std::shared_ptr<CharacterData> character);
+    // Puts back what a stopped reveal had hidden, dimmed or lifted, and ends it.
+    void RestoreReveal();
+    void RemoveDim();
     // Lifts the floating text and the smoke above the panels (into the HUD's effects) and back.
     void LiftEffects(bool lift);
     void PlaceAt(Engine::Node* moved, Engine::NodeReference& location);
@@ -271,6 +304,20 @@ private:
     Engine::RoutineHandle _upgradeFloatingTextRoutine;
     Engine::RoutineHandle _businessBonusRoutine;
     Engine::RoutineHandle _businessUpgradeRoutine;
+    Engine::RoutineHandle _revealCharacterRoutine;
+    // What the running reveal has done that its end undoes.
+    struct RevealProgress {
+        bool running = false;
+        bool hidMapElements = false;
+        bool effectsLifted = false;
+        bool sparkling = false;
+        Engine::Ref<Engine::Node> tapPowerHolder, floatingTextParent;
+    } _reveal;
+    bool _dimReady = true;
+    // The tutorial dim is up (one overlay for every presentation).
+    bool _dimUp = false;
+    bool _inOffSeasonDialog = false;
+    Engine::Subscription _offSeasonClosed;
     bool _automatedBusinessTravellerAnimationReady = true;
     Engine::Ref<Engine::Node> _initialTravellerParent;
     Stage _travellerStage{*this};

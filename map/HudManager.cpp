@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/OfferWallMapScreen.h"
@@ -20,6 +21,7 @@
 #include "player/ports/ContentMode.h"
 #include "player/ports/Wallet.h"
 #include "ui/GameScreenManager.h"
+#include "ui/SettingsDialog.h"
 #include "ui/ports/AudioController.h"
 
 using Moorfield::Core::Debug;
@@ -89,7 +91,8 @@ void HudManager::RegisterType() {
                        Engine::Fields::Field("footerBGExtension", &HudManager::footerBGExtension),
                        Engine::Fields::Field("businessScreenButton", &HudManager::businessScreenButton),
                        Engine::Fields::Field("characterScreenButton", &HudManager::characterScreenButton),
-                       Engine::Fields::Field("storeScreenButton", &HudManager::storeScreenButton)});
+                       Engine::Fields::Field("storeScreenButton", &HudManager::storeScreenButton),
+                       Engine::Fields::Field("settingsButton", &HudManager::settingsButton)});
 }
 
 HudManager* HudManager::instance() {
@@ -153,6 +156,8 @@ void HudManager::Initialize() {
         if (BadgeNotificationService* badges = BadgeNotificationService::instance())
             button->Subscribe(badges->OnAffordableItemChanged());
     }
+    if (Engine::Button* settings = settingsButton.Get())
+        _subscriptions.push_back(settings->onClick.Subscribe([this] { OnSettingsButtonPressed(); }));
     if (Wallet* wallet = Wallet::instance()) {
         const auto redraw = [this](double, double) { UpdateHud(); };
         _subscriptions.push_back(wallet->onCashChanged().Subscribe(redraw));
@@ -326,6 +331,24 @@ void HudManager::HandleAddLiquorsButtonPressed() {
     OpenStoreFor(UserDataCurrency::Liquor);
 }
 
+void HudManager::OnSettingsButtonPressed() {
+    PlayOpenMenu();
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens == nullptr) {
+        Debug::LogError("HudManager: no screen manager to open the settings.");
+        return;
+    }
+    screens->ShowDialogAsync(
+        "SettingsDialog", true, false,
+        [](Engine::Component* dialog) {
+            if (auto* settings = dynamic_cast<SettingsDialog*>(dialog))
+                settings->Setup();
+            else
+                Debug::LogError("HudManager: \"SettingsDialog\" is not the settings dialog.");
+        },
+        -1);
+}
+
 void HudManager::OnContentChangedHandler(UserDataContent newContent, UserDataContent) {
     Engine::Color tint = defaultHudColor;
     if (newContent == UserDataContent::TimeLimitedEvent && hooks.eventHudColor)
@@ -335,6 +358,10 @@ void HudManager::OnContentChangedHandler(UserDataContent newContent, UserDataCon
          {headerBG.Get(), headerBGExtension.Get(), footerBG.Get(), footerBGExtension.Get()})
         if (image != nullptr)
             image->color = tint;
+    if (CashBar* cash = cashBar.Get())
+        cash->OnContentChangedHandler(newContent);
+    if (LiquorsBar* liquor = liquorBar.Get())
+        liquor->OnContentChangedHandler(newContent);
     try {
         UpdateHud();
         ConditionalEnableScreenButtons();

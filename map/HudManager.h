@@ -33,6 +33,7 @@ class OfferWallMapScreen;
 class ScreenButton;
 class ZoltCoinBar;
 namespace Engine {
+class Button;
 class CanvasGroup;
 class Image;
 class RectTransform;
@@ -60,6 +61,8 @@ public:
     Engine::ComponentReference<Engine::Image> headerBG, headerBGExtension, footerBG, footerBGExtension;
     Engine::Color defaultHudColor{1, 1, 1, 1};
     Engine::ComponentReference<ScreenButton> businessScreenButton, characterScreenButton, storeScreenButton;
+    // Opens the settings dialog.
+    Engine::ComponentReference<Engine::Button> settingsButton;
 
     Hooks hooks;
 
@@ -101,6 +104,8 @@ public:
     void HandleAddCashButtonPressed();
     void HandleAddZoltCoinsButtonPressed();
     void HandleAddLiquorsButtonPressed();
+    // The open-menu sound, then "SettingsDialog", set up once it is ready.
+    void OnSettingsButtonPressed();
 
     void OnContentChangedHandler(UserDataContent newContent, UserDataContent oldContent);
     // The offerwall entrance found among the HUD's nodes re-checks whether it shows.

@@ -9,6 +9,7 @@
 #include "map/MapBottomCap.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
+#include "map/MapScreenTopCap.h"
 #include "map/MapScroll.h"
 #include "map/MapTypes.h"
 #include "map/MultiBuyButton.h"
@@ -28,6 +29,7 @@ void RegisterMapScreenTypes() {
         GameMapScreen::RegisterType();
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();
+        MapScreenTopCap::RegisterType();
         MapScroll::RegisterType();
         MapBottomCap::RegisterType();
         PiecesBackgroundItemsBottomCap::RegisterType();

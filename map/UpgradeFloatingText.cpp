@@ -1,5 +1,6 @@
 #include "map/UpgradeFloatingText.h"
 
+#include "characters/ports/Character.h"
 #include "core/text/FormattingUtilities.h"
 #include "economy/business/Business.h"
 #include "engine/Animator.h"
@@ -41,6 +42,30 @@ void UpgradeFloatingText::Run(Business& business, UpgradePerkType type, std::fun
     else if (type == UpgradePerkType::Payout)
         Run(type, business.GetBusinessPayoutMultiplier(level),
             business.GetBusinessPayoutMultiplier(level - 1), std::move(onComplete));
+}
+
+void UpgradeFloatingText::Run(const Character& character, UpgradePerkType type,
+                              std::function<void()> onComplete) {
+    switch (type) {
+        case UpgradePerkType::Payout:
+            Run(type, character.GetPayoutMultiplier(), character.GetPreviousPayoutMultiplier(),
+                std::move(onComplete));
+            break;
+        case UpgradePerkType::TimerReduction:
+            Run(type, character.GetTimerReductionMultiplier(),
+                character.GetPreviousTimerReductionMultiplier(), std::move(onComplete));
+            break;
+        case UpgradePerkType::Discount:
+            Run(type, character.GetDiscountMultiplier(), character.GetDiscountMultiplier(),
+                std::move(onComplete));
+            break;
+        case UpgradePerkType::TapPower:
+            Run(type, character.GetTapPowerMultiplier(), character.GetPreviousTapPowerMultiplier(),
+                std::move(onComplete));
+            break;
+        default:
+            break;
+    }
 }
 
 void UpgradeFloatingText::Run(UpgradePerkType type, double multiplier, double oldMultiplier,
@@ -85,6 +110,25 @@ void PermanentBonus::Run(Business& business, UpgradePerkType type, std::function
         Run(business.GetBusinessTimerReductionMultiplier(level), std::move(onComplete));
     else if (type == UpgradePerkType::Payout)
         Run(business.GetBusinessPayoutMultiplier(level), std::move(onComplete));
+}
+
+void PermanentBonus::Run(const Character& character, UpgradePerkType type, std::function<void()> onComplete) {
+    switch (type) {
+        case UpgradePerkType::Payout:
+            Run(character.GetPayoutMultiplier(), std::move(onComplete));
+            break;
+        case UpgradePerkType::TimerReduction:
+            Run(character.GetTimerReductionMultiplier(), std::move(onComplete));
+            break;
+        case UpgradePerkType::Discount:
+            Run(character.GetDiscountMultiplier(), std::move(onComplete));
+            break;
+        case UpgradePerkType::TapPower:
+            Run(character.GetTapPowerMultiplier(), std::move(onComplete));
+            break;
+        default:
+            break;
+    }
 }
 
 void PermanentBonus::HandleAnimationComplete() {

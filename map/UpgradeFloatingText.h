@@ -15,6 +15,7 @@
 #include "engine/Documents.h"
 
 class Business;
+class Character;
 namespace Engine {
 class Animator;
 class Image;
@@ -38,6 +39,8 @@ public:
     void Setup();
     // A business's payout or timer reduction at its upgrade level against the level before.
     void Run(Business& business, UpgradePerkType type, std::function<void()> onComplete);
+    // A character's perk against the level before (a discount shows its current value twice).
+    void Run(const Character& character, UpgradePerkType type, std::function<void()> onComplete);
     void Run(UpgradePerkType type, double multiplier, double oldMultiplier, std::function<void()> onComplete);
     void HandleAnimationComplete();
 
@@ -55,6 +58,8 @@ public:
     void Setup();
     void Run(double multiplier, std::function<void()> onComplete);
     void Run(Business& business, UpgradePerkType type, std::function<void()> onComplete);
+    // The character's current multiplier of the perk.
+    void Run(const Character& character, UpgradePerkType type, std::function<void()> onComplete);
     void HandleAnimationComplete();
 
 private:

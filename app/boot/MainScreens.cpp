@@ -19,6 +19,7 @@
 #include "engine/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
@@ -110,7 +111,17 @@ HudManager* BuildHud(Engine::Node* parent) {
     auto* footer = bottom->AddComponent<Engine::Image>();
     footer->color = {0.23f, 0.15f, 0.09f, 1};
     auto* bottomGroup = bottom->AddComponent<Engine::CanvasGroup>();
+    Engine::Node* settings = Engine::Node::Create("SettingsButton", bottom);
+    Placed(settings, {1, 0.5f}, {100, 100}, {-10, 0});
+    settings->AddComponent<Engine::Image>()->color = {0.45f, 0.4f, 0.35f, 1};
+    auto* settingsLabel = Stretched("Label", settings)->AddComponent<Engine::RichText>();
+    settingsLabel->SetText("...");
+    settingsLabel->SetFontSize(40);
+    settingsLabel->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    settingsLabel->color = {1, 1, 1, 1};
+    auto* settingsButton = settings->AddComponent<Engine::Button>();
     auto* hud = root->AddComponent<HudManager>();
+    hud->settingsButton = settingsButton;
     hud->cashBar = cash;
     hud->zoltCoinBar = coins;
     hud->liquorBar = liquor;

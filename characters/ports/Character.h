@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "characters/records/UpgradePerkType.h"
 
 class AbstractBusinessData;
 class CharacterData;
@@ -26,6 +29,14 @@ public:
     virtual double GetPayoutMultiplier() const = 0;
     virtual double GetTimerReductionMultiplier() const = 0;
     virtual double GetPreviousPayoutMultiplier() const = 0;
+    // The other perks at its upgrade level and a level lower; a character
+    // without the perk answers 1 (no change).
+    virtual double GetPreviousTimerReductionMultiplier() const { return 1; }
+    virtual double GetDiscountMultiplier() const { return 1; }
+    virtual double GetTapPowerMultiplier() const { return 1; }
+    virtual double GetPreviousTapPowerMultiplier() const { return 1; }
+    // The perks its upgrades give, in display order; none when it gives none.
+    virtual std::vector<UpgradePerkType> GetUpgradePerkTypes() const { return {}; }
 
     // Its unlocked costumes' perks that act on the business, combined by adding
     // each multiplier minus 1 to a start of 1 (startAtOne) or 0.

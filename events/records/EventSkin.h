@@ -14,6 +14,7 @@
 #include "characters/records/ItemRarity.h"
 #include "data/records/UpgradeableType.h"
 #include "engine/Bundles.h"
+#include "engine/Math.h"
 #include "player/records/UserDataCurrency.h"
 
 class StoreLiquorCardData;
@@ -42,6 +43,10 @@ public:
         UserDataCurrency currency = UserDataCurrency::None;
         // The localized name.
         std::string name;
+        // Its pictures on the HUD's bar and add button (none leaves the bar's own), and the bar's text
+        // colour.
+        std::shared_ptr<const Engine::Sprite> currencySprite, addButtonSprite;
+        Engine::Color hudTextColor{0, 0, 0, 1};
     };
 
     // The skin's alternative for the currency; null when it has none.

@@ -37,6 +37,9 @@ public:
     virtual int32_t GetBreakpointSequenceCount() const { return 0; }
     // Cuts every queued breakpoint presentation short (their rewards are still granted).
     virtual void InterruptBreakpointSequences() {}
+    // Drops every presentation left over from an earlier screen (their
+    // rewards were granted when they were queued).
+    virtual void ClearExistingSequences() {}
 
 private:
     static LootService*& Installed() {

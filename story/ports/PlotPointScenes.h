@@ -1,6 +1,7 @@
 #pragma once
-// The story scenes, as the map's panels ask about them: how many run now,
-// and the unlock scene of a newly bought business.
+// The story scenes, as the map asks about them: how many run now, the
+// unlock scene of a newly bought business and the scene of a character's
+// new level.
 // The story subsystem installs its instance; without one no scene runs.
 //
 // Threading: main thread.
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class AbstractCharacterData;
 class BusinessData;
 
 class PlotPointScenes {
@@ -25,6 +27,16 @@ public:
     virtual void ShowBusinessUnlockIntroSequence(const std::shared_ptr<BusinessData>& business,
                                                  std::function<void()> onComplete) {
         (void)business;
+        if (onComplete)
+            onComplete();
+    }
+
+    // Plays the scene the character's data holds for the player's current
+    // level of it and calls onComplete when it has finished (at once when the
+    // data has none).
+    virtual void ShowCharacterLevelSequence(const AbstractCharacterData& character,
+                                            std::function<void()> onComplete) {
+        (void)character;
         if (onComplete)
             onComplete();
     }

@@ -174,7 +174,7 @@ public:
         return std::nullopt;
     }
     const EventThemeSettings* themeSettings() const override { return nullptr; }
-    AltCurrencyData punch{UserDataCurrency::Liquor, "Fruit Punch"};
+    AltCurrencyData punch{UserDataCurrency::Liquor, "Fruit Punch", nullptr, nullptr, {0, 0, 0, 1}};
 };
 
 TEST_F(PresentationTest, CurrencyNamesInUpperCase) {

@@ -7,15 +7,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
+#include "events/records/EventSkin.h"
 #include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/HudManager.h"
 #include "map/ScreenButton.h"
+#include "tests/support/FakeDataManager.h"
 #include "tests/support/FakeUserDataService.h"
 #include "tests/support/StandardDenominations.h"
 #include "tests/ui/ScreenTesting.h"
+#include "ui/SettingsDialog.h"
 
 namespace {
 
@@ -201,6 +207,124 @@ TEST(HudTest, TheBadgeFlagsReachTheirScreenButtons) {
     EXPECT_FALSE(s.business->notificationImage->activeSelf());
     badges->ResetCardsUpdatedFlag();
     EXPECT_FALSE(s.store->notificationImage->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudTest, TheSettingsButtonOpensTheSettingsDialogAndRefusesADialogOfAnotherKind) {
+    struct Case {
+        const char* name;
+        const char* document;
+        bool settings;
+    };
+    for (const Case& c : {Case{"settings", R"({"name": "SettingsDialog", "components": [
+                {"$type": "RectTransform"}, {"$type": "SettingsDialog"}]})",
+                               true},
+                          Case{"another kind", R"({"name": "SettingsDialog", "components": [
+                {"$type": "RectTransform"}, {"$type": "BasicDialog"}]})",
+                               false}}) {
+        SCOPED_TRACE(c.name);
+        HudScene s;
+        s.scene.AddDialog("SettingsDialog", c.document);
+        Engine::Node* node = Engine::Node::Create("Settings", s.hud->node());
+        node->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});
+        node->AddComponent<Engine::Image>();
+        s.hud->settingsButton.Set(node->AddComponent<Engine::Button>());
+        s.hud->Initialize();
+        s.scene.driver.Step();
+        ASSERT_TRUE(s.scene.input.Tap(node));
+        for (int i = 0; i < 10 && !s.scene.screens->isDialogOpen(); ++i)
+            s.scene.driver.Step();
+        EXPECT_EQ(s.scene.screens->GetDialog<SettingsDialog>() != nullptr, c.settings);
+        EXPECT_EQ(s.scene.log.Contains(Engine::LogType::Error, "not the settings dialog"), !c.settings);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class PunchSkin final : public EventSkin {
+public:
+    const AltCurrencyData* GetAlternativeCurrency(UserDataCurrency currency) const override {
+        for (const AltCurrencyData& entry : entries)
+            if (entry.currency == currency)
+                return &entry;
+        return nullptr;
+    }
+    std::vector<AltCurrencyData> entries;
+};
+
+TEST(HudTest, InAnEventTheCashAndLiquorBarsWearTheSkinsCurrencyAndComeBackAfter) {
+    HudScene s;
+    Testing::FakeDataManager data;
+    const auto skin = std::make_shared<PunchSkin>();
+    data.eventSkin = skin;
+    const auto cashIcon = std::make_shared<Engine::Sprite>(), cashAdd = std::make_shared<Engine::Sprite>();
+    const auto liquorIcon = std::make_shared<Engine::Sprite>(),
+               liquorAdd = std::make_shared<Engine::Sprite>();
+    const auto tickets = std::make_shared<Engine::Sprite>(), ticketsAdd = std::make_shared<Engine::Sprite>();
+    const auto punch = std::make_shared<Engine::Sprite>(), punchAdd = std::make_shared<Engine::Sprite>();
+    const Engine::Color white{1, 1, 1, 1}, gold{1, 0.8f, 0, 1}, pink{1, 0.4f, 0.6f, 1}, black{0, 0, 0, 1};
+    struct Dressed {
+        CurrencyBar* bar;
+        std::shared_ptr<Engine::Sprite> icon, add;
+    };
+    for (const Dressed& d : {Dressed{s.cash, cashIcon, cashAdd}, Dressed{s.liquor, liquorIcon, liquorAdd}}) {
+        d.bar->currencyImage.Set(Engine::Node::Create("Icon", d.bar->node())->AddComponent<Engine::Image>());
+        d.bar->currencyImage->SetSprite(d.icon);
+        d.bar->addButtonImage.Set(d.bar->addButton->AddComponent<Engine::Image>());
+        d.bar->addButtonImage->SetSprite(d.add);
+        d.bar->amountText->color = white;
+    }
+
+    struct Case {
+        const char* name;
+        UserDataContent content;
+        std::vector<EventSkin::AltCurrencyData> entries;
+        std::shared_ptr<Engine::Sprite> cashIcon, cashAdd, liquorIcon, liquorAdd;
+        Engine::Color cashText, liquorText;
+    };
+    for (const Case& c : {Case{"an event with both alternatives",
+                               UserDataContent::TimeLimitedEvent,
+                               {{UserDataCurrency::Cash, "Tickets", tickets, ticketsAdd, gold},
+                                {UserDataCurrency::Liquor, "Punch", punch, punchAdd, pink}},
+                               tickets,
+                               ticketsAdd,
+                               punch,
+                               liquorAdd,
+                               gold,
+                               pink},  // only cash takes the add button's picture
+                          Case{"back in the permanent game",
+                               UserDataContent::Permanent,
+                               {},
+                               cashIcon,
+                               cashAdd,
+                               liquorIcon,
+                               liquorAdd,
+                               white,
+                               white},
+                          Case{"an event without alternatives",
+                               UserDataContent::TimeLimitedEvent,
+                               {},
+                               cashIcon,
+                               cashAdd,
+                               liquorIcon,
+                               liquorAdd,
+                               black,
+                               black}}) {
+        SCOPED_TRACE(c.name);
+        skin->entries = c.entries;
+        s.hud->OnContentChangedHandler(c.content, UserDataContent::Permanent);
+        EXPECT_EQ(s.cash->currencyImage->sprite(), c.cashIcon);
+        EXPECT_EQ(s.cash->addButtonImage->sprite(), c.cashAdd);
+        EXPECT_EQ(s.liquor->currencyImage->sprite(), c.liquorIcon);
+        EXPECT_EQ(s.liquor->addButtonImage->sprite(), c.liquorAdd);
+        EXPECT_EQ(s.cash->amountText->color, c.cashText);
+        EXPECT_EQ(s.liquor->amountText->color, c.liquorText);
+    }
 }
 
 }  // namespace

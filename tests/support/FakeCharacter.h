@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "characters/ports/Character.h"
 
@@ -16,6 +17,11 @@ public:
     double GetPayoutMultiplier() const override { return payout; }
     double GetTimerReductionMultiplier() const override { return timerReduction; }
     double GetPreviousPayoutMultiplier() const override { return previousPayout; }
+    double GetPreviousTimerReductionMultiplier() const override { return previousTimerReduction; }
+    double GetDiscountMultiplier() const override { return discount; }
+    double GetTapPowerMultiplier() const override { return tapPower; }
+    double GetPreviousTapPowerMultiplier() const override { return previousTapPower; }
+    std::vector<UpgradePerkType> GetUpgradePerkTypes() const override { return perks; }
     float GetAllCostumesPayoutMultiplier(const AbstractBusinessData& business,
                                          bool startAtOne) const override {
         return Costumes(costumePayout, business, startAtOne);
@@ -31,6 +37,11 @@ public:
     double payout = 1;
     double timerReduction = 1;
     double previousPayout = 1;
+    double previousTimerReduction = 1;
+    double discount = 1;
+    double tapPower = 1;
+    double previousTapPower = 1;
+    std::vector<UpgradePerkType> perks;
     // The costumes' combined perks (multiplier − 1 summed) per business.
     std::map<const AbstractBusinessData*, float> costumePayout;
     std::map<const AbstractBusinessData*, float> costumeTimerReduction;

@@ -44,10 +44,12 @@ public:
     }
     int32_t GetBreakpointSequenceCount() const override { return queued; }
     void InterruptBreakpointSequences() override { ++interruptions; }
+    void ClearExistingSequences() override { ++clears; }
 
     std::vector<Breakpoint> breakpoints;
     int32_t queued = 0;
     int interruptions = 0;
+    int clears = 0;
 
 private:
     LootService* previous_;

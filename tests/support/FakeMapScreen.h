@@ -1,5 +1,5 @@
 #pragma once
-// A map screen for tests: records the reward presentations it is asked to spawn.
+// A map screen for tests: records the reward presentations and reveals it is asked for.
 
 #include <memory>
 #include <vector>
@@ -15,6 +15,10 @@ public:
         rewards.push_back(sequence);
     }
     std::vector<std::shared_ptr<BreakpointSequenceData>> rewards;
+    void ShowCharacterReveal(std::shared_ptr<AbstractCharacterData> data) override {
+        reveals.push_back(std::move(data));
+    }
+    std::vector<std::shared_ptr<AbstractCharacterData>> reveals;
 };
 
 }  // namespace Testing

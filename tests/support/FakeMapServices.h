@@ -1,6 +1,6 @@
 #pragma once
 // Doubles of the services the map's panels ask about before their subsystems
-// exist: goal progress, story scenes and the coin burst. Each installs itself
+// exist: goal progress, story scenes, the tutorial dim and the coin burst. Each installs itself
 // while it lives.
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "goals/ports/GoalProgress.h"
 #include "rewards/ports/LootExplosion.h"
 #include "story/ports/PlotPointScenes.h"
+#include "story/ports/TutorialDim.h"
 
 namespace Testing {
 
@@ -52,8 +53,54 @@ public:
     std::vector<std::shared_ptr<BusinessData>> unlockScenes;
     std::function<void()> unlockSceneDone;
 
+    // A character's level scene plays at once unless holdCharacterScenes; a held one waits for the test.
+    void ShowCharacterLevelSequence(const AbstractCharacterData& character,
+                                    std::function<void()> onComplete) override {
+        characterScenes.push_back(&character);
+        if (holdCharacterScenes)
+            characterSceneDone = std::move(onComplete);
+        else if (onComplete)
+            onComplete();
+    }
+    bool holdCharacterScenes = false;
+    std::vector<const AbstractCharacterData*> characterScenes;
+    std::function<void()> characterSceneDone;
+
 private:
     PlotPointScenes* previous_;
+};
+
+// Records the nodes each dim lifts and whether the dim is up; the lift is
+// ready at once unless holdReady.
+class FakeTutorialDim final : public TutorialDim {
+public:
+    FakeTutorialDim() : previous_(instance()) { SetInstance(this); }
+    ~FakeTutorialDim() override { SetInstance(previous_); }
+    FakeTutorialDim(const FakeTutorialDim&) = delete;
+    FakeTutorialDim& operator=(const FakeTutorialDim&) = delete;
+
+    void CreateDuplicates(const std::vector<Engine::Node*>& nodes, std::function<void()> onReady) override {
+        dimmed = true;
+        ++dims;
+        lastLifted = nodes;
+        if (holdReady)
+            ready = std::move(onReady);
+        else if (onReady)
+            onReady();
+    }
+    void RemoveDim() override {
+        dimmed = false;
+        ++removals;
+    }
+
+    bool holdReady = false;
+    bool dimmed = false;
+    int dims = 0, removals = 0;
+    std::vector<Engine::Node*> lastLifted;
+    std::function<void()> ready;
+
+private:
+    TutorialDim* previous_;
 };
 
 // Keeps every burst in flight until the test lands it.
