@@ -5,11 +5,14 @@
 #include <string>
 
 #include "analytics/ports/BugSnagHelper.h"
+#include "analytics/ports/RemoteConfigService.h"
 #include "analytics/ports/Telvar.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "characters/ports/Character.h"
 #include "characters/records/CharacterData.h"
+#include "characters/records/RandomCardWeightingConfigurationData.h"
+#include "characters/records/UpgradeCostsConfigurationData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/DataManager.h"
@@ -21,6 +24,8 @@
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/Repeater.h"
+#include "engine/SystemExceptions.h"
+#include "events/records/EventBalanceData.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "player/CurrencyAmounts.h"
@@ -975,16 +980,87 @@ void UserDataService::AddGoalTradesCompleted(UserDataContent content, int32_t am
             state->SetTradesCompleted(CurrencyAmounts::SaturatingCount(state->tradesCompleted(), amount));
 }
 
+namespace {
+
+const CoreConfigurationData* CoreConfiguration() {
+    const DataManager* data = DataManager::instance();
+    return data ? data->coreConfigurationData() : nullptr;
+}
+
+std::shared_ptr<EventBalanceData> EventBalance(UserDataContent mode) {
+    if (mode != UserDataContent::TimeLimitedEvent)
+        return nullptr;
+    const DataManager* data = DataManager::instance();
+    return data ? data->eventBalance : nullptr;
+}
+
+std::shared_ptr<Data::Configuration::UpgradeCostsConfigurationData> EventUpgradeCosts(UserDataContent mode) {
+    const std::shared_ptr<EventBalanceData> balance = EventBalance(mode);
+    return balance ? balance->upgradeCostsConfigurationData() : nullptr;
+}
+
+// The core configuration's impulse-buy answer; a type or rarity it has no
+// settings for is logged and answers false.
+template <class Question>
+bool AskCoreImpulseBuy(const CoreConfigurationData& core, const IProgressData& progressData,
+                       Question question) {
+    try {
+        return (core.*question)(progressData);
+    } catch (const Engine::NotImplementedException& e) {
+        Moorfield::Core::Debug::LogError(std::string("[UserDataService] no impulse buy: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
 std::optional<UpgradeCosts> UserDataService::GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
                                                              UpgradeableType type) const {
-    const DataManager* data = DataManager::instance();
-    const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+    if (const auto event = EventUpgradeCosts(contentMode_)) {
+        const UpgradeCosts* costs = event->GetUpgradeCostsByRarity(rarity, upgradeLevel, type);
+        return costs ? std::optional<UpgradeCosts>(*costs) : std::nullopt;
+    }
+    const CoreConfigurationData* core = CoreConfiguration();
     if (core == nullptr)
         return std::nullopt;
     const UpgradeCosts* costs = core->GetUpgradeCostsByRarity(rarity, upgradeLevel, type);
-    if (costs == nullptr)
+    if (costs == nullptr || !Data::Configuration::IsUsableUpgradeCost(*costs, "[UserDataService]"))
         return std::nullopt;
     return *costs;
+}
+
+bool UserDataService::CanImpulseBuyCardsForUpgrade(const IProgressData& progressData) const {
+    if (const auto event = EventUpgradeCosts(contentMode_))
+        return event->CanImpulseBuyCardsForUpgrade(progressData);
+    const CoreConfigurationData* core = CoreConfiguration();
+    return core != nullptr &&
+           AskCoreImpulseBuy(*core, progressData, &CoreConfigurationData::CanImpulseBuyCardsForUpgrade);
+}
+
+bool UserDataService::CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& progressData) const {
+    if (const auto event = EventUpgradeCosts(contentMode_))
+        return event->CanImpulseBuySoftCurrencyForUpgrade(progressData);
+    const CoreConfigurationData* core = CoreConfiguration();
+    return core != nullptr && AskCoreImpulseBuy(*core, progressData,
+                                                &CoreConfigurationData::CanImpulseBuySoftCurrencyForUpgrade);
+}
+
+std::optional<RandomCardWeighting> UserDataService::GetRandomCardWeighting(ItemRarity rarity) const {
+    if (const std::shared_ptr<EventBalanceData> balance = EventBalance(contentMode_)) {
+        if (const auto asset = balance->randomCardWeightingConfigurationData()) {
+            // The event's own asset takes no remote override.
+            const auto settings = asset->GetSettings(std::nullopt, {});
+            const RandomCardWeighting* weighting = settings.GetRandomCardWeighting(rarity);
+            return weighting ? std::optional<RandomCardWeighting>(*weighting) : std::nullopt;
+        }
+    }
+    const CoreConfigurationData* core = CoreConfiguration();
+    if (core == nullptr)
+        return std::nullopt;
+    RandomCardWeightingConfigurationData::RemoteSettings remote;
+    if (const auto* service = Services::RemoteConfig::RemoteConfigService::instance)
+        remote = [service](const std::string& key) { return service->FindSettings(key); };
+    return core->GetRandomContentSpecificCardWeighting(rarity, contentMode_, remote);
 }
 
 std::shared_ptr<AbstractBusiness> UserDataService::GetBusinessFromData(

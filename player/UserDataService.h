@@ -274,8 +274,17 @@ public:
     void AddGoalCustomersPurchased(int32_t amount) override;
     void AddGoalRepeatersCollected(UserDataContent content, double amount) override;
     void AddGoalTradesCompleted(UserDataContent content, int32_t amount) override;
+    // The cost tables, impulse-buy permissions and card weighting of the
+    // current world: while the content mode is TimeLimitedEvent and the event
+    // balance carries its own asset, that asset answers; otherwise the core
+    // configuration (with its remote weighting override) does. A refused cost
+    // row, or an item whose type or rarity has no impulse-buy settings, is
+    // logged and answers none / false.
     std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
                                                 UpgradeableType type) const override;
+    bool CanImpulseBuyCardsForUpgrade(const IProgressData& progressData) const;
+    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& progressData) const;
+    std::optional<RandomCardWeighting> GetRandomCardWeighting(ItemRarity rarity) const;
     std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const override;
     int32_t highestBusinessLevel() const override;
     void SetHighestBusinessLevel(int32_t level) override;

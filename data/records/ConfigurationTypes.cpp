@@ -5,6 +5,7 @@
 #include "backend/records/BackendServiceCallTimeTuple.h"
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
+#include "characters/records/UpgradeCostsConfigurationData.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/ArtRecords.h"
 #include "data/records/ConfigurationReferences.h"
@@ -135,6 +136,7 @@ void CoreConfigurationData::RegisterTypes() {
         RegisterNotificationDataType();
         Services::RemoteConfig::RegisterRandomCardWeightingSettingsType();
         RegisterRandomCardWeightingConfigurationType();
+        RegisterUpgradeCostsConfigurationType();
         UILocalizationSettings::RegisterTypes();
 
         Fields::Register<EconomyEquationField>("EconomyEquationField",

@@ -1,6 +1,8 @@
 #include "events/records/EventBalanceData.h"
 
 #include "ads/records/AdBonusData.h"
+#include "characters/records/RandomCardWeightingConfigurationData.h"
+#include "characters/records/UpgradeCostsConfigurationData.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "data/records/PromoConfigurationData.h"
@@ -24,6 +26,10 @@ class AssetReferenceCharacterDataList : public LinkReference<CharacterAssetRefer
 class AssetReferencePromoConfigurationData : public LinkReference<PromoConfigurationData> {};
 class AssetReferenceGlobalPromoConfigurationData : public LinkReference<GlobalPromoConfigurationData> {};
 class AssetReferenceAdBonusData : public LinkReference<AdBonusData> {};
+class AssetReferenceUpgradeCostsConfigurationData
+    : public LinkReference<Data::Configuration::UpgradeCostsConfigurationData> {};
+class AssetReferenceRandomCardWeightingConfigurationData
+    : public LinkReference<RandomCardWeightingConfigurationData> {};
 
 struct EventBalanceData::Links {
     AssetReferenceEconomy economy;
@@ -33,6 +39,10 @@ struct EventBalanceData::Links {
     AssetReferenceAdBonusData adBonusData;
     AssetReferenceBusinessDataList businesses;
     AssetReferenceCharacterDataList characters;
+    AssetReferenceUpgradeCostsConfigurationData upgradeCostsConfigurationData;
+    AssetReferenceRandomCardWeightingConfigurationData randomCardWeightingConfigurationData;
+    std::shared_ptr<Data::Configuration::UpgradeCostsConfigurationData> heldUpgradeCosts;
+    std::shared_ptr<RandomCardWeightingConfigurationData> heldCardWeighting;
 };
 
 EventBalanceData::EventBalanceData() : _links(std::make_shared<Links>()) {}
@@ -68,6 +78,27 @@ std::shared_ptr<CharacterAssetReferenceDataList> EventBalanceData::characters() 
     return Linked(_links->characters);
 }
 
+std::shared_ptr<Data::Configuration::UpgradeCostsConfigurationData>
+EventBalanceData::upgradeCostsConfigurationData() {
+    if (_links->heldUpgradeCosts != nullptr)
+        return _links->heldUpgradeCosts;
+    return Linked(_links->upgradeCostsConfigurationData);
+}
+std::shared_ptr<RandomCardWeightingConfigurationData>
+EventBalanceData::randomCardWeightingConfigurationData() {
+    if (_links->heldCardWeighting != nullptr)
+        return _links->heldCardWeighting;
+    return Linked(_links->randomCardWeightingConfigurationData);
+}
+void EventBalanceData::SetUpgradeCostsConfigurationData(
+    std::shared_ptr<Data::Configuration::UpgradeCostsConfigurationData> asset) {
+    _links->heldUpgradeCosts = std::move(asset);
+}
+void EventBalanceData::SetRandomCardWeightingConfigurationData(
+    std::shared_ptr<RandomCardWeightingConfigurationData> asset) {
+    _links->heldCardWeighting = std::move(asset);
+}
+
 void RegisterEventBalanceDataType() {
     static const bool once = [] {
         using Engine::Fields;
@@ -82,6 +113,12 @@ void RegisterEventBalanceDataType() {
             "AssetReferenceGlobalPromoConfigurationData");
         RegisterReferenceType<AssetReferenceAdBonusData>("AssetReferenceAdBonusData");
         RegisterReferenceType<AssetReferenceEconomy>("AssetReferenceEconomy");
+        RegisterUpgradeCostsConfigurationType();
+        RegisterRandomCardWeightingConfigurationType();
+        RegisterReferenceType<AssetReferenceUpgradeCostsConfigurationData>(
+            "AssetReferenceUpgradeCostsConfigurationData");
+        RegisterReferenceType<AssetReferenceRandomCardWeightingConfigurationData>(
+            "AssetReferenceRandomCardWeightingConfigurationData");
         Fields::Register<EventBalanceData, Engine::Asset>(
             "EventBalanceData",
             {Fields::Field("_upsellDialogSeasonActivate", &EventBalanceData::_upsellDialogSeasonActivate),
@@ -93,7 +130,11 @@ void RegisterEventBalanceDataType() {
                          &L::globalPromoConfiguration),
              LinkedField("_adBonusData", &EventBalanceData::_links, &L::adBonusData),
              LinkedField("_businesses", &EventBalanceData::_links, &L::businesses),
-             LinkedField("_characters", &EventBalanceData::_links, &L::characters)});
+             LinkedField("_characters", &EventBalanceData::_links, &L::characters),
+             LinkedField("_upgradeCostsConfigurationData", &EventBalanceData::_links,
+                         &L::upgradeCostsConfigurationData),
+             LinkedField("_randomCardWeightingConfigurationData", &EventBalanceData::_links,
+                         &L::randomCardWeightingConfigurationData)});
         return true;
     }();
     (void)once;

@@ -17,6 +17,10 @@ class CharacterAssetReferenceDataList;
 class PromoConfigurationData;
 class GlobalPromoConfigurationData;
 class AdBonusData;
+class RandomCardWeightingConfigurationData;
+namespace Data::Configuration {
+class UpgradeCostsConfigurationData;
+}
 
 // The event's own data is reached through references in the link block (so
 // that this header needs nothing of the asset layer); each accessor loads its
@@ -37,6 +41,15 @@ public:
     std::shared_ptr<AdBonusData> adBonusData();
     std::shared_ptr<BusinessAssetReferenceDataList> businesses();
     std::shared_ptr<CharacterAssetReferenceDataList> characters();
+    // The event's own upgrade cost tables and card weighting; null when the
+    // balance carries none (the core configuration then answers).
+    std::shared_ptr<Data::Configuration::UpgradeCostsConfigurationData> upgradeCostsConfigurationData();
+    std::shared_ptr<RandomCardWeightingConfigurationData> randomCardWeightingConfigurationData();
+    // An asset held in place of the linked one (content built in code, tests);
+    // null goes back to the link.
+    void SetUpgradeCostsConfigurationData(
+        std::shared_ptr<Data::Configuration::UpgradeCostsConfigurationData> asset);
+    void SetRandomCardWeightingConfigurationData(std::shared_ptr<RandomCardWeightingConfigurationData> asset);
 
     std::shared_ptr<Links> _links;
 
