@@ -92,6 +92,7 @@ void GameUserService::SaveData(StoreServiceType type) {
     if (!SavingAllowed())
         return;
     ++savesRequested_;
+    saveDataRequested_.Invoke(type);
     GenericStore::instance().SaveAsync(
         [this, alive = lifetime_.Watch(), type](GSErrorOpt error) {
             if (alive)

@@ -76,6 +76,13 @@ public:
         return saveDataComplete_;
     }
 
+    // The type of every save handed to the save store, as it is handed over:
+    // its state is the one taken now, and its report comes to
+    // OnSaveDataComplete later, in the order of the requests of its type.
+    Engine::Subscribable<Moorfield::GenericStore::StoreServiceType>& OnSaveDataRequested() {
+        return saveDataRequested_;
+    }
+
     bool SavingAllowed() const;
     int savesRequested() const { return savesRequested_; }
 
@@ -91,6 +98,7 @@ private:
     std::set<std::string> reportedErrors_;
     Engine::Event<const Moorfield::GenericStore::GSErrorOpt&, Moorfield::GenericStore::StoreServiceType>
         saveDataComplete_;
+    Engine::Event<Moorfield::GenericStore::StoreServiceType> saveDataRequested_;
     // Last: a save completing after the service went finds it gone.
     Engine::Lifetime lifetime_;
 };

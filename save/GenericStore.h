@@ -252,6 +252,8 @@ public:
     // no work of the store runs while the process exits.
     void FinishWork();
     void Save(SaveCompletion completion, StoreServiceType type, bool synchronous);
+    // The error a cloud save reports while cloud saving is held back.
+    static constexpr const char* REMOTE_HELD_BACK_MESSAGE = "Cloud saving is held back: nothing was sent";
     void PrepareSave();
 
     // --- identity, device preferences and session file ----------------------------
@@ -279,6 +281,7 @@ public:
 private:
     struct LoadState;
     struct SaveJob;
+    void CompleteAfterQueuedWrites(SaveCompletion completion, bool local, bool remote);
 
     template <class A, class B>
     static bool SameValue(const A& a, const B& b) {
@@ -340,6 +343,7 @@ private:
     mutable std::mutex _reportLock;
     LocalSaveReport _localSaveReport;             // under _reportLock
     std::atomic<int64_t> _localSavesReported{0};  // written + failed, raised after the report
+    std::optional<std::string> _lastRemoteError;  // of the last cloud send, under _reportLock
 
     std::mutex _loadThreadsLock;
     std::condition_variable _loadThreadsEnded;

@@ -93,13 +93,26 @@ void GenericStore::SaveSync(StoreServiceType type) {
 void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool synchronous) {
     const bool local = HasLocalBit(type) && _isLocalDirty;
     const bool remote = HasRemoteBit(type) && _isRemoteDirty && !_blockRemoteDataSave;
-    if (SavingBlocked() || (!local && !remote)) {
+    // A cloud save asked for while cloud saving is held back (no connection, or
+    // the cloud copy could not be loaded) sends nothing: that is said, not
+    // reported as a success.
+    const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave;
+    const bool blocked = SavingBlocked();
+    if (blocked || (!local && !remote)) {
         // Nothing new to write, but a synchronous save still returns only once
         // the local writes asked for earlier are on disk: the quit relies on it.
         if (synchronous && HasLocalBit(type))
             Drain(_localWriter);
-        if (completion)
+        if (!completion)
+            return;
+        if (blocked)
             completion(std::nullopt);
+        else if (remoteHeldBack)
+            completion(GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE));
+        else if (synchronous)
+            completion(std::nullopt);
+        else
+            CompleteAfterQueuedWrites(std::move(completion), HasLocalBit(type), HasRemoteBit(type));
         return;
     }
     const GSObjectPtr current = data();
@@ -117,6 +130,8 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     job->local = local;
     job->remote = remote;
     job->synchronous = synchronous;
+    if (remoteHeldBack)
+        job->remoteError = GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE);
     try {
         const Engine::DateTime now = SaveTime();
         for (Category category : kAllCategories)
@@ -158,6 +173,57 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     FinishSaveJob(job);
 }
 
+// A save with nothing new still holds the state of the writes queued before
+// it: it completes once they have run, with the error of the last of them, so
+// a success it reports means the state it was asked for is stored.
+void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool local, bool remote) {
+    struct Waiting {
+        SaveCompletion completion;
+        int pending = 0;
+        GSErrorOpt error;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    waiting->completion = std::move(completion);
+    waiting->pending = (local ? 1 : 0) + (remote ? 1 : 0);
+    const std::shared_ptr<StoreGeneration> current = generation();
+    const auto arrived = [this, waiting, current](std::optional<std::string> lastError) {
+        bool last = false;
+        current->Signal([&] {
+            if (lastError && !waiting->error)
+                waiting->error = GSError(GSErrorType::SaveFailed, *lastError);
+            last = --waiting->pending == 0;
+        });
+        if (!last)
+            return;
+        ThreadUtility::QueueOnMainThread([waiting, current] {
+            if (current->cancelled())
+                return;
+            GSErrorOpt error;
+            current->Signal([&] { error = waiting->error; });
+            waiting->completion(error);
+        });
+    };
+    if (local)
+        _localWriter.Post([this, arrived] {
+            std::optional<std::string> lastError;
+            {
+                std::lock_guard lock(_reportLock);
+                if (_localSaveReport.lastFailed)
+                    lastError = _localSaveReport.lastError;
+            }
+            arrived(std::move(lastError));
+        });
+    if (remote)
+        _remoteSender.Post([this, arrived] {
+            std::optional<std::string> lastError;
+            {
+                std::lock_guard lock(_reportLock);
+                lastError = _lastRemoteError;
+            }
+            arrived(std::move(lastError));
+        });
+}
+
 void GenericStore::PrepareSave() {
     const GSObjectPtr current = data();
     if (!current)
@@ -179,6 +245,9 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
         if (error)
             _localSaveReport.lastError = error->message;
         _localSavesReported.fetch_add(1, std::memory_order_release);
+    } else {
+        std::lock_guard lock(_reportLock);
+        _lastRemoteError = error ? std::optional(error->message) : std::nullopt;
     }
     // A failed write leaves its change to be written by the next save.
     if (error)

@@ -613,6 +613,15 @@ int main(int argc, char** argv) {
     FBConnectionChecker connectionChecker(playerService);
     // The local saves are the player's business: each is told on the console;
     // a finished cloud save too, so a test knows what the server must hold.
+    // A local save is told as it is asked for, when its state is taken: its
+    // "saved" comes later, after the writes, in the order of the requests.
+    Engine::Subscription saveRequests =
+        playerService.OnSaveDataRequested().Subscribe([](Moorfield::GenericStore::StoreServiceType type) {
+            if (type != Moorfield::GenericStore::StoreServiceType::Local)
+                return;
+            std::printf("[Save] saving\n");
+            std::fflush(stdout);
+        });
     Engine::Subscription saveReports = playerService.OnSaveDataComplete().Subscribe(
         [](const Moorfield::GenericStore::GSErrorOpt& error, Moorfield::GenericStore::StoreServiceType type) {
             if (type == Moorfield::GenericStore::StoreServiceType::Remote) {

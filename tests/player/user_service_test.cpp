@@ -82,6 +82,23 @@ TEST_F(UserServiceTest, NothingIsSavedBeforeTheDataIsInitialisedOrWithoutSetting
     EXPECT_TRUE(completed.empty());
 }
 
+// A watcher pairs each report with the request it answers: the request is told
+// as the save is handed over, before its report, and a save never asked for
+// is never told.
+TEST_F(UserServiceTest, EachSaveHandedToTheStoreIsToldBeforeItsReport) {
+    std::vector<std::string> order;
+    Engine::Subscription asked = saves.OnSaveDataRequested().Subscribe([&](StoreServiceType type) {
+        order.push_back(type == StoreServiceType::Local ? "asked local" : "asked");
+    });
+    Engine::Subscription done = saves.OnSaveDataComplete().Subscribe(
+        [&](const GSErrorOpt&, StoreServiceType) { order.push_back("reported"); });
+    saves.SaveData(StoreServiceType::Local);
+    EXPECT_EQ(order, (std::vector<std::string>{"asked local", "reported"}));
+    settings->blockSaving = true;
+    saves.SaveData(StoreServiceType::Local);
+    EXPECT_EQ(order.size(), 2u) << "a blocked save is neither asked for nor reported";
+}
+
 TEST_F(UserServiceTest, AnErrorTextIsWrittenOnceForTheLifeOfTheService) {
     for (int tick = 0; tick < 3; ++tick) {
         saves.ReportErrorOnce("EconomyEquation.EvaluateWorking", "bad formula");

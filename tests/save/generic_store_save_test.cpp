@@ -127,18 +127,44 @@ TEST_F(GenericStoreSaveTest, TheSaveStampsTheActiveTimeOfThePlayersContentMode) 
     }
 }
 
-TEST_F(GenericStoreSaveTest, ACleanOrBlockedStoreReportsSuccessAtOnceAndWritesNothing) {
+// A save with nothing new holds the state of the writes queued before it: its
+// success means they are stored, and their failure is its failure.
+TEST_F(GenericStoreSaveTest, ACleanSaveReportsOnlyOnceTheWritesQueuedBeforeItHaveRun) {
+    SaveAndWait();
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the queued write fails" : "the queued write succeeds");
+        user->userData()->SetZoltCoins(fails ? 2 : 1);
+        local->saveResult = [fails](Category) -> GSErrorOpt {
+            return fails ? GSErrorOpt(GSError(GSErrorType::SaveFailed, "disk full")) : std::nullopt;
+        };
+        local->holdSaves = true;
+        const auto queued = StartSave(StoreServiceType::Local);
+        const auto clean = StartSave(StoreServiceType::Local);
+        for (int frame = 0; frame < 50; ++frame)
+            driver.Step();
+        EXPECT_FALSE(clean->done) << "reported while the write that holds its state is still on its way";
+
+        local->holdSaves = false;
+        local->ReleaseSaves();
+        ASSERT_TRUE(StepUntil([&] { return queued->done && clean->done; }));
+        EXPECT_TRUE(clean->onMainThread);
+        EXPECT_EQ(clean->error.has_value(), fails);
+        if (fails) {
+            EXPECT_EQ(clean->error->message, "disk full");
+        }
+        local->saveResult = nullptr;
+        if (fails) {
+            ASSERT_FALSE(SaveAndWait(StoreServiceType::Local).error) << "the kept change is written";
+        }
+    }
+}
+
+TEST_F(GenericStoreSaveTest, ABlockedStoreReportsAtOnceAndKeepsTheChange) {
     SaveAndWait();
     const size_t before = local->Saves().size();
-    bool called = false;
-    store.SaveAsync([&](GSErrorOpt error) {
-        called = true;
-        EXPECT_FALSE(error);
-    });
-    EXPECT_TRUE(called) << "at once";
     blocked = true;
     store.SetDirty(store.data().get());
-    called = false;
+    bool called = false;
     store.SaveAsync([&](GSErrorOpt error) {
         called = true;
         EXPECT_FALSE(error);
@@ -170,14 +196,10 @@ TEST_F(GenericStoreSaveTest, ASkippedRemoteSaveKeepsTheChangeForTheLocalFiles) {
     user->userData()->SetZoltCoins(77);
     store.SetBlockRemoteDataSave(true);
     const size_t remoteBefore = remote->Saves().size(), localBefore = local->Saves().size();
-    bool called = false;
-    store.SaveAsync(
-        [&](GSErrorOpt error) {
-            called = true;
-            EXPECT_FALSE(error);
-        },
-        StoreServiceType::Remote);
-    EXPECT_TRUE(called) << "nothing to write: at once";
+    GSErrorOpt reported;
+    store.SaveAsync([&](GSErrorOpt error) { reported = std::move(error); }, StoreServiceType::Remote);
+    ASSERT_TRUE(reported) << "nothing was sent: not a success";
+    EXPECT_EQ(reported->type, GSErrorType::SaveFailed);
     EXPECT_EQ(remote->Saves().size(), remoteBefore);
     EXPECT_TRUE(store.isLocalDirty());
     EXPECT_TRUE(store.isRemoteDirty());
@@ -187,6 +209,14 @@ TEST_F(GenericStoreSaveTest, ASkippedRemoteSaveKeepsTheChangeForTheLocalFiles) {
     EXPECT_NE(local->Saves().back().text.find("77"), std::string::npos);
     EXPECT_FALSE(store.isLocalDirty());
     EXPECT_TRUE(store.isRemoteDirty()) << "the cloud copy still lacks the change";
+
+    // A save for both writes the local files and says the cloud got nothing.
+    user->userData()->SetZoltCoins(78);
+    const SaveResult both = SaveAndWait(StoreServiceType::Both);
+    ASSERT_TRUE(both.error);
+    EXPECT_EQ(both.error->message, "Cloud saving is held back: nothing was sent");
+    EXPECT_EQ(local->Saves().size(), localBefore + 6);
+    EXPECT_EQ(remote->Saves().size(), remoteBefore);
 }
 
 TEST_F(GenericStoreSaveTest, ALocalFailureGoesOnWithTheNextCategoryAndKeepsTheOldSaveTime) {
