@@ -144,8 +144,7 @@ TEST_F(GenericStoreSaveTest, ACleanSaveReportsOnlyOnceTheWritesQueuedBeforeItHav
             driver.Step();
         EXPECT_FALSE(clean->done) << "reported while the write that holds its state is still on its way";
 
-        local->holdSaves = false;
-        local->ReleaseSaves();
+        local->StopHoldingSaves();
         ASSERT_TRUE(StepUntil([&] { return queued->done && clean->done; }));
         EXPECT_TRUE(clean->onMainThread);
         EXPECT_EQ(clean->error.has_value(), fails);

@@ -73,6 +73,15 @@ public:
         for (auto& completion : held)
             completion(selection, method, root, loadError);
     }
+    // Stops holding saves back (under the lock: a writer thread may be reading
+    // the switch) and completes those held so far.
+    void StopHoldingSaves() {
+        {
+            std::lock_guard lock(mutex_);
+            holdSaves = false;
+        }
+        ReleaseSaves();
+    }
     // Completes the saves held back so far, each with the error scripted for it.
     void ReleaseSaves() {
         std::vector<std::function<void()>> held;
