@@ -1,6 +1,6 @@
 #include "map/BusinessTimer.h"
 
-#include "characters/ports/Character.h"
+#include "characters/ports/ICharacter.h"
 #include "characters/records/UpgradePerkType.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -79,7 +79,7 @@ void BusinessTimer::PlayPermanentBonus(Business& business, UpgradePerkType perkT
     }
 }
 
-void BusinessTimer::PlayPermanentBonus(Character& character, UpgradePerkType perkType, bool playFast) {
+void BusinessTimer::PlayPermanentBonus(ICharacter& character, UpgradePerkType perkType, bool playFast) {
     switch (perkType) {
         case UpgradePerkType::Payout:
             PlayPermanentBonusDisplay(PerkIcon(perkType), Multiplier(character.GetPayoutMultiplier()),

@@ -11,7 +11,7 @@
 #include "map/MapItemTimer.h"
 
 class Business;
-class Character;
+class ICharacter;
 
 class BusinessTimer : public MapItemTimer {
 public:
@@ -21,7 +21,7 @@ public:
     void Setup(std::shared_ptr<Business> business);
     void Cleanup() override;
     void PlayPermanentBonus(Business& business, UpgradePerkType perkType, bool playFast);
-    void PlayPermanentBonus(Character& character, UpgradePerkType perkType, bool playFast);
+    void PlayPermanentBonus(ICharacter& character, UpgradePerkType perkType, bool playFast);
     // A bonus given as numbers (the map's business bonus): "x<multiplier>" against "x<oldMultiplier>".
     void PlayPermanentBonus(UpgradePerkType perkType, double multiplier, double oldMultiplier,
                             bool showDecimals, bool playFast);

@@ -604,14 +604,14 @@ void GameMapScreen::ShowUpgradeFloatingText(UpgradePerkType upgradePerkType, Map
 }
 
 void GameMapScreen::ShowUpgradeFloatingText(std::vector<UpgradePerkType> upgradePerkTypes,
-                                            MapPanelItem& panel, std::shared_ptr<Character> character, bool,
+                                            MapPanelItem& panel, std::shared_ptr<ICharacter> character, bool,
                                             bool playSmokeAnim, bool playBonusAnimFast) {
     StartFloatingTextRoutine(UpgradeFloatingTextSequence(
         std::move(upgradePerkTypes), &panel, std::move(character), playSmokeAnim, playBonusAnimFast));
 }
 
 void GameMapScreen::ShowAllBusinessUpgradeFloatingText(const std::vector<UpgradePerkType>& upgradePerkTypes,
-                                                       const std::shared_ptr<Character>& character) {
+                                                       const std::shared_ptr<ICharacter>& character) {
     MapScreenPanelList* panels = mapBusinessList.Get();
     if (panels == nullptr)
         return;
@@ -662,7 +662,7 @@ Engine::Routine GameMapScreen::UpgradeFloatingTextSequence(UpgradePerkType upgra
 
 Engine::Routine GameMapScreen::UpgradeFloatingTextSequence(std::vector<UpgradePerkType> upgradePerkTypes,
                                                            Engine::Ref<MapPanelItem> panel,
-                                                           std::shared_ptr<Character> character,
+                                                           std::shared_ptr<ICharacter> character,
                                                            bool playSmokeAnim, bool playBonusAnimFast) {
     onMapScreenSequenceStarted.Invoke();
     if (Engine::Animator* smoke = businessSmokeAnimator.Get(); smoke != nullptr && panel)

@@ -36,7 +36,7 @@ class MainCharacterPanel;
 class RepeaterData;
 class Business;
 class BusinessData;
-class Character;
+class ICharacter;
 class CharacterData;
 class MainCharacterPanel;
 class RepeaterData;
@@ -76,7 +76,7 @@ public:
         // The permanent map configuration; none: the game data's.
         std::function<std::shared_ptr<const MapConfigurationData>()> mapConfiguration;
         // The player's character of the data; none: the player collection's.
-        std::function<std::shared_ptr<Character>(const CharacterData&)> playerCharacter;
+        std::function<std::shared_ptr<ICharacter>(const CharacterData&)> playerCharacter;
         // A revealed repeater's upgrade display; none: its slot's own on the repeater panel.
         std::function<Engine::Routine(GameMapScreen&, const RepeaterData&)> upgradeRepeater;
     };
@@ -160,11 +160,11 @@ public:
     // business's), then the smoke puff when asked; the routine counts as
     // finished before that last puff.
     void ShowUpgradeFloatingText(std::vector<UpgradePerkType> upgradePerkTypes, MapPanelItem& panel,
-                                 std::shared_ptr<Character> character, bool playFast, bool playSmokeAnim,
+                                 std::shared_ptr<ICharacter> character, bool playFast, bool playSmokeAnim,
                                  bool playBonusAnimFast);
     // Each panel of the season in turn; each stops the one before, so only the last runs to its end.
     void ShowAllBusinessUpgradeFloatingText(const std::vector<UpgradePerkType>& upgradePerkTypes,
-                                            const std::shared_ptr<Character>& character);
+                                            const std::shared_ptr<ICharacter>& character);
     bool isFloatingTextActive() const { return !_upgradeFloatingTextRoutine.IsDone(); }
 
     // A business bonus (the screen manager waits while businessSparkleSequenceActive).
@@ -205,7 +205,7 @@ public:
     bool dimReady() const { return _dimReady; }
     bool inOffSeasonDialog() const { return _inOffSeasonDialog; }
     MapPanelItem* GetMapPanelForCharacter(const CharacterData* characterData) const;
-    std::shared_ptr<Character> PlayerCharacter(const CharacterData& data) const;
+    std::shared_ptr<ICharacter> PlayerCharacter(const CharacterData& data) const;
 
     // --- the automation traveller ---
     // Parents the traveller to the business panel's first shown placement and
@@ -245,7 +245,7 @@ private:
                                                 double oldMultiplier);
     Engine::Routine UpgradeFloatingTextSequence(std::vector<UpgradePerkType> upgradePerkTypes,
                                                 Engine::Ref<MapPanelItem> panel,
-                                                std::shared_ptr<Character> character, bool playSmokeAnim,
+                                                std::shared_ptr<ICharacter> character, bool playSmokeAnim,
                                                 bool playBonusAnimFast);
     Engine::Routine BusinessBonusSequence(Engine::Ref<MapPanelItem> panel, UpgradePerkType upgradePerkType,
                                           double multiplier, double oldMultiplier);

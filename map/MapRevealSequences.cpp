@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/SequenceService.h"
-#include "characters/ports/Character.h"
+#include "characters/ports/ICharacter.h"
 #include "characters/ports/OffSeasonUpgradeDialog.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
@@ -85,11 +85,11 @@ MapPanelItem* GameMapScreen::GetMapPanelForCharacter(const CharacterData* charac
     return nullptr;
 }
 
-std::shared_ptr<Character> GameMapScreen::PlayerCharacter(const CharacterData& data) const {
+std::shared_ptr<ICharacter> GameMapScreen::PlayerCharacter(const CharacterData& data) const {
     if (hooks().playerCharacter)
         return hooks().playerCharacter(data);
     if (const PlayerCollection* collection = PlayerCollection::instance())
-        for (const std::shared_ptr<Character>& owned : collection->characters())
+        for (const std::shared_ptr<ICharacter>& owned : collection->characters())
             if (owned != nullptr && owned->characterData() == &data)
                 return owned;
     return nullptr;
@@ -337,7 +337,7 @@ Engine::Routine GameMapScreen::SparkleBusinessesSequence(std::shared_ptr<Charact
     _businessSparkleSequenceActive = true;
     _reveal.sparkling = true;
     co_yield nullptr;
-    const std::shared_ptr<Character> character = charData != nullptr ? PlayerCharacter(*charData) : nullptr;
+    const std::shared_ptr<ICharacter> character = charData != nullptr ? PlayerCharacter(*charData) : nullptr;
     std::vector<Engine::Ref<MapPanelItem>> related;
     if (MapScreenPanelList* panels = mapBusinessList.Get(); panels != nullptr && charData != nullptr)
         for (MapPanelItem* panel : panels->GetMapPanelList(*charData, false))
@@ -381,7 +381,7 @@ Engine::Routine GameMapScreen::SparkleBusinessesSequence(std::shared_ptr<Charact
 }
 
 Engine::Routine GameMapScreen::UpgradeTapPowerSequence(std::shared_ptr<CharacterData> characterData) {
-    const std::shared_ptr<Character> character =
+    const std::shared_ptr<ICharacter> character =
         characterData != nullptr ? PlayerCharacter(*characterData) : nullptr;
     Engine::Node* container = upgradeFloatingTextContainer.Get();
     UpgradeFloatingText* text = upgradeFloatingText.Get();
@@ -437,7 +437,7 @@ Engine::Routine GameMapScreen::OffSeasonUpgradeSequence(std::shared_ptr<Characte
     // The dialog's callbacks may come after the map or this request is gone.
     Engine::Ref<GameMapScreen> self(this);
     const auto opened = std::make_shared<Engine::Ref<Engine::Component>>();
-    const std::shared_ptr<Character> owned = PlayerCharacter(*character);
+    const std::shared_ptr<ICharacter> owned = PlayerCharacter(*character);
     manager->ShowDialogAsync(
         "OffSeasonUpgradeDialog", true, false,
         [self, opened, owned](Engine::Component* dialog) {

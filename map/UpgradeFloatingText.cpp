@@ -1,6 +1,6 @@
 #include "map/UpgradeFloatingText.h"
 
-#include "characters/ports/Character.h"
+#include "characters/ports/ICharacter.h"
 #include "core/text/FormattingUtilities.h"
 #include "economy/business/Business.h"
 #include "engine/Animator.h"
@@ -44,7 +44,7 @@ void UpgradeFloatingText::Run(Business& business, UpgradePerkType type, std::fun
             business.GetBusinessPayoutMultiplier(level - 1), std::move(onComplete));
 }
 
-void UpgradeFloatingText::Run(const Character& character, UpgradePerkType type,
+void UpgradeFloatingText::Run(const ICharacter& character, UpgradePerkType type,
                               std::function<void()> onComplete) {
     switch (type) {
         case UpgradePerkType::Payout:
@@ -112,7 +112,8 @@ void PermanentBonus::Run(Business& business, UpgradePerkType type, std::function
         Run(business.GetBusinessPayoutMultiplier(level), std::move(onComplete));
 }
 
-void PermanentBonus::Run(const Character& character, UpgradePerkType type, std::function<void()> onComplete) {
+void PermanentBonus::Run(const ICharacter& character, UpgradePerkType type,
+                         std::function<void()> onComplete) {
     switch (type) {
         case UpgradePerkType::Payout:
             Run(character.GetPayoutMultiplier(), std::move(onComplete));

@@ -15,7 +15,7 @@
 #include "engine/Documents.h"
 
 class Business;
-class Character;
+class ICharacter;
 namespace Engine {
 class Animator;
 class Image;
@@ -40,7 +40,7 @@ public:
     // A business's payout or timer reduction at its upgrade level against the level before.
     void Run(Business& business, UpgradePerkType type, std::function<void()> onComplete);
     // A character's perk against the level before (a discount shows its current value twice).
-    void Run(const Character& character, UpgradePerkType type, std::function<void()> onComplete);
+    void Run(const ICharacter& character, UpgradePerkType type, std::function<void()> onComplete);
     void Run(UpgradePerkType type, double multiplier, double oldMultiplier, std::function<void()> onComplete);
     void HandleAnimationComplete();
 
@@ -59,7 +59,7 @@ public:
     void Run(double multiplier, std::function<void()> onComplete);
     void Run(Business& business, UpgradePerkType type, std::function<void()> onComplete);
     // The character's current multiplier of the perk.
-    void Run(const Character& character, UpgradePerkType type, std::function<void()> onComplete);
+    void Run(const ICharacter& character, UpgradePerkType type, std::function<void()> onComplete);
     void HandleAnimationComplete();
 
 private:

@@ -9,7 +9,7 @@
 #include "analytics/ports/Telvar.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/ports/Character.h"
+#include "characters/ports/ICharacter.h"
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
 #include "characters/records/UpgradeCostsConfigurationData.h"
@@ -1149,13 +1149,13 @@ bool UserDataService::CanAffordTrade(const TradeData& trade) const {
     return true;
 }
 
-std::vector<std::shared_ptr<Character>> UserDataService::characters() const {
-    std::vector<std::shared_ptr<Character>> owned;
+std::vector<std::shared_ptr<ICharacter>> UserDataService::characters() const {
+    std::vector<std::shared_ptr<ICharacter>> owned;
     const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
     if (record == nullptr)
         return owned;
     for (const auto& item : record->characters())
-        if (auto character = std::dynamic_pointer_cast<Character>(item))
+        if (auto character = std::dynamic_pointer_cast<ICharacter>(item))
             owned.push_back(std::move(character));
     return owned;
 }

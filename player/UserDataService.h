@@ -296,7 +296,7 @@ public:
     std::vector<std::shared_ptr<Repeater>> GetRepeaters(UserDataContent content) const override;
     std::shared_ptr<TradeState> GetTradeState(UserDataContent content) const override;
     bool CanAffordTrade(const TradeData& trade) const override;
-    std::vector<std::shared_ptr<Character>> characters() const override;
+    std::vector<std::shared_ptr<ICharacter>> characters() const override;
     bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override;
     Engine::Subscribable<>& onCharacterAdded() override { return characterAdded_; }
     Engine::Subscribable<>& onCostumeAdded() override { return costumeAdded_; }

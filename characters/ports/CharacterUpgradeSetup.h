@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class Character;
+class ICharacter;
 
 class CharacterUpgradeSetup {
 public:
@@ -15,5 +15,5 @@ public:
 
     virtual ~CharacterUpgradeSetup() = default;
 
-    virtual void SetupDialog(std::shared_ptr<Character> character) = 0;
+    virtual void SetupDialog(std::shared_ptr<ICharacter> character) = 0;
 };

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-class Character;
+class ICharacter;
 
 class OffSeasonUpgradeDialog {
 public:
     virtual ~OffSeasonUpgradeDialog() = default;
 
-    virtual void Setup(std::shared_ptr<Character> character) = 0;
+    virtual void Setup(std::shared_ptr<ICharacter> character) = 0;
 };

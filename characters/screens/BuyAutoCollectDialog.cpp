@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "assets/AssetManager.h"
-#include "characters/ports/Character.h"
 #include "characters/ports/CharacterUpgradeSetup.h"
+#include "characters/ports/ICharacter.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
@@ -140,12 +140,12 @@ double BuyAutoCollectDialog::Cost() const {
     return cost;
 }
 
-std::shared_ptr<Character> BuyAutoCollectDialog::OwnedRequiredCharacter() const {
+std::shared_ptr<ICharacter> BuyAutoCollectDialog::OwnedRequiredCharacter() const {
     const PlayerCollection* collection = PlayerCollection::instance();
     if (!_activeBusinessData || !_activeBusinessData->requiredCharacter || collection == nullptr)
         return nullptr;
     const AbstractCharacterData* required = _activeBusinessData->requiredCharacter.get();
-    for (const std::shared_ptr<Character>& owned : collection->characters())
+    for (const std::shared_ptr<ICharacter>& owned : collection->characters())
         if (owned && owned->characterData() == required)
             return owned;
     return nullptr;
@@ -158,7 +158,7 @@ bool BuyAutoCollectDialog::MeetsRequirement() const {
     const int32_t completed = goals != nullptr ? goals->completedGoals() : 0;
     int32_t held = 0;
     if (_activeBusinessData->requiredCharacter) {
-        if (const std::shared_ptr<Character> owned = OwnedRequiredCharacter())
+        if (const std::shared_ptr<ICharacter> owned = OwnedRequiredCharacter())
             held = owned->GetUpgradeLevel();
     } else {
         held = _business->level();
@@ -245,7 +245,7 @@ void BuyAutoCollectDialog::PurchaseAutoCollect() {
 }
 
 void BuyAutoCollectDialog::GoToCharacterUpgradeScreen() {
-    std::shared_ptr<Character> character = OwnedRequiredCharacter();
+    std::shared_ptr<ICharacter> character = OwnedRequiredCharacter();
     if (!character) {
         Debug::LogError("[BuyAutoCollectDialog] the required character is not owned: no upgrade to open");
         return;

@@ -28,7 +28,7 @@
 
 class ActiveBusinessData;
 class BusinessData;
-class Character;
+class ICharacter;
 
 class BuyAutoCollectDialog : public DialogBase, public AutoCollectOffer {
 public:
@@ -95,7 +95,7 @@ private:
     // The price now, or a negative value when none can be read.
     double Cost() const;
     bool MeetsRequirement() const;
-    std::shared_ptr<Character> OwnedRequiredCharacter() const;
+    std::shared_ptr<ICharacter> OwnedRequiredCharacter() const;
     void SetRequirementColour(const char* tag);
     void SetIconGrey(bool grey);
 

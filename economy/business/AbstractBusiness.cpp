@@ -91,11 +91,18 @@ bool AbstractBusiness::HasUpgradePerks() {
     return !GetUpgradePerkTypes(cardUpgradeLevel() + 1).empty();
 }
 
-std::optional<UpgradeCosts> AbstractBusiness::GetUpgradeCosts() {
+std::optional<UpgradeCosts> AbstractBusiness::GetUpgradeCostsRecord() {
     const CostTables* tables = CostTables::instance();
     if (!HasUpgradePerks() || tables == nullptr)
         return std::nullopt;
     return tables->GetUpgradeCosts(GetRarity(), cardUpgradeLevel() - 1, UpgradeableType::Business);
+}
+
+std::shared_ptr<const IUpgradeCost> AbstractBusiness::GetUpgradeCosts() {
+    const std::optional<UpgradeCosts> costs = GetUpgradeCostsRecord();
+    if (!costs)
+        return nullptr;
+    return std::make_shared<UpgradeCosts>(*costs);
 }
 
 namespace {
@@ -128,7 +135,7 @@ std::shared_ptr<Engine::Sprite> AbstractBusiness::GetCardSprite() {
 }
 
 void AbstractBusiness::Upgrade(bool isFree) {
-    const std::optional<UpgradeCosts> costs = GetUpgradeCosts();
+    const std::optional<UpgradeCosts> costs = GetUpgradeCostsRecord();
     if (!costs) {
         if (Wallet::instance() == nullptr)
             LOG_ERROR_ONCE("#Business# no player service: a renovation is refused");

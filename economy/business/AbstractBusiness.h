@@ -78,29 +78,32 @@ public:
     // TimeLimitedEvent, else the permanent one); without a content, the
     // player-data service's current one.
     int32_t GetNumberOfOwnedCards(UserDataContent content);
-    int32_t GetNumberOfOwnedCards();
+    int32_t GetNumberOfOwnedCards() override;
     // Payout, then timer reduction, when renovation level `level` gives them.
     std::vector<UpgradePerkType> GetUpgradePerkTypes(int32_t level);
     std::vector<UpgradePerkType> GetUpgradePerkTypes() { return GetUpgradePerkTypes(cardUpgradeLevel()); }
     // The next renovation level gives a perk.
-    bool HasUpgradePerks();
+    bool HasUpgradePerks() override;
     // The price of the next renovation (table entry cardUpgradeLevel − 1 of the
-    // rarity); nothing when it gives no perk.
-    std::optional<UpgradeCosts> GetUpgradeCosts();
+    // rarity); nothing when it gives no perk. GetUpgradeCosts: the same as the
+    // shared cost record.
+    std::optional<UpgradeCosts> GetUpgradeCostsRecord();
+    std::shared_ptr<const IUpgradeCost> GetUpgradeCosts() override;
     // The display name and full name of the data's current skin; empty without data.
-    std::string GetDisplayName();
-    std::string GetDescription();
-    int32_t GetUpgradeLevel() { return cardUpgradeLevel(); }
-    std::shared_ptr<Engine::Sprite> GetCardSprite();
-    UpgradeableType GetUpgradeableType() const { return UpgradeableType::Business; }
+    std::string GetDisplayName() override;
+    std::string GetDescription() override;
+    int32_t GetUpgradeLevel() override { return cardUpgradeLevel(); }
+    std::shared_ptr<Engine::Sprite> GetCardSprite() override;
+    UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Business; }
+    Engine::Subscribable<IUpgradeable&>* upgradedEvent() override { return &onUpgraded; }
     // One renovation step; the caller checks affordability.
-    virtual void Upgrade(bool isFree);
+    void Upgrade(bool isFree) override;
     // Businesses have no premium-currency price: throws Engine::NotImplementedException.
-    double GetZoltcoinCost(int32_t requiredCards);
+    double GetZoltcoinCost(int32_t requiredCards) override;
 
     // --- lifecycle ---
     // Binds the design data named by "dataName" and registers with the economy.
-    virtual void Initialize();
+    void Initialize() override;
     // Binds the data once; a different data offered later is refused (logged).
     void SetBusinessData(std::shared_ptr<AbstractBusinessData> data);
     static std::shared_ptr<AbstractBusinessData> GetBusinessFromDataManager(const std::string& dataName);

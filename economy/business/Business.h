@@ -40,7 +40,7 @@
 #include "engine/TimeSpan.h"
 #include "player/records/PlayerBusiness.h"
 
-class Character;
+class ICharacter;
 class EconomyProviderType;
 
 class Business : public AbstractBusiness, public IPlayerBusiness {
@@ -145,7 +145,7 @@ public:
     double GetTimerReductionMultiplier() { return GetTimerReductionMultiplier(cardUpgradeLevel()); }
     double GetBusinessPayoutMultiplier(int32_t upgradeLevel) const;
     double GetBusinessTimerReductionMultiplier(int32_t upgradeLevel) const;
-    double GetPayoutMultiplierPrevCharLevel(const Character& character);
+    double GetPayoutMultiplierPrevCharLevel(const ICharacter& character);
     double payoutMultiplier() const { return _payoutMultiplier; }
     double timerReductionMultiplier() const { return _timerReductionMultiplier; }
     double breakpointModifier() const { return _breakpointModifier; }
@@ -162,7 +162,7 @@ public:
     void HandleTimerDependencyChanged() { _isTimerEconomyDependencyDirty = true; }
     void HandlePayoutDependencyChanged() { _isCurrentPayoutEconomyDependencyDirty = true; }
     double GetPreviousCardUpgradeLevelPayout();
-    double GetPreviousCharacterUpgradeLevelPayout(const Character* character);
+    double GetPreviousCharacterUpgradeLevelPayout(const ICharacter* character);
 
     // --- time away ---
     // Whole cycles missed from the production start up to `finishingTime`,
@@ -230,7 +230,7 @@ private:
     // The renovation bonuses' part of a multiplier.
     double RenovationMultiplier(UpgradePerkType type, int32_t upgradeLevel) const;
     // The whole multiplier; for `previousOf`'s character its previous level's payout multiplier.
-    double ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel, const Character* previousOf) const;
+    double ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel, const ICharacter* previousOf) const;
     void StopResumeTask();
 
     // What the clock's callbacks ask before they touch this record: a trigger

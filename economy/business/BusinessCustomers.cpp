@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "ads/records/AdBonusData.h"
-#include "characters/ports/Character.h"
+#include "characters/ports/ICharacter.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -230,7 +230,7 @@ void Business::UpdateUpgradeMultipliers() {
 }
 
 double Business::ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel,
-                                   const Character* previousOf) const {
+                                   const ICharacter* previousOf) const {
     double result = RenovationMultiplier(type, upgradeLevel);
     AbstractBusinessData* data = _abstractBusinessDataCache.get();
     const PlayerCollection* collection = PlayerCollection::instance();
@@ -238,7 +238,7 @@ double Business::ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel,
         return result;
     const bool payout = type == UpgradePerkType::Payout;
     float costumes = 0.0f;
-    for (const std::shared_ptr<Character>& character : collection->characters()) {
+    for (const std::shared_ptr<ICharacter>& character : collection->characters()) {
         if (!character)
             continue;
         const CharacterData* characterData = character->characterData();
@@ -287,7 +287,7 @@ double Business::GetBusinessTimerReductionMultiplier(int32_t upgradeLevel) const
     return RenovationMultiplier(UpgradePerkType::TimerReduction, upgradeLevel);
 }
 
-double Business::GetPayoutMultiplierPrevCharLevel(const Character& character) {
+double Business::GetPayoutMultiplierPrevCharLevel(const ICharacter& character) {
     return ComputeMultiplier(UpgradePerkType::Payout, cardUpgradeLevel(), &character);
 }
 
@@ -346,7 +346,7 @@ double Business::GetPreviousCardUpgradeLevelPayout() {
     return data->GetPayout(CoreConfiguration(), level(), GetPayoutMultiplier(cardUpgradeLevel() - 1));
 }
 
-double Business::GetPreviousCharacterUpgradeLevelPayout(const Character* character) {
+double Business::GetPreviousCharacterUpgradeLevelPayout(const ICharacter* character) {
     const BusinessData* data = businessData();
     if (character == nullptr || data == nullptr)
         return 0.0;

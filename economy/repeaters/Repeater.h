@@ -64,7 +64,7 @@ public:
         if (SetProperty(value, LEVEL_KEY))
             PropertyChanged.Invoke(LEVEL_KEY);
     }
-    int32_t GetUpgradeLevel() { return level(); }
+    int32_t GetUpgradeLevel() override { return level(); }
 
     // Raised with the repeater when a store subscription changed its data's
     // base time or reward quantities.
@@ -77,7 +77,7 @@ public:
     std::shared_ptr<RepeaterData> repeaterData() const;
 
     // Binds a loaded record to the data its saved data name names.
-    void Initialize();
+    void Initialize() override;
     // Binds the record to that data once: null is refused with a warning, a
     // second different data with a warning naming both; the first binding stays.
     void RegisterAbstractCharacterData(std::shared_ptr<AbstractCharacterData> data);
@@ -94,17 +94,18 @@ public:
     double GetPreviousTimerReductionMultiplier();
 
     // Whether the next level grants a perk.
-    bool HasUpgradePerks();
+    bool HasUpgradePerks() override;
     // The cost of the next upgrade: a generic-shard repeater pays the shard
     // entry level - 1 of its data (while a next perk exists); any other pays
     // the card-cost row of its rarity. A copy; null when there is none (or no data).
     std::shared_ptr<const IUpgradeCost> GetUpgradeCost();
+    std::shared_ptr<const IUpgradeCost> GetUpgradeCosts() override { return GetUpgradeCost(); }
     // The premium-currency price of `requiredCards` missing cards by the
     // repeater's rarity. A rarity outside Common to Legendary logs and throws
     // Engine::ArgumentOutOfRangeException.
-    double GetZoltcoinCost(int32_t requiredCards);
+    double GetZoltcoinCost(int32_t requiredCards) override;
 
-    UpgradeableType GetUpgradeableType() const { return UpgradeableType::Repeater; }
+    UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Repeater; }
     void HandleUpgradeComplete() {}
 
     ItemRarity GetRarity() const override;

@@ -14,7 +14,7 @@
 #include "data/records/UpgradeableType.h"
 #include "engine/Event.h"
 
-class Character;
+class ICharacter;
 class IProgressData;
 
 class PlayerCollection {
@@ -26,7 +26,7 @@ public:
     static void SetInstance(PlayerCollection* service);
 
     // UserData::characters: the characters the player owns.
-    virtual std::vector<std::shared_ptr<Character>> characters() const = 0;
+    virtual std::vector<std::shared_ptr<ICharacter>> characters() const = 0;
     // UserData::IsUnlocked: the current progress holds an item of that kind for the data.
     virtual bool IsUnlocked(UpgradeableType type, const IProgressData& data) const = 0;
     // UserData::onCharacterAdded and onCostumeAdded.

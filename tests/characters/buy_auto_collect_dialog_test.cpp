@@ -34,8 +34,8 @@ using State = BuyAutoCollectDialog::State;
 // A stand-in for the character's upgrade dialog: it records what it was filled with.
 class RecordingUpgradeDialog final : public Engine::Component, public CharacterUpgradeSetup {
 public:
-    void SetupDialog(std::shared_ptr<Character> character) override { shown = std::move(character); }
-    std::shared_ptr<Character> shown;
+    void SetupDialog(std::shared_ptr<ICharacter> character) override { shown = std::move(character); }
+    std::shared_ptr<ICharacter> shown;
 };
 
 class BuyAutoCollectDialogTest : public Testing::BusinessFixture {

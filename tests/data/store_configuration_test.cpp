@@ -33,6 +33,7 @@ public:
     Owned(ItemRarity rarity, const IProgressData* data) : rarity_(rarity), data_(data) {}
     ItemRarity GetRarity() const override { return rarity_; }
     const IProgressData* GetDataAsset() const override { return data_; }
+    UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Character; }
 
 private:
     ItemRarity rarity_;

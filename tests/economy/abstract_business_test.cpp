@@ -137,7 +137,7 @@ TEST_F(AbstractBusinessTest, AFreeOrZeroCostRenovationPaysNothingButStillCountsA
 TEST_F(AbstractBusinessTest, NoPerkAtTheNextLevelMeansNoCostAndNoRenovation) {
     business->SetCardUpgradeLevel(2);  // level 3 has only a discount perk
     EXPECT_FALSE(business->HasUpgradePerks());
-    EXPECT_FALSE(business->GetUpgradeCosts().has_value());
+    EXPECT_FALSE(business->GetUpgradeCostsRecord().has_value());
     int upgraded = 0;
     auto sub = business->onUpgraded.Subscribe([&](IUpgradeable&) { ++upgraded; });
     business->Upgrade(false);

@@ -245,7 +245,7 @@ TEST_F(BusinessCustomersTest, CharactersOfTheBusinessOrOfAllBusinessesAndCostume
     EXPECT_DOUBLE_EQ(business->GetPayoutMultiplier(1), 3.0);
 
     // The multipliers follow a character joining the player.
-    const std::shared_ptr<Character> third = user.ownedCharacters.back();
+    const std::shared_ptr<ICharacter> third = user.ownedCharacters.back();
     user.ownedCharacters.pop_back();
     business->UpdateUpgradeMultipliers();
     EXPECT_DOUBLE_EQ(business->payoutMultiplier(), 6.0);

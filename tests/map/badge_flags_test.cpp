@@ -21,6 +21,7 @@ struct Item final : IUpgradeable {
     bool hasShards = false;
     ItemRarity GetRarity() const override { return ItemRarity::Common; }
     const IProgressData* GetDataAsset() const override { return nullptr; }
+    UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Character; }
 };
 
 struct Badges {

@@ -93,6 +93,7 @@ public:
             return nullptr;
         return TheCatalogue().Find(Kind, std::get<std::string>(*stored));
     }
+    UpgradeableType GetUpgradeableType() const override { return Kind; }
 };
 
 class TestCharacter final : public OwnedItem<UpgradeableType::Character> {

@@ -45,6 +45,9 @@ public:
         : data(std::move(data)), purchasedActive(purchasedActive) {}
     ItemRarity GetRarity() const override { return ItemRarity(); }
     const IProgressData* GetDataAsset() const override { return data.get(); }
+    UpgradeableType GetUpgradeableType() const override {
+        return data ? data->type : UpgradeableType::Character;
+    }
 
     std::shared_ptr<FakeCardData> data;
     bool purchasedActive;

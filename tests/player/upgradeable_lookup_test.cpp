@@ -12,6 +12,9 @@ struct Pointing final : IUpgradeable {
     const IProgressData* data = nullptr;
     ItemRarity GetRarity() const override { return ItemRarity::Common; }
     const IProgressData* GetDataAsset() const override { return data; }
+    UpgradeableType GetUpgradeableType() const override {
+        return data ? data->GetAssociatedUpgradeableType() : UpgradeableType::Character;
+    }
 };
 
 std::shared_ptr<Pointing> To(const IProgressData* data) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/ports/Character.h"
+#include "characters/ports/ICharacter.h"
 
 namespace Testing {
 
-class FakeCharacter final : public Character {
+class FakeCharacter final : public ICharacter {
 public:
     const CharacterData* characterData() const override { return data; }
     std::string characterDataName() const override { return dataName; }

@@ -206,7 +206,7 @@ public:
         const auto found = businesses.find(&data);
         return found == businesses.end() ? nullptr : found->second;
     }
-    std::vector<std::shared_ptr<Character>> characters() const override { return ownedCharacters; }
+    std::vector<std::shared_ptr<ICharacter>> characters() const override { return ownedCharacters; }
     Engine::Event<>& onCharacterAdded() override { return characterAdded_; }
     Engine::Event<>& onCostumeAdded() override { return costumeAdded_; }
     Engine::Event<double, double>& onCashChanged() override { return cashChanged_; }
@@ -272,7 +272,7 @@ public:
     std::map<const AbstractBusinessData*, std::shared_ptr<AbstractBusiness>> businesses;
     // The businesses of each content, in list order.
     std::map<UserDataContent, std::vector<std::shared_ptr<Business>>> businessLists;
-    std::vector<std::shared_ptr<Character>> ownedCharacters;
+    std::vector<std::shared_ptr<ICharacter>> ownedCharacters;
 
     // --- Repeaters and trades ---------------------------------------------------
 

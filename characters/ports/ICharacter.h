@@ -1,5 +1,5 @@
 #pragma once
-// An owned character, as the businesses see it: its design data and the
+// An owned character, as the businesses and the map see it: its design data and the
 // multipliers its upgrades and costumes give. The characters subsystem
 // implements it.
 //
@@ -14,9 +14,9 @@
 class AbstractBusinessData;
 class CharacterData;
 
-class Character {
+class ICharacter {
 public:
-    virtual ~Character() = default;
+    virtual ~ICharacter() = default;
 
     // The character's design data as a CharacterData; null when it is other data.
     virtual const CharacterData* characterData() const = 0;
