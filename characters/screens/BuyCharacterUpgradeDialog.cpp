@@ -26,8 +26,8 @@
 #include "ui/ports/AudioController.h"
 #include "ui/ports/ScreenManager.h"
 
-using Moorfield::Core::Debug;
 using Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogEvents;
+using Moorfield::Core::Debug;
 
 namespace Features::Screens::CharacterScreen {
 
@@ -159,7 +159,8 @@ void BuyCharacterUpgradeDialog::ComputeMissing() {
     if (const auto* card = dynamic_cast<const UpgradeCosts*>(costs.get())) {
         const PlayerCards* cards = PlayerCards::instance();
         const int32_t owned =
-            cards != nullptr ? cards->GetCardAmount(CurrentContent(), _iProgressData->GetLegacyCardType()) : 0;
+            cards != nullptr ? cards->GetCardAmount(CurrentContent(), _iProgressData->GetLegacyCardType())
+                             : 0;
         _requiredCards = MissingCount(card->cards(), owned);
         _requiredLiquor = MissingAmount(card->liquor(), liquor, "the liquor");
     } else if (const auto* shard = dynamic_cast<const ShardUpgradeCosts*>(costs.get())) {
@@ -260,8 +261,8 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
     const int32_t level = item->GetUpgradeLevel();
     const int32_t nextLevel = level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
 
-    wallet->RemoveCurrency(UserDataCurrency::ZoltCoins, double(_totalZoltcoinPrice), true, source, "", itemType,
-                           "", itemName, "", 0, nextLevel, UserDataContent::None);
+    wallet->RemoveCurrency(UserDataCurrency::ZoltCoins, double(_totalZoltcoinPrice), true, source, "",
+                           itemType, "", itemName, "", 0, nextLevel, UserDataContent::None);
     if (_requiredCards > 0) {
         if (shards)
             shards->AddShards(kGenericShardType, _requiredCards,
@@ -271,8 +272,8 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
                             UserDataContent::None);
     }
     if (_requiredLiquor > 0)
-        wallet->AddCurrency(UserDataCurrency::Liquor, _requiredLiquor, true, source, "", itemType, "", itemName,
-                            "", 0, nextLevel, UserDataContent::None);
+        wallet->AddCurrency(UserDataCurrency::Liquor, _requiredLiquor, true, source, "", itemType, "",
+                            itemName, "", 0, nextLevel, UserDataContent::None);
     item->Upgrade(false);
 
     if (type == UpgradeableType::Character || type == UpgradeableType::Repeater)
@@ -299,10 +300,12 @@ void BuyCharacterUpgradeDialog::RegisterType() {
         using D = BuyCharacterUpgradeDialog;
         F::Register<D, Engine::SerializableComponent>(
             "BuyCharacterUpgradeDialog",
-            {F::Field("titleText", &D::titleText), F::Field("characterInfoContainer", &D::characterInfoContainer),
-             F::Field("costumeInfoContainer", &D::costumeInfoContainer), F::Field("currentLevel", &D::currentLevel),
-             F::Field("nextLevel", &D::nextLevel), F::Field("missingText", &D::missingText),
-             F::Field("cardsContainer", &D::cardsContainer), F::Field("liquorContainer", &D::liquorContainer),
+            {F::Field("titleText", &D::titleText),
+             F::Field("characterInfoContainer", &D::characterInfoContainer),
+             F::Field("costumeInfoContainer", &D::costumeInfoContainer),
+             F::Field("currentLevel", &D::currentLevel), F::Field("nextLevel", &D::nextLevel),
+             F::Field("missingText", &D::missingText), F::Field("cardsContainer", &D::cardsContainer),
+             F::Field("liquorContainer", &D::liquorContainer),
              F::Field("cardsRequiredText", &D::cardsRequiredText),
              F::Field("liquorRequiredText", &D::liquorRequiredText), F::Field("liquorImage", &D::liquorImage),
              F::Field("noButtonText", &D::noButtonText), F::Field("priceText", &D::priceText),

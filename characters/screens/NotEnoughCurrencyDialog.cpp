@@ -87,7 +87,8 @@ void NotEnoughCurrencyDialog::Setup(const IProgressData* progressData) {
                             progressData->GetAssociatedUpgradeableType(), progressData->GetRarity(),
                             CurrentContent(), nullptr));
                     } catch (const std::exception& error) {
-                        Debug::LogError(std::string("[NotEnoughCurrencyDialog] no card backing: ") + error.what());
+                        Debug::LogError(std::string("[NotEnoughCurrencyDialog] no card backing: ") +
+                                        error.what());
                     }
                 }
         }
@@ -108,7 +109,8 @@ void NotEnoughCurrencyDialog::Setup(UserDataCurrency currency) {
         name = core->GetCurrencyNameFromCurrency(currency, CurrentContent(), nullptr, texts);
     if (texts != nullptr) {
         DialogParts::SetLabel(_titleText, texts->NotEnoughSoftCurrencyTitle().FormatLocalized(name));
-        DialogParts::SetLabel(_descriptionText, texts->NotEnoughSoftCurrencyDescription().FormatLocalized(name));
+        DialogParts::SetLabel(_descriptionText,
+                              texts->NotEnoughSoftCurrencyDescription().FormatLocalized(name));
         DialogParts::SetLabel(_okayButtonText, texts->okButton().GetLocalized());
     }
     SetShown(_content, true);
@@ -129,8 +131,8 @@ void NotEnoughCurrencyDialog::RegisterType() {
             {F::Field("_titleText", &D::_titleText), F::Field("_content", &D::_content),
              F::Field("_cardBacking", &D::_cardBacking), F::Field("_cardIcon", &D::_cardIcon),
              F::Field("_shardIcon", &D::_shardIcon), F::Field("_typeIcon", &D::_typeIcon),
-             F::Field("_descriptionText", &D::_descriptionText), F::Field("_okayButtonText", &D::_okayButtonText),
-             F::Field("_okayButton", &D::_okayButton)});
+             F::Field("_descriptionText", &D::_descriptionText),
+             F::Field("_okayButtonText", &D::_okayButtonText), F::Field("_okayButton", &D::_okayButton)});
         return true;
     }();
     (void)once;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/ports/ICharacter.h"
 #include "characters/records/IProgressData.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "core/Debug.h"
@@ -77,9 +78,10 @@ void UpgradeCardDialogController::SetupDialog(std::shared_ptr<IUpgradeable> upgr
         // The flow's close reaches this dialog through a weak handle: a
         // secondary dialog may run it after this one has gone.
         const Engine::Ref<UpgradeCardDialogController> self(this);
-        _upgradeComponentManager = std::make_unique<UpgradeComponentHandler>(
-            section, _currentUpgradeableData, [self] {
-                if (UpgradeCardDialogController* dialog = self.Get(); dialog != nullptr && !dialog->isClosed())
+        _upgradeComponentManager =
+            std::make_unique<UpgradeComponentHandler>(section, _currentUpgradeableData, [self] {
+                if (UpgradeCardDialogController* dialog = self.Get();
+                    dialog != nullptr && !dialog->isClosed())
                     dialog->Close();
             });
         UpgradeComponentHandler* handler = _upgradeComponentManager.get();

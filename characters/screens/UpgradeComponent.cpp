@@ -102,8 +102,8 @@ void UpgradeComponent::UpdateButton(bool isFree, std::function<void()> onPressed
     SetShown(yellowButtonBackground, yellow);
     SetShown(greenButtonBackground, !yellow);
     if (const UILocalizationSettings* texts = Texts())
-        DialogParts::SetLabel(buttonText, isFree ? texts->upgradeButtonFree().GetLocalized()
-                                                 : texts->upgrade().GetLocalized());
+        DialogParts::SetLabel(
+            buttonText, isFree ? texts->upgradeButtonFree().GetLocalized() : texts->upgrade().GetLocalized());
     if (Engine::Button* target = button.Get())
         target->SetInteractable(true);
     _onButtonPressed = std::move(onPressed);
@@ -125,16 +125,16 @@ void UpgradeComponent::RegisterType() {
         using F = Engine::Fields;
         using C = UpgradeComponent;
         F::Register<C, Engine::SerializableComponent>(
-            "UpgradeComponent",
-            {F::Field("upgradeTitle", &C::upgradeTitle),
-             F::Field("requiredResourceContainer", &C::requiredResourceContainer),
-             F::Field("notEnoughResourceTextColor", &C::notEnoughResourceTextColor, Engine::Color{1, 0, 0, 1}),
-             F::Field("numberOfRequiredCardsText", &C::numberOfRequiredCardsText),
-             F::Field("numberOfRequiredBudsText", &C::numberOfRequiredBudsText),
-             F::Field("budsIcon", &C::budsIcon), F::Field("button", &C::button),
-             F::Field("buttonText", &C::buttonText),
-             F::Field("greenButtonBackground", &C::greenButtonBackground),
-             F::Field("yellowButtonBackground", &C::yellowButtonBackground)});
+            "UpgradeComponent", {F::Field("upgradeTitle", &C::upgradeTitle),
+                                 F::Field("requiredResourceContainer", &C::requiredResourceContainer),
+                                 F::Field("notEnoughResourceTextColor", &C::notEnoughResourceTextColor,
+                                          Engine::Color{1, 0, 0, 1}),
+                                 F::Field("numberOfRequiredCardsText", &C::numberOfRequiredCardsText),
+                                 F::Field("numberOfRequiredBudsText", &C::numberOfRequiredBudsText),
+                                 F::Field("budsIcon", &C::budsIcon), F::Field("button", &C::button),
+                                 F::Field("buttonText", &C::buttonText),
+                                 F::Field("greenButtonBackground", &C::greenButtonBackground),
+                                 F::Field("yellowButtonBackground", &C::yellowButtonBackground)});
         return true;
     }();
     (void)once;

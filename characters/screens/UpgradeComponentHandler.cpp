@@ -105,7 +105,8 @@ void UpgradeComponentHandler::Dispose() {
 
 void UpgradeComponentHandler::RefreshUpgradeState() {
     UpgradeComponent* component = _component.Get();
-    const std::shared_ptr<const IUpgradeCost> costs = _upgradeable ? _upgradeable->GetUpgradeCosts() : nullptr;
+    const std::shared_ptr<const IUpgradeCost> costs =
+        _upgradeable ? _upgradeable->GetUpgradeCosts() : nullptr;
     const auto* cardCost = dynamic_cast<const UpgradeCosts*>(costs.get());
     const auto* shardCost = dynamic_cast<const ShardUpgradeCosts*>(costs.get());
     if (cardCost == nullptr && shardCost == nullptr) {
@@ -122,9 +123,10 @@ void UpgradeComponentHandler::RefreshUpgradeState() {
     bool cashShort = false;
     if (cardCost != nullptr) {
         const PlayerCards* cards = PlayerCards::instance();
-        info.NumberOfOwnedCardsByUser = cards != nullptr && _dataAsset != nullptr
-                                            ? cards->GetCardAmount(CurrentContent(), _dataAsset->GetLegacyCardType())
-                                            : 0;
+        info.NumberOfOwnedCardsByUser =
+            cards != nullptr && _dataAsset != nullptr
+                ? cards->GetCardAmount(CurrentContent(), _dataAsset->GetLegacyCardType())
+                : 0;
         info.EnoughCards = info.NumberOfOwnedCardsByUser >= cardCost->cards();
         info.EnoughLiquors = Covers(liquor, cardCost->liquor());
         cashShort = cardCost->cash() > 0 && !Covers(Held(UserDataCurrency::Cash), cardCost->cash());
@@ -136,9 +138,10 @@ void UpgradeComponentHandler::RefreshUpgradeState() {
     if (const DataManager* data = DataManager::instance())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
             const UpgradeableType type = _upgradeable->GetUpgradeableType();
-            info.UpdateTitleText = type == UpgradeableType::Character ? texts->upgradeCharacterTitle().GetLocalized()
-                                   : type == UpgradeableType::Costume ? texts->upgradeCostumeTitle().GetLocalized()
-                                                                      : texts->upgradeRepeaterTitle().GetLocalized();
+            info.UpdateTitleText =
+                type == UpgradeableType::Character ? texts->upgradeCharacterTitle().GetLocalized()
+                : type == UpgradeableType::Costume ? texts->upgradeCostumeTitle().GetLocalized()
+                                                   : texts->upgradeRepeaterTitle().GetLocalized();
         }
     _upgradeInfo = info;
 
@@ -225,7 +228,8 @@ void UpgradeComponentHandler::UpgradeNow() {
         return;
     }
     PlaySound(&AudioConfigurationData::purchase);
-    if (UpgradeComponent* component = _component.Get(); component != nullptr && component->Button() != nullptr)
+    if (UpgradeComponent* component = _component.Get();
+        component != nullptr && component->Button() != nullptr)
         component->Button()->SetInteractable(false);
     // Copies: the upgrade may refresh this handler, and the flow's close may
     // end the dialog that owns it.
@@ -273,7 +277,8 @@ void UpgradeComponentHandler::OpenNotEnoughCards() {
     }
     PlaySound(&AudioConfigurationData::openMenu);
     const IProgressData* data =
-        _dataAsset != nullptr && IsCharacterKind(_dataAsset->GetAssociatedUpgradeableType()) ? _dataAsset : nullptr;
+        _dataAsset != nullptr && IsCharacterKind(_dataAsset->GetAssociatedUpgradeableType()) ? _dataAsset
+                                                                                             : nullptr;
     screens->ShowDialogAsync(
         NotEnoughCurrencyDialog::kLookupKey, false, false,
         [data](Engine::Component* dialog) {

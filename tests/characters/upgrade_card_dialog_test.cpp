@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "engine/ui/UiSystem.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
+#include "support/FakeCharacter.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeScreens.h"
 #include "support/FakeUserDataService.h"
@@ -75,14 +77,15 @@ public:
     void Upgrade(bool isFree) override {
         upgrades.push_back(isFree);
         if (!isFree) {
+            Wallet& wallet = *user;
             if (const auto* card = dynamic_cast<const UpgradeCosts*>(cost.get())) {
                 user->RemoveCards(data->GetLegacyCardType(), card->cards(), false, "", "", "", "", 0,
                                   UserDataContent::None);
-                user->RemoveCurrency(Currency::Liquor, card->liquor(), false);
-                user->RemoveCurrency(Currency::Cash, card->cash(), false);
+                wallet.RemoveCurrency(Currency::Liquor, card->liquor(), false);
+                wallet.RemoveCurrency(Currency::Cash, card->cash(), false);
             } else if (const auto* shard = dynamic_cast<const ShardUpgradeCosts*>(cost.get())) {
                 UserData::current()->shards()->RemoveShards("Generic", shard->shards(), {});
-                user->RemoveCurrency(Currency::Liquor, shard->liquor(), false);
+                wallet.RemoveCurrency(Currency::Liquor, shard->liquor(), false);
             }
         }
         ++level;
@@ -172,7 +175,8 @@ protected:
         if (!bytes)
             return nullptr;
         std::string error;
-        Engine::Node* root = Engine::Documents::Instantiate(Engine::ParseJson(*bytes)["root"], canvas, &error);
+        Engine::Node* root =
+            Engine::Documents::Instantiate(Engine::ParseJson(*bytes)["root"], canvas, &error);
         EXPECT_NE(root, nullptr) << error;
         return root != nullptr ? root->GetComponent<T>() : nullptr;
     }
@@ -253,10 +257,12 @@ TEST_F(UpgradeCardDialogTest, ThePressOpensWhatTheStateAsksFor) {
     } cases[] = {
         {"everything there", 10, 100, 50, false, false, "", {}},
         {"cards short, both buyable", 3, 100, 50, true, true, "BuyCharacterUpgradeDialog", {}},
-        {"liquor short, only cards buyable", 10, 20, 50, true, false, "NotEnoughCurrencyDialog", Currency::Liquor},
+        {"liquor short, only cards buyable", 10, 20, 50, true, false, "NotEnoughCurrencyDialog",
+         Currency::Liquor},
         {"cards short, only liquor buyable", 3, 100, 50, false, true, "NotEnoughCurrencyDialog", {}},
         {"cards short, nothing buyable", 3, 100, 50, false, false, "NotEnoughCurrencyDialog", {}},
-        {"cash short, everything else there", 10, 100, 10, true, true, "NotEnoughCurrencyDialog", Currency::Cash},
+        {"cash short, everything else there", 10, 100, 10, true, true, "NotEnoughCurrencyDialog",
+         Currency::Cash},
     };
     item->cost = CardCost(10, 100, 50);
     for (const Case& c : cases) {
@@ -358,15 +364,58 @@ TEST_F(UpgradeCardDialogTest, AMissingItemOrABusinessIsRefused) {
     item->type = UpgradeableType::Business;
     EXPECT_THROW(dialog->SetupDialog(std::static_pointer_cast<IUpgradeable>(item)),
                  Engine::ArgumentOutOfRangeException);
+
+    // An owned character handed by the other dialogs: shown only when it is upgradeable.
+    Engine::Testing::LogCapture log;
+    CharacterUpgradeSetup& byPort = *dialog;
+    byPort.SetupDialog(std::make_shared<Testing::FakeCharacter>());
+    EXPECT_EQ(dialog->CurrentUpgradeableData(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "has no upgrades"));
+}
+
+// An owned character as the player service holds it: both views of one object.
+class UpgradeableCharacter final : public ICharacter, public IUpgradeable {
+public:
+    const CharacterData* characterData() const override { return nullptr; }
+    std::string characterDataName() const override { return "Baker"; }
+    int32_t GetUpgradeLevel() const override { return 2; }
+    int32_t GetUpgradeLevel() override { return 2; }
+    double GetPayoutMultiplier() const override { return 1; }
+    double GetTimerReductionMultiplier() const override { return 1; }
+    double GetPreviousPayoutMultiplier() const override { return 1; }
+    float GetAllCostumesPayoutMultiplier(const AbstractBusinessData&, bool) const override { return 1; }
+    float GetAllCostumesTimerReductionMultiplier(const AbstractBusinessData&, bool) const override {
+        return 1;
+    }
+    const IProgressData* GetDataAsset() const override { return asset; }
+    ItemRarity GetRarity() const override { return ItemRarity::Rare; }
+    UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Character; }
+    std::shared_ptr<const IUpgradeCost> GetUpgradeCosts() override { return CardCost(5, 0, 0); }
+    const IProgressData* asset = nullptr;
+};
+
+TEST_F(UpgradeCardDialogTest, AnOwnedCharacterFromAnotherDialogGetsItsUpgradeSection) {
+    auto character = std::make_shared<UpgradeableCharacter>();
+    character->asset = baker.get();
+    Hold(2, 0, 0);
+    auto* dialog = Instantiate<UpgradeCardDialogController>("UpgradeCardDialog");
+    ASSERT_NE(dialog, nullptr);
+    static_cast<CharacterUpgradeSetup&>(*dialog).SetupDialog(std::shared_ptr<ICharacter>(character));
+    EXPECT_EQ(dialog->CurrentUpgradeableData().get(), static_cast<IUpgradeable*>(character.get()));
+    ASSERT_NE(dialog->UpgradeComponentOf(), nullptr);
+    EXPECT_EQ(dialog->UpgradeComponentOf()->numberOfRequiredCardsText->text(), "<color=#FF3333>2</color>/5");
+    EXPECT_EQ(PlotPointReferencesUpgradeCardDialog::UpgradeButtons().count(character.get()), 1u);
+    dialog->Close();
+    driver.Step();
+    EXPECT_EQ(PlotPointReferencesUpgradeCardDialog::UpgradeButtons().count(character.get()), 0u);
 }
 
 TEST_F(UpgradeCardDialogTest, AStoryFreeUpgradePaysNothingAndChecksNothing) {
     item->cost = CardCost(10, 100, 50);
     Hold(0, 0, 0);
     std::vector<std::shared_ptr<IUpgradeable>> revealed;
-    UpgradeCardDialogEvents::SetRevealHook([&](const std::shared_ptr<IUpgradeable>& upgraded) {
-        revealed.push_back(upgraded);
-    });
+    UpgradeCardDialogEvents::SetRevealHook(
+        [&](const std::shared_ptr<IUpgradeable>& upgraded) { revealed.push_back(upgraded); });
     UpgradeCardDialogController* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     const Engine::Ref<UpgradeCardDialogController> open(dialog);
@@ -469,8 +518,9 @@ TEST_F(BuyUpgradeTest, ThePriceIsTheWholeCardAndLiquorPricesAdded) {
         EXPECT_EQ(dialog->requiredCards(), c.missingCards);
         EXPECT_EQ(Shown(dialog->cardsContainer), c.cardsRow);
         EXPECT_EQ(Shown(dialog->liquorContainer), c.liquorRow);
-        if (c.liquorRow)
+        if (c.liquorRow) {
             EXPECT_EQ(dialog->liquorRequiredText->text(), c.liquorText);
+        }
         ASSERT_TRUE(dialog->hasPrice());
         EXPECT_EQ(dialog->totalZoltcoinPrice(), c.price);
         EXPECT_EQ(dialog->priceText->text(), std::to_string(c.price));
@@ -605,7 +655,7 @@ TEST_F(BuyUpgradeTest, ACostumeLeavesTheUpgradeDialogOpenACharacterClosesBoth) {
         screens.requests.clear();
         item->type = c.type;
         item->data = c.type == UpgradeableType::Costume ? static_cast<const IProgressData*>(costume.get())
-                                                         : baker.get();
+                                                        : baker.get();
         item->cost = CardCost(10, 0, 0);
         Hold(4, 0, 0, 500);
         user.impulseBuyCards = true;
