@@ -68,7 +68,8 @@ void UpgradeCardDialogController::SetupDialog(std::shared_ptr<IUpgradeable> upgr
                     Debug::LogError(std::string(kLog) + "no panel backing: " + error.what());
                 }
             }
-    DialogParts::SetLabel(nameText, _currentUpgradeableData->GetDisplayName());
+    if (HeaderComponent* header = headerComponent.Get(); header != nullptr && _currentProgressData != nullptr)
+        header->Setup(*_currentProgressData, _isRepeater);
 
     UpgradeComponent* section = upgradeComponent.Get();
     const bool upgradable = _isUnlocked && _currentUpgradeableData->GetUpgradeCosts() != nullptr;
@@ -120,8 +121,8 @@ void UpgradeCardDialogController::RegisterType() {
             "UpgradeCardDialogController",
             {F::Field("mainContainer", &D::mainContainer),
              F::Field("backgroundImageComponent", &D::backgroundImageComponent),
-             F::Field("nameText", &D::nameText), F::Field("upgradeComponent", &D::upgradeComponent),
-             F::Field("closeButton", &D::closeButton)});
+             F::Field("headerComponent", &D::headerComponent),
+             F::Field("upgradeComponent", &D::upgradeComponent), F::Field("closeButton", &D::closeButton)});
         return true;
     }();
     (void)once;

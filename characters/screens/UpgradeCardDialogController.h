@@ -6,14 +6,14 @@
 // through CharacterUpgradeSetup; the screens fill it with any item through
 // the IUpgradeable form.
 //
-// The item itself is shown by the card view the blueprint puts in the card
-// slot (an ICardDisplay), or by its name alone without one.
+// The header names the item; its picture goes in the layout's card slot.
 //
 // Threading: main thread.
 
 #include <memory>
 
 #include "characters/ports/CharacterUpgradeSetup.h"
+#include "characters/screens/HeaderComponent.h"
 #include "characters/screens/UpgradeComponent.h"
 #include "characters/screens/UpgradeComponentHandler.h"
 #include "data/records/UpgradeableType.h"
@@ -37,7 +37,7 @@ public:
     // --- set in the blueprint ---
     Engine::NodeReference mainContainer;
     Engine::ComponentReference<Engine::Image> backgroundImageComponent;
-    Engine::ComponentReference<Engine::RichText> nameText;
+    Engine::ComponentReference<HeaderComponent> headerComponent;
     Engine::ComponentReference<UpgradeComponent> upgradeComponent;
     Engine::ComponentReference<Engine::Button> closeButton;
 

@@ -18,6 +18,7 @@
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "data/records/CoreConfigurationData.h"
@@ -714,6 +715,71 @@ TEST_F(BuyUpgradeTest, ADoubleTapBuysOnce) {
     dialog->purchaseButton->onClick.Invoke();
     EXPECT_EQ(item->upgrades.size(), 1u);
     EXPECT_DOUBLE_EQ(user.zoltCoins, 500 - 12);
+}
+
+// --- the header and the info dialog ---
+
+TEST_F(UpgradeCardDialogTest, TheHeaderNamesTheItemAndItsRarity) {
+    auto courier = std::make_shared<RepeaterData>();
+    courier->_dataName = "Night courier";
+    courier->_rarity = ItemRarity::Legendary;
+    auto apron = std::make_shared<OwnedCostumeData>();
+    apron->_dataName = "Apron";
+    apron->_rarity = ItemRarity::Epic;
+    struct Case {
+        const char* what;
+        std::shared_ptr<IProgressData> data;
+        UpgradeableType type;
+        std::string name;
+        bool rarityShown;
+        std::string rarity;
+        bool repeaterMark;
+    } cases[] = {
+        {"a character", baker, UpgradeableType::Character, "BAKER", true, "RARE", false},
+        {"a repeater", courier, UpgradeableType::Repeater, "NIGHT COURIER", true, "LEGENDARY", true},
+        {"a costume", apron, UpgradeableType::Costume, "APRON", false, "", false},
+    };
+    item->cost = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        item->data = c.data.get();
+        item->type = c.type;
+        UpgradeCardDialogController* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        HeaderComponent* header = dialog->headerComponent.Get();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->nameText->text(), c.name);
+        EXPECT_EQ(header->rarityContainer.Get()->activeSelf(), c.rarityShown);
+        EXPECT_EQ(header->repeaterIcon.Get()->activeSelf(), c.repeaterMark);
+        if (c.rarityShown) {
+            EXPECT_EQ(header->rarityText->text(), c.rarity);
+        }
+        dialog->Close();
+        driver.Step();
+    }
+}
+
+TEST_F(UpgradeCardDialogTest, TheInfoDialogMarksALockedItemAndHasNoUpgrade) {
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned);
+        user.unlocked.clear();
+        if (owned)
+            user.Unlock(*baker);
+        item->cost = CardCost(1, 0, 0);
+        auto* dialog = Instantiate<UpgradableInfoDialog>("UpgradableInfoDialog");
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetupDialog(item);
+        EXPECT_EQ(dialog->lockerImageComponent->node()->activeSelf(), !owned);
+        EXPECT_EQ(dialog->headerComponent->nameText->text(), "BAKER");
+        EXPECT_FALSE(UpgradeCardDialogEvents::EnableUpgradeFree());
+        dialog->Close();
+        driver.Step();
+    }
+    auto* dialog = Instantiate<UpgradableInfoDialog>("UpgradableInfoDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_THROW(dialog->SetupDialog(nullptr), Engine::ArgumentNullException);
+    item->type = UpgradeableType::Business;
+    EXPECT_THROW(dialog->SetupDialog(item), Engine::ArgumentOutOfRangeException);
 }
 
 // --- the not-enough dialog ---
