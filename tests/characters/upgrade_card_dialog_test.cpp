@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -592,23 +593,46 @@ TEST_F(BuyUpgradeTest, GenericShardsAreCountedPricedAndGrantedAsGenericShards) {
     repeater->name = "Repeaters/Courier.asset";
     repeater->_dataName = "Courier";
     repeater->_shardType = ShardData::RewardType::Generic;
+    user.Unlock(*repeater);
     item->data = repeater.get();
     item->type = UpgradeableType::Repeater;
     item->generic = true;
-    item->cost = ShardCost(10, 0);
+    item->cost = ShardCost(10, 30);
     item->cardPrice = 5;
     player->shards()->AddShards("Generic", 4, {});
-    Hold(0, 0, 0, 1000);
-    BuyCharacterUpgradeDialog* dialog = OpenPurchase();
+    Hold(0, 10, 0, 1000);
+    user.impulseBuyCards = true;
+    user.impulseBuyLiquor = true;
+
+    // The upgrade section counts the generic shards held.
+    UpgradeCardDialogController* upgrade = Open();
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(upgrade->UpgradeComponentOf()->numberOfRequiredCardsText->text(),
+              "<color=#FF3333>4</color>/10");
+    EXPECT_EQ(upgrade->handler()->pressAction(), Action::PremiumPurchase);
+    Press(*upgrade);
+    auto* dialog = Ready<BuyCharacterUpgradeDialog>(0, "BuyCharacterUpgradeDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->grantsGenericShards());
     EXPECT_EQ(dialog->requiredCards(), 6);
-    EXPECT_EQ(dialog->totalZoltcoinPrice(), 30);
+    EXPECT_DOUBLE_EQ(dialog->requiredLiquor(), 20);
+    // 6 shards at 5 and 20 liquor at 0.1.
+    EXPECT_EQ(dialog->totalZoltcoinPrice(), 32);
     dialog->HandlePurchaseButtonPressed();
-    EXPECT_DOUBLE_EQ(user.zoltCoins, 970);
+    EXPECT_DOUBLE_EQ(user.zoltCoins, 968);
     EXPECT_TRUE(user.cardsAdded.empty()) << "no cards of the repeater's own type";
     EXPECT_EQ(item->upgrades, std::vector<bool>{false});
     EXPECT_EQ(player->shards()->GetShardAmount("Generic"), 0);
+    EXPECT_DOUBLE_EQ(Balance(Currency::Liquor), 0);
+    const auto liquor =
+        std::find_if(user.currencyCalls.begin(), user.currencyCalls.end(),
+                     [](const auto& call) { return call.add && call.currency == Currency::Liquor; });
+    ASSERT_NE(liquor, user.currencyCalls.end());
+    EXPECT_DOUBLE_EQ(liquor->amount, 20);
+    EXPECT_EQ(liquor->source, "Upgrade Repeater");
+    EXPECT_EQ(liquor->itemType, "repeater");
+    EXPECT_EQ(liquor->itemName, "Courier");
+    EXPECT_EQ(liquor->itemCountPerPurchase, 4);
 }
 
 TEST_F(BuyUpgradeTest, AnUnreadablePriceBuysNothing) {
