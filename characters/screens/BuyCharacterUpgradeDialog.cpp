@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "characters/records/IProgressData.h"
+#include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -237,6 +238,22 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
             screens->ShowDialogAsync("ZoltcoinUpsellDialog", true, false, nullptr, -1);
         else
             Debug::LogWarning(std::string(kLog) + "no screen manager: the upsell is not shown");
+        return;
+    }
+
+    // The upgrade takes the cost's cash without reading the balance, and this
+    // dialog buys no cash: cash that fell short since the offer stops it here.
+    if (const auto* card = dynamic_cast<const UpgradeCosts*>(_upgradeable->GetUpgradeCosts().get());
+        card != nullptr && card->cash() > 0 && !(Held(UserDataCurrency::Cash) >= card->cash())) {
+        Debug::LogWarning(std::string(kLog) + "the cash for the upgrade is short: nothing is bought");
+        if (ScreenManager* screens = ScreenManager::instance())
+            screens->ShowDialogAsync(
+                NotEnoughCurrencyDialog::kLookupKey, false, false,
+                [](Engine::Component* dialog) {
+                    if (auto* notEnough = dynamic_cast<NotEnoughCurrencyDialog*>(dialog))
+                        notEnough->Setup(UserDataCurrency::Cash);
+                },
+                newDialogLayer());
         return;
     }
 

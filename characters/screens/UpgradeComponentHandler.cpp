@@ -161,6 +161,8 @@ void UpgradeComponentHandler::RefreshUpgradeState() {
 }
 
 void UpgradeComponentHandler::EnableFreeUpgrade() {
+    if (_pressAction == PressAction::None)
+        return;  // at the last level: nothing to upgrade
     _isFreeUpgradeAvailable = true;
     _pressAction = PressAction::Upgrade;
     if (UpgradeComponent* component = _component.Get()) {

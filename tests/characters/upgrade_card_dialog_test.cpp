@@ -730,6 +730,45 @@ TEST_F(BuyUpgradeTest, AnUpgradeDialogGoneBeforeThePurchaseIsNeverTouched) {
     EXPECT_DOUBLE_EQ(user.zoltCoins, 500 - 12);
 }
 
+TEST_F(BuyUpgradeTest, CashThatFellShortSinceTheOfferStopsThePurchase) {
+    item->cost = CardCost(10, 0, 50);
+    Hold(4, 0, 50, 500);
+    BuyCharacterUpgradeDialog* dialog = OpenPurchase();
+    ASSERT_NE(dialog, nullptr);
+    user.SetCash(20);  // spent while the offer was open
+    user.currencyCalls.clear();
+    dialog->HandlePurchaseButtonPressed();
+    EXPECT_TRUE(user.currencyCalls.empty());
+    EXPECT_TRUE(user.cardsAdded.empty());
+    EXPECT_TRUE(item->upgrades.empty());
+    EXPECT_DOUBLE_EQ(Balance(Currency::Cash), 20);
+    EXPECT_FALSE(dialog->isClosed());
+    ASSERT_EQ(screens.requests.size(), 1u);
+    EXPECT_EQ(screens.requests[0].lookupKey, "NotEnoughCurrencyDialog");
+    EXPECT_EQ(screens.requests[0].layer, 3) << "above the offer's own layer";
+    auto* notEnough = Ready<NotEnoughCurrencyDialog>(0, "NotEnoughCurrencyDialog");
+    ASSERT_NE(notEnough, nullptr);
+    EXPECT_EQ(notEnough->shownCurrency(), Currency::Cash);
+}
+
+TEST_F(UpgradeCardDialogTest, NoFreeUpgradeAtTheLastLevel) {
+    auto costume = std::make_shared<OwnedCostumeData>();
+    costume->_cardType = "BakerCard";
+    item->data = costume.get();
+    item->type = UpgradeableType::Costume;
+    item->cost = CardCost(1, 0, 0);
+    Hold(1, 0, 0);
+    item->afterUpgrade = [&] { item->cost = nullptr; };  // the last level reached
+    UpgradeCardDialogController* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Press(*dialog);
+    EXPECT_FALSE(dialog->upgradeComponent->node()->activeSelf());
+    ASSERT_TRUE(UpgradeCardDialogEvents::EnableUpgradeFree());
+    EXPECT_FALSE(dialog->handler()->isFreeUpgradeAvailable());
+    dialog->UpgradeComponentOf()->OnPressed();
+    EXPECT_EQ(item->upgrades.size(), 1u);
+}
+
 TEST_F(BuyUpgradeTest, ADoubleTapBuysOnce) {
     item->cost = CardCost(10, 0, 0);
     Hold(4, 0, 0, 500);
