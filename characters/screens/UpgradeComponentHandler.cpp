@@ -172,7 +172,7 @@ void UpgradeComponentHandler::EnableFreeUpgrade() {
 }
 
 std::function<void()> UpgradeComponentHandler::ActionFor(PressAction action) {
-    void (UpgradeComponentHandler::*step)() = nullptr;
+    std::function<void(UpgradeComponentHandler&)> step;
     switch (action) {
         case PressAction::Upgrade:
             step = &UpgradeComponentHandler::UpgradeNow;
@@ -184,21 +184,17 @@ std::function<void()> UpgradeComponentHandler::ActionFor(PressAction action) {
             step = &UpgradeComponentHandler::OpenNotEnoughCards;
             break;
         case PressAction::NotEnoughLiquor:
-            return [this, alive = _alive] {
-                if (*alive)
-                    OpenNotEnoughCurrency(int(UserDataCurrency::Liquor));
-            };
+            step = [](UpgradeComponentHandler& h) { h.OpenNotEnoughCurrency(UserDataCurrency::Liquor); };
+            break;
         case PressAction::NotEnoughCash:
-            return [this, alive = _alive] {
-                if (*alive)
-                    OpenNotEnoughCurrency(int(UserDataCurrency::Cash));
-            };
+            step = [](UpgradeComponentHandler& h) { h.OpenNotEnoughCurrency(UserDataCurrency::Cash); };
+            break;
         case PressAction::None:
             return nullptr;
     }
-    return [this, alive = _alive, step] {
+    return [this, alive = _alive, step = std::move(step)] {
         if (*alive)
-            (this->*step)();
+            step(*this);
     };
 }
 
@@ -290,7 +286,7 @@ void UpgradeComponentHandler::OpenNotEnoughCards() {
         kSecondaryDialogLayer);
 }
 
-void UpgradeComponentHandler::OpenNotEnoughCurrency(int currency) {
+void UpgradeComponentHandler::OpenNotEnoughCurrency(UserDataCurrency currency) {
     ScreenManager* screens = ScreenManager::instance();
     if (screens == nullptr) {
         Debug::LogError(std::string(kLog) + "no screen manager: the not-enough dialog is not opened");
@@ -300,7 +296,7 @@ void UpgradeComponentHandler::OpenNotEnoughCurrency(int currency) {
         NotEnoughCurrencyDialog::kLookupKey, false, false,
         [currency](Engine::Component* dialog) {
             if (auto* notEnough = dynamic_cast<NotEnoughCurrencyDialog*>(dialog))
-                notEnough->Setup(UserDataCurrency(currency));
+                notEnough->Setup(currency);
         },
         kSecondaryDialogLayer);
 }

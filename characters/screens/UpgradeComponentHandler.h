@@ -18,6 +18,7 @@
 
 #include "characters/screens/UpgradeComponent.h"
 #include "engine/Event.h"
+#include "player/records/UserDataCurrency.h"
 
 class IProgressData;
 class IUpgradeable;
@@ -59,7 +60,7 @@ private:
     void UpgradeNow();
     void OpenPremiumPurchase();
     void OpenNotEnoughCards();
-    void OpenNotEnoughCurrency(int currency);
+    void OpenNotEnoughCurrency(UserDataCurrency currency);
     // Whether the player still holds what the next cost asks (the press may
     // come long after the refresh).
     bool CanPayNow() const;
