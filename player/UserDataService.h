@@ -282,8 +282,8 @@ public:
     // logged and answers none / false.
     std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
                                                 UpgradeableType type) const override;
-    bool CanImpulseBuyCardsForUpgrade(const IProgressData& progressData) const;
-    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& progressData) const;
+    bool CanImpulseBuyCardsForUpgrade(const IProgressData& progressData) const override;
+    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& progressData) const override;
     std::optional<RandomCardWeighting> GetRandomCardWeighting(ItemRarity rarity) const;
     std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const override;
     int32_t highestBusinessLevel() const override;

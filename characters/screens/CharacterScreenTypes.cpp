@@ -1,7 +1,19 @@
 #include "characters/screens/CharacterScreenTypes.h"
 
 #include "characters/screens/BuyAutoCollectDialog.h"
+#include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/HeaderComponent.h"
+#include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/UpgradableInfoDialog.h"
+#include "characters/screens/UpgradeCardDialogController.h"
+#include "characters/screens/UpgradeComponent.h"
 
 void RegisterCharacterScreenTypes() {
     BuyAutoCollectDialog::RegisterType();
+    Features::Screens::CharacterScreen::UpgradeCardDialog::HeaderComponent::RegisterType();
+    Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeComponent::RegisterType();
+    Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradableInfoDialog::RegisterType();
+    Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController::RegisterType();
+    Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog::RegisterType();
+    Features::Screens::CharacterScreen::NotEnoughCurrencyDialog::RegisterType();
 }

@@ -174,6 +174,8 @@ public:
             return std::nullopt;
         return found->second;
     }
+    bool CanImpulseBuyCardsForUpgrade(const IProgressData&) const override { return impulseBuyCards; }
+    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData&) const override { return impulseBuyLiquor; }
     int32_t highestBusinessLevel() const override { return highestLevel; }
     void SetHighestBusinessLevel(int32_t level) override { highestLevel = level; }
     void AddGoalBusinessUpgradesCompleted(int32_t amount) override {
@@ -262,6 +264,9 @@ public:
         UpgradeableType type;
     };
     mutable std::vector<UpgradeCostQuery> upgradeCostQueries;
+    // The impulse-buy answers for every item.
+    bool impulseBuyCards = false;
+    bool impulseBuyLiquor = false;
     int32_t highestLevel = 0;
     int32_t goalBusinessUpgrades[3] = {0, 0, 0};
     int32_t goalCustomersPurchased[3] = {0, 0, 0};

@@ -1,0 +1,76 @@
+#include "characters/screens/UpgradableInfoDialog.h"
+
+#include <string>
+#include <utility>
+
+#include "characters/records/IProgressData.h"
+#include "core/Debug.h"
+#include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
+#include "engine/Fields.h"
+#include "engine/SystemExceptions.h"
+#include "ui/DialogParts.h"
+
+using Moorfield::Core::Debug;
+
+namespace Features::Screens::CharacterScreen::UpgradeCardDialog {
+
+namespace {
+constexpr const char* kLog = "[#UpgradeCharacterDialogController#] ";
+}
+
+void UpgradableInfoDialog::Awake() {
+    _closeClick = DialogParts::OnClick(closeButton, [this] { HandleCloseButtonPress(); });
+}
+
+void UpgradableInfoDialog::SetupDialog(std::shared_ptr<IUpgradeable> upgradeableData) {
+    if (!upgradeableData)
+        throw Engine::ArgumentNullException("upgradeableData");
+    const UpgradeableType type = upgradeableData->GetUpgradeableType();
+    if (type != UpgradeableType::Character && type != UpgradeableType::Costume &&
+        type != UpgradeableType::Repeater)
+        throw Engine::ArgumentOutOfRangeException("upgradeableData: no info for this kind of item");
+
+    _currentUpgradeableData = std::move(upgradeableData);
+    _currentProgressData = _currentUpgradeableData->GetDataAsset();
+    _currentUpgradeableType = type;
+    _displayInfoAsUnlocked = true;
+    _isRepeater = type == UpgradeableType::Repeater;
+
+    if (Engine::Image* background = backgroundImageComponent.Get())
+        if (const DataManager* data = DataManager::instance())
+            if (const CoreConfigurationData* core = data->coreConfigurationData()) {
+                try {
+                    background->SetSprite(
+                        core->GetPanelBackingForRarity(type, _currentUpgradeableData->GetRarity()));
+                } catch (const std::exception& error) {
+                    Debug::LogError(std::string(kLog) + "no panel backing: " + error.what());
+                }
+            }
+    const bool unlocked = _currentProgressData != nullptr && _currentProgressData->IsUnlocked();
+    if (Engine::Image* locker = lockerImageComponent.Get())
+        locker->node()->SetActive(!unlocked);
+    if (HeaderComponent* header = headerComponent.Get()) {
+        if (_currentProgressData != nullptr)
+            header->Setup(*_currentProgressData, _isRepeater);
+        else
+            Debug::LogError(std::string(kLog) + "the item has no design data: no header");
+    }
+}
+
+void UpgradableInfoDialog::RegisterType() {
+    static const bool once = [] {
+        using F = Engine::Fields;
+        using D = UpgradableInfoDialog;
+        F::Register<D, Engine::SerializableComponent>(
+            "UpgradableInfoDialog",
+            {F::Field("mainContainer", &D::mainContainer),
+             F::Field("backgroundImageComponent", &D::backgroundImageComponent),
+             F::Field("lockerImageComponent", &D::lockerImageComponent),
+             F::Field("headerComponent", &D::headerComponent), F::Field("closeButton", &D::closeButton)});
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace Features::Screens::CharacterScreen::UpgradeCardDialog
