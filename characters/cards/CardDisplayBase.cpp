@@ -2,9 +2,13 @@
 
 #include "engine/Fields.h"
 
-void CardDisplayBase::Setup(UserDataContent contentMode) { _contentMode = contentMode; }
+void CardDisplayBase::Setup(UserDataContent contentMode) {
+    _contentMode = contentMode;
+}
 
-void CardDisplayBase::HandleCardPressed() { RaiseClick(); }
+void CardDisplayBase::HandleCardPressed() {
+    RaiseClick();
+}
 
 void CardDisplayBase::RaiseClick() {
     if (!onClick.empty())

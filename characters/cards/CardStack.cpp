@@ -18,7 +18,9 @@ void CardStack::Awake() {
         container->SetActive(false);
 }
 
-void CardStack::OnDestroy() { _cardClick = {}; }
+void CardStack::OnDestroy() {
+    _cardClick = {};
+}
 
 bool CardStack::isStackLabelShown() const {
     const Engine::Node* container = _stackContainer.Get();
@@ -60,9 +62,13 @@ void CardStack::ShowLabel(const std::string& text) {
         container->SetActive(true);
 }
 
-void CardStack::RenderStackCount(int32_t count) { ShowLabel(Engine::Format("x{0}", count)); }
+void CardStack::RenderStackCount(int32_t count) {
+    ShowLabel(Engine::Format("x{0}", count));
+}
 
-void CardStack::RenderStackMessage(const std::string& text) { ShowLabel(text); }
+void CardStack::RenderStackMessage(const std::string& text) {
+    ShowLabel(text);
+}
 
 void CardStack::HideStackCount() {
     if (Engine::Node* container = _stackContainer.Get())

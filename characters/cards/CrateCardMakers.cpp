@@ -157,7 +157,8 @@ Engine::Node* GenerateUnlock(CrateBlueprintFactory& factory, const IProgressData
     return card->node();
 }
 
-Engine::Node* GenerateUpgradeCards(CrateBlueprintFactory& factory, const IProgressData& data, double quantity) {
+Engine::Node* GenerateUpgradeCards(CrateBlueprintFactory& factory, const IProgressData& data,
+                                   double quantity) {
     const AssetReferenceBlueprint* blueprint = nullptr;
     switch (data.GetAssociatedUpgradeableType()) {
         case UpgradeableType::Character:
@@ -198,8 +199,8 @@ Engine::Node* GenerateCard(CrateBlueprintFactory& factory, CrateItemDataBase* it
             break;
         case CrateContentType::Card:
             if (auto* cards = dynamic_cast<CardCrateItemData*>(item); cards != nullptr && cards->asset()) {
-                const double quantity =
-                    item->generatedQuantity > 0 ? item->generatedQuantity : item->GenerateRewardItemQuantity();
+                const double quantity = item->generatedQuantity > 0 ? item->generatedQuantity
+                                                                    : item->GenerateRewardItemQuantity();
                 made = GenerateUpgradeCards(factory, *cards->asset(), quantity);
             }
             break;
@@ -219,9 +220,9 @@ Engine::Node* GenerateCard(CrateBlueprintFactory& factory, CrateItemDataBase* it
             break;
     }
     if (made == nullptr)
-        Debug::LogError(Engine::Format("Could not generate blueprint for provided data: contentType[{0}] {1}:{2}",
-                                       ContentTypeName(item->GetCrateContentType()), item->GetRewardName(),
-                                       factory.name));
+        Debug::LogError(Engine::Format(
+            "Could not generate blueprint for provided data: contentType[{0}] {1}:{2}",
+            ContentTypeName(item->GetCrateContentType()), item->GetRewardName(), factory.name));
     return made;
 }
 

@@ -38,7 +38,8 @@ Engine::Node* GenerateCurrency(CrateBlueprintFactory& factory, double amount, Us
 // An unlock card of a character, repeater or costume.
 Engine::Node* GenerateUnlock(CrateBlueprintFactory& factory, const IProgressData& data);
 // A card of `quantity` upgrade cards of the data.
-Engine::Node* GenerateUpgradeCards(CrateBlueprintFactory& factory, const IProgressData& data, double quantity);
+Engine::Node* GenerateUpgradeCards(CrateBlueprintFactory& factory, const IProgressData& data,
+                                   double quantity);
 
 Engine::Node* GenerateStack(CrateStackBlueprintFactory& factory, CrateItemDataBase* item);
 // Whether the stack shows the item's quantity: card and shard items.

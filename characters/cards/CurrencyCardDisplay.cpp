@@ -14,8 +14,9 @@ void CurrencyCardDisplay::FillCurrencyLook(UserDataCurrency currency, UserDataCo
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
     const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
     if (Engine::RichText* title = _titleText.Get())
-        title->SetText(texts != nullptr ? CardText::Upper(texts->GetCurrencyString(currency, contentMode, skin))
-                                        : std::string());
+        title->SetText(texts != nullptr
+                           ? CardText::Upper(texts->GetCurrencyString(currency, contentMode, skin))
+                           : std::string());
     if (Engine::Image* icon = _currencyIconImage.Get())
         icon->SetSprite(core != nullptr ? core->GetCurrencySpriteFromCurrency(currency, contentMode, theme)
                                         : nullptr);
@@ -45,10 +46,10 @@ void CurrencyCardDisplay::RegisterType() {
         CardDisplayBase::RegisterType();
         using F = Engine::Fields;
         using D = CurrencyCardDisplay;
-        F::Register<D, CardDisplayBase>("CurrencyCardDisplay",
-                                        {F::Field("_titleText", &D::_titleText),
-                                         F::Field("_currencyIconImage", &D::_currencyIconImage),
-                                         F::Field("_cardBackingImage", &D::_cardBackingImage)});
+        F::Register<D, CardDisplayBase>(
+            "CurrencyCardDisplay",
+            {F::Field("_titleText", &D::_titleText), F::Field("_currencyIconImage", &D::_currencyIconImage),
+             F::Field("_cardBackingImage", &D::_cardBackingImage)});
         return true;
     }();
     (void)once;
@@ -59,10 +60,10 @@ void CurrencyPileCardDisplay::RegisterType() {
         CurrencyCardDisplay::RegisterType();
         using F = Engine::Fields;
         using D = CurrencyPileCardDisplay;
-        F::Register<D, CurrencyCardDisplay>("CurrencyPileCardDisplay",
-                                            {F::Field("_quantityBacking", &D::_quantityBacking),
-                                             F::Field("_quantityText", &D::_quantityText),
-                                             F::Field("_cardBonus", &D::_cardBonus)});
+        F::Register<D, CurrencyCardDisplay>(
+            "CurrencyPileCardDisplay",
+            {F::Field("_quantityBacking", &D::_quantityBacking), F::Field("_quantityText", &D::_quantityText),
+             F::Field("_cardBonus", &D::_cardBonus)});
         return true;
     }();
     (void)once;

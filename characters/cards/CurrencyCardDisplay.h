@@ -12,8 +12,8 @@
 
 #include "characters/cards/CardDisplayBase.h"
 #include "characters/ports/ICardDisplay.h"
-#include "engine/Math.h"
 #include "engine/Image.h"
+#include "engine/Math.h"
 #include "engine/RichText.h"
 #include "player/records/UserDataCurrency.h"
 

@@ -33,14 +33,20 @@ UpgradableCardDisplay::~UpgradableCardDisplay() {
         g_gameClock->CancelTrigger(_cardCountupTimer);
 }
 
-void UpgradableCardDisplay::SetGameClock(GameClockTriggers* clock) { g_gameClock = clock; }
-GameClockTriggers* UpgradableCardDisplay::gameClock() { return g_gameClock; }
+void UpgradableCardDisplay::SetGameClock(GameClockTriggers* clock) {
+    g_gameClock = clock;
+}
+GameClockTriggers* UpgradableCardDisplay::gameClock() {
+    return g_gameClock;
+}
 
 void UpgradableCardDisplay::SetStackCount(double quantity) {
     _stackCount = CardText::ToCardCount(quantity, "stack count");
 }
 
-void UpgradableCardDisplay::Awake() { SetInfoIconVisibility(false); }
+void UpgradableCardDisplay::Awake() {
+    SetInfoIconVisibility(false);
+}
 
 void UpgradableCardDisplay::SetInfoIconVisibility(bool visible) {
     if (Engine::Node* icon = _infoIcon.Get())
@@ -235,7 +241,9 @@ void UpgradableCardDisplay::ResetCardCount() {
         CountupTimerDone();
 }
 
-void UpgradableCardDisplay::OnDestroy() { StopCountupTimer(); }
+void UpgradableCardDisplay::OnDestroy() {
+    StopCountupTimer();
+}
 
 std::vector<Engine::FieldDescription> UpgradableCardDisplay::BaseFields() {
     using F = Engine::Fields;

@@ -26,7 +26,9 @@ Engine::Node* CrateBlueprintFactory::GenerateCard(CrateItemDataBase* item) {
     return CrateCardMaker()(*this, item);
 }
 
-void CrateBlueprintFactory::SetCardMaker(CardMaker maker) { CrateCardMaker() = std::move(maker); }
+void CrateBlueprintFactory::SetCardMaker(CardMaker maker) {
+    CrateCardMaker() = std::move(maker);
+}
 
 Engine::Node* CrateStackBlueprintFactory::GenerateCard(CrateItemDataBase* item) {
     if (!StackCardMaker()) {
@@ -36,7 +38,9 @@ Engine::Node* CrateStackBlueprintFactory::GenerateCard(CrateItemDataBase* item) 
     return StackCardMaker()(*this, item);
 }
 
-void CrateStackBlueprintFactory::SetCardMaker(CardMaker maker) { StackCardMaker() = std::move(maker); }
+void CrateStackBlueprintFactory::SetCardMaker(CardMaker maker) {
+    StackCardMaker() = std::move(maker);
+}
 
 void RegisterCrateAssetTypes() {
     static const bool once = [] {

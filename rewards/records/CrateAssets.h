@@ -27,22 +27,22 @@ class CrateData : public Engine::Asset {};
 // One card per crate item, by the item's content type.
 class CrateBlueprintFactory : public CardFactory<CrateItemDataBase> {
     using BlueprintRef = Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
-#define MOORFIELD_CRATE_BLUEPRINT_FACTORY(F, H, P)                                          \
-    P(BlueprintRef, _currencyCardBlueprint, )                                               \
-    P(BlueprintRef, _characterCrateBlueprint, )                                             \
-    P(BlueprintRef, _repeaterCrateBlueprint, )                                              \
-    P(BlueprintRef, _costumeCrateBlueprint, )                                               \
-    P(BlueprintRef, _characterCardCrateBlueprint, )                                         \
-    P(BlueprintRef, _repeaterCardCrateBlueprint, )                                          \
-    P(BlueprintRef, _costumeCardCrateBlueprint, )                                           \
-    P(BlueprintRef, _businessCardCrateBlueprint, )                                          \
-    P(BlueprintRef, _shardCardBlueprint, )                                                  \
-    P(bool, _forceContentMode, false)                                                       \
-    /* a UserData::Content value; None (-1) unless forced */                                \
-    P(int32_t, _contentMode, -1)                                                            \
+#define MOORFIELD_CRATE_BLUEPRINT_FACTORY(F, H, P)                                             \
+    P(BlueprintRef, _currencyCardBlueprint, )                                                  \
+    P(BlueprintRef, _characterCrateBlueprint, )                                                \
+    P(BlueprintRef, _repeaterCrateBlueprint, )                                                 \
+    P(BlueprintRef, _costumeCrateBlueprint, )                                                  \
+    P(BlueprintRef, _characterCardCrateBlueprint, )                                            \
+    P(BlueprintRef, _repeaterCardCrateBlueprint, )                                             \
+    P(BlueprintRef, _costumeCardCrateBlueprint, )                                              \
+    P(BlueprintRef, _businessCardCrateBlueprint, )                                             \
+    P(BlueprintRef, _shardCardBlueprint, )                                                     \
+    P(bool, _forceContentMode, false)                                                          \
+    /* a UserData::Content value; None (-1) unless forced */                                   \
+    P(int32_t, _contentMode, -1)                                                               \
     P(CardProgressDisplayMode, cardProgressDisplayMode, CardProgressDisplayMode::PROGRESS_BAR) \
-    P(CardProgressDisplayMode, characterProgressDisplayMode, CardProgressDisplayMode::NONE) \
-    P(bool, _infoIconState, true)                                                           \
+    P(CardProgressDisplayMode, characterProgressDisplayMode, CardProgressDisplayMode::NONE)    \
+    P(bool, _infoIconState, true)                                                              \
     P(bool, _newNotificationState, true)
     MOORFIELD_RECORD_MEMBERS(MOORFIELD_CRATE_BLUEPRINT_FACTORY)
 

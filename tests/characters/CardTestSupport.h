@@ -100,7 +100,9 @@ public:
     bool newBadge = false;
 
     using UpgradableCardDisplay::Setup;
-    void Setup(std::shared_ptr<IProgressData> data) override { Setup(std::move(data), CardProgressDisplayMode::NONE); }
+    void Setup(std::shared_ptr<IProgressData> data) override {
+        Setup(std::move(data), CardProgressDisplayMode::NONE);
+    }
     void Setup(std::shared_ptr<IProgressData> data, CardProgressDisplayMode mode,
                UserDataContent contentMode) override {
         ++setups;
@@ -121,8 +123,8 @@ public:
         static const bool once = [] {
             CardDisplayBase::RegisterType();
             CardsProgressBar::RegisterFields();
-            Engine::Fields::Register<TestUpgradableCard, CardDisplayBase>("TestUpgradableCard",
-                                                                          UpgradableCardDisplay::BaseFields());
+            Engine::Fields::Register<TestUpgradableCard, CardDisplayBase>(
+                "TestUpgradableCard", UpgradableCardDisplay::BaseFields());
             return true;
         }();
         (void)once;

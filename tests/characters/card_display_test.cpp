@@ -108,8 +108,8 @@ TEST_F(CardDisplayTest, ProgressValueFollowsOwnedCardsAgainstTheRequiredOnes) {
         std::string countText;
     };
     const Case cases[] = {
-        {3, 0, 0, 1.0f, "3"},      // nothing required: full, the owned number shown
-        {9, 2, 5, 1.4f, "7/5"},    // more than required: above 1 before the bar clamps it
+        {3, 0, 0, 1.0f, "3"},    // nothing required: full, the owned number shown
+        {9, 2, 5, 1.4f, "7/5"},  // more than required: above 1 before the bar clamps it
         {5, 0, 10, 0.5f, "5/10"},
     };
     for (const Case& c : cases) {
