@@ -4,12 +4,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/TimerService.h"
 #include "characters/cards/CardText.h"
 #include "characters/records/IProgressData.h"
 #include "core/Debug.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Object.h"
+#include "player/TimerServiceTriggers.h"
 #include "player/ports/ContentMode.h"
 #include "ui/CardsProgressBar.h"
 
@@ -17,6 +19,19 @@ using Moorfield::Core::Debug;
 
 namespace {
 GameClockTriggers* g_gameClock = nullptr;
+
+// The installed clock, else the running game clock; null without either.
+template <class F>
+void WithClock(F&& use) {
+    if (g_gameClock != nullptr) {
+        use(*g_gameClock);
+        return;
+    }
+    if (TimerService* timer = TimerService::instance()) {
+        TimerServiceTriggers adapter(*timer);
+        use(static_cast<GameClockTriggers&>(adapter));
+    }
+}
 
 int32_t Saturate(int64_t value) {
     if (value > std::numeric_limits<int32_t>::max())
@@ -29,8 +44,8 @@ int32_t Saturate(int64_t value) {
 
 UpgradableCardDisplay::UpgradableCardDisplay() = default;
 UpgradableCardDisplay::~UpgradableCardDisplay() {
-    if (_cardCountupTimer != nullptr && g_gameClock != nullptr)
-        g_gameClock->CancelTrigger(_cardCountupTimer);
+    if (_cardCountupTimer != nullptr)
+        WithClock([&](GameClockTriggers& clock) { clock.CancelTrigger(_cardCountupTimer); });
 }
 
 void UpgradableCardDisplay::SetGameClock(GameClockTriggers* clock) {
@@ -165,23 +180,23 @@ void UpgradableCardDisplay::SetCardTimer() {
     const int64_t owned = GetNumberOfOwnedCards();
     if (owned - (int64_t(_ownedCardOffset) + _stackCount) < 0 || owned < 1)
         return;
-    GameClockTriggers* clock = g_gameClock;
-    if (clock == nullptr)
-        return;
     StopCountupTimer();
     int32_t seconds = cardCountSeconds;
     if (!progressBarMightBeNull && _progressBar.Get() != nullptr)
         seconds = _progressBar->CardCountSeconds();
-    const Engine::DateTime now = clock->now();
     Engine::Ref<UpgradableCardDisplay> self(this);
-    _cardCountupTimer = clock->CreateTrigger(
-        now, now + Engine::TimeSpan::FromSeconds(double(seconds < 0 ? 0 : seconds)),
-        [self] {
-            if (UpgradableCardDisplay* card = self.Get())
-                card->CountupTimerDone();
-        },
-        "CardCountup");
-    SetUpdateEnabled(true);
+    WithClock([&](GameClockTriggers& clock) {
+        const Engine::DateTime now = clock.now();
+        _cardCountupTimer = clock.CreateTrigger(
+            now, now + Engine::TimeSpan::FromSeconds(double(seconds < 0 ? 0 : seconds)),
+            [self] {
+                if (UpgradableCardDisplay* card = self.Get())
+                    card->CountupTimerDone();
+            },
+            "CardCountup");
+    });
+    if (_cardCountupTimer != nullptr)
+        SetUpdateEnabled(true);
 }
 
 void UpgradableCardDisplay::Update() {
@@ -229,9 +244,9 @@ void UpgradableCardDisplay::CountupTimerDone() {
 void UpgradableCardDisplay::StopCountupTimer() {
     if (_cardCountupTimer == nullptr)
         return;
-    if (g_gameClock != nullptr)
-        g_gameClock->CancelTrigger(_cardCountupTimer);
+    const GameClockTriggers::TriggerPtr timer = std::move(_cardCountupTimer);
     _cardCountupTimer.reset();
+    WithClock([&](GameClockTriggers& clock) { clock.CancelTrigger(timer); });
     SetUpdateEnabled(false);
 }
 

@@ -52,7 +52,8 @@ public:
     // The concrete card decides it at setup.
     bool shouldDisplayProgressBar = false;
 
-    // The game clock the count-up runs on; none: counts are shown at once.
+    // The clock the count-up runs on; none: the running game clock
+    // (TimerService), and without one the count is shown at once.
     static void SetGameClock(GameClockTriggers* clock);
     static GameClockTriggers* gameClock();
 

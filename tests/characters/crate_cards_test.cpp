@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "characters/cards/CardGroupRenderer.h"
 #include "characters/cards/CardStack.h"
 #include "characters/cards/CrateCardMakers.h"
 #include "characters/cards/CurrencyCardDisplay.h"
@@ -19,14 +20,17 @@
 #include "engine/Documents.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
+#include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Canvas.h"
 #include "rewards/records/CrateAssets.h"
 #include "rewards/records/CrateItemKinds.h"
 #include "support/FakeDataManager.h"
 #include "support/LoadedReference.h"
 #include "tests/characters/CardTestSupport.h"
+#include "ui/Templates.h"
 
 namespace {
 
@@ -426,6 +430,83 @@ TEST_F(CrateCardsTest, InsertingNoCardWarnsAndEmptiesTheStack) {
     EXPECT_TRUE(
         log.Contains(Engine::LogType::Warning, "Attempting to inset a 'null' card display into CardStack"));
     EXPECT_EQ(stack->CardDisplay() == nullptr || stack->CardDisplay()->node()->parent() == nullptr, true);
+}
+
+// A renderer over a 1000-wide viewport whose row is `slotWidth` per item wide.
+struct RendererScene {
+    Engine::Node* canvas = nullptr;
+    CardGroupRenderer* renderer = nullptr;
+    Engine::RectTransform* container = nullptr;
+    Engine::Node* slotSource = nullptr;
+
+    Engine::RectTransform* Rect(const std::string& name, Engine::Node* parent, Engine::Vector2 size) {
+        auto* rect = Engine::Node::Create(name, parent)->AddComponent<Engine::RectTransform>();
+        rect->SetSizeDelta(size);
+        return rect;
+    }
+
+    explicit RendererScene(const std::shared_ptr<CrateBlueprintFactory>& factory) {
+        CardGroupRenderer::RegisterType();
+        canvas = Engine::Node::Create("Canvas");
+        canvas->AddComponent<Engine::RectTransform>()->SetSizeDelta({1080, 1920});
+        canvas->AddComponent<Engine::Canvas>();
+        Engine::RectTransform* viewport = Rect("Viewport", canvas, {1000, 300});
+        Engine::Node* node = viewport->node();
+        node->SetActive(false);
+        container = Rect("Row", node, {0, 300});
+        slotSource = Rect("Slot", container->node(), {100, 300})->node();
+        slotSource->AddComponent<TemplateSlot>();
+        renderer = node->AddComponent<CardGroupRenderer>();
+        renderer->_viewport.Set(viewport);
+        renderer->_container.Set(container);
+        renderer->_slotSource.Set(slotSource);
+        renderer->_crateBlueprintFactoryReference =
+            Testing::LoadedReference<AssetReferenceCrateBlueprintFactory>(factory);
+        node->SetActive(true);
+    }
+    ~RendererScene() { Engine::Node::Destroy(canvas); }
+};
+
+TEST_F(CrateCardsTest, TheGroupRendererFillsOneSlotPerItemInOrder) {
+    RendererScene scene(factory);
+    EXPECT_EQ(scene.slotSource->parent(), nullptr);
+    std::vector<std::shared_ptr<CrateItemDataBase>> items = {
+        std::make_shared<CardsItem>(character, 3), std::make_shared<RandomCardsItem>(),
+        std::make_shared<CurrencyItem>(CrateContentType::Cash, UserDataCurrency::Cash, 100)};
+    Engine::Testing::LogCapture log;
+    scene.renderer->Render(items);
+    const auto slots = scene.container->node()->children();
+    ASSERT_EQ(slots.size(), 3u);
+    ASSERT_EQ(slots[0]->children().size(), 1u);
+    EXPECT_EQ(slots[0]->children()[0]->name(), "CharacterCards(Clone)");
+    EXPECT_TRUE(slots[1]->children().empty());
+    ASSERT_EQ(slots[2]->children().size(), 1u);
+    EXPECT_EQ(slots[2]->children()[0]->name(), "Pile(Clone)");
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "contentType[Card]"));
+
+    // A second render replaces the row.
+    scene.renderer->Render({items[2]});
+    driver.Step();
+    EXPECT_EQ(scene.container->node()->children().size(), 1u);
+}
+
+TEST_F(CrateCardsTest, AShortRowIsCentredAndALongOneStaysScrollable) {
+    struct Case {
+        float rowWidth;
+        bool centred;
+        float x;
+    };
+    const Case cases[] = {{300, true, 350}, {1200, false, 0}, {1000, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowWidth);
+        RendererScene scene(factory);
+        scene.renderer->Render({});
+        scene.container->SetSizeDelta({c.rowWidth, 300});
+        EXPECT_FALSE(scene.renderer->isCentred());
+        driver.Step();
+        EXPECT_EQ(scene.renderer->isCentred(), c.centred);
+        EXPECT_NEAR(scene.container->anchoredPosition().x, c.x, 1e-3);
+    }
 }
 
 }  // namespace
