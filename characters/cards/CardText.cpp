@@ -5,6 +5,7 @@
 
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
+#include "engine/Format.h"
 
 using Moorfield::Core::Debug;
 
@@ -33,13 +34,27 @@ int32_t ToCardCount(double quantity, const char* what) {
     return int32_t(quantity);
 }
 
+namespace {
+double Shown(double amount, const char* what) {
+    if (std::isfinite(amount) && amount >= 0)
+        return amount;
+    Debug::LogError(std::string("[Cards] the ") + what + " is not a shown amount (" + std::to_string(amount) +
+                    "): shown as 0");
+    return 0;
+}
+}  // namespace
+
 std::string CurrencyQuantity(double amount, int32_t decimals) {
-    if (!std::isfinite(amount) || amount < 0) {
-        Debug::LogError("[Cards] the currency amount is not a shown amount (" + std::to_string(amount) +
-                        "): shown as 0");
-        amount = 0;
-    }
-    return "x" + FormattingUtilities::FormatDoubles(amount, true, true, decimals, true, false);
+    return "x" + CurrencyAmount(amount, decimals);
+}
+
+std::string CurrencyAmount(double amount, int32_t decimals) {
+    return FormattingUtilities::FormatDoubles(Shown(amount, "currency amount"), true, true, decimals, true,
+                                              false);
+}
+
+std::string WholeQuantity(double quantity) {
+    return Engine::Format("x{0:F0}", Shown(quantity, "quantity"));
 }
 
 }  // namespace CardText

@@ -22,5 +22,9 @@ int32_t ToCardCount(double quantity, const char* what);
 // denomination symbol, up to `decimals` decimals). An amount that is no
 // number, infinite or negative is logged and written as 0.
 std::string CurrencyQuantity(double amount, int32_t decimals);
+// The same without the "x": a balance as the trade cards write it.
+std::string CurrencyAmount(double amount, int32_t decimals);
+// "x" and the quantity as a whole number ("x{0:F0}"), guarded as above.
+std::string WholeQuantity(double quantity);
 
 }  // namespace CardText

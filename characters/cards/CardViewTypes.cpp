@@ -5,11 +5,14 @@
 #include "characters/cards/CardStack.h"
 #include "characters/cards/CrateCardMakers.h"
 #include "characters/cards/CurrencyCardDisplay.h"
+#include "characters/cards/TradeCurrencyCards.h"
 
 void RegisterCardViewTypes() {
     static const bool once = [] {
         CardDisplayBase::RegisterType();
         CurrencyPileCardDisplay::RegisterType();
+        TradableCurrencyCardDisplay::RegisterType();
+        TradeRewardCurrencyCardDisplay::RegisterType();
         CardStack::RegisterType();
         CardGroupRenderer::RegisterType();
         CrateCardMakers::Install();

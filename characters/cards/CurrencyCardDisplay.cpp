@@ -1,9 +1,11 @@
 #include "characters/cards/CurrencyCardDisplay.h"
 
 #include "characters/cards/CardText.h"
+#include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/records/CurrencyData.h"
 #include "engine/Fields.h"
 #include "events/records/EventSkin.h"
 
@@ -23,6 +25,13 @@ void CurrencyCardDisplay::FillCurrencyLook(UserDataCurrency currency, UserDataCo
     if (Engine::Image* backing = _cardBackingImage.Get())
         backing->SetSprite(core != nullptr ? core->GetCardBackingForCurrency(currency, contentMode, theme)
                                            : nullptr);
+}
+
+UserDataCurrency CurrencyCardDisplay::CurrencyOf(const IProgressData* data) {
+    if (const auto* currency = dynamic_cast<const CurrencyData*>(data))
+        return currency->currency();
+    Moorfield::Core::Debug::LogError("[Cards] a currency card was given data that is not a currency");
+    return UserDataCurrency::None;
 }
 
 void CurrencyPileCardDisplay::Setup(UserDataCurrency currency, double amount, UserDataContent contentMode) {

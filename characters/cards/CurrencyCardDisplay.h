@@ -12,6 +12,7 @@
 
 #include "characters/cards/CardDisplayBase.h"
 #include "characters/ports/ICardDisplay.h"
+#include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/RichText.h"
@@ -20,7 +21,7 @@
 class CurrencyCardDisplay : public CardDisplayBase, public ICardDisplay {
 public:
     // A colour the blueprint gives the texts of one currency.
-    struct CurrencyColor {
+    struct CurrencyColor : Engine::Record {
         UserDataCurrency _currency = UserDataCurrency::None;
         Engine::Color _color{0, 0, 0, 1};
         UserDataCurrency currency() const { return _currency; }
@@ -45,6 +46,8 @@ public:
 protected:
     // Title (the currency's name in upper case), icon and backing for the mode.
     void FillCurrencyLook(UserDataCurrency currency, UserDataContent contentMode);
+    // The currency of a CurrencyData; None (logged) for any other data.
+    static UserDataCurrency CurrencyOf(const IProgressData* data);
 };
 
 class CurrencyPileCardDisplay : public CurrencyCardDisplay {
