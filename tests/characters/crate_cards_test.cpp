@@ -15,9 +15,11 @@
 #include "characters/cards/CurrencyCardDisplay.h"
 #include "characters/records/CharacterData.h"
 #include "data/records/ConfigurationReferences.h"
+#include "data/records/CoreConfigurationData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Documents.h"
+#include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/RectTransform.h"
@@ -262,6 +264,30 @@ TEST_F(CrateCardsTest, EachUpgradableItemGetsItsBlueprintAndDisplayMode) {
         EXPECT_EQ(card->newBadge, c.newBadge);
         EXPECT_EQ(card->contentMode(), UserDataContent::Permanent);
     }
+}
+
+TEST_F(CrateCardsTest, TheFactoriesReadTheirDesignData) {
+    CoreConfigurationData::RegisterTypes();
+    CrateBlueprintFactory read;
+    Engine::Fields::ApplyDefaults(read, "CrateBlueprintFactory");
+    EXPECT_EQ(read.cardProgressDisplayMode, Mode::PROGRESS_BAR);
+    EXPECT_EQ(read.characterProgressDisplayMode, Mode::NONE);
+    EXPECT_TRUE(read._infoIconState);
+    Engine::Fields::Overwrite(read, {{"_shardCardBlueprint", {{"_path", "Cards/Shard"}}},
+                                     {"_forceContentMode", true},
+                                     {"_contentMode", 1},
+                                     {"cardProgressDisplayMode", 2},
+                                     {"_newNotificationState", false}});
+    EXPECT_EQ(read._shardCardBlueprint.path(), "Cards/Shard");
+    EXPECT_EQ(read.forcedContentMode(), UserDataContent::TimeLimitedEvent);
+    EXPECT_EQ(read.cardProgressDisplayMode, Mode::STACK);
+    EXPECT_FALSE(read._newNotificationState);
+
+    CrateStackBlueprintFactory stack;
+    Engine::Fields::Overwrite(stack, {{"_cardFactory", {{"_path", "Cards/CrateCards"}}},
+                                      {"_cardStackBlueprint", {{"_path", "Cards/Stack"}}}});
+    EXPECT_EQ(stack._cardFactory.path(), "Cards/CrateCards");
+    EXPECT_EQ(stack._cardStackBlueprint.path(), "Cards/Stack");
 }
 
 TEST_F(CrateCardsTest, ItemsWithoutACardAreLoggedAndGiveNone) {
