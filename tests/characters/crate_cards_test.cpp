@@ -266,6 +266,34 @@ TEST_F(CrateCardsTest, EachUpgradableItemGetsItsBlueprintAndDisplayMode) {
     }
 }
 
+TEST_F(CrateCardsTest, TypedListsSkipItemsWithoutACardAndKeepTheOrder) {
+    std::vector<std::shared_ptr<CrateItemDataBase>> items = {
+        std::make_shared<CardsItem>(character, 3), std::make_shared<RandomCardsItem>(),
+        std::make_shared<CurrencyItem>(CrateContentType::Cash, UserDataCurrency::Cash, 100)};
+    Engine::Testing::LogCapture log;
+
+    const std::vector<Engine::Node*> nodes = factory->GenerateCard(items);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[1], nullptr);
+    made.insert(made.end(), {nodes[0], nodes[2]});
+    EXPECT_EQ(nodes[0]->name(), "CharacterCards(Clone)");
+    EXPECT_EQ(nodes[2]->name(), "Pile(Clone)");
+
+    const std::vector<CardDisplayBase*> cards = factory->GenerateCard<CardDisplayBase>(items);
+    ASSERT_EQ(cards.size(), 2u);
+    made.insert(made.end(), {cards[0]->node(), cards[1]->node()});
+    EXPECT_NE(dynamic_cast<CardTests::TestUpgradableCard*>(cards[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CurrencyPileCardDisplay*>(cards[1]), nullptr);
+
+    // A card without the asked component keeps its place as none.
+    const std::vector<UpgradableCardDisplay*> upgradable =
+        factory->GenerateCard<UpgradableCardDisplay>(items);
+    ASSERT_EQ(upgradable.size(), 2u);
+    ASSERT_NE(upgradable[0], nullptr);
+    made.push_back(upgradable[0]->node());
+    EXPECT_EQ(upgradable[1], nullptr);
+}
+
 TEST_F(CrateCardsTest, TheFactoriesReadTheirDesignData) {
     CoreConfigurationData::RegisterTypes();
     CrateBlueprintFactory read;
