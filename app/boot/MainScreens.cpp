@@ -6,6 +6,7 @@
 #include "app/UnixTimerService.h"
 #include "app/boot/GameController.h"
 #include "app/boot/StandInSeason.h"
+#include "characters/cards/CardViewTypes.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "core/ui/LinkOpener.h"
 #include "core/ui/TimerWidget.h"
@@ -202,6 +203,7 @@ GameScreenManager* BuildMainScreens() {
     RegisterScreenTypes();
     RegisterMapScreenTypes();
     RegisterCharacterScreenTypes();
+    RegisterCardViewTypes();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.

@@ -15,6 +15,10 @@ class FakeCardView final : public Engine::SerializableComponent,
 public:
     void Setup(std::shared_ptr<IProgressData> shown) override { data = std::move(shown); }
     void Cleanup() override { ++cleanups; }
+    void Refresh() override {}
+    void OnScreenEnter() override {}
+    void SetAffordableNotificationState(bool) override {}
+    void SetNewNotificationState(bool) override {}
     void SetQuantity(double shown) override { quantity = shown; }
 
     // Registers the component with the field registry. Idempotent.

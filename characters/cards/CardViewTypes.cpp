@@ -1,0 +1,22 @@
+#include "characters/cards/CardViewTypes.h"
+
+#include "characters/cards/CardDisplayBase.h"
+#include "characters/cards/CardGroupRenderer.h"
+#include "characters/cards/CardStack.h"
+#include "characters/cards/CrateCardMakers.h"
+#include "characters/cards/CurrencyCardDisplay.h"
+#include "characters/cards/TradeCurrencyCards.h"
+
+void RegisterCardViewTypes() {
+    static const bool once = [] {
+        CardDisplayBase::RegisterType();
+        CurrencyPileCardDisplay::RegisterType();
+        TradableCurrencyCardDisplay::RegisterType();
+        TradeRewardCurrencyCardDisplay::RegisterType();
+        CardStack::RegisterType();
+        CardGroupRenderer::RegisterType();
+        CrateCardMakers::Install();
+        return true;
+    }();
+    (void)once;
+}
