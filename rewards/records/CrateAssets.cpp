@@ -7,7 +7,16 @@ void RegisterCrateAssetTypes() {
         Fields::Register<CrateItemFallbackGenerator, Engine::Asset>("CrateItemFallbackGenerator", {});
         Fields::Register<CrateBlueprintFactory, Engine::Asset>("CrateBlueprintFactory", {});
         Fields::Register<CrateStackBlueprintFactory, Engine::Asset>("CrateStackBlueprintFactory", {});
-        Fields::Register<CrateData, Engine::Asset>("CrateData", {});
+        // The rows, cash equations and odds cache are filled by the content
+        // loader; these are the plain design values.
+        Fields::Register<CrateData, Engine::Asset>(
+            "CrateData",
+            {Fields::Field("_obsoleteDisplayName", &CrateData::_obsoleteDisplayName),
+             Fields::Field("_crateType", &CrateData::_crateType, CrateType::None),
+             Fields::Field("_numberOfRewards", &CrateData::_numberOfRewards),
+             Fields::Field("_guaranteedRarity", &CrateData::_guaranteedRarity, ItemRarity::None),
+             Fields::Field("_numberOfGuaranteedRarityRewards", &CrateData::_numberOfGuaranteedRarityRewards),
+             Fields::Field("_chestArt", &CrateData::_chestArt, CrateDialogChestArt::None)});
         return true;
     }();
     (void)once;

@@ -6,11 +6,11 @@
 // Threading: main thread.
 
 #include "engine/Bundles.h"
+#include "rewards/records/CrateData.h"
 
 class CrateItemFallbackGenerator : public Engine::Asset {};
 class CrateBlueprintFactory : public Engine::Asset {};
 class CrateStackBlueprintFactory : public Engine::Asset {};
-class CrateData : public Engine::Asset {};
 
 // Registers the records above with the field registry. Idempotent.
 void RegisterCrateAssetTypes();
