@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/testing/LogCapture.h"
 #include "rewards/records/CrateData.h"
+#include "rewards/records/CrateItemKinds.h"
 
 namespace {
 
@@ -363,6 +364,77 @@ TEST_F(CrateDataTest, DuplicatesCountTheSameRewardFromAnIndexOn) {
     EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0], 1), 3);
     EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0], 9), 0);
     EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[5], 0), 0);  // shards do not stack
+}
+
+class Target final : public IProgressData {
+public:
+    explicit Target(bool awardable) : awardable(awardable) {}
+    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Character; }
+    ItemRarity GetRarity() const override { return ItemRarity::Epic; }
+    bool CanAwardCard() const override { return awardable; }
+    bool awardable;
+};
+
+class KindCards final : public CardCrateItemData {
+public:
+    KindCards(const IProgressData* target, double maximum) : target(target), maximum(maximum) {}
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+    const IProgressData* asset() const override { return target; }
+    double GetMaxRewardQuantity() override { return maximum; }
+    const IProgressData* target;
+    double maximum;
+};
+
+class KindCoins final : public ZoltCoinsCrateItemData {
+public:
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+    double GetMaxRewardQuantity() override { return 9; }
+};
+
+class KindRandomCards final : public RandomCardCrateItemData {
+public:
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+    double GetMaxRewardQuantity() override { return 5; }
+};
+
+TEST_F(CrateDataTest, TheItemKindsSayWhatTheCrateMayGiveAndCount) {
+    const Target awardable(true), closed(false);
+    const auto open = std::make_shared<KindCards>(&awardable, 3);
+    const auto shut = std::make_shared<KindCards>(&closed, 4);
+    const auto orphan = std::make_shared<KindCards>(nullptr, 100);
+    const auto coins = std::make_shared<KindCoins>();
+    const auto random = std::make_shared<KindRandomCards>();
+    auto character = Unlock("character", Slot::Character);
+    character->maximum = 1;
+    crate._contents = {Row("1", open),
+                       Row("1", shut),
+                       Row("1", orphan),
+                       Row("1", coins),
+                       Row("1", random),
+                       Row("1", character),
+                       Row("0", std::make_shared<KindCards>(&awardable, 50))};
+
+    const auto validItems = [&](bool ignoreUnlockFiltering) {
+        std::vector<CrateItemDataBase*> items;
+        for (const WeightedCrateContents& row : crate.GetValidContents(ignoreUnlockFiltering))
+            items.push_back(row.item.get());
+        return items;
+    };
+    EXPECT_EQ(validItems(false), (std::vector<CrateItemDataBase*>{open.get(), coins.get(), character.get(),
+                                                                  crate._contents[6].item.get()}));
+    EXPECT_EQ(validItems(true),
+              (std::vector<CrateItemDataBase*>{open.get(), shut.get(), orphan.get(), coins.get(),
+                                               character.get(), crate._contents[6].item.get()}));
+    EXPECT_EQ(open->GetRarity(), ItemRarity::Epic);
+    EXPECT_EQ(open->GetProgressData(), &awardable);
+
+    // Cards, random cards and character unlocks of positive weight.
+    EXPECT_DOUBLE_EQ(crate.GetMaximumCardRewardCount(), 3 + 4 + 100 + 5 + 1);
+    EXPECT_DOUBLE_EQ(crate.GetMaximumZoltCoinRewardCount(), 9);
+    EXPECT_DOUBLE_EQ(crate.GetMaximumItemRewardCount<RandomCardCrateItemData>(), 5);
 }
 
 TEST(CrateTypes, OnlyTheTimerCrateIsALiquorCrate) {
