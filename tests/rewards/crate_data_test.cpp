@@ -294,6 +294,27 @@ TEST_F(CrateDataTest, OnlyValidRowsReachAnOpening) {
     EXPECT_EQ(Names(crate.GetCrateContents(false)), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(CrateDataTest, FixedContentsShowRandomCardsAndCostumesAsWhatTheyGive) {
+    auto randomCard = Card("random card");
+    randomCard->random = true;
+    randomCard->resolved = Card("resolved card");
+    auto randomCostume = Unlock("random costume", Slot::Costume);
+    randomCostume->random = true;
+    randomCostume->resolved = Unlock("resolved costume", Slot::Costume);
+    auto randomCharacter = Unlock("random character", Slot::Character);
+    randomCharacter->random = true;
+    randomCharacter->resolved = Unlock("resolved character", Slot::Character);
+    auto emptyCard = Card("empty random card");
+    emptyCard->random = true;
+    crate._numberOfRewards = 4;
+    crate._minimumCashReward = Equation("1");
+    crate._maximumCashReward = Equation("1");
+    crate._contents = {Row("1", randomCard), Row("1", emptyCard), Row("1", randomCostume),
+                       Row("1", randomCharacter), Row("1", Card("beyond the count"))};
+    EXPECT_EQ(Names(crate.GetCrateContents(false)),
+              (std::vector<std::string>{"cash", "resolved card", "resolved costume", "random character"}));
+}
+
 TEST_F(CrateDataTest, ResolvingLeavesOutRandomItemsWithoutACandidate) {
     auto empty = Card("random-empty");
     empty->random = true;
