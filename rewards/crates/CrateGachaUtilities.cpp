@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "core/Debug.h"
 #include "core/rewards/GachaUtilities.h"
+#include "engine/Format.h"
 
 namespace {
 
@@ -30,6 +32,17 @@ float UsableChance(float chance) {
 
 std::vector<IntWeightedItemDropRate> CrateGachaUtilities::GenerateCrateDropRateCache(const CrateData& crate) {
     const std::vector<CrateWeightedDropItem> items = crate.GetWeightedItems();
+    // The exact odds walk every ordered sequence of draws; a crate whose rows
+    // and draws make too many is refused rather than computed for ever.
+    double sequences = 1;
+    for (int32_t i = 0; i < crate.numberOfRewards() && size_t(i) < items.size(); ++i)
+        sequences *= double(items.size() - size_t(i));
+    if (sequences > kMaximumDrawSequences) {
+        const std::string message = "The crate \"" + crate.name + "\" has too many ordered draws (" +
+                                    Engine::FormatArg(sequences).ToString() + ") for exact odds";
+        Debug::LogError("[CrateGachaUtilities] " + message);
+        throw std::length_error(message);
+    }
     std::vector<IntWeightedDropItem> indexed;
     indexed.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i)

@@ -48,8 +48,13 @@ public:
     // Computes the cache and stores it in the crate (an authoring step; the
     // running game never calls it).
     static void ApplyCrateDropRateCache(CrateData& crate);
+    // The most ordered draw sequences the exact odds walk for one crate.
+    static constexpr double kMaximumDrawSequences = 2e7;
+
     // One entry per content row, in row order: (chance, (weight, row index)).
-    // Throws std::out_of_range when the crate has fewer rows than draws.
+    // Throws std::out_of_range when the crate has fewer rows than draws, and
+    // std::length_error (logged) when rows and draws make more than
+    // kMaximumDrawSequences ordered sequences.
     static std::vector<IntWeightedItemDropRate> GenerateCrateDropRateCache(const CrateData& crate);
     // The published table from the crate's cache. The cache is matched to the
     // rows by position; entries without a row are left out (logged).

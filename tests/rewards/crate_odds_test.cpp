@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,15 @@ TEST(CrateOddsCache, HoldsTheChanceOfEachRowAmongTheDraws) {
     tooFew._numberOfRewards = 3;
     tooFew._contents = {Row("1", Card("a", ItemRarity::Common))};
     EXPECT_THROW(CrateGachaUtilities::GenerateCrateDropRateCache(tooFew), std::out_of_range);
+
+    // 40 rows drawn 10 times would take about 3e15 sequences.
+    CrateData tooMany;
+    tooMany._numberOfRewards = 10;
+    for (int i = 0; i < 40; ++i)
+        tooMany._contents.push_back(Row("1", Card("row", ItemRarity::Common)));
+    Engine::Testing::LogCapture log;
+    EXPECT_THROW(CrateGachaUtilities::GenerateCrateDropRateCache(tooMany), std::length_error);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "too many ordered draws"));
 }
 
 // What players are shown must be what the draw does: each row's frequency
