@@ -52,7 +52,16 @@ void RegisterCrateAssetTypes() {
                                                                CrateBlueprintFactory::SerialisedFields());
         Fields::Register<CrateStackBlueprintFactory, Engine::Asset>(
             "CrateStackBlueprintFactory", CrateStackBlueprintFactory::SerialisedFields());
-        Fields::Register<CrateData, Engine::Asset>("CrateData", {});
+        // The rows, cash equations and odds cache are filled by the content
+        // loader; these are the plain design values.
+        Fields::Register<CrateData, Engine::Asset>(
+            "CrateData",
+            {Fields::Field("_obsoleteDisplayName", &CrateData::_obsoleteDisplayName),
+             Fields::Field("_crateType", &CrateData::_crateType, CrateType::None),
+             Fields::Field("_numberOfRewards", &CrateData::_numberOfRewards),
+             Fields::Field("_guaranteedRarity", &CrateData::_guaranteedRarity, ItemRarity::None),
+             Fields::Field("_numberOfGuaranteedRarityRewards", &CrateData::_numberOfGuaranteedRarityRewards),
+             Fields::Field("_chestArt", &CrateData::_chestArt, CrateDialogChestArt::None)});
         return true;
     }();
     (void)once;

@@ -19,10 +19,10 @@
 #include "data/records/RecordFields.h"
 #include "engine/Bundles.h"
 #include "player/records/UserDataContent.h"
+#include "rewards/records/CrateData.h"
 #include "rewards/records/CrateItemDataBase.h"
 
 class CrateItemFallbackGenerator : public Engine::Asset {};
-class CrateData : public Engine::Asset {};
 
 // One card per crate item, by the item's content type.
 class CrateBlueprintFactory : public CardFactory<CrateItemDataBase> {

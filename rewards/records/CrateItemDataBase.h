@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "characters/records/ItemRarity.h"
 #include "player/records/UserDataContent.h"
 #include "player/records/UserDataCurrency.h"
 #include "rewards/records/CrateContentType.h"
+
+class IProgressData;
 
 class CrateItemDataBase {
 public:
@@ -46,4 +49,32 @@ public:
     virtual UserDataCurrency GetCurrencyType() const { return UserDataCurrency::None; }
     // Replaces the reward-quantity bounds by constant equations of these values.
     virtual void SetRewardQuantityEquations(double /*minimum*/, double /*maximum*/) {}
+
+    // What a crate's draw, limits and odds read of an item.
+
+    // The rarity of what the item gives; None when it has no rarity.
+    virtual ItemRarity GetRarity() const { return ItemRarity::None; }
+    // Compared by the rarity's number, so a costume item reaches every rarity.
+    bool IsRarityEqualOrBetter(ItemRarity rarity) const { return int32_t(GetRarity()) >= int32_t(rarity); }
+    // The value of the maximum reward-quantity equation; 0 without one.
+    virtual double GetMaxRewardQuantity() { return 0; }
+    // The design data of what the item gives (a character, repeater, costume or
+    // business); null when it gives none of those.
+    virtual const IProgressData* GetProgressData() const { return nullptr; }
+    // Which of a crate's single unlock slots the item takes: an opening gives at
+    // most one character, one repeater and one costume, fixed or random.
+    enum class UnlockSlot : int32_t { None, Character, Repeater, Costume };
+    virtual UnlockSlot GetUnlockSlot() const { return UnlockSlot::None; }
+    // Whether the item stands for a choice made when it is given (a random
+    // card, character, repeater or costume): such an item that resolves to
+    // nothing is left out of an opening.
+    virtual bool IsRandomItem() const { return false; }
+    // Whether a crate may give the item to the current player now. Currency
+    // items always may; a kind that cannot tell says no.
+    virtual bool IsValidCrateContent(bool ignoreUnlockFiltering) const {
+        (void)ignoreUnlockFiltering;
+        const CrateContentType type = GetCrateContentType();
+        return type == CrateContentType::Cash || type == CrateContentType::ZoltCoins ||
+               type == CrateContentType::Liquors;
+    }
 };

@@ -18,35 +18,71 @@ public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::Card; }
     // The item whose cards are given; null when it has none.
     virtual const IProgressData* asset() const = 0;
+
+    ItemRarity GetRarity() const override { return asset() ? asset()->GetRarity() : ItemRarity::None; }
+    const IProgressData* GetProgressData() const override { return asset(); }
+    bool IsValidCrateContent(bool ignoreUnlockFiltering) const override {
+        return ignoreUnlockFiltering || (asset() && asset()->CanAwardCard());
+    }
 };
 
 class CharacterCrateItemData : public CrateItemDataBase {
 public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::Character; }
     virtual const CharacterData* characterData() const = 0;
+
+    ItemRarity GetRarity() const override {
+        return characterData() ? characterData()->GetRarity() : ItemRarity::None;
+    }
+    const IProgressData* GetProgressData() const override { return characterData(); }
+    UnlockSlot GetUnlockSlot() const override { return UnlockSlot::Character; }
+    bool IsValidCrateContent(bool) const override { return characterData() && characterData()->CanUnlock(); }
 };
 
 class CostumeCrateItemData : public CrateItemDataBase {
 public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::Costume; }
     virtual const CostumeData* costumeData() const = 0;
+
+    ItemRarity GetRarity() const override {
+        return costumeData() ? costumeData()->GetRarity() : ItemRarity::None;
+    }
+    const IProgressData* GetProgressData() const override { return costumeData(); }
+    UnlockSlot GetUnlockSlot() const override { return UnlockSlot::Costume; }
+    bool IsValidCrateContent(bool) const override { return costumeData() && costumeData()->CanUnlock(); }
 };
 
 class RepeaterCrateItemData : public CrateItemDataBase {
 public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::Repeater; }
     virtual const RepeaterData* repeaterData() const = 0;
+
+    ItemRarity GetRarity() const override {
+        return repeaterData() ? repeaterData()->GetRarity() : ItemRarity::None;
+    }
+    const IProgressData* GetProgressData() const override { return repeaterData(); }
+    UnlockSlot GetUnlockSlot() const override { return UnlockSlot::Repeater; }
+    bool IsValidCrateContent(bool) const override { return repeaterData() && repeaterData()->CanUnlock(); }
 };
 
 // Liquor, its timed kind included.
 class LiquorsCrateItemData : public CrateItemDataBase {
 public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::Liquors; }
+    // The maximum a store label shows; a timed liquor item shows a fixed one.
+    virtual double GetDisplayedMaxRewardQuantity() { return GetMaxRewardQuantity(); }
 };
 
 class ZoltCoinsCrateItemData : public CrateItemDataBase {
 public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::ZoltCoins; }
+};
+
+// The cash a crate gives beside its drawn items, between the crate's cash
+// bounds.
+class CashCrateItemData : public CrateItemDataBase {
+public:
+    CrateContentType GetCrateContentType() const override { return CrateContentType::Cash; }
 };
 
 // Random cards of a rarity from the kinds its flags include.
@@ -60,4 +96,7 @@ public:
     bool _includeCharacterCostumeCards = false;
     bool _includeRepeaterCards = false;
     bool _includeRepeaterCostumeCards = false;
+
+    ItemRarity GetRarity() const override { return _rarity; }
+    bool IsRandomItem() const override { return true; }
 };
