@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <map>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
