@@ -9,8 +9,9 @@
 #include "economy/model/EconomyService.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
-#include "player/UserDataService.h"
-#include "player/records/Cards.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/CostTables.h"
+#include "player/ports/PlayerCards.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 
@@ -54,10 +55,9 @@ int32_t AbstractCharacter::level() {
 void AbstractCharacter::SetLevel(int32_t value) {
     if (SetProperty(value, LEVEL_KEY))
         PropertyChanged.Invoke(LEVEL_KEY);
-    if (UserDataService* service = UserDataService::instance())
-        if (const std::shared_ptr<UserData> user = service->userData())
-            if (value > user->highestCharacterLevel())
-                user->SetHighestCharacterLevel(value);
+    if (const std::shared_ptr<UserData> user = UserData::current())
+        if (value > user->highestCharacterLevel())
+            user->SetHighestCharacterLevel(value);
 }
 
 // --- binding -------------------------------------------------------------------
@@ -123,15 +123,17 @@ void AbstractCharacter::UnregisterAbstractCharacterData() {
 int32_t AbstractCharacter::GetNumberOfOwnedCards() {
     if (_abstractCharacterDataCache == nullptr)
         return 0;
-    UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
-        return 0;
     if (_abstractCharacterDataCache->ShardType() == ShardData::RewardType::Generic) {
-        const std::shared_ptr<UserData> user = service->userData();
+        const std::shared_ptr<UserData> user = UserData::current();
         const std::shared_ptr<Shards> shards = user ? user->shards() : nullptr;
         return shards ? shards->GetShardAmount(kGenericShardType) : 0;
     }
-    return service->GetCardAmount(service->contentMode(), _abstractCharacterDataCache->GetLegacyCardType());
+    const PlayerCards* cards = PlayerCards::instance();
+    const ContentMode* mode = ContentMode::instance();
+    if (cards == nullptr)
+        return 0;
+    return cards->GetCardAmount(mode ? mode->contentMode() : UserDataContent::None,
+                                _abstractCharacterDataCache->GetLegacyCardType());
 }
 
 std::vector<UpgradePerkType> AbstractCharacter::GetUpgradePerkTypes(std::optional<int32_t> atLevel) {
@@ -162,11 +164,11 @@ bool AbstractCharacter::isFullyUpgraded() {
 std::shared_ptr<const IUpgradeCost> AbstractCharacter::GetUpgradeCost() {
     if (_abstractCharacterDataCache == nullptr || !HasUpgradePerks())
         return nullptr;
-    const UserDataService* service = UserDataService::instance();
-    if (service == nullptr)
+    const CostTables* tables = CostTables::instance();
+    if (tables == nullptr)
         return nullptr;
     std::optional<UpgradeCosts> costs =
-        service->GetUpgradeCosts(_abstractCharacterDataCache->GetRarity(), level() - 1, GetUpgradeableType());
+        tables->GetUpgradeCosts(_abstractCharacterDataCache->GetRarity(), level() - 1, GetUpgradeableType());
     return costs ? std::make_shared<UpgradeCosts>(std::move(*costs)) : nullptr;
 }
 

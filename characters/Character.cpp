@@ -17,6 +17,10 @@
 #include "engine/SystemExceptions.h"
 #include "events/records/SkinData.h"
 #include "player/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/PlayerCards.h"
+#include "player/ports/Wallet.h"
 #include "player/records/Cards.h"
 #include "player/records/GoalState.h"
 #include "player/records/Shards.h"
@@ -71,6 +75,16 @@ void CountRepeaterUpgrades(UserProgressData& progress) {
     CountUpgrade(progress, &GoalState::repeaterUpgradesCompleted, &GoalState::SetRepeaterUpgradesCompleted);
 }
 
+UserDataContent CurrentContent() {
+    const ContentMode* mode = ContentMode::instance();
+    return mode ? mode->contentMode() : UserDataContent::None;
+}
+
+std::shared_ptr<UserProgressData> CurrentProgress() {
+    const std::shared_ptr<UserData> user = UserData::current();
+    return user ? user->currentUserDataProgress : nullptr;
+}
+
 void FinishUpgrade(CharacterUpgradeSubject& item) {
     AbstractCharacter::RaiseAbstractCharacterUpgraded();
     item.HandleUpgradeComplete();
@@ -102,26 +116,26 @@ private:
                 "[Character] The upgrade cost of {0} is no usable amount; not upgraded", data.GetDataName()));
             return;
         }
-        UserDataService* service = UserDataService::instance();
         const int32_t newLevel = item.upgradeLevel() + 1;
         item.SetUpgradeLevel(newLevel);
-        if (!isFree && service != nullptr) {
-            const UserDataContent content = service->contentMode();
+        if (!isFree) {
+            const UserDataContent content = CurrentContent();
             const std::string assetName = AssetName(data);
-            if (costs.cards() >= 1)
-                service->RemoveCards(data.GetLegacyCardType(), costs.cards(), true, kCardSource,
-                                     const_cast<AbstractCharacterData&>(data).displayName(), "character",
-                                     assetName, newLevel, content);
-            if (costs.liquor() > 0)
-                service->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kCardSource, "",
-                                        "character", "", assetName, "", newLevel, 0, content);
-            if (costs.cash() > 0)
-                service->RemoveCurrency(UserDataCurrency::Cash, costs.cash(), true, kCardSource, assetName,
-                                        "", "", "", "", newLevel, 0, content);
+            PlayerCards* cards = PlayerCards::instance();
+            Wallet* wallet = Wallet::instance();
+            if (costs.cards() >= 1 && cards != nullptr)
+                cards->RemoveCards(data.GetLegacyCardType(), costs.cards(), true, kCardSource,
+                                   const_cast<AbstractCharacterData&>(data).displayName(), "character",
+                                   assetName, newLevel, content);
+            if (costs.liquor() > 0 && wallet != nullptr)
+                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kCardSource, "",
+                                       "character", "", assetName, "", newLevel, 0, content);
+            if (costs.cash() > 0 && wallet != nullptr)
+                wallet->RemoveCurrency(UserDataCurrency::Cash, costs.cash(), true, kCardSource, assetName, "",
+                                       "", "", "", newLevel, 0, content);
         }
         item.RaiseUpgraded();
-        if (const std::shared_ptr<UserProgressData> progress =
-                service ? service->currentUserDataProgress() : nullptr) {
+        if (const std::shared_ptr<UserProgressData> progress = CurrentProgress()) {
             CountRepeaterUpgrades(*progress);
             CountCharacterUpgrades(*progress);
         }
@@ -135,24 +149,23 @@ private:
                 "[Character] The shard upgrade cost of {0} is negative; not upgraded", data.GetDataName()));
             return;
         }
-        UserDataService* service = UserDataService::instance();
         const int32_t newLevel = item.upgradeLevel() + 1;
         item.SetUpgradeLevel(newLevel);
-        if (!isFree && service != nullptr) {
+        if (!isFree) {
             const std::string assetName = AssetName(data);
+            Wallet* wallet = Wallet::instance();
             if (costs.shards() >= 1)
-                if (const std::shared_ptr<UserData> user = service->userData())
+                if (const std::shared_ptr<UserData> user = UserData::current())
                     if (const std::shared_ptr<Shards> shards = user->shards())
                         shards->RemoveShards(
                             kGenericShardType, costs.shards(),
                             ItemAnalytics{true, kShardSource, kGenericShardType, "", assetName, newLevel});
-            if (costs.liquor() >= 1)
-                service->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kShardSource, "",
-                                        "character", "", assetName, "", newLevel, 0, service->contentMode());
+            if (costs.liquor() >= 1 && wallet != nullptr)
+                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kShardSource, "",
+                                       "character", "", assetName, "", newLevel, 0, CurrentContent());
         }
         item.RaiseUpgraded();
-        if (const std::shared_ptr<UserProgressData> progress =
-                service ? service->currentUserDataProgress() : nullptr) {
+        if (const std::shared_ptr<UserProgressData> progress = CurrentProgress()) {
             CountCharacterUpgrades(*progress);
             CountRepeaterUpgrades(*progress);
         }
@@ -310,18 +323,19 @@ double Character::GetZoltcoinCost(int32_t requiredCards) {
 
 void Character::HandleUpgradeComplete() {
     const CharacterData* data = characterData();
-    UserDataService* service = UserDataService::instance();
-    if (data == nullptr || service == nullptr)
+    const PlayerBusinesses* businesses = PlayerBusinesses::instance();
+    if (data == nullptr || businesses == nullptr)
         return;
     switch (data->GetAssociatedBusinessInfluence()) {
         case BusinessInfluence::All:
-            for (const std::shared_ptr<Business>& business : service->GetBusinesses(service->contentMode()))
+            for (const std::shared_ptr<Business>& business : businesses->GetBusinesses(CurrentContent()))
                 if (business != nullptr)
                     business->UpdateUpgradeMultipliers();
             break;
         case BusinessInfluence::One:
             if (const BusinessData* target = data->upgradeBusinessData())
-                if (const std::shared_ptr<AbstractBusiness> business = service->GetBusinessFromData(*target))
+                if (const std::shared_ptr<AbstractBusiness> business =
+                        businesses->GetBusinessFromData(*target))
                     business->UpdateUpgradeMultipliers();
             break;
         default:
@@ -342,35 +356,29 @@ void InstallCharacterServices() {
         });
     CharacterDataSources& sources = CharacterDataSources::Edit();
     sources.level = [](const AbstractCharacterData& data) -> int32_t {
-        const UserDataService* service = UserDataService::instance();
-        const std::shared_ptr<UserProgressData> progress =
-            service ? service->currentUserDataProgress() : nullptr;
+        const std::shared_ptr<UserProgressData> progress = CurrentProgress();
         const auto item =
             progress ? progress->GetUpgradeableFromData(data.GetAssociatedUpgradeableType(), &data) : nullptr;
         return item ? item->GetUpgradeLevel() : 0;
     };
     sources.seasonIndex = []() -> std::optional<int32_t> {
-        const UserDataService* service = UserDataService::instance();
-        if (service == nullptr || service->userData() == nullptr)
+        const std::shared_ptr<UserProgressData> progress = CurrentProgress();
+        if (progress == nullptr)
             return std::nullopt;
-        return service->currentSeasonIndex();
+        return progress->seasonIndex();
     };
     sources.isContentCharacter = [](const AbstractCharacterData& data) {
         return SharedDataOf(data) != nullptr;
     };
     sources.eventSkin = [](const AbstractCharacterData& data) -> std::shared_ptr<CharacterSkinData> {
-        const UserDataService* service = UserDataService::instance();
         DataManager* manager = DataManager::instance();
-        if (service == nullptr || manager == nullptr ||
-            service->contentMode() != UserDataContent::TimeLimitedEvent)
+        if (manager == nullptr || CurrentContent() != UserDataContent::TimeLimitedEvent)
             return nullptr;
         const std::shared_ptr<AbstractCharacterData> shared = SharedDataOf(data);
         return shared ? std::dynamic_pointer_cast<CharacterSkinData>(manager->GetSkin(shared)) : nullptr;
     };
     sources.economyProvider = [](const AbstractCharacterData& data) -> IEconomyBindingProvider* {
-        const UserDataService* service = UserDataService::instance();
-        const std::shared_ptr<UserProgressData> progress =
-            service ? service->currentUserDataProgress() : nullptr;
+        const std::shared_ptr<UserProgressData> progress = CurrentProgress();
         const auto item =
             progress ? progress->GetUpgradeableFromData(data.GetAssociatedUpgradeableType(), &data) : nullptr;
         return dynamic_cast<IEconomyBindingProvider*>(item.get());

@@ -147,6 +147,7 @@ public:
     // --- texts (an event skin's names win; the description is always the data's) ---
     // The event skin, looked up while an event plays and kept once found.
     std::shared_ptr<CharacterSkinData> SkinData();
+    // The display text; the data name when there is none.
     std::string displayName();
     const LocalizableString& localizableDisplayName();
     const LocalizableString& displayNameLocalizableString() { return localizableDisplayName(); }

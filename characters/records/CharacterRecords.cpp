@@ -109,7 +109,9 @@ const AbstractCharacterData::LocalizableString& AbstractCharacterData::localizab
 }
 
 std::string AbstractCharacterData::displayName() {
-    return localizableDisplayName().GetLocalized();
+    // Data without a display text still shows a name: its data name.
+    std::string text = localizableDisplayName().GetLocalized();
+    return text.empty() ? GetDataName() : text;
 }
 
 const AbstractCharacterData::LocalizableString& AbstractCharacterData::localizableShortDisplayName() {
