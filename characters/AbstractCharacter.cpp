@@ -105,15 +105,19 @@ void AbstractCharacter::RegisterAbstractCharacterData(std::shared_ptr<AbstractCh
     _abstractCharacterDataCache->InvokeOnBound();
 }
 
+void AbstractCharacter::LeaveEconomy() {
+    if (!_registered || _abstractCharacterDataCache == nullptr)
+        return;
+    _registered = false;
+    if (EconomyService::IsRegistered(*this))
+        EconomyService::UnregisterEconomyProvider(*this);
+    _abstractCharacterDataCache->InvokeOnUnbound();
+}
+
 void AbstractCharacter::UnregisterAbstractCharacterData() {
     if (_abstractCharacterDataCache == nullptr)
         return;
-    if (_registered) {
-        _registered = false;
-        if (EconomyService::IsRegistered(*this))
-            EconomyService::UnregisterEconomyProvider(*this);
-        _abstractCharacterDataCache->InvokeOnUnbound();
-    }
+    LeaveEconomy();
     _abstractCharacterDataCache = nullptr;
     SetDataName(std::string());
 }

@@ -114,6 +114,9 @@ protected:
     explicit AbstractCharacter(Binding binding) : _binding(binding) {}
     // The data of that data name for the kind; null for an empty or unknown name.
     std::shared_ptr<AbstractCharacterData> LoadAbstractCharacterData(const std::string& dataName) const;
+    // Unregisters from the economy (raising the data's onUnbound) and keeps
+    // the binding and the saved name: what a released state does.
+    void LeaveEconomy();
 
 private:
     Binding _binding = Binding::Player;

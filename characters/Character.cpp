@@ -209,7 +209,8 @@ std::shared_ptr<Character> Character::MakeDisplayOnly(std::shared_ptr<AbstractCh
 }
 
 Character::~Character() {
-    UnregisterAbstractCharacterData();
+    // The saved name stays in the bag: a released record changes nothing the store would save.
+    LeaveEconomy();
 }
 
 std::string Character::characterDataName() const {
