@@ -208,6 +208,9 @@ TEST_F(CharacterTest, WhatAnUpgradeTakesFollowsItsCostAndNoBadCostMovesCurrency)
             currencies.push_back(call.currency);
         EXPECT_EQ(currencies, c.currencies);
         EXPECT_EQ(logs.Contains(Engine::LogType::Error, "no usable amount"), !c.upgrades);
+        EXPECT_EQ(CountLogs(logs, Moorfield::GenericStore::GenericStore::NOT_INITIALIZED_MESSAGE),
+                  c.upgrades ? 1u : 0u)
+            << "every upgrade asks for a remote save";
         for (const auto& [key, balance] : player.balances)
             EXPECT_TRUE(std::isfinite(balance));
     }
