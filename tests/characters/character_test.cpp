@@ -8,6 +8,7 @@
 
 #include "characters/Character.h"
 #include "characters/records/CharacterData.h"
+#include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
@@ -360,6 +361,42 @@ TEST_F(CharacterTest, ASavedCharacterComesBackAsACharacterOfItsData) {
     EXPECT_EQ(loaded->level(), 4);
     EXPECT_EQ(loaded->currentCostumeName(), "BakerApron");
     EXPECT_EQ(loaded->characterDataName(), "The Baker");
+}
+
+TEST_F(CharacterTest, AnUpgradeRecomputesTheBusinessesItsPerksActOn) {
+    struct Influencing : CharacterData {
+        const BusinessData* business = nullptr;
+        const BusinessData* upgradeBusinessData() const override { return business; }
+    };
+    const BusinessData dinerData;
+    auto diner = std::make_shared<Business>();
+    auto garage = std::make_shared<Business>();
+    player.content = UserDataContent::Permanent;
+    player.businessLists[UserDataContent::Permanent] = {diner, garage};
+    player.businesses[&dinerData] = diner;
+    std::vector<const Business*> updated;
+    auto dinerSub = diner->onUpgradeMultiplierUpdated.Subscribe([&](Business& b) { updated.push_back(&b); });
+    auto garageSub =
+        garage->onUpgradeMultiplierUpdated.Subscribe([&](Business& b) { updated.push_back(&b); });
+    struct Case {
+        BusinessInfluence influence;
+        std::vector<const Business*> updated;
+    };
+    for (const Case& c : {Case{BusinessInfluence::All, {diner.get(), garage.get()}},
+                          Case{BusinessInfluence::One, {diner.get()}}, Case{BusinessInfluence::TapPower, {}},
+                          Case{BusinessInfluence::None, {}}}) {
+        auto data = std::make_shared<Influencing>();
+        data->name = "Characters/Smith.asset";
+        data->business = &dinerData;
+        data->businessInfluence = c.influence;
+        data->_upgradeBonuses = {UpgradePerk(1, 1, 1, 1), UpgradePerk(2, 1, 1, 1)};
+        player.upgradeCosts[0] = UpgradeCosts(0, 0, 0);
+        auto character = std::make_shared<Character>(data);
+        updated.clear();
+        character->Upgrade(false);
+        EXPECT_EQ(character->level(), 2);
+        EXPECT_EQ(updated, c.updated) << int(c.influence);
+    }
 }
 
 TEST_F(CharacterTest, APremiumPriceNeedsAKnownRarity) {
