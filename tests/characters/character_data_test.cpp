@@ -12,6 +12,7 @@
 #include "characters/records/UpgradePerk.h"
 #include "data/records/DataLists.h"
 #include "engine/Fields.h"
+#include "engine/testing/FrameDriver.h"
 #include "events/records/SkinData.h"
 
 namespace {
@@ -256,6 +257,20 @@ TEST_F(CharacterDataTest, ARepeaterLevelWithOnlyARewardStillHasAPerk) {
     slow._speedMultiplier = 0.5f;
     slow.ClampToMinimumAdditiveValues();
     EXPECT_FLOAT_EQ(slow.speedMultiplier(), 1);
+}
+
+TEST_F(CharacterDataTest, PreloadCallsBackWithTheDataAFrameAfterItsLoads) {
+    Engine::Testing::FrameDriver driver;
+    CharacterData* done = nullptr;
+    int calls = 0;
+    baker->Preload([&](CharacterData& data) {
+        done = &data;
+        ++calls;
+    });
+    EXPECT_EQ(done, nullptr) << "the callback waits a frame";
+    driver.Step(5);
+    EXPECT_EQ(done, baker.get());
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(CharacterDataTest, TheSortedListPreloadsInSixLanesWhateverItsLength) {
