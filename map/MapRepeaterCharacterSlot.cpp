@@ -471,7 +471,7 @@ void MapRepeaterCharacterSlot::ShowRepeaterCollectButton(bool show) {
         const std::shared_ptr<RepeaterData> data = _repeaterData();
         if (_repeaterCollectButtonIcon && data != nullptr)
             _repeaterCollectButtonIcon->SetSprite(
-                RepeaterUtilities::GetRepeaterRewardIcon(*data, data->level));
+                RepeaterUtilities::GetRepeaterRewardIcon(*data, data->level()));
         UpdateRepeaterAnimation(READY_TO_COLLECT);
     } else {
         StopShowRoutine();

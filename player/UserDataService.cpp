@@ -231,17 +231,30 @@ void UserDataService::InitializeContent(UserDataContent content) {
     record->contentMode = content;
     record->InitializeLookupSystem();
     record->InitializeSavedUpgradeables([](Moorfield::GenericStore::GSObject& item) {
-        if (auto* business = dynamic_cast<AbstractBusiness*>(&item))
-            business->Initialize();
+        // Characters, repeaters and costumes bind the same way; a record of a
+        // kind no subsystem made stays a plain record.
+        if (auto* upgradeable = dynamic_cast<IUpgradeable*>(&item))
+            upgradeable->Initialize();
     });
     record->PopulateLookupSystem();
     UnlockDefaults(*record, content);
 }
 
+namespace {
+UserDataService::ItemMaker& InstalledItemMaker() {
+    static UserDataService::ItemMaker maker;
+    return maker;
+}
+}  // namespace
+
+void UserDataService::SetItemMaker(ItemMaker maker) {
+    InstalledItemMaker() = std::move(maker);
+}
+
 // The records give every business of the content its entry and add the
-// items owned by default; the service makes the item records, which are the
-// economy's (businesses) or later subsystems' (characters, repeaters and
-// costumes, which have none yet, so none is made).
+// items owned by default; the service makes the item records: businesses and
+// repeaters are the economy's, characters and costumes come from the maker
+// the characters subsystem installs.
 void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent content) {
     const DataManager* data = DataManager::instance();
     if (data == nullptr)
@@ -252,15 +265,29 @@ void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent c
          event ? data->allEventBusinessesData() : data->allPermanentBusinessesData())
         assets.push_back(business.get());
     UserProgressData::DefaultItems items;
+    for (const std::shared_ptr<AbstractCharacterData>& character :
+         event ? data->allEventCharactersData() : data->allPermanentCharactersData())
+        assets.push_back(character.get());
     items.make = [](const IProgressData& asset) -> UserProgressData::ItemPtr {
-        if (asset.GetAssociatedUpgradeableType() != UpgradeableType::Business)
-            return nullptr;
-        auto made = std::make_shared<Business>();
-        made->SetDataName(asset.GetDataName());
-        made->Initialize();
-        return made;
+        switch (asset.GetAssociatedUpgradeableType()) {
+            case UpgradeableType::Business: {
+                auto made = std::make_shared<Business>();
+                made->SetDataName(asset.GetDataName());
+                made->Initialize();
+                return made;
+            }
+            case UpgradeableType::Repeater: {
+                auto made = std::make_shared<Repeater>(asset.GetDataName());
+                return made->abstractCharacterData() != nullptr ? made : nullptr;
+            }
+            default:
+                return InstalledItemMaker() ? InstalledItemMaker()(asset) : nullptr;
+        }
     };
-    items.ownedByDefault = [](const IProgressData&) { return false; };
+    items.ownedByDefault = [](const IProgressData& asset) {
+        const auto* character = dynamic_cast<const AbstractCharacterData*>(&asset);
+        return character != nullptr && character->ownedByDefault();
+    };
     items.defaultCostume = [](const IProgressData&) -> const IProgressData* { return nullptr; };
     record.UnlockDefaults(assets, items);
 }

@@ -52,6 +52,9 @@
 #include "rewards/records/CrateType.h"
 
 class Business;
+namespace Moorfield::GenericStore {
+class GSObject;
+}
 class Cards;
 class StoreLiquorCardData;
 class User;
@@ -144,6 +147,11 @@ public:
     bool isActive() const { return active_; }
     // Back to mode None (the game reset).
     void Reset() override;
+    // Makes the owned-item record of a character or costume data for the
+    // defaults (the characters subsystem installs it at start-up); null or
+    // none installed: no such item is made. Businesses and repeaters are made here.
+    using ItemMaker = std::function<std::shared_ptr<Moorfield::GenericStore::GSObject>(const IProgressData&)>;
+    static void SetItemMaker(ItemMaker maker);
 
     // --- event progress and seasons ----------------------------------------
     std::optional<std::string> eventProgressContentName() const override;

@@ -5,6 +5,7 @@
 #include "app/UnixTimerService.h"
 #include "app/boot/BaseGameController.h"
 #include "app/boot/Preloader.h"
+#include "characters/Character.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
@@ -76,6 +77,9 @@ void InstallControllerHooks() {
 }
 
 void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
+    // The player's character records, their look-ups and the upgrade the
+    // repeaters share come from the characters subsystem.
+    InstallCharacterServices();
     data.SetNowSource([] { return UnixTimerService::SafeNow(); });
     saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
         const auto settings = BaseGameController::currentSettings();

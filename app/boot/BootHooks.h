@@ -9,7 +9,8 @@
 //   server clock's time stamp. Installed where the controller sets the store
 //   up, cleared with the store at a reset.
 // - The player-state services: the save settings and the server-safe clock
-//   (InstallPlayerHooks).
+//   (InstallPlayerHooks), with the characters subsystem's record maker,
+//   look-ups and shared upgrade.
 // - The game controller: the application's pause and resume (its event) and
 //   the loaded player record (its user). Installed when a controller becomes
 //   the game's controller, cleared when it stops being it.

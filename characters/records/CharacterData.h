@@ -8,19 +8,29 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "characters/records/BusinessInfluence.h"
 #include "characters/records/IProgressData.h"
 #include "characters/records/ItemRarity.h"
+#include "characters/records/UpgradePerk.h"
+#include "characters/records/UpgradePerkType.h"
+#include "core/text/LocalizableString.h"
 #include "data/records/CostRecords.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/IEconomyBindingProviderContainer.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 #include "events/records/Skins.h"
 
+class AbstractCharacterData;
+class CharacterSkinData;
 class CostumeData;
+class IEconomyBindingProvider;
+class PlotPointSequenceData;
+class UpgradeCharacterSequenceData;
 
 // The characters other features single out.
 enum class SpecialCharacter : int32_t { None = 0, Aldous = 1, Brassel = 2, Oswin = 3 };
@@ -38,35 +48,141 @@ public:
 };
 MOORFIELD_ENUM_FIELD(ShardData::RewardType);
 
-// Characters and repeaters. The stored fields are the rarity, the card type,
-// the data name, the costume references (in the link block, so that this
-// header needs nothing of the asset layer) and the influence; the kind comes
-// from the class. A character is its own default skin.
-class AbstractCharacterData : public Engine::Asset, public IProgressData, public ICharacterSkin {
+// What the character data needs of the running game and cannot ask a service
+// for itself (records call no service): the player's instance of a data, its
+// level, the season, the loaded content, the event skin and the unlock shard.
+// The characters service installs them at start-up; each one left empty
+// answers "none" (not owned, level 0, no season, not in the content, no skin,
+// no shard, no provider).
+struct CharacterDataSources {
+    std::function<bool(const AbstractCharacterData&)> isUnlocked;
+    // The upgrade level of the player's instance in the current content; 0 without one.
+    std::function<int32_t(const AbstractCharacterData&)> level;
+    // The player's season index (0-based); none without a player record.
+    std::function<std::optional<int32_t>()> seasonIndex;
+    // Whether the asset is one of the loaded content's characters.
+    std::function<bool(const AbstractCharacterData&)> isContentCharacter;
+    // The event skin registered for the data while the game plays an event;
+    // null outside an event or when none is registered.
+    std::function<std::shared_ptr<CharacterSkinData>(const AbstractCharacterData&)> eventSkin;
+    // The shard data that unlocks the character; null when none does.
+    std::function<std::shared_ptr<ShardData>(const AbstractCharacterData&)> unlockShard;
+    // The player's instance as a formula value provider; null without one.
+    std::function<IEconomyBindingProvider*(const AbstractCharacterData&)> economyProvider;
+
+    static const CharacterDataSources& Get();
+    // Replaces every source at once; a default-constructed value clears them.
+    static void Install(CharacterDataSources sources);
+    // The installed sources, to set or clear one without touching the others.
+    static CharacterDataSources& Edit();
+};
+
+// Characters and repeaters: the static half shared by both kinds. The
+// reference fields live in the link block, so that this header needs nothing
+// of the asset layer. A character is its own default skin; an event may dress
+// it in a CharacterSkinData, whose texts then win.
+class AbstractCharacterData : public Engine::Asset,
+                              public IProgressData,
+                              public ICharacterSkin,
+                              public IEconomyBindingProviderContainer {
 public:
     struct Links;
+    using LocalizableString = Moorfield::Services::Localization::LocalizableString;
 
     AbstractCharacterData();
     ~AbstractCharacterData() override;
     AbstractCharacterData(const AbstractCharacterData&) = delete;
     AbstractCharacterData& operator=(const AbstractCharacterData&) = delete;
 
-    ItemRarity _rarity = ItemRarity::None;
+    // Empty card type and data name stand for the asset's own name.
     std::string _cardType;
     std::string _dataName;
-    std::shared_ptr<Links> _links;
+    bool _ownedByDefault = false;
+    bool _isSubscriptionProduct = false;
     SpecialCharacter _specialCharacter = SpecialCharacter::None;
+    ItemRarity _rarity = ItemRarity::Epic;
     // The first season (1-based) in which the character can be unlocked.
     int32_t _unlockSeason = 0;
+    LocalizableString _displayName;
+    LocalizableString _shortDisplayName;
+    LocalizableString _description;
+    // The costume references, the unlock story and the per-level stories.
+    std::shared_ptr<Links> _links;
+    ShardUpgradeCosts _genericShardUnlockCost;
     ShardData::RewardType _shardType = ShardData::RewardType::None;
     // Generic-shard upgrade prices, entry level - 1 for the upgrade from that level.
     std::vector<ShardUpgradeCosts> _shardUpgradeCosts;
 
-    SpecialCharacter specialCharacter() const { return _specialCharacter; }
-    int32_t unlockSeason() const { return _unlockSeason; }
-
+    // --- identity and keys ---
     std::string GetLegacyCardType() const override { return _cardType.empty() ? OwnName() : _cardType; }
     std::string GetDataName() const override { return _dataName.empty() ? OwnName() : _dataName; }
+    ItemRarity GetRarity() const override { return _rarity; }
+    ItemRarity rarity() const { return _rarity; }
+    bool ownedByDefault() const { return _ownedByDefault; }
+    bool IsSubscriptionProduct() const { return _isSubscriptionProduct; }
+    SpecialCharacter specialCharacter() const { return _specialCharacter; }
+    int32_t unlockSeason() const { return _unlockSeason; }
+    int32_t unlockSeasonIndex() const { return _unlockSeason - 1; }
+    ShardData::RewardType ShardType() const { return _shardType; }
+    const ShardUpgradeCosts& GenericShardUnlockCost() const { return _genericShardUnlockCost; }
+    const std::vector<ShardUpgradeCosts>& ShardUpgradeCostList() const { return _shardUpgradeCosts; }
+    // The shard data that unlocks this character, looked up once and kept; a
+    // failed look-up is asked again next time.
+    std::shared_ptr<ShardData> shardData();
+
+    // --- the player's side (through the installed sources) ---
+    // The level of the player's instance in the current content; 0 without one.
+    int32_t level() const;
+    // Both: the player's current progress holds an instance of this data.
+    bool IsUnlocked() const override;
+    bool CanAwardCard() const override { return IsUnlocked(); }
+    // Not before its season, not when owned, and only when it is one of the
+    // loaded content's characters.
+    bool CanUnlock() const override;
+    IEconomyBindingProvider* GetEconomyBindingProvider() override;
+    // Kept for the doubles that install only the ownership look-up.
+    using UnlockedLookup = std::function<bool(const AbstractCharacterData&)>;
+    static void SetUnlockedLookup(UnlockedLookup lookup);
+
+    // --- texts (an event skin's names win; the description is always the data's) ---
+    // The event skin, looked up while an event plays and kept once found.
+    std::shared_ptr<CharacterSkinData> SkinData();
+    // The display text; the data name when there is none.
+    std::string displayName();
+    const LocalizableString& localizableDisplayName();
+    const LocalizableString& displayNameLocalizableString() { return localizableDisplayName(); }
+    // The short name; the display name when it is empty.
+    std::string shortDisplayName();
+    const LocalizableString& localizableShortDisplayName();
+    std::string description() const { return _description.GetLocalized(); }
+    const LocalizableString& localizableDescription() const { return _description; }
+    std::string GetDisplayName() const override;
+
+    // --- story ---
+    std::shared_ptr<PlotPointSequenceData> unlockCharacterPlotPoint() const;
+    const std::vector<UpgradeCharacterSequenceData>& upgradeCharacterSequenceDatas() const;
+    // The story of the first entry of that level; null when none has it.
+    std::shared_ptr<PlotPointSequenceData> GetPlotPointSequenceDataForLevel(int32_t level) const;
+
+    // --- perks (one per level: entry i is what reaching level i + 1 grants) ---
+    virtual size_t GetUpgradeBonusCount() const { return 0; }
+    // Entry `index`; null past the end.
+    virtual const IUpgradePerk* GetUpgradeBonus(size_t index) const {
+        (void)index;
+        return nullptr;
+    }
+    // The bonus of that level (1-based) grants the perk; false past the list.
+    bool HasUpgradePerkAtLevel(UpgradePerkType type, int32_t level) const;
+    // One of the bonuses of levels 1 to the player's level grants the perk.
+    bool HasUpgradePerkAtPreviousLevels(UpgradePerkType type) const;
+    // The product of the first min(upgradeLevel, count) bonuses' multipliers; 1 for 0 or less.
+    double GetUpgradePerkMultiplier(UpgradePerkType type, int32_t upgradeLevel) const;
+
+    virtual BusinessInfluence GetAssociatedBusinessInfluence() const { return BusinessInfluence::None; }
+    virtual const BusinessData* GetAssociatedBusinessData() const { return nullptr; }
+    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Character; }
+
+    // --- loading ---
     // Loads each costume asset that a costume reference names, one after the
     // other, waiting for each.
     Engine::Routine LoadCostumeAssetsRoutine();
@@ -74,32 +190,52 @@ public:
     // kept; an entry whose asset cannot be found stays empty.
     const std::vector<std::shared_ptr<CostumeData>>& allCostumeData();
 
-    // The upgrade level of the player's instance (0 when not owned).
-    int32_t level = 0;
-
-    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Character; }
-    ItemRarity GetRarity() const override { return _rarity; }
-    // Both: the player's current progress holds an item of this data.
-    bool IsUnlocked() const override;
-    // Whether the player holds a character is the player state's answer: the
-    // player service installs the look-up (none: nobody holds it).
-    using UnlockedLookup = std::function<bool(const AbstractCharacterData&)>;
-    static void SetUnlockedLookup(UnlockedLookup lookup);
-    bool CanAwardCard() const override { return IsUnlocked(); }
+protected:
+    std::string OwnName() const;
 
 private:
-    std::string OwnName() const;
     bool _costumesRead = false;
     std::vector<std::shared_ptr<CostumeData>> _allCostumeData;
+    std::shared_ptr<CharacterSkinData> _characterSkinData;
+    std::shared_ptr<ShardData> _cachedShardData;
 };
 
+// A character: its perks act on one business, on every business or on tap power.
 class CharacterData : public AbstractCharacterData {
 public:
-    BusinessInfluence businessInfluence = BusinessInfluence::None;
-    // The business the character's perks act on; null when none.
-    virtual const BusinessData* upgradeBusinessData() const { return nullptr; }
+    BusinessInfluence businessInfluence = BusinessInfluence::One;
+    std::vector<UpgradePerk> _upgradeBonuses;
+
+    // The business the character's perks act on (the referenced asset); null when none.
+    virtual const BusinessData* upgradeBusinessData() const;
     // Whether its perks act on every business.
     virtual bool affectAllBusinesses() const { return businessInfluence == BusinessInfluence::All; }
+
+    size_t GetUpgradeBonusCount() const override { return _upgradeBonuses.size(); }
+    const IUpgradePerk* GetUpgradeBonus(size_t index) const override {
+        return index < _upgradeBonuses.size() ? &_upgradeBonuses[index] : nullptr;
+    }
+    BusinessInfluence GetAssociatedBusinessInfluence() const override { return businessInfluence; }
+    const BusinessData* GetAssociatedBusinessData() const override { return upgradeBusinessData(); }
+
+    double GetPayoutMultiplier(int32_t upgradeLevel) const {
+        return GetUpgradePerkMultiplier(UpgradePerkType::Payout, upgradeLevel);
+    }
+    double GetTimerReductionMultiplier(int32_t upgradeLevel) const {
+        return GetUpgradePerkMultiplier(UpgradePerkType::TimerReduction, upgradeLevel);
+    }
+    double GetDiscountMultiplier(int32_t upgradeLevel) const {
+        return GetUpgradePerkMultiplier(UpgradePerkType::Discount, upgradeLevel);
+    }
+    double GetTapPowerMultiplier(int32_t upgradeLevel) const {
+        return GetUpgradePerkMultiplier(UpgradePerkType::TapPower, upgradeLevel);
+    }
+
+    // Waits for each costume asset, then for the business asset, then one
+    // more frame, and calls onPreloadDone with this data.
+    Engine::Routine PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone);
+    // Starts PreloadRoutine as a frame-stepped task.
+    Engine::RoutineHandle Preload(std::function<void(CharacterData&)> onPreloadDone);
 };
 
 class CostumeData : public Engine::Asset, public IProgressData, public ICostumeSkin {

@@ -2,13 +2,53 @@
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
 #include "characters/records/RepeaterUpgradePerk.h"
+#include "characters/records/UpgradeCharacterSequenceData.h"
+#include "core/tasks/TaskManager.h"
+#include "data/records/CoreFieldCodecs.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/RepeaterData.h"
+#include "events/records/SkinData.h"
+#include "story/records/PlotPointData.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;
+    AssetReferencePlotPointSequenceData unlockCharacterPlotPoint;
+    std::vector<UpgradeCharacterSequenceData> upgradeCharacterSequenceDatas;
+    // Only a CharacterData reads and writes it.
+    AssetReferenceBusinessData upgradeBusinessData;
 };
+
+std::shared_ptr<PlotPointSequenceData> UpgradeCharacterSequenceData::plotPointSequence() const {
+    // The reference caches what it loads; the record itself stays plain data.
+    return const_cast<AssetReferencePlotPointSequenceData&>(_plotPointSequenceAssetReference).asset();
+}
+
+std::vector<Engine::FieldDescription> UpgradeCharacterSequenceData::SerialisedFields() {
+    using Engine::Fields;
+    return {Fields::Field("_level", &UpgradeCharacterSequenceData::_level),
+            Fields::Field("_plotPointSequenceAssetReference",
+                          &UpgradeCharacterSequenceData::_plotPointSequenceAssetReference)};
+}
+
+namespace {
+CharacterDataSources& InstalledSources() {
+    static CharacterDataSources sources;
+    return sources;
+}
+}  // namespace
+
+const CharacterDataSources& CharacterDataSources::Get() {
+    return InstalledSources();
+}
+
+void CharacterDataSources::Install(CharacterDataSources sources) {
+    InstalledSources() = std::move(sources);
+}
+
+CharacterDataSources& CharacterDataSources::Edit() {
+    return InstalledSources();
+}
 
 AbstractCharacterData::AbstractCharacterData() : _links(std::make_shared<Links>()) {}
 AbstractCharacterData::~AbstractCharacterData() = default;
@@ -17,20 +57,146 @@ std::string AbstractCharacterData::OwnName() const {
     return std::string(DataListDetail::FileStem(name));
 }
 
-namespace {
-AbstractCharacterData::UnlockedLookup& InstalledUnlockedLookup() {
-    static AbstractCharacterData::UnlockedLookup lookup;
-    return lookup;
-}
-}  // namespace
-
 void AbstractCharacterData::SetUnlockedLookup(UnlockedLookup lookup) {
-    InstalledUnlockedLookup() = std::move(lookup);
+    CharacterDataSources::Edit().isUnlocked = std::move(lookup);
 }
 
 bool AbstractCharacterData::IsUnlocked() const {
-    const UnlockedLookup& lookup = InstalledUnlockedLookup();
-    return lookup && lookup(*this);
+    const auto& isUnlocked = CharacterDataSources::Get().isUnlocked;
+    return isUnlocked && isUnlocked(*this);
+}
+
+int32_t AbstractCharacterData::level() const {
+    const auto& level = CharacterDataSources::Get().level;
+    return level ? level(*this) : 0;
+}
+
+bool AbstractCharacterData::CanUnlock() const {
+    const CharacterDataSources& sources = CharacterDataSources::Get();
+    const std::optional<int32_t> season = sources.seasonIndex ? sources.seasonIndex() : std::nullopt;
+    // Without a player there is no season to have reached.
+    if (!season || *season < unlockSeasonIndex() || IsUnlocked())
+        return false;
+    return sources.isContentCharacter && sources.isContentCharacter(*this);
+}
+
+IEconomyBindingProvider* AbstractCharacterData::GetEconomyBindingProvider() {
+    const auto& provider = CharacterDataSources::Get().economyProvider;
+    return provider ? provider(*this) : nullptr;
+}
+
+std::shared_ptr<ShardData> AbstractCharacterData::shardData() {
+    if (_cachedShardData == nullptr) {
+        const auto& find = CharacterDataSources::Get().unlockShard;
+        if (find)
+            _cachedShardData = find(*this);
+    }
+    return _cachedShardData;
+}
+
+std::shared_ptr<CharacterSkinData> AbstractCharacterData::SkinData() {
+    if (_characterSkinData == nullptr) {
+        const auto& find = CharacterDataSources::Get().eventSkin;
+        if (find)
+            _characterSkinData = find(*this);
+    }
+    return _characterSkinData;
+}
+
+const AbstractCharacterData::LocalizableString& AbstractCharacterData::localizableDisplayName() {
+    const std::shared_ptr<CharacterSkinData> skin = SkinData();
+    return skin != nullptr ? skin->_displayName : _displayName;
+}
+
+std::string AbstractCharacterData::displayName() {
+    // Data without a display text still shows a name: its data name.
+    std::string text = localizableDisplayName().GetLocalized();
+    return text.empty() ? GetDataName() : text;
+}
+
+const AbstractCharacterData::LocalizableString& AbstractCharacterData::localizableShortDisplayName() {
+    const std::shared_ptr<CharacterSkinData> skin = SkinData();
+    return skin != nullptr ? skin->_shortDisplayName : _shortDisplayName;
+}
+
+std::string AbstractCharacterData::shortDisplayName() {
+    std::string text = localizableShortDisplayName().GetLocalized();
+    return text.empty() ? displayName() : text;
+}
+
+std::string AbstractCharacterData::GetDisplayName() const {
+    // The skin cache is run-time state, not part of what the data is.
+    return const_cast<AbstractCharacterData*>(this)->displayName();
+}
+
+std::shared_ptr<PlotPointSequenceData> AbstractCharacterData::unlockCharacterPlotPoint() const {
+    return _links->unlockCharacterPlotPoint.asset();
+}
+
+const std::vector<UpgradeCharacterSequenceData>& AbstractCharacterData::upgradeCharacterSequenceDatas()
+    const {
+    return _links->upgradeCharacterSequenceDatas;
+}
+
+std::shared_ptr<PlotPointSequenceData> AbstractCharacterData::GetPlotPointSequenceDataForLevel(
+    int32_t level) const {
+    for (const UpgradeCharacterSequenceData& entry : _links->upgradeCharacterSequenceDatas)
+        if (entry._level == level)
+            return entry.plotPointSequence();
+    return nullptr;
+}
+
+bool AbstractCharacterData::HasUpgradePerkAtLevel(UpgradePerkType type, int32_t level) const {
+    if (level < 1 || GetUpgradeBonusCount() < size_t(level))
+        return false;
+    const IUpgradePerk* perk = GetUpgradeBonus(size_t(level - 1));
+    return perk != nullptr && perk->HasUpgradePerk(type);
+}
+
+bool AbstractCharacterData::HasUpgradePerkAtPreviousLevels(UpgradePerkType type) const {
+    const int32_t owned = level();
+    for (int32_t at = 1; at <= owned && size_t(at) <= GetUpgradeBonusCount(); ++at)
+        if (HasUpgradePerkAtLevel(type, at))
+            return true;
+    return false;
+}
+
+double AbstractCharacterData::GetUpgradePerkMultiplier(UpgradePerkType type, int32_t upgradeLevel) const {
+    double product = 1;
+    if (upgradeLevel <= 0)
+        return product;
+    const size_t count = std::min(size_t(upgradeLevel), GetUpgradeBonusCount());
+    for (size_t i = 0; i < count; ++i)
+        if (const IUpgradePerk* perk = GetUpgradeBonus(i))
+            product *= perk->GetMultiplier(type);
+    return product;
+}
+
+const BusinessData* CharacterData::upgradeBusinessData() const {
+    AssetReferenceBusinessData& reference = _links->upgradeBusinessData;
+    return reference.IsAssetPathAssigned() ? reference.asset().get() : nullptr;
+}
+
+Engine::Routine CharacterData::PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone) {
+    // The routine's own hold on the references: the asset may be dropped while it waits.
+    const std::shared_ptr<Links> links = _links;
+    for (AssetReferenceCostumeData& reference : links->costumes) {
+        if (!reference.IsAssetPathAssigned())
+            continue;
+        Engine::Routine load = reference.LoadAsyncRoutine([](auto&) {});
+        co_yield std::move(load);
+    }
+    if (links->upgradeBusinessData.IsAssetPathAssigned()) {
+        Engine::Routine load = links->upgradeBusinessData.LoadAsyncRoutine([](auto&) {});
+        co_yield std::move(load);
+    }
+    co_yield nullptr;
+    if (onPreloadDone)
+        onPreloadDone(*this);
+}
+
+Engine::RoutineHandle CharacterData::Preload(std::function<void(CharacterData&)> onPreloadDone) {
+    return Moorfield::Core::TaskManager::CreateTask(PreloadRoutine(std::move(onPreloadDone)))->Start();
 }
 
 std::string CostumeData::OwnName() const {
@@ -63,14 +229,27 @@ void RegisterCharacterRecordTypes() {
         Engine::RegisterBuiltInAssetTypes();
         RegisterBusinessRecordTypes();
         RegisterCostRecordTypes();
+        RegisterUpgradePerkTypes();
+        Fields::Register<UpgradeCharacterSequenceData>("UpgradeCharacterSequenceData",
+                                                       UpgradeCharacterSequenceData::SerialisedFields());
         Fields::Register<RepeaterUpgradePerk>("RepeaterUpgradePerk", RepeaterUpgradePerk::SerialisedFields());
         Fields::Register<AbstractCharacterData, Engine::Asset>(
             "AbstractCharacterData",
-            {Fields::Field("_rarity", &AbstractCharacterData::_rarity, ItemRarity::None),
+            {Fields::Field("_rarity", &AbstractCharacterData::_rarity, ItemRarity::Epic),
              Fields::Field("_cardType", &AbstractCharacterData::_cardType),
              Fields::Field("_dataName", &AbstractCharacterData::_dataName),
+             Fields::Field("_ownedByDefault", &AbstractCharacterData::_ownedByDefault),
+             Fields::Field("_isSubscriptionProduct", &AbstractCharacterData::_isSubscriptionProduct),
+             Fields::Field("_displayName", &AbstractCharacterData::_displayName),
+             Fields::Field("_shortDisplayName", &AbstractCharacterData::_shortDisplayName),
+             Fields::Field("_description", &AbstractCharacterData::_description),
              LinkedField("_costumes", &AbstractCharacterData::_links,
                          &AbstractCharacterData::Links::costumes),
+             LinkedField("_unlockCharacterPlotPointAssetReference", &AbstractCharacterData::_links,
+                         &AbstractCharacterData::Links::unlockCharacterPlotPoint),
+             LinkedField("_upgradeCharacterSequenceDatas", &AbstractCharacterData::_links,
+                         &AbstractCharacterData::Links::upgradeCharacterSequenceDatas),
+             Fields::Field("_genericShardUnlockCost", &AbstractCharacterData::_genericShardUnlockCost),
              Fields::Field("_specialCharacter", &AbstractCharacterData::_specialCharacter,
                            SpecialCharacter::None),
              Fields::Field("_unlockSeason", &AbstractCharacterData::_unlockSeason),
@@ -78,7 +257,10 @@ void RegisterCharacterRecordTypes() {
              Fields::Field("_shardUpgradeCosts", &AbstractCharacterData::_shardUpgradeCosts)});
         Fields::Register<CharacterData, AbstractCharacterData>(
             "CharacterData",
-            {Fields::Field("businessInfluence", &CharacterData::businessInfluence, BusinessInfluence::None)});
+            {Fields::Field("businessInfluence", &CharacterData::businessInfluence, BusinessInfluence::One),
+             LinkedField("_upgradeBusinessDataAssetReference", &CharacterData::_links,
+                         &AbstractCharacterData::Links::upgradeBusinessData),
+             Fields::Field("_upgradeBonuses", &CharacterData::_upgradeBonuses)});
         Fields::Register<RepeaterData, AbstractCharacterData>("RepeaterData",
                                                               RepeaterData::SerialisedFields());
         Fields::Register<CostumeData, Engine::Asset>(

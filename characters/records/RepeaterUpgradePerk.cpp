@@ -20,6 +20,16 @@ double RepeaterUpgradePerk::GetMultiplier(UpgradePerkType type) const {
     return type == UpgradePerkType::TimerReduction ? double(_speedMultiplier) : 1.0;
 }
 
+void RepeaterUpgradePerk::Add(const IUpgradePerk& other) {
+    if (const auto* perk = dynamic_cast<const RepeaterUpgradePerk*>(&other))
+        _speedMultiplier += perk->_speedMultiplier - 1.0f;
+}
+
+void RepeaterUpgradePerk::ClampToMinimumAdditiveValues() {
+    if (!(_speedMultiplier >= 1.0f))
+        _speedMultiplier = 1.0f;
+}
+
 std::vector<Engine::FieldDescription> RepeaterUpgradePerk::SerialisedFields() {
     return {Engine::Fields::Field("_reward", &RepeaterUpgradePerk::_reward),
             Engine::Fields::Field("_speedMultiplier", &RepeaterUpgradePerk::_speedMultiplier, 1.0f)};

@@ -36,6 +36,10 @@ public:
     double GetMultiplier(UpgradePerkType type) const override;
     // TimerReduction while the speed multiplier is above 1; Reward always.
     bool HasUpgradePerk(UpgradePerkType type) const override;
+    // Speeds add (the other's minus 1); rewards are not combined.
+    void Add(const IUpgradePerk& other) override;
+    void ClampToMinimumAdditiveValues() override;
+    std::shared_ptr<CrateItemDataBase> GetReward() const override { return reward(); }
 
     static std::vector<Engine::FieldDescription> SerialisedFields();
 };

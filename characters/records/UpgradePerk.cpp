@@ -15,6 +15,23 @@ double UpgradePerk::GetMultiplier(UpgradePerkType type) const {
     }
 }
 
+void UpgradePerk::Add(const IUpgradePerk& other) {
+    const auto* perk = dynamic_cast<const UpgradePerk*>(&other);
+    if (perk == nullptr)
+        return;
+    _payoutMultiplier += perk->_payoutMultiplier - 1.0f;
+    _speedMultiplier += perk->_speedMultiplier - 1.0f;
+    _discountMultiplier += perk->_discountMultiplier - 1.0f;
+    _tapPowerMultiplier += perk->_tapPowerMultiplier - 1.0f;
+}
+
+void UpgradePerk::ClampToMinimumAdditiveValues() {
+    for (float* multiplier :
+         {&_payoutMultiplier, &_speedMultiplier, &_discountMultiplier, &_tapPowerMultiplier})
+        if (!(*multiplier >= 1.0f))
+            *multiplier = 1.0f;
+}
+
 void RegisterUpgradePerkTypes() {
     static const bool once = [] {
         using Engine::Fields;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/ports/CharacterUpgrades.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -177,4 +178,27 @@ ItemRarity Repeater::GetRarity() const {
 
 const IProgressData* Repeater::GetDataAsset() const {
     return _data.get();
+}
+
+void Repeater::Upgrade(bool isFree) {
+    // The shared upgrade's view of this repeater.
+    class Subject final : public CharacterUpgradeSubject {
+    public:
+        explicit Subject(Repeater& repeater) : repeater_(repeater) {}
+        const AbstractCharacterData* upgradeData() const override { return repeater_._data.get(); }
+        int32_t upgradeLevel() override { return repeater_.level(); }
+        void SetUpgradeLevel(int32_t level) override { repeater_.SetLevel(level); }
+        std::shared_ptr<const IUpgradeCost> NextUpgradeCost() override { return repeater_.GetUpgradeCost(); }
+        void RaiseUpgraded() override { repeater_.onUpgraded.Invoke(repeater_); }
+        void HandleUpgradeComplete() override { repeater_.HandleUpgradeComplete(); }
+
+    private:
+        Repeater& repeater_;
+    } subject(*this);
+    CharacterUpgrades* upgrades = CharacterUpgrades::instance();
+    if (upgrades == nullptr) {
+        Debug::LogError("[Repeater] No character upgrade is installed; the upgrade is not done");
+        return;
+    }
+    upgrades->Upgrade(subject, isFree);
 }

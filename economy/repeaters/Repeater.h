@@ -107,6 +107,12 @@ public:
 
     UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Repeater; }
     void HandleUpgradeComplete() {}
+    // One level up through the upgrade characters and repeaters share (the
+    // characters subsystem installs it); without one nothing changes (logged).
+    void Upgrade(bool isFree) override;
+    // Raised with the repeater after each of its upgrades.
+    Engine::OwnedEvent<Repeater, IUpgradeable&> onUpgraded;
+    Engine::Subscribable<IUpgradeable&>* upgradedEvent() override { return &onUpgraded; }
 
     ItemRarity GetRarity() const override;
     const IProgressData* GetDataAsset() const override;

@@ -12,7 +12,14 @@
 
 class PromoData;
 
-class CharacterSkinData : public AbstractSkin<AbstractCharacterData>, public ICharacterSkin {};
+// A character's event look: its own names and description (the character's
+// texts give way to them while the event plays).
+class CharacterSkinData : public AbstractSkin<AbstractCharacterData>, public ICharacterSkin {
+public:
+    Moorfield::Services::Localization::LocalizableString _displayName;
+    Moorfield::Services::Localization::LocalizableString _shortDisplayName;
+    Moorfield::Services::Localization::LocalizableString _description;
+};
 class CostumeSkinData : public AbstractSkin<CostumeData>, public ICostumeSkin {};
 // A business skin's art and name come with the events subsystem.
 class BusinessSkinData : public AbstractSkin<BusinessData>, public IBusinessSkin {

@@ -346,19 +346,24 @@ TEST_F(PresentationTest, CharacterInfluenceNamesAndIcons) {
     EXPECT_EQ(art->GetCharacterInfluenceName(&tapper, nullptr, &texts), std::optional<std::string>("Taps"));
     EXPECT_EQ(NameOf(art->GetCharacterInfluenceIcon(&tapper, nullptr, nullptr)), "Art/tap");
     CharacterData idle;
+    idle.businessInfluence = BusinessInfluence::None;
     EXPECT_THROW(art->GetCharacterInfluenceName(&idle, nullptr, &texts), Engine::ArgumentOutOfRangeException);
     RepeaterData repeater;
-    repeater.level = 3;
+    // The player's repeater of this data is at level 3.
+    CharacterDataSources::Edit().level = [&](const AbstractCharacterData& data) {
+        return &data == &repeater ? 3 : 0;
+    };
     EXPECT_THROW(art->GetCharacterInfluenceName(&repeater, nullptr, &texts), Engine::NotImplementedException);
     int askedLevel = -1;
     const Liquor reward;
     const auto icon = art->GetCharacterInfluenceIcon(&repeater, nullptr, [&](const RepeaterData& r) {
-        askedLevel = r.level;
+        askedLevel = r.level();
         return art->GetRepeaterRewardIcon(&reward);
     });
     EXPECT_EQ(askedLevel, 3);
     EXPECT_EQ(NameOf(icon), "Art/liquor_reward");
     EXPECT_THROW(art->GetCharacterInfluenceIcon(nullptr, nullptr, nullptr), Engine::NotImplementedException);
+    CharacterDataSources::Edit().level = nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
+#include "characters/records/CharacterData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/TradeData.h"
@@ -32,6 +33,23 @@ namespace {
 
 using Content = UserDataContent;
 using Currency = UserDataCurrency;
+
+// An owned character as the characters subsystem makes one: it names its data
+// under the character key and answers with that data.
+class MadeCharacter final : public Moorfield::GenericStore::GSObject, public IUpgradeable {
+public:
+    explicit MadeCharacter(std::shared_ptr<AbstractCharacterData> data) : data_(std::move(data)) {
+        SetProperty(data_->GetDataName(), UserProgressData::CHARACTER_DATA_NAME_KEY);
+    }
+    const IProgressData* GetDataAsset() const override { return data_.get(); }
+    ItemRarity GetRarity() const override { return data_->GetRarity(); }
+    UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Character; }
+    void Initialize() override { ++initialized; }
+    int initialized = 0;
+
+private:
+    std::shared_ptr<AbstractCharacterData> data_;
+};
 
 class UserDataWorldsTest : public ::testing::Test {
 protected:
@@ -131,6 +149,40 @@ TEST_F(UserDataWorldsTest, AFirstStartGivesEveryBusinessOfEachWorldARecordAndThe
     // A second start finds the records and makes no second one.
     service.InitializeContent(Content::Permanent);
     EXPECT_EQ(permanent->businesses().size(), 1u);
+}
+
+TEST_F(UserDataWorldsTest, TheDefaultsOwnTheCharactersOwnedByDefaultThroughTheInstalledMaker) {
+    auto ada = std::make_shared<CharacterData>();
+    ada->name = "Characters/Ada.asset";
+    ada->_ownedByDefault = true;
+    auto bea = std::make_shared<CharacterData>();
+    bea->name = "Characters/Bea.asset";
+    data.AddCharacter(ada);
+    data.AddCharacter(bea);
+
+    service.InitializeContent(Content::Permanent);
+    EXPECT_TRUE(permanent->characters().empty()) << "without a maker no character record is made";
+
+    std::vector<std::string> asked;
+    UserDataService::SetItemMaker([&](const IProgressData& asset) -> Moorfield::GenericStore::GSObjectPtr {
+        asked.push_back(asset.GetDataName());
+        for (const auto& character : {ada, bea})
+            if (character.get() == &asset)
+                return std::make_shared<MadeCharacter>(character);
+        return nullptr;
+    });
+    service.InitializeContent(Content::Permanent);
+    UserDataService::SetItemMaker(nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>({"Ada"})) << "only what is owned by default is made";
+    ASSERT_EQ(permanent->characters().size(), 1u);
+    const auto made = std::dynamic_pointer_cast<MadeCharacter>(permanent->characters()[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetDataAsset(), ada.get());
+
+    // A later start binds the owned character again and makes no second one.
+    service.InitializeContent(Content::Permanent);
+    EXPECT_EQ(permanent->characters().size(), 1u);
+    EXPECT_EQ(made->initialized, 1);
 }
 
 TEST_F(UserDataWorldsTest, CashBelowOneBecomesTheConfiguredStartAnd550000WhenThatIsBelowOneToo) {
