@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "characters/records/BusinessInfluence.h"
+#include "characters/records/CostumeData.h"
 #include "characters/records/IProgressData.h"
 #include "characters/records/ItemRarity.h"
 #include "data/records/CostRecords.h"
@@ -19,8 +20,6 @@
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 #include "events/records/Skins.h"
-
-class CostumeData;
 
 // The characters other features single out.
 enum class SpecialCharacter : int32_t { None = 0, Aldous = 1, Brassel = 2, Oswin = 3 };
@@ -87,6 +86,47 @@ public:
     static void SetUnlockedLookup(UnlockedLookup lookup);
     bool CanAwardCard() const override { return IsUnlocked(); }
 
+    // ---- Costumes -------------------------------------------------------------
+    // The character's costumes and the one it wears (bodies in
+    // characters/records/CharacterCostumes.cpp). The first costume is the
+    // default one; the worn one is run-time state, which each bound character
+    // record saves when onCostumeEquip is raised.
+public:
+    // Raised after EquipCostume changed the worn costume.
+    Engine::OwnedEvent<AbstractCharacterData> onCostumeEquip;
+    // The first costume; null (logged as an error) without one.
+    std::shared_ptr<CostumeData> defaultCostume();
+    // The worn costume, else the default one.
+    std::shared_ptr<CostumeData> currentCostumeData();
+    // The skin that stands for the worn costume, else the default costume's.
+    std::shared_ptr<ICostumeSkin> currentCostume();
+    // The head sprite of the default costume, and of the worn costume (after
+    // ReportCostumeIfNull); null without one.
+    std::shared_ptr<Engine::Sprite> defaultHeadSprite();
+    std::shared_ptr<Engine::Sprite> GetDisplayIcon() const override;
+    // Warns when no costume stands for the character.
+    void ReportCostumeIfNull();
+    // Wears the first costume whose legacy card type or asset name is the
+    // name; no match does nothing.
+    void EquipCostume(const std::string& costumeDataName);
+    // Wears the costume; nothing for null or the one already worn. Raises
+    // onCostumeEquip, then unloads the display of the one worn before.
+    void EquipCostume(const std::shared_ptr<CostumeData>& newCostumeData);
+    // Every costume but the worn one unloads its display.
+    void UnloadUnequippedCostumes();
+    bool SupportsCostume(const CostumeData& costume);
+    // The unlocked costumes other than the default one, in list order.
+    std::vector<std::shared_ptr<CostumeData>> GetAllUnlockedNonDefaultCostumeData();
+    // Sets the resolved costume list (content built in code, tools).
+    void SetAllCostumeData(std::vector<std::shared_ptr<CostumeData>> costumes);
+
+private:
+    std::shared_ptr<CostumeData> _currentCostumeData;
+    std::shared_ptr<ICostumeSkin> _currentCostumeSkin;
+
+public:
+    // ---- end of costumes --------------------------------------------------------
+
 private:
     std::string OwnName() const;
     bool _costumesRead = false;
@@ -100,28 +140,6 @@ public:
     virtual const BusinessData* upgradeBusinessData() const { return nullptr; }
     // Whether its perks act on every business.
     virtual bool affectAllBusinesses() const { return businessInfluence == BusinessInfluence::All; }
-};
-
-class CostumeData : public Engine::Asset, public IProgressData, public ICostumeSkin {
-public:
-    ItemRarity _rarity = ItemRarity::None;
-    std::string _cardType;
-    std::string _dataName;
-
-    std::string GetLegacyCardType() const override { return _cardType.empty() ? OwnName() : _cardType; }
-    std::string GetDataName() const override { return _dataName.empty() ? OwnName() : _dataName; }
-
-    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Costume; }
-    ItemRarity GetRarity() const override { return _rarity; }
-
-private:
-    std::string OwnName() const;
-};
-
-class CostumeBonusData : public Engine::Asset {
-public:
-    BusinessInfluence businessInfluence = BusinessInfluence::None;
-    virtual const BusinessData* upgradeBusinessData() const { return nullptr; }
 };
 
 // Registers the records above with the field registry. Idempotent.
