@@ -29,6 +29,7 @@
 #include "characters/records/UpgradePerk.h"
 #include "characters/records/UpgradePerkType.h"
 #include "core/text/LocalizableString.h"
+#include "core/ui/Paginator.h"
 #include "engine/Bundles.h"
 #include "events/records/Skins.h"
 
@@ -100,7 +101,7 @@ private:
     mutable std::vector<const IUpgradePerk*> _perksPerLevelCache;
 };
 
-class CostumeData : public Engine::Asset, public IProgressData, public ICostumeSkin {
+class CostumeData : public Engine::Asset, public IProgressData, public ICostumeSkin, public IPageable {
 public:
     struct Links;
     using LocalizableString = Moorfield::Services::Localization::LocalizableString;
