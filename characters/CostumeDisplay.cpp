@@ -30,6 +30,7 @@ Engine::Node* CostumeDisplay::AddAndScaleBlueprintToTransform(const Engine::Blue
 void CostumeDisplay::RegisterType() {
     static const bool once = [] {
         using F = Engine::Fields;
+        Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
         F::Register<CostumeDisplay, Engine::SerializableComponent>(
             "CostumeDisplay",
             {F::Field("_puppetBlueprint", &CostumeDisplay::_puppetBlueprint),

@@ -199,6 +199,7 @@ void RegisterCostumeRecordTypes() {
     static const bool once = [] {
         using Engine::Fields;
         Engine::RegisterBuiltInAssetTypes();
+        Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
         RegisterUpgradePerkTypes();
         RegisterBusinessRecordTypes();
         Fields::Register<CostumeData, Engine::Asset>(

@@ -92,6 +92,33 @@ TEST_F(CostumeTest, NamesFallBackToTheAssetName) {
     }
 }
 
+TEST_F(CostumeTest, CostumeAndBonusDataReadFromTheirDesignDataForm) {
+    const auto costume = MakeCostume("Hat");
+    Engine::Fields::ApplyDefaults(*costume, "CostumeData");
+    EXPECT_EQ(costume->rarity(), ItemRarity::Costume);
+    Engine::Fields::Overwrite(*costume, Engine::ParseJson(R"({
+        "_displayName": {"_text": "Top Hat"}, "_description": {"_text": "Tall"},
+        "_unlockSeason": 4, "_cardType": "baker_hat", "_dataName": "Hat of Hats",
+        "_display": {"_path": "Costumes/Hat/Display"}, "_bonuses": [{"_path": "Bonuses/HatBonus"}]})"));
+    EXPECT_EQ(costume->displayName(), "Top Hat");
+    EXPECT_EQ(costume->description(), "Tall");
+    EXPECT_EQ(costume->unlockSeason(), 4);
+    EXPECT_EQ(costume->GetLegacyCardType(), "baker_hat");
+    EXPECT_EQ(costume->GetDataName(), "Hat of Hats");
+    EXPECT_EQ(costume->displayReference().path(), "Costumes/Hat/Display");
+    EXPECT_EQ(costume->bonusesCount(), 1u);
+
+    CostumeBonusData bonus;
+    Engine::Fields::ApplyDefaults(bonus, "CostumeBonusData");
+    EXPECT_EQ(bonus.businessInfluence, BusinessInfluence::One);
+    Engine::Fields::Overwrite(bonus, Engine::ParseJson(R"({"businessInfluence": 0,
+        "_perksPerLevel": [{"_tapPowerMultiplier": 1.25}, {"_tapPowerMultiplier": 1.5}]})"));
+    EXPECT_EQ(bonus.businessInfluence, BusinessInfluence::TapPower);
+    ASSERT_EQ(bonus._perksPerLevel.size(), 2u);
+    EXPECT_FLOAT_EQ(bonus._perksPerLevel[1]._tapPowerMultiplier, 1.5f);
+    EXPECT_FLOAT_EQ(bonus._perksPerLevel[1]._payoutMultiplier, 1.0f);
+}
+
 TEST_F(CostumeTest, ACostumeWithoutANameShowsTheDefaultCostumeName) {
     Engine::Fields::Overwrite(data.texts,
                               Engine::Json{{"_defaultCostumeDisplayName", {{"_text", "Outfit"}}}});
