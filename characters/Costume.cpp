@@ -42,12 +42,14 @@ Costume::Costume(std::shared_ptr<CostumeData> data) {
 Costume::~Costume() = default;
 
 void Costume::SetLevel(int32_t value) {
-    if (SetProperty(value, LEVEL_KEY))
-        PropertyChanged.Invoke(LEVEL_KEY);
+    const bool changed = SetProperty(value, LEVEL_KEY);
+    _isUpgradedWhenShowUp = true;
     if (PlayerCollection* collection = PlayerCollection::instance();
         collection != nullptr && value > collection->highestCostumeLevel())
         collection->SetHighestCostumeLevel(value);
-    _isUpgradedWhenShowUp = true;
+    // Last, so a listener sees the record complete.
+    if (changed)
+        PropertyChanged.Invoke(LEVEL_KEY);
 }
 
 void Costume::Initialize() {
@@ -131,14 +133,16 @@ void Costume::Upgrade(bool isFree) {
     // neither pay the player nor wreck a balance.
     if (!Data::Configuration::IsUsableUpgradeCost(*costs, "[Costume]"))
         return;
-    SetLevel(level() + 1);
-    const int32_t newLevel = level();
-    const std::string assetName = _costumeDataCache->assetName();
+    // Kept here, so the payments name the costume even when a level listener unbinds the record.
+    const std::shared_ptr<CostumeData> data = _costumeDataCache;
+    const int32_t newLevel = level() + 1;
+    SetLevel(newLevel);
+    const std::string assetName = data->assetName();
     if (!isFree) {
         const UserDataContent content = CurrentContent();
         if (PlayerCards* cards = PlayerCards::instance(); cards != nullptr && costs->cards() >= 1)
-            cards->RemoveCards(_costumeDataCache->GetLegacyCardType(), costs->cards(), true, kUpgradeSource,
-                               _costumeDataCache->displayName(), "costume", assetName, newLevel, content);
+            cards->RemoveCards(data->GetLegacyCardType(), costs->cards(), true, kUpgradeSource,
+                               data->displayName(), "costume", assetName, newLevel, content);
         if (Wallet* wallet = Wallet::instance()) {
             if (costs->liquor() > 0)
                 wallet->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(), true, kUpgradeSource, "",

@@ -405,6 +405,16 @@ TEST_F(CostumeUpgradeTest, AnUpgradePaysCardsLiquorAndCashWithTheNewLevel) {
     }
 }
 
+TEST_F(CostumeUpgradeTest, APaymentNamesTheCostumeEvenWhenALevelListenerUnbindsIt) {
+    player.upgradeCosts[0] = UpgradeCosts(3, 0, 0);
+    const Engine::Subscription subscription =
+        costume->PropertyChanged.Subscribe([this](const std::string&) { costume->UnregisterCostumeData(); });
+    costume->Upgrade(false);
+    ASSERT_EQ(player.cardCalls.size(), 1u);
+    EXPECT_EQ(player.cardCalls[0].cardType, "baker_hat");
+    EXPECT_EQ(player.cardCalls[0].itemName, "Hat");
+}
+
 TEST_F(CostumeUpgradeTest, AFreeUpgradeRaisesTheLevelAndTakesNothing) {
     player.upgradeCosts[0] = UpgradeCosts(3, 10, 50);
     costume->Upgrade(true);
