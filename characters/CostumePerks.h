@@ -1,8 +1,6 @@
 #pragma once
-// The perks a character's unlocked costumes give: for each costume with
-// bonuses that the player owns, the perks of its levels 1 to the player's
-// costume level, of each bonus that acts on the business (null business: tap
-// power), in list order.
+// The perks a character's costumes give: what the character's costume totals
+// (payout, timer reduction, tap power) add up.
 //
 // Threading: main thread.
 
@@ -13,5 +11,9 @@
 class AbstractBusinessData;
 class AbstractCharacterData;
 
+// The perks of the character's unlocked costumes that carry bonuses, in
+// costume order: for each bonus that can influence `business` (null: tap
+// power), its perks of levels 1 to the player's level of that costume. Empty
+// without a player service or when the player owns no such costume.
 std::vector<UpgradePerk> CollectCostumePerks(const AbstractCharacterData& data,
                                              const AbstractBusinessData* business);

@@ -879,6 +879,11 @@ void DataManager::AddBusinessData(const std::shared_ptr<BusinessData>& data, Use
     data->CollectionMode = event ? UserDataContent::TimeLimitedEvent : UserDataContent::Permanent;
 }
 
+void DataManager::AddPermanentCostumeData(const std::shared_ptr<CostumeData>& data) {
+    _managedCostumeData.allData.push_back(data);
+    DataManagerSteps::AddLookup(_managedCostumeData, data, "the permanent costumes");
+}
+
 std::shared_ptr<IProgressData> DataManager::GetDataFromDataName(UpgradeableType type,
                                                                 const std::string& dataName) const {
     return GetDataFromDataName(type, dataName, CurrentMode());

@@ -313,6 +313,9 @@ protected:
     void AddPermanentCharacterData(const std::shared_ptr<AbstractCharacterData>& data) {
         _managedCharacterData.allData.push_back(data);
     }
+    // Files a costume's design data in the permanent world's list as the load
+    // does (for test doubles): found by card type and data name.
+    void AddPermanentCostumeData(const std::shared_ptr<CostumeData>& data);
     // Raises onInitialized for a test double's own service start.
     void RaiseInitialized() const { onInitialized.Invoke(); }
 

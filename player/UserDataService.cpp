@@ -135,9 +135,10 @@ void UserDataService::Install(UserDataService* service) {
             DataManager* data = DataManager::instance();
             if (data == nullptr)
                 return nullptr;
-            const std::shared_ptr<IProgressData> found = type == UpgradeableType::Costume
-                                                             ? data->GetDataFromCardType(name)
-                                                             : data->GetDataFromDataName(type, name);
+            std::shared_ptr<IProgressData> found = data->GetDataFromDataName(type, name);
+            // A costume is saved under its data name; older saves named it by card type.
+            if (found == nullptr && type == UpgradeableType::Costume)
+                found = data->GetDataFromCardType<IProgressData>(type, name);
             return found.get();
         };
         sources.dataExists = [](UpgradeableType type, const std::string& name) {
@@ -985,6 +986,13 @@ void UserDataService::AddGoalBusinessUpgradesCompleted(int32_t amount) {
                 CurrencyAmounts::SaturatingCount(state->businessUpgradesCompleted(), amount));
 }
 
+void UserDataService::AddGoalCostumeUpgradesCompleted(int32_t amount) {
+    if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->SetCostumeUpgradesCompleted(
+                CurrencyAmounts::SaturatingCount(state->costumeUpgradesCompleted(), amount));
+}
+
 void UserDataService::AddGoalCustomersPurchased(int32_t amount) {
     if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress())
         for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
@@ -1185,6 +1193,24 @@ std::vector<std::shared_ptr<ICharacter>> UserDataService::characters() const {
         if (auto character = std::dynamic_pointer_cast<ICharacter>(item))
             owned.push_back(std::move(character));
     return owned;
+}
+
+std::shared_ptr<IUpgradeable> UserDataService::GetUpgradeableFromData(UpgradeableType type,
+                                                                      const IProgressData& data) const {
+    const std::shared_ptr<UserData> player = userData();
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return player != nullptr && record != nullptr ? player->GetUpgradeableFromData(type, &data, record.get())
+                                                  : nullptr;
+}
+
+int32_t UserDataService::highestCostumeLevel() const {
+    const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord();
+    return record != nullptr ? record->highestCostumeLevel() : 1;
+}
+
+void UserDataService::SetHighestCostumeLevel(int32_t level) {
+    if (const std::shared_ptr<UserProgressData> record = CurrentOrModeRecord())
+        record->SetHighestCostumeLevel(level);
 }
 
 bool UserDataService::IsUnlocked(UpgradeableType type, const IProgressData& data) const {

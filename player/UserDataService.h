@@ -280,6 +280,7 @@ public:
     Engine::Subscribable<>& onCardsChanged() override { return cardsChanged_; }
     void AddGoalBusinessUpgradesCompleted(int32_t amount) override;
     void AddGoalCustomersPurchased(int32_t amount) override;
+    void AddGoalCostumeUpgradesCompleted(int32_t amount) override;
     void AddGoalRepeatersCollected(UserDataContent content, double amount) override;
     void AddGoalTradesCompleted(UserDataContent content, int32_t amount) override;
     // The cost tables, impulse-buy permissions and card weighting of the
@@ -306,6 +307,10 @@ public:
     bool CanAffordTrade(const TradeData& trade) const override;
     std::vector<std::shared_ptr<ICharacter>> characters() const override;
     bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override;
+    std::shared_ptr<IUpgradeable> GetUpgradeableFromData(UpgradeableType type,
+                                                         const IProgressData& data) const override;
+    int32_t highestCostumeLevel() const override;
+    void SetHighestCostumeLevel(int32_t level) override;
     Engine::Subscribable<>& onCharacterAdded() override { return characterAdded_; }
     Engine::Subscribable<>& onCostumeAdded() override { return costumeAdded_; }
 

@@ -81,6 +81,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/ports/BackendServiceCallManager.h"
+#include "characters/CostumeSourcesInstall.h"
 #include "core/ServiceBase.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
@@ -607,6 +608,8 @@ int main(int argc, char** argv) {
     RegisterGameDataTypes();
     UserDataService player;
     UserDataService::Install(&player);
+    // What the costume data asks of the game data and the player.
+    InstallCostumeSources();
     GameUserService playerService(player);
     GameUserService::Install(&playerService);
     BootHooks::InstallPlayerHooks(player, playerService);
@@ -934,6 +937,7 @@ int main(int argc, char** argv) {
     BackendServiceCallManager::SetInstance(nullptr);
     onlineBackend.reset();
     GameUserService::Install(nullptr);
+    UninstallCostumeSources();
     UserDataService::Install(nullptr);
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);

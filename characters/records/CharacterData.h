@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "characters/records/BusinessInfluence.h"
+#include "characters/records/CostumeData.h"
 #include "characters/records/IProgressData.h"
 #include "characters/records/ItemRarity.h"
 #include "characters/records/UpgradePerk.h"
@@ -193,6 +194,47 @@ public:
 protected:
     std::string OwnName() const;
 
+    // ---- Costumes -------------------------------------------------------------
+    // The character's costumes and the one it wears (bodies in
+    // characters/records/CharacterCostumes.cpp). The first costume is the
+    // default one; the worn one is run-time state, which each bound character
+    // record saves when onCostumeEquip is raised.
+public:
+    // Raised after EquipCostume changed the worn costume.
+    Engine::OwnedEvent<AbstractCharacterData> onCostumeEquip;
+    // The first costume; null (logged as an error) without one.
+    std::shared_ptr<CostumeData> defaultCostume();
+    // The worn costume, else the default one.
+    std::shared_ptr<CostumeData> currentCostumeData();
+    // The skin that stands for the worn costume, else the default costume's.
+    std::shared_ptr<ICostumeSkin> currentCostume();
+    // The head sprite of the default costume, and of the worn costume (after
+    // ReportCostumeIfNull); null without one.
+    std::shared_ptr<Engine::Sprite> defaultHeadSprite();
+    std::shared_ptr<Engine::Sprite> GetDisplayIcon() const override;
+    // Warns when no costume stands for the character.
+    void ReportCostumeIfNull();
+    // Wears the first costume whose legacy card type or asset name is the
+    // name; no match does nothing.
+    void EquipCostume(const std::string& costumeDataName);
+    // Wears the costume; nothing for null or the one already worn. Raises
+    // onCostumeEquip, then unloads the display of the one worn before.
+    void EquipCostume(const std::shared_ptr<CostumeData>& newCostumeData);
+    // Every costume but the worn one unloads its display.
+    void UnloadUnequippedCostumes();
+    bool SupportsCostume(const CostumeData& costume);
+    // The unlocked costumes other than the default one, in list order.
+    std::vector<std::shared_ptr<CostumeData>> GetAllUnlockedNonDefaultCostumeData();
+    // Sets the resolved costume list (content built in code, tools).
+    void SetAllCostumeData(std::vector<std::shared_ptr<CostumeData>> costumes);
+
+private:
+    std::shared_ptr<CostumeData> _currentCostumeData;
+    std::shared_ptr<ICostumeSkin> _currentCostumeSkin;
+
+public:
+    // ---- end of costumes --------------------------------------------------------
+
 private:
     bool _costumesRead = false;
     std::vector<std::shared_ptr<CostumeData>> _allCostumeData;
@@ -236,28 +278,6 @@ public:
     Engine::Routine PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone);
     // Starts PreloadRoutine as a frame-stepped task.
     Engine::RoutineHandle Preload(std::function<void(CharacterData&)> onPreloadDone);
-};
-
-class CostumeData : public Engine::Asset, public IProgressData, public ICostumeSkin {
-public:
-    ItemRarity _rarity = ItemRarity::None;
-    std::string _cardType;
-    std::string _dataName;
-
-    std::string GetLegacyCardType() const override { return _cardType.empty() ? OwnName() : _cardType; }
-    std::string GetDataName() const override { return _dataName.empty() ? OwnName() : _dataName; }
-
-    UpgradeableType GetAssociatedUpgradeableType() const override { return UpgradeableType::Costume; }
-    ItemRarity GetRarity() const override { return _rarity; }
-
-private:
-    std::string OwnName() const;
-};
-
-class CostumeBonusData : public Engine::Asset {
-public:
-    BusinessInfluence businessInfluence = BusinessInfluence::None;
-    virtual const BusinessData* upgradeBusinessData() const { return nullptr; }
 };
 
 // Registers the records above with the field registry. Idempotent.

@@ -199,10 +199,6 @@ Engine::RoutineHandle CharacterData::Preload(std::function<void(CharacterData&)>
     return Moorfield::Core::TaskManager::CreateTask(PreloadRoutine(std::move(onPreloadDone)))->Start();
 }
 
-std::string CostumeData::OwnName() const {
-    return std::string(DataListDetail::FileStem(name));
-}
-
 Engine::Routine AbstractCharacterData::LoadCostumeAssetsRoutine() {
     // The routine's own hold on the references: the asset may be dropped while it waits.
     const std::shared_ptr<Links> links = _links;
@@ -263,15 +259,9 @@ void RegisterCharacterRecordTypes() {
              Fields::Field("_upgradeBonuses", &CharacterData::_upgradeBonuses)});
         Fields::Register<RepeaterData, AbstractCharacterData>("RepeaterData",
                                                               RepeaterData::SerialisedFields());
-        Fields::Register<CostumeData, Engine::Asset>(
-            "CostumeData", {Fields::Field("_rarity", &CostumeData::_rarity, ItemRarity::None),
-                            Fields::Field("_cardType", &CostumeData::_cardType),
-                            Fields::Field("_dataName", &CostumeData::_dataName)});
+        RegisterCostumeRecordTypes();
         Fields::Register<ShardData, Engine::Asset>("ShardData",
                                                    {Fields::Field("_shardType", &ShardData::_shardType)});
-        Fields::Register<CostumeBonusData, Engine::Asset>(
-            "CostumeBonusData", {Fields::Field("businessInfluence", &CostumeBonusData::businessInfluence,
-                                               BusinessInfluence::None)});
         return true;
     }();
     (void)once;

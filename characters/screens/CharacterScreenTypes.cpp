@@ -1,5 +1,6 @@
 #include "characters/screens/CharacterScreenTypes.h"
 
+#include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyAutoCollectDialog.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/HeaderComponent.h"
@@ -16,4 +17,5 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController::RegisterType();
     Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog::RegisterType();
     Features::Screens::CharacterScreen::NotEnoughCurrencyDialog::RegisterType();
+    CostumeDisplay::RegisterType();
 }

@@ -6,6 +6,8 @@
 //
 // Threading: main thread only.
 
+#include <string>
+
 #include "events/records/IBusinessSkin.h"
 
 class ICharacterSkin {
@@ -16,6 +18,9 @@ public:
 class ICostumeSkin {
 public:
     virtual ~ICostumeSkin() = default;
+    // The texts the costume shows while this skin stands for it.
+    virtual std::string displayName() const { return {}; }
+    virtual std::string description() const { return {}; }
 };
 
 class ISeasonSkin {

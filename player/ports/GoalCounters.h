@@ -22,6 +22,7 @@ public:
     // Of the current content's progress.
     virtual void AddGoalBusinessUpgradesCompleted(int32_t amount) = 0;
     virtual void AddGoalCustomersPurchased(int32_t amount) = 0;
+    virtual void AddGoalCostumeUpgradesCompleted(int32_t amount) = 0;
     // Of that content's progress.
     virtual void AddGoalRepeatersCollected(UserDataContent content, double amount) = 0;
     virtual void AddGoalTradesCompleted(UserDataContent content, int32_t amount) = 0;

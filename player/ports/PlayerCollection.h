@@ -16,6 +16,7 @@
 
 class ICharacter;
 class IProgressData;
+class IUpgradeable;
 
 class PlayerCollection {
 public:
@@ -29,6 +30,13 @@ public:
     virtual std::vector<std::shared_ptr<ICharacter>> characters() const = 0;
     // UserData::IsUnlocked: the current progress holds an item of that kind for the data.
     virtual bool IsUnlocked(UpgradeableType type, const IProgressData& data) const = 0;
+    // UserData::GetUpgradeableFromData: the player's item of that kind for the
+    // data in the current progress; null when none.
+    virtual std::shared_ptr<IUpgradeable> GetUpgradeableFromData(UpgradeableType type,
+                                                                 const IProgressData& data) const = 0;
+    // UserData::highestCostumeLevel of the current progress (1 without one).
+    virtual int32_t highestCostumeLevel() const = 0;
+    virtual void SetHighestCostumeLevel(int32_t level) = 0;
     // UserData::onCharacterAdded and onCostumeAdded.
     virtual Engine::Subscribable<>& onCharacterAdded() = 0;
     virtual Engine::Subscribable<>& onCostumeAdded() = 0;

@@ -45,6 +45,8 @@ public:
 
     // Files a character's design data in the permanent world's list.
     void AddCharacter(const std::shared_ptr<AbstractCharacterData>& data) { AddPermanentCharacterData(data); }
+    // Files a costume's design data in the permanent world's list.
+    void AddCostume(const std::shared_ptr<CostumeData>& data) { AddPermanentCostumeData(data); }
     // Files a business's design data in a world's list, as the data load does.
     void AddBusiness(const std::shared_ptr<BusinessData>& data,
                      UserDataContent world = UserDataContent::Permanent) {

@@ -182,6 +182,10 @@ public:
         for (int32_t& counter : goalBusinessUpgrades)
             counter += amount;
     }
+    void AddGoalCostumeUpgradesCompleted(int32_t amount) override {
+        for (int32_t& counter : goalCostumeUpgrades)
+            counter += amount;
+    }
     void AddGoalCustomersPurchased(int32_t amount) override {
         for (int32_t& counter : goalCustomersPurchased)
             counter += amount;
@@ -270,6 +274,7 @@ public:
     int32_t highestLevel = 0;
     int32_t goalBusinessUpgrades[3] = {0, 0, 0};
     int32_t goalCustomersPurchased[3] = {0, 0, 0};
+    int32_t goalCostumeUpgrades[3] = {0, 0, 0};
     std::map<std::pair<UserDataContent, std::string>, int32_t> cards;
     std::vector<CardsCall> cardCalls;
     Engine::DateTime adBonusEnd;
@@ -323,6 +328,13 @@ public:
     bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override {
         return unlocked.count({type, &data}) != 0;
     }
+    std::shared_ptr<IUpgradeable> GetUpgradeableFromData(UpgradeableType type,
+                                                         const IProgressData& data) const override {
+        const auto found = owned.find({type, &data});
+        return found == owned.end() ? nullptr : found->second;
+    }
+    int32_t highestCostumeLevel() const override { return highestCostume; }
+    void SetHighestCostumeLevel(int32_t level) override { highestCostume = level; }
     double GetCurrencyQuantity(UserDataCurrency currency) const override {
         return Balance(currency, content);
     }
@@ -340,6 +352,11 @@ public:
 
     // The player owns the data as that kind.
     void Unlock(const IProgressData& data) { unlocked.insert({data.GetAssociatedUpgradeableType(), &data}); }
+    // The player owns the data as that kind, as this item.
+    void Own(const IProgressData& data, std::shared_ptr<IUpgradeable> item) {
+        Unlock(data);
+        owned[{data.GetAssociatedUpgradeableType(), &data}] = std::move(item);
+    }
 
     std::vector<CardsCall> cardsAdded;
     std::map<UserDataContent, std::vector<std::shared_ptr<Repeater>>> repeaters;
@@ -348,6 +365,8 @@ public:
     mutable std::map<UserDataContent, std::shared_ptr<TradeState>> tradeStates;
     std::map<UserDataContent, int32_t> seasonIndexes;
     std::set<std::pair<UpgradeableType, const IProgressData*>> unlocked;
+    std::map<std::pair<UpgradeableType, const IProgressData*>, std::shared_ptr<IUpgradeable>> owned;
+    int32_t highestCostume = 1;
 
 private:
     int32_t nextOffsetGroup_ = 0;
