@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "characters/records/CostumeData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/DataLists.h"
@@ -90,6 +91,10 @@ void AbstractCharacter::RegisterAbstractCharacterData(std::shared_ptr<AbstractCh
     }
     _abstractCharacterDataCache = std::move(data);
     SetDataName(_abstractCharacterDataCache->GetDataName());
+    if (!currentCostumeName().empty())
+        _abstractCharacterDataCache->EquipCostume(currentCostumeName());
+    _costumeEquipped =
+        _abstractCharacterDataCache->onCostumeEquip.Subscribe([this] { HandleCostumeEquipped(); });
     if (_binding == Binding::DisplayOnly || EconomyService::IsRegistered(*this))
         return;
     try {
@@ -114,9 +119,21 @@ void AbstractCharacter::LeaveEconomy() {
     _abstractCharacterDataCache->InvokeOnUnbound();
 }
 
+void AbstractCharacter::HandleCostumeEquipped() {
+    if (_abstractCharacterDataCache == nullptr)
+        return;
+    if (const std::shared_ptr<CostumeData> worn = _abstractCharacterDataCache->currentCostumeData())
+        SetCurrentCostumeName(worn->assetName());
+}
+
+std::shared_ptr<Engine::Sprite> AbstractCharacter::GetCardSprite() {
+    return _abstractCharacterDataCache ? _abstractCharacterDataCache->defaultHeadSprite() : nullptr;
+}
+
 void AbstractCharacter::UnregisterAbstractCharacterData() {
     if (_abstractCharacterDataCache == nullptr)
         return;
+    _costumeEquipped = Engine::Subscription();
     LeaveEconomy();
     _abstractCharacterDataCache = nullptr;
     SetDataName(std::string());

@@ -82,6 +82,8 @@ public:
     bool isFullyUpgraded();
     std::string GetDisplayName() override;
     std::string GetDescription() override;
+    // The default costume's head sprite; null without data or costume.
+    std::shared_ptr<Engine::Sprite> GetCardSprite() override;
     int32_t GetUpgradeLevel() override { return level(); }
     ItemRarity GetRarity() const override;
     void Upgrade(bool isFree) override;
@@ -119,7 +121,11 @@ protected:
     void LeaveEconomy();
 
 private:
+    // The worn costume's asset name follows the data's equips.
+    void HandleCostumeEquipped();
+
     Binding _binding = Binding::Player;
     bool _registered = false;
     std::shared_ptr<AbstractCharacterData> _abstractCharacterDataCache;
+    Engine::Subscription _costumeEquipped;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "characters/Costume.h"
 #include "characters/CostumePerks.h"
 #include "characters/records/UpgradePerk.h"
 #include "core/Debug.h"
@@ -350,6 +351,11 @@ void InstallCharacterServices() {
     CharacterUpgrades::SetInstance(&TheUpgrade());
     UserDataService::SetItemMaker(
         [](const IProgressData& asset) -> std::shared_ptr<Moorfield::GenericStore::GSObject> {
+            if (asset.GetAssociatedUpgradeableType() == UpgradeableType::Costume) {
+                auto made =
+                    std::make_shared<Costume>(Costume::LoadCostumeDataFromAssetManager(asset.GetDataName()));
+                return made->costumeData() != nullptr ? made : nullptr;
+            }
             if (asset.GetAssociatedUpgradeableType() != UpgradeableType::Character)
                 return nullptr;
             auto made = std::make_shared<Character>(asset.GetDataName());

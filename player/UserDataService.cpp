@@ -289,7 +289,15 @@ void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent c
         const auto* character = dynamic_cast<const AbstractCharacterData*>(&asset);
         return character != nullptr && character->ownedByDefault();
     };
-    items.defaultCostume = [](const IProgressData&) -> const IProgressData* { return nullptr; };
+    // The first costume of an owned character is its default one (reading
+    // the list resolves and keeps it on the shared data, hence the cast).
+    items.defaultCostume = [](const IProgressData& asset) -> const IProgressData* {
+        auto* character =
+            const_cast<AbstractCharacterData*>(dynamic_cast<const AbstractCharacterData*>(&asset));
+        if (character == nullptr || character->allCostumeData().empty())
+            return nullptr;
+        return character->allCostumeData().front().get();
+    };
     record.UnlockDefaults(assets, items);
 }
 

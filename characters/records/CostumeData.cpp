@@ -124,7 +124,9 @@ std::string CostumeData::displayName() const {
     std::string text = _displayName.GetLocalized();
     if (text.empty() && InstalledSources().defaultCostumeDisplayName)
         text = InstalledSources().defaultCostumeDisplayName();
-    return text;
+    // Without either text the costume is named by its data name rather than
+    // left blank, as characters are.
+    return text.empty() ? GetDataName() : text;
 }
 
 std::shared_ptr<ICostumeSkin> CostumeData::Skin() const {

@@ -8,6 +8,7 @@
 
 #include "characters/Character.h"
 #include "characters/records/CharacterData.h"
+#include "characters/records/CostumeData.h"
 #include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/RepeaterData.h"
@@ -326,6 +327,39 @@ TEST_F(CharacterTest, BindingIsOnceAndRefusesMissingOrOtherData) {
     auto byName = std::make_shared<Character>(std::string("The Baker"));
     EXPECT_EQ(byName->abstractCharacterData(), baker);
     EXPECT_EQ(byName->characterDataName(), "The Baker");
+}
+
+// The worn costume is saved by its asset name and worn again when the saved
+// state binds; an older save naming it by card type finds it too.
+TEST_F(CharacterTest, TheWornCostumeFollowsEquipsAndIsWornAgainOnBinding) {
+    auto plain = std::make_shared<CostumeData>();
+    plain->name = "Costumes/BakerPlain.asset";
+    auto apron = std::make_shared<CostumeData>();
+    apron->name = "Costumes/BakerApron.asset";
+    apron->_cardType = "apron_cards";
+    baker->SetAllCostumeData({plain, apron});
+
+    auto owned = std::make_shared<Character>(baker);
+    EXPECT_EQ(owned->currentCostumeName(), "");
+    baker->EquipCostume(apron);
+    EXPECT_EQ(owned->currentCostumeName(), "BakerApron");
+
+    owned->UnregisterAbstractCharacterData();
+    baker->EquipCostume(plain);
+    EXPECT_EQ(owned->currentCostumeName(), "BakerApron") << "an unbound state no longer follows the data";
+
+    const struct {
+        std::string saved;
+        std::shared_ptr<CostumeData> wearsBefore, wornAfter;
+    } cases[] = {{"BakerPlain", apron, plain}, {"apron_cards", plain, apron}, {"Nothing", apron, apron}};
+    for (const auto& c : cases) {
+        baker->EquipCostume(c.wearsBefore);
+        auto loaded = std::make_shared<Character>();
+        loaded->SetDataName("The Baker");
+        loaded->SetCurrentCostumeName(c.saved);
+        loaded->Initialize();
+        EXPECT_EQ(baker->currentCostumeData(), c.wornAfter) << c.saved;
+    }
 }
 
 TEST_F(CharacterTest, ADisplayOnlyStateLeavesTheEconomysSlotToThePlayersState) {
