@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Debug.h"
+#include "data/records/UpgradeCostTableChoice.h"
 
 using Moorfield::Core::Debug;
 
@@ -24,48 +25,7 @@ bool IsUsableUpgradeCost(const UpgradeCosts& costs, const char* where) {
 
 const UpgradeCostsConfigurationData::CostTable* UpgradeCostsConfigurationData::Table(
     ItemRarity rarity, UpgradeableType type) const {
-    switch (type) {
-        case UpgradeableType::Business:
-            switch (rarity) {
-                case ItemRarity::Common:
-                    return &_commonBusinessUpgradeCosts;
-                case ItemRarity::Rare:
-                    return &_rareBusinessUpgradeCosts;
-                case ItemRarity::Epic:
-                    return &_epicBusinessUpgradeCosts;
-                default:
-                    return nullptr;
-            }
-        case UpgradeableType::Character:
-            switch (rarity) {
-                case ItemRarity::Common:
-                    return &_commonCharacterUpgradeCosts;
-                case ItemRarity::Rare:
-                    return &_rareCharacterUpgradeCosts;
-                case ItemRarity::Epic:
-                    return &_epicCharacterUpgradeCosts;
-                case ItemRarity::Legendary:
-                    return &_legendaryCharacterUpgradeCosts;
-                default:
-                    return nullptr;
-            }
-        case UpgradeableType::Repeater:
-            switch (rarity) {
-                case ItemRarity::Common:
-                    return &_commonRepeaterUpgradeCosts;
-                case ItemRarity::Rare:
-                    return &_rareRepeaterUpgradeCosts;
-                case ItemRarity::Epic:
-                    return &_epicRepeaterUpgradeCosts;
-                case ItemRarity::Legendary:
-                    return &_legendaryRepeaterUpgradeCosts;
-                default:
-                    return nullptr;
-            }
-        case UpgradeableType::Costume:
-            return &_costumeUpgradeCosts;
-    }
-    return nullptr;
+    return UpgradeCostTableChoice::Of(*this, rarity, type);
 }
 
 const UpgradeCosts* UpgradeCostsConfigurationData::GetUpgradeCostsByRarity(

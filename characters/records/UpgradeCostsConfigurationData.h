@@ -22,6 +22,8 @@
 #include "data/records/UpgradeableType.h"
 #include "engine/Bundles.h"
 
+struct UpgradeCostTableChoice;
+
 namespace Data::Configuration {
 
 class UpgradeCostsConfigurationData : public Engine::Asset {
@@ -46,6 +48,7 @@ class UpgradeCostsConfigurationData : public Engine::Asset {
     H(RarityImpulseBuyUpgradeSettings, _businessImpulseBuyUpgradeSettings, )
     // clang-format on
     MOORFIELD_RECORD_MEMBERS(MOORFIELD_UPGRADE_COSTS_CONFIGURATION_DATA)
+    friend struct ::UpgradeCostTableChoice;
 
 public:
     // The cost of level index `upgradeLevel` (a character, repeater or costume

@@ -10,6 +10,7 @@
 #include "data/records/DataReferences.h"
 #include "data/records/Denomination.h"
 #include "data/records/FeatureConfigurationData.h"
+#include "data/records/UpgradeCostTableChoice.h"
 #include "engine/SystemExceptions.h"
 
 MOORFIELD_RECORD_DESCRIBE(CoreConfigurationData, MOORFIELD_CORE_CONFIGURATION_DATA)
@@ -80,49 +81,7 @@ int32_t CoreConfigurationData::upsellDialogSeasonActivate(UserDataContent conten
 
 const std::vector<UpgradeCosts>* CoreConfigurationData::UpgradeCostTable(ItemRarity rarity,
                                                                          UpgradeableType type) const {
-    switch (type) {
-        case UpgradeableType::Business:
-            switch (rarity) {
-                case ItemRarity::Common:
-                    return &_commonBusinessUpgradeCosts;
-                case ItemRarity::Rare:
-                    return &_rareBusinessUpgradeCosts;
-                case ItemRarity::Epic:
-                    return &_epicBusinessUpgradeCosts;
-                default:
-                    return nullptr;
-            }
-        case UpgradeableType::Character:
-            switch (rarity) {
-                case ItemRarity::Common:
-                    return &_commonCharacterUpgradeCosts;
-                case ItemRarity::Rare:
-                    return &_rareCharacterUpgradeCosts;
-                case ItemRarity::Epic:
-                    return &_epicCharacterUpgradeCosts;
-                case ItemRarity::Legendary:
-                    return &_legendaryCharacterUpgradeCosts;
-                default:
-                    return nullptr;
-            }
-        case UpgradeableType::Repeater:
-            switch (rarity) {
-                case ItemRarity::Common:
-                    return &_commonRepeaterUpgradeCosts;
-                case ItemRarity::Rare:
-                    return &_rareRepeaterUpgradeCosts;
-                case ItemRarity::Epic:
-                    return &_epicRepeaterUpgradeCosts;
-                case ItemRarity::Legendary:
-                    return &_legendaryRepeaterUpgradeCosts;
-                default:
-                    return nullptr;
-            }
-        case UpgradeableType::Costume:
-            return &_costumeUpgradeCosts;
-        default:
-            return nullptr;
-    }
+    return UpgradeCostTableChoice::Of(*this, rarity, type);
 }
 
 const UpgradeCosts* CoreConfigurationData::GetUpgradeCostsByRarity(ItemRarity rarity, int32_t upgradeLevel,

@@ -204,6 +204,7 @@ class CoreConfigurationData : public Engine::Asset {
     F(double, _hackAddedCashWhenAt0Cash, hackAddedCashWhenAt0Cash, 550000.0)
     // clang-format on
     MOORFIELD_RECORD_MEMBERS(MOORFIELD_CORE_CONFIGURATION_DATA)
+    friend struct UpgradeCostTableChoice;
 
 public:
     CoreConfigurationData();
