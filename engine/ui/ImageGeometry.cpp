@@ -63,7 +63,11 @@ void Fan(const Rect& rect, Vector2 c, float start, float sweep, std::vector<Imag
         if (d > 1e-5f && d < std::fabs(sweep) - 1e-5f)
             passed[count++] = {d, corner};
     }
-    std::sort(passed, passed + count, [](const Along& a, const Along& b) { return a.distance < b.distance; });
+    // At most four corners: an insertion sort, which also keeps the compiler
+    // from reasoning about the general sort's larger runs on a four-element array.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && passed[j].distance < passed[j - 1].distance; --j)
+            std::swap(passed[j], passed[j - 1]);
     for (int i = 0; i < count; ++i)
         out.push_back({passed[i].point, UvOf(rect, passed[i].point)});
     const Vector2 last = Exit(rect, c, start + sweep);
