@@ -184,10 +184,24 @@ void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
     const LoadMethod method = state->loadMethod;
     const GSErrorOpt error = state->reportedError;
     state.reset();
-    ThreadUtility::RunOnMainThread([&] {
-        if (!generation->cancelled())
-            done(method, error);
-    });
+    // What the game does with the loaded save may throw: on the load's own
+    // thread that must not end the process. Run through the main-thread queue,
+    // the queue has reported it already; run in line, it is reported here.
+    const bool inLine = ThreadUtility::onMainThread();
+    try {
+        ThreadUtility::RunOnMainThread([&] {
+            if (!generation->cancelled())
+                done(method, error);
+        });
+    } catch (const Engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (inLine)
+            Core::Debug::LogException(e);
+    } catch (...) {
+        if (inLine)
+            Core::Debug::LogError("[GenericStore] the load's completion failed with an unknown exception");
+    }
 }
 
 bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
@@ -486,6 +500,7 @@ void GenericStore::ClearLocalStoreFiles() {
     if (!local)
         return;
     ThreadUtility::RunOnMainThread([&local] {
+        local->FinishPendingSave();  // a committed save would come back after the deletion
         for (Category category : kAllCategories) {
             const auto path = local->GetLocalFileFullPath(category);
             if (path && !path->empty() && Engine::Files::Exists(*path))

@@ -11,6 +11,7 @@
 #include "player/records/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
+#include "save/LocalStoreService.h"
 
 namespace Moorfield::GenericStore {
 
@@ -18,6 +19,10 @@ namespace Moorfield::GenericStore {
 struct GenericStore::SaveJob {
     std::shared_ptr<StoreGeneration> generation;
     std::shared_ptr<const std::string> text;
+    // Where each category's subtree lies in the text.
+    std::vector<LocalStoreService::CategoryText> categories;
+    // The time the save stamped its records with: the save's own time.
+    int64_t savedTicks = 0;
     SaveCompletion completion;
     bool local = false;
     bool remote = false;
@@ -141,7 +146,17 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
         PlayerStoreRecords::StampActiveTime(now,
                                             content ? std::optional(content->contentMode()) : std::nullopt);
         PrepareSave();
-        job->text = std::make_shared<const std::string>(JSONParser().RootSerializeToText(*current));
+        std::vector<JSONParser::MemberSpan> members;
+        job->text = std::make_shared<const std::string>(JSONParser().RootSerializeToText(*current, members));
+        job->savedTicks = now.Ticks();
+        for (Category category : kAllCategories) {
+            const std::string node = *RootNodeName(category);
+            for (const JSONParser::MemberSpan& member : members)
+                if (member.key == node)
+                    job->categories.push_back(
+                        {category,
+                         std::string_view(*job->text).substr(member.begin, member.end - member.begin)});
+        }
     } catch (const std::exception& e) {
         // Nothing was handed over: the flags stay up so the next save tries again.
         Core::Debug::LogErrorFormat("[GenericStore] Save failed to serialise the data: {0}", e.what());
@@ -235,7 +250,18 @@ void GenericStore::PrepareSave() {
 void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) {
     if (job->generation->cancelled())
         return;  // the store was reset after the request
-    const GSErrorOpt error = remote ? SaveRemote(*job) : SaveLocal(*job);
+    GSErrorOpt error;
+    // A job that throws must not end the worker's thread (and with it the
+    // process): its error is the write's.
+    try {
+        error = remote ? SaveRemote(*job) : SaveLocal(*job);
+    } catch (const std::exception& e) {
+        Core::Debug::LogException(e);
+        error = GSError(GSErrorType::SaveFailed, e.what());
+    } catch (...) {
+        Core::Debug::LogError("[GenericStore] a save failed with an unknown exception");
+        error = GSError(GSErrorType::SaveFailed, "The save failed with an unknown exception");
+    }
     if (job->generation->cancelled())
         return;
     if (!remote) {
@@ -287,6 +313,15 @@ void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
 GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
     GSErrorOpt kept;
     for (const auto& service : LocalServices()) {
+        // The files are written as one save: all categories or none.
+        if (auto* files = dynamic_cast<LocalStoreService*>(service.get())) {
+            const GSErrorOpt error = files->SaveTogether(job.categories, job.savedTicks);
+            if (job.generation->cancelled())
+                return std::nullopt;
+            if (error && !kept)
+                kept = error;
+            continue;
+        }
         for (Category category : kAllCategories) {
             const std::optional<GSErrorOpt> error =
                 SaveAndWait(*service, category, *job.text, job.generation);
@@ -296,10 +331,8 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
                 kept = **error;
         }
     }
-    if (!kept) {
-        const int64_t ticks = Engine::DateTime::UtcNow().Ticks();
-        job.generation->Signal([&] { job.localSavedTicks = ticks; });
-    }
+    if (!kept)
+        job.generation->Signal([&] { job.localSavedTicks = job.savedTicks; });
     return kept;
 }
 

@@ -95,20 +95,28 @@ private:
 // writer makes of the tree (WriteSaveJson).
 class TextSink {
 public:
-    explicit TextSink(std::string& out) : out_(out) {}
+    explicit TextSink(std::string& out, std::vector<JSONParser::MemberSpan>* members = nullptr)
+        : out_(out), members_(members) {}
 
     void BeginObject() { Open('{'); }
     void BeginArray() { Open('['); }
     void End() {
+        if (members_ != nullptr && closers_.size() == 1 && !members_->empty())
+            members_->back().end = out_.size();
         out_ += closers_.back();
         closers_.pop_back();
         first_.pop_back();
     }
     void Key(std::string_view key) {
+        const bool top = members_ != nullptr && closers_.size() == 1;
+        if (top && !members_->empty())
+            members_->back().end = out_.size();
         Separate();
         AppendSaveJsonString(out_, key);
         out_ += ':';
         afterKey_ = true;
+        if (top)
+            members_->push_back({std::string(key), out_.size(), out_.size()});
     }
     void String(std::string_view text) {
         Separate();
@@ -155,6 +163,7 @@ private:
     }
 
     std::string& out_;
+    std::vector<JSONParser::MemberSpan>* members_;
     std::vector<bool> first_;
     std::vector<char> closers_;
     bool afterKey_ = false;
@@ -371,9 +380,15 @@ Json JSONParser::RootSerialize(const GSObject& record) {
 }
 
 std::string JSONParser::RootSerializeToText(const GSObject& record) {
+    std::vector<MemberSpan> members;
+    return RootSerializeToText(record, members);
+}
+
+std::string JSONParser::RootSerializeToText(const GSObject& record, std::vector<MemberSpan>& members) {
     _serializingObjectReferences.clear();
+    members.clear();
     std::string text;
-    TextSink sink(text);
+    TextSink sink(text, &members);
     GraphWriter<TextSink>(sink, _serializingObjectReferences).Record(record);
     return text;
 }

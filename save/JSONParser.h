@@ -82,6 +82,14 @@ public:
     // The same as save text: the bytes WriteSaveJson makes of RootSerialize,
     // written straight from the graph.
     std::string RootSerializeToText(const GSObject& record);
+    // Where one member of the top record lies in the text: its value's bytes.
+    struct MemberSpan {
+        std::string key;
+        size_t begin = 0;
+        size_t end = 0;
+    };
+    // The same, and where each member of the top record's bag was written.
+    std::string RootSerializeToText(const GSObject& record, std::vector<MemberSpan>& members);
     // The record a document holds; null when its top node is not a record.
     GSObjectPtr RootDeserialize(const Engine::Json& document) override;
     // The same for a document the parser may take its texts from.

@@ -1,8 +1,12 @@
 #include "save/LeafSignature.h"
 
+#include <unicode/ucol.h>
+#include <unicode/ustring.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -15,41 +19,150 @@ namespace Moorfield::GenericStore {
 
 namespace {
 
-// The order of the signed leaves is the en-US culture-aware one, as far as
-// saves need it: letters compare without case first, then, between texts that
-// differ only in case, lower case comes before upper case at the first
-// difference. The order is total and the same on every device and thread.
+// The order of the signed leaves is the en-US culture-aware one (ICU's en-US
+// collator, which is its root order): at the first level symbols come before
+// digits and digits before letters, letters compare without case; between texts
+// equal at that level, lower case comes before upper case at the first
+// difference. Files signed before kept an older order (letters folded, every
+// other byte by its value) and 15 digits for reals; they are still read, as
+// LeafRule::Folded, and signed again the current way.
 //
-// Nearly every leaf is "key=value" under one of a few dozen property names. So
-// leaves are grouped by their key folded to lower case, the groups ordered by
-// "folded key=", and only the values sorted within a group: no key text is
-// copied or compared per leaf, and the values are read where they lie in the
-// document. A document where that grouping would not give the plain order (a
-// leaf without a key, a key holding "=") is sorted as whole leaf texts.
+// Nearly every leaf is "key=value" under one of a few dozen property names in
+// plain ASCII. So leaves are grouped by their key folded to lower case, the
+// groups ordered by "folded key=", and only the values sorted within a group: no
+// key text is copied or compared per leaf, and the values are read where they
+// lie in the document. For text of printable ASCII (and tab, line feeds) each
+// character has one first-level weight of its own (letters share theirs with
+// their other case), so the collator's order of such texts is a byte order over
+// those weights followed by the case rule: the sort below runs over the weights,
+// taken from the collator itself. A group with any other text (a character
+// outside ASCII, a control character the collator passes over) is ordered by the
+// collator's sort keys instead. A document where the grouping would not give the
+// plain order (a leaf without a key, a key holding "=" or such text) is sorted as
+// whole leaf texts.
 
-constexpr unsigned char Fold(unsigned char c) {
-    return unsigned(c - 'A') < 26u ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+// What one rule makes of a byte: its first-level weight as one byte (0 is kept
+// for "the text ended"), whether the byte is an upper-case letter, and whether
+// the weight order holds for it.
+struct ByteOrder {
+    uint8_t weight[256];
+    bool upper[256];
+    bool simple[256];
+};
+
+ByteOrder FoldedOrder() {
+    ByteOrder order{};
+    for (int c = 0; c < 256; ++c) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        order.weight[c] = uint8_t(upper ? c + ('a' - 'A') : c);
+        order.upper[c] = upper;
+        order.simple[c] = true;
+    }
+    return order;
 }
 
-// Up to eight bytes from `text`, folded, first byte highest, zero padded;
-// `changed` is set when a letter was folded.
-uint64_t FoldedWord(const char* text, size_t count, bool& changed) {
+// One en-US collator per thread (a collator is not shared between threads).
+UCollator* Collator() {
+    struct Owned {
+        UCollator* collator = nullptr;
+        Owned() {
+            UErrorCode status = U_ZERO_ERROR;
+            collator = ucol_open("en_US", &status);
+            if (U_FAILURE(status)) {
+                ucol_close(collator);
+                collator = nullptr;
+            }
+        }
+        ~Owned() { ucol_close(collator); }
+    };
+    thread_local Owned owned;
+    if (owned.collator == nullptr)
+        throw Engine::JsonException("The en-US collation is not available");
+    return owned.collator;
+}
+
+// The first-level weights of printable ASCII (and tab and the line feeds) in the
+// collator's order. Should the collator not give every such character a weight
+// of its own (letters aside), every text takes the sort-key path.
+ByteOrder CollatedOrder() {
+    ByteOrder order{};
+    std::vector<int> chars;
+    for (int c = 0; c < 128; ++c) {
+        order.upper[c] = c >= 'A' && c <= 'Z';
+        if ((c >= 0x09 && c <= 0x0D) || (c >= 0x20 && c <= 0x7E))
+            chars.push_back(c);
+    }
+    UCollator* collator = Collator();
+    const auto primaryOrder = [collator](int a, int b) {
+        const UChar x = UChar(a), y = UChar(b);
+        uint8_t keyA[16], keyB[16];
+        const int32_t lengthA = ucol_getSortKey(collator, &x, 1, keyA, sizeof keyA);
+        const int32_t lengthB = ucol_getSortKey(collator, &y, 1, keyB, sizeof keyB);
+        // The first level ends at the first 01 byte.
+        const auto primary = [](const uint8_t* key, int32_t length) {
+            return std::string(reinterpret_cast<const char*>(key),
+                               std::find(key, key + length, uint8_t(1)) - key);
+        };
+        return primary(keyA, lengthA).compare(primary(keyB, lengthB));
+    };
+    std::stable_sort(chars.begin(), chars.end(), [&](int a, int b) { return primaryOrder(a, b) < 0; });
+    int weight = 0;
+    bool sound = true;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const bool same = i > 0 && primaryOrder(chars[i - 1], chars[i]) == 0;
+        if (same) {
+            const int a = chars[i - 1], b = chars[i];
+            sound &= (a | 0x20) == (b | 0x20) && ((a | 0x20) >= 'a' && (a | 0x20) <= 'z');
+        } else {
+            ++weight;
+        }
+        if (weight > 255)
+            sound = false;
+        order.weight[chars[i]] = uint8_t(weight);
+        order.simple[chars[i]] = true;
+    }
+    if (!sound)
+        std::fill(std::begin(order.simple), std::end(order.simple), false);
+    return order;
+}
+
+const ByteOrder& OrderOf(LeafRule rule) {
+    static const ByteOrder folded = FoldedOrder();
+    static const ByteOrder collated = CollatedOrder();
+    return rule == LeafRule::Folded ? folded : collated;
+}
+
+// Whether every byte of the text has its weight in the order.
+bool SimpleText(const ByteOrder& order, std::string_view text) {
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        // Every byte within 0x20..0x7E: nothing to look up.
+        const uint64_t below = (word - 0x20 * kOnes) & ~word;
+        const uint64_t high = word | ((word & (0x7F * kOnes)) + kOnes);
+        if (((below | high) & (0x80 * kOnes)) == 0)
+            continue;
+        for (size_t i = at; i < at + 8; ++i)
+            if (!order.simple[static_cast<unsigned char>(text[i])])
+                return false;
+    }
+    for (; at < text.size(); ++at)
+        if (!order.simple[static_cast<unsigned char>(text[at])])
+            return false;
+    return true;
+}
+
+// Up to eight bytes from `text` as their weights, first byte highest, zero
+// padded; `changed` is set when an upper-case letter was met.
+uint64_t FoldedWord(const ByteOrder& order, const char* text, size_t count, bool& changed) {
     uint64_t word = 0;
-    if (count == 8)
-        std::memcpy(&word, text, 8);
-    else
-        for (size_t i = 0; i < count; ++i)
-            word |= uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
-    // Upper-case ASCII letters get their 0x20 bit, eight bytes at a time.
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    const uint64_t low7 = word & (0x7F * kOnes);
-    const uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
-    const uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * kOnes;
-    const uint64_t upper = atLeastA & ~aboveZ & ~word & (0x80 * kOnes);
-    word |= upper >> 2;
-    changed |= upper != 0;
-    if constexpr (std::endian::native == std::endian::little)
-        word = __builtin_bswap64(word);
+    for (size_t i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        word |= uint64_t(order.weight[c]) << (56 - 8 * i);
+        changed |= order.upper[c];
+    }
     return word;
 }
 
@@ -64,22 +177,24 @@ struct Leaf {
     uint32_t copies;  // the same leaf this many times in a row (a list of equal values)
     uint32_t key;     // the property name signed before the text, or kNoKey when the text holds it
     bool lowerOnly;   // no more than 16 bytes and no upper-case letter: the text is its folded form
+    bool simple;      // every byte has its weight in the order
 };
 
 constexpr uint32_t kNoKey = UINT32_MAX;
 
 // A property name as signed ("name=", in ASCII), and its text for the case order.
 struct KeyText {
-    const std::string* original;
+    std::string original;
     std::string signedPrefix;
 };
 
-void SetHeads(Leaf& leaf) {
+void SetHeads(const ByteOrder& order, Leaf& leaf) {
     bool folded = false;
-    leaf.head0 = FoldedWord(leaf.text, std::min<size_t>(leaf.length, 8), folded);
+    leaf.head0 = FoldedWord(order, leaf.text, std::min<size_t>(leaf.length, 8), folded);
     leaf.head1 =
-        leaf.length > 8 ? FoldedWord(leaf.text + 8, std::min<size_t>(leaf.length - 8, 8), folded) : 0;
+        leaf.length > 8 ? FoldedWord(order, leaf.text + 8, std::min<size_t>(leaf.length - 8, 8), folded) : 0;
     leaf.lowerOnly = !folded && leaf.length <= 16;
+    leaf.simple = SimpleText(order, std::string_view(leaf.text, leaf.length));
 }
 
 unsigned HeadByte(const Leaf& leaf, size_t position) {
@@ -92,9 +207,10 @@ unsigned HeadByte(const Leaf& leaf, size_t position) {
 // differ at most in case, and they come first in the text; one name has one id.
 struct CaseOrder {
     const std::vector<KeyText>* keys;
+    const ByteOrder* order;
     bool operator()(const Leaf& a, const Leaf& b) const {
         if (a.key != b.key)
-            return *(*keys)[a.key].original > *(*keys)[b.key].original;
+            return (*keys)[a.key].original > (*keys)[b.key].original;
         return std::string_view(a.text, a.length) > std::string_view(b.text, b.length);
     }
 };
@@ -113,8 +229,8 @@ bool LeafLess(const Leaf& a, const Leaf& b, const CaseOrder& caseFirst) {
         return a.head1 < b.head1;
     const size_t shorter = std::min(a.length, b.length);
     for (size_t i = 16; i < shorter; ++i) {
-        const unsigned char fa = Fold(static_cast<unsigned char>(a.text[i]));
-        const unsigned char fb = Fold(static_cast<unsigned char>(b.text[i]));
+        const unsigned char fa = caseFirst.order->weight[static_cast<unsigned char>(a.text[i])];
+        const unsigned char fb = caseFirst.order->weight[static_cast<unsigned char>(b.text[i])];
         if (fa != fb)
             return fa < fb;
     }
@@ -124,17 +240,18 @@ bool LeafLess(const Leaf& a, const Leaf& b, const CaseOrder& caseFirst) {
 }
 
 // 0 for a leaf that ends before the position, else its folded byte + 1.
-unsigned Symbol(const Leaf& leaf, size_t position) {
+unsigned Symbol(const ByteOrder& order, const Leaf& leaf, size_t position) {
     if (position >= leaf.length)
         return 0;
     if (position < 16)
         return HeadByte(leaf, position) + 1;
-    return unsigned(Fold(static_cast<unsigned char>(leaf.text[position]))) + 1;
+    return unsigned(order.weight[static_cast<unsigned char>(leaf.text[position])]) + 1;
 }
 
 // How far from `position` every leaf of [begin, end) has the same folded bytes
 // (none ends before): the position of the first difference.
-size_t SharedPrefix(const std::vector<Leaf>& leaves, size_t begin, size_t end, size_t position) {
+size_t SharedPrefix(const ByteOrder& order, const std::vector<Leaf>& leaves, size_t begin, size_t end,
+                    size_t position) {
     const Leaf& first = leaves[begin];
     size_t shortest = first.length;
     for (size_t i = begin + 1; i < end; ++i)
@@ -157,8 +274,8 @@ size_t SharedPrefix(const std::vector<Leaf>& leaves, size_t begin, size_t end, s
             const char* a = first.text;
             const char* b = leaves[i].text;
             size_t at = position;
-            while (at < shared &&
-                   Fold(static_cast<unsigned char>(a[at])) == Fold(static_cast<unsigned char>(b[at])))
+            while (at < shared && order.weight[static_cast<unsigned char>(a[at])] ==
+                                      order.weight[static_cast<unsigned char>(b[at])])
                 ++at;
             shared = at;
         }
@@ -170,6 +287,7 @@ size_t SharedPrefix(const std::vector<Leaf>& leaves, size_t begin, size_t end, s
 // own; small buckets go to the full comparison, and positions that every leaf
 // of a bucket shares are skipped in one pass.
 void SortLeaves(std::vector<Leaf>& leaves, const CaseOrder& caseFirst) {
+    const ByteOrder& order = *caseFirst.order;
     const auto less = [&caseFirst](const Leaf& a, const Leaf& b) { return LeafLess(a, b, caseFirst); };
     struct Bucket {
         size_t begin, end;
@@ -187,25 +305,25 @@ void SortLeaves(std::vector<Leaf>& leaves, const CaseOrder& caseFirst) {
             std::sort(first, last, less);
             continue;
         }
-        if (const size_t shared = SharedPrefix(leaves, bucket.begin, bucket.end, bucket.position);
+        if (const size_t shared = SharedPrefix(order, leaves, bucket.begin, bucket.end, bucket.position);
             shared > bucket.position) {
             pending.push_back({bucket.begin, bucket.end, shared});
             continue;
         }
         size_t counts[257] = {};
         for (size_t i = bucket.begin; i < bucket.end; ++i)
-            ++counts[Symbol(leaves[i], bucket.position)];
+            ++counts[Symbol(order, leaves[i], bucket.position)];
         size_t starts[257];
         size_t at = bucket.begin;
         for (int b = 0; b < 257; ++b) {
             starts[b] = at;
             at += counts[b];
         }
-        if (counts[Symbol(leaves[bucket.begin], bucket.position)] != bucket.end - bucket.begin) {
+        if (counts[Symbol(order, leaves[bucket.begin], bucket.position)] != bucket.end - bucket.begin) {
             size_t offsets[257];
             std::copy(std::begin(starts), std::end(starts), offsets);
             for (size_t i = bucket.begin; i < bucket.end; ++i)
-                scratch[offsets[Symbol(leaves[i], bucket.position)]++] = leaves[i];
+                scratch[offsets[Symbol(order, leaves[i], bucket.position)]++] = leaves[i];
             std::copy(scratch.get() + bucket.begin, scratch.get() + bucket.end, first);
         }
         // The leaves that end here have equal folded forms: only their case
@@ -326,28 +444,151 @@ private:
     size_t used_ = 0;
 };
 
+// The leaf of a real: the shortest digits that read back as the same double, in
+// the general layout (fixed point unless the exponent is -5 or below, or 15 or
+// above: "1E+15", "1E-05"); writes at most 32 bytes, returns how many.
+size_t WriteRealLeaf(double value, char* out) {
+    if (!std::isfinite(value)) {
+        const char* text = std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
+        const size_t length = std::strlen(text);
+        std::memcpy(out, text, length);
+        return length;
+    }
+    char scientific[40];
+    const auto written =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    const std::string_view text(scientific, size_t(written.ptr - scientific));
+    const size_t e = text.find('e');
+    char digits[24];
+    size_t count = 0;
+    bool negative = false;
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] == '-')
+            negative = true;
+        else if (text[i] != '.')
+            digits[count++] = text[i];
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    size_t at = 0;
+    if (negative)
+        out[at++] = '-';
+    if (exponent >= 15 || exponent < -4) {
+        out[at++] = digits[0];
+        if (count > 1) {
+            out[at++] = '.';
+            std::memcpy(out + at, digits + 1, count - 1);
+            at += count - 1;
+        }
+        out[at++] = 'E';
+        out[at++] = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            out[at++] = '0';
+        at = size_t(std::to_chars(out + at, out + 32, magnitude).ptr - out);
+        return at;
+    }
+    if (exponent < 0) {
+        out[at++] = '0';
+        out[at++] = '.';
+        for (int zero = -1; zero > exponent; --zero)
+            out[at++] = '0';
+        std::memcpy(out + at, digits, count);
+        return at + count;
+    }
+    const size_t whole = size_t(exponent) + 1;
+    for (size_t i = 0; i < std::max(whole, count); ++i) {
+        if (i == whole)
+            out[at++] = '.';
+        out[at++] = i < count ? digits[i] : '0';
+    }
+    return at;
+}
+
+// Orders a group by the collator's sort keys of its whole leaf texts; texts the
+// collator holds equal keep the order of their bytes, so the order is total.
+void SortByCollator(std::vector<Leaf>& leaves, const std::vector<KeyText>& keys) {
+    UCollator* collator = Collator();
+    struct Keyed {
+        std::string sortKey;
+        std::string text;
+        Leaf leaf;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(leaves.size());
+    std::u16string wide;
+    for (const Leaf& leaf : leaves) {
+        Keyed entry{{}, {}, leaf};
+        if (leaf.key != kNoKey) {
+            entry.text = keys[leaf.key].original;
+            entry.text += '=';
+        }
+        entry.text.append(leaf.text, leaf.length);
+        wide.resize(entry.text.size() + 1);
+        int32_t wideLength = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(wide.data(), int32_t(wide.size()), &wideLength, entry.text.data(),
+                             int32_t(entry.text.size()), 0xFFFD, nullptr, &status);
+        if (U_FAILURE(status))
+            throw Engine::JsonException("A signed text the collation cannot read");
+        entry.sortKey.resize(64 + 4 * size_t(wideLength));
+        int32_t length =
+            ucol_getSortKey(collator, reinterpret_cast<const UChar*>(wide.data()), wideLength,
+                            reinterpret_cast<uint8_t*>(entry.sortKey.data()), int32_t(entry.sortKey.size()));
+        if (length > int32_t(entry.sortKey.size())) {
+            entry.sortKey.resize(size_t(length));
+            length = ucol_getSortKey(collator, reinterpret_cast<const UChar*>(wide.data()), wideLength,
+                                     reinterpret_cast<uint8_t*>(entry.sortKey.data()),
+                                     int32_t(entry.sortKey.size()));
+        }
+        entry.sortKey.resize(size_t(length));
+        keyed.push_back(std::move(entry));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int order = a.sortKey.compare(b.sortKey); order != 0)
+            return order < 0;
+        return a.text < b.text;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        leaves[i] = keyed[i].leaf;
+}
+
 struct JoinedLeavesNeeded {};
 
+// The key a leaf stands under: where its text lies (none without a key).
+struct KeyRef {
+    const char* data = nullptr;
+    size_t size = 0;
+    KeyRef() = default;
+    KeyRef(const char* text, size_t length) : data(text), size(length) {}
+    explicit KeyRef(const std::string& key) : data(key.data()), size(key.size()) {}
+    explicit operator bool() const { return data != nullptr; }
+    std::string_view view() const { return {data, size}; }
+};
+
 struct Group {
-    std::string foldedKey;  // the name in lower case, with "=" after it
+    std::string foldedKey;  // the weights of the name, with that of "=" after them
     std::vector<Leaf> leaves;
+    bool simple = true;  // every leaf simple: the weight sort orders it
 };
 
 // Gathers the leaves, by name group or (joined) as whole texts in one group.
 class LeafCollector {
 public:
-    explicit LeafCollector(bool joined) : joined_(joined) {
+    LeafCollector(const ByteOrder& order, bool joined) : order_(order), joined_(joined) {
         if (joined_)
             groups_.emplace_back();
     }
 
-    // `stable`: the value lives in the document for the whole signing.
-    void operator()(const std::string* key, std::string_view value, bool stable) {
+    // `stable`: the value lives in the document for the whole signing. A key
+    // lives there too, at one place for every leaf that stands under it.
+    void operator()(const KeyRef& key, std::string_view value, bool stable) {
         if (value.size() > UINT32_MAX / 2)
             throw Engine::JsonException("A signed document too large to sign");
         // A leaf equal to the one before it (lists often repeat a value) only
         // counts a copy.
-        if (last_ != nullptr && key == lastKey_ && value == lastValue_) {
+        if (last_ != nullptr && key.data == lastKey_.data && key.size == lastKey_.size &&
+            value == lastValue_) {
             ++last_->copies;
             return;
         }
@@ -356,21 +597,22 @@ public:
         leaf.key = kNoKey;
         uint32_t group = 0;
         if (joined_) {
-            leaf.text = key ? store_.Keep(*key, "=", value) : store_.Keep(value);
-            leaf.length = uint32_t((key ? key->size() + 1 : 0) + value.size());
+            leaf.text = key ? store_.Keep(key.view(), "=", value) : store_.Keep(value);
+            leaf.length = uint32_t((key ? key.size + 1 : 0) + value.size());
             lastValue_ = std::string_view(leaf.text + leaf.length - value.size(), value.size());
         } else {
-            if (key == nullptr)
+            if (!key)
                 throw JoinedLeavesNeeded{};
-            if (key != lastKey_)
-                lastId_ = KeyId(*key);
+            if (key.data != lastKey_.data || key.size != lastKey_.size)
+                lastId_ = KeyId(key.view());
             leaf.key = lastId_;
             group = groupOfKey_[lastId_];
             leaf.text = stable ? value.data() : store_.Keep(value);
             leaf.length = uint32_t(value.size());
             lastValue_ = std::string_view(leaf.text, leaf.length);
         }
-        SetHeads(leaf);
+        SetHeads(order_, leaf);
+        groups_[group].simple &= leaf.simple;
         std::vector<Leaf>& leaves = groups_[group].leaves;
         leaves.push_back(leaf);
         last_ = &leaves.back();
@@ -381,16 +623,16 @@ public:
     const std::vector<KeyText>& keys() const { return keys_; }
 
 private:
-    uint32_t KeyId(const std::string& key) {
+    uint32_t KeyId(std::string_view key) {
         if (const uint32_t found = table_.Find(key); found != KeyTable::kNone)
             return found;
-        if (key.find('=') != std::string::npos)
+        if (key.find('=') != std::string_view::npos || !SimpleText(order_, key))
             throw JoinedLeavesNeeded{};
         std::string folded;
         folded.reserve(key.size() + 1);
         for (const char c : key)
-            folded.push_back(char(Fold(static_cast<unsigned char>(c))));
-        folded.push_back('=');
+            folded.push_back(char(order_.weight[static_cast<unsigned char>(c)]));
+        folded.push_back(char(order_.weight[static_cast<unsigned char>('=')]));
         // Names that differ only in case share a group.
         uint32_t group = 0;
         while (group < groups_.size() && groups_[group].foldedKey != folded)
@@ -398,7 +640,7 @@ private:
         if (group == groups_.size())
             groups_.push_back({std::move(folded), {}});
         const auto id = uint32_t(keys_.size());
-        KeyText text{&key, {}};
+        KeyText text{std::string(key), {}};
         AppendAscii(text.signedPrefix, key);
         text.signedPrefix += '=';
         keys_.push_back(std::move(text));
@@ -407,6 +649,7 @@ private:
         return id;
     }
 
+    const ByteOrder& order_;
     bool joined_;
     std::vector<Group> groups_;
     std::vector<KeyText> keys_;
@@ -414,7 +657,7 @@ private:
     KeyTable table_;
     TextStore store_;
     Leaf* last_ = nullptr;
-    const std::string* lastKey_ = nullptr;
+    KeyRef lastKey_;
     uint32_t lastId_ = kNoKey;
     std::string_view lastValue_;
 };
@@ -423,7 +666,7 @@ private:
 // string, number and boolean; the identity tags are left out with everything
 // under them.
 template <class Emit>
-void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, Emit& emit) {
+void CollectLeaves(LeafRule rule, KeyRef key, const Engine::Json& node, int depth, Emit& emit) {
     if (depth > Engine::kMaxJsonDepth)
         throw Engine::JsonException("A signed document nested deeper than " +
                                     std::to_string(Engine::kMaxJsonDepth) + " levels");
@@ -435,12 +678,12 @@ void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, 
                     (entryKey == JSONParser::kType || entryKey == JSONParser::kGuid ||
                      entryKey == JSONParser::kRefGuid))
                     continue;
-                CollectLeaves(&entryKey, value, depth + 1, emit);
+                CollectLeaves(rule, KeyRef(entryKey), value, depth + 1, emit);
             }
             return;
         case Engine::Json::value_t::array:
             for (const auto& element : node.get_ref<const Engine::Json::array_t&>())
-                CollectLeaves(key, element, depth + 1, emit);
+                CollectLeaves(rule, key, element, depth + 1, emit);
             return;
         case Engine::Json::value_t::string:
             emit(key, std::string_view(node.get_ref<const std::string&>()), true);
@@ -456,7 +699,12 @@ void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, 
             return;
         }
         case Engine::Json::value_t::number_float:
-            emit(key, Engine::FormatArg(node.get<double>()).ToString(), false);
+            if (rule == LeafRule::Folded) {
+                emit(key, Engine::FormatArg(node.get<double>()).ToString(), false);
+            } else {
+                const size_t length = WriteRealLeaf(node.get<double>(), number);
+                emit(key, std::string_view(number, length), false);
+            }
             return;
         case Engine::Json::value_t::boolean:
             emit(key, std::string_view(node.get<bool>() ? "True" : "False"), true);
@@ -465,6 +713,296 @@ void CollectLeaves(const std::string* key, const Engine::Json& node, int depth, 
             return;
     }
 }
+
+Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder,
+                            const std::function<std::string()>& signingKey);
+
+// The leaves of a JSON text, read where they lie: the same leaves CollectLeaves
+// finds in the tree the engine's parse makes of the text, without the tree.
+// Texts with escapes are decoded into the collector's own store.
+class TextLeaves {
+public:
+    explicit TextLeaves(std::string_view text) : text_(text) {}
+
+    template <class Emit>
+    void Collect(Emit& emit) {
+        at_ = 0;
+        SkipSpace();
+        Value(KeyRef(), 1, emit, false);
+        SkipSpace();
+        if (at_ != text_.size())
+            Fail();
+    }
+
+private:
+    [[noreturn]] void Fail() const {
+        throw Engine::JsonException("The signed text is not JSON (at byte " + std::to_string(at_) + ")");
+    }
+    char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+    void Expect(char c) {
+        if (Peek() != c)
+            Fail();
+        ++at_;
+    }
+    void SkipSpace() {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
+            ++at_;
+    }
+    void Literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word)
+            Fail();
+        at_ += word.size();
+    }
+
+    // A string at the cursor: its text as it lies (`stable`), or decoded.
+    std::string_view String(bool& stable) {
+        Expect('"');
+        const size_t start = at_;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '"') {
+                stable = true;
+                return text_.substr(start, at_++ - start);
+            }
+            if (c == '\\')
+                break;
+            if (static_cast<unsigned char>(c) < 0x20)
+                Fail();
+            ++at_;
+        }
+        decoded_.assign(text_.data() + start, at_ - start);
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '"') {
+                stable = false;
+                return decoded_;
+            }
+            if (static_cast<unsigned char>(c) < 0x20)
+                Fail();
+            if (c != '\\') {
+                decoded_ += c;
+                continue;
+            }
+            const char e = Peek();
+            ++at_;
+            switch (e) {
+                case '"':
+                case '\\':
+                case '/':
+                    decoded_ += e;
+                    break;
+                case 'b':
+                    decoded_ += '\b';
+                    break;
+                case 'f':
+                    decoded_ += '\f';
+                    break;
+                case 'n':
+                    decoded_ += '\n';
+                    break;
+                case 'r':
+                    decoded_ += '\r';
+                    break;
+                case 't':
+                    decoded_ += '\t';
+                    break;
+                case 'u': {
+                    uint32_t code = Hex4();
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        Literal("\\u");
+                        const uint32_t low = Hex4();
+                        if (low < 0xDC00 || low > 0xDFFF)
+                            Fail();
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                        Fail();
+                    }
+                    AppendUtf8(code);
+                    break;
+                }
+                default:
+                    Fail();
+            }
+        }
+        Fail();
+    }
+    uint32_t Hex4() {
+        if (at_ + 4 > text_.size())
+            Fail();
+        uint32_t code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = text_[at_++];
+            code <<= 4;
+            if (c >= '0' && c <= '9')
+                code |= uint32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                code |= uint32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                code |= uint32_t(c - 'A' + 10);
+            else
+                Fail();
+        }
+        return code;
+    }
+    void AppendUtf8(uint32_t code) {
+        if (code < 0x80) {
+            decoded_ += char(code);
+        } else if (code < 0x800) {
+            decoded_ += char(0xC0 | (code >> 6));
+            decoded_ += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            decoded_ += char(0xE0 | (code >> 12));
+            decoded_ += char(0x80 | ((code >> 6) & 0x3F));
+            decoded_ += char(0x80 | (code & 0x3F));
+        } else {
+            decoded_ += char(0xF0 | (code >> 18));
+            decoded_ += char(0x80 | ((code >> 12) & 0x3F));
+            decoded_ += char(0x80 | ((code >> 6) & 0x3F));
+            decoded_ += char(0x80 | (code & 0x3F));
+        }
+    }
+
+    // A number as the engine's parse keeps it (a whole number that fits as an
+    // integer, else a real), in its leaf's text.
+    std::string_view Number() {
+        const size_t start = at_;
+        bool real = false;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '.' || c == 'e' || c == 'E')
+                real = true;
+            else if (!((c >= '0' && c <= '9') || c == '-' || c == '+'))
+                break;
+            ++at_;
+        }
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + at_;
+        if (first == last)
+            Fail();
+        if (!real) {
+            if (*first == '-') {
+                int64_t value = 0;
+                const auto [end, error] = std::from_chars(first, last, value);
+                if (error == std::errc() && end == last)
+                    return {number_,
+                            size_t(std::to_chars(number_, number_ + sizeof number_, value).ptr - number_)};
+            } else {
+                uint64_t value = 0;
+                const auto [end, error] = std::from_chars(first, last, value);
+                if (error == std::errc() && end == last)
+                    return {number_,
+                            size_t(std::to_chars(number_, number_ + sizeof number_, value).ptr - number_)};
+            }
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (end != last || (error != std::errc() && error != std::errc::result_out_of_range))
+            Fail();
+        if (error == std::errc::result_out_of_range)
+            Fail();  // the engine's parse refuses a number it cannot hold
+        return {number_, WriteRealLeaf(value, number_)};
+    }
+
+    void SkipValue(int depth) {
+        struct Ignore {
+            void operator()(const KeyRef&, std::string_view, bool) {}
+        } ignore;
+        Value(KeyRef(), depth, ignore, true);
+    }
+
+    template <class Emit>
+    void Value(KeyRef key, int depth, Emit& emit, bool skipping) {
+        if (depth > Engine::kMaxJsonDepth)
+            throw Engine::JsonException("A signed document nested deeper than " +
+                                        std::to_string(Engine::kMaxJsonDepth) + " levels");
+        switch (Peek()) {
+            case '{': {
+                ++at_;
+                SkipSpace();
+                if (Peek() == '}') {
+                    ++at_;
+                    return;
+                }
+                for (;;) {
+                    bool stable = false;
+                    std::string_view name = String(stable);
+                    if (!stable)
+                        name =
+                            std::string_view(keys_.Keep(name), name.size());  // lives as long as the leaves
+                    SkipSpace();
+                    Expect(':');
+                    SkipSpace();
+                    if (!name.empty() && name[0] == '~' &&
+                        (name == JSONParser::kType || name == JSONParser::kGuid ||
+                         name == JSONParser::kRefGuid))
+                        SkipValue(depth + 1);
+                    else
+                        Value(KeyRef(name.data(), name.size()), depth + 1, emit, skipping);
+                    SkipSpace();
+                    if (Peek() == ',') {
+                        ++at_;
+                        SkipSpace();
+                        continue;
+                    }
+                    Expect('}');
+                    return;
+                }
+            }
+            case '[': {
+                ++at_;
+                SkipSpace();
+                if (Peek() == ']') {
+                    ++at_;
+                    return;
+                }
+                for (;;) {
+                    Value(key, depth + 1, emit, skipping);
+                    SkipSpace();
+                    if (Peek() == ',') {
+                        ++at_;
+                        SkipSpace();
+                        continue;
+                    }
+                    Expect(']');
+                    return;
+                }
+            }
+            case '"': {
+                bool stable = false;
+                const std::string_view value = String(stable);
+                if (!skipping)
+                    emit(key, value, stable);
+                return;
+            }
+            case 't':
+                Literal("true");
+                if (!skipping)
+                    emit(key, std::string_view("True"), true);
+                return;
+            case 'f':
+                Literal("false");
+                if (!skipping)
+                    emit(key, std::string_view("False"), true);
+                return;
+            case 'n':
+                Literal("null");
+                return;
+            default: {
+                const std::string_view value = Number();
+                if (!skipping)
+                    emit(key, value, false);
+                return;
+            }
+        }
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
+    std::string decoded_;
+    char number_[40];
+    TextStore keys_;
+};
 
 }  // namespace
 
@@ -504,24 +1042,54 @@ void AppendAscii(std::string& out, std::string_view text) {
 
 void VisitLeaves(const std::string* key, const Engine::Json& node,
                  const std::function<void(const std::string*, std::string_view)>& emit) {
-    auto visit = [&emit](const std::string* leafKey, std::string_view value, bool) { emit(leafKey, value); };
-    CollectLeaves(key, node, 1, visit);
+    auto visit = [&emit](const KeyRef& leafKey, std::string_view value, bool) {
+        if (!leafKey)
+            return emit(nullptr, value);
+        const std::string text(leafKey.view());
+        emit(&text, value);
+    };
+    CollectLeaves(LeafRule::Collated, key ? KeyRef(*key) : KeyRef(), node, 1, visit);
 }
 
-Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string()>& signingKey) {
-    std::optional<LeafCollector> collector(std::in_place, false);
+Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string()>& signingKey,
+                       LeafRule rule) {
+    const ByteOrder& byteOrder = OrderOf(rule);
+    std::optional<LeafCollector> collector(std::in_place, byteOrder, false);
     try {
-        CollectLeaves(nullptr, node, 1, *collector);
+        CollectLeaves(rule, KeyRef(), node, 1, *collector);
     } catch (const JoinedLeavesNeeded&) {
-        collector.emplace(true);
-        CollectLeaves(nullptr, node, 1, *collector);
+        collector.emplace(byteOrder, true);
+        CollectLeaves(rule, KeyRef(), node, 1, *collector);
     }
-    std::vector<Group>& groups = collector->groups();
+    return FinishSignature(*collector, byteOrder, signingKey);
+}
+
+Core::Bytes SignLeavesOfText(std::string_view json, const std::function<std::string()>& signingKey) {
+    const ByteOrder& byteOrder = OrderOf(LeafRule::Collated);
+    std::optional<LeafCollector> collector(std::in_place, byteOrder, false);
+    try {
+        TextLeaves(json).Collect(*collector);
+    } catch (const JoinedLeavesNeeded&) {
+        collector.emplace(byteOrder, true);
+        TextLeaves(json).Collect(*collector);
+    }
+    return FinishSignature(*collector, byteOrder, signingKey);
+}
+
+namespace {
+
+// Sorts the gathered leaves and runs the MAC over their text.
+Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder,
+                            const std::function<std::string()>& signingKey) {
+    std::vector<Group>& groups = collector.groups();
     std::vector<Group*> order;
     order.reserve(groups.size());
-    const CaseOrder caseFirst{&collector->keys()};
+    const CaseOrder caseFirst{&collector.keys(), &byteOrder};
     for (Group& group : groups) {
-        SortLeaves(group.leaves, caseFirst);
+        if (group.simple)
+            SortLeaves(group.leaves, caseFirst);
+        else
+            SortByCollator(group.leaves, collector.keys());
         order.push_back(&group);
     }
     std::sort(order.begin(), order.end(),
@@ -533,7 +1101,7 @@ Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string
     std::string piece;
     piece.reserve(kPieceSize + 4096);
     std::string repeated;
-    const std::vector<KeyText>& keys = collector->keys();
+    const std::vector<KeyText>& keys = collector.keys();
     const auto appendLeaf = [&keys](std::string& out, const Leaf& leaf) {
         if (leaf.key != kNoKey)
             out += keys[leaf.key].signedPrefix;
@@ -564,5 +1132,7 @@ Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string
     mac.Update(Core::Crypto::AsBytes(piece));
     return mac.Final();
 }
+
+}  // namespace
 
 }  // namespace Moorfield::GenericStore

@@ -1,9 +1,12 @@
 #pragma once
 // The signature of a saved subtree: HMAC-SHA1 over the subtree's leaves
 // ("key=value", or the value alone where no key is above it; identity tags left
-// out with everything under them), sorted in the en-US culture-aware order and
-// each followed by "|". Characters outside ASCII are signed as "?" (two for a
-// character beyond the basic plane). The text is never built whole.
+// out with everything under them), sorted in the en-US culture-aware order (ICU's
+// collator) and each followed by "|"; a real is signed with the shortest digits
+// that read back as the same double. Characters outside ASCII are signed as "?"
+// (two for a character beyond the basic plane). The text is never built whole.
+// Files signed before carry the older rule (LeafRule::Folded): letters folded,
+// every other byte by its value, reals to 15 digits.
 //
 // Any thread; the document must not change during the call.
 
@@ -17,12 +20,19 @@
 
 namespace Moorfield::GenericStore {
 
+enum class LeafRule { Collated, Folded };
+
 // The raw MAC of the subtree's leaves under the key, which is asked for once
 // the leaves are gathered (so a document that can't be signed fails as such).
-Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string()>& signingKey);
+Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string()>& signingKey,
+                       LeafRule rule = LeafRule::Collated);
+
+// The same for a subtree given as JSON text, read where it lies (no tree is
+// built): the MAC SignLeaves gives of the engine's parse of the text.
+Core::Bytes SignLeavesOfText(std::string_view json, const std::function<std::string()>& signingKey);
 
 // Walks the subtree's leaves in document order: emit(key or null, value text)
-// for every string, number and boolean.
+// for every string, number and boolean, as the current rule signs them.
 void VisitLeaves(const std::string* key, const Engine::Json& node,
                  const std::function<void(const std::string*, std::string_view)>& emit);
 

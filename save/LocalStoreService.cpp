@@ -1,10 +1,13 @@
 #include "save/LocalStoreService.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+
 #include <filesystem>
 #include <system_error>
 #include <typeinfo>
@@ -54,6 +57,30 @@ std::string ToAscii(const std::string& text) {
     out.reserve(text.size());
     AppendAscii(out, text);
     return out;
+}
+
+constexpr const char* kNextSuffix = ".next";
+constexpr const char* kCommitFileName = "localStoreCommit.json";
+
+// The tail every category file ends with: its signature.
+std::string SignatureTail(const std::string& signature) {
+    std::string tail = ",\"signature\":";
+    AppendSaveJsonString(tail, signature);
+    return tail + "}";
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Flushes the folder's entries (renames and removals) to disk.
+void SyncFolder(const std::string& file) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -115,6 +142,10 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
     return Core::Base64::Encode(SignLeaves(node, SigningKey));
 }
 
+std::string LocalStoreService::GenerateFoldedUserHash(const Engine::Json& node) {
+    return Core::Base64::Encode(SignLeaves(node, SigningKey, LeafRule::Folded));
+}
+
 std::vector<std::future<std::string>> LocalStoreService::StartUserHashes(
     const std::vector<const Engine::Json*>& nodes) {
     std::vector<std::future<std::string>> signatures;
@@ -148,6 +179,7 @@ std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
 // --- load --------------------------------------------------------------------------
 
 void LocalStoreService::Load(LoadCompletion completion) {
+    FinishPendingSave();
     Engine::Json document = LoadJSON();
     LoadGSObjectData result = LoadGSObject(document);
     if (completion)
@@ -217,11 +249,16 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json
             const std::string expected = signing.valid() ? signing.get() : GenerateUserHash(entry);
             const std::string& signature = file.at("signature").get_ref<const std::string&>();
             if (expected != signature) {
-                LogError("LocalStoreService.Load: loaded data for [" + name +
-                         "] does not match the expected hashed signature.");
-                error = GSError(GSErrorType::SaveTampered,
-                                "Local file for [" + name + "] has been tampered with.");
-                continue;
+                if (GenerateFoldedUserHash(entry) == signature) {
+                    // Signed by the older rule: read, and signed again the current way.
+                    SignAgain(category, signature, expected);
+                } else {
+                    LogError("LocalStoreService.Load: loaded data for [" + name +
+                             "] does not match the expected hashed signature.");
+                    error = GSError(GSErrorType::SaveTampered,
+                                    "Local file for [" + name + "] has been tampered with.");
+                    continue;
+                }
             }
             if (entry.is_null()) {
                 LogError("LocalStoreService.Load: could not extract data subset [" + node +
@@ -256,7 +293,30 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json
 
 // --- files set aside ---------------------------------------------------------------
 
+void LocalStoreService::SignAgain(Category category, const std::string& oldSignature,
+                                  const std::string& newSignature) const {
+    const auto path = GetLocalFileFullPath(category);
+    if (!path || oldSignature.size() != newSignature.size())
+        return;
+    std::lock_guard lock(_filesLock);
+    try {
+        std::optional<std::string> text = Engine::Files::ReadAll(*path);
+        // Only the file as it was read: a save since has signed it the current way.
+        const std::string quoted = "\"" + oldSignature + "\"";
+        const size_t at = text ? text->rfind(quoted) : std::string::npos;
+        if (at == std::string::npos)
+            return;
+        text->replace(at + 1, oldSignature.size(), newSignature);
+        Engine::Files::WriteAtomic(*path, *text);
+        LogWarning("LocalStoreService: " + *path + " carried the older signature and is signed again");
+    } catch (const std::exception& e) {
+        LogError("LocalStoreService: " + *path + " could not be signed again: " + FullText(e));
+    }
+}
+
 bool LocalStoreService::SetAside(Category category, const std::string& suffix, const std::string& reason) {
+    FinishPendingSave();
+    std::lock_guard filesLock(_filesLock);
     const auto path = GetLocalFileFullPath(category);
     std::error_code error;
     if (!path || !std::filesystem::exists(*path, error))
@@ -294,6 +354,7 @@ bool LocalStoreService::isKept(Category category) const {
 // --- save --------------------------------------------------------------------------
 
 void LocalStoreService::Save(Category category, const std::string& data, SaveCompletion completion) {
+    FinishPendingSave();
     GSErrorOpt error = SaveCategory(category, data);
     if (completion)
         completion(error);
@@ -344,12 +405,192 @@ GSErrorOpt LocalStoreService::SaveCategory(Category category, const std::string&
         Engine::Json file = Engine::Json::object();
         file[*node] = *entry;
         file["signature"] = GenerateUserHash(*entry);
-        Engine::Files::WriteAtomic(*path, WriteSaveJson(file));
+        const std::string text = WriteSaveJson(file);
+        std::lock_guard lock(_filesLock);
+        Engine::Files::WriteAtomic(*path, text);
         return std::nullopt;
     } catch (const std::exception& e) {
         LogError("LocalStoreService.Save: unexpected exception occured:\n" + FullText(e));
         return GSError(GSErrorType::SaveFailed, e.what());
     }
+}
+
+// --- one save, all categories together -----------------------------------------
+
+std::optional<std::string> LocalStoreService::CommitFilePath() const {
+    for (Category category : kAllCategories)
+        if (const auto path = GetLocalFileFullPath(category))
+            return (std::filesystem::path(*path).parent_path() / kCommitFileName).string();
+    return std::nullopt;
+}
+
+void LocalStoreService::FinishPendingSave() const {
+    std::lock_guard lock(_filesLock);
+    FinishPendingSaveLocked();
+}
+
+// The commit names each new file with its size and signature: a ".next" that
+// does not match is not the committed one and stays out.
+bool LocalStoreService::FinishPendingSaveLocked() const {
+    const auto commit = CommitFilePath();
+    if (!commit)
+        return true;
+    std::error_code error;
+    if (std::filesystem::exists(*commit, error)) {
+        try {
+            const std::optional<std::string> text = Engine::Files::ReadAll(*commit);
+            const Engine::Json record = text ? Engine::ParseJson(*text) : Engine::Json();
+            const Engine::Json* files = Engine::JsonMember(record, "files");
+            for (Category category : kAllCategories) {
+                const Engine::Json* entry =
+                    files ? Engine::JsonMember(*files, CategoryName(category)) : nullptr;
+                const auto path = GetLocalFileFullPath(category);
+                if (entry == nullptr || !path)
+                    continue;
+                const std::string next = *path + kNextSuffix;
+                const std::optional<std::string> bytes = Engine::Files::ReadAll(next);
+                const Engine::Json* size = Engine::JsonMember(*entry, "size");
+                const Engine::Json* signature = Engine::JsonMember(*entry, "signature");
+                if (!bytes || size == nullptr || signature == nullptr || !signature->is_string() ||
+                    Engine::JsonNatural(size) != std::optional<int64_t>(int64_t(bytes->size())) ||
+                    !EndsWith(*bytes, SignatureTail(signature->get<std::string>())))
+                    continue;
+                std::filesystem::rename(next, *path, error);
+                if (error)
+                    throw Engine::FileError("Could not move " + next + " into place: " + error.message());
+            }
+            SyncFolder(*commit);
+            Engine::Files::Remove(*commit);
+        } catch (const std::exception& e) {
+            // Kept for the next try; the files in place are read meanwhile.
+            LogError("LocalStoreService: the last save could not be finished: " + FullText(e));
+            return false;
+        }
+    }
+    // What is left beside the files belongs to a save that never committed.
+    for (Category category : kAllCategories)
+        if (const auto path = GetLocalFileFullPath(category))
+            std::filesystem::remove(*path + kNextSuffix, error);
+    return true;
+}
+
+GSErrorOpt LocalStoreService::SaveTogether(const std::string& rootText, int64_t savedTicks) {
+    Engine::Json root;
+    try {
+        root = Engine::ParseJson(rootText);
+    } catch (const std::exception& e) {
+        LogError("LocalStoreService.Save: unexpected exception occured:\n" + FullText(e));
+        return GSError(GSErrorType::SaveFailed, e.what());
+    }
+    std::vector<std::string> subtrees;
+    std::vector<CategoryText> categories;
+    subtrees.reserve(std::size(kAllCategories));
+    for (Category category : kAllCategories) {
+        const Engine::Json* entry =
+            root.is_object() ? Engine::JsonMember(root, *RootNodeName(category)) : nullptr;
+        if (entry == nullptr)
+            continue;
+        subtrees.push_back(WriteSaveJson(*entry));
+        categories.push_back({category, subtrees.back()});
+    }
+    return SaveTogether(categories, savedTicks);
+}
+
+GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& categories, int64_t savedTicks) {
+    if (SavingBlocked())
+        return std::nullopt;
+    GSErrorOpt firstError;
+    const auto fail = [&firstError](GSError error) {
+        if (!firstError)
+            firstError = std::move(error);
+    };
+    struct Prepared {
+        Category category;
+        std::string path;
+        std::string node;
+        std::string_view subtree;
+        Engine::Json tree;
+        std::string text;
+    };
+    std::vector<Prepared> prepared;
+    for (Category category : kAllCategories) {
+        const std::string name = CategoryName(category);
+        const auto given = std::find_if(categories.begin(), categories.end(),
+                                        [category](const CategoryText& c) { return c.category == category; });
+        const auto path = GetLocalFileFullPath(category);
+        const auto node = RootNodeName(category);
+        if (!path || !node) {
+            if (given == categories.end())
+                continue;  // neither kept here nor in the save
+            LogError("LocalStoreService.Save: path for category[" + name +
+                     "] is not registered. Did you registered it using SetStorage?");
+            fail(GSError(GSErrorType::SaveFailed, "Failed to get file name for [" + name + "]."));
+            continue;
+        }
+        if (given == categories.end()) {
+            LogError("LocalStoreService.Save: can not find data for category[" + name + "]. Abort.");
+            fail(GSError(GSErrorType::SaveFailed, "Failed to get data for [" + name + "]."));
+            continue;
+        }
+        if (isKept(category)) {
+            LogError("LocalStoreService.Save: " + *path + " could not be read and is kept as it is.");
+            fail(GSError(GSErrorType::SaveFailed,
+                         "The file for [" + name + "] could not be read and is kept."));
+            continue;
+        }
+        if (given->subtree == "null") {
+            LogError("LocalStoreService.Save: can not extract data subset using key[" + *node + "]. Abort.");
+            fail(
+                GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "]."));
+            continue;
+        }
+        prepared.push_back({category, *path, *node, given->subtree, {}, {}});
+    }
+    if (prepared.empty())
+        return firstError;
+    try {
+        for (Prepared& p : prepared)
+            p.tree = Engine::ParseJson(p.subtree);
+        std::vector<const Engine::Json*> trees;
+        for (const Prepared& p : prepared)
+            trees.push_back(&p.tree);
+        std::vector<std::future<std::string>> signatures = StartUserHashes(trees);
+        Engine::Json commit = Engine::Json::object();
+        commit["saved"] = savedTicks;
+        Engine::Json& files = commit["files"] = Engine::Json::object();
+        for (size_t i = 0; i < prepared.size(); ++i) {
+            Prepared& p = prepared[i];
+            const std::string signature = signatures[i].get();
+            p.text.reserve(p.subtree.size() + p.node.size() + 48);
+            p.text += '{';
+            AppendSaveJsonString(p.text, p.node);
+            p.text += ':';
+            p.text += p.subtree;
+            p.text += SignatureTail(signature);
+            files[CategoryName(p.category)] = {{"size", int64_t(p.text.size())}, {"signature", signature}};
+        }
+
+        std::lock_guard lock(_filesLock);
+        FinishPendingSaveLocked();
+        const std::optional<std::string> commitPath = CommitFilePath();
+        std::error_code ignored;
+        try {
+            for (const Prepared& p : prepared)
+                Engine::Files::WriteAtomic(p.path + kNextSuffix, p.text);
+            // The one step that commits the save.
+            Engine::Files::WriteAtomic(*commitPath, WriteSaveJson(commit));
+        } catch (...) {
+            for (const Prepared& p : prepared)
+                std::filesystem::remove(p.path + kNextSuffix, ignored);
+            throw;
+        }
+        if (!FinishPendingSaveLocked())
+            throw Engine::FileError("The saved files could not all be moved into place");
+    } catch (const std::exception& e) {
+        LogError("LocalStoreService.Save: unexpected exception occured:\n" + FullText(e));
+        fail(GSError(GSErrorType::SaveFailed, e.what()));
+    }
+    return firstError;
 }
 
 }  // namespace Moorfield::GenericStore

@@ -14,6 +14,17 @@
 // completion exactly once, before returning. Messages go to the engine log
 // directly, in every build.
 //
+// The categories of one save are committed together (SaveTogether): each new
+// file is first written beside its file as "<file>.next", then one small commit
+// file ("localStoreCommit.json" beside the first category's file) names them and
+// the save's time, and only then are they renamed into place. A stop before the
+// commit leaves every old file (the ".next" files are dropped at the next load
+// or save); a stop after it leaves the new files to be moved into place then. A
+// folder without a commit file is read as it is, as files were always kept.
+//
+// Files signed by the older rule of the signature (see save/LeafSignature.h) are
+// still read, and signed again the current way as they are read.
+//
 // The player's bytes are never destroyed by a load: a file that exists but
 // cannot be read or parsed is moved aside ("<file>.unreadable") before a fresh
 // one can take its place, and SetAside does the same for files the store gives
@@ -21,10 +32,10 @@
 // aside is kept as it is and never written over; saves of its category fail.
 //
 // Threading: Load and SetAside on the thread that calls them (the main thread in
-// the game); Save on the store's save thread. The path table is filled before
-// the service is registered and not changed afterwards; the kept files and the
-// saving-blocked check are under locks of their own, and the check is called
-// on the save thread.
+// the game); Save and SaveTogether on the store's save thread. The path table is
+// filled before the service is registered and not changed afterwards; the kept
+// files and the saving-blocked check are under locks of their own, and the check
+// is called on the save thread; every change of the files is under one lock.
 
 #include <functional>
 #include <future>
@@ -80,6 +91,24 @@ public:
     void Load(LoadCompletion completion) override;
     void Save(Category category, const std::string& data, SaveCompletion completion) override;
 
+    // One category of a save: its root node's subtree as text.
+    struct CategoryText {
+        Category category;
+        std::string_view subtree;
+    };
+    // Writes the categories of one save so that a load finds all of them or none
+    // (the categories of the save that have a path and may be written; the error
+    // of any other is reported too). `savedTicks` is the save's own time, kept in
+    // its commit. Runs on the caller's thread.
+    GSErrorOpt SaveTogether(const std::vector<CategoryText>& categories, int64_t savedTicks);
+    // The same from the text of a whole serialised root.
+    GSErrorOpt SaveTogether(const std::string& rootText, int64_t savedTicks);
+    // Moves into place the files of a save whose commit was written, or drops
+    // those of a save that never was. Every load and save does this first.
+    void FinishPendingSave() const;
+    // Where the commit of a save is kept; none before a category has a path.
+    std::optional<std::string> CommitFilePath() const;
+
     // Moves the category's file aside as "<file><suffix>" ("-1", "-2", ... added
     // when that name is taken) and logs where it went. False when there was no
     // file; a file that cannot be moved is kept and never written over.
@@ -89,6 +118,8 @@ public:
 
     // The signature of a subtree.
     static std::string GenerateUserHash(const Engine::Json& node);
+    // The signature a file written before the current rule carries.
+    static std::string GenerateFoldedUserHash(const Engine::Json& node);
     // The signatures of several subtrees, each on a thread of its own (a null
     // node gives an invalid future). The nodes must stay unchanged until their
     // futures are read.
@@ -110,13 +141,18 @@ private:
     LoadGSObjectData LoadGSObject(Engine::Json& document);
     GSErrorOpt SaveCategory(Category category, const std::string& data) const;
     bool SavingBlocked() const;
+    bool FinishPendingSaveLocked() const;  // false when a committed save could not be finished
+    // Replaces the older signature of a file just read by the current one,
+    // unless a save has written the file since.
+    void SignAgain(Category category, const std::string& oldSignature, const std::string& newSignature) const;
 
     std::map<Category, std::string> _fullPathByCategory;
     std::vector<SaveConverter> _saveConverters;
     mutable std::mutex _keptLock;
     std::set<Category> _kept;  // under _keptLock
     mutable std::mutex _savingBlockedLock;
-    std::function<bool()> _savingBlocked;  // under _savingBlockedLock
+    std::function<bool()> _savingBlocked;     // under _savingBlockedLock
+    mutable std::recursive_mutex _filesLock;  // every write, rename and removal of the files
 };
 
 }  // namespace Moorfield::GenericStore

@@ -321,3 +321,45 @@ TEST_F(GenericStoreTest, GetLocalUserDataReadsTheUserFile) {
 }
 
 }  // namespace
+
+// The game's handling of the loaded save runs on the main thread for the load
+// thread; what it throws there must not end the load thread (and the process,
+// before any quit save) but be reported, and the store goes on.
+TEST_F(GenericStoreTest, AnExceptionWhileTheGameTakesTheLoadedSaveIsReportedAndTheGameGoesOn) {
+    local->root = MakeRoot(1, 0, 5);
+    online = false;
+    Register();
+    Engine::Testing::LogCapture logs;
+    bool called = false;
+    store.LoadAsync(
+        [&called](LoadMethod, GSErrorOpt) {
+            called = true;
+            throw std::runtime_error("the game tripped over the loaded save");
+        },
+        StoreServiceType::Local);
+    ASSERT_TRUE(StepUntil([&] { return called; }));
+    store.WaitForPendingSaves();
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Exception, "tripped over the loaded save") ||
+                logs.Contains(Engine::LogType::Error, "tripped over the loaded save"));
+    store.Get<std::shared_ptr<User>>("user")->userData()->SetZoltCoins(6);
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    store.FinishWork();  // the load thread has ended on its own
+}
+
+// The cloud sender runs each save as a job of its own thread: a send that throws
+// fails that save and the sender takes the next one.
+TEST_F(GenericStoreTest, ACloudSaveThatThrowsFailsAndTheSenderGoesOn) {
+    local->root = MakeRoot(1, 0, 5);
+    remote->root = MakeRoot(1, 0, 5);
+    Register();
+    ASSERT_FALSE(LoadAndWait().error);
+    struct NotAStandardException {};
+    remote->saveResult = [](Category) -> GSErrorOpt { throw NotAStandardException{}; };
+    store.Get<std::shared_ptr<User>>("user")->userData()->SetZoltCoins(6);
+    const SaveResult failed = SaveAndWait(StoreServiceType::Remote);
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->type, GSErrorType::SaveFailed);
+    EXPECT_TRUE(store.isRemoteDirty()) << "the change waits for the next cloud save";
+    remote->saveResult = nullptr;
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Remote).error);
+}

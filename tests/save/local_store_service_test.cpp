@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -362,7 +363,8 @@ TEST(LocalStoreServiceSignature, MatchesAKnownAnswer) {
     ASSERT_TRUE(text) << path;
     const Engine::Json file = Engine::ParseJson(*text);
     LocalStoreService::SetFileSigningKey("Kn0wnAnsw3rT3stK3yF0rTh3S1gn4tur3OfS4v3F1l3sAbcdefghijklmnopq12");
-    EXPECT_EQ(LocalStoreService::GenerateUserHash(file.at("progress")),
+    // Signed in the order files had before ("~" after the letters).
+    EXPECT_EQ(LocalStoreService::GenerateFoldedUserHash(file.at("progress")),
               file.at("signature").get<std::string>());
     std::vector<std::string> leaves;
     LocalStoreService::StringifyJsonValues(std::nullopt, file.at("progress"), leaves);
@@ -376,26 +378,16 @@ TEST(LocalStoreServiceSignature, MatchesAKnownAnswer) {
 }
 
 // The signature sorts its leaves its own fast way; it must give the order of
-// the plain rule: letters without case first, then lower case before upper
-// case at the first difference.
+// the plain rule: the en-US collator's, texts it holds equal in byte order.
 TEST(LocalStoreServiceSignature, TheFastOrderIsThePlainOrder) {
-    const auto plainLess = [](const std::string& a, const std::string& b) {
-        const auto fold = [](unsigned char c) {
-            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
-        };
-        const size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i) {
-            const auto fa = static_cast<unsigned char>(fold(static_cast<unsigned char>(a[i])));
-            const auto fb = static_cast<unsigned char>(fold(static_cast<unsigned char>(b[i])));
-            if (fa != fb)
-                return fa < fb;
-        }
-        if (a.size() != b.size())
-            return a.size() < b.size();
-        for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return a[i] > b[i];  // the lower-case letter first
-        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open("en_US", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const auto plainLess = [collator](const std::string& a, const std::string& b) {
+        UErrorCode error = U_ZERO_ERROR;
+        const UCollationResult order =
+            ucol_strcollUTF8(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &error);
+        return order != UCOL_EQUAL ? order == UCOL_LESS : a < b;
     };
     LocalStoreService::SetFileSigningKey("Kn0wnAnsw3rT3stK3yF0rTh3S1gn4tur3OfS4v3F1l3sAbcdefghijklmnopq12");
     std::mt19937 random(5);
@@ -451,5 +443,106 @@ TEST(LocalStoreServiceSignature, TheFastOrderIsThePlainOrder) {
         ASSERT_EQ(LocalStoreService::GenerateUserHash(document), LocalStoreService::ComputeHash(joined))
             << round;
     }
+    ucol_close(collator);
     LocalStoreService::SetFileSigningKey("");
+}
+
+namespace {
+
+constexpr const char* kFixtureKey = "Kn0wnAnsw3rT3stK3yF0rTh3S1gn4tur3OfS4v3F1l3sAbcdefghijklmnopq12";
+
+std::string Fixture(const std::string& name) {
+    const std::string path = std::string(MOORFIELD_FIXTURES_DIR) + "/save/" + name;
+    const std::optional<std::string> text = Engine::Files::ReadAll(path);
+    EXPECT_TRUE(text) << path;
+    return text.value_or("");
+}
+
+}  // namespace
+
+// A file made by hand and signed outside the game in the collator's order
+// (symbols, then digits, then letters) and with a real's round-trip digits.
+TEST(LocalStoreServiceSignature, SignsInTheCollatorsOrderWithRoundTripDigits) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    const Engine::Json file = Engine::ParseJson(Fixture("collated-signature.json"));
+    EXPECT_EQ(LocalStoreService::GenerateUserHash(file.at("progress")),
+              file.at("signature").get<std::string>());
+    EXPECT_EQ(LocalStoreService::ComputeHash("_id=x|~dateTicks=638000000000000000|cash=1000.0000000000001|"
+                                             "item_a=2|item1=1|list=a|list=A|list=b|n=15|name:1=y|Zeta=b|"),
+              file.at("signature").get<std::string>());
+    LocalStoreService::SetFileSigningKey("");
+}
+
+TEST(LocalStoreServiceSignature, ARealIsSignedWithTheDigitsThatReadBack) {
+    const std::pair<double, const char*> cases[] = {
+        {1000.0000000000001, "1000.0000000000001"},
+        {1000.0, "1000"},
+        {0.1, "0.1"},
+        {-2.5, "-2.5"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {1.2345678901234567e16, "1.2345678901234568E+16"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {1.5e-7, "1.5E-07"},
+        {1.7976931348623157e308, "1.7976931348623157E+308"},
+        {5e-324, "5E-324"},
+    };
+    for (const auto& [value, text] : cases) {
+        std::vector<std::string> leaves;
+        LocalStoreService::StringifyJsonValues(std::nullopt, Engine::Json::object({{"r", value}}), leaves);
+        ASSERT_EQ(leaves.size(), 1u);
+        EXPECT_EQ(leaves[0], std::string("r=") + text);
+    }
+}
+
+// A number changed in its last digits changes the signature.
+TEST_F(LocalStoreServiceTest, ARealChangedInItsLastDigitsIsRefused) {
+    auto root = std::make_shared<GSObject>();
+    auto progress = std::make_shared<UserProgressData>();
+    progress->SetProperty(1000.0000000000001, "cash");
+    root->SetProperty(GSObjectPtr(std::make_shared<User>()), "user");
+    root->SetProperty(GSObjectPtr(progress), "progress");
+    root->SetProperty(GSObjectPtr(std::make_shared<UserProgressData>()), "event");
+    SaveAll(JSONParser().RootSerializeToText(*root));
+    const std::string path = PathOf(Category::PermanentProgression);
+    std::string text = *Engine::Files::ReadAll(path);
+    const size_t at = text.find("1000.0000000000001");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, std::string("1000.0000000000001").size(), "1000.0");
+    Engine::Files::WriteAtomic(path, text);
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->type, GSErrorType::SaveTampered);
+    EXPECT_FALSE(loaded.root->data().ContainsKey("progress"));
+}
+
+TEST_F(LocalStoreServiceTest, AFileSignedInTheCollatorsOrderLoads) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    Engine::Files::WriteAtomic(PathOf(Category::PermanentProgression), Fixture("collated-signature.json"));
+    const Loaded loaded = LoadNow();
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed) << "only the other two files are missing";
+    const GSObjectPtr progress = loaded.root->GetProperty<GSObjectPtr>(GSObjectPtr(), "progress");
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->GetProperty<double>("cash"), 1000.0000000000001);
+}
+
+// Files signed the older way are no lost saves: read once and signed again.
+TEST_F(LocalStoreServiceTest, AFileSignedTheOlderWayIsReadAndSignedAgain) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    const std::string path = PathOf(Category::PermanentProgression);
+    Engine::Files::WriteAtomic(path, Fixture("folded-signature.json"));
+    for (int load = 0; load < 2; ++load) {
+        const Loaded loaded = LoadNow();
+        ASSERT_TRUE(loaded.error);
+        EXPECT_EQ(loaded.error->type, GSErrorType::LoadFailed) << load;
+        const GSObjectPtr progress = loaded.root->GetProperty<GSObjectPtr>(GSObjectPtr(), "progress");
+        ASSERT_TRUE(progress) << load;
+        EXPECT_EQ(progress->GetProperty<double>("cash"), 1000.0000000000001);
+        const Engine::Json file = Engine::ParseJson(*Engine::Files::ReadAll(path));
+        EXPECT_EQ(file.at("signature").get<std::string>(),
+                  Engine::ParseJson(Fixture("collated-signature.json")).at("signature").get<std::string>())
+            << "signed again the current way";
+    }
 }

@@ -1,7 +1,7 @@
 // The store's own files under a writer killed at random moments: after every
 // kill each category reads back whole, as the last or an earlier saved state,
-// never tampered, never empty, and no temporary file is left once the store
-// opens the folder again.
+// never tampered, never empty, every category from the same save, and no
+// temporary file is left once the store opens the folder again.
 //
 // 20 kills in the normal run; MOORFIELD_CRASH_KILLS sets another count.
 #include <gtest/gtest.h>
@@ -58,8 +58,7 @@ std::shared_ptr<LocalStoreService> OpenFiles(const std::string& folder) {
     const auto files = OpenFiles(folder);
     for (int64_t generation = first;; ++generation) {
         const std::string text = JSONParser().RootSerializeToText(*MakeRoot(generation));
-        for (Category category : kAllCategories)
-            files->Save(category, text, [](GSErrorOpt) {});
+        files->SaveTogether(text, generation);
     }
 }
 
@@ -108,8 +107,7 @@ TEST(StoreFilesCrashTest, EveryReloadAfterAKillGivesASavedStatePerCategory) {
     {
         const auto files = OpenFiles(folder.path);
         const std::string text = JSONParser().RootSerializeToText(*MakeRoot(0));
-        for (Category category : kAllCategories)
-            files->Save(category, text, [](GSErrorOpt error) { ASSERT_FALSE(error); });
+        ASSERT_FALSE(files->SaveTogether(text, 0));
     }
 
     std::mt19937 random(20261228);
@@ -150,15 +148,18 @@ TEST(StoreFilesCrashTest, EveryReloadAfterAKillGivesASavedStatePerCategory) {
             error = std::move(e);
         });
         ASSERT_FALSE(error) << "kill " << kill << ": " << error->message;
+        // The load finished or dropped the save the kill cut short.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+            ASSERT_NE(entry.path().extension(), ".next") << "kill " << kill;
         for (int c = 0; c < 3; ++c) {
             const int64_t generation = GenerationOf(root, nodes[c]);
             ASSERT_GE(generation, seen[c]) << "kill " << kill << ", " << nodes[c] << " went back or is torn";
             seen[c] = generation;
             next = std::max(next, generation + 1);
         }
-        // Categories are written in order, so none is ahead of the one before it.
-        EXPECT_GE(seen[0], seen[1]);
-        EXPECT_GE(seen[1], seen[2]);
+        // The categories of a save are committed together.
+        EXPECT_EQ(seen[0], seen[1]) << "kill " << kill;
+        EXPECT_EQ(seen[1], seen[2]) << "kill " << kill;
     }
     LocalStoreService::SetFileSigningKey("");
 }

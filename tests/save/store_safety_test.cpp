@@ -3,6 +3,8 @@
 // signing keys, unreadable identity values, cycles and very deep graphs.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <chrono>
 
@@ -289,6 +291,62 @@ TEST_F(StoreFilesTest, AFailedWriteLeavesThePreviousSignedFile) {
     EXPECT_FALSE(error);
     for (const auto& entry : std::filesystem::directory_iterator(Engine::Application::persistentDataPath()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// A limit on the size of a file (or a disk that fills) that the user file fits
+// in and the progress file does not: the save fails part-way, and the files
+// must still hold one whole save, the older one, stamped with its own time.
+TEST_F(StoreFilesTest, ASaveCutShortPartWayLeavesTheWholeOlderSave) {
+    GSObjectPtr saved = MakeRoot(1, 1, 5);
+    saved->SetProperty(GSObjectPtr(std::make_shared<UserProgressData>()), "event");
+    WriteFiles(saved);
+    store.AddStoreService(files);
+    store.Initialize();
+    online = false;
+    LoadAndWait();
+    Engine::DateTime clock(2026, 5, 6, 7, 8, 9, Engine::DateTimeKind::Utc);
+    store.SetSaveClock([&clock] { return clock; });
+    auto user = store.Get<std::shared_ptr<User>>("user");
+    user->userData()->SetZoltCoins(6);
+    ASSERT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    const Engine::DateTime firstSave = clock;
+    EXPECT_EQ(store.localDataLastSavedTime(), std::to_string(firstSave.Ticks())) << "the save's own time";
+
+    user->userData()->SetZoltCoins(9);
+    store.Get<std::shared_ptr<UserProgressData>>("progress")
+        ->SetListProperty<std::string>("log", std::vector<std::string>(20000, "a line of the progress log"));
+    clock = Engine::DateTime(2026, 5, 7, 7, 8, 9, Engine::DateTimeKind::Utc);
+    const auto userFileSize = std::filesystem::file_size(*files->GetLocalFileFullPath(Category::User));
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = rlim_t(userFileSize + 64 * 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const SaveResult cut = SaveAndWait(StoreServiceType::Local);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousSignal);
+    ASSERT_TRUE(cut.error) << "the progress file did not fit";
+
+    GSErrorOpt error;
+    const GSObjectPtr read = ReadFiles(&error);
+    EXPECT_FALSE(error) << error->message;
+    EXPECT_EQ(CoinsIn(read), 6) << "the user file of the failed save was kept out";
+    for (Category category : {Category::User, Category::PermanentProgression}) {
+        const PropertyValue* stamp = Store::Get(read, category)->data().TryGetValue("lastModified");
+        ASSERT_NE(stamp, nullptr);
+        EXPECT_EQ(std::get<Engine::DateTime>(*stamp).Ticks(), firstSave.Ticks()) << CategoryName(category);
+    }
+    EXPECT_FALSE(Store::Get(read, Category::PermanentProgression)->data().ContainsKey("log"));
+    for (const auto& entry : std::filesystem::directory_iterator(Engine::Application::persistentDataPath()))
+        EXPECT_NE(entry.path().extension(), ".next") << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(*files->CommitFilePath()));
+
+    // Once there is room again the next save writes the change, all of it.
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    const GSObjectPtr again = ReadFiles();
+    EXPECT_EQ(CoinsIn(again), 9);
+    EXPECT_TRUE(Store::Get(again, Category::PermanentProgression)->data().ContainsKey("log"));
 }
 
 TEST_F(StoreFilesTest, AFileSignedUnderAnotherKeyIsTampered) {
