@@ -13,6 +13,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "ui/GameScreenManager.h"
 #include "ui/ports/DialogBase.h"
 
 namespace Game {
@@ -301,8 +302,9 @@ void Console::Pump() {
     }
     std::optional<std::string> line = TakeLine();
     if (!line) {
-        // An input script still playing may answer it with a tap.
-        if (exhausted() && !(scriptPlaying && scriptPlaying())) {
+        // An input script still playing may answer it with a tap; a run that is
+        // already ending does not wait for it.
+        if (exhausted() && !(scriptPlaying && scriptPlaying()) && !Engine::Application::isQuitting()) {
             std::fprintf(stderr, "moorfield: a dialog waits for an answer and the input has ended\n");
             std::fflush(stdout);
             exitCode = 3;
@@ -383,29 +385,67 @@ DialogView Read(const DialogBase& dialog) {
     return view;
 }
 
-}  // namespace
+// The roots of the dialogs no screen manager opens (main thread only).
+std::vector<Engine::Ref<Engine::Node>>& WatchedRoots() {
+    static std::vector<Engine::Ref<Engine::Node>> roots;
+    return roots;
+}
 
-std::vector<DialogView> ReadOpenDialogs() {
-    std::vector<DialogView> views;
-    const Engine::Runtime* runtime = Engine::Runtime::current();
-    if (runtime == nullptr)
-        return views;
-    std::vector<const Engine::Node*> stack;
-    for (auto it = runtime->roots().rbegin(); it != runtime->roots().rend(); ++it)
-        stack.push_back(it->get());
+// Every dialog on screen at or under the node, in the scene's order. The
+// caller has checked that the node is active in the scene.
+void ReadUnder(const Engine::Node* root, std::vector<DialogView>& views) {
+    if (!CanvasesOn(root->parent()))
+        return;
+    std::vector<const Engine::Node*> stack{root};
     while (!stack.empty()) {
         const Engine::Node* at = stack.back();
         stack.pop_back();
-        if (at == nullptr || !at->activeSelf() || at->IsDestroyRequested())
+        if (!at->activeSelf() || at->IsDestroyRequested())
+            continue;
+        if (const auto* canvas = at->GetComponent<Engine::Canvas>(); canvas != nullptr && !canvas->enabled())
             continue;
         if (const auto* dialog = at->GetComponent<DialogBase>();
-            dialog != nullptr && dialog->enabled() && !dialog->isClosed() && CanvasesOn(at)) {
+            dialog && dialog->enabled() && !dialog->isClosed()) {
             views.push_back(Read(*dialog));
             continue;  // a dialog's own parts are not dialogs of their own
         }
         for (size_t i = at->childCount(); i-- > 0;)
             stack.push_back(at->GetChild(i));
     }
+}
+
+}  // namespace
+
+std::optional<DialogView> ReadDialog(const DialogBase& dialog) {
+    const Engine::Node* node = dialog.node();
+    if (node == nullptr || !dialog.enabled() || dialog.isClosed() || node->IsDestroyRequested() ||
+        !node->activeInHierarchy() || !CanvasesOn(node))
+        return std::nullopt;
+    return Read(dialog);
+}
+
+void WatchDialogsUnder(Engine::Node* root) {
+    if (root == nullptr)
+        return;
+    std::vector<Engine::Ref<Engine::Node>>& roots = WatchedRoots();
+    std::erase_if(roots, [](const Engine::Ref<Engine::Node>& at) { return at.Get() == nullptr; });
+    for (const Engine::Ref<Engine::Node>& at : roots)
+        if (at.Get() == root)
+            return;
+    roots.emplace_back(root);
+}
+
+std::vector<DialogView> ReadOpenDialogs() {
+    std::vector<DialogView> views;
+    std::vector<Engine::Ref<Engine::Node>>& roots = WatchedRoots();
+    std::erase_if(roots, [](const Engine::Ref<Engine::Node>& at) { return at.Get() == nullptr; });
+    for (const Engine::Ref<Engine::Node>& root : roots)
+        if (const Engine::Node* at = root.Get(); at != nullptr && at->activeInHierarchy())
+            ReadUnder(at, views);
+    if (const GameScreenManager* screens = GameScreenManager::instance())
+        for (const DialogBase* dialog : screens->openDialogs())
+            if (std::optional<DialogView> view = ReadDialog(*dialog))
+                views.push_back(std::move(*view));
     return views;
 }
 

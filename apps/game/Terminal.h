@@ -32,6 +32,11 @@
 #include "engine/Component.h"
 #include "ui/ports/LoadingBar.h"
 
+class DialogBase;
+namespace Engine {
+class Node;
+}
+
 namespace Game {
 
 // What the terminal shows of a dialog on screen, and how it presses a button.
@@ -48,11 +53,21 @@ struct DialogView {
     std::string Signature() const;
 };
 
-// The dialogs on screen now, in the scene's order (the last is the newest):
-// every active dialog (DialogBase) whose canvases are all on. Its texts
-// outside its buttons give the title (the first) and the text; its active,
-// interactable buttons in the scene's order, each labelled by its first text.
+// The dialogs on screen now, the newest last: first the dialogs no screen
+// manager opens (the boot's screen, the intro's next box), found under the
+// roots handed to WatchDialogsUnder while those live, in the scene's order;
+// then the screen manager's open dialogs in the order they opened. Nothing
+// else of the scene is looked at, so a frame with no dialog and no watched
+// root costs next to nothing however large the scene.
 std::vector<DialogView> ReadOpenDialogs();
+// Dialogs that no screen manager opens are looked for under this node (and
+// the node itself) until it goes. Watching a root twice is watching it once.
+void WatchDialogsUnder(Engine::Node* root);
+// The dialog as the terminal shows it, or none while it is not on screen (not
+// active, disabled, closed, or under a canvas that is off). Its texts outside
+// its buttons give the title (the first) and the text; its active,
+// interactable buttons in the scene's order, each labelled by its first text.
+std::optional<DialogView> ReadDialog(const DialogBase& dialog);
 
 // The text with every byte a terminal would act on written out instead: C0 and
 // C1 controls and DEL as "\xNN" (line breaks and tabs kept), and bytes that are

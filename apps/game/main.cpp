@@ -156,6 +156,7 @@ constexpr const char* kUsage =
     "                     back, screenshot, quit; one command a line)\n"
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
     "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
+    "                     (in the terminal: the logic of every frame in Main)\n"
     "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
 
     "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
@@ -707,8 +708,10 @@ int main(int argc, char** argv) {
     Game::Console& console = Game::Console::instance();
     console.SetAnswers(options.answers);
     console.StartReader();
-    // Drawn, the player answers dialogs on screen: the console only quits and resets.
-    if (window)
+    // In a window the player answers dialogs on screen: the console only quits
+    // and resets. Off screen nobody can tap but the input script, so the
+    // answers and standard input answer the dialogs there as in the terminal.
+    if (window && !window->headless())
         console.dialogs = [] { return std::vector<Game::DialogView>(); };
     // The game runs once its boot has ended: the bootstrap is done, the intro is
     // over and the preloader has gone.
@@ -745,7 +748,9 @@ int main(int argc, char** argv) {
         services->AddComponent<Services::Analytics::SingularService>();
         services->AddComponent<SwrveService>();
     };
-    parts.onLoading = [&](GameController& controller, Preloader&) {
+    parts.onLoading = [&](GameController& controller, Preloader& preloader) {
+        // The boot's own dialogs (terms, messages, the save choice) are no screen manager's.
+        Game::WatchDialogsUnder(preloader.node());
         if (onlineBackend)
             onlineBackend->OnLoading();
         // A boot begins at the start or after the game had reached Main; a reset
@@ -822,6 +827,7 @@ int main(int argc, char** argv) {
             BasicDialog* dialog = BuildBootMessageBox(intro.node(), "IntroNext", 60);
             if (dialog == nullptr)
                 return;
+            Game::WatchDialogsUnder(dialog->node());
             Engine::Ref<IntroSequence> ref(&intro);
             Engine::Ref<BasicDialog> box(dialog);
             (void)intro.onNextButtonShown
@@ -917,6 +923,21 @@ int main(int argc, char** argv) {
                 lastFrame.Keep(*window->renderer());
             window->Present();
         };
+    } else if (options.frameTimes) {
+        // In the terminal a frame is its logic alone: the host's frame from end
+        // to end, leaving out a frame the virtual clock held back for background work.
+        auto held = std::make_shared<bool>(false);
+        config.beforeFrame = [&frameClock, held] {
+            *held = Engine::BackgroundWork::pending();
+            frameClock.logicFrom = std::chrono::steady_clock::now();
+            return true;
+        };
+        config.afterFrame = [&frameClock, held](bool quitting) {
+            if (quitting || *held || !everReachedMain || Preloader::instance())
+                return;
+            const auto now = std::chrono::steady_clock::now();
+            frameClock.Add(now, now);
+        };
     }
     const int hostResult = Engine::RealtimeHost::Run(config);
     if (window)
@@ -968,7 +989,7 @@ int main(int argc, char** argv) {
     if (saves.lastFailed)
         return 5;
     if (options.frameTimes && frameClock.frames > 0)
-        std::printf("[Frames] %lld frames in Main: logic %.4f ms, drawing %.4f ms a frame\n",
+        std::printf("[Frames] %lld frames in Main: logic %.6f ms, drawing %.6f ms a frame\n",
                     frameClock.frames, frameClock.logicSeconds * 1000 / double(frameClock.frames),
                     frameClock.drawSeconds * 1000 / double(frameClock.frames));
     std::printf("[Game] ended cleanly\n");

@@ -57,6 +57,8 @@ struct Scene {
         later = AddButton("Later", "LATER", {150, -200});
         clicks.push_back(ok->onClick.Subscribe([this] { ++oks; }));
         clicks.push_back(later->onClick.Subscribe([this] { ++laters; }));
+        // No screen manager opened it: the terminal looks for it under its root, as for the boot's screen.
+        Game::WatchDialogsUnder(canvasNode);
         driver.Step();
     }
 

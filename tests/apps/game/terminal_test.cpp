@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "apps/game/Terminal.h"
+#include "engine/Application.h"
+#include "engine/testing/FrameDriver.h"
 
 namespace {
 
@@ -115,6 +117,62 @@ TEST(TerminalConsole, AQuitLineFromTheInputIsNotQueuedButRequestsTheQuit) {
     console.ReadAll(input.fd());
     EXPECT_TRUE(console.quitRequested);
     EXPECT_EQ(TakeAll(console), (std::vector<std::string>{"1", "2"}));
+}
+
+// A dialog waits, no answer is left and standard input has ended: the run
+// ends with exit code 3 at once, unless an input script may still tap it or
+// the run is already ending.
+TEST(TerminalConsole, ADialogLeftWaitingWhenTheInputHasEndedEndsTheRun) {
+    struct Case {
+        const char* name;
+        bool scriptPlaying;
+        bool quitting;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"nothing can answer it", false, false, 3},
+        {"a script still plays", true, false, 0},
+        {"the run is already ending", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::FrameDriver driver;
+        Game::Console console;
+        Input input("");
+        console.ReadAll(input.fd());
+        int presses = 0;
+        const int terms = 0;
+        console.dialogs = [&] {
+            return std::vector<Game::DialogView>{{&terms, "TERMS", "", {{"ACCEPT", [&] { ++presses; }}}}};
+        };
+        console.scriptPlaying = [&] { return c.scriptPlaying; };
+        if (c.quitting)
+            Engine::Application::Quit();
+        console.Pump();
+        EXPECT_EQ(console.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(Engine::Application::isQuitting(), c.exitCode == 3 || c.quitting) << c.name;
+        EXPECT_EQ(presses, 0) << c.name;
+    }
+}
+
+TEST(TerminalConsole, AnAnswerLinePressesTheWaitingDialogsButton) {
+    Engine::Testing::FrameDriver driver;
+    Game::Console console;
+    console.SetAnswers({"2"});
+    Input input("");
+    console.ReadAll(input.fd());
+    std::vector<std::string> pressed;
+    const int box = 0;
+    console.dialogs = [&] {
+        return std::vector<Game::DialogView>{{&box,
+                                              "SAVE FOUND",
+                                              "",
+                                              {{"DEVICE", [&] { pressed.push_back("DEVICE"); }},
+                                               {"CLOUD", [&] { pressed.push_back("CLOUD"); }}}}};
+    };
+    console.Pump();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"CLOUD"}));
+    EXPECT_EQ(console.exitCode, 0);
+    EXPECT_FALSE(Engine::Application::isQuitting());
 }
 
 }  // namespace
