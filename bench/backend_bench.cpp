@@ -4,17 +4,26 @@
 // its actions: the main thread's CPU clock around the client's calls and the
 // frames that finish them, never the wait for the network) against the 50 µs
 // target, and the server's throughput in requests per second of wall time.
+//
+// Then the server alone: 8 clients on loopback, each on its own kept-alive
+// connection and player with a 20 KB saved graph, load as fast as the server
+// answers, then save (each save a different graph); loads and saves per second
+// of wall time against the 5,000 and 1,000 targets. The forms are signed
+// before the clock starts, so the figures are the server's.
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/backend/Server.h"
+#include "apps/backend/Wire.h"
 #include "backend/BackendClient.h"
 #include "backend/BackendServiceCallConfiguration.h"
 #include "engine/Json.h"
@@ -53,6 +62,133 @@ bool SettleTransfers() {
         else
             std::this_thread::yield();
     return true;
+}
+
+constexpr int kServerClients = 8;
+constexpr int kLoadsPerClient = 2500;
+constexpr int kSavesPerClient = 500;
+// Distinct save forms per client, sent in turn.
+constexpr int kSaveVariants = 32;
+constexpr double kTargetLoads = 5000.0;
+constexpr double kTargetSaves = 1000.0;
+
+Backend::Wire::Fields Identity(const std::string& device, const std::string& session) {
+    return {{"platform", "android"}, {"clientVersion", "1.0.0"},
+            {"platformId", device},  {"gameServiceName", "playservices"},
+            {"gameServiceId", ""},   {"adId", "ad-" + device},
+            {"cachedUid", ""},       {"sessionKey", session}};
+}
+
+// A user graph of about 20 KB: businesses with their levels and managers, as a saved game holds them.
+nlohmann::json UserGraph(int variant) {
+    nlohmann::json businesses = nlohmann::json::array();
+    for (int i = 0; businesses.dump().size() < 19 * 1024; ++i)
+        businesses.push_back({{"id", "business-" + std::to_string(i)},
+                              {"level", (i * 7 + variant) % 400},
+                              {"managers", {i % 3, (i + variant) % 5}},
+                              {"cash", 1234.5 * (i + 1) + variant},
+                              {"unlocked", i % 2 == 0}});
+    return {{"zoltCoins", 100 + variant}, {"liquors", variant}, {"businesses", std::move(businesses)}};
+}
+
+std::string SaveBody(const std::string& device, const std::string& session, int variant) {
+    auto fields = Identity(device, session);
+    fields.emplace_back("user", nlohmann::json{{"user", UserGraph(variant)}}.dump());
+    fields.emplace_back("progress",
+                        nlohmann::json{{"progress", {{"season", 3}, {"variant", variant}}}}.dump());
+    fields.emplace_back("event", nlohmann::json{{"event", {{"id", "none"}}}}.dump());
+    return Backend::Wire::BuildSignedBody(fields, Backend::Wire::ClientPlatform::Android, kKey);
+}
+
+// Every client sends its bodies in turn; requests per second of wall time, or -1 when one failed.
+double Throughput(int port, const std::vector<std::vector<std::string>>& bodies, const std::string& route,
+                  int perClient) {
+    std::atomic<int> failures{0};
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kServerClients; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            client.set_read_timeout(30, 0);
+            ++ready;
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < perClient; ++i) {
+                const auto& body = bodies[c][i % bodies[c].size()];
+                auto result = client.Post(("/" + route).c_str(), body, "application/x-www-form-urlencoded");
+                if (!result || result->status != 200 ||
+                    result->body.find("\"success\":1") == std::string::npos)
+                    ++failures;
+            }
+        });
+    }
+    while (ready.load() < kServerClients)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    go = true;
+    for (auto& client : clients)
+        client.join();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (failures.load() > 0) {
+        std::fprintf(stderr, "%d %s requests failed\n", failures.load(), route.c_str());
+        return -1;
+    }
+    return kServerClients * perClient / wall;
+}
+
+// Loads and saves per second of the server with 8 clients; 0 when all went well.
+int ServerThroughput(const std::string& folder) {
+    Backend::ServerOptions options;
+    options.databasePath = folder + "/server.db";
+    options.secret = kKey;
+    Backend::Server server(options);
+    const int port = server.Start("127.0.0.1", 0);
+    if (port <= 0) {
+        std::fprintf(stderr, "the server did not start\n");
+        return 1;
+    }
+    std::vector<std::vector<std::string>> loads(kServerClients), saves(kServerClients);
+    for (int c = 0; c < kServerClients; ++c) {
+        const std::string device = "bench-device-" + std::to_string(c);
+        const std::string load = Backend::Wire::BuildSignedBody(
+            [&] {
+                auto fields = Identity(device, "");
+                fields.emplace_back("lastUpdatedTimeStampFromDevice", "");
+                fields.emplace_back("lastSeasonFromDevice", "3");
+                return fields;
+            }(),
+            Backend::Wire::ClientPlatform::Android, kKey);
+        httplib::Client client("127.0.0.1", port);
+        auto first = client.Post("/loadUserData", load, "application/x-www-form-urlencoded");
+        const auto reply = first ? nlohmann::json::parse(first->body, nullptr, false) : nlohmann::json();
+        if (!reply.is_object() || !reply.contains("sessionKey")) {
+            std::fprintf(stderr, "the first load failed\n");
+            return 1;
+        }
+        const std::string session = reply["sessionKey"];
+        for (int v = 0; v < kSaveVariants; ++v)
+            saves[c].push_back(SaveBody(device, session, c * kSaveVariants + v));
+        // A stored save, for the loads to read.
+        auto stored = client.Post("/saveUserData", saves[c][0], "application/x-www-form-urlencoded");
+        if (!stored || stored->body.find("\"success\":1") == std::string::npos) {
+            std::fprintf(stderr, "the first save failed\n");
+            return 1;
+        }
+        loads[c].push_back(load);
+    }
+    const double loadRate = Throughput(port, loads, "loadUserData", kLoadsPerClient);
+    const double saveRate = Throughput(port, saves, "saveUserData", kSavesPerClient);
+    server.Stop();
+    if (loadRate < 0 || saveRate < 0)
+        return 1;
+    std::printf("%-40s %9.0f /s   %.2fx the %.0f /s target\n", "server loads, 8 clients, 20 KB graph",
+                loadRate, loadRate / kTargetLoads, kTargetLoads);
+    std::printf("%-40s %9.0f /s   %.2fx the %.0f /s target\n", "server saves, 8 clients, 20 KB graph",
+                saveRate, saveRate / kTargetSaves, kTargetSaves);
+    return 0;
 }
 
 }  // namespace
@@ -125,6 +261,8 @@ int main() {
         BackendClient::UseStore(nullptr);
         server.Stop();
     }
+    if (status == 0)
+        status = ServerThroughput(folder);
     std::filesystem::remove_all(folder);
     return status;
 }

@@ -21,6 +21,7 @@ CREATE TABLE IF NOT EXISTS sessions (
     session_key TEXT PRIMARY KEY,
     uid INTEGER NOT NULL,
     created_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_by_age ON sessions (created_at);
 CREATE TABLE IF NOT EXISTS saves (
     uid INTEGER NOT NULL,
     category TEXT NOT NULL,
@@ -43,7 +44,7 @@ CREATE TABLE IF NOT EXISTS settings (
 
 }  // namespace
 
-Database::Database(const std::string& path) {
+Database::Database(const std::string& path, Role role, std::int64_t maxPages) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -52,8 +53,11 @@ Database::Database(const std::string& path) {
         throw DatabaseError("cannot open the database " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 2000);
+    std::string setup = role == Role::Writer ? kSchema : "PRAGMA query_only = 1;";
+    if (maxPages > 0)
+        setup += "PRAGMA max_page_count = " + std::to_string(maxPages) + ";";
     char* error = nullptr;
-    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         sqlite3_close(db_);
@@ -63,17 +67,33 @@ Database::Database(const std::string& path) {
 }
 
 Database::~Database() {
+    for (const auto& [sql, statement] : statements_)
+        sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
-std::vector<SqlRow> Database::Query(const std::string& sql, const std::vector<SqlValue>& parameters) {
+sqlite3_stmt* Database::Prepared(const std::string& sql) {
+    if (const auto it = statements_.find(sql); it != statements_.end())
+        return it->second;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
-        throw DatabaseError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db_));
-    struct Finalize {
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK)
+        throw DatabaseError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db_),
+                            sqlite3_errcode(db_));
+    statements_.emplace(sql, statement);
+    return statement;
+}
+
+std::vector<SqlRow> Database::Query(const std::string& sql, const std::vector<SqlValue>& parameters) {
+    sqlite3_stmt* statement = Prepared(sql);
+    // Kept for the next use: reset (which ends its reading) and unbound however this ends.
+    struct Reset {
         sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{statement};
+        ~Reset() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{statement};
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const int index = static_cast<int>(i + 1);
         int rc = SQLITE_OK;
@@ -86,7 +106,7 @@ std::vector<SqlRow> Database::Query(const std::string& sql, const std::vector<Sq
             rc = sqlite3_bind_null(statement, index);
         }
         if (rc != SQLITE_OK)
-            throw DatabaseError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_));
+            throw DatabaseError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_), rc);
     }
     std::vector<SqlRow> rows;
     for (;;) {
@@ -94,7 +114,7 @@ std::vector<SqlRow> Database::Query(const std::string& sql, const std::vector<Sq
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            throw DatabaseError(std::string("a statement failed: ") + sqlite3_errmsg(db_));
+            throw DatabaseError(std::string("a statement failed: ") + sqlite3_errmsg(db_), rc);
         SqlRow row;
         const int columns = sqlite3_column_count(statement);
         for (int c = 0; c < columns; ++c) {
@@ -134,6 +154,11 @@ std::optional<std::string> Database::QueryText(const std::string& sql,
     if (const auto* text = std::get_if<std::string>(&rows[0][0]))
         return *text;
     return std::nullopt;
+}
+
+void Database::Rollback() noexcept {
+    if (sqlite3_get_autocommit(db_) == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::optional<std::string> Database::Setting(const std::string& key) {

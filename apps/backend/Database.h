@@ -1,8 +1,9 @@
 #pragma once
-// The backend's SQLite database: a thin owner of the connection and of prepared
-// statements whose values are always bound, never spliced into the SQL text.
-// One connection, not shared between threads at once: the server holds its lock
-// around every use.
+// The backend's SQLite database: a thin owner of one connection and of its
+// prepared statements (each SQL text is prepared once, on first use, and kept),
+// whose values are always bound, never spliced into the SQL text. A connection
+// is used by one thread at a time: the server keeps one writer behind its write
+// lock and lends reader connections (query only) to the threads that read.
 
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -17,7 +19,13 @@ namespace Backend {
 
 class DatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& message, int code = 0)
+        : std::runtime_error(message), code_(code) {}
+    // The storage refused to grow: the disk is full or the page limit reached.
+    bool Full() const { return code_ == SQLITE_FULL; }
+
+private:
+    int code_;
 };
 
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
@@ -25,8 +33,11 @@ using SqlRow = std::vector<SqlValue>;
 
 class Database {
 public:
-    // Opens (creating when missing) the file and makes the tables.
-    explicit Database(const std::string& path);
+    enum class Role { Writer, Reader };
+    // A writer opens (creating when missing) the file and makes the tables; a
+    // reader opens the file the writer made and refuses to change it.
+    // `maxPages` (0: none) caps the file's size in pages on this connection.
+    explicit Database(const std::string& path, Role role = Role::Writer, std::int64_t maxPages = 0);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -45,12 +56,19 @@ public:
     std::optional<std::string> QueryText(const std::string& sql,
                                          const std::vector<SqlValue>& parameters = {});
 
+    // Ends the open transaction unless SQLite ended it already (it does on some
+    // failures, a full disk among them); never throws, so it is safe in a catch.
+    void Rollback() noexcept;
+
     // Server-wide settings (maintenance, clock offset, route times, canned replies).
     std::optional<std::string> Setting(const std::string& key);
     void SetSetting(const std::string& key, const std::string& value);
 
 private:
+    sqlite3_stmt* Prepared(const std::string& sql);
+
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace Backend

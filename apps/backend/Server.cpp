@@ -1,5 +1,6 @@
 #include "apps/backend/Server.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -29,8 +30,20 @@ constexpr int kMaxJsonDepth = 64;
 const std::vector<std::string> kCategories = {"user", "progress", "event"};
 
 // Routes that change the player's data: they need the session the last load made.
-const std::set<std::string> kSessionRoutes = {"saveUserData", "updateConsumedRewards", "verifyReceipt",
-                                              "updateLeaderboardData", "requestAccountDeletion"};
+const std::set<std::string> kSessionRoutes = {
+    "saveUserData",           "updateConsumedRewards",   "verifyReceipt",       "updateLeaderboardData",
+    "requestAccountDeletion", "updateGameServiceIdUser", "removeGameServicesID"};
+
+// Routes that write, run on the writer connection behind the write lock. The
+// others only read, on reader connections of their own, in parallel; a load
+// reads first and takes the writer for its session afterwards, and a save
+// checks its graphs first and takes the writer for its transaction.
+const std::set<std::string> kWritingRoutes = {"addGameServicesID", "updateGameServiceIdUser",
+                                              "removeGameServicesID", "requestAccountDeletion",
+                                              "requestAccountDeletionStatus"};
+
+// The most sessions kept in memory while the disk refuses them.
+constexpr std::size_t kMaxMemorySessions = 100000;
 
 // Routes of the catalogue whose reply content belongs to features the server
 // does not model: {"success": 1} plus the canned reply stored for the route.
@@ -168,7 +181,12 @@ std::string Printable(const std::string& route) {
 }
 
 bool IsLoopback(const std::string& address) {
-    return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
+    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
+bool KeysEqual(const std::string& given, const std::string& expected) {
+    return given.size() == expected.size() &&
+           CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
 }
 
 }  // namespace
@@ -176,6 +194,10 @@ bool IsLoopback(const std::string& address) {
 struct Server::Request {
     std::map<std::string, std::string> fields;
     std::int64_t now = 0;
+    // The connection the request reads through: a reader, or the writer for a writing route.
+    Database* db = nullptr;
+    // Stored graphs for the reply, in the order of their marks.
+    std::vector<std::string> graphs;
     std::string Field(const std::string& name) const {
         const auto it = fields.find(name);
         return it == fields.end() ? std::string() : it->second;
@@ -238,7 +260,46 @@ bool JsonDepthWithin(const std::string& text, int limit) {
     return true;
 }
 
-Server::Server(ServerOptions options) : options_(std::move(options)), database_(options_.databasePath) {
+// The HTTP library's own request processing, run on a whole request the front has read.
+class Server::Http : public httplib::Server {
+public:
+    bool Process(httplib::Stream& stream, bool lastRequest, bool& closed) {
+        return process_request(stream, lastRequest, closed, nullptr);
+    }
+};
+
+// A reader connection lent to one request, given back when it ends.
+class Server::ReaderLease {
+public:
+    explicit ReaderLease(Server& server) : server_(server) {
+        {
+            std::lock_guard lock(server_.readersMutex_);
+            if (!server_.readers_.empty()) {
+                db_ = std::move(server_.readers_.back());
+                server_.readers_.pop_back();
+            }
+        }
+        if (!db_)
+            db_ = std::make_unique<Database>(server_.options_.databasePath, Database::Role::Reader);
+    }
+    ~ReaderLease() {
+        db_->Rollback();
+        std::lock_guard lock(server_.readersMutex_);
+        server_.readers_.push_back(std::move(db_));
+    }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    Database& db() { return *db_; }
+
+private:
+    Server& server_;
+    std::unique_ptr<Database> db_;
+};
+
+Server::Server(ServerOptions options)
+    : options_(std::move(options)),
+      writer_(options_.databasePath, Database::Role::Writer, options_.maxDatabasePages),
+      http_(std::make_unique<Http>()) {
     if (!options_.clock) {
         options_.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -248,17 +309,46 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
     }
     if (!options_.sleep)
         options_.sleep = [](std::int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    http_.set_payload_max_length(options_.maxBodyBytes);
-    http_.set_keep_alive_max_count(16);
-    http_.set_keep_alive_timeout(options_.keepAliveSeconds);
-    // A reply goes out in more than one write; without this each waits on the
-    // peer's delayed acknowledgement (tens of milliseconds a request).
-    http_.set_tcp_nodelay(true);
+    unsigned char token[16];
+    if (RAND_bytes(token, sizeof token) != 1)
+        throw std::runtime_error("no random bytes for the graph mark");
+    graphToken_ = "graph-";
+    for (const unsigned char byte : token)
+        graphToken_ += "0123456789abcdef"[byte & 0xF];
+    graphToken_ += "-";
+    for (const auto& row : writer_.Query("SELECT key, value FROM settings"))
+        settings_[ToText(row[0])] = ToText(row[1]);
+    if (const auto offset = settings_.find("clockOffsetSeconds"); offset != settings_.end())
+        clockOffset_ = std::stoll(offset->second);
+
+    FrontLimits limits;
+    limits.maxConnections = options_.maxConnections;
+    limits.maxConnectionsPerPeer = options_.maxConnectionsPerPeer;
+    limits.idleSeconds = options_.keepAliveSeconds;
+    limits.requestSeconds = options_.requestSeconds;
+    limits.maxBodyBytes = options_.maxBodyBytes;
+    limits.workers = options_.workers;
+    front_ = std::make_unique<Front>(
+        limits,
+        [this](httplib::Stream& stream, bool lastRequest, bool& closed) {
+            return http_->Process(stream, lastRequest, closed);
+        },
+        [this](const std::string& line) { Log(line); });
+    http_->set_payload_max_length(options_.maxBodyBytes);
+    http_->set_keep_alive_max_count(limits.maxRequestsPerConnection);
+    http_->set_keep_alive_timeout(options_.keepAliveSeconds);
     // Both routes read their body themselves: the library's own reading caps
     // url-encoded forms far below the size of a cloud save.
-    http_.Post(R"(/admin/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res,
-                                               const httplib::ContentReader& reader) {
-        if (!IsLoopback(req.remote_addr)) {
+    http_->Post(R"(/admin/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+        // Without a key of the server's own the admin routes do not exist.
+        if (options_.adminKey.empty()) {
+            res.status = 404;
+            return;
+        }
+        if (!IsLoopback(req.remote_addr) ||
+            !KeysEqual(req.get_header_value("X-Admin-Key"), options_.adminKey)) {
+            Log("[Backend] admin " + Printable(req.matches[1]) + " -> refused");
             res.status = 403;
             return;
         }
@@ -272,7 +362,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         if (!body || !body->is_object()) {
             reply = json{{"ok", false}, {"error", "the body is not a JSON object"}};
         } else {
-            std::lock_guard lock(mutex_);
+            std::scoped_lock lock(writeMutex_, stateMutex_);
             try {
                 reply = HandleAdmin(req.matches[1], *body);
             } catch (const std::exception& e) {
@@ -282,8 +372,12 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         res.status = reply.value("ok", false) ? 200 : 400;
         res.set_content(reply.dump(), "application/json");
     });
-    http_.Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res,
-                                  const httplib::ContentReader& reader) {
+    // The game's connection probe fetches the root: any answer of 200 tells it the device is online.
+    http_->Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("moorfield-backend", "text/plain");
+    });
+    http_->Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res,
+                                   const httplib::ContentReader& reader) {
         const std::string route = req.matches[1];
         if (route.rfind("admin/", 0) == 0) {
             res.status = 404;
@@ -298,7 +392,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
         Fault fault;
         bool faulted = false;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(stateMutex_);
             // Every attempt counts, a faulted one too: a client's retries show here.
             if (requestCounts_.size() < 1000 || requestCounts_.count(route) != 0)
                 ++requestCounts_[route];
@@ -325,13 +419,9 @@ Server::Server(ServerOptions options) : options_(std::move(options)), database_(
             return;
         }
         std::string outcome;
-        json reply;
-        {
-            std::lock_guard lock(mutex_);
-            reply = HandleGame(route, body, outcome);
-        }
+        std::string reply = HandleGame(route, body, outcome);
         Log("[Backend] " + Printable(route) + " -> " + outcome);
-        res.set_content(reply.dump(), "application/json");
+        res.set_content(std::move(reply), "application/json");
     });
 }
 
@@ -353,13 +443,16 @@ bool Server::ReadBody(const httplib::ContentReader& reader, std::string& body) {
 }
 
 int Server::Bind(const std::string& host, int port) {
-    if (port == 0)
-        return http_.bind_to_any_port(host);
-    return http_.bind_to_port(host, port) ? port : -1;
+    // The admin routes change any player and the server's clock: never on an outside address.
+    if (!options_.adminKey.empty() && !(IsLoopback(host) || host == "localhost")) {
+        Log("[Backend] refused to serve the admin routes on " + host + ": loopback addresses only");
+        return -1;
+    }
+    return front_->Bind(host, port);
 }
 
 void Server::Listen() {
-    http_.listen_after_bind();
+    front_->Run();
 }
 
 int Server::Start(const std::string& host, int port) {
@@ -368,20 +461,35 @@ int Server::Start(const std::string& host, int port) {
         return bound;
     thread_ = std::thread([this] { Listen(); });
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!http_.is_running() && std::chrono::steady_clock::now() < limit)
+    while (!front_->Running() && std::chrono::steady_clock::now() < limit)
         std::this_thread::yield();
     return bound;
 }
 
 void Server::Stop() {
-    http_.stop();
+    front_->Stop();
     if (thread_.joinable())
         thread_.join();
 }
 
 std::int64_t Server::Now() {
-    const auto offset = database_.Setting("clockOffsetSeconds");
-    return options_.clock() + (offset ? std::stoll(*offset) : 0);
+    return options_.clock() + clockOffset_.load();
+}
+
+std::optional<std::string> Server::Setting(const std::string& key) {
+    std::shared_lock lock(settingsMutex_);
+    const auto it = settings_.find(key);
+    if (it == settings_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void Server::SetSetting(const std::string& key, const std::string& value) {
+    writer_.SetSetting(key, value);
+    std::unique_lock lock(settingsMutex_);
+    settings_[key] = value;
+    if (key == "clockOffsetSeconds")
+        clockOffset_ = std::stoll(value);
 }
 
 void Server::Log(const std::string& line) {
@@ -401,7 +509,7 @@ bool Server::TakeFault(const std::string& route, Fault& fault) {
     return false;
 }
 
-json Server::HandleGame(const std::string& route, const std::string& body, std::string& outcome) {
+std::string Server::HandleGame(const std::string& route, const std::string& body, std::string& outcome) {
     Request request;
     json reply;
     try {
@@ -419,10 +527,10 @@ json Server::HandleGame(const std::string& route, const std::string& body, std::
         if (!request.Has("platform") || !request.Has("clientVersion"))
             throw ReplyError{"MISSING_PARAMETERS"};
         // A client older than the stored minimum must update before anything else.
-        if (const auto minimum = database_.Setting("minimumClientVersion");
+        if (const auto minimum = Setting("minimumClientVersion");
             minimum && !minimum->empty() && VersionOlder(request.Field("clientVersion"), *minimum))
             throw ReplyError{"VERSION_OUT_OF_DATE"};
-        if (database_.Setting("maintenance").value_or("0") == "1")
+        if (Setting("maintenance").value_or("0") == "1")
             throw ReplyError{"MAINTENANCE_MODE"};
         reply = Dispatch(route, request);
         reply["success"] = 1;
@@ -430,38 +538,50 @@ json Server::HandleGame(const std::string& route, const std::string& body, std::
     } catch (const ReplyError& error) {
         reply = Failure(error.code);
         outcome = error.code;
+    } catch (const DatabaseError& e) {
+        // A write the storage refused for space: the code says so, and nothing was changed.
+        reply = Failure(e.Full() ? "BUCKET_FULL" : "RUNTIME_EXCEPTION");
+        outcome = std::string(e.Full() ? "BUCKET_FULL: " : "RUNTIME_EXCEPTION: ") + e.what();
     } catch (const std::exception& e) {
         reply = Failure("RUNTIME_EXCEPTION");
         outcome = std::string("RUNTIME_EXCEPTION: ") + e.what();
     }
     reply["serverTime"] = FormatServerDate(request.now ? request.now : options_.clock());
-    return reply;
+    std::string text = reply.dump();
+    // Each mark is a JSON text of the token and the graph's index; the graph goes in its place.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < request.graphs.size() && outcome == "success"; ++i) {
+        const std::string mark = "\"" + graphToken_ + std::to_string(i) + "\"";
+        const auto at = text.find(mark, from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, mark.size(), request.graphs[i]);
+        from = at + request.graphs[i].size();
+    }
+    return text;
 }
 
-std::int64_t Server::UserFor(Request& request, bool create, bool followLink) {
+std::int64_t Server::UserFor(Database& db, Request& request, bool followLink) {
     const std::string platformId = request.Field("platformId");
     if (platformId.empty())
         throw ReplyError{"MISSING_PARAMETERS"};
     // A save loaded through the game-services id follows the account it is linked to.
     if (const std::string gameServiceId = request.Field("gameServiceId");
         followLink && !gameServiceId.empty()) {
-        if (const auto uid =
-                database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
+        if (const auto uid = db.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
             return *uid;
     }
-    if (const auto uid = database_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId}))
+    // A player whose deletion has finished is no player: the device's next load starts a new one.
+    if (const auto uid =
+            db.QueryInt("SELECT uid FROM users WHERE platform_id = ? AND deletion_state < 2", {platformId}))
         return *uid;
     // The connector of a linked player is its game-services id.
-    if (const auto uid = database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {platformId}))
+    if (const auto uid = db.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {platformId}))
         return *uid;
-    if (!create)
-        return 0;
-    database_.Execute("INSERT INTO users (platform_id, ad_id, created_at) VALUES (?, ?, ?)",
-                      {platformId, request.Field("adId"), request.now});
-    return database_.LastInsertId();
+    return 0;
 }
 
-std::string Server::NewSessionKey(std::int64_t uid) {
+std::string Server::NewSession(std::int64_t uid, std::int64_t now, std::int32_t seasonFromDevice) {
     unsigned char bytes[16];
     if (RAND_bytes(bytes, sizeof bytes) != 1)
         throw std::runtime_error("no random bytes for a session key");
@@ -471,23 +591,69 @@ std::string Server::NewSessionKey(std::int64_t uid) {
         key += hex[byte >> 4];
         key += hex[byte & 0xF];
     }
-    database_.Execute("INSERT INTO sessions (session_key, uid, created_at) VALUES (?, ?, ?)",
-                      {key, uid, Now()});
+    const std::int64_t expiredBefore = now - options_.sessionLifetimeSeconds;
+    try {
+        writer_.Execute("BEGIN IMMEDIATE");
+        // Sessions past their lifetime open nothing any more: they go at the next load.
+        writer_.Execute("DELETE FROM sessions WHERE created_at < ?", {expiredBefore});
+        if (seasonFromDevice > 0)
+            writer_.Execute("UPDATE users SET season_index = ? WHERE uid = ? AND season_index < ?",
+                            {std::int64_t{seasonFromDevice}, uid, std::int64_t{seasonFromDevice}});
+        writer_.Execute("INSERT INTO sessions (session_key, uid, created_at) VALUES (?, ?, ?)",
+                        {key, uid, now});
+        writer_.Execute("COMMIT");
+    } catch (const DatabaseError& e) {
+        writer_.Rollback();
+        if (!e.Full())
+            throw;
+        // The disk is full: the player still plays what it loaded, so the session is
+        // kept in memory (until a restart) and the routes that need one still open.
+        Log("[Backend] the database is full: a session is kept in memory");
+        std::lock_guard lock(stateMutex_);
+        memorySessions_[key] = {uid, now};
+        memorySessionOrder_.push_back(key);
+    }
+    std::lock_guard lock(stateMutex_);
+    while (!memorySessionOrder_.empty()) {
+        const auto it = memorySessions_.find(memorySessionOrder_.front());
+        if (it != memorySessions_.end() && it->second.second >= expiredBefore &&
+            memorySessionOrder_.size() <= kMaxMemorySessions)
+            break;
+        if (it != memorySessions_.end())
+            memorySessions_.erase(it);
+        memorySessionOrder_.pop_front();
+    }
     return key;
+}
+
+bool Server::SessionOf(Database& db, const std::string& key, std::int64_t& uid, std::int64_t& createdAt) {
+    const auto rows = db.Query("SELECT uid, created_at FROM sessions WHERE session_key = ?", {key});
+    if (!rows.empty()) {
+        uid = ToInt(rows[0][0]);
+        createdAt = ToInt(rows[0][1]);
+        return true;
+    }
+    std::lock_guard lock(stateMutex_);
+    const auto it = memorySessions_.find(key);
+    if (it == memorySessions_.end())
+        return false;
+    uid = it->second.first;
+    createdAt = it->second.second;
+    return true;
 }
 
 json Server::Canned(const std::string& route) {
     json reply = json::object();
-    if (const auto stored = database_.Setting("reply:" + route)) {
+    if (const auto stored = Setting("reply:" + route)) {
         if (auto parsed = ParseBounded(*stored); parsed && parsed->is_object())
             reply = std::move(*parsed);
     }
     return reply;
 }
 
-void Server::AddCredits(std::int64_t uid, json& reply) {
+void Server::AddCredits(Database& db, std::int64_t uid, json& reply) {
     json credits = json::object();
-    for (const auto& row : database_.Query(
+    for (const auto& row : db.Query(
              "SELECT credit_id, entry FROM credits WHERE uid = ? AND claimed = 0 ORDER BY rowid", {uid})) {
         if (auto entry = ParseBounded(ToText(row[1])))
             credits[ToText(row[0])] = std::move(*entry);
@@ -516,41 +682,51 @@ json Server::Dispatch(const std::string& route, Request& request) {
         }
     }
 
+    std::unique_lock writeLock(writeMutex_, std::defer_lock);
+    std::optional<ReaderLease> lease;
+    if (kWritingRoutes.count(route) != 0) {
+        writeLock.lock();
+        request.db = &writer_;
+    } else {
+        lease.emplace(*this);
+        request.db = &lease->db();
+    }
+    Database& db = *request.db;
+
     // The player the request names, when it names one that exists.
     const bool linkRoute = kLinkRoutes.count(route) != 0;
     std::int64_t uid = 0;
     if (!request.Field("platformId").empty())
-        uid = UserFor(request, false, !linkRoute);
-    if (uid != 0 && database_.QueryInt("SELECT banned FROM users WHERE uid = ?", {uid}).value_or(0) != 0)
+        uid = UserFor(db, request, !linkRoute);
+    if (uid != 0 && db.QueryInt("SELECT banned FROM users WHERE uid = ?", {uid}).value_or(0) != 0)
         throw ReplyError{"USER_BANNED"};
     if (kSessionRoutes.count(route) != 0) {
-        const auto rows = database_.Query("SELECT uid, created_at FROM sessions WHERE session_key = ?",
-                                          {request.Field("sessionKey")});
-        if (uid == 0 || rows.empty() || ToInt(rows[0][0]) != uid ||
-            request.now - ToInt(rows[0][1]) > options_.sessionLifetimeSeconds)
+        std::int64_t sessionUid = 0, createdAt = 0;
+        if (uid == 0 || !SessionOf(db, request.Field("sessionKey"), sessionUid, createdAt) ||
+            sessionUid != uid || request.now - createdAt > options_.sessionLifetimeSeconds)
             throw ReplyError{"INVALID_SESSION_KEY"};
     }
 
     json reply;
     if (route == "getServerMetadata") {
         reply = {{"serverVersion", "moorfield-backend 1"}};
-        const auto services = ParseBounded(database_.Setting("services").value_or("{}"));
+        const auto services = ParseBounded(Setting("services").value_or("{}"));
         reply["services"] = services && services->is_object() ? *services : json::object();
     } else if (route == "getUnixServerTime") {
         reply = {{"unixTime", request.now}};
     } else if (route == "getServerTime") {
         reply = json::object();
     } else if (route == "getUserSeason") {
-        reply = {{"seasonIndex",
-                  database_.QueryInt("SELECT season_index FROM users WHERE uid = ?", {uid}).value_or(0)}};
+        reply = {
+            {"seasonIndex", db.QueryInt("SELECT season_index FROM users WHERE uid = ?", {uid}).value_or(0)}};
     } else if (route == "getAssetVersion") {
-        reply = {{"assetVersion", database_.Setting("assetVersion").value_or("1.0.0.0")}};
+        reply = {{"assetVersion", Setting("assetVersion").value_or("1.0.0.0")}};
     } else if (route == "getFeatureSettings") {
-        const auto flags = ParseBounded(database_.Setting("featureSettings").value_or("{}"));
+        const auto flags = ParseBounded(Setting("featureSettings").value_or("{}"));
         reply = flags && flags->is_object() ? *flags : json::object();
     } else if (route == "loadUserData") {
         reply = LoadUserData(request);
-        uid = UserFor(request, false);
+        uid = UserFor(db, request);
     } else if (route == "saveUserData") {
         reply = SaveUserData(request);
     } else if (route == "getGameServiceDetails") {
@@ -569,37 +745,80 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = Canned(route);
     }
     if (uid != 0)
-        AddCredits(uid, reply);
+        AddCredits(db, uid, reply);
     return reply;
 }
 
 json Server::LoadUserData(Request& request) {
+    Database& db = *request.db;
     const std::string platformId = request.Field("platformId");
-    // A finished deletion frees the device id: the next load starts a new player.
-    database_.Execute("UPDATE users SET platform_id = NULL WHERE platform_id = ? AND deletion_state = 2",
-                      {platformId});
     const std::string gameServiceId = request.Field("gameServiceId");
-    const bool linked =
-        !gameServiceId.empty() &&
-        database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}).has_value();
-    const std::int64_t uid = UserFor(request, true);
     // The device's season is a hint only: one that does not read as a season is ignored.
     const std::string season = request.Field("lastSeasonFromDevice");
     std::int32_t seasonNumber = 0;
     const auto [end, error] = std::from_chars(season.data(), season.data() + season.size(), seasonNumber);
-    if (error == std::errc() && end == season.data() + season.size() && seasonNumber >= 0)
-        database_.Execute("UPDATE users SET season_index = MAX(season_index, ?) WHERE uid = ?",
-                          {std::int64_t{seasonNumber}, uid});
-    json reply = {{"sessionKey", NewSessionKey(uid)}, {"loadedFrom", linked ? "GAME_SERVICE" : "DEVICE"}};
-    bool anySave = false;
-    for (const auto& category : kCategories) {
-        json holder = json::object();
-        if (const auto data = database_.QueryText("SELECT data FROM saves WHERE uid = ? AND category = ?",
-                                                  {uid, category})) {
-            if (auto graph = ParseBounded(*data)) {
-                holder[category] = std::move(*graph);
-                anySave = true;
+    if (error != std::errc() || end != season.data() + season.size() || seasonNumber < 0)
+        seasonNumber = 0;
+
+    // Everything is read first, in one read transaction (the three categories come
+    // from one save): a full disk stops writes, and a stored player still loads.
+    bool linked = false, overrideRequired = false;
+    std::int64_t uid = 0;
+    std::vector<std::optional<std::string>> saves(kCategories.size());
+    db.Execute("BEGIN");
+    try {
+        linked = !gameServiceId.empty() &&
+                 db.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}).has_value();
+        uid = UserFor(db, request);
+        if (uid != 0) {
+            for (std::size_t i = 0; i < kCategories.size(); ++i)
+                saves[i] = db.QueryText("SELECT data FROM saves WHERE uid = ? AND category = ?",
+                                        {uid, kCategories[i]});
+            overrideRequired =
+                db.QueryInt("SELECT override_required FROM users WHERE uid = ?", {uid}).value_or(0) != 0;
+        }
+        db.Execute("COMMIT");
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+
+    std::string sessionKey;
+    {
+        std::lock_guard lock(writeMutex_);
+        // Made under the write lock, so two first loads of one device make one player.
+        if (uid == 0)
+            uid = UserFor(writer_, request);
+        if (uid == 0) {
+            try {
+                writer_.Execute("BEGIN IMMEDIATE");
+                // A finished deletion frees the device id.
+                writer_.Execute(
+                    "UPDATE users SET platform_id = NULL WHERE platform_id = ? AND deletion_state = 2",
+                    {platformId});
+                writer_.Execute("INSERT INTO users (platform_id, ad_id, created_at) VALUES (?, ?, ?)",
+                                {platformId, request.Field("adId"), request.now});
+                uid = writer_.LastInsertId();
+                writer_.Execute("COMMIT");
+            } catch (...) {
+                writer_.Rollback();
+                throw;
             }
+        }
+        sessionKey = NewSession(uid, request.now, seasonNumber);
+    }
+
+    json reply = {{"sessionKey", sessionKey}, {"loadedFrom", linked ? "GAME_SERVICE" : "DEVICE"}};
+    bool anySave = false;
+    for (std::size_t i = 0; i < kCategories.size(); ++i) {
+        const auto& category = kCategories[i];
+        json holder = json::object();
+        // A stored graph is the server's own writing of an object it checked when it
+        // was saved: it goes into the reply as stored, without being parsed again.
+        if (saves[i] && saves[i]->size() >= 2 && saves[i]->front() == '{' && saves[i]->back() == '}') {
+            holder[category] = graphToken_ + std::to_string(request.graphs.size());
+            request.graphs.push_back(std::move(*saves[i]));
+            anySave = true;
         }
         if (category == "user")
             holder["uid"] = uid;
@@ -613,15 +832,16 @@ json Server::LoadUserData(Request& request) {
         reply["dataSource"] = "REMOTE";
     else
         reply["dataSource"] = "UNDECIDED";
-    if (database_.QueryInt("SELECT override_required FROM users WHERE uid = ?", {uid}).value_or(0) != 0)
+    if (overrideRequired)
         reply["backendDataOverride"] = "required";
     return reply;
 }
 
 json Server::SaveUserData(Request& request) {
-    const std::int64_t uid = UserFor(request, false);
+    Database& db = *request.db;
+    const std::int64_t uid = UserFor(db, request);
     const bool overrideRequired =
-        database_.QueryInt("SELECT override_required FROM users WHERE uid = ?", {uid}).value_or(0) != 0;
+        db.QueryInt("SELECT override_required FROM users WHERE uid = ?", {uid}).value_or(0) != 0;
     if (overrideRequired && request.Field("backendDataOverride") != "completed")
         throw ReplyError{"DATA_OVERRIDE_REQUIRED"};
     std::vector<std::pair<std::string, std::string>> graphs;
@@ -635,36 +855,47 @@ json Server::SaveUserData(Request& request) {
             CollectTexts((*parsed)[category], "claimedCreditIDs", claimed);
         graphs.emplace_back(category, (*parsed)[category].dump());
     }
-    database_.Execute("BEGIN");
+    std::lock_guard lock(writeMutex_);
+    writer_.Execute("BEGIN IMMEDIATE");
     try {
+        // What was read before the lock may have changed since: an override armed,
+        // the account's deletion finished.
+        const auto rows =
+            writer_.Query("SELECT override_required, deletion_state FROM users WHERE uid = ?", {uid});
+        if (rows.empty() || ToInt(rows[0][1]) == 2)
+            throw ReplyError{"INVALID_SESSION_KEY"};
+        const bool armed = ToInt(rows[0][0]) != 0;
+        if (armed && request.Field("backendDataOverride") != "completed")
+            throw ReplyError{"DATA_OVERRIDE_REQUIRED"};
         for (const auto& [category, graph] : graphs) {
-            database_.Execute(
+            writer_.Execute(
                 "INSERT INTO saves (uid, category, data, saved_at) VALUES (?, ?, ?, ?) "
                 "ON CONFLICT(uid, category) DO UPDATE SET data = excluded.data, saved_at = excluded.saved_at",
                 {uid, category, graph, request.now});
         }
         for (const auto& id : claimed)
-            database_.Execute("UPDATE credits SET claimed = 1 WHERE uid = ? AND credit_id = ?", {uid, id});
-        if (overrideRequired)
-            database_.Execute("UPDATE users SET override_required = 0 WHERE uid = ?", {uid});
-        database_.Execute("COMMIT");
+            writer_.Execute("UPDATE credits SET claimed = 1 WHERE uid = ? AND credit_id = ?", {uid, id});
+        if (armed)
+            writer_.Execute("UPDATE users SET override_required = 0 WHERE uid = ?", {uid});
+        writer_.Execute("COMMIT");
     } catch (...) {
-        database_.Execute("ROLLBACK");
+        writer_.Rollback();
         throw;
     }
     return json::object();
 }
 
 json Server::GameServiceDetails(Request& request) {
-    const auto linkedUid = database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?",
-                                              {request.Field("gameServiceId")});
+    Database& db = *request.db;
+    const auto linkedUid =
+        db.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {request.Field("gameServiceId")});
     if (!linkedUid)
         throw ReplyError{"INVALID_GAME_SERVICE_ID"};
     json graph = json::object();
     std::int64_t lastPlayed =
-        database_.QueryInt("SELECT created_at FROM users WHERE uid = ?", {*linkedUid}).value_or(request.now);
+        db.QueryInt("SELECT created_at FROM users WHERE uid = ?", {*linkedUid}).value_or(request.now);
     const auto rows =
-        database_.Query("SELECT data, saved_at FROM saves WHERE uid = ? AND category = 'user'", {*linkedUid});
+        db.Query("SELECT data, saved_at FROM saves WHERE uid = ? AND category = 'user'", {*linkedUid});
     if (!rows.empty()) {
         if (auto parsed = ParseBounded(ToText(rows[0][0])))
             graph = std::move(*parsed);
@@ -680,61 +911,69 @@ json Server::GameServiceDetails(Request& request) {
 }
 
 json Server::AddGameServicesId(Request& request) {
+    Database& db = *request.db;
     const std::string gameServiceId = request.Field("gameServiceId");
-    if (database_.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
+    if (db.QueryInt("SELECT uid FROM links WHERE game_service_id = ?", {gameServiceId}))
         throw ReplyError{"LINK_EXISTS"};
-    const std::int64_t uid = UserFor(request, false, false);
+    const std::int64_t uid = UserFor(db, request, false);
     if (uid == 0)
         throw ReplyError{"INVALID_USER"};
-    database_.Execute("INSERT INTO links (game_service_id, uid) VALUES (?, ?)", {gameServiceId, uid});
+    db.Execute("INSERT INTO links (game_service_id, uid) VALUES (?, ?)", {gameServiceId, uid});
     return json::object();
 }
 
+// The caller's session was checked (Dispatch): the link lands on the caller's own player only.
 json Server::UpdateGameServiceIdUser(Request& request) {
-    const std::string platformId = request.Field("platformId");
-    const auto uid = database_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId});
-    if (!uid)
-        throw ReplyError{"INVALID_USER"};
-    database_.Execute(
+    Database& db = *request.db;
+    const std::int64_t uid = UserFor(db, request, false);
+    db.Execute(
         "INSERT INTO links (game_service_id, uid) VALUES (?, ?) "
         "ON CONFLICT(game_service_id) DO UPDATE SET uid = excluded.uid",
-        {request.Field("gameServiceId"), *uid});
+        {request.Field("gameServiceId"), uid});
     return json::object();
 }
 
+// The caller's session was checked (Dispatch): only a link to the caller's own player goes.
 json Server::RemoveGameServicesId(Request& request) {
-    database_.Execute("DELETE FROM links WHERE game_service_id = ?", {request.Field("gameServiceId")});
-    if (database_.Changes() == 0)
+    Database& db = *request.db;
+    db.Execute("DELETE FROM links WHERE game_service_id = ? AND uid = ?",
+               {request.Field("gameServiceId"), UserFor(db, request, false)});
+    if (db.Changes() == 0)
         throw ReplyError{"GAMESERVICE_UNLINK_FAILED"};
     return json::object();
 }
 
 json Server::RequestAccountDeletion(Request& request) {
-    const std::int64_t uid = UserFor(request, false);
-    database_.Execute(
+    Database& db = *request.db;
+    const std::int64_t uid = UserFor(db, request);
+    db.Execute(
         "UPDATE users SET deletion_state = 1, deletion_requested_at = ? WHERE uid = ? AND deletion_state = 0",
         {request.now, uid});
     return json::object();
 }
 
 json Server::AccountDeletionStatus(Request& request) {
+    Database& db = *request.db;
     const auto rows =
-        database_.Query("SELECT uid, deletion_state, deletion_requested_at FROM users WHERE platform_id = ?",
-                        {request.Field("platformId")});
+        db.Query("SELECT uid, deletion_state, deletion_requested_at FROM users WHERE platform_id = ?",
+                 {request.Field("platformId")});
     if (rows.empty() || ToInt(rows[0][1]) == 0)
         return {{"status", "STATUS_UNKNOWN"}};
     const std::int64_t uid = ToInt(rows[0][0]);
     if (ToInt(rows[0][1]) == 1 && request.now - ToInt(rows[0][2]) >= options_.deletionSeconds) {
-        database_.Execute("BEGIN");
+        db.Execute("BEGIN IMMEDIATE");
         try {
             for (const char* table : {"saves", "sessions", "links", "credits"})
-                database_.Execute(std::string("DELETE FROM ") + table + " WHERE uid = ?", {uid});
-            database_.Execute("UPDATE users SET deletion_state = 2 WHERE uid = ?", {uid});
-            database_.Execute("COMMIT");
+                db.Execute(std::string("DELETE FROM ") + table + " WHERE uid = ?", {uid});
+            db.Execute("UPDATE users SET deletion_state = 2 WHERE uid = ?", {uid});
+            db.Execute("COMMIT");
         } catch (...) {
-            database_.Execute("ROLLBACK");
+            db.Rollback();
             throw;
         }
+        std::lock_guard lock(stateMutex_);
+        for (auto it = memorySessions_.begin(); it != memorySessions_.end();)
+            it = it->second.first == uid ? memorySessions_.erase(it) : std::next(it);
         return {{"status", "STATUS_DONE"}};
     }
     return {{"status", ToInt(rows[0][1]) == 2 ? "STATUS_DONE" : "STATUS_IN_PROGRESS"}};
@@ -767,10 +1006,10 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
     };
     // The player an admin call names, made when it does not exist yet.
     const auto userOf = [&](const std::string& platformId) {
-        if (const auto uid = database_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId}))
+        if (const auto uid = writer_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {platformId}))
             return *uid;
-        database_.Execute("INSERT INTO users (platform_id, created_at) VALUES (?, ?)", {platformId, Now()});
-        return database_.LastInsertId();
+        writer_.Execute("INSERT INTO users (platform_id, created_at) VALUES (?, ?)", {platformId, Now()});
+        return writer_.LastInsertId();
     };
     if (action == "fault") {
         static const std::map<std::string, Fault::Kind> kinds = {{"delay", Fault::Kind::Delay},
@@ -796,15 +1035,15 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
             requestCounts_.clear();
         return json{{"ok", true}, {"requests", std::move(counts)}};
     } else if (action == "maintenance") {
-        database_.SetSetting("maintenance", flag("on") ? "1" : "0");
+        SetSetting("maintenance", flag("on") ? "1" : "0");
     } else if (action == "ban") {
-        database_.Execute("UPDATE users SET banned = ? WHERE uid = ?",
-                          {std::int64_t{flag("banned") ? 1 : 0}, userOf(text("platformId"))});
+        writer_.Execute("UPDATE users SET banned = ? WHERE uid = ?",
+                        {std::int64_t{flag("banned") ? 1 : 0}, userOf(text("platformId"))});
     } else if (action == "credit") {
         const auto entry = body.find("entry");
         if (entry == body.end() || !entry->is_object() || !entry->contains("creditItems"))
             throw std::invalid_argument("\"entry\" must be an object with \"creditItems\"");
-        database_.Execute(
+        writer_.Execute(
             "INSERT INTO credits (uid, credit_id, entry) VALUES (?, ?, ?) "
             "ON CONFLICT(uid, credit_id) DO UPDATE SET entry = excluded.entry, claimed = 0",
             {userOf(text("platformId")), text("id"), entry->dump()});
@@ -816,15 +1055,15 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
             it->get<std::int64_t>() < -3155760000LL || it->get<std::int64_t>() > 3155760000LL)
             throw std::invalid_argument(
                 "\"offsetSeconds\" must be a whole number of seconds within a century");
-        database_.SetSetting("clockOffsetSeconds", std::to_string(it->get<std::int64_t>()));
+        SetSetting("clockOffsetSeconds", std::to_string(it->get<std::int64_t>()));
     } else if (action == "services") {
         const auto it = body.find("services");
         if (it == body.end() || !it->is_object())
             throw std::invalid_argument("\"services\" must be an object");
-        database_.SetSetting("services", it->dump());
+        SetSetting("services", it->dump());
     } else if (action == "override") {
-        database_.Execute("UPDATE users SET override_required = ? WHERE uid = ?",
-                          {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});
+        writer_.Execute("UPDATE users SET override_required = ? WHERE uid = ?",
+                        {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});
     } else if (action == "setting") {
         // The reply stores: "assetVersion" and "minimumClientVersion" (texts; an empty
         // minimum lets every client in), "featureSettings" and "reply:<route>" (objects).
@@ -832,10 +1071,10 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         const auto value = body.find("value");
         if ((key == "assetVersion" || key == "minimumClientVersion") && value != body.end() &&
             value->is_string())
-            database_.SetSetting(key, value->get<std::string>());
+            SetSetting(key, value->get<std::string>());
         else if ((key == "featureSettings" || key.rfind("reply:", 0) == 0) && value != body.end() &&
                  value->is_object())
-            database_.SetSetting(key, value->dump());
+            SetSetting(key, value->dump());
         else
             throw std::invalid_argument("unknown setting or value of the wrong type");
     } else {

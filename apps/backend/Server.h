@@ -4,19 +4,26 @@
 // sessions, cloud saves, links of game-services ids, credits and its own settings
 // in a SQLite database, so a restart keeps them. Faults for tests (delays,
 // dropped connections, HTTP 500, malformed replies) are scripted through the
-// admin routes, which answer loopback peers only.
+// admin routes, which answer only requests that carry the admin key, from
+// loopback peers, on a server bound to a loopback address.
 //
-// Handlers run on the HTTP library's worker threads; one lock serialises every
-// use of the database and of the fault list.
+// Connections are read by the front (Front.h); the handlers run on its
+// workers, several at once. Requests that only read use reader connections of
+// their own and run in parallel; every write goes through the one writer
+// connection behind the write lock. Start, Stop and the accessors may be called
+// from any thread.
 
 #include <httplib.h>
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/backend/Database.h"
+#include "apps/backend/Front.h"
 
 namespace Backend {
 
@@ -35,9 +43,19 @@ struct ServerOptions {
     // How long an accepted deletion request stays in progress.
     std::int64_t deletionSeconds = 60;
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
-    // How long an idle kept-alive connection stays open; stopping the server
-    // waits for it (tests that stop servers often shorten it).
+    // The key the admin routes require (header "X-Admin-Key"); none turns them
+    // off. With a key the server binds loopback addresses only.
+    std::string adminKey;
+    // How long a connection stays open without a request under way.
     int keepAliveSeconds = 5;
+    // The whole-request deadline (see FrontLimits).
+    int requestSeconds = 10;
+    std::size_t maxConnections = 4096;
+    std::size_t maxConnectionsPerPeer = 1024;
+    // 0: one per core, at least 8.
+    int workers = 0;
+    // Caps the database file in pages of its page size (0: no cap beyond the disk's).
+    std::int64_t maxDatabasePages = 0;
     // Unix seconds of the machine; the server adds its stored clock offset.
     std::function<std::int64_t()> clock;
     // How a scripted delay waits (tests record it instead of waiting).
@@ -73,11 +91,15 @@ public:
 
     // The server's own time, in Unix seconds (the machine's clock plus the offset).
     std::int64_t Now();
+    // Connections open right now.
+    std::size_t OpenConnections() const { return front_->OpenConnections(); }
 
 private:
     struct Request;
-    nlohmann::ordered_json HandleGame(const std::string& route, const std::string& body,
-                                      std::string& outcome);
+    class Http;
+    class ReaderLease;
+    // The reply's text: stored graphs go into it as stored, never parsed again.
+    std::string HandleGame(const std::string& route, const std::string& body, std::string& outcome);
     nlohmann::ordered_json HandleAdmin(const std::string& action, const nlohmann::ordered_json& body);
     nlohmann::ordered_json Dispatch(const std::string& route, Request& request);
 
@@ -91,20 +113,42 @@ private:
     nlohmann::ordered_json AccountDeletionStatus(Request& request);
 
     bool ReadBody(const httplib::ContentReader& reader, std::string& body);
-    std::int64_t UserFor(Request& request, bool create, bool followLink = true);
-    std::string NewSessionKey(std::int64_t uid);
+    // The player the request names, or 0; never creates one.
+    std::int64_t UserFor(Database& db, Request& request, bool followLink = true);
+    // Stores a new session (dropping the expired ones); the write lock must be held.
+    std::string NewSession(std::int64_t uid, std::int64_t now, std::int32_t seasonFromDevice);
+    bool SessionOf(Database& db, const std::string& key, std::int64_t& uid, std::int64_t& createdAt);
     bool TakeFault(const std::string& route, Fault& fault);
     void Log(const std::string& line);
     nlohmann::ordered_json Canned(const std::string& route);
-    void AddCredits(std::int64_t uid, nlohmann::ordered_json& reply);
+    void AddCredits(Database& db, std::int64_t uid, nlohmann::ordered_json& reply);
+    std::optional<std::string> Setting(const std::string& key);
+    // The write lock must be held.
+    void SetSetting(const std::string& key, const std::string& value);
 
     ServerOptions options_;
-    Database database_;
-    std::mutex mutex_;
+    // Marks where a stored graph goes in a reply's text (random, so no stored text can hold it).
+    std::string graphToken_;
+    // Every write goes through this connection, behind the write lock.
+    Database writer_;
+    std::mutex writeMutex_;
+    // Reader connections not lent right now (one is made when none is free).
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Database>> readers_;
+    // The settings table as the writer last stored it; the clock offset parsed.
+    std::shared_mutex settingsMutex_;
+    std::map<std::string, std::string> settings_;
+    std::atomic<std::int64_t> clockOffset_{0};
+    // Faults, request counts and the sessions the disk refused.
+    std::mutex stateMutex_;
     std::vector<Fault> faults_;
     // Requests received per route since the last reset (in memory only).
     std::map<std::string, std::int64_t> requestCounts_;
-    httplib::Server http_;
+    // Sessions made while the database was full: key to (uid, time made), oldest first in the queue.
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> memorySessions_;
+    std::deque<std::string> memorySessionOrder_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<Front> front_;
     std::thread thread_;
 };
 

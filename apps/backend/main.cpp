@@ -1,14 +1,20 @@
 // moorfield-backend: the game's backend on this machine.
 //
 //   moorfield-backend [--host 127.0.0.1] [--port 0] [--db FILE] (--key-file FILE | --key-variable NAME)
-//                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N] [--quiet]
+//                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N]
+//                     [--admin-key-file FILE] [--max-connections N] [--max-connections-per-peer N]
+//                     [--request-seconds N] [--quiet]
 //
 // The key file is either the build's credentials file (a JSON object: the key of
 // the environment, backendKeyDev by default, is taken) or a file whose first line
-// is the key. The first line printed is "listening on HOST:PORT".
+// is the key. The admin routes answer only with --admin-key-file (its first line
+// is the admin key, which requests carry in the header X-Admin-Key), and only on
+// a loopback address. The first line printed is "listening on HOST:PORT".
 
 #include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -25,7 +31,8 @@ int Usage(const std::string& problem) {
     std::cerr << "moorfield-backend: " << problem << "\n"
               << "usage: moorfield-backend [--host ADDRESS] [--port N] [--db FILE] "
                  "(--key-file FILE | --key-variable NAME) [--environment DEV|STAGE|PROD] "
-                 "[--session-hours N] [--deletion-seconds N] [--quiet]\n";
+                 "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
+                 "[--max-connections-per-peer N] [--request-seconds N] [--quiet]\n";
     return 2;
 }
 
@@ -61,10 +68,47 @@ std::string ReadKey(const std::string& path, const std::string& environment, std
     return key;
 }
 
+// The first line of a file of the server's own; never printed.
+std::string ReadFirstLine(const std::string& path, std::string& problem) {
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    if (!file || !std::getline(file, line)) {
+        problem = "cannot read the admin key file " + path;
+        return {};
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty())
+        problem = "the admin key file is empty";
+    return line;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    return host.rfind("127.", 0) == 0 || host == "::1" || host == "localhost";
+}
+
+// Each connection takes a descriptor: the soft limit goes up to the hard one,
+// and the connection bound stays below it with room for the database's files.
+void FitConnectionsToDescriptors(Backend::ServerOptions& options) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return;
+    const std::size_t usable = limit.rlim_cur > 128 ? limit.rlim_cur - 128 : 16;
+    options.maxConnections = std::min(options.maxConnections, usable);
+    options.maxConnectionsPerPeer = std::min(options.maxConnectionsPerPeer, options.maxConnections);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable;
+    std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable, adminKeyFile;
     std::string environment = "DEV";
     int port = 0;
     bool quiet = false;
@@ -93,6 +137,14 @@ int main(int argc, char** argv) {
                 options.sessionLifetimeSeconds = std::stoll(next()) * 3600;
             else if (arg == "--deletion-seconds")
                 options.deletionSeconds = std::stoll(next());
+            else if (arg == "--admin-key-file")
+                adminKeyFile = next();
+            else if (arg == "--max-connections")
+                options.maxConnections = std::stoul(next());
+            else if (arg == "--max-connections-per-peer")
+                options.maxConnectionsPerPeer = std::stoul(next());
+            else if (arg == "--request-seconds")
+                options.requestSeconds = std::stoi(next());
             else if (arg == "--quiet")
                 quiet = true;
             else
@@ -117,6 +169,19 @@ int main(int argc, char** argv) {
     }
     if (!problem.empty())
         return Usage(problem);
+    if (!adminKeyFile.empty()) {
+        // The admin routes change any player and the server's clock: never on an outside address.
+        if (!IsLoopbackHost(host))
+            return Usage(
+                "the admin routes answer on a loopback address only; give no --admin-key-file with --host " +
+                host);
+        options.adminKey = ReadFirstLine(adminKeyFile, problem);
+        if (!problem.empty())
+            return Usage(problem);
+    }
+    if (options.maxConnections == 0 || options.maxConnectionsPerPeer == 0 || options.requestSeconds <= 0)
+        return Usage("the connection bounds and the request deadline must be above 0");
+    FitConnectionsToDescriptors(options);
 
     options.databasePath = database;
     if (!quiet)

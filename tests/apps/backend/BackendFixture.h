@@ -5,7 +5,8 @@
 // With HoldDelays() a scripted delay holds its reply until ReleaseDelays() (or
 // a safety limit of a few seconds), so a client on a virtual clock sees the
 // attempt outlast its deadline however fast the machine is; heldDelays() counts
-// the replies held right now.
+// the replies held right now. Admin calls carry the fixture's admin key;
+// Configure() changes the options of the next Launch (or Restart).
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -27,6 +29,7 @@
 namespace BackendServerTesting {
 
 inline constexpr const char* kKey = "fixture-key-not-a-real-one";
+inline constexpr const char* kAdminKey = "fixture-admin-key-not-a-real-one";
 inline constexpr std::int64_t kStart = 1767225600;  // 01/01/2026 00:00:00 UTC
 
 class BackendServerTest : public ::testing::Test {
@@ -54,6 +57,7 @@ protected:
         options.maxBodyBytes = 64 * 1024;
         // The client keeps its connections open; a stop waits this long for them.
         options.keepAliveSeconds = 1;
+        options.adminKey = kAdminKey;
         options.clock = [this] { return now_.load(); };
         options.sleep = [this](std::int64_t ms) {
             std::unique_lock lock(mutex_);
@@ -68,6 +72,8 @@ protected:
             std::lock_guard lock(mutex_);
             logs_.push_back(line);
         };
+        if (configure_)
+            configure_(options);
         server_ = std::make_unique<Backend::Server>(options);
         port_ = server_->Start("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
@@ -77,6 +83,11 @@ protected:
         server_.reset();
         Launch();
     }
+    void Configure(std::function<void(Backend::ServerOptions&)> configure) {
+        configure_ = std::move(configure);
+    }
+    Backend::Server& server() { return *server_; }
+    std::string databasePath() const { return (folder_ / "backend.sqlite").string(); }
     void HoldDelays() {
         std::lock_guard lock(mutex_);
         holdDelays_ = true;
@@ -130,7 +141,8 @@ protected:
     }
     nlohmann::json Admin(const std::string& action, const nlohmann::json& body) {
         httplib::Client client("127.0.0.1", port_);
-        auto result = client.Post(("/admin/" + action).c_str(), body.dump(), "application/json");
+        auto result = client.Post(("/admin/" + action).c_str(), httplib::Headers{{"X-Admin-Key", kAdminKey}},
+                                  body.dump(), "application/json");
         EXPECT_TRUE(result && result->status == 200) << action << " " << (result ? result->body : "no reply");
         return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
     }
@@ -175,6 +187,7 @@ protected:
 private:
     static inline std::atomic<int> counter_{0};
     std::filesystem::path folder_;
+    std::function<void(Backend::ServerOptions&)> configure_;
     std::unique_ptr<Backend::Server> server_;
     std::mutex mutex_;
     std::condition_variable released_;

@@ -177,7 +177,9 @@ TEST_F(BackendServerTest, AdminRefusesBadRequestsAndChangesNothing) {
              {"maintenance", "not json"},
              {"setting", R"({"key":"secret","value":"x"})"},
              {"unknown", "{}"}}) {
-        auto result = client.Post(("/admin/" + action).c_str(), body, "application/json");
+        auto result = client.Post(("/admin/" + action).c_str(),
+                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}}, body,
+                                  "application/json");
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 400) << action << " " << body;
     }

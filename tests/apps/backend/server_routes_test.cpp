@@ -151,10 +151,10 @@ TEST_F(BackendServerTest, AGameServicesIdLinksTheAccountAcrossDevices) {
     const json user = {{"permanentSeasonNumber", 3}, {"zoltCoins", 250.0}, {"liquors", 40}};
     now_ += 100;
     ASSERT_EQ(Save("phone-a", first["sessionKey"], user)["success"], 1);
-    const auto gs = [](const std::string& device, const std::string& id) {
+    const auto gs = [](const std::string& device, const std::string& id, const std::string& session = "") {
         return Common({{"platformId", device},
                        {"adId", ""},
-                       {"sessionKey", ""},
+                       {"sessionKey", session},
                        {"gameServiceName", "playservices"},
                        {"gameServiceId", id}});
     };
@@ -180,14 +180,18 @@ TEST_F(BackendServerTest, AGameServicesIdLinksTheAccountAcrossDevices) {
     EXPECT_EQ(linked["user"]["user"], user);
 
     // Keeping phone b's own save re-points the id to phone b's account.
-    const auto ownB = Load("phone-b")["user"]["uid"];
-    EXPECT_EQ(Post("updateGameServiceIdUser", gs("phone-b", "g-1"))["success"], 1);
+    const auto loadB = Load("phone-b");
+    const auto ownB = loadB["user"]["uid"];
+    const std::string sessionB = loadB["sessionKey"];
+    EXPECT_EQ(Post("updateGameServiceIdUser", gs("phone-b", "g-1", sessionB))["success"], 1);
     EXPECT_EQ(Post("getGameServiceDetails", gs("phone-a", "g-1"))["gameServiceUID"],
               std::to_string(ownB.get<std::int64_t>()));
-    EXPECT_EQ(Post("updateGameServiceIdUser", gs("phone-x", "g-1"))["error"], "INVALID_USER");
+    EXPECT_EQ(Post("updateGameServiceIdUser", gs("phone-x", "g-1", sessionB))["error"],
+              "INVALID_SESSION_KEY");
 
-    EXPECT_EQ(Post("removeGameServicesID", gs("phone-b", "g-1"))["success"], 1);
-    EXPECT_EQ(Post("removeGameServicesID", gs("phone-b", "g-1"))["error"], "GAMESERVICE_UNLINK_FAILED");
+    EXPECT_EQ(Post("removeGameServicesID", gs("phone-b", "g-1", sessionB))["success"], 1);
+    EXPECT_EQ(Post("removeGameServicesID", gs("phone-b", "g-1", sessionB))["error"],
+              "GAMESERVICE_UNLINK_FAILED");
     EXPECT_EQ(Post("getGameServiceDetails", gs("phone-b", "g-1"))["error"], "INVALID_GAME_SERVICE_ID");
 }
 
