@@ -166,6 +166,13 @@ UiRenderer::~UiRenderer() {
         SDL_FreeSurface(surface_);
 }
 
+std::string UiRenderer::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr)
+        return "unknown";
+    return info.name;
+}
+
 int UiRenderer::outputWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -192,13 +199,36 @@ std::shared_ptr<const IFontMetrics> UiRenderer::fontMetrics() const {
 
 // --- the frame ----------------------------------------------------------------------
 
-void UiRenderer::DrawUi() {
+bool UiRenderer::DrawUi() {
     list_.Build();
-    Draw(list_);
+    const Letterbox box = letterbox();
+    const bool sameOutput = box.outputWidth == box_.outputWidth && box.outputHeight == box_.outputHeight;
+    // The list is compared (and kept) first, so that what it keeps is this list whatever else changed.
+    const bool changed = shown_.Update(list_);
+    if (!changed && sameOutput && background == shownBackground_) {
+        ++stats_.framesUnchanged;
+        stats_.textsRasterised = 0;
+        return false;
+    }
+    DrawFrame(list_);
+    shownBackground_ = background;
+    return true;
+}
+
+void UiRenderer::Invalidate() {
+    shown_.Clear();
 }
 
 void UiRenderer::Draw(const DrawList& list) {
+    // Not the list DrawUi keeps: its next call draws again.
+    shown_.Clear();
+    DrawFrame(list);
+}
+
+void UiRenderer::DrawFrame(const DrawList& list) {
     ++frame_;
+    ++stats_.framesDrawn;
+    drawnSincePresent_ = true;
     box_ = letterbox();
     stats_.items = list.items.size();
     stats_.runs = list.runs.size();
@@ -234,8 +264,11 @@ void UiRenderer::Draw(const DrawList& list) {
 }
 
 void UiRenderer::Present() {
-    if (surface_ == nullptr)
+    // An undrawn frame is not shown: the window keeps the one shown last
+    // (after a present, what the renderer holds is undefined).
+    if (surface_ == nullptr && drawnSincePresent_)
         SDL_RenderPresent(renderer_);
+    drawnSincePresent_ = false;
 }
 
 bool UiRenderer::SetClip(const DrawItem& item) {
@@ -538,6 +571,8 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
     entry->w = float(w);
     entry->h = float(h);
     sprites_[&sprite] = std::move(entry);
+    // The list names the sprite as before; its picture is new.
+    Invalidate();
 }
 
 // --- texts ------------------------------------------------------------------------------

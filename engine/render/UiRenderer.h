@@ -20,7 +20,14 @@
 //
 // Textures of sprites and of text runs are kept between frames: a text run is
 // rasterised once and drawn again from its texture while it is shown; one
-// unseen for a few seconds' worth of frames is dropped.
+// unseen for a few seconds' worth of drawn frames is dropped.
+//
+// DrawUi draws only when the screen changed: the draw list is built every time
+// and compared with the one drawn last (engine/ui/DrawList.h); while it shows
+// the same, with the same background and output size, the frame is left as it
+// is and Present shows nothing new. What the list cannot see (a window
+// uncovered, a sprite given new pixels) calls Invalidate, or happens here and
+// invalidates by itself.
 //
 // Threading: main thread only.
 
@@ -73,11 +80,21 @@ public:
     // The colour of the logical screen behind everything; the bars are black.
     Color background{0.08f, 0.09f, 0.11f, 1};
 
-    // Clears the frame and draws the list.
+    // Clears the frame and draws the list, changed or not.
     void Draw(const DrawList& list);
-    // Builds the running runtime's draw list into a kept list and draws it.
-    void DrawUi();
-    // Shows the frame in the window (nothing off screen).
+    // Builds the running runtime's draw list into a kept list and draws it
+    // when it shows anything the frame does not (or the frame was
+    // invalidated); true when it drew.
+    bool DrawUi();
+    // The next DrawUi draws even an unchanged screen: the frame is no longer
+    // what was drawn (a window's contents were lost), or a frame must be read
+    // from a window, whose frame is gone once shown.
+    void Invalidate();
+    // Whether a frame was drawn since the last Present (a window's frame can
+    // be read only then).
+    bool drawnSincePresent() const { return drawnSincePresent_; }
+    // Shows the frame in the window when one was drawn since the last
+    // Present (nothing off screen).
     void Present();
 
     // The frame's pixels, straight (not premultiplied) RGBA, top row first;
@@ -90,6 +107,8 @@ public:
 
     int outputWidth() const;
     int outputHeight() const;
+    // SDL's name of the renderer that draws ("software", "opengl", ...).
+    std::string rendererName() const;
     Letterbox letterbox() const;
 
     // Gives the sprite a picture from pixels (kept row by row from the bottom,
@@ -105,6 +124,8 @@ public:
         size_t spriteTextures = 0, textTextures = 0;
         // Text runs rasterised in the last frame (not drawn from a kept texture).
         size_t textsRasterised = 0;
+        // Frames drawn, and DrawUi calls that found the screen unchanged.
+        uint64_t framesDrawn = 0, framesUnchanged = 0;
     };
     const Stats& stats() const { return stats_; }
 
@@ -114,6 +135,7 @@ private:
     struct Quad;
     UiRenderer() = default;
     bool Init(SDL_Renderer* renderer, SDL_Surface* surface);
+    void DrawFrame(const DrawList& list);
 
     void DrawImage(const DrawItem& item);
     void DrawText(const DrawItem& item, const DrawList& list);
@@ -129,6 +151,10 @@ private:
     SDL_Surface* surface_ = nullptr;  // the off-screen frame, owned
     Letterbox box_;
     DrawList list_;
+    // What the frame shows: the list drawn last by DrawUi, on that background.
+    DrawListSnapshot shown_;
+    Color shownBackground_;
+    bool drawnSincePresent_ = false;
     uint64_t frame_ = 0;
     Stats stats_;
     std::unordered_map<const Sprite*, std::unique_ptr<SpriteTexture>> sprites_;

@@ -46,6 +46,9 @@ bool WindowHost::Open(const WindowOptions& options) {
         if (renderer_ == nullptr) {
             SDL_DestroyWindow(window_);
             window_ = nullptr;
+        } else {
+            Log(LogType::Log,
+                "[Render] The window draws with SDL's " + renderer_->rendererName() + " renderer");
         }
     }
     if (renderer_ == nullptr)
@@ -116,8 +119,19 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
+                    if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+                        renderer_->Invalidate();
                     if (runtime)
                         HostAccess(*runtime).SetPaused(event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+                    break;
+                // The window's contents were lost or no longer fit: the
+                // unchanged screen is drawn again.
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    renderer_->Invalidate();
                     break;
                 default:
                     break;
@@ -190,14 +204,14 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     }
 }
 
-void WindowHost::DrawFrame() {
-    Draw();
+bool WindowHost::DrawFrame() {
+    const bool drawn = Draw();
     Present();
+    return drawn;
 }
 
-void WindowHost::Draw() {
-    if (renderer_)
-        renderer_->DrawUi();
+bool WindowHost::Draw() {
+    return renderer_ && renderer_->DrawUi();
 }
 
 void WindowHost::Present() {
@@ -205,8 +219,14 @@ void WindowHost::Present() {
         renderer_->Present();
 }
 
-bool WindowHost::Screenshot(const std::string& path) const {
-    return renderer_ && renderer_->WritePng(path);
+bool WindowHost::Screenshot(const std::string& path) {
+    if (renderer_ == nullptr)
+        return false;
+    if (window_ && !renderer_->drawnSincePresent()) {
+        renderer_->Invalidate();
+        renderer_->DrawUi();
+    }
+    return renderer_->WritePng(path);
 }
 
 int WindowHost::Run(const HostConfig& config, const WindowRunOptions& options) {

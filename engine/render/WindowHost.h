@@ -24,6 +24,9 @@
 // renderer's font metrics (so that layout and drawing measure alike); closing
 // puts the fixed-advance metrics back.
 //
+// A frame is drawn and shown only when the screen changed (UiRenderer::DrawUi),
+// or when the window lost what it showed (uncovered, resized, shown again).
+//
 // Threading: main thread only.
 
 #include <cstdint>
@@ -74,13 +77,15 @@ public:
     bool PumpEvents();
     // One event, as PumpEvents takes it.
     void HandleEvent(const SDL_Event& event);
-    // Draws the running runtime's UI and shows it: Draw, then Present.
-    void DrawFrame();
-    void Draw();
+    // Draws the running runtime's UI when it changed and shows it: Draw, then
+    // Present. True when a frame was drawn.
+    bool DrawFrame();
+    bool Draw();
     void Present();
-    // Writes the frame drawn last as a PNG. A window's frame is only sure to
-    // be there between Draw and Present; an off-screen one stays.
-    bool Screenshot(const std::string& path) const;
+    // Writes the screen as a PNG: the frame drawn last, which off screen
+    // stays; a window's is drawn again when it was shown already (it is gone
+    // once shown), from the running runtime's UI.
+    bool Screenshot(const std::string& path);
     void Close();
 
     UiRenderer* renderer() { return renderer_.get(); }

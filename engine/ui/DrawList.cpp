@@ -1,7 +1,10 @@
 #include "engine/ui/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -33,6 +36,52 @@ struct Inherited {
     Rect clip;
 };
 
+// What the walk needs to know of a component, found once for each class with
+// dynamic_cast and then looked up by the object's type_info: a cast for every
+// component of every node was most of the cost of building an unchanged
+// screen, which is built every frame to find out whether it changed.
+struct ClassInfo {
+    enum class Part : uint8_t { Other, Ui, Rect, Transform };
+    enum class Drawn : uint8_t { Other, Image, Text };
+    Part part = Part::Other;
+    Drawn drawn = Drawn::Other;
+    // A static_cast from Component does not find the same object (a class
+    // with more than one Component in it): cast each time.
+    bool castEachTime = false;
+};
+
+const ClassInfo& InfoOf(const Component* c) {
+    static std::unordered_map<const std::type_info*, ClassInfo> known;
+    const std::type_info* type = &typeid(*c);
+    auto found = known.find(type);
+    if (found != known.end())
+        return found->second;
+    ClassInfo info;
+    if (const auto* ui = dynamic_cast<const UiBehaviour*>(c)) {
+        info.part = ClassInfo::Part::Ui;
+        info.castEachTime = ui != static_cast<const UiBehaviour*>(c);
+        if (const auto* image = dynamic_cast<const Image*>(c)) {
+            info.drawn = ClassInfo::Drawn::Image;
+            info.castEachTime = info.castEachTime || image != static_cast<const Image*>(c);
+        } else if (const auto* text = dynamic_cast<const RichText*>(c)) {
+            info.drawn = ClassInfo::Drawn::Text;
+            info.castEachTime = info.castEachTime || text != static_cast<const RichText*>(c);
+        }
+    } else if (const auto* rect = dynamic_cast<const RectTransform*>(c)) {
+        info.part = ClassInfo::Part::Rect;
+        info.castEachTime = rect != static_cast<const RectTransform*>(c);
+    } else if (const auto* transform = dynamic_cast<const Transform*>(c)) {
+        info.part = ClassInfo::Part::Transform;
+        info.castEachTime = transform != static_cast<const Transform*>(c);
+    }
+    return known.emplace(type, info).first->second;
+}
+
+template <class T>
+const T* As(const Component* c, const ClassInfo& info) {
+    return info.castEachTime ? dynamic_cast<const T*>(c) : static_cast<const T*>(c);
+}
+
 // One walk of a layer, carrying world matrices, rectangles, alpha and clipping
 // down the tree, so each node costs one look at its components.
 struct Builder {
@@ -45,13 +94,16 @@ struct Builder {
         const RectTransform* rect = nullptr;
         const Transform* transform = nullptr;
         const Graphic* graphic = nullptr;
+        const ClassInfo* graphicInfo = nullptr;
         const CanvasGroup* group = nullptr;
         const RectMask2D* mask = nullptr;
         for (size_t i = 0; i < node->componentCount(); ++i) {
             const Component* c = node->GetComponentAt(i);
             if (c->IsDestroyRequested())
                 continue;
-            if (const auto* ui = dynamic_cast<const UiBehaviour*>(c)) {
+            const ClassInfo& info = InfoOf(c);
+            if (info.part == ClassInfo::Part::Ui) {
+                const auto* ui = As<UiBehaviour>(c, info);
                 if (!ui->enabled())
                     continue;
                 switch (ui->uiRole()) {
@@ -66,14 +118,18 @@ struct Builder {
                         mask = mask ? mask : static_cast<const RectMask2D*>(ui);
                         break;
                     case UiBehaviour::Role::Graphic:
-                        graphic = graphic ? graphic : static_cast<const Graphic*>(ui);
+                        if (!graphic) {
+                            graphic = static_cast<const Graphic*>(ui);
+                            graphicInfo = &info;
+                        }
                         break;
                     case UiBehaviour::Role::Other:
                         break;
                 }
-            } else if (!rect && (rect = dynamic_cast<const RectTransform*>(c))) {
-            } else if (!transform) {
-                transform = dynamic_cast<const Transform*>(c);
+            } else if (info.part == ClassInfo::Part::Rect) {
+                rect = rect ? rect : As<RectTransform>(c, info);
+            } else if (info.part == ClassInfo::Part::Transform) {
+                transform = transform ? transform : As<Transform>(c, info);
             }
         }
         Inherited here = from;
@@ -92,7 +148,7 @@ struct Builder {
                 here.clipped = true;
             }
             if (graphic)
-                Add(*node, *graphic, *rect, own, here);
+                Add(*node, *graphic, *graphicInfo, own, here);
         }
         here.parentRect = own;
         for (size_t i = 0; i < node->childCount(); ++i)
@@ -113,7 +169,7 @@ struct Builder {
         return Rect::MinMax(xMin, yMin, xMax, yMax);
     }
 
-    void Add(const Node& node, const Graphic& graphic, const RectTransform& rect, const Rect& local,
+    void Add(const Node& node, const Graphic& graphic, const ClassInfo& info, const Rect& local,
              const Inherited& here) {
         DrawItem item;
         item.node = &node;
@@ -128,8 +184,8 @@ struct Builder {
         item.material = graphic.material.get();
         item.clipped = here.clipped;
         item.clip = here.clip;
-        (void)rect;
-        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        if (info.drawn == ClassInfo::Drawn::Image) {
+            const auto* image = As<Image>(&graphic, info);
             item.kind = DrawItem::Kind::Image;
             item.sprite = image->sprite().get();
             item.imageType = image->type;
@@ -142,7 +198,8 @@ struct Builder {
             if (item.sprite)
                 item.border = SpriteMetrics::Of(item.sprite).border;
             list.items.push_back(item);
-        } else if (const auto* text = dynamic_cast<const RichText*>(&graphic)) {
+        } else if (info.drawn == ClassInfo::Drawn::Text) {
+            const auto* text = As<RichText>(&graphic, info);
             item.kind = DrawItem::Kind::Text;
             item.material = text->fontMaterial ? text->fontMaterial.get() : item.material;
             const TextLayoutResult& layout = text->layout();
@@ -192,6 +249,134 @@ void DrawList::Build() {
         Builder builder{*this, canvas};
         builder.Visit(node, from);
     }
+}
+
+// --- the snapshot -----------------------------------------------------------------------
+
+namespace {
+
+// Numbers compare by their bits: a NaN is the NaN it was, so an item with one
+// does not count as changed in every frame.
+bool Same(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool Same(Vector2 a, Vector2 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
+bool Same(const Color& a, const Color& b) {
+    return Same(a.r, b.r) && Same(a.g, b.g) && Same(a.b, b.b) && Same(a.a, b.a);
+}
+bool Same(const Rect& a, const Rect& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.width, b.width) && Same(a.height, b.height);
+}
+bool Same(const Vector4& a, const Vector4& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+
+}  // namespace
+
+DrawListSnapshot::Item DrawListSnapshot::Drawn(const DrawItem& item) {
+    Item out;
+    out.kind = item.kind;
+    out.corners = item.corners;
+    out.color = item.color;
+    out.hasMaterial = item.material != nullptr;
+    if (item.material)
+        out.materialColor = item.material->color;
+    out.clipped = item.clipped;
+    if (item.clipped)
+        out.clip = item.clip;
+    out.runCount = item.runCount;
+    if (item.kind == DrawItem::Kind::Image) {
+        out.sprite = item.sprite;
+        out.imageType = item.imageType;
+        out.fillMethod = item.fillMethod;
+        out.fillOrigin = item.fillOrigin;
+        out.fillAmount = item.fillAmount;
+        out.fillClockwise = item.fillClockwise;
+        out.fillCenter = item.fillCenter;
+        out.preserveAspect = item.preserveAspect;
+        out.border = item.border;
+    }
+    return out;
+}
+
+bool DrawListSnapshot::SameItem(const Item& a, const Item& b) {
+    if (a.kind != b.kind || a.hasMaterial != b.hasMaterial || a.clipped != b.clipped ||
+        a.sprite != b.sprite || a.imageType != b.imageType || a.fillMethod != b.fillMethod ||
+        a.fillOrigin != b.fillOrigin || a.fillClockwise != b.fillClockwise || a.fillCenter != b.fillCenter ||
+        a.preserveAspect != b.preserveAspect || a.runCount != b.runCount)
+        return false;
+    for (size_t i = 0; i < a.corners.size(); ++i)
+        if (!Same(a.corners[i], b.corners[i]))
+            return false;
+    return Same(a.color, b.color) && Same(a.materialColor, b.materialColor) && Same(a.clip, b.clip) &&
+           Same(a.fillAmount, b.fillAmount) && Same(a.border, b.border);
+}
+
+bool DrawListSnapshot::SameRun(const Run& kept, const TextRunItem& run) const {
+    return kept.bold == run.bold && kept.italic == run.italic && Same(kept.position, run.position) &&
+           Same(kept.size, run.size) && Same(kept.color, run.color) && kept.textSize == run.text.size() &&
+           kept.fontSize == run.font.size() &&
+           std::string_view(text_).substr(kept.textBegin, kept.textSize) == run.text &&
+           std::string_view(text_).substr(kept.textBegin + kept.textSize, kept.fontSize) == run.font;
+}
+
+bool DrawListSnapshot::SameSprite(size_t index, const Sprite* sprite) const {
+    // The addresses are equal (Same checked them): the kept sprite, unless it is
+    // gone and another took its place.
+    const Owner& kept = owners_[index];
+    return sprite == nullptr || !kept.tracked || !kept.owner.expired();
+}
+
+bool DrawListSnapshot::Update(const DrawList& list) {
+    bool same = kept_ && list.items.size() == items_.size() && list.runs.size() == runs_.size();
+    for (size_t i = 0; same && i < items_.size(); ++i)
+        same = SameItem(items_[i], Drawn(list.items[i])) && SameSprite(i, list.items[i].sprite);
+    for (size_t i = 0; same && i < runs_.size(); ++i)
+        same = SameRun(runs_[i], list.runs[i]);
+    if (same)
+        return false;
+    Keep(list);
+    return true;
+}
+
+void DrawListSnapshot::Keep(const DrawList& list) {
+    kept_ = true;
+    items_.clear();
+    owners_.clear();
+    runs_.clear();
+    text_.clear();
+    for (const DrawItem& item : list.items) {
+        items_.push_back(Drawn(item));
+        Owner owner;
+        if (item.sprite)
+            owner.owner = item.sprite->weak_from_this();
+        owner.tracked = !owner.owner.expired();
+        owners_.push_back(std::move(owner));
+    }
+    for (const TextRunItem& run : list.runs) {
+        Run kept;
+        kept.textBegin = uint32_t(text_.size());
+        kept.textSize = uint32_t(run.text.size());
+        kept.fontSize = uint32_t(run.font.size());
+        text_.append(run.text);
+        text_.append(run.font);
+        kept.position = run.position;
+        kept.size = run.size;
+        kept.color = run.color;
+        kept.bold = run.bold;
+        kept.italic = run.italic;
+        runs_.push_back(kept);
+    }
+}
+
+void DrawListSnapshot::Clear() {
+    kept_ = false;
+    items_.clear();
+    owners_.clear();
+    runs_.clear();
+    text_.clear();
 }
 
 }  // namespace Engine

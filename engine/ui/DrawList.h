@@ -16,11 +16,19 @@
 // into the same list again reuses its memory: an unchanged screen builds
 // without allocating.
 //
+// Engine::DrawListSnapshot: what a draw list showed, kept by value (texts,
+// fonts, whether each sprite is still the one it was), so that a renderer can
+// tell whether a newer list would draw anything else and leave its frame as it
+// is when not. It is the whole screen that is compared, not marks set by the
+// components: a colour written straight into a graphic, a tween's setter, a
+// count-up text or a moved parent all show in the list without telling anyone.
+//
 // Threading: main thread only.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +84,61 @@ struct DrawList {
     }
     // Builds the running runtime's UI.
     void Build();
+};
+
+class DrawListSnapshot {
+public:
+    // Whether `list` draws anything the kept list does not, item for item
+    // (always when nothing is kept); when it does, `list` is kept instead.
+    // Nothing is allocated when the list is unchanged.
+    bool Update(const DrawList& list);
+    // Forgets what was kept: the next Update reports a change.
+    void Clear();
+    bool empty() const { return !kept_; }
+
+private:
+    // An item as drawn: its material's colour instead of the material, and no
+    // clip rectangle unless it is clipped.
+    struct Item {
+        DrawItem::Kind kind = DrawItem::Kind::Image;
+        std::array<Vector2, 4> corners{};
+        Color color, materialColor;
+        bool hasMaterial = false;
+        bool clipped = false;
+        Rect clip;
+        const Sprite* sprite = nullptr;
+        Image::Type imageType = Image::Type::Simple;
+        Image::FillMethod fillMethod = Image::FillMethod::Horizontal;
+        int32_t fillOrigin = 0;
+        float fillAmount = 1;
+        bool fillClockwise = true, fillCenter = true, preserveAspect = false;
+        Vector4 border{};
+        uint32_t runCount = 0;
+    };
+    struct Run {
+        uint32_t textBegin = 0, textSize = 0, fontSize = 0;  // in text_: the text, then the font
+        Vector2 position;
+        float size = 0;
+        Color color;
+        bool bold = false, italic = false;
+    };
+    static Item Drawn(const DrawItem& item);
+    static bool SameItem(const Item& a, const Item& b);
+    bool SameRun(const Run& kept, const TextRunItem& run) const;
+    bool SameSprite(size_t index, const Sprite* sprite) const;
+    void Keep(const DrawList& list);
+
+    bool kept_ = false;
+    std::vector<Item> items_;
+    // Whether each item's sprite is still alive: a sprite made at a freed
+    // one's address is another picture. Unowned sprites are compared by address.
+    struct Owner {
+        std::weak_ptr<const Asset> owner;
+        bool tracked = false;
+    };
+    std::vector<Owner> owners_;
+    std::vector<Run> runs_;
+    std::string text_;
 };
 
 }  // namespace Engine

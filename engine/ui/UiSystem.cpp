@@ -47,6 +47,7 @@ size_t Depth(const Node* node) {
 UiSystem::UiSystem(Runtime& runtime) {
     canvases_.reserve(16);
     sorted_.reserve(16);
+    layered_.reserve(16);
     pending_.reserve(64);
     building_.reserve(64);
     pass_ = HostAccess(runtime).OnPhase(FramePhase::LateUpdate).Subscribe([this] { RunPass(); });
@@ -82,18 +83,23 @@ void UiSystem::RemoveWatcher(UiBehaviour* behaviour) {
 }
 
 const std::vector<Canvas*>& UiSystem::SortedCanvases() {
-    sorted_.clear();
+    // Sorted afresh at every call (the sorting fields are plain fields), the
+    // layer looked up by its name once per canvas rather than per comparison:
+    // the draw list asks in every frame.
+    layered_.clear();
     for (Canvas* canvas : canvases_)
         if (canvas->sortingCanvas() == canvas)
-            sorted_.push_back(canvas);
-    std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
-        const int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
-        if (la != lb)
-            return la < lb;
-        if (a->sortingOrder != b->sortingOrder)
-            return a->sortingOrder < b->sortingOrder;
-        return a->creationOrder() < b->creationOrder();
+            layered_.push_back({canvas->sortingLayerIndex(), canvas});
+    std::sort(layered_.begin(), layered_.end(), [](const LayeredCanvas& a, const LayeredCanvas& b) {
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.canvas->creationOrder() < b.canvas->creationOrder();
     });
+    sorted_.clear();
+    for (const LayeredCanvas& entry : layered_)
+        sorted_.push_back(entry.canvas);
     return sorted_;
 }
 

@@ -67,6 +67,11 @@ private:
 
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> sorted_;
+    struct LayeredCanvas {
+        int layer;
+        Canvas* canvas;
+    };
+    std::vector<LayeredCanvas> layered_;
     bool sortedDirty_ = true;
     std::vector<UiBehaviour*> watchers_;
     std::vector<Ref<RectTransform>> pending_;

@@ -490,8 +490,11 @@ TEST(RenderTest, TextsThatChangeEveryFrameDoNotPileUp) {
     }
     // Kept for a few seconds of frames, then dropped.
     EXPECT_LE(most, 361u);
-    // An unchanged text is drawn from its kept texture.
+    // An unchanged text is drawn from its kept texture (drawn again: an
+    // unchanged screen is not drawn at all).
+    scene.renderer->Invalidate();
     scene.Draw();
+    EXPECT_EQ(scene.renderer->stats().framesUnchanged, 0u);
     EXPECT_EQ(scene.renderer->stats().textsRasterised, 0u);
 }
 
