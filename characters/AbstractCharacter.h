@@ -111,6 +111,7 @@ public:
     void SetUpgradeLevel(int32_t value) override { SetLevel(value); }
     std::shared_ptr<const IUpgradeCost> NextUpgradeCost() override { return GetUpgradeCost(); }
     void RaiseUpgraded() override { onUpgraded.Invoke(*this); }
+    std::shared_ptr<const void> KeepAlive() override { return weak_from_this().lock(); }
 
 protected:
     explicit AbstractCharacter(Binding binding) : _binding(binding) {}

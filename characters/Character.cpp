@@ -94,14 +94,32 @@ void FinishUpgrade(CharacterUpgradeSubject& item) {
         nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
 }
 
+// What a payment names of the upgraded character, copied before the level
+// changes: a level listener may unbind the item from data nothing else holds.
+struct UpgradeNames {
+    explicit UpgradeNames(const AbstractCharacterData& data)
+        : asset(AssetName(data)),
+          cardType(data.GetLegacyCardType()),
+          display(const_cast<AbstractCharacterData&>(data).displayName()) {}
+    std::string asset, cardType, display;
+};
+
 // The one upgrade of characters and repeaters. Every step of either kind
 // counts in both goal counters, as goals of either kind advance on any.
+//
+// The level's change, the item's upgraded event and the any-character event
+// all reach listeners that may drop the item's last owner (a screen that
+// rebuilds its list, a reset): the item is held until the step is done, and
+// nothing of its data is read after the level changes.
 class SharedCharacterUpgrade final : public CharacterUpgrades {
 public:
     void Upgrade(CharacterUpgradeSubject& item, bool isFree) override {
         const AbstractCharacterData* data = item.upgradeData();
         if (data == nullptr)
             return;
+        if (item.upgradeLevel() == std::numeric_limits<int32_t>::max())
+            return;  // no level past the 32-bit limit
+        const std::shared_ptr<const void> hold = item.KeepAlive();
         const std::shared_ptr<const IUpgradeCost> cost = item.NextUpgradeCost();
         if (const auto* cards = dynamic_cast<const UpgradeCosts*>(cost.get()))
             CardUpgrade(item, *data, *cards, isFree);
@@ -117,23 +135,22 @@ private:
                 "[Character] The upgrade cost of {0} is no usable amount; not upgraded", data.GetDataName()));
             return;
         }
+        const UpgradeNames names(data);
         const int32_t newLevel = item.upgradeLevel() + 1;
         item.SetUpgradeLevel(newLevel);
         if (!isFree) {
             const UserDataContent content = CurrentContent();
-            const std::string assetName = AssetName(data);
             PlayerCards* cards = PlayerCards::instance();
             Wallet* wallet = Wallet::instance();
             if (costs.cards() >= 1 && cards != nullptr)
-                cards->RemoveCards(data.GetLegacyCardType(), costs.cards(), true, kCardSource,
-                                   const_cast<AbstractCharacterData&>(data).displayName(), "character",
-                                   assetName, newLevel, content);
+                cards->RemoveCards(names.cardType, costs.cards(), true, kCardSource, names.display,
+                                   "character", names.asset, newLevel, content);
             if (costs.liquor() > 0 && wallet != nullptr)
                 wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kCardSource, "",
-                                       "character", "", assetName, "", newLevel, 0, content);
+                                       "character", "", names.asset, "", newLevel, 0, content);
             if (costs.cash() > 0 && wallet != nullptr)
-                wallet->RemoveCurrency(UserDataCurrency::Cash, costs.cash(), true, kCardSource, assetName, "",
-                                       "", "", "", newLevel, 0, content);
+                wallet->RemoveCurrency(UserDataCurrency::Cash, costs.cash(), true, kCardSource, names.asset,
+                                       "", "", "", "", newLevel, 0, content);
         }
         item.RaiseUpgraded();
         if (const std::shared_ptr<UserProgressData> progress = CurrentProgress()) {
@@ -150,20 +167,20 @@ private:
                 "[Character] The shard upgrade cost of {0} is negative; not upgraded", data.GetDataName()));
             return;
         }
+        const UpgradeNames names(data);
         const int32_t newLevel = item.upgradeLevel() + 1;
         item.SetUpgradeLevel(newLevel);
         if (!isFree) {
-            const std::string assetName = AssetName(data);
             Wallet* wallet = Wallet::instance();
             if (costs.shards() >= 1)
                 if (const std::shared_ptr<UserData> user = UserData::current())
                     if (const std::shared_ptr<Shards> shards = user->shards())
                         shards->RemoveShards(
                             kGenericShardType, costs.shards(),
-                            ItemAnalytics{true, kShardSource, kGenericShardType, "", assetName, newLevel});
+                            ItemAnalytics{true, kShardSource, kGenericShardType, "", names.asset, newLevel});
             if (costs.liquor() >= 1 && wallet != nullptr)
                 wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kShardSource, "",
-                                       "character", "", assetName, "", newLevel, 0, CurrentContent());
+                                       "character", "", names.asset, "", newLevel, 0, CurrentContent());
         }
         item.RaiseUpgraded();
         if (const std::shared_ptr<UserProgressData> progress = CurrentProgress()) {

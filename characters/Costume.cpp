@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "characters/records/UpgradeCostsConfigurationData.h"
 #include "core/Debug.h"
@@ -86,9 +87,10 @@ int32_t Costume::GetNumberOfOwnedCards() {
 }
 
 bool Costume::HasUpgradePerks() {
-    if (_costumeDataCache == nullptr)
+    const int32_t current = level();
+    if (_costumeDataCache == nullptr || current == std::numeric_limits<int32_t>::max())
         return false;
-    const int32_t next = level() + 1;
+    const int32_t next = current + 1;
     const std::vector<std::shared_ptr<CostumeBonusData>> bonuses = _costumeDataCache->bonuses();
     return std::any_of(
         bonuses.begin(), bonuses.end(),
@@ -125,6 +127,8 @@ ItemRarity Costume::GetRarity() const {
 }
 
 void Costume::Upgrade(bool isFree) {
+    // The level's and the upgrade's listeners may drop the last owner of this record.
+    const std::shared_ptr<const GSObject> hold = weak_from_this().lock();
     const std::shared_ptr<const IUpgradeCost> found = GetUpgradeCosts();
     const auto* costs = dynamic_cast<const UpgradeCosts*>(found.get());
     if (costs == nullptr)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "characters/records/CostumeData.h"
@@ -38,11 +39,12 @@ public:
     // The bound data's data name, as saved.
     std::string costumeDataName() { return GetProperty<std::string>(std::string(), COSTUME_DATA_NAME_KEY); }
 
-    // The upgrade level; a record that never stored one is at level 1. A
-    // write that changes it raises PropertyChanged with "level"; every write
-    // raises the player's highest costume level to it when higher and marks
-    // the costume as upgraded for the next display.
-    int32_t level() { return GetProperty<int32_t>(1, LEVEL_KEY); }
+    // The upgrade level; a record that never stored one is at level 1 (and
+    // stores it), a saved level below 1 reads as 1. A write that changes it
+    // raises PropertyChanged with "level"; every write raises the player's
+    // highest costume level to it when higher and marks the costume as
+    // upgraded for the next display.
+    int32_t level() { return GetProperty<int32_t, int32_t>(1, LEVEL_KEY, 1, std::nullopt); }
     void SetLevel(int32_t value);
     bool IsUpgradedWhenShowUp() const { return _isUpgradedWhenShowUp; }
 
@@ -65,7 +67,7 @@ public:
     int32_t GetNumberOfOwnedCards() override;
     // The card-cost row of level - 1; null when no bonus has a perk for the next level.
     std::shared_ptr<const IUpgradeCost> GetUpgradeCosts() override;
-    // Some bonus has a perk for level + 1.
+    // Some bonus has a perk for level + 1 (none past the 32-bit limit).
     bool HasUpgradePerks() override;
     // The skin's texts and the head sprite of its display.
     std::string GetDisplayName() override;
@@ -75,7 +77,9 @@ public:
     ItemRarity GetRarity() const override;
     UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Costume; }
     // One level up, paid unless free: see Costume.cpp. A cost row that is no
-    // usable amount changes nothing.
+    // usable amount changes nothing. A listener of the level or of the upgrade
+    // may drop the record's last owner: the record is held until the upgrade
+    // is done.
     void Upgrade(bool isFree) override;
     // The core configuration's price of that many missing costume cards.
     double GetZoltcoinCost(int32_t requiredCards) override;

@@ -29,6 +29,10 @@ public:
     virtual void RaiseUpgraded() = 0;
     // What the kind updates once the step is paid (business multipliers).
     virtual void HandleUpgradeComplete() = 0;
+    // A hold on the item for the length of one upgrade: a listener of its
+    // level or of the upgrade may drop the item's last owner, and the upgrade
+    // still has to finish on it. Null when no shared owner holds the item.
+    virtual std::shared_ptr<const void> KeepAlive() { return nullptr; }
 };
 
 class CharacterUpgrades {

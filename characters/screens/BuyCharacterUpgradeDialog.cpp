@@ -232,6 +232,14 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
             if (auto clip = data->audioConfigurationData->purchase.asset())
                 audio->PlayOneShot(clip, 1);
 
+    // The offer was worked out when the dialog opened; cards, shards and
+    // liquor may have been spent since. Granting what was missing then would
+    // leave the upgrade short now, driving a balance below zero, so an offer
+    // that no longer matches is worked out again and shown, and nothing is
+    // bought until the player presses at the new price.
+    if (!OfferStillHolds())
+        return;
+
     const double balance = Held(UserDataCurrency::ZoltCoins);
     if (!(std::isfinite(balance) && std::trunc(balance) >= double(_totalZoltcoinPrice))) {
         if (ScreenManager* screens = ScreenManager::instance())
@@ -303,6 +311,28 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
     const std::function<void()> onBuy = _onBuyHardCurrency;
     if (onBuy)
         onBuy();
+}
+
+bool BuyCharacterUpgradeDialog::OfferStillHolds() {
+    const int32_t offeredCards = _requiredCards;
+    const double offeredLiquor = _requiredLiquor;
+    const int32_t offeredPrice = _totalZoltcoinPrice;
+    const bool offeredShards = _grantsGenericShards;
+    if (_upgradeable->GetUpgradeCosts() == nullptr) {
+        Debug::LogWarning(std::string(kLog) + "the item has no next upgrade any more: nothing is bought");
+        return false;
+    }
+    ComputeMissing();
+    ComputePrice();
+    if (_requiredCards == offeredCards && _requiredLiquor == offeredLiquor &&
+        _grantsGenericShards == offeredShards && _totalZoltcoinPrice == offeredPrice && _hasPrice)
+        return true;
+    Debug::LogWarning(std::string(kLog) + "what the upgrade needs changed since the offer (" +
+                      std::to_string(offeredCards) + " cards, " + WholeText(offeredLiquor) + " liquor, now " +
+                      std::to_string(_requiredCards) + " and " + WholeText(_requiredLiquor) +
+                      "): the new offer is shown and nothing is bought");
+    FillTexts();
+    return false;
 }
 
 void BuyCharacterUpgradeDialog::OnClosed() {

@@ -9,7 +9,9 @@
 // shards are counted from the generic shards held and granted as generic
 // shards, so the shard upgrade that follows takes exactly what it needs.
 // A price that design data makes unreadable (not finite, negative, beyond an
-// int) is logged and nothing can be bought.
+// int) is logged and nothing can be bought. The press works out the offer
+// again: when cards, shards or liquor were spent meanwhile, the new offer is
+// shown and nothing is bought until the next press.
 //
 // Threading: main thread.
 
@@ -70,6 +72,9 @@ private:
     void ComputeMissing();
     void ComputePrice();
     void FillTexts();
+    // At the press: works out again what is missing; false (the new offer
+    // shown, logged) when it differs from what the dialog offered.
+    bool OfferStillHolds();
 
     std::shared_ptr<IUpgradeable> _upgradeable;
     const IProgressData* _iProgressData = nullptr;

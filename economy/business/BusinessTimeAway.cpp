@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "ads/records/AdBonusData.h"
 #include "app/FeatureSettings.h"
@@ -39,6 +40,25 @@ Int WholeCycles(double seconds, double cycleLength) {
 
 DateTime AsUtc(DateTime time) {
     return time.Kind() == Engine::DateTimeKind::Utc ? time : time.ToUniversalTime();
+}
+
+// The cash of that many cycles of the payout. A total past the largest double
+// is cut to the most whole cycles whose cash stays finite, logged: the player
+// is paid all a balance can hold rather than nothing. A payout that is no
+// finite positive amount is left as it is, for the booking to refuse.
+double IdleCashOf(double payout, double cycles, const std::string& business, const char* what) {
+    const double total = payout * cycles;
+    if (std::isfinite(total) || !std::isfinite(payout) || !(payout > 0) || !(cycles > 0))
+        return total;
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    double fitting = std::min(std::floor(kLargest / payout), cycles);
+    // The quotient is rounded: step down until the product is finite too.
+    while (fitting > 0 && !std::isfinite(payout * fitting))
+        fitting = std::floor(std::nextafter(fitting, 0.0));
+    Debug::LogErrorFormat(
+        "#Business# {0}: {1} of {2} cycles at {3} cash is more than a balance holds; {4} cycles are paid",
+        business, std::string(what), cycles, payout, fitting);
+    return payout * fitting;
 }
 
 std::shared_ptr<EconomyModifier> AdBonusModifier() {
@@ -126,12 +146,14 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
     const bool wasActive = modifier && modifier->isActive();
     const BusinessData* data = businessData();
     const UserDataContent collectionMode = data ? data->CollectionMode : UserDataContent::None;
-    // A payout near the top of the double range times the cycles can be
-    // infinite: such an amount is refused (logged), never booked.
+    // A payout near the top of the double range times the cycles can pass
+    // the largest double: the cycles that fit are paid (IdleCashOf). A
+    // negative payout is refused (logged), never booked.
     if (cyclesWithBonus > 0) {
         if (modifier && !modifier->isActive())
             modifier->Activate();
-        const double amount = GetCurrentPayout() * cyclesWithBonus;
+        const double amount =
+            IdleCashOf(GetCurrentPayout(), cyclesWithBonus, dataName(), "idle cash with bonus");
         if (IsBookable(amount, "idle cash with bonus")) {
             if (wallet != nullptr)
                 wallet->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "",
@@ -146,7 +168,8 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
     if (cyclesWithoutBonus > 0) {
         if (modifier && modifier->isActive())
             modifier->Deactivate();
-        const double amount = GetCurrentPayout() * cyclesWithoutBonus;
+        const double amount =
+            IdleCashOf(GetCurrentPayout(), cyclesWithoutBonus, dataName(), "idle cash without bonus");
         if (IsBookable(amount, "idle cash without bonus")) {
             AddCashWhileAway(amount);
             if (wallet != nullptr)

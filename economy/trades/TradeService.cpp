@@ -215,13 +215,24 @@ std::shared_ptr<TradeData> TradeService::GetTradeDataByName(const std::string& n
 // --- scheduling ---
 
 void TradeService::QueueForTrade(bool resetTradeState) {
+    QueueForTrade(resetTradeState, true);
+}
+
+void TradeService::QueueForTrade(bool resetTradeState, bool offerWhenUntimed) {
     if (!_availableTradeData || _availableTradeData->empty())
         return;
     const std::shared_ptr<TradeState> state = CurrentTradeState();
     if (resetTradeState && state != nullptr)
         state->Reset(false);
     FollowBusinessBuilds();
-    SetTradeSpawnTime();
+    if (!SetTradeSpawnTime() && !offerWhenUntimed) {
+        // The draw found nothing to offer: with no time to wait for, the
+        // timers would draw again at once and come straight back here.
+        LOG_ERROR_ONCE(
+            "[TradeService] no trade can be offered and no season gives the time of the next draw; "
+            "trades wait for a business build, a season or a content change");
+        return;
+    }
     UpdateTradeTimers();
 }
 
@@ -231,18 +242,19 @@ void TradeService::HandleBusinessBuilt() {
     QueueForTrade(false);
 }
 
-void TradeService::SetTradeSpawnTime() {
+bool TradeService::SetTradeSpawnTime() {
     const std::shared_ptr<TradeState> state = CurrentTradeState();
     const TimerService* clock = TimerService::instance();
     const std::shared_ptr<SeasonData> season = CurrentSeason();
     if (clock == nullptr)
         LOG_ERROR_ONCE("[TradeService] no game clock: the next trade is not scheduled");
     if (state == nullptr || clock == nullptr || season == nullptr)
-        return;
+        return false;
     // A negative bound would put the next trade in the past and have it drawn at once, again and again.
     const int32_t seconds =
         std::max(0, Engine::Random::Range(season->tradeSpawnIntervalMin(), season->tradeSpawnIntervalMax()));
     state->SetTradeSpawnTime(clock->now().AddSeconds(seconds));
+    return true;
 }
 
 TimerService::Callback TradeService::TradeAvailableCallback() {
@@ -284,7 +296,7 @@ void TradeService::HandleTradeAvailable() {
     if (!valid.empty())
         state->SetCurrentTradeData(valid[size_t(Engine::Random::Range(0, int32_t(valid.size())))]);
     if (state->currentTradeData() == nullptr) {
-        QueueForTrade(true);
+        QueueForTrade(true, false);
         return;
     }
     SetTradeSpawnTime();

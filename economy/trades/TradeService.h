@@ -99,8 +99,9 @@ public:
     // Moves the next trade earlier by the hours, stopping at the ends of the
     // calendar; hours that are not a number move nothing (logged).
     void SkipTime(double hours);
-    // Draws the next trade's delay from the season's interval bounds.
-    void SetTradeSpawnTime();
+    // Draws the next trade's delay from the season's interval bounds; false,
+    // with nothing set, without a trade state, a game clock or a season.
+    bool SetTradeSpawnTime();
 
     // Carries out the trade on offer: takes from the player, gives to the
     // player, records it and raises onTradeComplete (a trade of more than a
@@ -129,7 +130,12 @@ protected:
 
 private:
     // The timer's callback: offers a valid trade at random, or queues again.
+    // With nothing to offer and no spawn time to set, it stops there (logged
+    // once) instead of drawing again at once.
     void HandleTradeAvailable();
+    // QueueForTrade; when no spawn time can be set, offerWhenUntimed decides
+    // whether the timers still draw at once (false: stop, logged once).
+    void QueueForTrade(bool resetTradeState, bool offerWhenUntimed);
     // What the trades ask of the player's businesses.
     void HandleBusinessBuilt();
     // While no business of the current content is built, waits for the first build.

@@ -107,23 +107,40 @@ bool CrateData::IsCrateContentsCorrect(const Rows& rows) const {
     return _maximumCashReward && EvaluateOrZero(_maximumCashReward.get()) > 0;
 }
 
+double CrateData::CashBound(EconomyEquation* equation, const char* which) const {
+    const double value = EvaluateOrZero(equation);
+    if (value >= 0)
+        return value;
+    Debug::LogError("[CrateData] The " + std::string(which) + " cash of the crate \"" + name +
+                    "\" is below zero; it counts as 0");
+    return 0;
+}
+
+double CrateData::CashBetween(double minimum, double maximum, double r) {
+    // minimum + (maximum - minimum) * r passes the largest double for bounds far
+    // apart (0 to 1e308 and beyond); the interpolation stays between them.
+    const double low = std::min(minimum, maximum);
+    const double high = std::max(minimum, maximum);
+    return std::clamp(std::lerp(minimum, maximum, r), low, high);
+}
+
 double CrateData::GetCrateRewardCash() const {
-    const double minimum = EvaluateOrZero(_minimumCashReward.get());
-    const double maximum = EvaluateOrZero(_maximumCashReward.get());
+    const double minimum = CashBound(_minimumCashReward.get(), "minimum");
+    const double maximum = CashBound(_maximumCashReward.get(), "maximum");
     const double r = double(Engine::Random::value());
     if (maximum < minimum)
         return 0;
-    return minimum + (maximum - minimum) * r;
+    return CashBetween(minimum, maximum, r);
 }
 
 double CrateData::GenerateCashReward() const {
     if (!_minimumCashReward || !_maximumCashReward)
         return 0;
-    const double maximum = EvaluateOrZero(_maximumCashReward.get());
+    const double maximum = CashBound(_maximumCashReward.get(), "maximum");
     if (maximum == 0)
         return 0;
-    const double minimum = EvaluateOrZero(_minimumCashReward.get());
-    return (maximum - minimum) * double(Engine::Random::value()) + minimum;
+    const double minimum = CashBound(_minimumCashReward.get(), "minimum");
+    return CashBetween(minimum, maximum, double(Engine::Random::value()));
 }
 
 int32_t CrateData::PickIndex(const Rows& rows, const std::function<bool(const CrateItemDataBase&)>& keep) {

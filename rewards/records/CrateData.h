@@ -103,9 +103,10 @@ public:
     // At least numberOfRewards rows, or a maximum cash above 0.
     bool IsCrateContentsCorrect(const Rows& rows) const;
     // One random cash amount between the bounds (0 when the maximum is below
-    // the minimum); every call draws anew.
+    // the minimum); every call draws anew. A bound below zero counts as 0
+    // (logged), and the amount never leaves the bounds, however far apart.
     double GetCrateRewardCash() const;
-    // The cash amount the economy simulator uses.
+    // The cash amount the economy simulator uses (bounds as above).
     double GenerateCashReward() const;
     // The random draw of one opening: the cash item first, then the draws in
     // draw order, then at most one costume, one repeater and one character
@@ -156,6 +157,11 @@ public:
     static double RowWeight(const WeightedCrateContents& row);
     // An equation's value, 0 when absent or not finite.
     static double EvaluateOrZero(EconomyEquation* equation);
+    // A cash bound of the design data: a value below zero counts as 0 (logged),
+    // so no crate takes cash.
+    double CashBound(EconomyEquation* equation, const char* which) const;
+    // The amount at r (0..1) between two finite bounds, without passing them.
+    static double CashBetween(double minimum, double maximum, double r);
 
 private:
     static bool HasPositiveWeight(const WeightedCrateContents& row) {

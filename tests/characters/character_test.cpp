@@ -433,6 +433,82 @@ TEST_F(CharacterTest, AnUpgradeRecomputesTheBusinessesItsPerksActOn) {
     }
 }
 
+// Listeners of the level, of the upgrade and of any character's upgrade may
+// drop the record's last owner (a list rebuilt, a reset) or unbind it from
+// data nothing else holds: the upgrade still finishes on a live record and
+// pays in the character's names, and the record goes once the upgrade is done.
+TEST_F(CharacterTest, AnUpgradeFinishesWhenAListenerDropsTheLastOwner) {
+    enum class Listener { Level, Upgraded, AnyUpgraded };
+    struct Case {
+        const char* what;
+        Listener listener;
+        bool unbind;  // unbinds the record instead of dropping it
+    };
+    const Case cases[] = {
+        {"the level's change drops the owner", Listener::Level, false},
+        {"the upgrade drops the owner", Listener::Upgraded, false},
+        {"any character's upgrade drops the owner", Listener::AnyUpgraded, false},
+        {"the level's change unbinds data held by nothing else", Listener::Level, true},
+    };
+    auto diner = std::make_shared<Business>();
+    player.content = UserDataContent::Permanent;
+    player.businessLists[UserDataContent::Permanent] = {diner};
+    int recomputed = 0;
+    auto dinerSub = diner->onUpgradeMultiplierUpdated.Subscribe([&](Business&) { ++recomputed; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cook = std::make_shared<CharacterData>();  // held by the record alone
+        cook->name = "Characters/Cook.asset";
+        cook->_cardType = "cook_cards";
+        cook->businessInfluence = BusinessInfluence::All;
+        cook->_upgradeBonuses = {UpgradePerk(1, 1, 1, 1), UpgradePerk(2, 1, 1, 1)};
+        auto owner = std::make_shared<Character>(std::move(cook));
+        Character* record = owner.get();
+        const std::weak_ptr<Character> watch = owner;
+        player.upgradeCosts[0] = UpgradeCosts(2, 1, 1);
+        player.cardCalls.clear();
+        player.currencyCalls.clear();
+        logs.Clear();
+        recomputed = 0;
+        const int before = anyUpgraded;
+        const auto let = [&] {
+            if (c.unbind)
+                owner->UnregisterAbstractCharacterData();
+            else
+                owner.reset();
+        };
+        Engine::Subscription level, upgraded, any;
+        if (c.listener == Listener::Level)
+            level = record->PropertyChanged.Subscribe([&](const std::string&) { let(); });
+        if (c.listener == Listener::Upgraded)
+            upgraded = record->onUpgraded.Subscribe([&](IUpgradeable&) { let(); });
+        if (c.listener == Listener::AnyUpgraded)
+            any = AbstractCharacter::onAbstractCharacterUpgraded().Subscribe([&] { let(); });
+        // A later listener of the same upgrade still reads the record.
+        int32_t seenLevel = 0;
+        auto after =
+            record->onUpgraded.Subscribe([&](IUpgradeable& item) { seenLevel = item.GetUpgradeLevel(); });
+
+        record->Upgrade(false);
+
+        EXPECT_EQ(seenLevel, 2);
+        ASSERT_EQ(player.cardCalls.size(), 1u);
+        EXPECT_EQ(player.cardCalls[0].cardType, "cook_cards");
+        EXPECT_EQ(player.cardCalls[0].itemName, "Cook");
+        ASSERT_EQ(player.currencyCalls.size(), 2u);
+        EXPECT_EQ(player.currencyCalls[1].subSource, "Cook");
+        EXPECT_EQ(anyUpgraded - before, 1);
+        EXPECT_EQ(CountLogs(logs, Moorfield::GenericStore::GenericStore::NOT_INITIALIZED_MESSAGE), 1u);
+        if (!c.unbind) {
+            EXPECT_EQ(recomputed, 1) << "the businesses its perks act on recompute";
+            EXPECT_TRUE(watch.expired()) << "the record goes once the upgrade is done";
+        }
+        any = Engine::Subscription();
+    }
+    EXPECT_EQ(Goals(&GoalState::characterUpgradesCompleted), std::vector<int32_t>({4, 4, 4}));
+    EXPECT_EQ(Goals(&GoalState::repeaterUpgradesCompleted), std::vector<int32_t>({4, 4, 4}));
+}
+
 TEST_F(CharacterTest, APremiumPriceNeedsAKnownRarity) {
     auto character = Owned(1);
     baker->_rarity = ItemRarity::None;

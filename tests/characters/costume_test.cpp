@@ -11,6 +11,7 @@
 #include "characters/CostumePerks.h"
 #include "characters/CostumeSourcesInstall.h"
 #include "characters/records/CharacterData.h"
+#include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "engine/testing/LogCapture.h"
 #include "player/UserDataService.h"
@@ -413,6 +414,73 @@ TEST_F(CostumeUpgradeTest, APaymentNamesTheCostumeEvenWhenALevelListenerUnbindsI
     ASSERT_EQ(player.cardCalls.size(), 1u);
     EXPECT_EQ(player.cardCalls[0].cardType, "baker_hat");
     EXPECT_EQ(player.cardCalls[0].itemName, "Hat");
+}
+
+// A listener of the level or of the upgrade may drop the record's last owner:
+// the upgrade still finishes on a live record (later listeners, the goal
+// count, the businesses' recompute), and the record goes once it is done.
+TEST_F(CostumeUpgradeTest, AnUpgradeFinishesWhenAListenerDropsTheLastOwner) {
+    auto diner = std::make_shared<Business>();
+    player.businessLists[UserDataContent::Permanent] = {diner};
+    int recomputed = 0;
+    const Engine::Subscription dinerSub =
+        diner->onUpgradeMultiplierUpdated.Subscribe([&](Business&) { ++recomputed; });
+    for (const bool onLevel : {true, false}) {
+        SCOPED_TRACE(onLevel ? "the level's change drops the owner" : "the upgrade drops the owner");
+        costume = std::make_shared<Costume>(data_);
+        Costume* record = costume.get();
+        const std::weak_ptr<Costume> watch = costume;
+        player.upgradeCosts[0] = UpgradeCosts(3, 0, 0);
+        player.cardCalls.clear();
+        recomputed = 0;
+        Engine::Subscription drop;
+        if (onLevel)
+            drop = record->PropertyChanged.Subscribe([this](const std::string&) { costume.reset(); });
+        else
+            drop = record->onUpgraded.Subscribe([this](IUpgradeable&) { costume.reset(); });
+        int32_t seenLevel = 0;
+        const Engine::Subscription after =
+            record->onUpgraded.Subscribe([&](IUpgradeable& item) { seenLevel = item.GetUpgradeLevel(); });
+
+        record->Upgrade(false);
+
+        EXPECT_EQ(seenLevel, 2);
+        ASSERT_EQ(player.cardCalls.size(), 1u);
+        EXPECT_EQ(player.cardCalls[0].cardType, "baker_hat");
+        EXPECT_EQ(recomputed, 1);
+        EXPECT_TRUE(watch.expired());
+    }
+    EXPECT_EQ(player.goalCostumeUpgrades[0], 2);
+}
+
+// A saved level at either end of the 32-bit range neither wraps nor asks for
+// a cost row past it: the top has no next level, the bottom reads as 1.
+TEST_F(CostumeUpgradeTest, ASavedLevelAtTheLimitsOfItsTypeReadsWithinThem) {
+    data_->SetBonuses({MakeBonus(BusinessInfluence::All, std::vector<float>(4, 1.2f))});
+    player.upgradeCosts[0] = UpgradeCosts(1, 0, 0);
+    struct Case {
+        int32_t saved;
+        int32_t read;
+        bool upgrades;
+    };
+    for (const Case& c :
+         {Case{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), false},
+          Case{std::numeric_limits<int32_t>::min(), 1, true}, Case{0, 1, true}, Case{-7, 1, true}}) {
+        SCOPED_TRACE(c.saved);
+        costume->SetProperty(c.saved, Costume::LEVEL_KEY);
+        player.upgradeCostQueries.clear();
+        player.cardCalls.clear();
+        EXPECT_EQ(costume->level(), c.read);
+        EXPECT_EQ(costume->HasUpgradePerks(), c.upgrades);
+        EXPECT_EQ(costume->GetUpgradeCosts() != nullptr, c.upgrades);
+        if (c.upgrades) {
+            ASSERT_EQ(player.upgradeCostQueries.size(), 1u);
+            EXPECT_EQ(player.upgradeCostQueries[0].upgradeLevel, 0);
+        }
+        costume->Upgrade(false);
+        EXPECT_EQ(costume->level(), c.upgrades ? 2 : c.read);
+        EXPECT_EQ(player.cardCalls.size(), c.upgrades ? 1u : 0u);
+    }
 }
 
 TEST_F(CostumeUpgradeTest, AFreeUpgradeRaisesTheLevelAndTakesNothing) {

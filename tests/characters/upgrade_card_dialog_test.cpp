@@ -751,6 +751,81 @@ TEST_F(BuyUpgradeTest, CashThatFellShortSinceTheOfferStopsThePurchase) {
     EXPECT_EQ(notEnough->shownCurrency(), Currency::Cash);
 }
 
+// Cards, generic shards or liquor spent while the offer was open: granting
+// what was missing then would leave the upgrade short, and the player owing
+// cards or liquor. The press shows the new offer and buys nothing; the next
+// press buys at the new price and leaves nothing below zero.
+TEST_F(BuyUpgradeTest, WhatWasSpentSinceTheOfferIsOfferedAgainBeforeAnythingIsBought) {
+    auto courier = std::make_shared<RepeaterData>();
+    courier->name = "Repeaters/Courier.asset";
+    courier->_shardType = ShardData::RewardType::Generic;
+    user.Unlock(*courier);
+    struct Case {
+        const char* what;
+        bool generic;  // a repeater's generic shards, else the character's cards
+        int32_t held, heldAtPress;
+        double liquorHeld, liquorAtPress;
+        int32_t offeredCards, cardsAtPress;
+        double offeredLiquor, liquorAtPressMissing;
+        int32_t offeredPrice, priceAtPress;
+    };
+    const Case cases[] = {
+        // 10 cards and 100 liquor needed; cards at 2, liquor at 0.1.
+        {"cards spent", false, 4, 1, 100, 100, 6, 9, 0, 0, 12, 18},
+        {"liquor spent", false, 10, 10, 60, 20, 0, 0, 40, 80, 4, 8},
+        // 10 generic shards and 30 liquor needed.
+        {"generic shards spent", true, 4, 1, 30, 30, 6, 9, 0, 0, 12, 18},
+    };
+    const auto shards = [&] { return player->shards()->GetShardAmount("Generic"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        item->upgrades.clear();
+        item->level = 3;
+        item->generic = c.generic;
+        item->type = c.generic ? UpgradeableType::Repeater : UpgradeableType::Character;
+        item->data = c.generic ? static_cast<const IProgressData*>(courier.get()) : baker.get();
+        item->cost =
+            c.generic ? std::shared_ptr<const IUpgradeCost>(ShardCost(10, 30)) : CardCost(10, 100, 0);
+        item->cardPrice = 2;
+        player->shards()->RemoveShards("Generic", shards(), {});
+        Hold(c.generic ? 0 : c.held, c.liquorHeld, 0, 1000);
+        if (c.generic)
+            player->shards()->AddShards("Generic", c.held, {});
+        BuyCharacterUpgradeDialog* dialog = OpenPurchase();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->requiredCards(), c.offeredCards);
+        EXPECT_DOUBLE_EQ(dialog->requiredLiquor(), c.offeredLiquor);
+        ASSERT_EQ(dialog->priceText->text(), std::to_string(c.offeredPrice));
+
+        // Spent elsewhere while the offer is open.
+        if (c.generic)
+            player->shards()->RemoveShards("Generic", c.held - c.heldAtPress, {});
+        else
+            user.cards[{UserDataContent::Permanent, "BakerCard"}] = c.heldAtPress;
+        user.balances[{Currency::Liquor, UserDataContent::Permanent}] = c.liquorAtPress;
+        user.currencyCalls.clear();
+        user.cardsAdded.clear();
+        Engine::Testing::LogCapture log;
+        dialog->HandlePurchaseButtonPressed();
+        EXPECT_TRUE(user.currencyCalls.empty());
+        EXPECT_TRUE(user.cardsAdded.empty());
+        EXPECT_TRUE(item->upgrades.empty());
+        EXPECT_DOUBLE_EQ(user.zoltCoins, 1000);
+        EXPECT_FALSE(dialog->isClosed());
+        EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "changed since the offer"));
+        EXPECT_EQ(dialog->requiredCards(), c.cardsAtPress);
+        EXPECT_DOUBLE_EQ(dialog->requiredLiquor(), c.liquorAtPressMissing);
+        EXPECT_EQ(dialog->priceText->text(), std::to_string(c.priceAtPress));
+
+        dialog->HandlePurchaseButtonPressed();
+        EXPECT_EQ(item->upgrades, std::vector<bool>{false});
+        EXPECT_DOUBLE_EQ(user.zoltCoins, 1000 - c.priceAtPress);
+        EXPECT_EQ(c.generic ? shards() : Cards(), 0);
+        EXPECT_DOUBLE_EQ(Balance(Currency::Liquor), 0);
+        driver.Step();
+    }
+}
+
 TEST_F(UpgradeCardDialogTest, NoFreeUpgradeAtTheLastLevel) {
     auto costume = std::make_shared<OwnedCostumeData>();
     costume->_cardType = "BakerCard";

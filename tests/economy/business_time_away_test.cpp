@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -258,23 +259,37 @@ TEST_F(BusinessTimeAwayTest, AnAscensionWhileTheResumeWaitsStopsIt) {
     EXPECT_EQ(business->productionStartingTime(), DateTime());
 }
 
-// Cash that is not a finite, non-negative amount is never booked.
-TEST_F(BusinessTimeAwayTest, IdleCashThatIsInfiniteOrNegativeIsRefused) {
+// Idle cash past the largest double pays the most whole cycles whose cash is
+// finite (logged) rather than nothing; a negative payout books nothing.
+TEST_F(BusinessTimeAwayTest, IdleCashBeyondTheLargestAmountPaysTheCyclesThatFit) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
     struct Case {
         double basePayout;
         double withBonus;
         double withoutBonus;
+        double paid;  // -1: nothing booked
     };
-    for (const Case& c : {Case{1e308, 0, 5}, Case{1e308, 5, 0}, Case{-10, 2, 3}}) {
+    for (const Case& c : {Case{1e308, 0, 5, 1e308}, Case{1e308, 5, 0, 1e308},
+                          Case{1e300, 0, 1e10, 1e300 * std::floor(kLargest / 1e300)},
+                          Case{kLargest, 3, 0, kLargest}, Case{-10, 2, 3, -1}}) {
         SCOPED_TRACE(c.basePayout);
         diner->_basePayout = c.basePayout;
         user.currencyCalls.clear();
         user.cashWhileAway = 0;
         logs.Clear();
         business->AwardIdleCash(c.withBonus, c.withoutBonus);
-        EXPECT_TRUE(user.CashAdded().empty());
-        EXPECT_DOUBLE_EQ(user.cashWhileAway, 0);
         EXPECT_FALSE(logs.entries(Engine::LogType::Error).empty());
+        const auto added = user.CashAdded();
+        if (c.paid < 0) {
+            EXPECT_TRUE(added.empty());
+            EXPECT_DOUBLE_EQ(user.cashWhileAway, 0);
+            continue;
+        }
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].subSource, c.withBonus > 0 ? "With Bonus" : "Without Bonus");
+        EXPECT_EQ(added[0].amount, c.paid);
+        EXPECT_TRUE(std::isfinite(added[0].amount));
+        EXPECT_EQ(user.cashWhileAway, c.paid);
     }
 }
 

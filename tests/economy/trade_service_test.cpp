@@ -8,6 +8,7 @@
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "characters/records/CharacterData.h"
+#include "core/Debug.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/DynamicTradeData.h"
@@ -210,6 +211,35 @@ TEST_F(TradeServiceTest, CompletingWithoutAnOfferOnlyCountsTheGoal) {
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(player.currencyCalls.empty());
     EXPECT_EQ(player.goalTradesCompleted[UserDataContent::Permanent][2], 1);
+}
+
+// With no season there is no spawn time to wait for: once the last valid
+// trade is done, a draw that finds nothing stops (logged once) instead of
+// drawing again at once, forever. A later draw that finds a trade offers it.
+TEST_F(TradeServiceTest, CompletingTheLastTradeWithoutASeasonStopsTheDrawsAndLogsOnce) {
+    Moorfield::Core::LogOnceSite::RearmAll();
+    auto once = Trade("Once", true);
+    Offer({once});
+    ASSERT_EQ(State().currentTradeData(), once);
+    offeredBy.clear();
+    Engine::Testing::LogCapture logs;
+    service->CompleteTrade();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(State().currentTradeData(), nullptr);
+    EXPECT_TRUE(offeredBy.empty());
+    service->CancelTrade();
+    service->UpdateTradeTimers();
+    driver.Step();
+    size_t stops = 0;
+    for (const Engine::LogEntry& entry : logs.entries(Engine::LogType::Error))
+        stops += entry.message.find("no trade can be offered") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(stops, 1u);
+
+    // The completed list cleared (a new world): the draw offers it again.
+    State().Reset(true);
+    service->UpdateTradeTimers();
+    EXPECT_EQ(State().currentTradeData(), once);
+    EXPECT_EQ(offeredBy.size(), 1u);
 }
 
 TEST_F(TradeServiceTest, CardsForCardsMoveWholeCardsWithTheirLabels) {

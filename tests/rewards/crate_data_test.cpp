@@ -259,6 +259,41 @@ TEST_F(CrateDataTest, CashAndCountsDecideWhetherACrateCanBeDrawn) {
     }
 }
 
+// Cash bounds from design data near the ends of the double range give an
+// amount between them, never an infinite one; a bound below zero counts as 0
+// (logged), so no crate takes cash.
+TEST_F(CrateDataTest, CashBoundsAtTheLimitsDrawAFiniteAmountWithinThem) {
+    struct Case {
+        const char* minimum;
+        const char* maximum;
+        double low, high;  // every amount drawn lies here
+        bool logged;
+    };
+    // Formulas write no exponents: 10 ^ 308 is 1e308.
+    const double e308 = std::pow(10.0, 308.0);
+    const Case cases[] = {
+        {"-(10 ^ 308)", "10 ^ 308", 0, e308, true},
+        {"0", "1.7 * 10 ^ 308", 0, 1.7 * e308, false},
+        {"10 ^ 308", "10 ^ 308", e308, e308, false},
+        {"-(10 ^ 308)", "-1", 0, 0, true},
+        {"10", "20", 10, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.minimum) + " to " + c.maximum);
+        crate._minimumCashReward = Equation(c.minimum);
+        crate._maximumCashReward = Equation(c.maximum);
+        Engine::Testing::LogCapture log;
+        for (int i = 0; i < 200; ++i) {
+            for (const double amount : {crate.GetCrateRewardCash(), crate.GenerateCashReward()}) {
+                ASSERT_TRUE(std::isfinite(amount)) << amount;
+                ASSERT_GE(amount, c.low);
+                ASSERT_LE(amount, c.high);
+            }
+        }
+        EXPECT_EQ(log.Contains(Engine::LogType::Error, "below zero"), c.logged);
+    }
+}
+
 TEST_F(CrateDataTest, TheGuaranteedDrawsReachTheRarity) {
     crate._numberOfRewards = 2;
     crate._guaranteedRarity = ItemRarity::Epic;
