@@ -24,11 +24,14 @@ TEST(UiIdleFrameTest, AnimatedButUnchangedScreenAllocatesNothingPerFrameOrDrawLi
     Device::facts().screenHeight = 1920;
     const Testing::UiTestScreen screen = Testing::BuildUiTestScreen(60, 40);
     DrawList list;
+    // What a renderer keeps to tell a changed screen from an unchanged one.
+    DrawListSnapshot shown;
     // The first frames lay everything out and grow the lists once; the key
     // state is made on its first use.
     for (int i = 0; i < 5; ++i) {
         driver.Step();
         list.Build();
+        (void)shown.Update(list);
         (void)Input::GetKeyDown(KeyCode::Escape);
     }
     ASSERT_EQ(UiSystem::Get().pendingLayouts(), 0u);
@@ -41,6 +44,7 @@ TEST(UiIdleFrameTest, AnimatedButUnchangedScreenAllocatesNothingPerFrameOrDrawLi
         for (int i = 0; i < 120; ++i) {
             driver.Step();
             list.Build();
+            (void)shown.Update(list);
             (void)Input::GetKeyDown(KeyCode::Escape);
         }
     });
