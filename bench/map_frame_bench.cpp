@@ -6,21 +6,26 @@
 // collect button up).
 //   MapFrameLogic    one frame's update of the whole scene: panels, timers,
 //                    HUD, layout and animations (target: at most 0.5 ms);
-//   MapFrameDrawing  the frame drawn by the software renderer (target: at
-//                    most 8 ms).
+//   MapFrameDrawing  a frame that changed (the rings turn, so most do), drawn
+//                    by the software renderer (budget: at most 2 ms); the
+//                    counters say how many of the frames were drawn and what
+//                    a frame that was not drawn cost (the look for a change).
 // The program runs as a child process and times its own frames in Main
-// (--frame-times); the benchmark reports its means as the iteration time.
+// (--frame-times). Three runs; the iteration time is the median of their
+// means, the counters give the lowest beside the budget.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef MOORFIELD_GAME_PROGRAM
 #error "MOORFIELD_GAME_PROGRAM names the game program"
@@ -28,10 +33,14 @@
 
 namespace {
 
+constexpr int kRuns = 3;
+constexpr double kLogicBudgetMs = 0.5;
+constexpr double kDrawnBudgetMs = 2;
+
 struct Means {
     bool ran = false;
-    double logicMs = 0, drawMs = 0;
-    long long frames = 0;
+    double logicMs = 0, drawMs = 0, drawnMs = 0, unchangedMs = 0;
+    long long frames = 0, drawn = 0;
 };
 
 // One run of the program: the boot, the first business bought, then 60 s of
@@ -54,38 +63,74 @@ Means Run() {
                                 "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream out(dir + "/out.txt");
-    for (std::string line; std::getline(out, line);)
-        if (std::sscanf(line.c_str(), "[Frames] %lld frames in Main: logic %lf ms, drawing %lf ms",
-                        &means.frames, &means.logicMs, &means.drawMs) == 3)
-            means.ran = status == 0;
+    bool frames = false, drawing = false;
+    for (std::string line; std::getline(out, line);) {
+        long long all = 0;
+        double total = 0;
+        frames =
+            frames || std::sscanf(line.c_str(), "[Frames] %lld frames in Main: logic %lf ms, drawing %lf ms",
+                                  &means.frames, &means.logicMs, &means.drawMs) == 3;
+        drawing = drawing || std::sscanf(line.c_str(),
+                                         "[Drawing] %lld of %lld frames drawn, %lf ms in all; in Main %lld "
+                                         "drawn, %lf ms each",
+                                         &all, &all, &total, &means.drawn, &means.drawnMs) == 5;
+    }
+    means.ran = status == 0 && frames && drawing && means.drawn > 0;
+    if (means.ran && means.frames > means.drawn)
+        means.unchangedMs = (means.drawMs * double(means.frames) - means.drawnMs * double(means.drawn)) /
+                            double(means.frames - means.drawn);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return means;
 }
 
-const Means& Measured() {
-    static const Means means = Run();
-    return means;
+const std::vector<Means>& Measured() {
+    static const std::vector<Means> runs = [] {
+        std::vector<Means> all;
+        for (int i = 0; i < kRuns; ++i)
+            all.push_back(Run());
+        return all;
+    }();
+    return runs;
 }
 
-void Report(benchmark::State& state, double ms) {
-    const Means& means = Measured();
-    if (!means.ran) {
-        state.SkipWithError("the game program did not run its frames");
-        return;
+template <class Field>
+void Report(benchmark::State& state, Field field, double budgetMs) {
+    std::vector<double> values;
+    for (const Means& means : Measured()) {
+        if (!means.ran) {
+            state.SkipWithError("the game program did not run its frames");
+            return;
+        }
+        values.push_back(field(means));
     }
+    std::sort(values.begin(), values.end());
+    const double median = values[values.size() / 2];
     for (auto _ : state)
-        state.SetIterationTime(ms / 1000);
-    state.counters["frames"] = double(means.frames);
+        state.SetIterationTime(median / 1000);
+    state.counters["median_ms"] = median;
+    state.counters["min_ms"] = values.front();
+    state.counters["budget_ms"] = budgetMs;
+    const Means& first = Measured().front();
+    state.counters["frames"] = double(first.frames);
+    state.counters["drawn"] = double(first.drawn);
 }
 
 void MapFrameLogic(benchmark::State& state) {
-    Report(state, Measured().logicMs);
+    Report(
+        state, [](const Means& m) { return m.logicMs; }, kLogicBudgetMs);
 }
 BENCHMARK(MapFrameLogic)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 void MapFrameDrawing(benchmark::State& state) {
-    Report(state, Measured().drawMs);
+    Report(
+        state, [](const Means& m) { return m.drawnMs; }, kDrawnBudgetMs);
+    std::vector<double> unchanged;
+    for (const Means& means : Measured())
+        unchanged.push_back(means.unchangedMs);
+    std::sort(unchanged.begin(), unchanged.end());
+    if (!unchanged.empty())
+        state.counters["unchanged_ms"] = unchanged[unchanged.size() / 2];
 }
 BENCHMARK(MapFrameDrawing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

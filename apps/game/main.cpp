@@ -884,6 +884,21 @@ int main(int argc, char** argv) {
             drawSeconds += std::chrono::duration<double>(drawTo - drawFrom).count();
             ++frames;
         }
+        // Every frame of the run, the boot's too: a frame is drawn only when
+        // the screen changed, so a frame may cost only the look for a change.
+        long long shownFrames = 0, drawnFrames = 0, drawnInMain = 0;
+        double drawingSeconds = 0, drawnInMainSeconds = 0;
+        void Shown(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to,
+                   bool drawn, bool inMain) {
+            const double seconds = std::chrono::duration<double>(to - from).count();
+            ++shownFrames;
+            drawingSeconds += seconds;
+            drawnFrames += drawn;
+            if (drawn && inMain) {
+                ++drawnInMain;
+                drawnInMainSeconds += seconds;
+            }
+        }
     } frameClock;
     if (window) {
         config.beforeFrame = [&] {
@@ -911,15 +926,19 @@ int main(int argc, char** argv) {
             }
             // Timed once the game runs on its own: the boot's frames are not the map's.
             const bool timed = options.frameTimes && everReachedMain && !Preloader::instance();
+            // Drawn only when the screen changed; an unchanged frame stays as it is.
             const auto drawFrom = std::chrono::steady_clock::now();
-            window->Draw();
+            const bool drawn = window->Draw();
+            const auto drawTo = std::chrono::steady_clock::now();
+            frameClock.Shown(drawFrom, drawTo, drawn, timed);
             if (timed)
-                frameClock.Add(drawFrom, std::chrono::steady_clock::now());
+                frameClock.Add(drawFrom, drawTo);
+            // A window's frame is gone once shown: a screenshot draws it again.
             for (const std::string& path : pendingShots)
                 shoot(path, window->Screenshot(path));
             pendingShots.clear();
-            // A window's frame is gone once shown: the one for the end is kept.
-            if (!options.screenshot.empty() && !window->headless())
+            // The one for the end is kept whenever a new one was drawn.
+            if (!options.screenshot.empty() && !window->headless() && window->renderer()->drawnSincePresent())
                 lastFrame.Keep(*window->renderer());
             window->Present();
         };
@@ -992,6 +1011,12 @@ int main(int argc, char** argv) {
         std::printf("[Frames] %lld frames in Main: logic %.6f ms, drawing %.6f ms a frame\n",
                     frameClock.frames, frameClock.logicSeconds * 1000 / double(frameClock.frames),
                     frameClock.drawSeconds * 1000 / double(frameClock.frames));
+    if (options.frameTimes && frameClock.shownFrames > 0) {
+        const long long inMain = frameClock.drawnInMain;
+        std::printf("[Drawing] %lld of %lld frames drawn, %.3f ms in all; in Main %lld drawn, %.4f ms each\n",
+                    frameClock.drawnFrames, frameClock.shownFrames, frameClock.drawingSeconds * 1000, inMain,
+                    inMain > 0 ? frameClock.drawnInMainSeconds * 1000 / double(inMain) : 0.0);
+    }
     std::printf("[Game] ended cleanly\n");
     std::fflush(stdout);
     return 0;
