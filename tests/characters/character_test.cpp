@@ -462,6 +462,7 @@ TEST_F(CharacterTest, AnUpgradeFinishesWhenAListenerDropsTheLastOwner) {
         cook->_cardType = "cook_cards";
         cook->businessInfluence = BusinessInfluence::All;
         cook->_upgradeBonuses = {UpgradePerk(1, 1, 1, 1), UpgradePerk(2, 1, 1, 1)};
+        const std::weak_ptr<CharacterData> cookWatch = cook;
         auto owner = std::make_shared<Character>(std::move(cook));
         Character* record = owner.get();
         const std::weak_ptr<Character> watch = owner;
@@ -499,7 +500,9 @@ TEST_F(CharacterTest, AnUpgradeFinishesWhenAListenerDropsTheLastOwner) {
         EXPECT_EQ(player.currencyCalls[1].subSource, "Cook");
         EXPECT_EQ(anyUpgraded - before, 1);
         EXPECT_EQ(CountLogs(logs, Moorfield::GenericStore::GenericStore::NOT_INITIALIZED_MESSAGE), 1u);
-        if (!c.unbind) {
+        if (c.unbind) {
+            EXPECT_TRUE(cookWatch.expired()) << "the data went while the upgrade ran";
+        } else {
             EXPECT_EQ(recomputed, 1) << "the businesses its perks act on recompute";
             EXPECT_TRUE(watch.expired()) << "the record goes once the upgrade is done";
         }
