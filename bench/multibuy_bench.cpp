@@ -1,13 +1,16 @@
 // The Max price of a business panel, asked on every refresh of the map: with
-// the level prices cached (warm), right after a purchase moved the level (the
-// cached prices totalled again), and from an empty cache (every level priced
-// by the formula). The argument is the number of levels the cash affords;
-// level L costs L.
+// the level prices cached (warm), right after a purchase moved the level, and
+// from an empty cache (every level priced by the formula: target at most
+// 0.5 ms at 5,000 affordable levels). The argument is the number of levels
+// the cash affords; level L costs L.
 //
-// The reference is the plain sum: the same galloping search over the same
-// cached level prices, adding the prices up again at every step of the
-// search. The end of the run prints the warm figure per refresh at 5,000
-// affordable levels (target: at most 10 µs) and its ratio to the reference.
+// The race: rounds of a level and a cash that change from one refresh to the
+// next (levels 1 to 64, 4,900 to 5,099 affordable levels), answered by the
+// panel and by the reference, a plain binary search over the running totals
+// of the same level prices from level 1 (the total above a level is the
+// difference of two). Both take the round's level and cash, both give the
+// number of levels and their price, checked to agree on every round before
+// the race. The panel's time includes telling the business its level.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -136,51 +139,117 @@ void BM_ColdMaxPrice(benchmark::State& state) {
     }
 }
 
-// The plain sum: every step of the search adds the cached prices up again.
-int32_t PlainSumMax(const std::vector<double>& prices, double cash) {
-    const auto total = [&](int32_t levels) {
-        double sum = 0;
-        for (int32_t i = 0; i < levels; ++i)
-            sum += prices[size_t(i)];
-        return sum;
-    };
-    const auto cap = int32_t(prices.size());
-    if (cap == 0 || total(1) > cash)
-        return 0;
-    int32_t reach = std::min(100, cap);
-    while (reach < cap && total(reach) <= cash)
-        reach = std::min(2 * reach, cap);
-    int32_t low = 1;
-    int32_t high = reach;
-    while (low < high) {
-        const int32_t middle = low + (high - low + 1) / 2;
-        if (total(middle) <= cash)
-            low = middle;
-        else
-            high = middle - 1;
+// The rounds of the race: a level, the cash, and the answer both sides must give.
+struct Round {
+    int32_t level;
+    double cash;
+    int32_t quantity;
+    double price;
+};
+constexpr int kRounds = 256;
+
+// The total of `levels` levels above `level` when level L costs L.
+double TotalAbove(int32_t level, int32_t levels) {
+    return double(levels) * (2.0 * level + levels + 1) / 2;
+}
+
+std::vector<Round> MakeRounds() {
+    std::vector<Round> rounds;
+    for (int i = 0; i < kRounds; ++i) {
+        const int32_t level = 1 + (i * 37) % 64;
+        const int32_t levels = 4900 + (i * 613) % 200;
+        const double price = TotalAbove(level, levels);
+        // Anywhere short of the next level's price.
+        const double cash = price + double((i * 7919) % (level + levels + 1));
+        rounds.push_back({level, cash, levels, price});
     }
-    return low;
+    return rounds;
 }
 
-void BM_PlainSumMaxPrice(benchmark::State& state) {
-    World world(state.range(0));
-    Check(state, world);
-    std::vector<double> prices;
-    for (int32_t level = 2; level <= MultiBuyService::MAX_LEVELS_SEARCHED + 1; ++level)
-        prices.push_back(std::ceil(world.business.GetLevelUpgradeCost(level, 1)));
-    if (PlainSumMax(prices, world.player.balance) != state.range(0))
-        state.SkipWithError("the plain sum found another number of levels");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PlainSumMax(prices, world.player.balance));
+// The reference: the running totals of the level prices from level 1 (made
+// once, like the panel's warm cache) and a binary search over them.
+class PrefixSums {
+public:
+    explicit PrefixSums(Business& business) {
+        totals_.push_back(0);
+        for (int32_t level = 2; level <= 64 + MultiBuyService::MAX_LEVELS_SEARCHED + 1; ++level)
+            totals_.push_back(totals_.back() + std::ceil(business.GetLevelUpgradeCost(level, 1)));
+    }
+    // The largest count of levels above `level` the cash affords, at most the
+    // search cap, and its price.
+    int32_t Max(int32_t level, double cash, double& price) const {
+        const double below = totals_[size_t(level) - 1];
+        const auto first = totals_.begin() + level;
+        const auto end = first + MultiBuyService::MAX_LEVELS_SEARCHED;
+        const auto count =
+            int32_t(std::upper_bound(first, end, cash,
+                                     [below](double c, double total) { return c < total - below; }) -
+                    first);
+        price = count == 0 ? 0 : first[count - 1] - below;
+        return count;
+    }
+
+private:
+    std::vector<double> totals_;
+};
+
+void BM_PrefixSumMaxPrice(benchmark::State& state) {
+    World world(5000);
+    const PrefixSums sums(world.business);
+    const std::vector<Round> rounds = MakeRounds();
+    for (const Round& round : rounds) {
+        double price = 0;
+        if (sums.Max(round.level, round.cash, price) != round.quantity || price != round.price) {
+            state.SkipWithError("the binary search found another number of levels");
+            return;
+        }
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        const Round& round = rounds[i++ % rounds.size()];
+        double price = 0;
+        benchmark::DoNotOptimize(sums.Max(round.level, round.cash, price));
+        benchmark::DoNotOptimize(price);
+    }
 }
 
-// Keeps the mean time per iteration of each run, in microseconds.
+void BM_PanelMaxPrice(benchmark::State& state) {
+    World world(5000);
+    const std::vector<Round> rounds = MakeRounds();
+    for (const Round& round : rounds) {
+        world.business.SetLevel(round.level);
+        world.player.balance = round.cash;
+        int32_t quantity = 0;
+        const double price = world.multiBuy->GetCost(world.business, false, quantity);
+        if (quantity != round.quantity || price != round.price) {
+            state.SkipWithError("the panel found another number of levels");
+            return;
+        }
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        const Round& round = rounds[i++ % rounds.size()];
+        world.business.SetLevel(round.level);
+        world.player.balance = round.cash;
+        int32_t quantity = 0;
+        benchmark::DoNotOptimize(world.multiBuy->GetCost(world.business, false, quantity));
+        benchmark::DoNotOptimize(quantity);
+    }
+}
+
+// Keeps the mean time per iteration of each benchmark, in microseconds
+// (the best of the runs of the same name).
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type != Run::RT_Aggregate && run.iterations > 0)
-                micros[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate || run.iterations == 0 || run.error_occurred)
+                continue;
+            const auto found = micros.find(run.benchmark_name());
+            const double time = run.GetAdjustedRealTime();
+            if (found == micros.end() || time < found->second)
+                micros[run.benchmark_name()] = time;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> micros;
@@ -188,22 +257,36 @@ public:
 
 }  // namespace
 
-BENCHMARK(BM_PlainSumMaxPrice)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarmMaxPrice)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaxPriceAfterALevelChange)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColdMaxPrice)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// The race, each side three times in turn; each side's best run counts.
+BENCHMARK(BM_PrefixSumMaxPrice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelMaxPrice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefixSumMaxPrice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelMaxPrice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefixSumMaxPrice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelMaxPrice)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.micros.find("BM_WarmMaxPrice/5000");
-    const auto plain = reporter.micros.find("BM_PlainSumMaxPrice/5000");
-    if (ours != reporter.micros.end() && plain != reporter.micros.end() && ours->second > 0)
+    const auto figure = [&reporter](const char* name) {
+        const auto found = reporter.micros.find(name);
+        return found == reporter.micros.end() ? -1.0 : found->second;
+    };
+    const double cold = figure("BM_ColdMaxPrice/5000");
+    if (cold >= 0)
+        std::printf("\nMax price from an empty cache, 5000 affordable levels: %.1f us (target <= 500 us)\n",
+                    cold);
+    const double ours = figure("BM_PanelMaxPrice");
+    const double reference = figure("BM_PrefixSumMaxPrice");
+    if (ours > 0 && reference > 0)
         std::printf(
-            "\nMax price per panel refresh, warm, 5000 affordable levels: %.3f us (target <= 10 us); "
-            "the plain sum %.3f us: %.0fx faster\n",
-            ours->second, plain->second, plain->second / ours->second);
+            "Max price per panel refresh, level and cash changing every round: %.3f us; the binary search "
+            "over running totals %.3f us: ratio %.2fx\n",
+            ours, reference, reference / ours);
     benchmark::Shutdown();
     return 0;
 }

@@ -76,13 +76,7 @@ double CorvaneEquation::EvaluateInContexts(std::span<ICorvaneEquationContext* co
     if (contexts.empty() && _evaluationContextStack.empty())
         return Run();
 
-    if (!_evaluationContextStack.empty()) {
-        for (ICorvaneEquationContext* context : _evaluationContextStack.back())
-            RemoveGlobalVariableContext(context);
-    }
-    _evaluationContextStack.push_back(contexts);
-    for (ICorvaneEquationContext* context : contexts)
-        AddGlobalVariableContext(context);
+    PushEvaluation(contexts);
     double value;
     try {
         value = Run();
@@ -92,6 +86,40 @@ double CorvaneEquation::EvaluateInContexts(std::span<ICorvaneEquationContext* co
     }
     PopEvaluation(contexts);
     return value;
+}
+
+void CorvaneEquation::PushEvaluation(std::span<ICorvaneEquationContext* const> contexts) {
+    if (!_evaluationContextStack.empty()) {
+        for (ICorvaneEquationContext* context : _evaluationContextStack.back())
+            RemoveGlobalVariableContext(context);
+    }
+    _evaluationContextStack.push_back(contexts);
+    for (ICorvaneEquationContext* context : contexts)
+        AddGlobalVariableContext(context);
+}
+
+CorvaneEquation::CallScope::CallScope(CorvaneEquation& equation,
+                                      std::span<ICorvaneEquationContext* const> contexts)
+    : equation_(equation), contexts_(contexts) {
+    if (!equation_.upToDate_)
+        equation_.Recompile();
+    equation_.PushEvaluation(contexts_);
+    depth_ = equation_._evaluationContextStack.size();
+}
+
+CorvaneEquation::CallScope::~CallScope() {
+    equation_.PopEvaluation(contexts_);
+}
+
+double CorvaneEquation::CallScope::EvaluateAgain() {
+    // The text changed since (recompiled as a plain evaluation would), or
+    // another evaluation's contexts are on top: this one's are registered
+    // again for the call.
+    if (!equation_.upToDate_)
+        equation_.Recompile();
+    if (equation_._evaluationContextStack.size() == depth_)
+        return equation_.Run();
+    return equation_.EvaluateInContexts(contexts_);
 }
 
 void CorvaneEquation::PopEvaluation(std::span<ICorvaneEquationContext* const> contexts) {

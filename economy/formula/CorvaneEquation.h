@@ -74,6 +74,33 @@ public:
     }
     double Evaluate(std::initializer_list<ICorvaneEquationContext*> contexts);
     double Evaluate() { return Evaluate(std::span<ICorvaneEquationContext* const>()); }
+
+    // Many evaluations in a row with the same call contexts, registered once
+    // for the scope's life instead of at every call: each Evaluate is
+    // Evaluate(contexts) (the contexts' values may change in between, their
+    // names may not). An evaluation of this equation made by anything the
+    // run calls sees its own call's contexts, as for a nested Evaluate.
+    // Scopes of one equation end in the reverse order they began.
+    class CallScope {
+    public:
+        CallScope(CorvaneEquation& equation, std::span<ICorvaneEquationContext* const> contexts);
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+        double Evaluate() {
+            if (equation_.upToDate_ && equation_._evaluationContextStack.size() == depth_) [[likely]]
+                return equation_.Run();
+            return EvaluateAgain();
+        }
+
+    private:
+        double EvaluateAgain();
+
+        CorvaneEquation& equation_;
+        std::span<ICorvaneEquationContext* const> contexts_;
+        size_t depth_;
+    };
     // True when the value is not 0 (NaN included).
     bool EvaluateAsCondition();
 
@@ -117,6 +144,7 @@ private:
     void Register(ICorvaneEquationContext* context, std::span<const std::string> identifiers,
                   const char* kind);
     double EvaluateInContexts(std::span<ICorvaneEquationContext* const> contexts);
+    void PushEvaluation(std::span<ICorvaneEquationContext* const> contexts);
     void PopEvaluation(std::span<ICorvaneEquationContext* const> contexts);
     double Run() {
         CorvaneProgram* program = program_.get();

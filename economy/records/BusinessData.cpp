@@ -14,6 +14,7 @@
 #include "economy/records/EconomyAssetLink.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"
+#include "economy/records/UpgradeCostRun.h"
 #include "story/records/PlotPointData.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -204,17 +205,53 @@ double EvaluateCore(const CoreConfigurationData* configuration,
     return (configuration->*field).Evaluate(context, false);
 }
 
+// The context of the price of a customer level; `discount` is the value of the
+// business's own discount variable.
+EconomyContextValues UpgradeCostContext(const AbstractBusinessData& data, int32_t level, int32_t offset,
+                                        double discount, double multiplier) {
+    return {{"level", level},
+            {"offset", offset},
+            {"BaseUpgradeCost", data.baseUpgradeCost()},
+            {"RampingCoefficient", data.rampingCoefficient()},
+            {"UpgradeDiscount", discount},
+            {"multiplier", multiplier}};
+}
+
 }  // namespace
 
 double AbstractBusinessData::GetUpgradeCost(const CoreConfigurationData* configuration, int32_t level,
                                             int32_t offset, double multiplier) const {
     return EvaluateCore(configuration, &CoreConfigurationData::businessUpgradeCost,
-                        {{"level", level},
-                         {"offset", offset},
-                         {"BaseUpgradeCost", _baseUpgradeCost},
-                         {"RampingCoefficient", _rampingCoefficient},
-                         {"UpgradeDiscount", ValueOf(_baseUpgradeDiscount)},
-                         {"multiplier", multiplier}});
+                        UpgradeCostContext(*this, level, offset, ValueOf(_baseUpgradeDiscount), multiplier));
+}
+
+UpgradeCostRun::UpgradeCostRun(const AbstractBusinessData& data, const CoreConfigurationData* configuration,
+                               double multiplier)
+    : _data(data), _configuration(configuration), _multiplier(multiplier) {}
+
+UpgradeCostRun::~UpgradeCostRun() = default;
+
+void UpgradeCostRun::Begin() {
+    _begun = true;
+    // As GetUpgradeCost does for each level: the discount first, then the
+    // formula's own pass (which may read the same variable again).
+    _context = UpgradeCostContext(_data, 0, 0, ValueOf(_data.baseUpgradeDiscount()), _multiplier);
+    _level = &_context.at("level");
+    _offset = &_context.at("offset");
+    if (_configuration == nullptr || !_configuration->businessUpgradeCost.isSet())
+        return;
+    _series = std::make_unique<EconomyEquation::Series>(*_configuration->businessUpgradeCost.equation(),
+                                                        _context, false);
+}
+
+double UpgradeCostRun::Price(int32_t level, int32_t offset) {
+    if (!_begun) [[unlikely]]
+        Begin();
+    if (!_series)
+        return 0.0;
+    *_level = level;
+    *_offset = offset;
+    return _series->Evaluate();
 }
 
 double BusinessData::GetPayout(const CoreConfigurationData* configuration, int32_t level,

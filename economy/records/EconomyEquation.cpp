@@ -210,28 +210,75 @@ void EconomyEquation::Unbind(IEconomyBinder& service) {
     _boundService = nullptr;
 }
 
-double EconomyEquation::EvaluateWorking(const EconomyContextValues* contextVariables,
-                                        const EconomyContextValues* contextObjects) {
-    BindIfUnbound();
-    EvaluationContext context(contextVariables, contextObjects);
-    if (!_equation)
-        return 0;
+namespace {
+
+// The formula's value, or 0 with the error reported: no error escapes, and
+// infinite and undefined amounts would reach balances and saves.
+template <class Run>
+double CheckedValue(const EconomyEquation& equation, Run&& run) {
     std::string error;
     try {
-        ICorvaneEquationContext* contexts[] = {&context};
-        const double value =
-            context.empty() ? _equation->Evaluate() : _equation->Evaluate(std::span(contexts));
-        if (std::isfinite(value))
+        const double value = run();
+        if (std::isfinite(value)) [[likely]]
             return value;
-        // Infinite and undefined amounts would reach balances and saves.
         error = "The formula's value is not a finite number (" + Engine::Format("{0}", value) + ")";
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
         error = "An unknown error occurred.";
     }
-    ReportFormulaError(std::string(EconomyAssetName(*this)) + " --> " + error);
+    ReportFormulaError(std::string(EconomyAssetName(equation)) + " --> " + error);
     return 0;
+}
+
+}  // namespace
+
+double EconomyEquation::EvaluateWorking(const EconomyContextValues* contextVariables,
+                                        const EconomyContextValues* contextObjects) {
+    BindIfUnbound();
+    EvaluationContext context(contextVariables, contextObjects);
+    if (!_equation)
+        return 0;
+    return CheckedValue(*this, [&] {
+        ICorvaneEquationContext* contexts[] = {&context};
+        return context.empty() ? _equation->Evaluate() : _equation->Evaluate(std::span(contexts));
+    });
+}
+
+// The formula the series began with, its context over the caller's values and
+// the registration of that context for the series' life.
+struct EconomyEquation::Series::Calls {
+    Calls(std::shared_ptr<CorvaneEquation> formula, const EconomyContextValues& contextVariables)
+        : formula(std::move(formula)), context(&contextVariables, nullptr), scope(*this->formula, contexts) {}
+
+    std::shared_ptr<CorvaneEquation> formula;
+    EvaluationContext context;
+    ICorvaneEquationContext* contexts[1] = {&context};
+    CorvaneEquation::CallScope scope;
+};
+
+EconomyEquation::Series::Series(EconomyEquation& equation, EconomyContextValues& contextVariables,
+                                bool ignoreModifiers)
+    : _equation(equation), _contextVariables(contextVariables) {
+    EconomyEvaluator::Prepare(equation, ignoreModifiers);
+    equation.BindIfUnbound();
+    if (!equation._equation || contextVariables.empty())
+        return;
+    try {
+        _calls = std::make_unique<Calls>(equation._equation, contextVariables);
+    } catch (...) {
+        // Each read goes the plain way, and reports what fails there.
+        _calls.reset();
+    }
+}
+
+EconomyEquation::Series::~Series() = default;
+
+double EconomyEquation::Series::Evaluate() {
+    // A formula replaced since the series began is read the plain way.
+    if (!_calls || _calls->formula != _equation._equation) [[unlikely]]
+        return _equation.EvaluateWorking(&_contextVariables, nullptr);
+    return CheckedValue(_equation, [this] { return _calls->scope.Evaluate(); });
 }
 
 double EconomyEquation::Evaluate(const EconomyContextValues& contextVariables, bool ignoreModifiers) {

@@ -97,6 +97,30 @@ public:
 
     void InvokeOnResultChanged();
 
+    // One evaluation pass, then the formula read as often as needed on the
+    // caller's context values as they are at each read: each Evaluate gives
+    // what Evaluate(contextVariables, ignoreModifiers) would, without a pass
+    // or a registration of the names every time (the prices of a run of
+    // levels). The map's names must stay as they are while the series lives,
+    // its values may change; so must the economy's working values, which the
+    // pass set.
+    class Series {
+    public:
+        Series(EconomyEquation& equation, EconomyContextValues& contextVariables,
+               bool ignoreModifiers = false);
+        ~Series();
+        Series(const Series&) = delete;
+        Series& operator=(const Series&) = delete;
+
+        double Evaluate();
+
+    private:
+        struct Calls;
+        EconomyEquation& _equation;
+        EconomyContextValues& _contextVariables;
+        std::unique_ptr<Calls> _calls;
+    };
+
 private:
     friend void RegisterEconomyAssetTypes();
 

@@ -40,6 +40,11 @@ struct Pass {
 
 double EconomyEvaluator::Evaluate(IEconomyEvaluable& evaluable, const EconomyContextValues* contextVariables,
                                   bool ignoreModifiers) {
+    Prepare(evaluable, ignoreModifiers);
+    return evaluable.EvaluateWorking(contextVariables, nullptr);
+}
+
+void EconomyEvaluator::Prepare(IEconomyEvaluable& evaluable, bool ignoreModifiers) {
     Pass pass;
     pass.ignoreModifiers = ignoreModifiers;
     if (auto* target = dynamic_cast<EconomyVariable*>(&evaluable))
@@ -61,6 +66,4 @@ double EconomyEvaluator::Evaluate(IEconomyEvaluable& evaluable, const EconomyCon
     for (const auto& [rank, modifier] : ordered)
         if (modifier->isActive())
             modifier->Apply();
-
-    return evaluable.EvaluateWorking(contextVariables, nullptr);
 }

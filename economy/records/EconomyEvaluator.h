@@ -17,4 +17,8 @@ public:
     // variables keep their base values.
     static double Evaluate(IEconomyEvaluable& evaluable, const EconomyContextValues* contextVariables,
                            bool ignoreModifiers);
+    // The pass without the final read: the working values the target would be
+    // read on. Reading it any number of times afterwards (EvaluateWorking)
+    // gives what Evaluate gives, for as long as nothing changes those values.
+    static void Prepare(IEconomyEvaluable& evaluable, bool ignoreModifiers);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "app/ResetQueue.h"
@@ -12,6 +13,7 @@
 #include "economy/business/Business.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"
+#include "economy/records/UpgradeCostRun.h"
 #include "engine/Prefs.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/Wallet.h"
@@ -28,11 +30,12 @@ Engine::Ref<MultiBuyService>& Current() {
     return current;
 }
 
-const char* StateKey() {
+const std::string& StateKey() {
+    static const std::string mainGame = MultiBuyService::STATE_MAIN_GAME_KEY;
+    static const std::string event = MultiBuyService::STATE_EVENT_KEY;
     const ContentMode* content = ContentMode::instance();
-    return content != nullptr && content->contentMode() == UserDataContent::TimeLimitedEvent
-               ? MultiBuyService::STATE_EVENT_KEY
-               : MultiBuyService::STATE_MAIN_GAME_KEY;
+    return content != nullptr && content->contentMode() == UserDataContent::TimeLimitedEvent ? event
+                                                                                             : mainGame;
 }
 
 }  // namespace
@@ -169,6 +172,25 @@ void MultiBuyService::WatchInputs(BusinessPrices& prices, Business& business, in
     });
 }
 
+struct MultiBuyService::Pricing {
+    BusinessPrices& prices;
+    Business& business;
+    std::optional<UpgradeCostRun> run;
+};
+
+namespace {
+
+// Running totals of whole-number prices are exact up to here, and so is the
+// difference of any two of them.
+constexpr double kExactTotals = 9007199254740992.0;  // 2^53
+
+const CoreConfigurationData* CoreConfiguration() {
+    const DataManager* data = DataManager::instance();
+    return data != nullptr ? data->coreConfigurationData() : nullptr;
+}
+
+}  // namespace
+
 MultiBuyService::BusinessPrices& MultiBuyService::PricesOf(Business& business) {
     const int32_t id = business.GetEconomyID();
     BusinessPrices& prices = Cache()[id];
@@ -179,15 +201,22 @@ MultiBuyService::BusinessPrices& MultiBuyService::PricesOf(Business& business) {
         prices.stale = false;
         prices.reported = false;
     }
+    // A level the totals reach keeps them while they are exact up to it (a
+    // purchase moved it up); any other level totals again from itself.
     const int32_t level = business.level();
-    if (prices.totalsFrom != level) {
+    const int64_t skip = int64_t(level) - prices.totalsFrom;
+    const bool keep = skip == 0 || (skip > 0 && size_t(skip) <= prices.totals.size() &&
+                                    prices.totals[size_t(skip) - 1] <= kExactTotals);
+    if (!keep) {
         prices.totals.clear();
         prices.totalsFrom = level;
     }
+    prices.level = level;
     return prices;
 }
 
-double MultiBuyService::PriceOfLevel(BusinessPrices& prices, Business& business, int32_t level) {
+double MultiBuyService::PriceOfLevel(Pricing& pricing, int32_t level) {
+    BusinessPrices& prices = pricing.prices;
     std::vector<double>& priced = prices.byLevel;
     const int64_t index = int64_t(level) - prices.firstPricedLevel;
     if (index >= 0 && size_t(index) < priced.size())
@@ -198,12 +227,21 @@ double MultiBuyService::PriceOfLevel(BusinessPrices& prices, Business& business,
         priced.clear();
         prices.firstPricedLevel = level;
     }
-    double price = std::ceil(business.GetLevelUpgradeCost(level, 1));
+    // The business's level price (Business::GetLevelUpgradeCost), with the
+    // formula's pass and names worked out once for every level this question
+    // prices.
+    if (!pricing.run) {
+        const auto& data = pricing.business.abstractBusinessData();
+        if (data != nullptr)
+            pricing.run.emplace(*data, CoreConfiguration(), 1.0);
+    }
+    double price = std::ceil(pricing.run ? pricing.run->Price(level, 1) : 0.0);
     if (std::isnan(price) || price < 0) {
         if (!prices.reported)
             Moorfield::Core::Debug::LogErrorFormat(
-                "[MultiBuyService] the price of level {0} of {1} is {2}; {3}", level, BusinessName(business),
-                price, std::isnan(price) ? "nothing buys it" : "below zero, it counts as free");
+                "[MultiBuyService] the price of level {0} of {1} is {2}; {3}", level,
+                BusinessName(pricing.business), price,
+                std::isnan(price) ? "nothing buys it" : "below zero, it counts as free");
         prices.reported = true;
         price = std::isnan(price) ? std::numeric_limits<double>::infinity() : 0.0;
     }
@@ -211,22 +249,36 @@ double MultiBuyService::PriceOfLevel(BusinessPrices& prices, Business& business,
     return price;
 }
 
-double MultiBuyService::TotalOf(BusinessPrices& prices, Business& business, int32_t levels) {
+double MultiBuyService::TotalOf(Pricing& pricing, int32_t levels) {
     if (levels < 1)
         return 0;
-    const int64_t levelsLeft = int64_t(std::numeric_limits<int32_t>::max()) - prices.totalsFrom;
+    BusinessPrices& prices = pricing.prices;
+    const int64_t levelsLeft = int64_t(std::numeric_limits<int32_t>::max()) - prices.level;
     if (levels > levelsLeft)
         return std::numeric_limits<double>::infinity();
     std::vector<double>& totals = prices.totals;
-    if (size_t(levels) > totals.size()) {
-        totals.reserve(size_t(levels));
+    const auto extend = [&](size_t count) {
+        if (count <= totals.size())
+            return;
+        totals.reserve(count);
         double total = totals.empty() ? 0.0 : totals.back();
-        for (int32_t i = int32_t(totals.size()); i < levels; ++i) {
-            total += PriceOfLevel(prices, business, prices.totalsFrom + i + 1);
+        for (size_t i = totals.size(); i < count; ++i) {
+            total += PriceOfLevel(pricing, int32_t(int64_t(prices.totalsFrom) + int64_t(i) + 1));
             totals.push_back(total);
         }
+    };
+    size_t skip = size_t(prices.level - prices.totalsFrom);
+    extend(skip + size_t(levels));
+    if (skip > 0 && !(totals[skip + size_t(levels) - 1] <= kExactTotals)) {
+        // Past the exact range a difference would round: total again from the level.
+        totals.clear();
+        prices.totalsFrom = prices.level;
+        skip = 0;
+        extend(size_t(levels));
     }
-    return totals[size_t(levels) - 1];
+    if (skip == 0)
+        return totals[size_t(levels) - 1];
+    return totals[skip + size_t(levels) - 1] - totals[skip - 1];
 }
 
 size_t MultiBuyService::CachedPriceCount(Business& business) {
@@ -244,39 +296,54 @@ double MultiBuyService::SelectedCash(bool withCashOffset) {
 double MultiBuyService::GetLevelUpTotalCost(Business& business, int32_t levels) {
     if (levels < 1)
         return 0;
-    return TotalOf(PricesOf(business), business, levels);
+    Pricing pricing{PricesOf(business), business, {}};
+    return TotalOf(pricing, levels);
 }
 
 double MultiBuyService::FindMax(Business& business, bool withCashOffset, int32_t& quantity, int32_t maximum) {
     const double cash = SelectedCash(withCashOffset);
-    BusinessPrices& prices = PricesOf(business);
+    Pricing pricing{PricesOf(business), business, {}};
+    return FindMaxIn(pricing, cash, quantity, maximum);
+}
+
+double MultiBuyService::FindMaxIn(Pricing& pricing, double cash, int32_t& quantity, int32_t maximum) {
+    BusinessPrices& prices = pricing.prices;
     // A cash that is not a number affords nothing.
     const auto affordable = [cash](double price) { return price <= cash; };
-    const double one = TotalOf(prices, business, 1);
+    const double one = TotalOf(pricing, 1);
     if (!affordable(one))
         return one;
-    const int64_t levelsLeft = int64_t(std::numeric_limits<int32_t>::max()) - prices.totalsFrom;
+    const int64_t levelsLeft = int64_t(std::numeric_limits<int32_t>::max()) - prices.level;
     const auto cap = int32_t(std::min<int64_t>(MAX_LEVELS_SEARCHED, levelsLeft));
     if (maximum >= 0) {
         const int32_t capped = std::min(maximum, cap);
-        const double price = TotalOf(prices, business, capped);
+        const double price = TotalOf(pricing, capped);
         if (affordable(price)) {
             quantity = capped;
             return price;
         }
     }
-    // Gallop: double the count while it is affordable (pricing only the levels
-    // it reaches), then find the largest affordable count among the running
-    // totals. Prices are never below zero, so the totals only grow.
-    int32_t reach = std::min(100, cap);
-    while (reach < cap && affordable(TotalOf(prices, business, reach)))
-        reach = int32_t(std::min<int64_t>(2 * int64_t(reach), cap));
-    TotalOf(prices, business, reach);
-    const auto first = prices.totals.begin();
-    const auto end = first + reach;
-    const int32_t count = int32_t(std::upper_bound(first, end, cash) - first);
+    // The largest affordable count is among the totals already made when the
+    // last of them (up to the cap) is beyond the cash. Otherwise gallop:
+    // double the count while it is affordable (pricing only the levels it
+    // reaches). Prices are never below zero, so the totals only grow.
+    const auto made = int64_t(prices.totals.size()) - (prices.level - prices.totalsFrom);
+    int32_t reach = int32_t(std::min<int64_t>(made, cap));
+    if (reach < 1 || affordable(TotalOf(pricing, reach))) {
+        reach = std::min(100, cap);
+        while (reach < cap && affordable(TotalOf(pricing, reach)))
+            reach = int32_t(std::min<int64_t>(2 * int64_t(reach), cap));
+        TotalOf(pricing, reach);
+    }
+    // The totals from the business's level on (TotalOf may have started them
+    // again from it): each less the total below the level, which is exact.
+    const size_t skip = size_t(prices.level - prices.totalsFrom);
+    const double below = skip == 0 ? 0.0 : prices.totals[skip - 1];
+    const double* first = prices.totals.data() + skip;
+    const auto beyond = [below](double available, double total) { return available < total - below; };
+    const auto count = int32_t(std::upper_bound(first, first + reach, cash, beyond) - first);
     quantity = count;
-    return prices.totals[size_t(count) - 1];
+    return first[count - 1] - below;
 }
 
 double MultiBuyService::GetMultipleLevelUpCost(MultiBuyState mode, Business& business, bool withCashOffset,
@@ -286,19 +353,22 @@ double MultiBuyService::GetMultipleLevelUpCost(MultiBuyState mode, Business& bus
             quantity = 1;
             return GetLevelUpTotalCost(business, 1);
         case MultiBuyState::Max: {
+            const int32_t next = business.nextBreakpointLevel();
+            const double cash = SelectedCash(withCashOffset);
+            Pricing pricing{PricesOf(business), business, {}};
             // A saved level far below the breakpoint must not wrap the difference.
-            const int64_t gap = int64_t(business.nextBreakpointLevel()) - business.level();
+            const int64_t gap = int64_t(next) - pricing.prices.level;
             const auto limit = int32_t(std::clamp<int64_t>(gap, std::numeric_limits<int32_t>::min(),
                                                            std::numeric_limits<int32_t>::max()));
-            const double price = FindMax(business, withCashOffset, quantity, limit);
+            const double price = FindMaxIn(pricing, cash, quantity, limit);
             if (quantity != 0) {
                 if (limit < 0 || limit >= quantity)
                     return price;
                 quantity = limit;
-                return GetLevelUpTotalCost(business, limit);
+                return TotalOf(pricing, limit);
             }
             quantity = 1;
-            return GetLevelUpTotalCost(business, 1);
+            return TotalOf(pricing, 1);
         }
     }
     return 0;

@@ -91,8 +91,12 @@ private:
         int32_t firstPricedLevel = 0;
         std::vector<double> byLevel;
         // totals[i]: the price of the i + 1 levels above totalsFrom, added in
-        // level order (the same sum as adding the prices one by one).
+        // level order (the same sum as adding the prices one by one). The
+        // business's level may have moved up since (`level`): while every
+        // total is a whole number within 2^53, each is exact, and so is the
+        // difference of two, which is the price of the levels between them.
         int32_t totalsFrom = 0;
+        int32_t level = 0;
         std::vector<double> totals;
         // The upgrade-cost inputs watched, in the order they were found, and
         // their subscriptions; a change of one marks the prices stale.
@@ -101,13 +105,17 @@ private:
         bool stale = false;
         bool reported = false;
     };
+    // One question's pricing: the business's prices and, from the first level
+    // that must be priced, the run of the price formula that prices them.
+    struct Pricing;
     static std::unordered_map<int32_t, BusinessPrices>& Cache();
-    // The business's prices, fresh for its current inputs and totalled from its current level.
+    // The business's prices, fresh for its current inputs and totalled up to its current level.
     static BusinessPrices& PricesOf(Business& business);
     static void WatchInputs(BusinessPrices& prices, Business& business, int32_t id);
     // The price of the next `levels` levels; +infinity past the last level.
-    static double TotalOf(BusinessPrices& prices, Business& business, int32_t levels);
-    static double PriceOfLevel(BusinessPrices& prices, Business& business, int32_t level);
+    static double TotalOf(Pricing& pricing, int32_t levels);
+    static double PriceOfLevel(Pricing& pricing, int32_t level);
+    static double FindMaxIn(Pricing& pricing, double cash, int32_t& quantity, int32_t maximum);
     static double SelectedCash(bool withCashOffset);
 
     std::string _multiBuyText;

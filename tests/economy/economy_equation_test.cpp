@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +176,46 @@ TEST_F(EconomyTest, ModifierContextBuildersFeedTheirFormula) {
     EXPECT_DOUBLE_EQ(payout->Evaluate(), 15.0);
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(users.reportedErrors.empty());
+}
+
+// A series runs the evaluation pass once and reads the formula on the caller's
+// values as they are at each read: the same values, bit for bit, and the same
+// reports, as one evaluation per read.
+TEST_F(EconomyTest, ASeriesReadsAsEachEvaluationWould) {
+    auto growth = Aux("growth", 2);
+    auto faster = Modifier(growth, "growth * (1 + hours / 10)");
+    int passes = 0;
+    faster->Activate([&](EconomyModifier&, EconomyContextValues& values) {
+        values["hours"] = 5;
+        ++passes;
+    });
+    Activate();
+    auto equation = EconomyEquation::Create("cost", "cost * growth ^ level / (level - 3)");
+    std::vector<double> expected;
+    for (int level = 1; level <= 12; ++level)
+        expected.push_back(equation->Evaluate({{"cost", 1.07 * level}, {"level", level}}));
+    const size_t plainReports = users.reportedErrors.size();
+    ASSERT_EQ(plainReports, 1u) << "level 3 divides by zero";
+    EXPECT_EQ(passes, 12);
+
+    passes = 0;
+    users.reportedErrors.clear();
+    EconomyContextValues values{{"cost", 0}, {"level", 0}};
+    {
+        EconomyEquation::Series series(*equation, values);
+        for (int level = 1; level <= 12; ++level) {
+            values["cost"] = 1.07 * level;
+            values["level"] = level;
+            const double value = series.Evaluate();
+            EXPECT_EQ(std::memcmp(&value, &expected[size_t(level) - 1], sizeof value), 0) << level;
+        }
+        EXPECT_EQ(passes, 1);
+        EXPECT_EQ(users.reportedErrors.size(), plainReports);
+        // A formula replaced during the series is read as it now stands.
+        equation->SetEquation(Moorfield::Frameworks::Corvane::CorvaneEquation::Create("level + growth"));
+        EXPECT_DOUBLE_EQ(series.Evaluate(), 12 + 3);
+    }
+    EXPECT_DOUBLE_EQ(equation->Evaluate({{"level", 1}}), 1 + 3);
 }
 
 }  // namespace

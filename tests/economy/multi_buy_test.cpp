@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "economy/records/UpgradeCostRun.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Prefs.h"
 #include "tests/economy/BusinessFixture.h"
@@ -202,6 +204,38 @@ TEST_F(MultiBuyTest, MaxAgreesWithAddingThePricesOneByOne) {
     }
 }
 
+// Totals past 2^53 round; the Max from a level the totals already reach must
+// still be the sum of that level's prices added one by one, up and down the
+// levels.
+TEST_F(MultiBuyTest, MaxAgreesWithAddingThePricesOneByOneWherePricesAreHuge) {
+    data.configuration.businessUpgradeCost =
+        EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level + 1");
+    diner->_baseUpgradeCost = 1e12;
+    struct Case {
+        int32_t level;
+        double cash;
+    } cases[] = {{1, 5e15},  {40, 5e15},  {90, 9e15}, {130, 2e16},
+                 {60, 1e16}, {200, 1e18}, {3, 7e15},  {2, 1e19}};
+    for (const Case& c : cases) {
+        business->SetLevel(c.level);
+        user.SetCash(c.cash);
+        int32_t expectedCount = 0;
+        double expectedPrice = 0;
+        for (int32_t n = 1; n <= MultiBuyService::MAX_LEVELS_SEARCHED; ++n) {
+            const double next = expectedPrice + std::ceil(business->GetLevelUpgradeCost(c.level + n, 1));
+            if (next > c.cash)
+                break;
+            expectedPrice = next;
+            expectedCount = n;
+        }
+        int32_t quantity = 0;
+        const double price = multiBuy->GetCost(*business, false, quantity);
+        EXPECT_EQ(quantity, expectedCount) << c.level << " " << c.cash;
+        EXPECT_EQ(price, expectedPrice) << c.level << " " << c.cash;
+        EXPECT_EQ(multiBuy->GetLevelUpTotalCost(*business, expectedCount), expectedPrice) << c.level;
+    }
+}
+
 TEST_F(MultiBuyTest, ASavedLevelFarBelowZeroNeitherWrapsNorPays) {
     BusinessData::Breakpoint breakpoint;
     breakpoint._id = "bp";
@@ -278,6 +312,33 @@ TEST_F(MultiBuyDiscountTest, AChangedPriceInputDropsTheCachedPrices) {
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 1);
     half->Deactivate();
     EXPECT_DOUBLE_EQ(multiBuy->GetCost(*business, false, quantity), 2);
+}
+
+// The prices of a run are the business data's own for each level, bit for
+// bit: with economy variables and modifiers on the formula and on the
+// business's discount, and whatever level and offset.
+TEST_F(MultiBuyDiscountTest, APriceRunPricesEachLevelAsTheDataDoes) {
+    diner->_baseUpgradeDiscount = Aux("dinerDiscount", 3);
+    diner->_baseUpgradeCost = 3.3;
+    diner->_rampingCoefficient = 1.07;
+    UseEconomy();
+    Modifier(diner->_baseUpgradeDiscount, "dinerDiscount * 2")->Activate();
+    Modifier(discount, "discount * 1.5 + 0.1")->Activate();
+    data.configuration.businessUpgradeCost = EconomyEquationField(
+        "businessUpgradeCost",
+        "BaseUpgradeCost * RampingCoefficient ^ (level + offset) / discount * multiplier - UpgradeDiscount");
+    for (const double multiplier : {1.0, 0.85}) {
+        UpgradeCostRun run(*diner, &data.configuration, multiplier);
+        for (int32_t level = -5; level <= 400; ++level) {
+            for (const int32_t offset : {1, 3}) {
+                const double ours = run.Price(level, offset);
+                const double theirs = diner->GetUpgradeCost(&data.configuration, level, offset, multiplier);
+                ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << level << " " << offset;
+            }
+        }
+    }
+    EXPECT_EQ(UpgradeCostRun(*diner, nullptr, 1.0).Price(4, 1), 0) << "no configuration, no price";
+    EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "businessUpgradeCost"));
 }
 
 TEST_F(MultiBuyTest, APriceMadeBeforeTheEconomyFollowsItsInputsOnceTheEconomyRuns) {

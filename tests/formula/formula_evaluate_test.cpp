@@ -642,3 +642,73 @@ TEST(FormulaEvaluateTest, CallsWithManyArguments) {
         }
     }
 }
+
+namespace {
+
+// Hands out the addresses of its values, which may change between evaluations.
+class AddressContext final : public ICorvaneEquationContext {
+public:
+    std::span<const std::string> variableIdentifiers() const override { return names_; }
+    std::span<const std::string> objectIdentifiers() const override { return {}; }
+    double Resolve(const std::string& name) override { return *VariableAddress(name); }
+    double Resolve(const std::string&, const std::string&) override { return 0; }
+    const double* VariableAddress(const std::string& name) override {
+        return name == "level" ? &level : name == "k" ? &k : nullptr;
+    }
+    double level = 0;
+    double k = 0;
+
+private:
+    std::vector<std::string> names_{"level", "k"};
+};
+
+}  // namespace
+
+// A scope registers its call's contexts once and evaluates as often as asked:
+// each value is what Evaluate(contexts) gives on the values of that moment.
+TEST(FormulaEvaluateTest, ACallScopeEvaluatesAsEachCallWould) {
+    auto equation = Equation("level * k + byName + g");
+    SimpleCorvaneEquationContext global{{"g", 1000.0}};
+    equation->AddGlobalVariableContext(&global);
+    AddressContext values;
+    CountingContext named({{"byName", 0}});
+    ICorvaneEquationContext* contexts[] = {&values, &named};
+    {
+        CorvaneEquation::CallScope scope(*equation, contexts);
+        EXPECT_EQ(equation->variableContexts(),
+                  (std::vector<ICorvaneEquationContext*>{&global, &values, &named}));
+        for (int i = 1; i <= 40; ++i) {
+            values.level = i;
+            values.k = 0.5 * i;
+            named.values["byName"] = 3 * i;
+            EXPECT_EQ(scope.Evaluate(), i * (0.5 * i) + 3 * i + 1000) << i;
+        }
+        EXPECT_EQ(named.resolves, 40) << "a context asked by name is asked every time";
+
+        // An evaluation of the same equation made during the scope, from a
+        // context the run asks, sees its own contexts; the scope's come back.
+        SimpleCorvaneEquationContext inner{{"level", 2.0}, {"k", 3.0}, {"byName", 4.0}};
+        named.onResolve = [&](const std::string&) {
+            ICorvaneEquationContext* own[] = {&inner};
+            return equation->Evaluate(own);  // 2 * 3 + 4 + 1000
+        };
+        values.level = 10;
+        values.k = 1;
+        EXPECT_EQ(scope.Evaluate(), 10 + 1010 + 1000);
+        named.onResolve = nullptr;
+        EXPECT_EQ(equation->ContextFor("level"), &values);
+        EXPECT_EQ(scope.Evaluate(), 10 + 120 + 1000);
+
+        // A new text is compiled by the scope's next evaluation, on the same contexts.
+        equation->SetCurrentEquationSource("level - k");
+        EXPECT_EQ(scope.Evaluate(), 9);
+        // An error leaves the scope's contexts in place for the next one.
+        equation->SetCurrentEquationSource("level + missing");
+        EXPECT_THROW(scope.Evaluate(), UndefinedVariableException);
+        equation->SetCurrentEquationSource("level * 2");
+        EXPECT_EQ(scope.Evaluate(), 20);
+    }
+    EXPECT_EQ(equation->variableContexts(), (std::vector<ICorvaneEquationContext*>{&global}));
+    EXPECT_THROW(equation->Evaluate(), UndefinedVariableException) << "the scope's names left with it";
+    EXPECT_EQ(equation->Evaluate({&values}), 20) << "and plain calls go on as before";
+}
