@@ -8,8 +8,10 @@
 //      any input that got past the signature.
 // Loading must give a record (the read one or the default) and never crash,
 // leak or hang; a record that loads must save and load back the same.
-
-#include <unistd.h>
+//
+// The store and this target keep their derived keys for the run (the key
+// derivation, a thousand rounds, would otherwise be most of every input), so
+// only a cipher text with a salt not seen lately derives a key.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "core/files/EncryptedSerializedFile.h"
 #include "core/json/JsonRecord.h"
 #include "engine/Files.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace FuzzRecords {
 
@@ -61,8 +64,12 @@ std::string Envelope(const std::string& cipherText) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    static const std::string folder = "/tmp/fuzz_encrypted_file_" + std::to_string(::getpid());
-    static Store store(folder, "cache", kPass, kKey);
+    static Store& store = []() -> Store& {
+        static Store kept(FuzzScratch::Folder() + "/encrypted_file", "cache", kPass, kKey);
+        kept.KeepDerivedKeys();
+        return kept;
+    }();
+    static StringCipher::Keys keys(kPass);
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string file;
     try {
@@ -71,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 file = rest;
                 break;
             case 1:
-                file = Envelope(StringCipher::Encrypt(rest, kPass));
+                file = Envelope(StringCipher::Encrypt(rest, keys));
                 break;
             default:
                 file = Envelope(rest);

@@ -15,6 +15,7 @@
 
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "fuzz/ScratchFolder.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"
@@ -23,11 +24,13 @@ namespace {
 
 using namespace Moorfield::GenericStore;
 
+// Set once per run: the folder and the signing key.
 const std::string& Folder() {
     static const std::string folder = [] {
-        std::string path = (std::filesystem::temp_directory_path() / "fuzz-local-store-XXXXXX").string();
-        if (::mkdtemp(path.data()) == nullptr)
-            std::abort();
+        LocalStoreService::SetFileSigningKey(
+            "FuzzK3yF0rS1gn1ngL0c4lF1l3sAbcdefghijklmnopqrstuvwxyz0123456789");
+        const std::string path = FuzzScratch::Folder() + "/local-store";
+        std::filesystem::create_directories(path);
         return path;
     }();
     return folder;
@@ -75,7 +78,6 @@ Loaded Load(LocalStoreService& service) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    LocalStoreService::SetFileSigningKey("FuzzK3yF0rS1gn1ngL0c4lF1l3sAbcdefghijklmnopqrstuvwxyz0123456789");
     const std::string& folder = Folder();
     Empty(folder);
     const uint8_t flags = data[0];

@@ -2,8 +2,6 @@
 // set aside and the store starts empty; whatever the file held, the store
 // reads, writes and saves without crashing, and what it saves reads back.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    static const std::string folder = "/tmp/fuzz_prefs_" + std::to_string(::getpid());
+    static const std::string folder = FuzzScratch::Folder() + "/prefs";
     std::filesystem::remove_all(folder);
     const std::string path = folder + "/prefs.json";
     Engine::Files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,8 +1,6 @@
 // Project preference files as found on disk: loading must fail cleanly, and a
 // file that loads must never be overwritten by a failed read.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -10,9 +8,10 @@
 
 #include "core/files/ProjectPrefs.h"
 #include "engine/Files.h"
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_project_prefs_" + std::to_string(::getpid()) + ".json";
+    static const std::string path = FuzzScratch::Folder() + "/project_prefs.json";
     Engine::Files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));
     try {
         Moorfield::Core::ProjectPrefsAtPath prefs(path);

@@ -66,6 +66,39 @@ static_assert(kBoxes.forward[0x00] == 0x63 && kBoxes.forward[0x53] == 0xed,
 // Row r of the state moves left by these many columns for an 8-column block.
 constexpr int kShift[4] = {0, 1, 3, 4};
 
+// Where each byte of the shifted state comes from, both ways.
+struct Shifts {
+    std::array<uint8_t, 32> forward{};
+    std::array<uint8_t, 32> inverse{};
+};
+constexpr Shifts MakeShifts() {
+    Shifts shifts;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c) {
+            shifts.forward[size_t(4 * c + r)] = uint8_t(4 * ((c + kShift[r]) % 8) + r);
+            shifts.inverse[size_t(4 * c + r)] = uint8_t(4 * ((c - kShift[r] + 8) % 8) + r);
+        }
+    return shifts;
+}
+constexpr Shifts kShifts = MakeShifts();
+
+// Products by the inverse mix's factors, 14, 11, 13 and 9, as tables: the
+// decryption runs them for every byte of every round.
+struct Products {
+    std::array<uint8_t, 256> by14{}, by11{}, by13{}, by9{};
+};
+constexpr Products MakeProducts() {
+    Products p;
+    for (int i = 0; i < 256; ++i) {
+        p.by14[size_t(i)] = Multiply(uint8_t(i), 14);
+        p.by11[size_t(i)] = Multiply(uint8_t(i), 11);
+        p.by13[size_t(i)] = Multiply(uint8_t(i), 13);
+        p.by9[size_t(i)] = Multiply(uint8_t(i), 9);
+    }
+    return p;
+}
+constexpr Products kProducts = MakeProducts();
+
 // The state is held as the input bytes: byte 4c + r is row r of column c.
 using State = std::array<uint8_t, 32>;
 
@@ -81,11 +114,9 @@ void SubBytes(State& s, const std::array<uint8_t, 256>& box) {
 
 void ShiftRows(State& s, bool inverse) {
     const State copy = s;
-    for (int r = 1; r < 4; ++r)
-        for (int c = 0; c < 8; ++c) {
-            const int from = inverse ? (c - kShift[r] + 8) % 8 : (c + kShift[r]) % 8;
-            s[4 * c + r] = copy[4 * from + r];
-        }
+    const std::array<uint8_t, 32>& from = inverse ? kShifts.inverse : kShifts.forward;
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = copy[from[i]];
 }
 
 void MixColumns(State& s) {
@@ -103,10 +134,11 @@ void InvMixColumns(State& s) {
     for (int c = 0; c < 8; ++c) {
         uint8_t* col = &s[4 * c];
         const uint8_t a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
-        col[0] = uint8_t(Multiply(a0, 14) ^ Multiply(a1, 11) ^ Multiply(a2, 13) ^ Multiply(a3, 9));
-        col[1] = uint8_t(Multiply(a0, 9) ^ Multiply(a1, 14) ^ Multiply(a2, 11) ^ Multiply(a3, 13));
-        col[2] = uint8_t(Multiply(a0, 13) ^ Multiply(a1, 9) ^ Multiply(a2, 14) ^ Multiply(a3, 11));
-        col[3] = uint8_t(Multiply(a0, 11) ^ Multiply(a1, 13) ^ Multiply(a2, 9) ^ Multiply(a3, 14));
+        const Products& m = kProducts;
+        col[0] = uint8_t(m.by14[a0] ^ m.by11[a1] ^ m.by13[a2] ^ m.by9[a3]);
+        col[1] = uint8_t(m.by9[a0] ^ m.by14[a1] ^ m.by11[a2] ^ m.by13[a3]);
+        col[2] = uint8_t(m.by13[a0] ^ m.by9[a1] ^ m.by14[a2] ^ m.by11[a3]);
+        col[3] = uint8_t(m.by11[a0] ^ m.by13[a1] ^ m.by9[a2] ^ m.by14[a3]);
     }
 }
 

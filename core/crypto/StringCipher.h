@@ -12,8 +12,10 @@
 // pass phrase can, rarely, pass the padding check and yield other bytes:
 // callers that need certainty sign the text).
 //
-// Threading: any thread. Every call runs the key derivation: small texts only.
+// Threading: any thread. Every call with a pass phrase runs the key derivation:
+// small texts only. A StringCipher::Keys is used by one thread at a time.
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,4 +33,30 @@ public:
                                std::span<const uint8_t> salt, std::span<const uint8_t> iv);
     static std::string Decrypt(std::string_view cipherText, std::string_view passPhrase);
     static Moorfield::Core::Bytes Generate256BitsOfRandomEntropy();
+
+    // The keys of one pass phrase, derived once and kept by their holder: for
+    // a holder that encrypts and decrypts many texts under one pass phrase
+    // and may keep the derived keys in memory as long as it lives (a
+    // long-running check over many files). The texts are the same as with the
+    // pass phrase: what either form encrypts, both decrypt.
+    class Keys;
+    // Encrypts under the holder's salt, drawn once when the keys were made,
+    // with a fresh iv each time.
+    static std::string Encrypt(std::string_view plainText, Keys& keys);
+    static std::string Decrypt(std::string_view cipherText, Keys& keys);
+};
+
+class StringCipher::Keys {
+public:
+    // Keeps the keys of the last `kept` salts it decrypted with (at least one),
+    // besides its own.
+    explicit Keys(std::string_view passPhrase, size_t kept = 8);
+    ~Keys();
+    Keys(const Keys&) = delete;
+    Keys& operator=(const Keys&) = delete;
+
+private:
+    friend class StringCipher;
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
 };

@@ -86,6 +86,13 @@ public:
         return ComputeEnvelopeHash(value, key);
     }
 
+    // From here on the keys derived from the pass phrase are kept in memory
+    // for this store's life (StringCipher::Keys): each save encrypts under one
+    // salt drawn now, and a load derives only for a salt it has not seen
+    // lately. For a holder that loads and saves one store very many times;
+    // files stay readable both ways.
+    void KeepDerivedKeys() { _keys = std::make_shared<StringCipher::Keys>(_passphrase); }
+
 protected:
     std::string Deserialize(const std::string& path) override { return Open(path); }
     std::string DeserializeWithJsonMapper(const std::string& path) override { return Open(path); }
@@ -106,7 +113,8 @@ protected:
 
     EncryptedJson EncryptedJsonObject(const std::string& json) const {
         EncryptedJson envelope;
-        envelope.data = StringCipher::Encrypt(json, _passphrase);
+        envelope.data =
+            _keys ? StringCipher::Encrypt(json, *_keys) : StringCipher::Encrypt(json, _passphrase);
         envelope.signature = ComputeHash(envelope.data, _hashSecretKey);
         return envelope;
     }
@@ -114,7 +122,8 @@ protected:
     std::string Decrypt(const EncryptedJson& envelope) const {
         if (ComputeHash(envelope.data, _hashSecretKey) != envelope.signature)
             throw CryptographicException("Invalid signature in encrypted file");
-        return StringCipher::Decrypt(envelope.data, _passphrase);
+        return _keys ? StringCipher::Decrypt(envelope.data, *_keys)
+                     : StringCipher::Decrypt(envelope.data, _passphrase);
     }
 
 private:
@@ -130,6 +139,7 @@ private:
     std::string _passphrase;
     std::string _hashSecretKey;
     std::shared_ptr<ICustomParser<T>> _customParser;
+    std::shared_ptr<StringCipher::Keys> _keys;  // null: derived for every load and save
 };
 
 }  // namespace Moorfield::Core

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "core/crypto/Base64.h"
 #include "core/crypto/Crypto.h"
@@ -110,4 +112,31 @@ TEST(StringCipherTest, GarbageFromAForeignKeyStillComesBackAsValidUtf8) {
         return;
     }
     GTEST_SKIP() << "no foreign key passed the padding check";
+}
+
+TEST(StringCipherTest, KeptKeysWriteAndReadTheTextsOfThePassPhrase) {
+    StringCipher::Keys keys("pass", 2);
+    // Kept keys read what the pass phrase wrote, also past the salts they keep.
+    std::vector<std::string> written;
+    for (int i = 0; i < 5; ++i)
+        written.push_back(StringCipher::Encrypt("text " + std::to_string(i), "pass"));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(StringCipher::Decrypt(written[size_t(i)], keys), "text " + std::to_string(i));
+    // What they write the pass phrase reads: one salt, a fresh iv each time.
+    const std::string a = StringCipher::Encrypt("same text", keys);
+    const std::string b = StringCipher::Encrypt("same text", keys);
+    EXPECT_NE(a, b);
+    const Bytes aBytes = Base64::Decode(a), bBytes = Base64::Decode(b);
+    ASSERT_EQ(aBytes.size(), bBytes.size());
+    EXPECT_TRUE(std::equal(aBytes.begin(), aBytes.begin() + 32, bBytes.begin()));
+    EXPECT_FALSE(std::equal(aBytes.begin() + 32, aBytes.begin() + 64, bBytes.begin() + 32));
+    EXPECT_EQ(StringCipher::Decrypt(a, "pass"), "same text");
+    EXPECT_EQ(StringCipher::Decrypt(b, keys), "same text");
+    // Keys of another pass phrase read neither.
+    StringCipher::Keys other("other");
+    const Bytes salt(32, 0x11), iv(32, 0x22);
+    EXPECT_THROW(StringCipher::Decrypt(StringCipher::Encrypt("{\"score\":12}", "pass", salt, iv), other),
+                 CryptographicException);
+    EXPECT_THROW(StringCipher::Decrypt("not base64!", keys), Engine::FormatException);
 }

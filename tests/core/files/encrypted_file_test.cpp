@@ -211,3 +211,29 @@ TEST(EncryptedSerializedFileTest, TypographicQuotesInTheDecryptedTextComeBackPla
     EXPECT_EQ(parsed.Load()->name, "PARSED:\"Ace\" O'Neil");
     EXPECT_EQ(log.Count(LogType::Exception), 0u);
 }
+
+TEST(EncryptedSerializedFileTest, AStoreThatKeepsItsKeysReadsAndWritesTheSameFiles) {
+    TempFolder tmp;
+    Store plain(tmp.dir(), "cache", kPass, kKey);
+    Store keeping(tmp.dir(), "cache", kPass, kKey);
+    keeping.KeepDerivedKeys();
+    plain.Save(Sample(), false);
+    const auto first = keeping.Load(Maker);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, Sample());
+
+    CacheRecord changed = Sample();
+    changed.score = 7;
+    keeping.Save(changed, false);
+    const auto second = plain.Load(Maker);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, changed);
+
+    // The signature is still checked first.
+    Write(keeping.Path(), Flip(Read(keeping.Path()), "data"));
+    LogCapture log;
+    const auto tampered = keeping.Load(Maker);
+    ASSERT_TRUE(tampered);
+    EXPECT_EQ(tampered->name, "made");
+    EXPECT_TRUE(log.Contains(LogType::Exception, "Invalid signature in encrypted file"));
+}
