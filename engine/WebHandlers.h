@@ -20,7 +20,9 @@ class DownloadHandler {
 public:
     virtual ~DownloadHandler() = default;
 
-    // Transfer thread: one more piece of the body. False fails the transfer.
+    // Transfer thread: one more piece of the body. False refuses it: the
+    // transfer fails as "Reply too large" (a handler refuses only what it
+    // cannot hold).
     virtual bool ReceiveData(const uint8_t* bytes, size_t size) = 0;
     // Transfer thread: the body length the server announced.
     virtual void ReceiveContentLength(uint64_t /*length*/) {}
@@ -33,6 +35,10 @@ public:
     std::string text() const;
     // Releases what the handler holds.
     virtual void Dispose() {}
+    // Any thread: the transfer failed (timed out, cut, refused, aborted), so
+    // what arrived is not the reply and must not be read as one. Drops the
+    // body received so far; by default the same as Dispose.
+    virtual void DiscardContent() { Dispose(); }
 };
 
 class DownloadHandlerBuffer final : public DownloadHandler {

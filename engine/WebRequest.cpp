@@ -213,12 +213,18 @@ void WebRequest::CancelTransfer() {
 }
 
 void WebRequest::Abort() {
+    AbortWithError("Request aborted");
+}
+
+void WebRequest::AbortWithError(std::string error) {
     if (!transfer_ || done_ || disposed_)
         return;
+    // The body goes first: from here on the transfer thread writes nothing more.
+    transfer_->DiscardBody();
     CancelTransfer();
     done_ = true;
     networkError_ = true;
-    error_ = "Request aborted";
+    error_ = std::move(error);
 }
 
 void WebRequest::Dispose() {

@@ -12,8 +12,11 @@
 //   if (!request->isNetworkError() && !request->isHttpError()) Use(request->downloadHandler()->text());
 //
 // Outcomes: a transport failure (no connection, the request's own time-out,
-// abort) is a network error; a response with a status of 400 or more is an HTTP
-// error; the error text is set in both cases and absent otherwise. Before a
+// a connection closed mid-reply, a reply the handler refused, abort) is a
+// network error whose error text names the cause (engine/WebTransfer.h) and
+// whose body is empty: a reply cut short is never handed on as the reply. A
+// response with a status of 400 or more is an HTTP error (its body is kept);
+// the error text is set in both cases and absent otherwise. Before a
 // response the status code reads -1; after a failure without response, 0.
 //
 // Requests are shared objects (make them through Create, Get, Head, Post, Put).
@@ -98,9 +101,12 @@ public:
     // Starts the transfer. Throws std::logic_error when already sent, disposed, or
     // not owned by a shared_ptr, and when no runtime is running.
     std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
-    // Ends a running request now: done, network error "Request aborted". Does
-    // nothing before the send or once done.
+    // Ends a running request now: done, network error "Request aborted", no
+    // body (what arrived is dropped). Does nothing before the send or once done.
     void Abort();
+    // The same with the caller's error text: a caller's own deadline ends the
+    // request as timed out (kTimedOutError) rather than as aborted.
+    void AbortWithError(std::string error);
     // Cancels a running transfer (it never completes), releases the handlers
     // that the dispose flags name. Idempotent.
     void Dispose();

@@ -41,9 +41,15 @@ std::string Trim(std::string text) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<WebTransfer*>(user);
     const size_t bytes = size * count;
+    std::lock_guard lock(transfer->bodyMutex);
+    if (transfer->bodyDiscarded)
+        return 0;  // ended by the main thread: nothing more is kept
     transfer->downloadedBytes += bytes;
-    if (transfer->download && !transfer->download->ReceiveData(reinterpret_cast<const uint8_t*>(data), bytes))
+    if (transfer->download &&
+        !transfer->download->ReceiveData(reinterpret_cast<const uint8_t*>(data), bytes)) {
+        transfer->refusedByHandler = true;
         return 0;  // fails the transfer with a write error
+    }
     return bytes;
 }
 
@@ -74,6 +80,25 @@ void ReleaseEasy(CURLM* multi, WebTransfer& transfer) {
 }
 
 }  // namespace
+
+std::string DescribeFailure(const char* cause, uint64_t received, int64_t announced, bool anyReply) {
+    std::string text = cause;
+    if (!anyReply && received == 0)
+        return text + " (no reply received)";
+    text += " (" + std::to_string(received);
+    if (announced >= 0)
+        text += " of " + std::to_string(announced);
+    return text + " bytes of the reply received)";
+}
+
+void WebTransfer::DiscardBody() {
+    std::lock_guard lock(bodyMutex);
+    if (bodyDiscarded)
+        return;
+    bodyDiscarded = true;
+    if (download)
+        download->DiscardContent();
+}
 
 void ReadHeaderLine(WebTransfer& transfer, std::string_view text) {
     const std::string line = Trim(std::string(text));
@@ -254,12 +279,38 @@ void WebTransferThread::Finish(WebTransfer& transfer, int curlCode) {
     result.headers = std::move(transfer.receivedHeaders);
     if (curlCode != CURLE_OK) {
         result.networkError = true;
-        if (curlCode == CURLE_OPERATION_TIMEDOUT)
-            result.error = "Request timeout";
-        else if (transfer.errorBuffer[0] != '\0')
-            result.error = std::string(transfer.errorBuffer);
-        else
-            result.error = std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+        curl_off_t announced = -1;
+        curl_easy_getinfo(static_cast<CURL*>(transfer.easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        const uint64_t received = transfer.downloadedBytes.load();
+        const bool anyReply = !transfer.statusLine.empty();
+        switch (curlCode) {
+            case CURLE_OPERATION_TIMEDOUT:
+                result.error = DescribeFailure(kTimedOutError, received, announced, anyReply);
+                break;
+            case CURLE_PARTIAL_FILE:
+            case CURLE_GOT_NOTHING:
+            case CURLE_RECV_ERROR:
+                result.error = DescribeFailure(kConnectionClosedError, received, announced, anyReply);
+                break;
+            case CURLE_WRITE_ERROR:
+                if (transfer.refusedByHandler) {
+                    result.error = std::string(kReplyTooLargeError) + " (refused after " +
+                                   std::to_string(received) + " bytes)";
+                    break;
+                }
+                [[fallthrough]];
+            default: {
+                // libcurl's own words, with its code's name when the buffer is empty,
+                // and never an empty text.
+                std::string text = transfer.errorBuffer;
+                if (text.empty())
+                    text = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+                if (text.empty())
+                    text = "transfer failed (code " + std::to_string(curlCode) + ")";
+                result.error = text;
+            }
+        }
+        transfer.DiscardBody();
     } else {
         if (status >= 400)
             result.error =
@@ -268,7 +319,10 @@ void WebTransferThread::Finish(WebTransfer& transfer, int curlCode) {
             transfer.download->CompleteContent();
     }
     ReleaseEasy(shared_->multi, transfer);
-    transfer.download.reset();
+    {
+        std::lock_guard lock(transfer.bodyMutex);
+        transfer.download.reset();
+    }
     // Finished before it stops counting as unfinished: whoever waits for the
     // count to drop then sees the result.
     transfer.finished.store(true);
@@ -280,7 +334,10 @@ void WebTransferThread::Drop(const std::shared_ptr<WebTransfer>& transfer) {
     if (found == shared_->active.end())
         return;  // already finished
     ReleaseEasy(shared_->multi, *transfer);
-    transfer->download.reset();
+    {
+        std::lock_guard lock(transfer->bodyMutex);
+        transfer->download.reset();
+    }
     shared_->active.erase(found);
     --unfinished_;
 }

@@ -9,6 +9,14 @@
 // reads `finished` and, once it is set, the result. Cancel asks the thread to
 // drop a transfer; a dropped transfer is never marked finished.
 //
+// A transfer that fails keeps no part of its body: a reply that never arrived
+// in full is not the reply. Its download handler's content is discarded
+// (DownloadHandler::DiscardContent), by the transfer thread on a failure and by
+// DiscardBody for one the main thread ends (an abort, a caller's deadline);
+// from then on no byte reaches the handler. The error text names the cause:
+// kTimedOutError, kConnectionClosedError, kReplyTooLargeError, or libcurl's
+// own text for the rest (no connection, a bad address); it is never empty.
+//
 // Threading: Start, Cancel and UnfinishedCount may be called from any thread.
 
 #include <atomic>
@@ -31,6 +39,16 @@ struct HeaderNameLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 using HeaderMap = std::map<std::string, std::string, HeaderNameLess>;
+
+// What a failed transfer's error text begins with, by cause.
+inline constexpr const char* kTimedOutError = "Request timed out";
+inline constexpr const char* kConnectionClosedError = "Connection closed before the reply was complete";
+inline constexpr const char* kReplyTooLargeError = "Reply too large";
+
+// "<cause> (<received> of <announced> bytes of the reply received)", or
+// "(no reply received)" when nothing came; the announced length is left out
+// when the server announced none (a negative `announced`).
+std::string DescribeFailure(const char* cause, uint64_t received, int64_t announced, bool anyReply);
 
 struct WebTransferResult {
     int64_t responseCode = 0;
@@ -60,6 +78,16 @@ struct WebTransfer {
     // Set once by the transfer thread; the result may be read after `finished`.
     std::atomic<bool> finished{false};
     WebTransferResult result;
+
+    // Drops the body received so far and every later byte (main thread: a
+    // request ended before its transfer). Any thread.
+    void DiscardBody();
+
+    // Guards the download handler against a discard racing a write.
+    std::mutex bodyMutex;
+    bool bodyDiscarded = false;  // under bodyMutex
+    // Set by the transfer thread when the handler refused a piece of the body.
+    bool refusedByHandler = false;
 
     // The transfer thread's own bookkeeping.
     void* easy = nullptr;

@@ -230,6 +230,14 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         break;
     }
 
+    // The last attempt ran out of time: what it received so far is not the
+    // reply. It ends as a time-out (no body, the error says so), so no caller
+    // takes a reply cut short for the whole one.
+    if (_timedOut && _currRequest && !_currRequest->isDone())
+        _currRequest->AbortWithError(
+            std::string(Engine::kTimedOutError) + " after " +
+            std::to_string(WholeSeconds(std::max(MIN_REQUEST_DURATION, _timeoutSeconds)).count()) + " s (" +
+            std::to_string(_currRequest->downloadedBytes()) + " bytes of the reply received)");
     _isDone = true;
     // The callback may destroy the request: nothing of it is touched afterwards.
     if (_onComplete) {

@@ -6,9 +6,12 @@
 // by a pause of scaled game time. An attempt that passed its
 // deadline is not abandoned: it keeps running beside the next attempt, and the
 // first attempt to answer without error wins (the one still in flight is
-// aborted). The last attempt's state is final, whatever it is. Transport
-// failures, HTTP errors and time-outs are never thrown: the caller hears once,
-// through the completion callback, and reads the outcome from the request.
+// aborted). The last attempt's state is final, whatever it is; one that ran
+// out of time is ended then as a network error whose text begins with
+// Engine::kTimedOutError, with no body (a reply that stalled mid-body is not
+// the reply). Transport failures, HTTP errors and time-outs are never thrown:
+// the caller hears once, through the completion callback, and reads the
+// outcome from the request.
 //
 //   QelWebRequest request({url, "GET", 2, 0.5f, 3});
 //   co_yield request.Send([](QelWebRequest& r) { ... r.responseCode() ... },

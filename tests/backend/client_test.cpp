@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/backend/Server.h"
@@ -13,12 +14,14 @@
 #include "backend/BackendServiceCallStoreWrapper.h"
 #include "backend/ScriptedBackend.h"
 #include "engine/Json.h"
+#include "engine/WebTransfer.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/WebTransfers.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
 #include "support/LoopbackServer.h"
+#include "support/PartialReplyServer.h"
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
 
@@ -326,5 +329,46 @@ TEST_F(BackendAgainstServerTest, TheCloudSaveGoesUpAndComesBack) {
         const auto* category = std::get_if<GSObjectPtr>(value);
         ASSERT_TRUE(category && *category) << node;
         EXPECT_EQ((*category)->GetProperty<int64_t>(0, "zoltCoins"), 1234) << node;
+    }
+}
+
+// A cloud save whose reply never arrives in full is a failed save, and the log
+// says why: a server that promises 1,000 bytes, sends {"success": 1} and then
+// stalls or hangs up has not said the save succeeded.
+TEST_F(BackendClientTest, ACloudSaveWhoseReplyIsCutShortFailsAndTheLogNamesTheCause) {
+    using namespace Moorfield::GenericStore;
+    struct Case {
+        const char* name;
+        Testing::PartialReplyServer::Then then;
+        const char* cause;
+    };
+    for (const Case& c :
+         {Case{"stalls", Testing::PartialReplyServer::Then::Stall, Engine::kTimedOutError},
+          Case{"hangs up", Testing::PartialReplyServer::Then::Close, Engine::kConnectionClosedError}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Testing::LogCapture log;
+        Testing::PartialReplyServer partial(R"({"success": 1})", 1000, c.then);
+        auto client = Client(partial.Url("/"));
+        client->OnServiceDataReceived(
+            Engine::ParseJson(R"({"saveUserData": {"timeOut": [2000, 2000], "delay": 500}})"));
+        BackendServiceCallStoreWrapper remote(client.get());
+        std::optional<GSErrorOpt> saved;
+        remote.Save(Category::User, R"({"user": {"a": 1}, "progress": {"b": 2}, "event": {"c": 3}})",
+                    [&](GSErrorOpt error) { saved = error; });
+        for (int frame = 0; frame < 400 && !saved; ++frame) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (Engine::Testing::UnfinishedWebTransfers() > static_cast<size_t>(partial.held()) &&
+                   std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
+            driver.Step();
+        }
+        ASSERT_TRUE(saved.has_value());
+        ASSERT_TRUE(saved->has_value()) << "a reply cut short was taken for a saved game";
+        EXPECT_EQ((*saved)->type, GSErrorType::SaveFailed);
+        EXPECT_EQ(partial.requests(), 2) << "each attempt was cut short";
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, std::string("Error string: \n") + c.cause));
+        for (const auto& entry : log.entries())
+            EXPECT_EQ(entry.message.find("not JSON"), std::string::npos) << entry.message;
+        partial.Release();
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/backend/ClientFixture.h"
+#include "engine/WebTransfer.h"
 #include "engine/testing/LogCapture.h"
 
 namespace {
@@ -337,37 +338,42 @@ TEST_P(ClientRouteTimes, AttemptsFollowTheTimesTheServerSent) {
     } else {
         ASSERT_EQ(seen.errors.size(), 1u);
         EXPECT_EQ(seen.errors[0].errorType, c.error) << seen.errors[0].errorDescription;
+        // A time-out says so: the last attempt's reply never came.
+        if (std::string(c.fault) == "delay") {
+            EXPECT_EQ(seen.errors[0].errorDescription.rfind(Engine::kTimedOutError, 0), 0u)
+                << seen.errors[0].errorDescription;
+        }
     }
 }
 
 // Attempt k of a route with time-out T and pause P goes out at k * (T + P); a
-// transport failure ends its attempt at once, so the next follows after P.
+// transport failure ends its attempt at once, so the next follows after P. A
+// last attempt that timed out is a transport failure too (WWW, "Request timed out").
 INSTANTIATE_TEST_SUITE_P(
     Times, ClientRouteTimes,
     ::testing::Values(
-        TimesCase{
-            "no times: one attempt of a second", nullptr, "delay", 0, {0}, Outcome::Error, Key::NO_RESPONSE},
+        TimesCase{"no times: one attempt of a second", nullptr, "delay", 0, {0}, Outcome::Error, Key::WWW},
         TimesCase{"an empty list: one attempt",
                   {{"timeOut", nlohmann::json::array()}, {"delay", 0}},
                   "delay",
                   0,
                   {0},
                   Outcome::Error,
-                  Key::NO_RESPONSE},
+                  Key::WWW},
         TimesCase{"three time-outs of 2 s, 1 s apart",
                   {{"timeOut", {2000, 2000, 2000}}, {"delay", 1000}},
                   "delay",
                   0,
                   {0, 3, 6},
                   Outcome::Error,
-                  Key::NO_RESPONSE},
+                  Key::WWW},
         TimesCase{"time-outs as texts",
                   {{"timeOut", {"3000", "3000"}}, {"delay", "500"}},
                   "delay",
                   0,
                   {0, 3.5},
                   Outcome::Error,
-                  Key::NO_RESPONSE},
+                  Key::WWW},
         TimesCase{"the second attempt answers",
                   {{"timeOut", {2000, 2000, 2000}}, {"delay", 1000}},
                   "delay",
@@ -393,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {0},
                   Outcome::Error,
-                  Key::NO_RESPONSE,
+                  Key::WWW,
                   "getServerTime"},
         TimesCase{"no fault: one attempt",
                   {{"timeOut", {2000, 2000}}, {"delay", 1000}},

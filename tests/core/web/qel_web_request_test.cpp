@@ -19,12 +19,14 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/WebTransfers.h"
 #include "support/LoopbackServer.h"
+#include "support/PartialReplyServer.h"
 #include "support/WebTestDriving.h"
 
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;
 using Engine::Testing::FrameDriverOptions;
 using Testing::LoopbackServer;
+using Testing::PartialReplyServer;
 
 namespace {
 
@@ -176,8 +178,9 @@ TEST_F(QelWebRequestTest, AttemptDeadlineIsWholeSecondsWithAOneSecondFloor) {
         ASSERT_TRUE(StepUntil([&] { return request.isDone(); }));
         EXPECT_EQ(Engine::Clock::UtcNow() - sentAt, c.expected) << "timeout " << c.timeoutSeconds;
         EXPECT_TRUE(request.didTimeOut());
-        EXPECT_FALSE(request.isError());
-        EXPECT_FALSE(request.error().has_value());
+        EXPECT_TRUE(request.isNetworkError());
+        EXPECT_EQ(request.error().value_or("").rfind(Engine::kTimedOutError, 0), 0u)
+            << request.error().value_or("");
         EXPECT_EQ(request.responseCode(), -1);
         EXPECT_EQ(calls.completes, 1);
         EXPECT_EQ(QelWebRequestException::TryGetMessage(&request),
@@ -509,3 +512,101 @@ TEST_F(QelWebRequestTest, ContentLengthOfTheRequestUrl) {
 }
 
 }  // namespace
+
+namespace {
+
+// A buffer that holds at most `limit` bytes and refuses the rest.
+class SmallBuffer final : public Engine::DownloadHandler {
+public:
+    explicit SmallBuffer(size_t limit) : limit_(limit) {}
+    bool ReceiveData(const uint8_t* bytes, size_t size) override {
+        std::lock_guard lock(mutex_);
+        if (body_.size() + size > limit_)
+            return false;
+        body_.insert(body_.end(), bytes, bytes + size);
+        return true;
+    }
+    std::vector<uint8_t> data() const override {
+        std::lock_guard lock(mutex_);
+        return body_;
+    }
+    void Dispose() override {
+        std::lock_guard lock(mutex_);
+        body_.clear();
+    }
+
+private:
+    const size_t limit_;
+    mutable std::mutex mutex_;
+    std::vector<uint8_t> body_;
+};
+
+}  // namespace
+
+// A reply that never arrives in full is not the reply: a server that promises
+// 1,000 bytes and sends a complete-looking JSON object first must not have that
+// object taken for its answer. Whatever cut the reply short, the request ends
+// as a network error that names the cause, with no body.
+TEST(QelWebRequestPartialReplyTest, AReplyCutShortEndsWithNoBodyAndItsCause) {
+    struct Case {
+        const char* name;
+        PartialReplyServer::Then then;
+        int maxRetries;
+        size_t handlerLimit;  // 0: an ordinary buffer
+        const char* errorStart;
+        bool timedOut;
+    };
+    const Case cases[] = {
+        {"stalls mid-body", PartialReplyServer::Then::Stall, 0, 0, Engine::kTimedOutError, true},
+        {"stalls mid-body on every attempt", PartialReplyServer::Then::Stall, 1, 0, Engine::kTimedOutError,
+         true},
+        {"closed mid-body", PartialReplyServer::Then::Close, 0, 0, Engine::kConnectionClosedError, false},
+        {"closed mid-body on every attempt", PartialReplyServer::Then::Close, 2, 0,
+         Engine::kConnectionClosedError, false},
+        {"larger than the handler holds", PartialReplyServer::Then::Close, 0, 4, Engine::kReplyTooLargeError,
+         false},
+    };
+    const std::string bodyStart = R"({"success": 1})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartialReplyServer server(bodyStart, 1000, c.then);
+        FrameDriver driver{Testing::EighthSecondFrames()};
+        QelWebRequest request({server.Url("/saveUserData"), "GET", c.maxRetries, 0.5f, 1});
+        int completes = 0;
+        std::string bodySeen = "unread";
+        std::optional<std::string> errorSeen;
+        const size_t limit = c.handlerLimit;
+        request.Send(
+            [&](QelWebRequest& done) {
+                ++completes;
+                errorSeen = done.error();
+                bodySeen = done.downloadHandler() ? done.downloadHandler()->text() : "";
+            },
+            [limit]() -> std::shared_ptr<Engine::DownloadHandler> {
+                if (limit > 0)
+                    return std::make_shared<SmallBuffer>(limit);
+                return std::make_shared<Engine::DownloadHandlerBuffer>();
+            });
+        // Each frame waits until every transfer has ended or holds its stalled
+        // reply start, so the deadline is always what ends a stalled attempt.
+        for (int frame = 0; frame < 400 && !request.isDone(); ++frame) {
+            const auto settleLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < settleLimit &&
+                   (Engine::Testing::UnfinishedWebTransfers() > static_cast<size_t>(server.held()) ||
+                    (server.held() > 0 && request.currentAttempt() && !request.currentAttempt()->isDone() &&
+                     request.downloadedBytes() < bodyStart.size())))
+                std::this_thread::yield();
+            driver.Step();
+        }
+        ASSERT_TRUE(request.isDone());
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(server.requests(), c.maxRetries + 1);
+        EXPECT_EQ(request.didTimeOut(), c.timedOut);
+        EXPECT_TRUE(request.isNetworkError());
+        EXPECT_FALSE(request.isHttpError());
+        ASSERT_TRUE(errorSeen.has_value());
+        EXPECT_EQ(errorSeen->rfind(c.errorStart, 0), 0u) << *errorSeen;
+        EXPECT_EQ(bodySeen, "") << "a partial body was handed on as the reply";
+        server.Release();
+    }
+}

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/WebTransfers.h"
 #include "support/LoopbackServer.h"
+#include "support/PartialReplyServer.h"
 #include "support/WebTestDriving.h"
 
 using Engine::WebForm;
@@ -200,6 +203,88 @@ TEST_F(WebRequestTest, AbortEndsAHeldRequestAtOnce) {
     gate->Open();
     Testing::StepSettled(driver, server, 3);
     EXPECT_EQ(request->error(), "Request aborted") << "a late reply does not overwrite the abort";
+}
+
+namespace {
+
+// Holds at most `limit` bytes of a body and refuses the rest.
+class BoundedBuffer final : public Engine::DownloadHandler {
+public:
+    explicit BoundedBuffer(size_t limit) : limit_(limit) {}
+    bool ReceiveData(const uint8_t* bytes, size_t size) override {
+        std::lock_guard lock(mutex_);
+        if (body_.size() + size > limit_)
+            return false;
+        body_.insert(body_.end(), bytes, bytes + size);
+        return true;
+    }
+    std::vector<uint8_t> data() const override {
+        std::lock_guard lock(mutex_);
+        return body_;
+    }
+    void Dispose() override {
+        std::lock_guard lock(mutex_);
+        body_.clear();
+    }
+
+private:
+    const size_t limit_;
+    mutable std::mutex mutex_;
+    std::vector<uint8_t> body_;
+};
+
+}  // namespace
+
+// A reply cut short is a network error that says why, and what did arrive is
+// not kept as a body.
+TEST_F(WebRequestTest, AReplyCutShortIsANetworkErrorNamingItsCauseWithNoBody) {
+    struct Case {
+        const char* name;
+        std::string bodyStart;
+        size_t promised;
+        size_t handlerLimit;  // 0: the ordinary buffer
+        const char* errorStart;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"closed mid-body", R"({"success": 1})", 1000, 0, Engine::kConnectionClosedError,
+         "(14 of 1000 bytes of the reply received)"},
+        {"closed after the headers", "", 1000, 0, Engine::kConnectionClosedError,
+         "(0 of 1000 bytes of the reply received)"},
+        {"more than the handler holds", std::string(64, 'x'), 64, 16, Engine::kReplyTooLargeError, "refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::PartialReplyServer partial(c.bodyStart, c.promised,
+                                            Testing::PartialReplyServer::Then::Close);
+        auto request = WebRequest::Get(partial.Url("/reply"));
+        if (c.handlerLimit > 0)
+            request->SetDownloadHandler(std::make_shared<BoundedBuffer>(c.handlerLimit));
+        request->SendWebRequest();
+        ASSERT_TRUE(Complete(request));
+        EXPECT_TRUE(request->isNetworkError());
+        ASSERT_TRUE(request->error().has_value());
+        EXPECT_EQ(request->error()->rfind(c.errorStart, 0), 0u) << *request->error();
+        EXPECT_NE(request->error()->find(c.detail), std::string::npos) << *request->error();
+        EXPECT_EQ(request->downloadHandler()->text(), "");
+    }
+}
+
+TEST_F(WebRequestTest, AnAbortDropsWhatArrivedAndWhateverFollows) {
+    Testing::PartialReplyServer partial(R"({"success": 1})", 1000, Testing::PartialReplyServer::Then::Stall);
+    auto request = WebRequest::Get(partial.Url("/reply"));
+    request->SendWebRequest();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (request->downloadedBytes() < 14 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    ASSERT_EQ(request->downloadHandler()->text(), R"({"success": 1})");
+    request->AbortWithError(std::string(Engine::kTimedOutError) + " after 3 s");
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->error(), std::string(Engine::kTimedOutError) + " after 3 s");
+    EXPECT_EQ(request->downloadHandler()->text(), "");
+    partial.Release();
+    driver.Step();
+    EXPECT_EQ(request->downloadHandler()->text(), "");
 }
 
 TEST_F(WebRequestTest, DownloadedBytesMoveWhileTheBodyArrives) {
