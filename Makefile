@@ -4,7 +4,7 @@
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
 # make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock --headless')
 # make backend build the backend server and run it on 127.0.0.1 (ARGS='--port N --db FILE ...')
-# make collector  build and run the local analytics collector (ARGS='--port N --reply ok|500|auth|malformed')
+# make collector  build and run the local analytics collector (ARGS='--port N --reply ok|500|auth|malformed --hold-after N')
 
 # The compiler cache's settings (paths relative to the project root) live in
 # the presets' environment, so a plain `cmake --build --preset test` hits the

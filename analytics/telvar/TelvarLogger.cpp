@@ -271,6 +271,9 @@ void TelvarLogger::OnRequestResponse(const std::string& reply, Moorfield::Core::
         _cachedEvents.insert(_cachedEvents.begin(), _pendingEvents.begin(), _pendingEvents.end());
     }
     _pendingEvents.clear();
+    // The file held the batch while it was in flight: now it goes (delivered,
+    // refused) or stays where it was put back.
+    _pendingSave = true;
 }
 
 Engine::Routine TelvarLogger::EndOfFrameLoop() {
@@ -301,7 +304,12 @@ void TelvarLogger::CheckSaveStatus() {
     if (!_pendingSave)
         return;
     _pendingSave = false;
-    _eventsCurrentlySaving().reserve(_cachedEvents.size());
+    // A batch in flight stays in the file, ahead of the cache as it would be put
+    // back: a game killed before the reply loses none of it (the service may
+    // then get it twice; it tells repeats by their signature).
+    _eventsCurrentlySaving().reserve(_pendingEvents.size() + _cachedEvents.size());
+    for (const auto& map : _pendingEvents)
+        _eventsCurrentlySaving().push_back(*map);
     for (const auto& map : _cachedEvents)
         _eventsCurrentlySaving().push_back(*map);
     _saveLocked.store(true, std::memory_order_release);

@@ -19,7 +19,9 @@
 // arrived), the map is signed again.
 //
 // The file: read by one load worker when the logger starts, written by a save
-// worker at the end of any frame in which the cache changed, one worker at a
+// worker at the end of any frame in which the cache changed (the batch in
+// flight included until its reply, so a kill mid-send loses none of it; the
+// next run may send it again), one worker at a
 // time (a class-wide busy flag; a logger made while an earlier one's save runs
 // waits for it before loading). The save writes a deep copy made on the main
 // thread, so later changes to the cached maps never reach a running write.

@@ -2,6 +2,7 @@
 
 #include "analytics/telvar/TelvarSigning.h"
 #include "engine/Clock.h"
+#include "engine/Host.h"
 #include "engine/WebRequest.h"
 
 namespace Moorfield::Services::Telvar {
@@ -39,6 +40,9 @@ Engine::Routine TelvarRequest::Send(std::string secret, int timeOutSeconds, bool
     for (const auto& [key, value] : form.items())
         body.AddField(key, value.get<std::string>());
     const auto deadline = Engine::Clock::UtcNow() + std::chrono::seconds(timeOutSeconds);
+    // The transfer runs in real time: on a virtual clock the deadline must not
+    // pass before the service had the chance to answer.
+    const Engine::BackgroundWork inFlight;
     std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Post(_url, body);
     try {
         request->SendWebRequest();

@@ -6,6 +6,7 @@
 #include "analytics/telvar/TelvarClient.h"
 #include "analytics/telvar/TelvarLogger.h"
 #include "app/boot/BaseGameController.h"
+#include "app/boot/Preloader.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "player/records/SaveRoots.h"
@@ -50,6 +51,10 @@ void SetAnalyticsUrl(const std::string& url) {
 void SetupTelvar(BaseGameController& controller) {
     TelvarClient& client = TelvarClient::Instance();
     TelvarConfig config = TelvarConfig::GenerateConfig();
+    // The boot's own version hook where no application version is installed
+    // (the desktop program): without a version the logger stays off.
+    if (config.clientVersion.empty() && Preloader::clientVersion)
+        config.clientVersion = Preloader::clientVersion();
     client.assetVersion = [] { return BaseGameController::assetVersion; };
     InstallLoggerChecks();
     if (std::shared_ptr<User> user = controller.user) {

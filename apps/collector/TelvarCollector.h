@@ -3,7 +3,17 @@
 // posts ("/logBatchEvent/", under "/api/events" or not), checks the batch signature and every event's
 // signature with its own computation of the signing rule, records what it
 // took, and answers as scripted (delivered, HTTP 500, a rejection with
-// "authentication": false, a reply that is not JSON).
+// "authentication": false, a reply that is not JSON). A batch whose signatures
+// do not all hold, or that is no batch at all (no readable "events", nesting
+// deeper than any event has), is refused as the service refuses one:
+// 200 {"authentication": false, "success": false}, whatever the script says.
+//
+// It holds bounded memory however long it runs: a body over kMaxBody is
+// refused with 413, and only the newest batches are kept (at most kMaxKeptBatches
+// and about kMaxKeptBytes of posted text); counts go on past what is kept.
+// Events are told apart by their signature: an event delivered again (a game
+// killed while its batch was in flight sends it once more) is a repeat, kept
+// out of the distinct deliveries, as the service tolerates repeats.
 //
 // The signing rule, written here from the protocol and nothing of the game's:
 // drop "signature"; sort the remaining fields by key (ordinal); join
@@ -25,12 +35,16 @@
 #include <openssl/hmac.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -46,6 +60,7 @@ enum class Reply {
 };
 
 struct TakenBatch {
+    // The posted fields but "events" (kept parsed, below).
     std::map<std::string, std::string> form;
     // The batch's events, each value as posted (text).
     std::vector<nlohmann::ordered_json> events;
@@ -53,12 +68,44 @@ struct TakenBatch {
     std::vector<bool> eventSignatureValid;
     bool eventsReadable = false;
     Reply reply = Reply::Delivered;
+    // Refused for its signatures or its form, whatever was scripted.
+    bool refused = false;
+    // Delivered events already delivered before (by signature).
+    size_t repeats = 0;
+    // The posted bytes, for the memory bound.
+    size_t bytes = 0;
+    // Held without a reply (HoldReplies, HoldRepliesAfter).
+    bool held = false;
 
     bool AllSignaturesValid() const {
         return batchSignatureValid && eventsReadable &&
                std::all_of(eventSignatureValid.begin(), eventSignatureValid.end(), [](bool v) { return v; });
     }
 };
+
+// Whether JSON text nests deeper than `limit` arrays and objects (strings
+// skipped), counted without building anything.
+inline bool NestsDeeperThan(const std::string& text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
 
 inline std::string PhpUrlEncode(const std::string& text) {
     static const char* digits = "0123456789ABCDEF";
@@ -123,22 +170,38 @@ public:
     explicit TelvarCollector(std::string secret, std::string host = "127.0.0.1", int port = 0)
         : _secret(std::move(secret)) {
         _server.set_keep_alive_max_count(1);
+        _server.set_payload_max_length(kMaxBody);
         _server.Post(R"((/api/events)?/logBatchEvent/?)",
                      [this](const httplib::Request&, httplib::Response& response,
                             const httplib::ContentReader& reader) {
                          std::string body;
-                         reader([&](const char* data, size_t length) {
-                             body.append(data, length);
-                             return body.size() <= kMaxBody;
+                         bool tooLarge = false;
+                         const bool read = reader([&](const char* data, size_t length) {
+                             tooLarge = tooLarge || body.size() + length > kMaxBody;
+                             if (!tooLarge)
+                                 body.append(data, length);
+                             return !tooLarge;
                          });
+                         // An announced length over the limit fails the read before any byte.
+                         if (tooLarge || !read) {
+                             response.status = 413;
+                             response.set_content("batch too large", "text/plain");
+                             return;
+                         }
                          Take(body, response);
                      });
+        // The game's connection probe: any GET is answered, so a device pointed
+        // here counts as online.
+        _server.Get(R"(/.*)", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("telvar-collector", "text/plain");
+        });
         _port = port == 0 ? _server.bind_to_any_port(host) : (_server.bind_to_port(host, port) ? port : -1);
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running() && _port > 0)
             std::this_thread::yield();
     }
     ~TelvarCollector() {
+        HoldReplies(false);
         _server.stop();
         if (_thread.joinable())
             _thread.join();
@@ -165,13 +228,60 @@ public:
         _onBatch = std::move(handler);
     }
 
+    // While on, every batch is taken and then waits for its reply until
+    // HoldReplies(false) (or 20 s): a batch in flight for as long as a test needs.
+    void HoldReplies(bool on) {
+        {
+            std::lock_guard lock(_mutex);
+            _holding = on;
+            if (!on) {
+                _holdAfter = SIZE_MAX;
+                _releasing = true;
+            }
+        }
+        _released.notify_all();
+        if (!on) {
+            // The held handlers see the release before the next hold begins.
+            while (heldReplies() > 0)
+                std::this_thread::yield();
+            std::lock_guard lock(_mutex);
+            _releasing = false;
+        }
+    }
+    // Answers the first `count` batches from now on as usual and holds every later one.
+    void HoldRepliesAfter(size_t count) {
+        std::lock_guard lock(_mutex);
+        _holdAfter = _taken + count;
+    }
+    // Batches held now, taken but not yet answered.
+    size_t heldReplies() const {
+        std::lock_guard lock(_mutex);
+        return _held;
+    }
+
+    // The newest batches kept, oldest first.
     std::vector<TakenBatch> batches() const {
         std::lock_guard lock(_mutex);
-        return _batches;
+        return std::vector<TakenBatch>(_batches.begin(), _batches.end());
     }
+    // Every batch taken since the start, kept or not.
     size_t batchCount() const {
         std::lock_guard lock(_mutex);
-        return _batches.size();
+        return _taken;
+    }
+    // The posted bytes of the batches kept now.
+    size_t keptBytes() const {
+        std::lock_guard lock(_mutex);
+        return _keptBytes;
+    }
+    // Distinct events delivered since the start, and deliveries of an event seen before.
+    size_t distinctDelivered() const {
+        std::lock_guard lock(_mutex);
+        return _deliveredSignatures.size();
+    }
+    size_t repeatedDeliveries() const {
+        std::lock_guard lock(_mutex);
+        return _repeats;
     }
     // The events of the batches answered as delivered, in arrival order.
     std::vector<nlohmann::ordered_json> DeliveredEvents() const {
@@ -183,9 +293,16 @@ public:
         return events;
     }
 
-private:
-    static constexpr size_t kMaxBody = size_t(64) << 20;
+    // A batch of the game is 100 events of a few kilobytes at most.
+    static constexpr size_t kMaxBody = size_t(16) << 20;
+    static constexpr size_t kMaxKeptBatches = 1000;
+    static constexpr size_t kMaxKeptBytes = size_t(32) << 20;
+    // An event is a flat map of texts inside the events list: two levels.
+    static constexpr size_t kMaxEventsDepth = 8;
+    // Signatures remembered to tell repeats (the oldest forgotten beyond).
+    static constexpr size_t kMaxRememberedSignatures = 1'000'000;
 
+private:
     static int HexDigit(char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
@@ -225,11 +342,12 @@ private:
                     equals == std::string::npos ? std::string() : FormDecode(pair.substr(equals + 1));
             start = end + 1;
         }
+        batch.bytes = body.size();
         const auto signature = batch.form.find("signature");
         batch.batchSignatureValid =
             signature != batch.form.end() && signature->second == Signature(batch.form, _secret);
         const auto events = batch.form.find("events");
-        if (events != batch.form.end()) {
+        if (events != batch.form.end() && !NestsDeeperThan(events->second, kMaxEventsDepth)) {
             const nlohmann::ordered_json parsed =
                 nlohmann::ordered_json::parse(events->second, nullptr, false);
             batch.eventsReadable = parsed.is_array();
@@ -249,20 +367,48 @@ private:
                     batch.events.push_back(event);
                 }
         }
+        if (events != batch.form.end())
+            batch.form.erase(events);
+        batch.refused = !batch.AllSignaturesValid();
         std::function<void(const TakenBatch&)> handler;
         {
-            std::lock_guard lock(_mutex);
-            if (!_script.empty()) {
+            std::unique_lock lock(_mutex);
+            // A refused batch takes no scripted reply: the script is for batches the service reads.
+            if (batch.refused) {
+                batch.reply = Reply::AuthFailed;
+            } else if (!_script.empty()) {
                 batch.reply = _script.front();
                 _script.pop_front();
             } else {
                 batch.reply = _fallback;
             }
+            if (batch.reply == Reply::Delivered && !batch.refused)
+                for (const auto& event : batch.events)
+                    if (!Remember(event.value("signature", std::string())))
+                        ++batch.repeats;
+            _repeats += batch.repeats;
+            ++_taken;
+            _keptBytes += batch.bytes;
             _batches.push_back(batch);
+            while (_batches.size() > kMaxKeptBatches || (_batches.size() > 1 && _keptBytes > kMaxKeptBytes)) {
+                _keptBytes -= _batches.front().bytes;
+                _batches.pop_front();
+            }
+            batch.held = _holding || _taken > _holdAfter;
             handler = _onBatch;
         }
         if (handler)
             handler(batch);
+        if (batch.held) {
+            std::unique_lock lock(_mutex);
+            ++_held;
+            _released.wait_for(lock, std::chrono::seconds(20), [this] { return _releasing; });
+            --_held;
+        }
+        if (batch.refused) {
+            response.set_content(R"({"authentication": false, "success": false})", "application/json");
+            return;
+        }
         switch (batch.reply) {
             case Reply::Delivered:
                 response.set_content(R"({"authentication": true, "success": true})", "application/json");
@@ -280,6 +426,18 @@ private:
         }
     }
 
+    // Under _mutex: false when the signature was delivered before.
+    bool Remember(const std::string& signature) {
+        if (signature.empty() || !_deliveredSignatures.insert(signature).second)
+            return signature.empty();
+        _signatureOrder.push_back(signature);
+        if (_signatureOrder.size() > kMaxRememberedSignatures) {
+            _deliveredSignatures.erase(_signatureOrder.front());
+            _signatureOrder.pop_front();
+        }
+        return true;
+    }
+
     std::string _secret;
     httplib::Server _server;
     int _port = 0;
@@ -287,7 +445,17 @@ private:
     mutable std::mutex _mutex;
     std::deque<Reply> _script;
     Reply _fallback = Reply::Delivered;
-    std::vector<TakenBatch> _batches;
+    std::deque<TakenBatch> _batches;
+    size_t _taken = 0;
+    size_t _keptBytes = 0;
+    std::set<std::string> _deliveredSignatures;
+    std::deque<std::string> _signatureOrder;
+    size_t _repeats = 0;
+    bool _holding = false;
+    bool _releasing = false;
+    size_t _holdAfter = SIZE_MAX;
+    size_t _held = 0;
+    std::condition_variable _released;
     std::function<void(const TakenBatch&)> _onBatch;
 };
 

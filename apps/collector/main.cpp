@@ -1,10 +1,16 @@
 // telvar-collector: a local stand-in for the analytics service. It listens on
 // 127.0.0.1 (port 8099 unless given), checks every batch's and every event's
 // signature with the secret of the credentials file (or MOORFIELD_TELVAR_SECRET),
-// and prints one line per batch; the game sends there with
-// `make run ARGS='--analytics-url http://127.0.0.1:8099'`.
+// and prints one line per batch and one per event (its name and signature, and
+// "repeat" for one delivered before); the game sends there with
+// `make run ARGS='--analytics-url http://127.0.0.1:8099'`. A batch whose
+// signatures fail is refused as the service refuses one.
 //
-//   telvar-collector [--port N] [--reply ok|500|auth|malformed]
+//   telvar-collector [--port N] [--reply ok|500|auth|malformed] [--hold-after N]
+//
+// --port 0 takes a free port; the first line says which. --hold-after N answers
+// the first N batches and holds every later one without an answer (a batch in
+// flight for as long as the collector runs).
 
 #include <csignal>
 #include <cstdio>
@@ -38,11 +44,14 @@ std::string Secret() {
 
 int main(int argc, char** argv) {
     int port = 8099;
+    long holdAfter = -1;
     Collector::Reply reply = Collector::Reply::Delivered;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i], value = argv[i + 1];
         if (arg == "--port")
             port = std::atoi(value.c_str());
+        else if (arg == "--hold-after")
+            holdAfter = std::atol(value.c_str());
         else if (arg == "--reply")
             reply = value == "500"         ? Collector::Reply::ServerError
                     : value == "auth"      ? Collector::Reply::AuthFailed
@@ -60,11 +69,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     collector.SetFallback(reply);
+    if (holdAfter >= 0)
+        collector.HoldRepliesAfter(size_t(holdAfter));
     collector.OnBatch([](const Collector::TakenBatch& batch) {
-        std::printf("batch: %zu events, signatures %s\n", batch.events.size(),
-                    batch.AllSignaturesValid() ? "valid" : "INVALID");
+        static const char* const kReplies[] = {"delivered", "500", "auth failed", "malformed"};
+        std::printf("batch: %zu events, signatures %s, %s\n", batch.events.size(),
+                    batch.AllSignaturesValid() ? "valid" : "INVALID",
+                    batch.held      ? "held"
+                    : batch.refused ? "refused"
+                                    : kReplies[int(batch.reply)]);
         for (const auto& event : batch.events)
-            std::printf("  %s\n", event.value("event", std::string("?")).c_str());
+            std::printf("  %s %s\n", event.value("event", std::string("?")).c_str(),
+                        event.value("signature", std::string("-")).c_str());
+        if (batch.repeats > 0)
+            std::printf("  (%zu of them delivered before)\n", batch.repeats);
         std::fflush(stdout);
     });
     std::printf("telvar-collector: listening on http://127.0.0.1:%d\n", collector.port());

@@ -6,15 +6,39 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/BackendServiceCallStoreWrapper.h"
 #include "backend/ports/BackendServiceCallManager.h"
+#include "core/web/ConnectionTester.h"
 
 namespace Game {
 
 // What every call that needs the server fails with on this device.
 inline constexpr const char* kNoConnection = "the server could not be reached (no connection)";
+
+// Where the device's connection probes go: the servers it was given, the
+// backend's root and the analytics collector's address in turn (a failed probe
+// moves on to the next), so the game is online exactly when one of them
+// answers. None when it was given neither: the device has no network.
+inline std::optional<Moorfield::Core::ConnectionTester::Endpoints> ProbeEndpoints(
+    const std::string& backend, const std::string& analyticsUrl) {
+    std::vector<std::string> targets;
+    for (const std::string& target : {backend, analyticsUrl})
+        if (!target.empty())
+            targets.push_back(target.back() == '/' ? target : target + "/");
+    if (targets.empty())
+        return std::nullopt;
+    Moorfield::Core::ConnectionTester::Endpoints endpoints;
+    for (size_t i = 0; i < endpoints.size(); ++i)
+        endpoints[i] = targets[i % targets.size()];
+    return endpoints;
+}
+// The probes of a device without any server: a loopback port nobody listens on.
+inline const Moorfield::Core::ConnectionTester::Endpoints kNoServerProbes = {
+    "http://127.0.0.1:9/", "http://127.0.0.1:9/", "http://127.0.0.1:9/"};
 
 class OfflineBackend final : public BackendServiceCallManager {
 public:

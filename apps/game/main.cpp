@@ -576,18 +576,19 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
 
-    // The device: no connection, nothing fetched remotely.
-    Engine::Device::facts().internetReachability = Engine::NetworkReachability::NotReachable;
-    // Its connection probes go nowhere: a loopback port nobody listens on.
-    Moorfield::Core::ConnectionTester::SetEndpoints(
-        {"http://127.0.0.1:9/", "http://127.0.0.1:9/", "http://127.0.0.1:9/"});
+    // The device: no connection, nothing fetched remotely; its connection
+    // probes ask the servers it was given (the backend, the analytics
+    // collector), or a loopback port nobody listens on when it has none.
+    const auto probes = Game::ProbeEndpoints(options.backend, options.analyticsUrl);
+    Engine::Device::facts().internetReachability =
+        probes ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
+               : Engine::NetworkReachability::NotReachable;
+    Moorfield::Core::ConnectionTester::SetEndpoints(probes.value_or(Game::kNoServerProbes));
     Game::OfflineBackend offlineBackend;
     std::unique_ptr<Game::OnlineBackend> onlineBackend;
     if (options.backend.empty()) {
         BackendServiceCallManager::SetInstance(&offlineBackend);
     } else {
-        Engine::Device::facts().internetReachability =
-            Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
         onlineBackend = std::make_unique<Game::OnlineBackend>(options.backend);
         online = true;
         std::printf("[Game] online: backend %s\n", Game::Printable(options.backend).c_str());

@@ -266,3 +266,56 @@ TEST_F(TelvarLoggerTest, ACacheFileNamingAGameTypeLoadsAsAnEmptyCacheAndIsOverwr
 }
 
 }  // namespace
+
+namespace {
+
+class TelvarInFlightTest : public Testing::TelvarFixture {
+protected:
+    // Frames without waiting for transfers: the collector holds the batch.
+    bool StepWhileHeld(const std::function<bool()>& done, int maxFrames = 80) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done())
+                return true;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (TelvarLogger::isFileWorkRunning() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
+            driver.Step();
+        }
+        return done();
+    }
+    std::vector<int> NumbersInFile() {
+        std::vector<int> numbers;
+        for (const auto& event :
+             Moorfield::Services::Telvar::EventCacheFile::Read(*Engine::Files::ReadAll(cachePath())))
+            numbers.push_back(std::stoi(event.at("details").get<std::string>()));
+        return numbers;
+    }
+};
+
+}  // namespace
+
+// A game killed while its batch is in flight must find that batch in the file
+// on the next start: the file keeps it until the reply, then lets it go.
+TEST_F(TelvarInFlightTest, ABatchInFlightStaysInTheFileUntilItsReply) {
+    Start();
+    SettleFiles();
+    collector.HoldReplies(true);
+    Log(3);
+    ASSERT_TRUE(StepWhileHeld([&] { return collector.heldReplies() == 1; }));
+    ASSERT_EQ(logger().pendingEvents().size(), 3u);
+    // The save after the batch was taken has finished.
+    const uint64_t queued = logger().savesQueued();
+    ASSERT_TRUE(StepWhileHeld([&] { return logger().savesQueued() > queued || !logger().isSaving(); }));
+    ASSERT_TRUE(StepWhileHeld([&] { return !logger().isSaving() && !TelvarLogger::isFileWorkRunning(); }));
+    EXPECT_EQ(NumbersInFile(), Range(0, 3)) << "a kill now would lose the batch";
+
+    Log(2, 3);
+    ASSERT_TRUE(StepWhileHeld([&] { return !logger().isSaving() && !TelvarLogger::isFileWorkRunning(); }));
+    EXPECT_EQ(NumbersInFile(), Range(0, 5)) << "the batch in flight first, then the cache";
+
+    collector.HoldReplies(false);
+    ASSERT_TRUE(
+        StepUntil([&] { return collector.DeliveredEvents().size() == 5 && logger().isRequestDone(); }));
+    SettleFiles();
+    EXPECT_TRUE(NumbersInFile().empty()) << "delivered events leave the file";
+}
