@@ -53,7 +53,11 @@ Database::Database(const std::string& path, Role role, std::int64_t maxPages) {
         throw DatabaseError("cannot open the database " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, 2000);
-    std::string setup = role == Role::Writer ? kSchema : "PRAGMA query_only = 1;";
+    // The writer never checkpoints at a commit: a checkpoint syncs the disk, and
+    // every write would wait for it. The checkpointer does it beside the writes.
+    std::string setup = role == Role::Writer         ? std::string(kSchema) + "PRAGMA wal_autocheckpoint = 0;"
+                        : role == Role::Checkpointer ? ""
+                                                     : "PRAGMA query_only = 1;";
     if (maxPages > 0)
         setup += "PRAGMA max_page_count = " + std::to_string(maxPages) + ";";
     char* error = nullptr;

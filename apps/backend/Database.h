@@ -33,9 +33,10 @@ using SqlRow = std::vector<SqlValue>;
 
 class Database {
 public:
-    enum class Role { Writer, Reader };
+    enum class Role { Writer, Reader, Checkpointer };
     // A writer opens (creating when missing) the file and makes the tables; a
-    // reader opens the file the writer made and refuses to change it.
+    // reader opens the file the writer made and refuses to change it; a
+    // checkpointer only copies the write-ahead log into the file.
     // `maxPages` (0: none) caps the file's size in pages on this connection.
     explicit Database(const std::string& path, Role role = Role::Writer, std::int64_t maxPages = 0);
     ~Database();

@@ -42,6 +42,9 @@ const std::set<std::string> kWritingRoutes = {"addGameServicesID", "updateGameSe
                                               "removeGameServicesID", "requestAccountDeletion",
                                               "requestAccountDeletionStatus"};
 
+// How often the write-ahead log is copied into the database file.
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+
 // The most sessions kept in memory while the disk refuses them.
 constexpr std::size_t kMaxMemorySessions = 100000;
 
@@ -321,6 +324,21 @@ Server::Server(ServerOptions options)
     if (const auto offset = settings_.find("clockOffsetSeconds"); offset != settings_.end())
         clockOffset_ = std::stoll(offset->second);
 
+    checkpointer_ = std::thread([this] {
+        Database db(options_.databasePath, Database::Role::Checkpointer);
+        std::unique_lock lock(checkpointMutex_);
+        while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [this] { return stopCheckpoints_; })) {
+            lock.unlock();
+            try {
+                // Passive: it copies what no reader still needs and never holds up a write.
+                db.Query("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const DatabaseError& e) {
+                Log(std::string("[Backend] a checkpoint failed: ") + e.what());
+            }
+            lock.lock();
+        }
+    });
+
     FrontLimits limits;
     limits.maxConnections = options_.maxConnections;
     limits.maxConnectionsPerPeer = options_.maxConnectionsPerPeer;
@@ -427,6 +445,13 @@ Server::Server(ServerOptions options)
 
 Server::~Server() {
     Stop();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopCheckpoints_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable())
+        checkpointer_.join();
 }
 
 bool Server::ReadBody(const httplib::ContentReader& reader, std::string& body) {

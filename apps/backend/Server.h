@@ -16,6 +16,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -150,6 +151,11 @@ private:
     std::unique_ptr<Http> http_;
     std::unique_ptr<Front> front_;
     std::thread thread_;
+    // Copies the write-ahead log into the file now and then, beside the writes.
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopCheckpoints_ = false;
+    std::thread checkpointer_;
 };
 
 // The reply key "serverTime" form: "dd/MM/yyyy HH:mm:ss", UTC.
