@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "core/Debug.h"
 #include "core/web/QelWebRequest.h"
 #include "core/web/WebRequestExtensions.h"
 #include "engine/Device.h"
+#include "engine/Host.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 
@@ -81,7 +83,11 @@ Engine::Routine ConnectionTester::RunConnectionCheck(ConnectionStatusUpdate onCo
                                      CONNECTION_TEST_TIMEOUT_SECONDS);
     // The request goes with the routine, also when the routine is stopped early.
     const auto request = std::make_unique<QelWebRequest>(params);
+    // The answer comes from another thread in real time: a virtual clock must
+    // not run the boot's wait for it out before the transfer had its chance.
+    std::optional<Engine::BackgroundWork> probing(std::in_place);
     co_yield request->Send(nullptr, [] { return std::make_shared<Engine::DownloadHandlerBuffer>(); });
+    probing.reset();
 
     _isConnected =
         WebRequestExtensions::GetResponseCategory(request->responseCode()) == WebRequestStatus::Success;

@@ -9,6 +9,7 @@
 #include "core/web/ConnectionTester.h"
 #include "engine/Cancellation.h"
 #include "engine/Device.h"
+#include "engine/Host.h"
 #include "engine/Prefs.h"
 #include "engine/testing/FrameDriver.h"
 #include "support/LoopbackServer.h"
@@ -210,6 +211,22 @@ TEST_F(ConnectionTesterTest, ForcedProbeCallersQueuedTogetherHearOneProbe) {
     ConnectionTester::ForceConnectionTest([&](bool c) { answers.emplace_back(3, c); });
     ASSERT_TRUE(StepUntil([&] { return answers.size() == 3; }));
     EXPECT_EQ(hits[0], 2) << "a later call starts a new probe";
+}
+
+TEST_F(ConnectionTesterTest, AProbeAwaitingItsAnswerHoldsAVirtualClockToRealTime) {
+    // The answer comes from the transfer's thread in real time; a boot on the
+    // virtual clock that waits for it must not run its game-time limits out
+    // meanwhile (the host slows its clock while background work is pending).
+    StartWatch(NetworkReachability::ReachableViaLocalAreaNetwork);
+    held[0] = true;
+    EXPECT_FALSE(Engine::BackgroundWork::pending());
+    bool answered = false;
+    ConnectionTester::ForceConnectionTest([&](bool) { answered = true; });
+    ASSERT_TRUE(StepUntil([&] { return hits[0] > 0; }));
+    EXPECT_TRUE(Engine::BackgroundWork::pending());
+    gates[0]->Open();
+    ASSERT_TRUE(StepUntil([&] { return answered; }));
+    EXPECT_FALSE(Engine::BackgroundWork::pending());
 }
 
 TEST_F(ConnectionTesterTest, CallersOfAForcedProbeStoppedByAResetHearTheNextOne) {
