@@ -55,7 +55,7 @@ protected:
         options.sessionLifetimeSeconds = 3600;
         options.deletionSeconds = 60;
         options.maxBodyBytes = 64 * 1024;
-        // The client keeps its connections open; a stop waits this long for them.
+        // Idle connections close after a second (a stop closes them at once).
         options.keepAliveSeconds = 1;
         options.adminKey = kAdminKey;
         options.clock = [this] { return now_.load(); };
