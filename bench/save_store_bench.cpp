@@ -3,8 +3,14 @@
 //
 //   save       graph to text            vs  a plain ordered_json dump of the same document
 //   load       text to graph            vs  a plain ordered_json parse of the same text
-//   signature  all three categories     vs  the plain dump (as a load signs them, each
-//                                           category on a thread; and on one thread)
+//   signature  all three categories     vs  the plain dump (as loads and saves sign:
+//                                           from the text, a thread per category; and
+//                                           on one thread)
+//   whole save the late-game player (the player of bench/player_save_bench.cpp):
+//              GenericStore::SaveSync to the signed local files, every thread's
+//              work, from the stamps to the files on disk
+//                                       vs  a plain ordered_json dump of the same
+//                                           document written to one file the same way
 //
 // The threaded signature also shows its processor time over all its threads
 // against the dump's: its wall time alone compares three cores with one.
@@ -20,10 +26,26 @@
 #include <ctime>
 #include <functional>
 
+#include "economy/business/Business.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/TradeState.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Json.h"
+#include "engine/testing/FrameDriver.h"
+#include "player/records/Cards.h"
+#include "player/records/EventSummaryState.h"
+#include "player/records/FinaleBossState.h"
+#include "player/records/GoalState.h"
+#include "player/records/NotificationState.h"
+#include "player/records/StoreState.h"
 #include "player/records/User.h"
+#include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/records/CrateType.h"
+#include "save/GenericStore.h"
 #include "save/JSONParser.h"
+#include "save/LeafSignature.h"
 #include "save/LocalStoreService.h"
 
 namespace {
@@ -76,6 +98,169 @@ GSObjectPtr MakeGraph() {
     return root;
 }
 
+constexpr int kBusinesses = 40;
+constexpr int kCharacters = 300;
+
+// A character's saved record: the records of characters come with their
+// subsystem, so the bench writes the keys they keep.
+GSObjectPtr MakeCharacter(int i) {
+    auto character = std::make_shared<GSObject>();
+    character->SetProperty("Character" + std::to_string(i), UserProgressData::CHARACTER_DATA_NAME_KEY);
+    character->SetProperty(int32_t(1 + i % 12), "level");
+    character->SetProperty(int32_t(i % 5), "costumeIndex");
+    character->SetProperty(Engine::DateTime(638000000000000000 + int64_t(i) * 10000000), "unlockedTime");
+    return character;
+}
+
+std::shared_ptr<Business> MakeBusiness(int world, int i) {
+    auto business = std::make_shared<Business>();
+    business->SetDataName("Business" + std::to_string(world) + "_" + std::to_string(i));
+    business->SetProperty(true, "purchased");
+    business->SetProperty(true, "isBuilt");
+    business->SetProperty(i % 3 != 0, "hasAutoCollect");
+    business->SetProperty(int32_t(100 + i * 37), "level");
+    business->SetProperty(int32_t(1 + i % 6), "cardUpgradeLevel");
+    business->SetProperty(int32_t(i * 1009), "numberOfCollect");
+    business->SetProperty(Engine::DateTime(638000000000000000 + int64_t(i) * 77), "lastCollection");
+    business->SetProductionStartingTime(Engine::DateTime(638000000000000000 + int64_t(i) * 91));
+    std::vector<std::string> breakpoints;
+    for (int b = 0; b < 8; ++b)
+        breakpoints.push_back("bp_" + std::to_string(i) + "_" + std::to_string(b));
+    business->SetListProperty<std::string>(Business::UNLOCKED_BREAKPOINT_IDS_KEY, breakpoints);
+    return business;
+}
+
+std::shared_ptr<UserProgressData> MakeWorld(int world) {
+    auto record = std::make_shared<UserProgressData>();
+    record->SetCash(1.234567e15 + world);
+    record->SetLiquors(98765);
+    record->SetSeasonIndex(11);
+    record->SetCashEarnedSinceAscension(3.2e14);
+    record->SetLifeTimeCashEarned(8.8e16);
+    record->SetHighestBusinessLevel(6);
+    record->SetLastActiveTime(Engine::DateTime(638000000000000000));
+    std::vector<std::shared_ptr<Business>> businesses;
+    for (int i = 0; i < kBusinesses; ++i)
+        businesses.push_back(MakeBusiness(world, i));
+    record->SetListProperty(UserProgressData::BUSINESS_LIST_PROPERTY, businesses);
+    std::vector<GSObjectPtr> characters;
+    std::vector<std::shared_ptr<CardCollection>> cards;
+    for (int i = 0; i < kCharacters; ++i) {
+        characters.push_back(MakeCharacter(i));
+        cards.push_back(std::make_shared<CardCollection>("character" + std::to_string(i), 10 + i % 90));
+    }
+    for (int i = 0; i < kBusinesses; ++i)
+        cards.push_back(std::make_shared<CardCollection>("business" + std::to_string(i), 3 + i % 40));
+    record->SetListProperty(UserProgressData::CHARACTER_LIST_PROPERTY, characters);
+    record->cards()->SetListProperty(Cards::COLLECTION_KEY, cards);
+    for (const char* key : {"easyGoalState", "mediumGoalState", "hardGoalState"}) {
+        auto goal = record->GetProperty<std::shared_ptr<GoalState>>(
+            [] { return std::make_shared<GoalState>(); }, key);
+        goal->SetCurrentGoalIndex(17);
+        goal->SetCashCollected(4.4e13);
+        goal->SetLiquorCollected(5000);
+        goal->SetCardsCollected(420);
+        goal->SetTradesCompleted(31);
+        goal->SetBusinessUpgradesCompleted(77);
+        goal->SetCustomersPurchased(9000);
+        for (const CrateType type : {CrateType::StoreBronze, CrateType::StoreSilver, CrateType::StoreGold,
+                                     CrateType::Timer, CrateType::Cash, CrateType::Boss})
+            goal->cratesOpened()->AddCrate(type, 12);
+    }
+    record
+        ->GetProperty<std::shared_ptr<StoreState>>([] { return std::make_shared<StoreState>(); },
+                                                   "storeState")
+        ->SetLastStoreResetTime(Engine::DateTime(638000000000000000));
+    record->GetProperty<std::shared_ptr<FinaleBossState>>([] { return std::make_shared<FinaleBossState>(); },
+                                                          "finaleBossState");
+    record->tradeState()->SetTradeSpawnTime(Engine::DateTime(638000000000000000));
+    record
+        ->GetProperty<std::shared_ptr<NotificationState>>(
+            [] { return std::make_shared<NotificationState>(); }, "notificationState")
+        ->SetPermissionRequested(true);
+    return record;
+}
+
+GSObjectPtr MakeLateGamePlayer() {
+    auto root = std::make_shared<GSObject>();
+    auto user = std::make_shared<User>();
+    std::shared_ptr<UserData> data = user->userData();
+    data->SetZoltCoins(12345);
+    std::vector<std::string> events;
+    for (int i = 0; i < 40; ++i)
+        events.push_back("event_" + std::to_string(i));
+    data->SetListProperty<std::string>("completedEventIDs", events);
+    data->SetListProperty<std::string>("claimedCreditIDs", events);
+    data->eventSummaryState();
+    root->SetProperty(GSObjectPtr(user), "user");
+    root->SetProperty(GSObjectPtr(MakeWorld(0)), "progress");
+    root->SetProperty(GSObjectPtr(MakeWorld(1)), "event");
+    return root;
+}
+
+// The whole save of the late-game player through the store, against the plain
+// dump of the same document written to one file: best wall and processor time
+// of several rounds, taking turns; the player's coins change every round.
+void WholeSave(int rounds = 15) {
+    Engine::Testing::FrameDriver driver;
+    RegisterBusinessRecordTypes();
+    const std::string folder = Engine::Application::persistentDataPath();
+    auto files = std::make_shared<LocalStoreService>();
+    for (Category category : kAllCategories)
+        files->ActivateCategory(category, std::nullopt, folder);
+    const GSObjectPtr player = MakeLateGamePlayer();
+    const std::string text = JSONParser().RootSerializeToText(*player);
+    files->SaveTogether(text, 0);
+
+    GenericStore store;
+    store.AddStoreService(files);
+    store.Initialize();
+    store.SetConnectivityCheck([] { return false; });
+    store.LoadSync(
+        [](LoadMethod, GSErrorOpt error) {
+            if (error)
+                std::fprintf(stderr, "load: %s\n", error->message.c_str());
+        },
+        StoreServiceType::Local);
+    const auto user = store.Get<std::shared_ptr<User>>("user");
+    nlohmann::ordered_json plain = nlohmann::ordered_json::parse(text);
+    const std::string plainPath = folder + "/plain.json";
+
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    double best[2] = {1e300, 1e300}, bestCpu[2] = {1e300, 1e300};
+    for (int round = 0; round < rounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            const double coins = 1000.0 + round;
+            const double cpuStart = cpuNow();
+            const auto start = std::chrono::steady_clock::now();
+            if (side == 0) {
+                plain["user"]["zoltCoins"] = coins;
+                Engine::Files::WriteAtomic(plainPath, plain.dump());
+            } else {
+                user->userData()->SetZoltCoins(coins);
+                store.SaveSync(StoreServiceType::Local);
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            bestCpu[side] = std::min(bestCpu[side], cpuNow() - cpuStart);
+            best[side] = std::min(best[side], took.count());
+        }
+    }
+    const GenericStore::LocalSaveReport report = store.localSaveReport();
+    if (report.failed != 0)
+        std::fprintf(stderr, "whole save: %s\n", report.lastError.c_str());
+    std::printf("late-game player: %.2f MB of text\n", double(text.size()) / 1e6);
+    std::printf("%-34s %9.2f ms (processor %.2f ms)\n", "plain dump written to a file", best[0], bestCpu[0]);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump and write (target 1.5x)\n", "whole save, wall",
+                best[1], best[1] / best[0]);
+    std::printf("%-34s %9.2f ms   %.2fx the plain dump and write's processor time\n",
+                "whole save, processor (all threads)", bestCpu[1], bestCpu[1] / bestCpu[0]);
+    store.Reset();
+}
+
 }  // namespace
 
 // With an argument ("save", "load" or "signature") only that side runs, in a
@@ -87,8 +272,9 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument.rfind("--", 0) == 0)
             continue;
-        if (argument != "save" && argument != "load" && argument != "signature") {
-            std::fprintf(stderr, "usage: %s [save|load|signature]\n", argv[0]);
+        if (argument != "save" && argument != "load" && argument != "signature" && argument != "signature3" &&
+            argument != "whole") {
+            std::fprintf(stderr, "usage: %s [save|load|signature|signature3|whole]\n", argv[0]);
             return 2;
         }
         only = argument;
@@ -96,11 +282,17 @@ int main(int argc, char** argv) {
     LocalStoreService::SetFileSigningKey("B3nchK3yF0rS1gn1ngF1l3sAbcdefghijklmnopqrstuvwxyz0123456789AbCd");
     const GSObjectPtr graph = MakeGraph();
     const std::string text = JSONParser().RootSerializeToText(*graph);
-    const Engine::Json document = Engine::Json::parse(text);
     // The reference: the plain library's ordered document, which keeps member
     // order as a save does.
     const nlohmann::ordered_json plain = nlohmann::ordered_json::parse(text);
+    std::vector<std::string_view> subtrees;
+    for (const char* node : {"user", "progress", "event"})
+        subtrees.push_back(*MemberText(text, node));
 
+    if (only == "whole") {
+        WholeSave(200);
+        return 0;
+    }
     if (!only.empty()) {
         for (int round = 0; round < 30; ++round) {
             if (only == "save")
@@ -108,8 +300,9 @@ int main(int argc, char** argv) {
             if (only == "load")
                 benchmark::DoNotOptimize(JSONParser().RootDeserialize(Engine::ParseJson(text)).get());
             if (only == "signature")
-                for (const char* node : {"user", "progress", "event"})
-                    benchmark::DoNotOptimize(LocalStoreService::GenerateUserHash(document.at(node)));
+                benchmark::DoNotOptimize(LocalStoreService::GenerateUserHashesOfTexts(subtrees, 1));
+            if (only == "signature3")
+                benchmark::DoNotOptimize(LocalStoreService::GenerateUserHashesOfTexts(subtrees, 3));
         }
         return 0;
     }
@@ -124,18 +317,14 @@ int main(int argc, char** argv) {
         [&] { return Kept(std::make_shared<std::string>(JSONParser().RootSerializeToText(*graph))); },
         [&] { return Kept(JSONParser().RootDeserialize(Engine::ParseJson(text))); },
         [&] {
-            // As a load checks them: each category on a thread of its own.
-            auto signatures = std::make_shared<std::vector<std::string>>();
-            for (auto& signing : LocalStoreService::StartUserHashes(
-                     {&document.at("user"), &document.at("progress"), &document.at("event")}))
-                signatures->push_back(signing.get());
-            return Kept(signatures);
+            // As a load and a save sign them: the three categories' texts at
+            // once, each on a thread of its own.
+            return Kept(std::make_shared<std::vector<std::string>>(
+                LocalStoreService::GenerateUserHashesOfTexts(subtrees, 3)));
         },
         [&] {
-            auto signatures = std::make_shared<std::vector<std::string>>();
-            for (const char* node : {"user", "progress", "event"})
-                signatures->push_back(LocalStoreService::GenerateUserHash(document.at(node)));
-            return Kept(signatures);
+            return Kept(std::make_shared<std::vector<std::string>>(
+                LocalStoreService::GenerateUserHashesOfTexts(subtrees, 1)));
         },
     };
     // Wall time, and the processor time of every thread of the program: the
@@ -176,5 +365,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %9.2f ms   %.2fx the plain dump (processor %.2f ms, %.2fx)\n",
                 "  the same on one thread", oneThread, oneThread / plainDump, oneThreadCpu,
                 oneThreadCpu / plainDumpCpu);
+    std::printf("%-34s %9.2fx  (target 2.5x)\n", "  three threads against one", oneThread / signature);
+    WholeSave();
     return 0;
 }

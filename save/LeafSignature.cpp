@@ -4,12 +4,17 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "core/crypto/HmacSha1Stream.h"
 #include "engine/Format.h"
@@ -621,6 +626,8 @@ public:
 
     std::vector<Group>& groups() { return groups_; }
     const std::vector<KeyText>& keys() const { return keys_; }
+    // A text kept as long as the collector (a decoded name its leaves stand under).
+    std::string_view Keep(std::string_view text) { return {store_.Keep(text), text.size()}; }
 
 private:
     uint32_t KeyId(std::string_view key) {
@@ -724,11 +731,12 @@ class TextLeaves {
 public:
     explicit TextLeaves(std::string_view text) : text_(text) {}
 
+    // `key` and `depth`: where the text stands in its document.
     template <class Emit>
-    void Collect(Emit& emit) {
+    void Collect(Emit& emit, KeyRef key = KeyRef(), int depth = 1) {
         at_ = 0;
         SkipSpace();
-        Value(KeyRef(), 1, emit, false);
+        Value(key, depth, emit, false);
         SkipSpace();
         if (at_ != text_.size())
             Fail();
@@ -907,6 +915,7 @@ private:
     void SkipValue(int depth) {
         struct Ignore {
             void operator()(const KeyRef&, std::string_view, bool) {}
+            std::string_view Keep(std::string_view text) { return text; }
         } ignore;
         Value(KeyRef(), depth, ignore, true);
     }
@@ -928,8 +937,7 @@ private:
                     bool stable = false;
                     std::string_view name = String(stable);
                     if (!stable)
-                        name =
-                            std::string_view(keys_.Keep(name), name.size());  // lives as long as the leaves
+                        name = emit.Keep(name);  // lives as long as the leaves
                     SkipSpace();
                     Expect(':');
                     SkipSpace();
@@ -1001,7 +1009,6 @@ private:
     size_t at_ = 0;
     std::string decoded_;
     char number_[40];
-    TextStore keys_;
 };
 
 }  // namespace
@@ -1078,61 +1085,216 @@ Core::Bytes SignLeavesOfText(std::string_view json, const std::function<std::str
 
 namespace {
 
-// Sorts the gathered leaves and runs the MAC over their text.
-Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder,
-                            const std::function<std::string()>& signingKey) {
-    std::vector<Group>& groups = collector.groups();
-    std::vector<Group*> order;
+void SortGroup(Group& group, const std::vector<KeyText>& keys, const ByteOrder& byteOrder) {
+    if (group.simple)
+        SortLeaves(group.leaves, CaseOrder{&keys, &byteOrder});
+    else
+        SortByCollator(group.leaves, keys);
+}
+
+// The groups in the order of their names.
+std::vector<const Group*> GroupOrder(const std::vector<Group>& groups) {
+    std::vector<const Group*> order;
     order.reserve(groups.size());
-    const CaseOrder caseFirst{&collector.keys(), &byteOrder};
-    for (Group& group : groups) {
-        if (group.simple)
-            SortLeaves(group.leaves, caseFirst);
-        else
-            SortByCollator(group.leaves, collector.keys());
+    for (const Group& group : groups)
         order.push_back(&group);
-    }
     std::sort(order.begin(), order.end(),
               [](const Group* a, const Group* b) { return a->foldedKey < b->foldedKey; });
+    return order;
+}
 
-    // The sorted text goes to the MAC in pieces, never joined whole.
-    constexpr size_t kPieceSize = 64 * 1024;
-    Core::HmacSha1Stream mac(Core::Crypto::AsBytes(signingKey()));
-    std::string piece;
-    piece.reserve(kPieceSize + 4096);
+// The signed text of sorted leaves, each followed by "|"; `flush` takes the
+// text in pieces of about kPieceSize.
+constexpr size_t kPieceSize = 64 * 1024;
+template <class Flush>
+void LeafText(const Leaf* const* first, const Leaf* const* last, const std::vector<KeyText>& keys,
+              std::string& piece, Flush&& flush) {
     std::string repeated;
-    const std::vector<KeyText>& keys = collector.keys();
     const auto appendLeaf = [&keys](std::string& out, const Leaf& leaf) {
         if (leaf.key != kNoKey)
             out += keys[leaf.key].signedPrefix;
         AppendAscii(out, std::string_view(leaf.text, leaf.length));
         out += '|';
     };
-    for (const Group* group : order) {
-        for (const Leaf& leaf : group->leaves) {
-            if (leaf.copies == 1) {
-                appendLeaf(piece, leaf);
-            } else {
-                repeated.clear();
-                appendLeaf(repeated, leaf);
-                for (uint32_t copy = 0; copy < leaf.copies; ++copy) {
-                    piece += repeated;
-                    if (piece.size() >= kPieceSize) {
-                        mac.Update(Core::Crypto::AsBytes(piece));
-                        piece.clear();
-                    }
-                }
-            }
-            if (piece.size() >= kPieceSize) {
-                mac.Update(Core::Crypto::AsBytes(piece));
-                piece.clear();
+    for (; first != last; ++first) {
+        const Leaf& leaf = **first;
+        if (leaf.copies == 1) {
+            appendLeaf(piece, leaf);
+        } else {
+            repeated.clear();
+            appendLeaf(repeated, leaf);
+            for (uint32_t copy = 0; copy < leaf.copies; ++copy) {
+                piece += repeated;
+                if (piece.size() >= kPieceSize)
+                    flush(piece);
             }
         }
+        if (piece.size() >= kPieceSize)
+            flush(piece);
     }
-    mac.Update(Core::Crypto::AsBytes(piece));
+}
+
+std::vector<const Leaf*> SortedLeaves(const std::vector<Group>& groups) {
+    std::vector<const Leaf*> leaves;
+    size_t count = 0;
+    for (const Group& group : groups)
+        count += group.leaves.size();
+    leaves.reserve(count);
+    for (const Group* group : GroupOrder(groups))
+        for (const Leaf& leaf : group->leaves)
+            leaves.push_back(&leaf);
+    return leaves;
+}
+
+// Sorts the gathered leaves and runs the MAC over their text.
+Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder,
+                            const std::function<std::string()>& signingKey) {
+    for (Group& group : collector.groups())
+        SortGroup(group, collector.keys(), byteOrder);
+    const std::vector<const Leaf*> leaves = SortedLeaves(collector.groups());
+    // The sorted text goes to the MAC in pieces, never joined whole.
+    Core::HmacSha1Stream mac(Core::Crypto::AsBytes(signingKey()));
+    std::string piece;
+    piece.reserve(kPieceSize + 4096);
+    const auto flush = [&mac](std::string& text) {
+        mac.Update(Core::Crypto::AsBytes(text));
+        text.clear();
+    };
+    LeafText(leaves.data(), leaves.data() + leaves.size(), collector.keys(), piece, flush);
+    flush(piece);
     return mac.Final();
 }
 
+// Runs task(0) ... task(count - 1) on up to `threads` threads (the caller's
+// among them); the first failure is thrown once all have stopped.
+template <class Task>
+void RunParallel(size_t count, unsigned threads, Task&& task) {
+    std::atomic<size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) {
+            try {
+                task(i);
+            } catch (...) {
+                std::lock_guard lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+                next = count;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t < count; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: fewer do the work
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The bytes SkipValueText stops at.
+struct StopBytes {
+    bool stop[256] = {};
+    StopBytes() {
+        for (const char c : {'"', '\\', '{', '}', '[', ']', ',', ':'})
+            stop[static_cast<unsigned char>(c)] = true;
+    }
+};
+
+// Where a value ends: the byte after it (the text is known to be JSON).
+size_t SkipValueText(std::string_view text, size_t at) {
+    static const StopBytes stops;
+    int depth = 0;
+    bool inString = false;
+    const size_t size = text.size();
+    const char* data = text.data();
+    while (at < size) {
+        // Most bytes stop nothing: they go by a table look-up each.
+        while (at < size && !stops.stop[static_cast<unsigned char>(data[at])])
+            ++at;
+        if (at >= size)
+            break;
+        const char c = data[at];
+        if (inString) {
+            if (c == '\\') {
+                at += 2;
+                continue;
+            }
+            ++at;
+            if (c == '"') {
+                inString = false;
+                if (depth == 0)
+                    return at;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return at;  // the end of the container a scalar stands in
+            if (--depth == 0)
+                return at + 1;
+        } else if (depth == 0) {
+            return at;  // ',' or ':' after a scalar
+        }
+        ++at;
+    }
+    return at;
+}
+
+size_t SkipSpaceText(std::string_view text, size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+        ++at;
+    return at;
+}
+
 }  // namespace
+
+std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
+                                           const std::function<std::string()>& signingKey, unsigned threads) {
+    std::vector<Core::Bytes> signatures(texts.size());
+    const std::string key = signingKey();
+    RunParallel(texts.size(), std::max(1u, threads),
+                [&](size_t d) { signatures[d] = SignLeavesOfText(texts[d], [&key] { return key; }); });
+    return signatures;
+}
+
+std::optional<std::string_view> MemberText(std::string_view json, std::string_view name) {
+    size_t at = SkipSpaceText(json, 0);
+    if (at >= json.size() || json[at] != '{')
+        return std::nullopt;
+    std::optional<std::string_view> found;
+    at = SkipSpaceText(json, at + 1);
+    while (at < json.size() && json[at] == '"') {
+        const size_t nameEnd = SkipValueText(json, at);
+        std::string_view member = json.substr(at + 1, nameEnd - at - 2);
+        std::string decoded;
+        if (member.find('\\') != std::string_view::npos) {
+            decoded = Engine::ParseJson(std::string(json.substr(at, nameEnd - at))).get<std::string>();
+            member = decoded;
+        }
+        at = SkipSpaceText(json, nameEnd);
+        if (at >= json.size() || json[at] != ':')
+            return std::nullopt;
+        at = SkipSpaceText(json, at + 1);
+        const size_t valueEnd = SkipValueText(json, at);
+        if (member == name)
+            found = json.substr(at, valueEnd - at);
+        at = SkipSpaceText(json, valueEnd);
+        if (at < json.size() && json[at] == ',')
+            at = SkipSpaceText(json, at + 1);
+    }
+    return found;
+}
 
 }  // namespace Moorfield::GenericStore

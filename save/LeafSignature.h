@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/crypto/Crypto.h"
 #include "engine/Json.h"
@@ -30,6 +32,16 @@ Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string
 // The same for a subtree given as JSON text, read where it lies (no tree is
 // built): the MAC SignLeaves gives of the engine's parse of the text.
 Core::Bytes SignLeavesOfText(std::string_view json, const std::function<std::string()>& signingKey);
+
+// The signatures of several subtrees given as JSON text, each text on a thread
+// of its own (up to `threads`, the caller's among them).
+std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
+                                           const std::function<std::string()>& signingKey, unsigned threads);
+
+// The text of the value of a top-level member of a JSON object's text (the last
+// of that name, as the engine's parse keeps it); none when there is none. The
+// text must be JSON.
+std::optional<std::string_view> MemberText(std::string_view json, std::string_view name);
 
 // Walks the subtree's leaves in document order: emit(key or null, value text)
 // for every string, number and boolean, as the current rule signs them.

@@ -112,6 +112,8 @@ void LocalStoreService::ActivateCategory(Category category, const std::optional<
     // A write cut short by the app being killed leaves its temporary file.
     try {
         Engine::Files::RemoveStaleTemporaries(path);
+        Engine::Files::RemoveStaleTemporaries(path + kNextSuffix);
+        Engine::Files::RemoveStaleTemporaries(*CommitFilePath());
     } catch (const std::exception& e) {
         LogWarning(std::string("LocalStoreService: could not remove stale temporary files: ") + e.what());
     }
@@ -140,6 +142,14 @@ void LocalStoreService::StringifyJsonValues(const std::optional<std::string>& ke
 
 std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
     return Core::Base64::Encode(SignLeaves(node, SigningKey));
+}
+
+std::vector<std::string> LocalStoreService::GenerateUserHashesOfTexts(
+    const std::vector<std::string_view>& subtrees, unsigned threads) {
+    std::vector<std::string> signatures;
+    for (const Core::Bytes& mac : SignLeavesOfTexts(subtrees, SigningKey, threads))
+        signatures.push_back(Core::Base64::Encode(mac));
+    return signatures;
 }
 
 std::string LocalStoreService::GenerateFoldedUserHash(const Engine::Json& node) {
@@ -180,13 +190,14 @@ std::string LocalStoreService::ComputeHashOfAscii(const std::string& text) {
 
 void LocalStoreService::Load(LoadCompletion completion) {
     FinishPendingSave();
-    Engine::Json document = LoadJSON();
-    LoadGSObjectData result = LoadGSObject(document);
+    std::map<Category, std::string> texts;
+    Engine::Json document = LoadJSON(texts);
+    LoadGSObjectData result = LoadGSObject(document, texts);
     if (completion)
         completion(result.GSSelectionType, result.LoadMethod, result.GSObject, result.GSError);
 }
 
-Engine::Json LocalStoreService::LoadJSON() {
+Engine::Json LocalStoreService::LoadJSON(std::map<Category, std::string>& texts) {
     Engine::Json combined = Engine::Json::object();
     for (Category category : kAllCategories) {
         const std::string name = CategoryName(category);
@@ -205,6 +216,7 @@ Engine::Json LocalStoreService::LoadJSON() {
             if (!text)
                 throw Engine::FileError("Could not read the file \"" + *path + "\"");
             combined[*RootNodeName(category)] = Engine::ParseJson(*text);
+            texts[category] = std::move(*text);
         } catch (const std::exception& e) {
             LogError("LocalStoreService.Load: could not load from local storage for type " +
                      Engine::DemangledName(typeid(e)) + " [" + name + "]:\n" + FullText(e));
@@ -217,27 +229,39 @@ Engine::Json LocalStoreService::LoadJSON() {
 }
 
 // The document is the reader's own: each category's texts move into its records.
-LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json& document) {
+LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(
+    Engine::Json& document, const std::map<Category, std::string>& texts) {
     auto root = std::make_shared<Moorfield::GenericStore::GSObject>();
     GSErrorOpt error;
     if (document.empty()) {
         return {GSSelectionType::UNKNOWN, LoadMethod::GAME_SERVICE, root,
                 GSError(GSErrorType::LoadFailed, "Empty/missing local save files")};
     }
-    // Signing is most of a load's work: the categories are checked at once, each
-    // on a thread of its own, while the records are made in order here. Each
-    // thread reads only its category's subtree.
-    std::vector<const Engine::Json*> entries;
-    for (Category category : kAllCategories) {
-        const std::string node = *RootNodeName(category);
-        const auto file = document.find(node);
-        const Engine::Json* entry = nullptr;
-        if (file != document.end() && file->is_object())
-            if (const auto found = file->find(node); found != file->end())
-                entry = &*found;
-        entries.push_back(entry);
+    // Signing is most of a load's work: the categories are signed at once, each
+    // on a thread of its own, from the files' texts where they lie.
+    std::vector<std::string_view> subtrees;
+    std::vector<int> subtreeOf(std::size(kAllCategories), -1);
+    for (size_t index = 0; index < std::size(kAllCategories); ++index) {
+        const Category category = kAllCategories[index];
+        const auto text = texts.find(category);
+        if (text == texts.end())
+            continue;
+        try {
+            if (const auto subtree = MemberText(text->second, *RootNodeName(category))) {
+                subtreeOf[index] = int(subtrees.size());
+                subtrees.push_back(*subtree);
+            }
+        } catch (const std::exception&) {
+            // Signed from its tree below.
+        }
     }
-    std::vector<std::future<std::string>> signatures = StartUserHashes(entries);
+    std::vector<std::string> signatures;
+    std::exception_ptr signingFailure;
+    try {
+        signatures = GenerateUserHashesOfTexts(subtrees);
+    } catch (...) {
+        signingFailure = std::current_exception();
+    }
     for (size_t index = 0; index < std::size(kAllCategories); ++index) {
         const Category category = kAllCategories[index];
         const std::string name = CategoryName(category);
@@ -245,8 +269,10 @@ LocalStoreService::LoadGSObjectData LocalStoreService::LoadGSObject(Engine::Json
         try {
             Engine::Json& file = document.at(node);
             Engine::Json& entry = file.at(node);
-            std::future<std::string>& signing = signatures[index];
-            const std::string expected = signing.valid() ? signing.get() : GenerateUserHash(entry);
+            if (signingFailure && subtreeOf[index] >= 0)
+                std::rethrow_exception(signingFailure);
+            const std::string expected =
+                subtreeOf[index] >= 0 ? signatures[size_t(subtreeOf[index])] : GenerateUserHash(entry);
             const std::string& signature = file.at("signature").get_ref<const std::string&>();
             if (expected != signature) {
                 if (GenerateFoldedUserHash(entry) == signature) {
@@ -475,23 +501,14 @@ bool LocalStoreService::FinishPendingSaveLocked() const {
 }
 
 GSErrorOpt LocalStoreService::SaveTogether(const std::string& rootText, int64_t savedTicks) {
-    Engine::Json root;
+    std::vector<CategoryText> categories;
     try {
-        root = Engine::ParseJson(rootText);
+        for (Category category : kAllCategories)
+            if (const auto subtree = MemberText(rootText, *RootNodeName(category)))
+                categories.push_back({category, *subtree});
     } catch (const std::exception& e) {
         LogError("LocalStoreService.Save: unexpected exception occured:\n" + FullText(e));
         return GSError(GSErrorType::SaveFailed, e.what());
-    }
-    std::vector<std::string> subtrees;
-    std::vector<CategoryText> categories;
-    subtrees.reserve(std::size(kAllCategories));
-    for (Category category : kAllCategories) {
-        const Engine::Json* entry =
-            root.is_object() ? Engine::JsonMember(root, *RootNodeName(category)) : nullptr;
-        if (entry == nullptr)
-            continue;
-        subtrees.push_back(WriteSaveJson(*entry));
-        categories.push_back({category, subtrees.back()});
     }
     return SaveTogether(categories, savedTicks);
 }
@@ -509,7 +526,6 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
         std::string path;
         std::string node;
         std::string_view subtree;
-        Engine::Json tree;
         std::string text;
     };
     std::vector<Prepared> prepared;
@@ -544,23 +560,22 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
                 GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "]."));
             continue;
         }
-        prepared.push_back({category, *path, *node, given->subtree, {}, {}});
+        prepared.push_back({category, *path, *node, given->subtree, {}});
     }
     if (prepared.empty())
         return firstError;
     try {
-        for (Prepared& p : prepared)
-            p.tree = Engine::ParseJson(p.subtree);
-        std::vector<const Engine::Json*> trees;
+        // Signed from the text as it lies: nothing is parsed again.
+        std::vector<std::string_view> subtrees;
         for (const Prepared& p : prepared)
-            trees.push_back(&p.tree);
-        std::vector<std::future<std::string>> signatures = StartUserHashes(trees);
+            subtrees.push_back(p.subtree);
+        const std::vector<std::string> signatures = GenerateUserHashesOfTexts(subtrees);
         Engine::Json commit = Engine::Json::object();
         commit["saved"] = savedTicks;
         Engine::Json& files = commit["files"] = Engine::Json::object();
         for (size_t i = 0; i < prepared.size(); ++i) {
             Prepared& p = prepared[i];
-            const std::string signature = signatures[i].get();
+            const std::string& signature = signatures[i];
             p.text.reserve(p.subtree.size() + p.node.size() + 48);
             p.text += '{';
             AppendSaveJsonString(p.text, p.node);
@@ -575,8 +590,33 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
         const std::optional<std::string> commitPath = CommitFilePath();
         std::error_code ignored;
         try {
-            for (const Prepared& p : prepared)
-                Engine::Files::WriteAtomic(p.path + kNextSuffix, p.text);
+            // Each file waits for its disk flush: the files are written at once.
+            std::vector<std::future<void>> writes;
+            for (size_t i = 1; i < prepared.size(); ++i) {
+                const Prepared& p = prepared[i];
+                const auto write = [&p] { Engine::Files::WriteAtomic(p.path + kNextSuffix, p.text); };
+                try {
+                    writes.push_back(std::async(std::launch::async, write));
+                } catch (const std::system_error&) {
+                    writes.push_back(std::async(std::launch::deferred, write));
+                }
+            }
+            std::exception_ptr failed;
+            try {
+                Engine::Files::WriteAtomic(prepared.front().path + kNextSuffix, prepared.front().text);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            for (std::future<void>& write : writes) {
+                try {
+                    write.get();
+                } catch (...) {
+                    if (!failed)
+                        failed = std::current_exception();
+                }
+            }
+            if (failed)
+                std::rethrow_exception(failed);
             // The one step that commits the save.
             Engine::Files::WriteAtomic(*commitPath, WriteSaveJson(commit));
         } catch (...) {

@@ -118,6 +118,10 @@ public:
 
     // The signature of a subtree.
     static std::string GenerateUserHash(const Engine::Json& node);
+    // The signatures of subtrees given as their JSON texts, each on a thread of
+    // its own (up to `threads`): what loads and saves sign with.
+    static std::vector<std::string> GenerateUserHashesOfTexts(const std::vector<std::string_view>& subtrees,
+                                                              unsigned threads = 3);
     // The signature a file written before the current rule carries.
     static std::string GenerateFoldedUserHash(const Engine::Json& node);
     // The signatures of several subtrees, each on a thread of its own (a null
@@ -137,8 +141,9 @@ public:
 private:
     // ComputeHash of a text known to be ASCII already.
     static std::string ComputeHashOfAscii(const std::string& text);
-    Engine::Json LoadJSON();
-    LoadGSObjectData LoadGSObject(Engine::Json& document);
+    // The files read, as one document, and each file's text by category.
+    Engine::Json LoadJSON(std::map<Category, std::string>& texts);
+    LoadGSObjectData LoadGSObject(Engine::Json& document, const std::map<Category, std::string>& texts);
     GSErrorOpt SaveCategory(Category category, const std::string& data) const;
     bool SavingBlocked() const;
     bool FinishPendingSaveLocked() const;  // false when a committed save could not be finished

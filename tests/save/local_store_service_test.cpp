@@ -12,6 +12,7 @@
 #include "player/records/User.h"
 #include "player/records/UserProgressData.h"
 #include "save/JSONParser.h"
+#include "save/LeafSignature.h"
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"
 #include "support/TempFolder.h"
@@ -39,7 +40,8 @@ protected:
     }
     void TearDown() override { LocalStoreService::SetFileSigningKey(""); }
 
-    // The serialised text of a root holding a user with coins and a season-2 progress record.
+    // The serialised text of a root holding a user with coins and a season-2
+    // progress record.
     static std::string RootText(bool withEvent = true) {  // false: the event record is absent
         auto root = std::make_shared<GSObject>();
         auto user = std::make_shared<User>();
@@ -347,7 +349,8 @@ TEST(LocalStoreServiceSignature, TheSameValueUnderAnotherKeySignsDifferently) {
     LocalStoreService::SetFileSigningKey(kKey);
     EXPECT_NE(LocalStoreService::GenerateUserHash(Engine::Json::parse(R"({"a":1})")),
               LocalStoreService::GenerateUserHash(Engine::Json::parse(R"({"b":1})")));
-    // HMAC-SHA1 of "" under the key, Base64: a known answer keeps the format fixed.
+    // HMAC-SHA1 of "" under the key, Base64: a known answer keeps the format
+    // fixed.
     EXPECT_EQ(LocalStoreService::GenerateUserHash(Engine::Json(nullptr)), LocalStoreService::ComputeHash(""));
     EXPECT_EQ(LocalStoreService::ComputeHash("é|"), LocalStoreService::ComputeHash("?|"));
     LocalStoreService::SetFileSigningKey("");
@@ -369,9 +372,9 @@ TEST(LocalStoreServiceSignature, MatchesAKnownAnswer) {
     std::vector<std::string> leaves;
     LocalStoreService::StringifyJsonValues(std::nullopt, file.at("progress"), leaves);
     EXPECT_EQ(leaves.size(), 9u);
-    EXPECT_EQ(LocalStoreService::ComputeHash(
-                  "coins=77|flag=True|list=a|list=A|list=b|name=Bob|ratio=0.5|Zeta=\xc3\xa9|"
-                  "~dateTicks=638000000000000000|"),
+    EXPECT_EQ(LocalStoreService::ComputeHash("coins=77|flag=True|list=a|list=A|list=b|"
+                                             "name=Bob|ratio=0.5|Zeta=\xc3\xa9|"
+                                             "~dateTicks=638000000000000000|"),
               "mEsDRZp5A2ivJPu0gEQoDDz/8ZU=")
         << "a character outside ASCII is signed as '?'";
     LocalStoreService::SetFileSigningKey("");
@@ -545,4 +548,100 @@ TEST_F(LocalStoreServiceTest, AFileSignedTheOlderWayIsReadAndSignedAgain) {
                   Engine::ParseJson(Fixture("collated-signature.json")).at("signature").get<std::string>())
             << "signed again the current way";
     }
+}
+
+// Saves and loads sign the files' texts where they lie, with a reader of their
+// own: that must give the signature of the tree the engine's parse makes of the
+// text, however the text is laid out.
+TEST(LocalStoreServiceSignature, SigningTheTextGivesTheSignatureOfTheTree) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    std::mt19937 random(11);
+    // The last name is not plain ASCII: a document holding it is signed as
+    // whole leaf texts.
+    const std::vector<std::string> names = {"a",          "A",     "level", "Level",      "cash",
+                                            "~dateTicks", "title", "x_1",   "x1",         "tab\there",
+                                            "~enum",      "list",  "",      "caf\xc3\xa9"};
+    bool plainNames = true;
+    const std::vector<Engine::Json> scalars = {"plain",
+                                               "with \"quotes\" and \\",
+                                               "line\nfeed",
+                                               "caf\xc3\xa9",
+                                               "\x01 control",
+                                               "\xf0\x9f\x98\x80",
+                                               0,
+                                               -17,
+                                               int64_t(-9223372036854775807LL - 1),
+                                               uint64_t(18446744073709551615ULL),
+                                               0.1,
+                                               -2.5e-8,
+                                               1e300,
+                                               1000.0000000000001,
+                                               12.0,
+                                               true,
+                                               false,
+                                               nullptr,
+                                               ""};
+    const auto scalar = [&] { return scalars[random() % scalars.size()]; };
+    const auto name = [&] { return names[random() % (names.size() - (plainNames ? 1 : 0))]; };
+    const auto record = [&](int depth, auto&& self) -> Engine::Json {
+        Engine::Json out = Engine::Json::object();
+        out["~type"] = "Some.Type";
+        out["~guid"] = "g" + std::to_string(random());
+        for (int i = 0, n = int(random() % 6); i < n; ++i) {
+            switch (random() % 5) {
+                case 0:
+                    if (depth < 4) {
+                        out[name()] = self(depth + 1, self);
+                        break;
+                    }
+                    [[fallthrough]];
+                case 1: {
+                    Engine::Json list = Engine::Json::array();
+                    for (int k = 0, m = int(random() % 5); k < m; ++k)
+                        list.push_back(random() % 4 == 0 && depth < 4 ? self(depth + 1, self) : scalar());
+                    out[name()] = list;
+                    break;
+                }
+                case 2:
+                    out[name()] = Engine::Json::object({{"~refGuid", "r"}, {"hidden", 5}});
+                    break;
+                default:
+                    out[name()] = scalar();
+            }
+        }
+        return out;
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        plainNames = round % 4 != 3;
+        std::vector<Engine::Json> documents;
+        for (const int records : {0, 3, 40, round % 3 == 0 ? 3000 : 300}) {
+            Engine::Json document = record(1, record);
+            Engine::Json& list = document["records"] = Engine::Json::array();
+            for (int i = 0; i < records; ++i)
+                list.push_back(record(2, record));
+            documents.push_back(std::move(document));
+        }
+        std::vector<std::string> texts;
+        std::vector<std::string> expected;
+        for (const Engine::Json& document : documents) {
+            texts.push_back(WriteSaveJson(document));
+            texts.push_back(document.dump(2));  // laid out otherwise
+            expected.push_back(LocalStoreService::GenerateUserHash(document));
+            expected.push_back(expected.back());
+        }
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views), expected);
+    }
+    LocalStoreService::SetFileSigningKey("");
+}
+
+TEST(LocalStoreServiceSignature, MemberTextFindsATopLevelValueWhereItLies) {
+    const std::string text = R"( {"a" : 1, "user":{"x":[1,"]}"]} ,"si\u0067nature": "s", "a": [2] } )";
+    EXPECT_EQ(MemberText(text, "user"), std::optional<std::string_view>(R"({"x":[1,"]}"]})"));
+    EXPECT_EQ(MemberText(text, "signature"), std::optional<std::string_view>(R"("s")"));
+    EXPECT_EQ(MemberText(text, "a"), std::optional<std::string_view>("[2]"))
+        << "the last of a name, as parsed";
+    EXPECT_EQ(MemberText(text, "x"), std::nullopt);
+    EXPECT_EQ(MemberText("[1]", "x"), std::nullopt);
 }
