@@ -220,7 +220,11 @@ void WebRequest::AbortWithError(std::string error) {
     if (!transfer_ || done_ || disposed_)
         return;
     // The body goes first: from here on the transfer thread writes nothing more.
+    // A transfer that finished unpublished has let go of the handler: drop its
+    // body here.
     transfer_->DiscardBody();
+    if (download_)
+        download_->DiscardContent();
     CancelTransfer();
     done_ = true;
     networkError_ = true;
