@@ -324,21 +324,6 @@ Server::Server(ServerOptions options)
     if (const auto offset = settings_.find("clockOffsetSeconds"); offset != settings_.end())
         clockOffset_ = std::stoll(offset->second);
 
-    checkpointer_ = std::thread([this] {
-        Database db(options_.databasePath, Database::Role::Checkpointer);
-        std::unique_lock lock(checkpointMutex_);
-        while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [this] { return stopCheckpoints_; })) {
-            lock.unlock();
-            try {
-                // Passive: it copies what no reader still needs and never holds up a write.
-                db.Query("PRAGMA wal_checkpoint(PASSIVE)");
-            } catch (const DatabaseError& e) {
-                Log(std::string("[Backend] a checkpoint failed: ") + e.what());
-            }
-            lock.lock();
-        }
-    });
-
     FrontLimits limits;
     limits.maxConnections = options_.maxConnections;
     limits.maxConnectionsPerPeer = options_.maxConnectionsPerPeer;
@@ -440,6 +425,27 @@ Server::Server(ServerOptions options)
         std::string reply = HandleGame(route, body, outcome);
         Log("[Backend] " + Printable(route) + " -> " + outcome);
         res.set_content(std::move(reply), "application/json");
+    });
+    // Started last: nothing after it can throw and leave it running.
+    checkpointer_ = std::thread([this] {
+        std::unique_ptr<Database> db;
+        try {
+            db = std::make_unique<Database>(options_.databasePath, Database::Role::Checkpointer);
+        } catch (const DatabaseError& e) {
+            Log(std::string("[Backend] no checkpoints: ") + e.what());
+            return;
+        }
+        std::unique_lock lock(checkpointMutex_);
+        while (!checkpointWake_.wait_for(lock, kCheckpointInterval, [this] { return stopCheckpoints_; })) {
+            lock.unlock();
+            try {
+                // Passive: it copies what no reader still needs and never holds up a write.
+                db->Query("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const DatabaseError& e) {
+                Log(std::string("[Backend] a checkpoint failed: ") + e.what());
+            }
+            lock.lock();
+        }
     });
 }
 
