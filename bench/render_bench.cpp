@@ -9,7 +9,9 @@
 //                            software renderer, its texts from kept textures
 //                            (target: at most 8 ms);
 //   RenderFirstDrawFrame     the same with every text rasterised afresh, as
-//                            on the first frame of a new screen.
+//                            on the first frame of a new screen;
+//   RenderUnchangedFrame     the same screen, unchanged: the draw list built and
+//                            compared with the one drawn last, nothing drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -100,8 +102,11 @@ BENCHMARK(RenderLayoutUpdateFrame)->Unit(benchmark::kMicrosecond);
 
 void RenderDrawFrame(benchmark::State& state) {
     Screen s;
-    for (auto _ : state)
+    for (auto _ : state) {
+        // Drawn although unchanged: this is the cost of a frame that changed.
+        s.renderer->Invalidate();
         s.renderer->DrawUi();
+    }
     state.counters["widgets"] = double(s.screen.widgets);
     state.counters["items"] = double(s.renderer->stats().items);
     state.counters["text_runs"] = double(s.renderer->stats().runs);
@@ -128,5 +133,16 @@ void RenderFirstDrawFrame(benchmark::State& state) {
     state.counters["texts_rasterised"] = double(rasterised);
 }
 BENCHMARK(RenderFirstDrawFrame)->Unit(benchmark::kMillisecond);
+
+void RenderUnchangedFrame(benchmark::State& state) {
+    Screen s;
+    s.renderer->DrawUi();
+    bool drawn = false;
+    for (auto _ : state)
+        drawn = s.renderer->DrawUi() || drawn;
+    state.counters["drawn"] = drawn ? 1 : 0;
+    state.counters["items"] = double(s.renderer->stats().items);
+}
+BENCHMARK(RenderUnchangedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

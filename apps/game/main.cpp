@@ -887,6 +887,7 @@ int main(int argc, char** argv) {
         }
         // Every frame of the run, the boot's too: a frame is drawn only when
         // the screen changed, so a frame may cost only the look for a change.
+        bool held = false;
         long long shownFrames = 0, drawnFrames = 0, drawnInMain = 0;
         double drawingSeconds = 0, drawnInMainSeconds = 0;
         void Shown(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to,
@@ -904,6 +905,9 @@ int main(int argc, char** argv) {
     if (window) {
         config.beforeFrame = [&] {
             const bool open = window->PumpEvents();
+            // A frame the virtual clock holds back for background work waits
+            // for real time after this hook: its logic is not timed.
+            frameClock.held = options.virtualClock && Engine::BackgroundWork::pending();
             frameClock.logicFrom = std::chrono::steady_clock::now();
             return open;
         };
@@ -931,8 +935,8 @@ int main(int argc, char** argv) {
             const auto drawFrom = std::chrono::steady_clock::now();
             const bool drawn = window->Draw();
             const auto drawTo = std::chrono::steady_clock::now();
-            frameClock.Shown(drawFrom, drawTo, drawn, timed);
-            if (timed)
+            frameClock.Shown(drawFrom, drawTo, drawn, timed && !frameClock.held);
+            if (timed && !frameClock.held)
                 frameClock.Add(drawFrom, drawTo);
             // A window's frame is gone once shown: a screenshot draws it again.
             for (const std::string& path : pendingShots)
