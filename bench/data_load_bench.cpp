@@ -3,8 +3,10 @@
 // made by the packer, then DataManager::LoadDataAsync to its end, stepped by
 // the frame driver. The reference is the plain library's ordered document
 // (which keeps member order, as the engine's JSON does) parsing the same
-// records' JSON texts: the load's cost per record is printed as a ratio of
-// that (target: within 2x), and the whole load against its target of 50 ms.
+// records' JSON texts into documents it keeps, as the load keeps its records
+// (both are freed after the clock stops): the load's cost per record is
+// printed as a ratio of that (target: within 1.3x), and the whole load
+// against its target of 50 ms.
 // The bundles are loaded before the clock starts: their reading is the
 // preloader's, not the data load's. The warnings the load logs are counted: a
 // record field the game does not read shows there. Last, the engine's read of
@@ -184,8 +186,9 @@ struct Bench {
                 name, [] {}, [](const AssetError&) {}));
     }
 
-    // The data load alone; false when it did not end.
-    bool Load() {
+    // The data load alone; false when it did not end. Kept out of line, so a
+    // profiler can count it alone.
+    [[gnu::noinline]] bool Load() {
         DataManager* data = DataManager::instance();
         Run(host->StartRoutine(data->LoadDataAsync()));
         return data->allDataLoaded();
@@ -210,17 +213,40 @@ void BM_DataLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_DataLoad)->Unit(benchmark::kMillisecond);
 
+// Every record's document, kept until the next round as the load keeps its records.
+void ParseAll(const Content& content, std::vector<nlohmann::ordered_json>& documents) {
+    documents.clear();
+    documents.reserve(content.texts.size());
+    for (const std::string& text : content.texts)
+        documents.push_back(nlohmann::ordered_json::parse(text));
+    benchmark::DoNotOptimize(documents.data());
+}
+
 void BM_PlainParseOfTheSameRecords(benchmark::State& state) {
     Bench& bench = TheBench();
-    for (auto _ : state)
-        for (const std::string& text : bench.content.texts)
-            benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+    std::vector<nlohmann::ordered_json> documents;
+    for (auto _ : state) {
+        ParseAll(bench.content, documents);
+        state.PauseTiming();
+        documents.clear();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_PlainParseOfTheSameRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// With the argument "load" only the data load runs, in a loop, for a profiler.
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "load") {
+            Bench& bench = TheBench();
+            for (int round = 0; round < 20; ++round) {
+                bench.Prepare();
+                bench.Load();
+            }
+            return 0;
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
@@ -239,9 +265,9 @@ int main(int argc, char** argv) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         warnings = logs.Count(Engine::LogType::Warning);
         errors = logs.Count(Engine::LogType::Error);
+        std::vector<nlohmann::ordered_json> documents;
         start = std::chrono::steady_clock::now();
-        for (const std::string& text : bench.content.texts)
-            benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+        ParseAll(bench.content, documents);
         plain = std::min(
             plain,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -283,8 +309,8 @@ int main(int argc, char** argv) {
     std::printf("%-36s %9zu warnings, %zu errors (of the last load)\n", "logged by the load", warnings,
                 errors);
     std::printf("%-36s %9.3f us per record\n", "data load", load * 1000 / records);
-    std::printf("%-36s %9.3f us per record\n", "plain ordered_json parse", plain * 1000 / records);
-    std::printf("%-36s %9.2fx   (target 2x)\n", "per-record cost, load / plain parse", load / plain);
+    std::printf("%-36s %9.3f us per record\n", "plain ordered_json parse, kept", plain * 1000 / records);
+    std::printf("%-36s %9.2fx   (target 1.3x)\n", "per-record cost, load / plain parse", load / plain);
     std::printf("%-36s %9.3f us per record, %.2fx the plain parse (%zu of %.0f straight from the text)\n",
                 "of it, engine's read into fields", engineRead * 1000 / records, engineRead / plain,
                 handledRecords, records);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -476,11 +477,47 @@ constexpr char LowerAscii(char c) {
 }
 }  // namespace
 
+namespace {
+// Eight bytes with their ASCII capitals lower-cased, all at once: a byte gets
+// 0x20 added when it is 'A' to 'Z' (no byte of 0x80 or more counts, as none is
+// a capital in the "C" locale).
+uint64_t LowerEight(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const uint64_t low = w & ~kHighs;  // each byte below 0x80, so the sums carry into no other
+    const uint64_t fromA = low + kOnes * (0x80 - 'A');
+    const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+    const uint64_t capital = fromA & ~pastZ & ~w & kHighs;
+    return w | (capital >> 2);
+}
+
+// A name's bytes from `at` to its end, under eight of them, lower-cased in
+// the low bytes of a word: read as the name's last eight bytes when it has
+// that many (the bytes before `at` shifted out), else one by one.
+uint64_t LowerTail(std::string_view s, size_t at) {
+    const size_t n = s.size() - at;
+    if (s.size() >= 8)
+        return LowerEight(s.data() + s.size() - 8) >> (8 * (8 - n));
+    uint64_t w = 0;
+    for (size_t i = 0; i < n; ++i)
+        w |= uint64_t(static_cast<unsigned char>(LowerAscii(s[at + i]))) << (8 * i);
+    return w;
+}
+}  // namespace
+
+// Names share long folder prefixes and are asked for by the hundred per
+// record, so both work a word at a time.
 size_t AssetBundle::NoCaseHash::operator()(std::string_view s) const noexcept {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(LowerAscii(c));
-        h *= 1099511628211ull;
+    uint64_t h = 1469598103934665603ull ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        h = (h ^ LowerEight(s.data() + i)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    if (i < s.size()) {
+        h = (h ^ LowerTail(s, i)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
     }
     return static_cast<size_t>(h);
 }
@@ -488,10 +525,11 @@ size_t AssetBundle::NoCaseHash::operator()(std::string_view s) const noexcept {
 bool AssetBundle::NoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8)
+        if (LowerEight(a.data() + i) != LowerEight(b.data() + i))
             return false;
-    return true;
+    return i == a.size() || LowerTail(a, i) == LowerTail(b, i);
 }
 
 const BundleIndexEntry* AssetBundle::Find(std::string_view assetName) const {
@@ -580,8 +618,9 @@ std::shared_ptr<Asset> AssetBundle::Build(const BundleIndexEntry& entry, size_t 
         if (asset == nullptr)
             return nullptr;
         record.release();
-        if (auto stubAsset = std::dynamic_pointer_cast<AssetStub>(asset))
-            stubAsset->metadata = json ? *json : ParseJson(*raw);
+        if (stub)
+            if (auto stubAsset = std::dynamic_pointer_cast<AssetStub>(asset))
+                stubAsset->metadata = json ? *json : ParseJson(*raw);
     }
     asset->name = entry.path;
     asset->owningBundle_ = weak_from_this();

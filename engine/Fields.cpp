@@ -63,10 +63,32 @@ Layout LayoutLocked(Registry& r, std::string_view name) {
     return r.layouts.emplace(std::string(name), std::move(layout)).first->second;
 }
 
+// The registry's layout, kept per thread as well until the next registration:
+// a bundle asks for its asset's type several times per asset it builds, and
+// the lock and the copied name cost more than the read of a small record.
 Layout LayoutNamed(std::string_view name) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return LayoutLocked(r, name);
+    struct Kept {
+        uint64_t generation = 0;
+        ByName<Layout> layouts;
+    };
+    thread_local Kept kept;
+    // Read before the registry: a registration in between only empties the table once more.
+    const uint64_t now = Detail::RegistryGeneration();
+    if (kept.generation != now) {
+        kept.layouts.clear();
+        kept.generation = now;
+    }
+    if (auto it = kept.layouts.find(name); it != kept.layouts.end())
+        return it->second;
+    Layout layout;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        layout = LayoutLocked(r, name);
+    }
+    if (layout->type != nullptr)  // unknown names are not kept, as in the registry
+        kept.layouts.emplace(std::string(name), layout);
+    return layout;
 }
 
 // The first field of that name, bases' fields first; null when there is none.
@@ -79,9 +101,24 @@ const FieldDescription* FieldNamed(const TypeLayout& layout, std::string_view na
 
 }  // namespace
 
+// Kept per thread until the next registration: every typed asset load asks.
 std::string Detail::TypeNameOf(std::type_index type) {
+    struct Kept {
+        uint64_t generation = 0;
+        std::unordered_map<std::type_index, std::string> names;
+    };
+    thread_local Kept kept;
+    const uint64_t now = RegistryGeneration();
+    if (kept.generation != now) {
+        kept.names.clear();
+        kept.generation = now;
+    }
+    if (auto it = kept.names.find(type); it != kept.names.end())
+        return it->second;
     const TypeInfo* t = Fields::Find(type);
-    return t != nullptr ? t->name : std::string();
+    if (t == nullptr)
+        return std::string();
+    return kept.names.emplace(type, t->name).first->second;
 }
 
 std::shared_ptr<const TypeLayout> Detail::LayoutOf(std::type_index type) {
@@ -156,9 +193,9 @@ const FieldDescription* Fields::GetField(std::string_view typeName, std::string_
 }
 
 bool Fields::IsSubclassOf(std::string_view typeName, std::string_view baseName) {
-    if (typeName == baseName)
-        return Find(typeName) != nullptr;
     const Layout layout = LayoutNamed(typeName);
+    if (typeName == baseName)
+        return layout->type != nullptr;
     for (const TypeInfo* t : layout->chain)
         if (t->name == baseName)
             return true;
@@ -190,13 +227,72 @@ void Fields::ApplyDefaults(Record& record, std::string_view typeName) {
 }
 
 namespace {
+
+// Which fields of a data asset's layout a newly made record already holds at
+// their defaults, so that making one need not read those defaults again (a
+// default is read from its JSON, which for a small record costs more than
+// reading the record's own text). Found once per layout and thread: two
+// records are made and, field by field in the order the defaults are read,
+// each field is written out before and after its default is read; equal for
+// both records, the read is passed over from then on. References and raw JSON
+// values may stand for more than they write (a link, a compiled formula) and
+// are always read. The trial's log lines and queued work are dropped. Only
+// assets are tried: other records (components) may do more when made than a
+// trial should.
+const std::vector<bool>& FreshAtDefault(const TypeLayout& layout) {
+    struct Kept {
+        uint64_t generation = 0;
+        std::unordered_map<const TypeLayout*, std::vector<bool>> plans;
+    };
+    thread_local Kept kept;
+    const uint64_t now = Detail::RegistryGeneration();
+    if (kept.generation != now) {
+        kept.plans.clear();
+        kept.generation = now;
+    }
+    auto [found, added] = kept.plans.try_emplace(&layout);
+    std::vector<bool>& fresh = found->second;
+    if (!added)
+        return fresh;
+    fresh.assign(layout.fields.size(), false);
+    bool asset = false;
+    for (const TypeInfo* type : layout.chain)
+        asset = asset || type->name == "Asset";
+    if (!asset)
+        return fresh;
+    LogHold hold;  // never released
+    const Detail::PendingReadMark pending = Detail::PendingReadCount();
+    try {
+        const std::unique_ptr<Record> first = layout.type->create(), second = layout.type->create();
+        for (size_t i = 0; i < layout.fields.size(); ++i) {
+            const FieldDescription& f = *layout.fields[i];
+            const bool plain = f.kind != FieldKind::Json && f.kind != FieldKind::Reference;
+            bool same = plain;
+            for (Record* record : {first.get(), second.get()}) {
+                const Json before = same ? f.write(*record) : Json();
+                f.read(*record, f.defaultValue, false);
+                same = same && f.write(*record) == before;
+            }
+            fresh[i] = same;
+        }
+    } catch (...) {
+        fresh.assign(layout.fields.size(), false);
+    }
+    Detail::DropPendingReadsFrom(pending);
+    return fresh;
+}
+
 std::unique_ptr<Record> CreateOf(const TypeLayout& layout) {
     if (layout.type == nullptr)
         return nullptr;
+    const std::vector<bool>& fresh = FreshAtDefault(layout);
     auto record = layout.type->create();
-    Detail::ApplyDefaults(*record, layout);
+    for (size_t i = 0; i < layout.fields.size(); ++i)
+        if (!fresh[i])
+            layout.fields[i]->read(*record, layout.fields[i]->defaultValue, false);
     return record;
 }
+
 }  // namespace
 
 std::unique_ptr<Record> Fields::Create(std::string_view typeName) {

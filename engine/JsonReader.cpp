@@ -1,5 +1,6 @@
 #include "engine/JsonReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -129,11 +130,14 @@ void JsonReader::Lex() {
     if (p == end_)
         Fail();
     const char* const digits = p;
+    // The whole part's value is summed as it is scanned; past 19 digits it may
+    // have wrapped, and is worked out again below.
+    uint64_t value = 0;
     if (*p == '0')
         ++p;
     else if (IsDigit(*p))
         while (p != end_ && IsDigit(*p))
-            ++p;
+            value = value * 10 + static_cast<uint64_t>(*p++ - '0');
     else
         Fail();
     const char* const digitsEnd = p;
@@ -160,15 +164,13 @@ void JsonReader::Lex() {
     numberEnd_ = p;
     number_ = Number{};
     if (!real) {
-        uint64_t value = 0;
-        bool fits = true;
-        for (const char* q = digits; q != digitsEnd; ++q) {
-            const auto digit = static_cast<uint64_t>(*q - '0');
-            if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
-                fits = false;
-                break;
-            }
-            value = value * 10 + digit;
+        bool fits = digitsEnd - digits <= 19;  // below 10^19: no wrap
+        if (!fits && digitsEnd - digits == 20) {
+            value = 0;
+            fits = true;
+            for (const char* q = digits; fits && q != digitsEnd; ++q)
+                fits = !__builtin_mul_overflow(value, uint64_t{10}, &value) &&
+                       !__builtin_add_overflow(value, static_cast<uint64_t>(*q - '0'), &value);
         }
         constexpr uint64_t kMostNegative = uint64_t{1} << 63;
         if (fits && !negative) {
@@ -183,14 +185,14 @@ void JsonReader::Lex() {
             return;
         }
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(at_, p, value);
-    if (error != std::errc() || end != p || !std::isfinite(value)) {
+    double asReal = 0;
+    const auto [end, error] = std::from_chars(at_, p, asReal);
+    if (error != std::errc() || end != p || !std::isfinite(asReal)) {
         numberAt_ = nullptr;
         Fail();
     }
     number_.type = Number::Type::Real;
-    number_.realValue = value;
+    number_.realValue = asReal;
 }
 
 JsonReader::Number JsonReader::ReadNumber() {
@@ -245,14 +247,40 @@ const char* Utf8SequenceEnd(const char* p, const char* end) {
     return nullptr;
 }
 
+// How many of the eight bytes at `p` (0 to 8) come before the first one that
+// ends or escapes a string or needs a check of its own: a quote, backslash,
+// control character or byte of 0x80 or more. Each test is the "has a zero
+// byte" bit trick, which may mark a byte after a marked one but never before
+// the first, so the lowest mark is exact (the byte order is little-endian on
+// every machine the game runs on).
+size_t PlainBytes(const char* p) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const uint64_t quote = w ^ (kOnes * '"');
+    const uint64_t backslash = w ^ (kOnes * '\\');
+    const uint64_t marks =
+        (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w) | w) &
+        kHighs;
+    return marks == 0 ? 8 : size_t(__builtin_ctzll(marks)) / 8;
+}
+
 }  // namespace
 
 // Past the opening quote. Strings without escapes, the common case, are views
-// into the text; the rest are decoded into the buffer.
+// into the text; the rest are decoded into the buffer. Plain ASCII is passed
+// over eight bytes at a time.
 void JsonReader::ReadStringBody(std::string_view& out) {
     const char* const start = at_;
     const char* p = at_;
     for (;;) {
+        while (end_ - p >= 8) {
+            const size_t plain = PlainBytes(p);
+            p += plain;
+            if (plain < 8)
+                break;
+        }
         if (p == end_)
             Fail();
         const auto c = static_cast<unsigned char>(*p);
@@ -429,9 +457,20 @@ size_t JsonReader::CountElements() const {
         ++p;
     if (p == end_ || *p == ']')
         return 0;
+    // What the count looks at: quotes, brackets, braces and commas.
+    static constexpr auto kCounted = [] {
+        std::array<bool, 256> counted{};
+        for (const unsigned char c : std::string_view("\"[]{},"))
+            counted[c] = true;
+        return counted;
+    }();
     size_t commas = 0;
     int depth = 0;
     while (p != end_) {
+        while (p != end_ && !kCounted[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p == end_)
+            break;
         const char c = *p++;
         if (c == '"') {
             const char* const start = p;

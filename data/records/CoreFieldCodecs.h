@@ -12,6 +12,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/text/LocalizableString.h"
@@ -41,6 +42,30 @@ struct FieldCodec<Moorfield::Services::Localization::LocalizableString> {
             return std::nullopt;
         };
         value = Text(member("_text", value.text()), member("_guid", value.guid()));
+        return true;
+    }
+    // The same from a text. A member named twice counts as the document
+    // counts it: its last value.
+    static bool ReadFrom(Text& value, JsonReader& in, bool merge) {
+        if (in.Peek() != JsonReader::Kind::Object) {
+            in.Skip();
+            return false;
+        }
+        std::optional<std::string> text = merge ? value.text() : std::nullopt;
+        std::optional<std::string> guid = merge ? value.guid() : std::nullopt;
+        in.EnterObject();
+        std::string_view key;
+        while (in.NextMember(key)) {
+            std::optional<std::string>* slot = key == "_text" ? &text : key == "_guid" ? &guid : nullptr;
+            if (slot != nullptr && in.Peek() == JsonReader::Kind::String) {
+                *slot = std::string(in.ReadString());
+                continue;
+            }
+            in.Skip();
+            if (slot != nullptr)
+                *slot = std::nullopt;
+        }
+        value = Text(std::move(text), std::move(guid));
         return true;
     }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CoreFieldCodecs.h"
 #include "data/records/DataReferences.h"
 #include "data/records/RecordFields.h"
 #include "engine/testing/LogCapture.h"
@@ -87,6 +88,55 @@ TEST(RecordFieldsTextTest, EnumerationsBoxedRecordsAndLinkedFieldsReadAsThroughT
         EXPECT_TRUE(handled);
         EXPECT_EQ(direct.record, document.record);
         EXPECT_EQ(direct.lines, document.lines);
+    }
+}
+
+struct Caption : Engine::Record {
+    Moorfield::Services::Localization::LocalizableString title;
+    std::vector<Moorfield::Services::Localization::LocalizableString> lines;
+};
+
+// A localised text reads its two members straight from the text: a member
+// named twice counts with its last value, as in the document; others are passed over.
+TEST(RecordFieldsTextTest, LocalizedTextsReadAsThroughTheDocument) {
+    using Engine::Fields;
+    Fields::Register<Caption>(
+        "TextCaption", {Fields::Field("title", &Caption::title), Fields::Field("lines", &Caption::lines)});
+    const char* texts[] = {
+        R"({"title":{"_text":"a","_guid":"g"}})",
+        R"({"title":{"_text":"a"},"lines":[{"_guid":"g"},{},{"_text":"x","_guid":"y"}]})",
+        R"({"title":{"_text":5,"_guid":null}})",
+        R"({"title":{"_text":"a","_text":"b","_guid":"g","_guid":[1]}})",
+        R"({"title":{"_text":"a","_text":null}})",
+        R"({"title":{"_text":"a","x":[1,{"_text":"no"}],"_guid":"g","y":{}}})",
+        R"({"title":{"_text":"\u00e9\"q\n","_guid":""}})",
+        R"({"title":"plain","lines":[{"_text":"x"},"bad"]})",
+        R"({"title":[],"lines":{}})",
+        R"({"title":null,"lines":[null]})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string document, direct;
+        std::vector<std::string> documentLines, directLines;
+        {
+            Engine::Testing::LogCapture log;
+            const auto record = Fields::FromJson("TextCaption", Engine::ParseJson(text));
+            document = Engine::WriteJson(Fields::ToJson(*record, "TextCaption"));
+            for (const auto& entry : log.entries())
+                documentLines.push_back(entry.message);
+        }
+        bool handled = false;
+        {
+            Engine::Testing::LogCapture log;
+            const auto record = Fields::FromJsonText("TextCaption", text, handled);
+            ASSERT_NE(record, nullptr);
+            direct = Engine::WriteJson(Fields::ToJson(*record, "TextCaption"));
+            for (const auto& entry : log.entries())
+                directLines.push_back(entry.message);
+        }
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(direct, document);
+        EXPECT_EQ(directLines, documentLines);
     }
 }
 

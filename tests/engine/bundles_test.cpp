@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/BundlePacker.h"
 #include "engine/Files.h"
@@ -62,6 +65,96 @@ TEST_F(BundlesTest, LooksUpByFullPathFileNameAndBareNameWithoutCase) {
                                         "Data/ShopSettings.asset.diff"}));
     EXPECT_EQ(bundle->LoadAllAssets<Engine::AssetStub>().size(), 1u);
     EXPECT_EQ(bundle->LoadAllAssets().size(), 3u);
+}
+
+// Names are folded a word at a time: every length around a word's edge, a
+// capital at every place, and the bytes next to 'A' and 'Z' (and those with
+// the top bit set, whose low bits spell a letter) that fold to nothing.
+TEST_F(BundlesTest, NamesMatchWithoutCaseAtEveryLengthAndNothingElseFolds) {
+    std::vector<Engine::PackedAsset> assets;
+    std::vector<std::string> names;
+    for (size_t length = 1; length <= 26; ++length) {
+        std::string name;
+        for (size_t i = 0; i < length; ++i)
+            name += char('a' + (i * 7 + length) % 26);
+        names.push_back(name);
+        assets.push_back({"Data/" + name + ".asset", "TextAsset", name});
+    }
+    // Bytes that fold to nothing: the neighbours of the capitals, and a byte
+    // above 0x7F whose low bits spell one (0xC3, "C" plus 0x80).
+    const std::string others[] = {"Data/@old.asset", "Data/[old.asset", "Data/\xC3\x80old.asset",
+                                  "Data/Fol^.asset"};
+    assets.push_back({"Data/Fold.asset", "TextAsset", "fold"});
+    for (const std::string& other : others)
+        assets.push_back({other, "TextAsset", other});
+    std::string error;
+    auto bundle =
+        Engine::AssetBundle::LoadFromMemory(Engine::BundlePacker::PackBundle("names", assets), &error);
+    ASSERT_NE(bundle, nullptr) << error;
+    for (const std::string& name : names)
+        for (size_t capital = 0; capital <= name.size(); ++capital) {
+            std::string asked = "dATA/" + name + ".ASSET";
+            if (capital < name.size())
+                asked[5 + capital] = char(asked[5 + capital] - 'a' + 'A');
+            const auto* entry = bundle->Find(asked);
+            ASSERT_NE(entry, nullptr) << asked;
+            EXPECT_EQ(entry->path, "Data/" + name + ".asset");
+            EXPECT_NE(bundle->Find(asked.substr(0, asked.size() - 1)), entry) << asked;
+        }
+    EXPECT_EQ(bundle->Find("DATA/FOLD.ASSET")->path, "Data/Fold.asset");
+    for (const std::string& other : others) {
+        const auto* entry = bundle->Find(other);
+        ASSERT_NE(entry, nullptr) << other;
+        EXPECT_EQ(entry->path, other);
+    }
+    EXPECT_EQ(bundle->Find("Data/`old.asset"), nullptr);
+    EXPECT_EQ(bundle->Find("Data/{old.asset"), nullptr);
+    EXPECT_EQ(bundle->Find("Data/FOL~.asset"), nullptr);
+    EXPECT_EQ(bundle->Find("Data/\xE3\x80old.asset"), nullptr);
+}
+
+// A new data asset skips the defaults its constructor already holds; one it
+// does not hold, or holds only by chance of one record, is still read.
+struct Counted : Engine::Record {
+    int32_t amount = 0;
+};
+struct DefaultsAsset : Engine::Asset {
+    static inline int made = 0;
+    int32_t same = 5;         // registered default 5
+    int32_t other = 1;        // registered default 9
+    int32_t serial = made++;  // registered default 0: only the first one made holds it
+    std::string label = "x";  // registered default "x"
+    Counted nested;           // nested default 4, constructor 0
+};
+
+TEST_F(BundlesTest, ANewAssetHoldsEveryDefaultWhateverItsConstructorHolds) {
+    using Engine::Fields;
+    Fields::Register<Counted>("DefaultsCounted", {Fields::Field("amount", &Counted::amount, 4)});
+    Fields::Register<DefaultsAsset, Engine::Asset>(
+        "DefaultsAsset",
+        {Fields::Field("same", &DefaultsAsset::same, 5), Fields::Field("other", &DefaultsAsset::other, 9),
+         Fields::Field("serial", &DefaultsAsset::serial, 0),
+         Fields::Field("label", &DefaultsAsset::label, std::string("x")),
+         Fields::Field("nested", &DefaultsAsset::nested)});
+    DefaultsAsset::made = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        bool handled = false;
+        std::vector<std::unique_ptr<Engine::Record>> records;
+        records.push_back(Fields::Create("DefaultsAsset"));
+        records.push_back(Fields::FromJsonText("DefaultsAsset", "{}", handled));
+        records.push_back(Fields::FromJson("DefaultsAsset", Engine::Json::object()));
+        for (const auto& record : records) {
+            auto* asset = dynamic_cast<DefaultsAsset*>(record.get());
+            ASSERT_NE(asset, nullptr);
+            EXPECT_EQ(asset->same, 5);
+            EXPECT_EQ(asset->other, 9);
+            EXPECT_EQ(asset->serial, 0);
+            EXPECT_EQ(asset->label, "x");
+            EXPECT_EQ(asset->nested.amount, 4);
+        }
+        EXPECT_TRUE(handled);
+    }
 }
 
 TEST_F(BundlesTest, UnloadKeepsOrDropsLoadedObjects) {

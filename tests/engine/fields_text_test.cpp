@@ -107,6 +107,22 @@ struct Case {
     bool direct;  // read straight from the text, not handed back
 };
 
+void ExpectTheDocumentsOutcome(const Case& c) {
+    SCOPED_TRACE(c.what);
+    const Outcome document = ThroughDocument(c.text);
+    bool handled = false;
+    const Outcome direct = Direct(c.text, handled);
+    EXPECT_EQ(handled, c.direct);
+    if (handled) {
+        EXPECT_TRUE(document.built) << "read straight from text the document read refuses";
+        EXPECT_EQ(direct.record, document.record);
+        EXPECT_EQ(direct.lines, document.lines);
+    } else {
+        EXPECT_FALSE(direct.built);
+        EXPECT_TRUE(direct.lines.empty()) << "the handed-back attempt logged";
+    }
+}
+
 TEST_F(FieldsTextTest, ReadsAsTheDocumentReadDoesOrHandsTheTextBackUntouched) {
     const std::string deep = std::string(200, '[') + std::string(200, ']');
     const Case cases[] = {
@@ -180,20 +196,42 @@ TEST_F(FieldsTextTest, ReadsAsTheDocumentReadDoesOrHandsTheTextBackUntouched) {
         {"invalid text in an unknown member", R"({"nope":[1,,2]})", false},
         {"NUL after the object", std::string("{}\0", 3), false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Outcome document = ThroughDocument(c.text);
-        bool handled = false;
-        const Outcome direct = Direct(c.text, handled);
-        EXPECT_EQ(handled, c.direct);
-        if (handled) {
-            EXPECT_TRUE(document.built) << "read straight from text the document read refuses";
-            EXPECT_EQ(direct.record, document.record);
-            EXPECT_EQ(direct.lines, document.lines);
-        } else {
-            EXPECT_FALSE(direct.built);
-            EXPECT_TRUE(direct.lines.empty()) << "the handed-back attempt logged";
+    for (const Case& c : cases)
+        ExpectTheDocumentsOutcome(c);
+}
+
+// Strings are passed over many bytes at a time: a quote, an escape, a control
+// character or a multi-byte character at any place of a long string, or on
+// either side of a block's edge, must still be seen. Whole numbers are summed
+// as they are scanned: the 19- and 20-digit edges of 64 bits.
+TEST_F(FieldsTextTest, MarksAnywhereInALongStringAndNumbersAtTheWidthsOfSixtyFourBits) {
+    std::vector<Case> cases;
+    const std::pair<const char*, bool> marks[] = {
+        {"\\\"", true}, {"\\\\", true},  {"\\n", true},   {"\xC3\xA9", true}, {"\xF0\x9F\x98\x80", true},
+        {"\t", false},  {"\x01", false}, {"\xC3", false}, {"\x80", false},
+    };
+    for (int length = 0; length <= 40; ++length)
+        for (const auto& [mark, valid] : marks) {
+            std::string title;
+            for (int i = 0; i < length; ++i)
+                title += char('A' + i % 26);
+            const size_t at = size_t(length) / 3;
+            const std::string text = R"({"title":")" + title.substr(0, at) + mark + title.substr(at) +
+                                     R"(","badge":")" + title + "\"}";
+            cases.push_back({"mark in a string", text, valid});
         }
+    for (const char* number :
+         {"9999999999999999999", "10000000000000000000", "18446744073709551615", "18446744073709551616",
+          "99999999999999999999", "100000000000000000000", "-9223372036854775807", "-9223372036854775808",
+          "-9223372036854775809", "-18446744073709551615", "-99999999999999999999", "0", "-0", "7"})
+        for (const char* field : {"total", "count", "rate", "weights"}) {
+            const std::string value =
+                std::string(field) == "weights" ? "[" + std::string(number) + "]" : number;
+            cases.push_back({"a whole number", R"({")" + std::string(field) + R"(":)" + value + "}", true});
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExpectTheDocumentsOutcome(c);
     }
 }
 
