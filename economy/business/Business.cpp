@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "app/ApplicationPause.h"
 #include "app/UnixTimerService.h"
@@ -23,6 +25,32 @@ MOORFIELD_GSOBJECT_TYPE(Business, AbstractBusiness, "Business");
 using Engine::DateTime;
 using Moorfield::Core::Debug;
 using namespace BusinessClock;
+
+namespace {
+
+// The fast mode's accumulator after `seconds` more at `rate` cash a second. A
+// rate past the largest double (a huge payout over a short cycle), a long span
+// or the sum with what is held can pass it: the accumulator then holds the
+// largest finite amount (logged), all a balance can take, rather than an
+// amount the booking would refuse whole. A rate that is negative or no number
+// (a payout formula gone wrong) adds nothing (logged); what is held stays.
+double Accumulated(double held, double rate, double seconds, const std::string& business) {
+    if (!(rate >= 0)) {
+        Debug::LogError("#Business# " + business + ": refused to accumulate " + std::to_string(rate) +
+                        " cash a second; nothing is added");
+        return held;
+    }
+    if (!(seconds > 0))
+        return held;  // no time passed, or a clock set back: nothing is taken back
+    const double sum = held + rate * seconds;
+    if (std::isfinite(sum))
+        return sum;
+    Debug::LogError("#Business# " + business + ": " + std::to_string(rate) + " cash a second for " +
+                    std::to_string(seconds) + " s is more than a balance holds; the largest amount is kept");
+    return std::numeric_limits<double>::max();
+}
+
+}  // namespace
 
 const EconomyProviderType& Business::ProviderType() {
     static const EconomyProviderType& type = EconomyProviderType::Register<Business>(
@@ -225,7 +253,7 @@ void Business::CollectProduction(bool addCash) {
                 return;
         }
         // A clock set back gives a negative span: nothing is taken back.
-        _cachedOnCollectedAmount += rate * std::max(elapsed, 0.0);
+        _cachedOnCollectedAmount = Accumulated(_cachedOnCollectedAmount, rate, elapsed, dataName());
         _lastCollectTime = now;
         return;
     }

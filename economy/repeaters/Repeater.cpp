@@ -191,6 +191,9 @@ void Repeater::Upgrade(bool isFree) {
         std::shared_ptr<const IUpgradeCost> NextUpgradeCost() override { return repeater_.GetUpgradeCost(); }
         void RaiseUpgraded() override { repeater_.onUpgraded.Invoke(repeater_); }
         void HandleUpgradeComplete() override { repeater_.HandleUpgradeComplete(); }
+        // The progress record's list owns the repeater; a listener of its level
+        // or of the upgrade may drop that list (a rebuild, a reset).
+        std::shared_ptr<const void> KeepAlive() override { return repeater_.weak_from_this().lock(); }
 
     private:
         Repeater& repeater_;

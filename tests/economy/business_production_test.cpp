@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -377,6 +380,54 @@ TEST_F(FastBusinessTest, TheFirstAccumulationAddsOneCycleAndLaterOnesTheTimeSinc
     business->CollectProduction(false);
     EXPECT_NEAR(business->cachedOnCollectedAmount(), rate * 0.5 + rate * 0.3, 1e-9);
     EXPECT_TRUE(user.CashAdded().empty());
+}
+
+// Cash a second times the time since the last accumulation, or the sum of
+// the two, can pass the largest double: the accumulator then holds the
+// largest finite amount (logged), which the collection trigger books, never
+// an infinite amount and never nothing. A negative rate accrues nothing.
+TEST_F(FastBusinessTest, CashPastTheLargestAmountAccumulatesTheLargestFiniteOne) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    struct Case {
+        const char* what;
+        double basePayout;    // a cycle of half a second: the rate is twice this
+        double laterSeconds;  // the second accumulation comes that long after the first
+        double held;          // what the accumulator then holds
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a rate past the largest double", 1e308, 0.3, kLargest, true},
+        {"a finite rate over a span that passes it", kLargest / 4, 3, kLargest, true},
+        {"two finite amounts whose sum passes it", 0.4 * kLargest, 0.9, kLargest, true},
+        {"amounts that fit", 1e300, 0.3, 1e300 + 2e300 * 0.3, false},
+        {"a negative payout", -10, 0.3, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        diner->_basePayout = c.basePayout;
+        business = MakeBusiness(diner);
+        business->UpdateUpgradeMultipliers();
+        Own(*business);
+        business->SetProperty(true, "hasAutoCollect");
+        user.currencyCalls.clear();
+        logs.Clear();
+        business->CollectProduction(false);
+        driver.clock().Advance(std::chrono::milliseconds(int64_t(c.laterSeconds * 1000)));
+        clock->ForceUpdateNow();
+        business->CollectProduction(false);
+        // (Expected-double equality takes infinity for the largest double.)
+        EXPECT_TRUE(std::isfinite(business->cachedOnCollectedAmount()));
+        EXPECT_DOUBLE_EQ(business->cachedOnCollectedAmount(), c.held);
+        EXPECT_EQ(!logs.entries(LogType::Error).empty(), c.logged);
+
+        business->OnCollectionTriggerComplete();
+        double booked = 0;
+        for (const FakeUserDataService::CurrencyCall& call : user.CashAdded()) {
+            EXPECT_TRUE(std::isfinite(call.amount)) << call.amount;
+            booked += call.amount;
+        }
+        EXPECT_DOUBLE_EQ(booked, c.held);
+    }
 }
 
 TEST_F(FastBusinessTest, RebuildingADayAfterAnAscensionPaysNoBackPay) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "characters/ports/CharacterUpgrades.h"
 #include "economy/records/RepeaterData.h"
@@ -9,18 +11,25 @@
 
 namespace {
 
-// Stands for the characters' upgrade: one level up, as it is handed.
+// Stands for the characters' upgrade: one level up, as it is handed, holding
+// the item for the step and reading it again once its listeners have run.
 class RecordingUpgrade final : public CharacterUpgrades {
 public:
     void Upgrade(CharacterUpgradeSubject& item, bool isFree) override {
+        const std::shared_ptr<const void> hold = item.KeepAlive();
+        held = hold != nullptr;
         data = item.upgradeData();
         free = isFree;
         cost = item.NextUpgradeCost();
         item.SetUpgradeLevel(item.upgradeLevel() + 1);
         item.RaiseUpgraded();
+        levelAfter = item.upgradeLevel();
+        item.HandleUpgradeComplete();
     }
     const AbstractCharacterData* data = nullptr;
     bool free = false;
+    bool held = false;
+    int32_t levelAfter = 0;
     std::shared_ptr<const IUpgradeCost> cost;
 };
 
@@ -61,6 +70,36 @@ TEST_F(RepeaterUpgradeTest, TheSharedUpgradeWorksOnTheRepeatersOwnLevelCostAndEv
         << "a generic-shard repeater is priced in shards";
     EXPECT_EQ(repeater->level(), 2);
     EXPECT_EQ(upgraded, 1);
+}
+
+// A listener of the level or of the upgrade may drop the repeater's last owner
+// (a list rebuilt, a reset): the upgrade still finishes on a live repeater,
+// later listeners still hear of it, and the repeater goes once it is done.
+TEST_F(RepeaterUpgradeTest, AnUpgradeFinishesWhenAListenerDropsTheLastOwner) {
+    enum class Listener { Level, Upgraded };
+    for (const Listener listener : {Listener::Level, Listener::Upgraded}) {
+        SCOPED_TRACE(listener == Listener::Level ? "the level's change" : "the upgrade");
+        repeater = std::make_shared<Repeater>(data);
+        Repeater* record = repeater.get();
+        const std::weak_ptr<Repeater> watch = repeater;
+        RecordingUpgrade upgrade;
+        CharacterUpgrades::SetInstance(&upgrade);
+        Engine::Subscription level, upgraded;
+        if (listener == Listener::Level)
+            level = record->PropertyChanged.Subscribe([&](const std::string&) { repeater.reset(); });
+        else
+            upgraded = record->onUpgraded.Subscribe([&](IUpgradeable&) { repeater.reset(); });
+        int32_t seenLevel = 0;
+        auto later =
+            record->onUpgraded.Subscribe([&](IUpgradeable& item) { seenLevel = item.GetUpgradeLevel(); });
+
+        record->Upgrade(false);
+
+        EXPECT_TRUE(upgrade.held);
+        EXPECT_EQ(seenLevel, 2) << "a later listener still reads the repeater";
+        EXPECT_EQ(upgrade.levelAfter, 2);
+        EXPECT_TRUE(watch.expired()) << "the repeater goes once the upgrade is done";
+    }
 }
 
 }  // namespace
