@@ -547,11 +547,10 @@ Engine::RoutineHandle AssetManager::GetAssetAsync(
                     holder = b;
                     break;
                 }
-            if (holder) {
-                auto request = holder->LoadAssetAsync(*entry, type);
-                co_yield request;
-                result = request->asset;
-            }
+            // The bundle's bytes are in memory: the asset is built now, with no
+            // frame to wait for (waiting on the request cost a frame per asset).
+            if (holder)
+                result = holder->LoadAsset(*entry, type);
         }
         if (result == nullptr) {
             Report(onError, AssetError::Kind::KeyNotFound,
