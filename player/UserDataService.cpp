@@ -1,7 +1,9 @@
 #include "player/UserDataService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "analytics/ports/BugSnagHelper.h"
@@ -731,17 +733,45 @@ std::vector<std::shared_ptr<Business>> UserDataService::GetBusinesses(UserDataCo
     return businesses;
 }
 
+namespace {
+
+// The cash of that many cycles of the business's payout, as the time away
+// pays it. A total past the largest double is cut to the most whole cycles
+// whose cash stays finite (logged): the player is paid all a balance can hold
+// rather than nothing. A payout below zero or no number pays nothing (logged).
+double CashOfCycles(Business& business, double cycles, const char* what) {
+    if (!(cycles > 0))
+        return 0;
+    const double payout = business.GetCurrentPayout();
+    if (!(payout >= 0) || !std::isfinite(payout)) {
+        Moorfield::Core::Debug::LogErrorFormat("[UserDataService] {0}: {1} at a payout of {2} is refused",
+                                               business.dataName(), std::string(what), payout);
+        return 0;
+    }
+    const double total = payout * cycles;
+    if (std::isfinite(total))
+        return total;
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    double fitting = std::min(std::floor(kLargest / payout), std::floor(cycles));
+    // The quotient is rounded: step down until the product is finite too.
+    while (fitting > 0 && !std::isfinite(payout * fitting))
+        fitting = std::floor(std::nextafter(fitting, 0.0));
+    Moorfield::Core::Debug::LogErrorFormat(
+        "[UserDataService] {0}: {1} of {2} cycles at {3} cash is more than a balance holds; {4} cycles are "
+        "paid",
+        business.dataName(), std::string(what), cycles, payout, fitting);
+    return payout * fitting;
+}
+
+}  // namespace
+
 double UserDataService::CalculateBusinessIdleAmount(Business& business, Engine::DateTime finishingTime,
                                                     bool adBonus) {
     (void)adBonus;
     double withBonus = 0, withoutBonus = 0;
     business.GetMissedCyclesInfos(finishingTime, withBonus, withoutBonus, false);
-    double earnings = 0;
     // The ad bonus's modifier comes with the ads; until then every cycle pays without it.
-    const double cycles = CurrencyAmounts::FiniteSum(withBonus, withoutBonus);
-    if (cycles > 0)
-        earnings = business.GetCurrentPayout() * cycles;
-    return std::isfinite(earnings) && earnings > 0 ? earnings : 0.0;
+    return CashOfCycles(business, CurrencyAmounts::FiniteSum(withBonus, withoutBonus), "the time away");
 }
 
 double UserDataService::CalculateBusinessTimeSkipAmount(Business& business, Engine::DateTime finishingTime,
@@ -749,8 +779,7 @@ double UserDataService::CalculateBusinessTimeSkipAmount(Business& business, Engi
     (void)adBonus;
     double withBonus = 0, withoutBonus = 0;
     business.GetMissedCyclesInfos(finishingTime, withBonus, withoutBonus, true);
-    const double earnings = CurrencyAmounts::FiniteSum(withBonus, withoutBonus) * business.GetCurrentPayout();
-    return std::isfinite(earnings) && earnings > 0 ? earnings : 0.0;
+    return CashOfCycles(business, CurrencyAmounts::FiniteSum(withBonus, withoutBonus), "a time skip");
 }
 
 double UserDataService::GetTimeLapseRewardAmount(Engine::DateTime finishingTime, const ProfitFunction& profit,

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +258,44 @@ TEST_F(UserDataWorldsTest, TimeAwayIsPaidOnceByTheAutoCollectingBusinessesOnly) 
     service.SetContentMode(Content::TimeLimitedEvent);
     service.SetContentMode(Content::Permanent);
     EXPECT_EQ(Cash(Content::Permanent), before + 1800) << "paid once";
+}
+
+// Payout × cycles away past the largest double pays the most whole cycles
+// whose cash stays finite (logged), in the welcome back and in a time skip,
+// rather than nothing; a negative payout pays nothing (logged).
+TEST_F(UserDataWorldsTest, TimeAwayPastTheLargestAmountPaysTheCyclesThatFit) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    struct Case {
+        double basePayout;  // three hours of one-minute cycles: 180 of them
+        double paid;
+        const char* logged;  // what the error says; null: none
+    };
+    const Case cases[] = {
+        {1e308, 1e308, "more than a balance holds"},
+        {1e306, 1e306 * 179, "more than a balance holds"},
+        {kLargest, kLargest, "more than a balance holds"},
+        {1e300, 1e300 * 180, nullptr},
+        {-10, 0, "refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.basePayout);
+        bakery->_basePayout = c.basePayout;
+        permanent->SetCash(250);
+        std::shared_ptr<Business> business = Automate(permanent, *bakery, 3 * 3600 + 30);
+        logs.Clear();
+        const double skipped = service.GetTimeSkipRewardAmount(clock->now());
+        EXPECT_TRUE(std::isfinite(skipped));
+        EXPECT_EQ(skipped, c.paid);
+        // Away and back: the welcome back pays.
+        service.SetContentMode(Content::TimeLimitedEvent);
+        service.SetContentMode(Content::Permanent);
+        EXPECT_EQ(service.cashWhileAway(), c.paid);
+        EXPECT_EQ(Cash(Content::Permanent), 250 + c.paid);
+        if (c.logged != nullptr)
+            EXPECT_TRUE(logs.Contains(Engine::LogType::Error, c.logged));
+        else
+            EXPECT_TRUE(logs.entries(Engine::LogType::Error).empty());
+    }
 }
 
 TEST_F(UserDataWorldsTest, AManualBusinessEarnsNothingWhileAway) {
