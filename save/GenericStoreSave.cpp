@@ -201,7 +201,7 @@ void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool loc
     waiting->completion = std::move(completion);
     waiting->pending = (local ? 1 : 0) + (remote ? 1 : 0);
     const std::shared_ptr<StoreGeneration> current = generation();
-    const auto arrived = [this, waiting, current](std::optional<std::string> lastError) {
+    const auto arrived = [waiting, current](std::optional<std::string> lastError) {
         bool last = false;
         current->Signal([&] {
             if (lastError && !waiting->error)

@@ -742,6 +742,42 @@ public:
             Fail();
     }
 
+    // Where a run of records handed to another reader begins: when this reader
+    // meets an element of a list there, it asks `skip` (with the list's depth)
+    // where that list's closing bracket lies and goes on from there.
+    void HandOffAt(size_t position, std::function<size_t(int)> skip) {
+        handOffAt_ = position;
+        skip_ = std::move(skip);
+    }
+
+    // How a run of records ended: at the next run's start (the element after a
+    // comma there), or at the bracket that closes their list.
+    struct RunEnd {
+        size_t at;
+        bool closed;
+    };
+    // The records of one list from `from` (a record's opening brace) on, until
+    // the element at `stopAt` or the end of the list, with depths counted from
+    // the first record (1); throws when the text there is not such a run.
+    template <class Emit>
+    RunEnd CollectRun(Emit& emit, size_t from, size_t stopAt) {
+        at_ = from;
+        for (;;) {
+            if (Peek() != '{')
+                Fail();
+            Value(KeyRef(), 1, emit, false);
+            SkipSpace();
+            if (Peek() == ']')
+                return {at_, true};
+            Expect(',');
+            SkipSpace();
+            if (at_ == stopAt)
+                return {at_, false};
+        }
+    }
+    // The deepest level met so far, counted as the calls were given.
+    int deepest() const { return deepest_; }
+
 private:
     [[noreturn]] void Fail() const {
         throw Engine::JsonException("The signed text is not JSON (at byte " + std::to_string(at_) + ")");
@@ -925,6 +961,7 @@ private:
         if (depth > Engine::kMaxJsonDepth)
             throw Engine::JsonException("A signed document nested deeper than " +
                                         std::to_string(Engine::kMaxJsonDepth) + " levels");
+        deepest_ = std::max(deepest_, depth);
         switch (Peek()) {
             case '{': {
                 ++at_;
@@ -970,6 +1007,12 @@ private:
                     if (Peek() == ',') {
                         ++at_;
                         SkipSpace();
+                        if (at_ == handOffAt_ && !skipping) {
+                            handOffAt_ = std::string_view::npos;
+                            at_ = skip_(depth);
+                            Expect(']');
+                            return;
+                        }
                         continue;
                     }
                     Expect(']');
@@ -1007,6 +1050,9 @@ private:
 
     std::string_view text_;
     size_t at_ = 0;
+    size_t handOffAt_ = std::string_view::npos;
+    std::function<size_t(int)> skip_;
+    int deepest_ = 0;
     std::string decoded_;
     char number_[40];
 };
@@ -1147,11 +1193,11 @@ std::vector<const Leaf*> SortedLeaves(const std::vector<Group>& groups) {
 }
 
 // Sorts the gathered leaves and runs the MAC over their text.
-Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder,
-                            const std::function<std::string()>& signingKey) {
-    for (Group& group : collector.groups())
-        SortGroup(group, collector.keys(), byteOrder);
-    const std::vector<const Leaf*> leaves = SortedLeaves(collector.groups());
+Core::Bytes SignGroups(std::vector<Group>& groups, const std::vector<KeyText>& keys,
+                       const ByteOrder& byteOrder, const std::function<std::string()>& signingKey) {
+    for (Group& group : groups)
+        SortGroup(group, keys, byteOrder);
+    const std::vector<const Leaf*> leaves = SortedLeaves(groups);
     // The sorted text goes to the MAC in pieces, never joined whole.
     Core::HmacSha1Stream mac(Core::Crypto::AsBytes(signingKey()));
     std::string piece;
@@ -1160,9 +1206,52 @@ Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder
         mac.Update(Core::Crypto::AsBytes(text));
         text.clear();
     };
-    LeafText(leaves.data(), leaves.data() + leaves.size(), collector.keys(), piece, flush);
+    LeafText(leaves.data(), leaves.data() + leaves.size(), keys, piece, flush);
     flush(piece);
     return mac.Final();
+}
+
+Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder,
+                            const std::function<std::string()>& signingKey) {
+    return SignGroups(collector.groups(), collector.keys(), byteOrder, signingKey);
+}
+
+// The leaves of several collectors of one text as one collector's would be: the
+// names given one id each, the groups of one name joined. The signed text is the
+// leaves in their order, which is total (leaves it holds equal are the same
+// text), so the order in which they were gathered changes nothing.
+Core::Bytes FinishMerged(const std::vector<LeafCollector*>& collectors, const ByteOrder& byteOrder,
+                         const std::function<std::string()>& signingKey) {
+    std::vector<KeyText> keys;
+    std::vector<Group> groups;
+    std::vector<uint32_t> remap;
+    for (LeafCollector* collector : collectors) {
+        remap.clear();
+        for (const KeyText& key : collector->keys()) {
+            uint32_t id = 0;
+            while (id < keys.size() && keys[id].original != key.original)
+                ++id;
+            if (id == keys.size())
+                keys.push_back(key);
+            remap.push_back(id);
+        }
+        for (Group& part : collector->groups()) {
+            size_t g = 0;
+            while (g < groups.size() && groups[g].foldedKey != part.foldedKey)
+                ++g;
+            if (g == groups.size())
+                groups.push_back({part.foldedKey, {}});
+            Group& group = groups[g];
+            group.simple &= part.simple;
+            group.leaves.reserve(group.leaves.size() + part.leaves.size());
+            for (Leaf leaf : part.leaves) {
+                if (leaf.key != kNoKey)
+                    leaf.key = remap[leaf.key];
+                group.leaves.push_back(leaf);
+            }
+        }
+    }
+    return SignGroups(groups, keys, byteOrder, signingKey);
 }
 
 // Runs task(0) ... task(count - 1) on up to `threads` threads (the caller's
@@ -1260,12 +1349,139 @@ size_t SkipSpaceText(std::string_view text, size_t at) {
 
 }  // namespace
 
+namespace {
+
+// A run of records of a large text read by a thread of its own.
+struct Run {
+    size_t from = 0;                         // a guess at a record's start in a list
+    size_t stopAt = std::string_view::npos;  // the next run's guess
+    std::optional<LeafCollector> leaves;
+    TextLeaves::RunEnd end{};
+    int deepest = 0;
+    bool failed = false;
+    std::atomic<bool> done{false};
+};
+
+// A text read in runs: the first reader reads all of it but the records the
+// runs hold. The runs' starts are guesses (a "},{" near an equal share of the
+// text); one is taken only where a reader that knows the text reaches it as an
+// element of a list: the first reader, or the run before it ending exactly
+// there. Whatever does not fit is read by the first reader itself.
+struct SplitText {
+    std::string_view text;
+    std::vector<std::unique_ptr<Run>> runs;
+};
+
+struct NotSplit {};
+
+Core::Bytes SignSplit(SplitText& split, const std::function<std::string()>& signingKey) {
+    const ByteOrder& byteOrder = OrderOf(LeafRule::Collated);
+    LeafCollector first(byteOrder, false);
+    std::vector<LeafCollector*> collectors{&first};
+    TextLeaves reader(split.text);
+    reader.HandOffAt(split.runs.front()->from, [&](int listDepth) {
+        for (size_t r = 0;; ++r) {
+            Run& run = *split.runs[r];
+            run.done.wait(false, std::memory_order_acquire);
+            if (run.failed || listDepth + run.deepest > Engine::kMaxJsonDepth)
+                throw NotSplit{};
+            collectors.push_back(&*run.leaves);
+            if (run.end.closed)
+                return run.end.at;
+        }
+    });
+    try {
+        reader.Collect(first);
+    } catch (...) {
+        // Read again whole: the same signature, or the same failure.
+        return SignLeavesOfText(split.text, signingKey);
+    }
+    return FinishMerged(collectors, byteOrder, signingKey);
+}
+
+void ReadRun(std::string_view text, Run& run) {
+    try {
+        run.leaves.emplace(OrderOf(LeafRule::Collated), false);
+        TextLeaves reader(text);
+        run.end = reader.CollectRun(*run.leaves, run.from, run.stopAt);
+        run.deepest = reader.deepest();
+    } catch (...) {
+        run.failed = true;
+    }
+    run.done.store(true, std::memory_order_release);
+    run.done.notify_all();
+}
+
+// Guessed starts of records at equal shares of the text, in order; fewer when
+// the text holds no record boundary near a share.
+std::vector<size_t> RunStarts(std::string_view text, size_t pieces) {
+    std::vector<size_t> starts;
+    for (size_t piece = 1; piece < pieces; ++piece) {
+        const size_t near = text.size() / pieces * piece;
+        const size_t found = text.find("},{", std::max(near, starts.empty() ? 0 : starts.back()));
+        if (found == std::string_view::npos)
+            break;
+        if (starts.empty() || found + 2 > starts.back())
+            starts.push_back(found + 2);
+    }
+    return starts;
+}
+
+}  // namespace
+
 std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
                                            const std::function<std::string()>& signingKey, unsigned threads) {
+    threads = std::max(1u, threads);
     std::vector<Core::Bytes> signatures(texts.size());
     const std::string key = signingKey();
-    RunParallel(texts.size(), std::max(1u, threads),
-                [&](size_t d) { signatures[d] = SignLeavesOfText(texts[d], [&key] { return key; }); });
+    const auto keyOf = [&key] { return key; };
+    // A text larger than its share of the threads is read in runs, so that no
+    // thread is left with most of the work.
+    size_t total = 0;
+    for (const std::string_view text : texts)
+        total += text.size();
+    constexpr size_t kSmallestRun = 32 * 1024;
+    std::vector<SplitText> splits(texts.size());
+    std::vector<std::pair<size_t, size_t>> runTasks;  // (text, run)
+    if (threads > 1 && total > 0) {
+        for (size_t t = 0; t < texts.size(); ++t) {
+            const size_t share = size_t(2.0 * double(texts[t].size()) * threads / double(total));
+            const size_t pieces = std::min<size_t>({threads, share, texts[t].size() / kSmallestRun});
+            if (pieces < 2)
+                continue;
+            const std::vector<size_t> starts = RunStarts(texts[t], pieces);
+            if (starts.empty())
+                continue;
+            splits[t].text = texts[t];
+            for (size_t r = 0; r < starts.size(); ++r) {
+                auto run = std::make_unique<Run>();
+                run->from = starts[r];
+                if (r + 1 < starts.size())
+                    run->stopAt = starts[r + 1];
+                splits[t].runs.push_back(std::move(run));
+                runTasks.emplace_back(t, r);
+            }
+        }
+    }
+    // The runs come first: a reader that waits for a run waits only for one a
+    // thread has already taken.
+    std::vector<size_t> textOrder(texts.size());
+    for (size_t t = 0; t < texts.size(); ++t)
+        textOrder[t] = t;
+    std::stable_sort(textOrder.begin(), textOrder.end(), [&](size_t a, size_t b) {
+        return !splits[a].runs.empty() > !splits[b].runs.empty() ||
+               (splits[a].runs.empty() == splits[b].runs.empty() && texts[a].size() > texts[b].size());
+    });
+    RunParallel(runTasks.size() + texts.size(), threads, [&](size_t task) {
+        if (task < runTasks.size()) {
+            const auto [t, r] = runTasks[task];
+            ReadRun(texts[t], *splits[t].runs[r]);
+            return;
+        }
+        const size_t t = textOrder[task - runTasks.size()];
+        signatures[t] =
+            splits[t].runs.empty() ? SignLeavesOfText(texts[t], keyOf) : SignSplit(splits[t], keyOf);
+    });
     return signatures;
 }
 

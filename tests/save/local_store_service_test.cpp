@@ -636,6 +636,82 @@ TEST(LocalStoreServiceSignature, SigningTheTextGivesTheSignatureOfTheTree) {
     LocalStoreService::SetFileSigningKey("");
 }
 
+// A large text is read by several threads at once, each from a guessed record
+// start: whatever the guesses hit (a record, a string holding "},{", a list of
+// plain values, a list inside a record), the signatures are those of one thread.
+TEST(LocalStoreServiceSignature, SigningOnSeveralThreadsGivesTheSignatureOfOne) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    std::mt19937 random(23);
+    const std::vector<std::string> names = {"id",         "Id",    "level", "cash",
+                                            "~dateTicks", "title", "cards", "x_1"};
+    const std::vector<Engine::Json> scalars = {
+        "plain", "},{", "a},{\"b\":[1]}", "caf\xc3\xa9", "\x01 c", "},{\"~type\":\"T\"}", 7, -3, 0.1, 1e300,
+        12.0,    true,  nullptr};
+    const auto scalar = [&] { return scalars[random() % scalars.size()]; };
+    const auto record = [&](int depth, auto&& self) -> Engine::Json {
+        Engine::Json out = Engine::Json::object();
+        out["~type"] = "Some.Type";
+        out["~guid"] = "g" + std::to_string(random() % 1000);
+        for (int i = 0, n = int(random() % 6); i < n; ++i) {
+            const std::string& name = names[random() % names.size()];
+            if (random() % 4 == 0 && depth < 4) {
+                Engine::Json list = Engine::Json::array();
+                for (int k = 0, m = int(random() % 4); k < m; ++k)
+                    list.push_back(random() % 2 == 0 ? self(depth + 1, self) : scalar());
+                out[name] = list;
+            } else {
+                out[name] = scalar();
+            }
+        }
+        return out;
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> texts;
+        for (const int records : {round % 2 == 0 ? 4000 : 1500, 1200, 30, 800}) {
+            Engine::Json document = record(1, record);
+            Engine::Json& list = document["records"] = Engine::Json::array();
+            for (int i = 0; i < records; ++i)
+                list.push_back(round == 5 && i % 3 == 0 ? scalar() : record(2, record));
+            if (round == 6)
+                document["values"] = std::vector<int>(30000, round);
+            texts.push_back(WriteSaveJson(document));
+        }
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        const std::vector<std::string> one = LocalStoreService::GenerateUserHashesOfTexts(views, 1);
+        for (size_t t = 0; t < texts.size(); ++t)
+            EXPECT_EQ(one[t], LocalStoreService::GenerateUserHash(Engine::ParseJson(texts[t])));
+        for (const unsigned threads : {2u, 3u, 8u})
+            EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, threads), one) << threads;
+    }
+    LocalStoreService::SetFileSigningKey("");
+}
+
+// A record nested too deep is refused whichever thread reads it.
+TEST(LocalStoreServiceSignature, SeveralThreadsRefuseATooDeepRecordAsOneDoes) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    for (const int levels : {Engine::kMaxJsonDepth - 4, Engine::kMaxJsonDepth - 3}) {
+        SCOPED_TRACE(levels);
+        std::string text = "{\"records\":[";
+        for (int i = 0; i < 6000; ++i) {
+            text += i == 0 ? "{" : ",{";
+            text += "\"level\":" + std::to_string(i) + ",\"deep\":";
+            const int depth = i == 4500 ? levels : 1;
+            text += std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']') + "}";
+        }
+        text += "]}";
+        const std::vector<std::string_view> views{text};
+        if (levels > Engine::kMaxJsonDepth - 4) {  // the innermost value one level too deep
+            EXPECT_THROW(LocalStoreService::GenerateUserHashesOfTexts(views, 1), Engine::JsonException);
+            EXPECT_THROW(LocalStoreService::GenerateUserHashesOfTexts(views, 3), Engine::JsonException);
+        } else {
+            EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, 3),
+                      LocalStoreService::GenerateUserHashesOfTexts(views, 1));
+        }
+    }
+    LocalStoreService::SetFileSigningKey("");
+}
+
 TEST(LocalStoreServiceSignature, MemberTextFindsATopLevelValueWhereItLies) {
     const std::string text = R"( {"a" : 1, "user":{"x":[1,"]}"]} ,"si\u0067nature": "s", "a": [2] } )";
     EXPECT_EQ(MemberText(text, "user"), std::optional<std::string_view>(R"({"x":[1,"]}"]})"));
