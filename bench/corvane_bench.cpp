@@ -254,6 +254,7 @@ void BM_Compiled(benchmark::State& state, int compiled) {
 // step's fill and the C library's power function alone.
 void BM_LibraryPowerAlone(benchmark::State& state) {
     BoundContext context;
+    context.Use(kFormulas[0].corvane);  // cost_power's names
     unsigned step = 0;
     for (auto _ : state) {
         context.Fill(++step);
@@ -265,6 +266,7 @@ void BM_LibraryPowerAlone(benchmark::State& state) {
 // The same for log(cash + 1).
 void BM_LibraryLogAlone(benchmark::State& state) {
     BoundContext context;
+    context.Use(kFormulas[15].corvane);  // log_cash's
     unsigned step = 0;
     for (auto _ : state) {
         context.Fill(++step);
