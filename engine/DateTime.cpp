@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace Engine {
 
@@ -103,6 +104,57 @@ int64_t CachedLocalOffsetTicks(int64_t utcTicks) {
     };
     span = {ticks(from), ticks(until), offset * TimeSpan::TicksPerSecond, zone};
     return span.offset;
+}
+
+// What mktime takes off a local wall-clock second to reach UTC, in seconds;
+// none when the C library cannot place the second.
+std::optional<int64_t> WallOffsetSeconds(int64_t wallSeconds) {
+    const DateTime wall(Saturate(DateTime::UnixEpochTicks + wallSeconds * TimeSpan::TicksPerSecond));
+    std::tm fields{};
+    fields.tm_year = wall.Year() - 1900;
+    fields.tm_mon = wall.Month() - 1;
+    fields.tm_mday = wall.Day();
+    fields.tm_hour = wall.Hour();
+    fields.tm_min = wall.Minute();
+    fields.tm_sec = wall.Second();
+    fields.tm_isdst = -1;
+    const std::time_t utcSeconds = mktime(&fields);
+    if (utcSeconds == std::time_t(-1) && wallSeconds != -1)
+        return std::nullopt;
+    return wallSeconds - int64_t(utcSeconds);
+}
+
+// The same for local wall-clock time (ToUniversalTime), one span per thread:
+// mktime reads the zone's file again on every call (a stat of /etc/localtime
+// at least), and the map's timers convert local times every frame. A local
+// hour whose first and last seconds get the same offset as the second asked
+// for is kept whole; an hour with a transition in it (twice a year) is asked
+// second by second, so gaps and repeated hours get exactly mktime's answer.
+struct WallOffsetSpan {
+    int64_t from = 0;    // first local tick of the span
+    int64_t until = 0;   // first tick past it; empty while from == until
+    int64_t offset = 0;  // in ticks
+    const char* zone = nullptr;
+};
+
+std::optional<int64_t> CachedWallOffsetTicks(int64_t localTicks) {
+    thread_local WallOffsetSpan span;
+    const char* zone = std::getenv("TZ");
+    if (localTicks >= span.from && localTicks < span.until && zone == span.zone)
+        return span.offset;
+    const int64_t seconds =
+        FloorDiv(Saturate(localTicks) - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
+    const std::optional<int64_t> offset = WallOffsetSeconds(seconds);
+    if (!offset)
+        return std::nullopt;
+    const auto ticks = [](int64_t unixSeconds) {
+        return DateTime::UnixEpochTicks + unixSeconds * TimeSpan::TicksPerSecond;
+    };
+    const int64_t hour = FloorDiv(seconds, 3600) * 3600;
+    if (ticks(hour) >= DateTime::MinTicks && ticks(hour + 3600) <= DateTime::MaxTicks &&
+        WallOffsetSeconds(hour) == offset && WallOffsetSeconds(hour + 3599) == offset)
+        span = {ticks(hour), ticks(hour + 3600), *offset * TimeSpan::TicksPerSecond, zone};
+    return *offset * TimeSpan::TicksPerSecond;
 }
 
 }  // namespace
@@ -270,20 +322,9 @@ TimeSpan DateTime::LocalOffsetAtUtc(int64_t utcTicks) {
 }
 
 TimeSpan DateTime::LocalOffsetAtLocal(int64_t localTicks) {
-    const DateTime wall(Saturate(localTicks));
-    std::tm fields{};
-    fields.tm_year = wall.Year() - 1900;
-    fields.tm_mon = wall.Month() - 1;
-    fields.tm_mday = wall.Day();
-    fields.tm_hour = wall.Hour();
-    fields.tm_min = wall.Minute();
-    fields.tm_sec = wall.Second();
-    fields.tm_isdst = -1;
-    const std::time_t utcSeconds = mktime(&fields);
-    const int64_t wallSeconds = FloorDiv(localTicks - UnixEpochTicks, TimeSpan::TicksPerSecond);
-    if (utcSeconds == std::time_t(-1) && wallSeconds != -1)
-        return LocalOffsetAtUtc(localTicks);
-    return TimeSpan((wallSeconds - int64_t(utcSeconds)) * TimeSpan::TicksPerSecond);
+    if (const std::optional<int64_t> offset = CachedWallOffsetTicks(localTicks))
+        return TimeSpan(*offset);
+    return LocalOffsetAtUtc(localTicks);
 }
 
 DateTime DateTime::ToLocalTime() const {

@@ -1186,12 +1186,37 @@ bool UserDataService::HasAutoCollectingBusiness(UserDataContent content) const {
 
 std::shared_ptr<Repeater> UserDataService::GetRepeater(const RepeaterData& data,
                                                        UserDataContent content) const {
+    // Asked many times a frame for each repeater on the map: one look at the
+    // record, no list of its repeaters made and dropped again, and each saved
+    // item cast once while it lives (the cast costs more than the rest).
     const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
     if (record == nullptr)
         return nullptr;
-    for (const std::shared_ptr<Repeater>& repeater : GetRepeaters(content))
-        if (repeater && repeater->repeaterData().get() == &data)
-            return repeater;
+    struct Cast {
+        const void* item;
+        std::weak_ptr<const void> alive;  // the same object while it has not expired
+        Repeater* repeater;
+    };
+    thread_local std::vector<Cast> casts;
+    for (const auto& item : record->repeaters()) {
+        if (item == nullptr)
+            continue;
+        Repeater* repeater = nullptr;
+        const auto known = std::find_if(casts.begin(), casts.end(), [&](const Cast& c) {
+            return c.item == item.get() && !c.alive.expired();
+        });
+        if (known != casts.end()) {
+            repeater = known->repeater;
+        } else {
+            repeater = dynamic_cast<Repeater*>(item.get());
+            std::erase_if(casts, [](const Cast& c) { return c.alive.expired(); });
+            if (casts.size() >= 64)
+                casts.clear();
+            casts.push_back({item.get(), std::shared_ptr<const void>(item, item.get()), repeater});
+        }
+        if (repeater != nullptr && repeater->repeaterData().get() == &data)
+            return std::shared_ptr<Repeater>(item, repeater);
+    }
     return nullptr;
 }
 

@@ -435,6 +435,10 @@ void WatchDialogsUnder(Engine::Node* root) {
     roots.emplace_back(root);
 }
 
+void EndDialogWatches() {
+    WatchedRoots().clear();
+}
+
 std::vector<DialogView> ReadOpenDialogs() {
     std::vector<DialogView> views;
     std::vector<Engine::Ref<Engine::Node>>& roots = WatchedRoots();

@@ -61,8 +61,12 @@ struct DialogView {
 // root costs next to nothing however large the scene.
 std::vector<DialogView> ReadOpenDialogs();
 // Dialogs that no screen manager opens are looked for under this node (and
-// the node itself) until it goes. Watching a root twice is watching it once.
+// the node itself) until it goes or the watch ends. Watching a root twice is
+// watching it once.
 void WatchDialogsUnder(Engine::Node* root);
+// Ends every watch (the boot is over: what it left behind, hidden, is not
+// looked through every frame).
+void EndDialogWatches();
 // The dialog as the terminal shows it, or none while it is not on screen (not
 // active, disabled, closed, or under a canvas that is off). Its texts outside
 // its buttons give the title (the first) and the text; its active,

@@ -389,6 +389,8 @@ public:
     StatusLine() { SetUpdateEnabled(true); }
     bool reachedMain = false;
     bool dataReported = false;
+    // The boot's own dialogs have gone with it and the terminal no longer looks for them.
+    bool bootDialogsForgotten = false;
     // Whether the first business was bought when last looked at (a tap lands a frame later).
     bool firstBought = false;
     double bootStartedAt = 0;
@@ -438,6 +440,10 @@ protected:
                     count(data->allPermanentSeasonsData.size(), "season", "seasons").c_str());
                 std::fflush(stdout);
             }
+        }
+        if (reachedMain && !bootDialogsForgotten && !Preloader::instance()) {
+            bootDialogsForgotten = true;
+            Game::EndDialogWatches();
         }
         if (framesInMain >= 0 && everReachedMain && !Preloader::instance() && !quitting_) {
             if (framesInMain-- == 0) {
@@ -790,6 +796,7 @@ int main(int argc, char** argv) {
         }
         status->reachedMain = false;
         status->dataReported = false;
+        status->bootDialogsForgotten = false;
         if (newBoot)
             status->bootStartedAt = Engine::Time::realtimeSinceStartup();
         HandFileSigningKeyToStore();

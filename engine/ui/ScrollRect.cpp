@@ -78,6 +78,31 @@ void ScrollRect::SetVelocity(Vector2 v) {
     velocity_ = Finite(v) ? v : Vector2{};
 }
 
+namespace {
+
+// The content's points in the view's space. A scroll view's content lies under
+// its view, so only the transforms between the two count: composing those asks
+// nothing of the canvas above, where going through the world composes every
+// parent's matrix twice and inverts one, every frame of a scroll at rest.
+// The nodes are compared first: finding a node's transform casts each of its
+// components, and the content is usually the view's own child.
+Matrix4x4 ContentToView(const Transform* view, const Transform* content) {
+    Matrix4x4 toView = Matrix4x4::identity();
+    const Node* viewNode = view->node();
+    for (const Transform* at = content; at != nullptr;) {
+        if (at == view)
+            return toView;
+        toView = at->localMatrix() * toView;
+        const Node* parent = at->node() != nullptr ? at->node()->parent() : nullptr;
+        if (parent == nullptr)
+            break;
+        at = parent == viewNode ? view : parent->GetComponent<Transform>();
+    }
+    return view->worldToLocalMatrix() * content->localToWorldMatrix();
+}
+
+}  // namespace
+
 bool ScrollRect::UpdateBounds(Bounds& view, Bounds& contentBounds) const {
     RectTransform* viewR = viewRect();
     RectTransform* contentR = content.Get();
@@ -85,8 +110,7 @@ bool ScrollRect::UpdateBounds(Bounds& view, Bounds& contentBounds) const {
         return false;
     const Rect v = viewR->rect();
     view = {{v.xMin(), v.yMin()}, {v.xMax(), v.yMax()}};
-    const Matrix4x4 toView =
-        viewR->transform()->worldToLocalMatrix() * contentR->transform()->localToWorldMatrix();
+    const Matrix4x4 toView = ContentToView(viewR->transform(), contentR->transform());
     Vector2 mn{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vector2 mx{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
     for (const Vector3& corner : contentR->GetLocalCorners()) {

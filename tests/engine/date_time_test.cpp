@@ -350,3 +350,54 @@ TEST(DateTimeTest, TheLocalOffsetMatchesTheCLibraryAtEverySecond) {
     TimeZone east("<+03>-3");
     EXPECT_EQ(cached(start), 3 * 3600);
 }
+
+// The other way (a local wall-clock time to UTC) is kept for the local hour
+// last asked about too; it must give mktime's own answer at every second,
+// also inside the hour a transition skips or repeats.
+TEST(DateTimeTest, TheOffsetOfLocalTimesMatchesMktimeAtEverySecond) {
+    // mktime's offset for a local second, read from broken-down fields as a caller would give them.
+    const auto direct = [](int64_t wallSeconds) {
+        const std::time_t at = std::time_t(wallSeconds);
+        std::tm fields{};
+        gmtime_r(&at, &fields);
+        fields.tm_isdst = -1;
+        return wallSeconds - int64_t(mktime(&fields));
+    };
+    const auto cached = [](int64_t wallSeconds) {
+        return DateTime::LocalOffsetAtLocal(DateTime::UnixEpochTicks + wallSeconds * TimeSpan::TicksPerSecond)
+                   .Ticks() /
+               TimeSpan::TicksPerSecond;
+    };
+    const char* zones[] = {
+        "CET-1CEST,M3.5.0,M10.5.0/3",
+        "NST3:30NDT,M3.2.0,M11.1.0",
+        "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+        "<+0530>-5:30<+0545>-5:45,M3.5.0/0:17,M10.5.0/4:43",
+        "UTC0",
+    };
+    std::mt19937 order(20261025);
+    const int64_t start = 1767225600;  // 2026-01-01 00:00
+    for (const char* name : zones) {
+        SCOPED_TRACE(name);
+        TimeZone zone(name);
+        std::vector<int64_t> transitions;
+        for (int64_t t = start; t < start + 366 * 86400; t += 433) {
+            ASSERT_EQ(cached(t), direct(t)) << t;
+            if (direct(t) != direct(t + 433))
+                transitions.push_back(t);
+        }
+        ASSERT_FALSE(std::string(name) != "UTC0" && transitions.empty());
+        for (const int64_t near : transitions) {
+            std::vector<int64_t> seconds;
+            for (int64_t t = near - 3600; t <= near + 3600 + 433; ++t)
+                seconds.push_back(t);
+            std::shuffle(seconds.begin(), seconds.end(), order);
+            for (const int64_t t : seconds)
+                ASSERT_EQ(cached(t), direct(t)) << t;
+        }
+    }
+    TimeZone utc("UTC0");
+    EXPECT_EQ(cached(start), 0);
+    TimeZone east("<+03>-3");
+    EXPECT_EQ(cached(start), 3 * 3600) << "a zone change within one hour is seen at once";
+}
