@@ -124,13 +124,18 @@ double CrateData::CashBetween(double minimum, double maximum, double r) {
     return std::clamp(std::lerp(minimum, maximum, r), low, high);
 }
 
-double CrateData::GetCrateRewardCash() const {
+CrateData::CashBounds CrateData::OpeningCashBounds() const {
     const double minimum = CashBound(_minimumCashReward.get(), "minimum");
     const double maximum = CashBound(_maximumCashReward.get(), "maximum");
-    const double r = double(Engine::Random::value());
     if (maximum < minimum)
-        return 0;
-    return CashBetween(minimum, maximum, r);
+        return {};
+    return {minimum, maximum};
+}
+
+double CrateData::GetCrateRewardCash() const {
+    const CashBounds bounds = OpeningCashBounds();
+    const double r = double(Engine::Random::value());
+    return CashBetween(bounds.minimum, bounds.maximum, r);
 }
 
 double CrateData::GenerateCashReward() const {

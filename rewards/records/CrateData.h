@@ -86,8 +86,10 @@ public:
     CrateDialogChestArt crateArtType() const { return _chestArt; }
     const std::shared_ptr<EconomyEquation>& minimumCashReward() const { return _minimumCashReward; }
     const std::shared_ptr<EconomyEquation>& maximumCashReward() const { return _maximumCashReward; }
-    double minimumCashRewardValue() override { return EvaluateOrZero(_minimumCashReward.get()); }
-    double maximumCashRewardValue() override { return EvaluateOrZero(_maximumCashReward.get()); }
+    // The bounds as the odds show them: those the opening draws cash between
+    // (OpeningCashBounds), not the raw design values.
+    double minimumCashRewardValue() override { return OpeningCashBounds().minimum; }
+    double maximumCashRewardValue() override { return OpeningCashBounds().maximum; }
     const std::vector<IntWeightedItemDropRate>& WeightedItemDropOdds() const { return weightedItemDropOdds; }
     std::vector<WeightedCrateContents> weightedContents() const override { return _contents; }
 
@@ -162,6 +164,12 @@ public:
     double CashBound(EconomyEquation* equation, const char* which) const;
     // The amount at r (0..1) between two finite bounds, without passing them.
     static double CashBetween(double minimum, double maximum, double r);
+    struct CashBounds {
+        double minimum = 0, maximum = 0;
+    };
+    // The bounds the opening draws cash between: each a CashBound, and both 0
+    // when the maximum is below the minimum (such a crate gives no cash).
+    CashBounds OpeningCashBounds() const;
 
 private:
     static bool HasPositiveWeight(const WeightedCrateContents& row) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -166,6 +167,50 @@ TEST(CrateDropRates, ALineHasTheChanceOfItsLikeliestRowAndTheSumOfAmounts) {
     EXPECT_EQ(table.currencyDropRates()[0].chance, 100);
     EXPECT_EQ(table.currencyDropRates()[0].numberOfItems, 5000);
     EXPECT_FALSE(table[ItemRarity::Epic].has_value());
+}
+
+// The odds show the cash bounds the opening draws between: a bound below zero
+// shows as 0 (logged), one that is no finite number as 0, and a maximum below
+// the minimum, which gives no cash, shows no cash line at all.
+TEST(CrateDropRates, TheCashShownIsWhatTheOpeningCanGive) {
+    struct Case {
+        const char* minimum;
+        const char* maximum;
+        double shownMinimum, shownMaximum;
+        bool logged;
+    };
+    // Formulas write no exponents: 10 ^ 308 is 1e308.
+    const double e308 = std::pow(10.0, 308.0);
+    const Case cases[] = {
+        {"-(10 ^ 308)", "10 ^ 308", 0, e308, true},
+        {"-5", "-1", 0, 0, true},
+        {"20", "10", 0, 0, false},
+        {"5", "10 ^ 400", 0, 0, false},
+        {"-(10 ^ 400)", "10", 0, 10, false},
+        {"10", "20", 10, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.minimum) + " to " + c.maximum);
+        CrateData crate;
+        crate._minimumCashReward = EconomyEquation::Create("minimum", c.minimum);
+        crate._maximumCashReward = EconomyEquation::Create("maximum", c.maximum);
+        Engine::Testing::LogCapture log;
+        EXPECT_EQ(crate.minimumCashRewardValue(), c.shownMinimum);
+        EXPECT_EQ(crate.maximumCashRewardValue(), c.shownMaximum);
+        EXPECT_EQ(log.Contains(Engine::LogType::Error, "below zero"), c.logged);
+        const std::optional<CurrencyDropRate> cash =
+            CrateGachaUtilities::GetDropRatesFromCache(crate)[UserDataCurrency::Cash];
+        ASSERT_EQ(cash.has_value(), c.shownMaximum > 0);
+        if (cash) {
+            EXPECT_EQ(cash->numberOfItems, c.shownMaximum);
+        }
+        Engine::Random::InitState(77);
+        for (int i = 0; i < 200; ++i) {
+            const double amount = crate.GetCrateRewardCash();
+            ASSERT_GE(amount, c.shownMinimum);
+            ASSERT_LE(amount, c.shownMaximum);
+        }
+    }
 }
 
 TEST(CrateDropRates, ACacheThatDoesNotFitTheRowsIsPublishedAsFarAsItFits) {
