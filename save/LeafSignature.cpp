@@ -15,6 +15,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "core/crypto/HmacSha1Stream.h"
 #include "engine/Format.h"
@@ -514,21 +515,37 @@ size_t WriteRealLeaf(double value, char* out) {
 // collator holds equal keep the order of their bytes, so the order is total.
 void SortByCollator(std::vector<Leaf>& leaves, const std::vector<KeyText>& keys) {
     UCollator* collator = Collator();
+    // One sort key per distinct text: such groups are mostly a few texts many
+    // times over (a title every record keeps).
     struct Keyed {
         std::string sortKey;
         std::string text;
-        Leaf leaf;
+        std::vector<Leaf> leaves;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(leaves.size());
+    std::unordered_map<uint64_t, std::vector<size_t>> byHash;
     std::u16string wide;
+    std::string text;
     for (const Leaf& leaf : leaves) {
-        Keyed entry{{}, {}, leaf};
+        text.clear();
         if (leaf.key != kNoKey) {
-            entry.text = keys[leaf.key].original;
-            entry.text += '=';
+            text = keys[leaf.key].original;
+            text += '=';
         }
-        entry.text.append(leaf.text, leaf.length);
+        text.append(leaf.text, leaf.length);
+        const uint64_t hash = std::hash<std::string>()(text);
+        std::vector<size_t>& same = byHash[hash];
+        bool found = false;
+        for (const size_t index : same)
+            if (keyed[index].text == text) {
+                keyed[index].leaves.push_back(leaf);
+                found = true;
+                break;
+            }
+        if (found)
+            continue;
+        same.push_back(keyed.size());
+        Keyed entry{{}, text, {leaf}};
         wide.resize(entry.text.size() + 1);
         int32_t wideLength = 0;
         UErrorCode status = U_ZERO_ERROR;
@@ -554,8 +571,10 @@ void SortByCollator(std::vector<Leaf>& leaves, const std::vector<KeyText>& keys)
             return order < 0;
         return a.text < b.text;
     });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        leaves[i] = keyed[i].leaf;
+    size_t at = 0;
+    for (const Keyed& entry : keyed)
+        for (const Leaf& leaf : entry.leaves)
+            leaves[at++] = leaf;
 }
 
 struct JoinedLeavesNeeded {};
@@ -1216,14 +1235,26 @@ Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder
     return SignGroups(collector.groups(), collector.keys(), byteOrder, signingKey);
 }
 
-// The leaves of several collectors of one text as one collector's would be: the
-// names given one id each, the groups of one name joined. The signed text is the
-// leaves in their order, which is total (leaves it holds equal are the same
-// text), so the order in which they were gathered changes nothing.
+// Each collector's groups sorted on its own thread (SortCollected).
+void SortCollected(LeafCollector& collector, const ByteOrder& byteOrder) {
+    for (Group& group : collector.groups())
+        SortGroup(group, collector.keys(), byteOrder);
+}
+
+// The signature of several collectors of one text, each sorted: what one
+// collector of the whole text gives. The names get one id each, and the sorted
+// parts of one name are merged. The signed text is the leaves in their order,
+// which is total (leaves it holds equal are the same text), so where the text
+// was cut and in which order the parts were gathered changes nothing.
 Core::Bytes FinishMerged(const std::vector<LeafCollector*>& collectors, const ByteOrder& byteOrder,
                          const std::function<std::string()>& signingKey) {
+    struct Joined {
+        const std::string* foldedKey;
+        std::vector<Group*> parts;
+        bool simple = true;
+    };
     std::vector<KeyText> keys;
-    std::vector<Group> groups;
+    std::vector<Joined> groups;
     std::vector<uint32_t> remap;
     for (LeafCollector* collector : collectors) {
         remap.clear();
@@ -1237,21 +1268,57 @@ Core::Bytes FinishMerged(const std::vector<LeafCollector*>& collectors, const By
         }
         for (Group& part : collector->groups()) {
             size_t g = 0;
-            while (g < groups.size() && groups[g].foldedKey != part.foldedKey)
+            while (g < groups.size() && *groups[g].foldedKey != part.foldedKey)
                 ++g;
             if (g == groups.size())
-                groups.push_back({part.foldedKey, {}});
-            Group& group = groups[g];
-            group.simple &= part.simple;
-            group.leaves.reserve(group.leaves.size() + part.leaves.size());
-            for (Leaf leaf : part.leaves) {
+                groups.push_back({&part.foldedKey, {}});
+            groups[g].simple &= part.simple;
+            groups[g].parts.push_back(&part);
+            for (Leaf& leaf : part.leaves)
                 if (leaf.key != kNoKey)
                     leaf.key = remap[leaf.key];
-                group.leaves.push_back(leaf);
-            }
         }
     }
-    return SignGroups(groups, keys, byteOrder, signingKey);
+    std::sort(groups.begin(), groups.end(),
+              [](const Joined& a, const Joined& b) { return *a.foldedKey < *b.foldedKey; });
+    const CaseOrder caseFirst{&keys, &byteOrder};
+    std::vector<std::vector<Leaf>> resorted;  // groups the collator orders, sorted whole
+    std::vector<const Leaf*> leaves;
+    for (const Joined& group : groups) {
+        if (!group.simple) {
+            std::vector<Leaf>& all = resorted.emplace_back();
+            for (const Group* part : group.parts)
+                all.insert(all.end(), part->leaves.begin(), part->leaves.end());
+            SortByCollator(all, keys);
+            for (const Leaf& leaf : all)
+                leaves.push_back(&leaf);
+            continue;
+        }
+        // A merge of a few sorted runs: the least of their heads, one at a time.
+        std::vector<std::pair<const Leaf*, const Leaf*>> heads;
+        for (const Group* part : group.parts)
+            if (!part->leaves.empty())
+                heads.emplace_back(part->leaves.data(), part->leaves.data() + part->leaves.size());
+        while (!heads.empty()) {
+            size_t least = 0;
+            for (size_t h = 1; h < heads.size(); ++h)
+                if (LeafLess(*heads[h].first, *heads[least].first, caseFirst))
+                    least = h;
+            leaves.push_back(heads[least].first++);
+            if (heads[least].first == heads[least].second)
+                heads.erase(heads.begin() + std::ptrdiff_t(least));
+        }
+    }
+    Core::HmacSha1Stream mac(Core::Crypto::AsBytes(signingKey()));
+    std::string piece;
+    piece.reserve(kPieceSize + 4096);
+    const auto flush = [&mac](std::string& text) {
+        mac.Update(Core::Crypto::AsBytes(text));
+        text.clear();
+    };
+    LeafText(leaves.data(), leaves.data() + leaves.size(), keys, piece, flush);
+    flush(piece);
+    return mac.Final();
 }
 
 // Runs task(0) ... task(count - 1) on up to `threads` threads (the caller's
@@ -1392,6 +1459,7 @@ Core::Bytes SignSplit(SplitText& split, const std::function<std::string()>& sign
     });
     try {
         reader.Collect(first);
+        SortCollected(first, byteOrder);
     } catch (...) {
         // Read again whole: the same signature, or the same failure.
         return SignLeavesOfText(split.text, signingKey);
@@ -1405,6 +1473,7 @@ void ReadRun(std::string_view text, Run& run) {
         TextLeaves reader(text);
         run.end = reader.CollectRun(*run.leaves, run.from, run.stopAt);
         run.deepest = reader.deepest();
+        SortCollected(*run.leaves, OrderOf(LeafRule::Collated));
     } catch (...) {
         run.failed = true;
     }
