@@ -624,8 +624,26 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
                 std::filesystem::remove(p.path + kNextSuffix, ignored);
             throw;
         }
-        if (!FinishPendingSaveLocked())
-            throw Engine::FileError("The saved files could not all be moved into place");
+        // The files just written are the ones the commit names (the lock is
+        // held): they go into place without being read back, and the commit
+        // goes once the folders hold the moves. A stop in between is finished
+        // by the next load or save from the commit.
+        std::vector<std::string> folders;
+        for (const Prepared& p : prepared) {
+            std::error_code error;
+            std::filesystem::rename(p.path + kNextSuffix, p.path, error);
+            if (error) {
+                LogError("LocalStoreService: could not move " + p.path + kNextSuffix +
+                         " into place: " + error.message());
+                throw Engine::FileError("The saved files could not all be moved into place");
+            }
+            const std::string folder = std::filesystem::path(p.path).parent_path().string();
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                folders.push_back(folder);
+                SyncFolder(p.path);
+            }
+        }
+        Engine::Files::Remove(*commitPath);
     } catch (const std::exception& e) {
         LogError("LocalStoreService.Save: unexpected exception occured:\n" + FullText(e));
         fail(GSError(GSErrorType::SaveFailed, e.what()));
