@@ -272,12 +272,19 @@ namespace {
 class TelvarInFlightTest : public Testing::TelvarFixture {
 protected:
     // Frames without waiting for transfers: the collector holds the batch.
-    bool StepWhileHeld(const std::function<bool()>& done, int maxFrames = 80) {
+    // What the collector sees arrives on its own thread in real time, so a
+    // wait for it gives each frame a moment (a loaded machine can take a
+    // while) before the next one is stepped.
+    bool StepWhileHeld(const std::function<bool()>& done, int maxFrames = 80,
+                       std::chrono::milliseconds realTimePerFrame = std::chrono::milliseconds(0)) {
         for (int i = 0; i < maxFrames; ++i) {
+            const auto limit = std::chrono::steady_clock::now() + realTimePerFrame;
+            while (!done() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::yield();
             if (done())
                 return true;
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (TelvarLogger::isFileWorkRunning() && std::chrono::steady_clock::now() < limit)
+            const auto fileLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (TelvarLogger::isFileWorkRunning() && std::chrono::steady_clock::now() < fileLimit)
                 std::this_thread::yield();
             driver.Step();
         }
@@ -301,7 +308,8 @@ TEST_F(TelvarInFlightTest, ABatchInFlightStaysInTheFileUntilItsReply) {
     SettleFiles();
     collector.HoldReplies(true);
     Log(3);
-    ASSERT_TRUE(StepWhileHeld([&] { return collector.heldReplies() == 1; }));
+    ASSERT_TRUE(
+        StepWhileHeld([&] { return collector.heldReplies() == 1; }, 80, std::chrono::milliseconds(100)));
     ASSERT_EQ(logger().pendingEvents().size(), 3u);
     // The save after the batch was taken has finished.
     const uint64_t queued = logger().savesQueued();
