@@ -7,20 +7,23 @@
 #include "engine/SceneManager.h"
 #include "player/ports/UserService.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
 // The installed controller; the lock also guards its settings handle, so a
-// worker copies the handle while the controller still stands.
+// worker copies the handle while the controller still stands. Written under
+// the lock; read without it by instance(), which the map's timers reach many
+// times a frame through the player's record hooks.
 std::mutex installedLock;
-BaseGameController* installed = nullptr;  // under installedLock
+std::atomic<BaseGameController*> installed{nullptr};
 
 void Uninstall(BaseGameController* controller) {
     {
         std::lock_guard lock(installedLock);
-        if (installed != controller)
+        if (installed.load() != controller)
             return;
-        installed = nullptr;
+        installed.store(nullptr);
     }
     BootHooks::ClearControllerHooks();
 }
@@ -53,14 +56,13 @@ BaseGameController::~BaseGameController() {
 }
 
 BaseGameController* BaseGameController::instance() {
-    std::lock_guard lock(installedLock);
-    return installed;
+    return installed.load(std::memory_order_acquire);
 }
 
 void BaseGameController::SetInstance(BaseGameController* controller) {
     {
         std::lock_guard lock(installedLock);
-        installed = controller;
+        installed.store(controller);
     }
     // The services below the boot hear the controller's pause and read its
     // user through hooks; they are in place exactly while a controller is.
@@ -77,7 +79,8 @@ void BaseGameController::SetSettings(std::shared_ptr<GameSettings> settings) {
 
 std::shared_ptr<BaseGameController::GameSettings> BaseGameController::currentSettings() {
     std::lock_guard lock(installedLock);
-    return installed ? installed->_settings : nullptr;
+    BaseGameController* controller = installed.load();
+    return controller ? controller->_settings : nullptr;
 }
 
 bool BaseGameController::CreationStep() {

@@ -495,13 +495,23 @@ private:
     // when saving starts to fail, and once when it works again.
     // Says once when the first business becomes bought, by a tap or a script.
     void TellFirstPurchase() {
-        const DataManager* data = DataManager::instance();
-        const PlayerBusinesses* owned = PlayerBusinesses::instance();
-        if (data == nullptr || owned == nullptr || data->allPermanentBusinessesData().empty() ||
-            data->allPermanentBusinessesData().front() == nullptr)
-            return;
-        const auto business = std::dynamic_pointer_cast<Business>(
-            owned->GetBusinessFromData(*data->allPermanentBusinessesData().front()));
+        // The business is looked up again only once the one held has gone (a
+        // reset, a new record): the look-up and its cast every frame cost more
+        // than the rest of this line's work. While the game boots (also after a
+        // reset) it is looked up every frame.
+        if (!reachedMain)
+            firstBusiness_.reset();
+        std::shared_ptr<Business> business = firstBusiness_.lock();
+        if (business == nullptr) {
+            const DataManager* data = DataManager::instance();
+            const PlayerBusinesses* owned = PlayerBusinesses::instance();
+            if (data == nullptr || owned == nullptr || data->allPermanentBusinessesData().empty() ||
+                data->allPermanentBusinessesData().front() == nullptr)
+                return;
+            business = std::dynamic_pointer_cast<Business>(
+                owned->GetBusinessFromData(*data->allPermanentBusinessesData().front()));
+            firstBusiness_ = business;
+        }
         const bool bought = business != nullptr && business->purchased();
         if (bought && !firstBought) {
             std::printf("[Map] first business bought\n");
@@ -528,6 +538,7 @@ private:
     }
 
     int64_t seenReports_ = 0;
+    std::weak_ptr<Business> firstBusiness_;
     bool saveTroubleTold_ = false;
     double nextLine_ = 0;
     double quitAt_ = 0;

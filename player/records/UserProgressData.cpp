@@ -212,17 +212,27 @@ std::vector<UserProgressData::ItemPtr>& UserProgressData::View(const std::string
     return *view;
 }
 
+// Each list straight from its view: the map asks for them many times a frame,
+// and going through View by name made and compared the key's text each time.
 const std::vector<UserProgressData::ItemPtr>& UserProgressData::businesses() {
-    return View(BUSINESS_LIST_PROPERTY);
+    if (!_businesses)
+        _businesses = ReadView(BUSINESS_LIST_PROPERTY);
+    return *_businesses;
 }
 const std::vector<UserProgressData::ItemPtr>& UserProgressData::characters() {
-    return View(CHARACTER_LIST_PROPERTY);
+    if (!_characters)
+        _characters = ReadView(CHARACTER_LIST_PROPERTY);
+    return *_characters;
 }
 const std::vector<UserProgressData::ItemPtr>& UserProgressData::repeaters() {
-    return View(REPEATER_LIST_PROPERTY);
+    if (!_repeaters)
+        _repeaters = ReadView(REPEATER_LIST_PROPERTY);
+    return *_repeaters;
 }
 const std::vector<UserProgressData::ItemPtr>& UserProgressData::costumes() {
-    return View(COSTUME_LIST_PROPERTY);
+    if (!_costumes)
+        _costumes = ReadView(COSTUME_LIST_PROPERTY);
+    return *_costumes;
 }
 
 bool UserProgressData::Exists(const std::string& listKey, const std::function<bool(GSObject&)>& test) {
