@@ -1171,14 +1171,19 @@ std::vector<const Group*> GroupOrder(const std::vector<Group>& groups) {
 // The signed text of sorted leaves, each followed by "|"; `flush` takes the
 // text in pieces of about kPieceSize.
 constexpr size_t kPieceSize = 64 * 1024;
+// `asciiSimple`: a leaf the order calls simple is plain ASCII and goes over as
+// it is.
 template <class Flush>
 void LeafText(const Leaf* const* first, const Leaf* const* last, const std::vector<KeyText>& keys,
-              std::string& piece, Flush&& flush) {
+              bool asciiSimple, std::string& piece, Flush&& flush) {
     std::string repeated;
-    const auto appendLeaf = [&keys](std::string& out, const Leaf& leaf) {
+    const auto appendLeaf = [&keys, asciiSimple](std::string& out, const Leaf& leaf) {
         if (leaf.key != kNoKey)
             out += keys[leaf.key].signedPrefix;
-        AppendAscii(out, std::string_view(leaf.text, leaf.length));
+        if (asciiSimple && leaf.simple)
+            out.append(leaf.text, leaf.length);
+        else
+            AppendAscii(out, std::string_view(leaf.text, leaf.length));
         out += '|';
     };
     for (; first != last; ++first) {
@@ -1225,7 +1230,8 @@ Core::Bytes SignGroups(std::vector<Group>& groups, const std::vector<KeyText>& k
         mac.Update(Core::Crypto::AsBytes(text));
         text.clear();
     };
-    LeafText(leaves.data(), leaves.data() + leaves.size(), keys, piece, flush);
+    LeafText(leaves.data(), leaves.data() + leaves.size(), keys, &byteOrder == &OrderOf(LeafRule::Collated),
+             piece, flush);
     flush(piece);
     return mac.Final();
 }
@@ -1316,7 +1322,8 @@ Core::Bytes FinishMerged(const std::vector<LeafCollector*>& collectors, const By
         mac.Update(Core::Crypto::AsBytes(text));
         text.clear();
     };
-    LeafText(leaves.data(), leaves.data() + leaves.size(), keys, piece, flush);
+    LeafText(leaves.data(), leaves.data() + leaves.size(), keys, &byteOrder == &OrderOf(LeafRule::Collated),
+             piece, flush);
     flush(piece);
     return mac.Final();
 }
