@@ -12,6 +12,7 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "engine/Application.h"
+#include "engine/BoundedDownloadHandler.h"
 #include "engine/WebHandlers.h"
 #include "save/GenericStore.h"
 
@@ -24,30 +25,6 @@ constexpr const char* kDevicePlatform = "android";
 constexpr const char* kGameServiceName = "playservices";
 // Replies larger than this are refused by the transfer (a reply of the backend is a few kilobytes).
 constexpr size_t kMaxReplyBytes = 8 * 1024 * 1024;
-
-// A buffer that fails the transfer past kMaxReplyBytes.
-class BoundedDownloadHandler final : public Engine::DownloadHandler {
-public:
-    bool ReceiveData(const uint8_t* bytes, size_t size) override {
-        std::lock_guard lock(mutex_);
-        if (body_.size() + size > kMaxReplyBytes)
-            return false;
-        body_.insert(body_.end(), bytes, bytes + size);
-        return true;
-    }
-    std::vector<uint8_t> data() const override {
-        std::lock_guard lock(mutex_);
-        return body_;
-    }
-    void Dispose() override {
-        std::lock_guard lock(mutex_);
-        body_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<uint8_t> body_;
-};
 
 void AddField(BackendClient::Fields& fields, const std::string& name, const std::string& value) {
     for (const auto& field : fields)
@@ -328,7 +305,7 @@ void BackendClient::SendOnMainThread(Call call) {
             }
             Finish(id, finished, onReply, onError);
         },
-        [] { return std::make_shared<BoundedDownloadHandler>(); },
+        [] { return std::make_shared<Engine::BoundedDownloadHandler>(kMaxReplyBytes); },
         [bodyBytes] {
             auto upload = std::make_shared<Engine::UploadHandlerRaw>(*bodyBytes);
             upload->contentType = "application/x-www-form-urlencoded";

@@ -12,6 +12,7 @@
 #include "core/tasks/TaskManager.h"
 #include "core/web/QelWebRequest.h"
 #include "core/web/QelWebRequestException.h"
+#include "engine/BoundedDownloadHandler.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -515,31 +516,7 @@ TEST_F(QelWebRequestTest, ContentLengthOfTheRequestUrl) {
 
 namespace {
 
-// A buffer that holds at most `limit` bytes and refuses the rest.
-class SmallBuffer final : public Engine::DownloadHandler {
-public:
-    explicit SmallBuffer(size_t limit) : limit_(limit) {}
-    bool ReceiveData(const uint8_t* bytes, size_t size) override {
-        std::lock_guard lock(mutex_);
-        if (body_.size() + size > limit_)
-            return false;
-        body_.insert(body_.end(), bytes, bytes + size);
-        return true;
-    }
-    std::vector<uint8_t> data() const override {
-        std::lock_guard lock(mutex_);
-        return body_;
-    }
-    void Dispose() override {
-        std::lock_guard lock(mutex_);
-        body_.clear();
-    }
-
-private:
-    const size_t limit_;
-    mutable std::mutex mutex_;
-    std::vector<uint8_t> body_;
-};
+using SmallBuffer = Engine::BoundedDownloadHandler;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/BoundedDownloadHandler.h"
 #include "engine/Component.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
@@ -207,31 +208,7 @@ TEST_F(WebRequestTest, AbortEndsAHeldRequestAtOnce) {
 
 namespace {
 
-// Holds at most `limit` bytes of a body and refuses the rest.
-class BoundedBuffer final : public Engine::DownloadHandler {
-public:
-    explicit BoundedBuffer(size_t limit) : limit_(limit) {}
-    bool ReceiveData(const uint8_t* bytes, size_t size) override {
-        std::lock_guard lock(mutex_);
-        if (body_.size() + size > limit_)
-            return false;
-        body_.insert(body_.end(), bytes, bytes + size);
-        return true;
-    }
-    std::vector<uint8_t> data() const override {
-        std::lock_guard lock(mutex_);
-        return body_;
-    }
-    void Dispose() override {
-        std::lock_guard lock(mutex_);
-        body_.clear();
-    }
-
-private:
-    const size_t limit_;
-    mutable std::mutex mutex_;
-    std::vector<uint8_t> body_;
-};
+using BoundedBuffer = Engine::BoundedDownloadHandler;
 
 }  // namespace
 
