@@ -48,8 +48,15 @@ void AbstractBusiness::RaisePropertyChanged(const std::string& key) {
 }
 
 int32_t AbstractBusiness::GetEconomyID() {
-    return GetEconomyStringHash(_abstractBusinessDataCache ? _abstractBusinessDataCache->assetName()
-                                                           : std::string());
+    static const std::string kUnbound;
+    const std::string& name = _abstractBusinessDataCache ? _abstractBusinessDataCache->name : kUnbound;
+    if (!_economyIdKnown || name != _economyIdName) {
+        _economyId = GetEconomyStringHash(_abstractBusinessDataCache ? _abstractBusinessDataCache->assetName()
+                                                                     : std::string());
+        _economyIdName = name;
+        _economyIdKnown = true;
+    }
+    return _economyId;
 }
 
 // --- upgradeable item ------------------------------------------------------------

@@ -135,6 +135,12 @@ protected:
 
 private:
     Engine::Event<const std::string&> _economyPropertyChanged;
+    // The economy id and the data name it was hashed from: formulas ask for the
+    // id many times a frame, and the bound data (or its name) may change at
+    // any time, so the name is compared on every call.
+    std::string _economyIdName;
+    int32_t _economyId = 0;
+    bool _economyIdKnown = false;
     Engine::Subscription _characterAdded;
     Engine::Subscription _costumeAdded;
 };

@@ -69,6 +69,22 @@ TEST_F(AbstractBusinessTest, TheEconomyIdIsTheHashOfTheDataAssetName) {
     EXPECT_EQ(business->GetEconomyID(), GetEconomyStringHash(diner->assetName()));
 }
 
+TEST_F(AbstractBusinessTest, TheEconomyIdFollowsARenameOfTheDataAsset) {
+    const int32_t before = business->GetEconomyID();
+    diner->name = "Businesses/Grill.asset";
+    EXPECT_EQ(business->GetEconomyID(), GetEconomyStringHash("Grill"));
+    EXPECT_NE(business->GetEconomyID(), before);
+    diner->name = "Other/Diner.asset";  // another folder, the same asset name
+    EXPECT_EQ(business->GetEconomyID(), before);
+}
+
+TEST_F(AbstractBusinessTest, TheEconomyIdAskedBeforeBindingFollowsTheBinding) {
+    auto unbound = std::make_shared<Business>();
+    EXPECT_EQ(unbound->GetEconomyID(), GetEconomyStringHash(""));
+    unbound->SetBusinessData(diner);
+    EXPECT_EQ(unbound->GetEconomyID(), GetEconomyStringHash("Diner"));
+}
+
 TEST_F(AbstractBusinessTest, RenovationPaysTheRowOfTheLevelCountsItAndSaves) {
     Own(*business);
     int upgraded = 0;
