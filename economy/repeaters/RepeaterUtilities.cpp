@@ -216,14 +216,43 @@ std::shared_ptr<Repeater> RepeaterUtilities::GetRepeater(const RepeaterData& dat
     return repeaters != nullptr ? repeaters->GetRepeater(data, contentMode) : nullptr;
 }
 
-bool RepeaterUtilities::IsRepeaterStarted(const RepeaterData& data, UserDataContent contentMode) {
-    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+namespace {
+
+// The questions below resolve the player's repeater once and answer from it;
+// a look-up walks the progress record's list each time.
+bool StartedRepeater(Repeater* repeater) {
     return repeater != nullptr && repeater->startTimeUtc() != DateTime::MinValue();
 }
 
-DateTime RepeaterUtilities::GetRepeaterStartTimeUtc(const RepeaterData& data, UserDataContent contentMode) {
-    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+DateTime StartOf(Repeater* repeater) {
     return repeater != nullptr ? repeater->startTimeUtc() : DateTime::MinValue();
+}
+
+int32_t LevelOf(Repeater* repeater) {
+    return repeater != nullptr ? repeater->level() : 0;
+}
+
+// The timer's length is taken at the level of the repeater in the current
+// content mode, which is another repeater when the question names another mode.
+TimeSpan RemainingOf(const RepeaterData& data, Repeater* repeater, UserDataContent contentMode,
+                     DateTime now) {
+    if (!StartedRepeater(repeater))
+        return TimeSpan::MinValue();
+    const UserDataContent current = CurrentContent();
+    const int32_t level = current == contentMode ? LevelOf(repeater) : LevelIn(data, current);
+    // A start saved near the end of the calendar ends there.
+    const DateTime complete = DateTimeExtensions::SafeAdd(repeater->startTimeUtc(), TimerLength(data, level));
+    return complete - now;
+}
+
+}  // namespace
+
+bool RepeaterUtilities::IsRepeaterStarted(const RepeaterData& data, UserDataContent contentMode) {
+    return StartedRepeater(GetRepeater(data, contentMode).get());
+}
+
+DateTime RepeaterUtilities::GetRepeaterStartTimeUtc(const RepeaterData& data, UserDataContent contentMode) {
+    return StartOf(GetRepeater(data, contentMode).get());
 }
 
 TimeSpan RepeaterUtilities::GetRepeaterTotalTime(const RepeaterData& data, int32_t level) {
@@ -237,31 +266,29 @@ TimeSpan RepeaterUtilities::GetRepeaterTotalTime(const RepeaterData& data, UserD
 }
 
 TimeSpan RepeaterUtilities::GetRepeaterRemainingTime(const RepeaterData& data, UserDataContent contentMode) {
-    if (!IsRepeaterStarted(data, contentMode))
-        return TimeSpan::MinValue();
-    // A start saved near the end of the calendar ends there.
-    const DateTime complete = DateTimeExtensions::SafeAdd(GetRepeaterStartTimeUtc(data, contentMode),
-                                                          TimerLength(data, LevelIn(data, CurrentContent())));
-    return complete - UtcNow();
+    return RemainingOf(data, GetRepeater(data, contentMode).get(), contentMode, UtcNow());
 }
 
 DateTime RepeaterUtilities::GetRepeaterCompleteTimeUtc(const RepeaterData& data,
                                                        UserDataContent contentMode) {
-    return DateTimeExtensions::SafeAdd(GetRepeaterStartTimeUtc(data, contentMode),
-                                       GetRepeaterTotalTime(data, contentMode));
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    return DateTimeExtensions::SafeAdd(StartOf(repeater.get()),
+                                       GetRepeaterTotalTime(data, LevelOf(repeater.get())));
 }
 
 double RepeaterUtilities::GetRepeaterCompletePercent(const RepeaterData& data, UserDataContent contentMode) {
-    const double total = GetRepeaterTotalTime(data, contentMode).TotalSeconds();
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    const double total = GetRepeaterTotalTime(data, LevelOf(repeater.get())).TotalSeconds();
     if (!(total > 0))
         return 1;  // a timer of no length is always complete
-    const double remaining = GetRepeaterRemainingTime(data, contentMode).TotalSeconds();
+    const double remaining = RemainingOf(data, repeater.get(), contentMode, UtcNow()).TotalSeconds();
     return (total - remaining) / total;
 }
 
 bool RepeaterUtilities::IsRepeaterReadyToCollect(const RepeaterData& data, UserDataContent contentMode) {
-    return IsRepeaterStarted(data, contentMode) &&
-           GetRepeaterRemainingTime(data, contentMode).TotalSeconds() <= 0;
+    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
+    return StartedRepeater(repeater.get()) &&
+           RemainingOf(data, repeater.get(), contentMode, UtcNow()).TotalSeconds() <= 0;
 }
 
 // --- timer changes ---

@@ -85,6 +85,29 @@ TEST_F(RepeaterTimerTest, TheTimerRunsForTheBaseTimeDividedByTheLevelsSpeedUp) {
     EXPECT_FALSE(Ready(*repeater));
 }
 
+TEST_F(RepeaterTimerTest, TheTimeLeftInAnotherModeRunsAtTheLevelOfTheCurrentOne) {
+    const auto repeater = MakeData(3600, {1.0f, 2.0f});
+    Own(repeater, 2);
+    const auto inEvent = Own(repeater, 1, UserDataContent::TimeLimitedEvent);
+    const auto event = UserDataContent::TimeLimitedEvent;
+    RepeaterUtilities::StartRepeater(*inEvent);
+    driver.Advance(600);
+    // The permanent game is current: its level 2 sets the cycle's length, the
+    // event's level 1 the total.
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterRemainingTime(*repeater, event), TimeSpan::FromMinutes(20));
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterTotalTime(*repeater, event), TimeSpan::FromHours(1));
+    EXPECT_NEAR(RepeaterUtilities::GetRepeaterCompletePercent(*repeater, event), 2.0 / 3.0, 1e-12);
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterCompleteTimeUtc(*repeater, event),
+              inEvent->startTimeUtc().AddHours(1));
+    EXPECT_FALSE(RepeaterUtilities::IsRepeaterReadyToCollect(*repeater, event));
+    driver.Advance(1200);
+    EXPECT_TRUE(RepeaterUtilities::IsRepeaterReadyToCollect(*repeater, event));
+
+    player.content = event;
+    EXPECT_EQ(RepeaterUtilities::GetRepeaterRemainingTime(*repeater, event), TimeSpan::FromMinutes(30));
+    EXPECT_FALSE(RepeaterUtilities::IsRepeaterReadyToCollect(*repeater, event));
+}
+
 TEST_F(RepeaterTimerTest, ANeverStartedOrUnownedRepeaterIsNotReady) {
     const auto repeater = MakeData(3600, {1.0f});
     EXPECT_EQ(RepeaterUtilities::GetRepeaterStartTimeUtc(*repeater, UserDataContent::Permanent),
