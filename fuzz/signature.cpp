@@ -1,6 +1,9 @@
 // The signature of a save file's subtree, checked against the plain rule: every
-// leaf text joined after sorting with the culture-like comparison. Any document
-// must either sign the same way or fail cleanly.
+// leaf text joined after sorting in the en-US collation order (ICU's own
+// comparison, ties in byte order). Any document must either sign the same way
+// or fail cleanly.
+
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -15,23 +18,22 @@
 
 namespace {
 
+UCollator* Collator() {
+    static UCollator* const collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* opened = ucol_open("en_US", &status);
+        if (U_FAILURE(status))
+            std::abort();
+        return opened;
+    }();
+    return collator;
+}
+
 bool PlainLess(const std::string& a, const std::string& b) {
-    const auto fold = [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-    };
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char fa = fold(static_cast<unsigned char>(a[i]));
-        const unsigned char fb = fold(static_cast<unsigned char>(b[i]));
-        if (fa != fb)
-            return fa < fb;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return static_cast<unsigned char>(a[i]) > static_cast<unsigned char>(b[i]);
-    return false;
+    UErrorCode error = U_ZERO_ERROR;
+    const UCollationResult order =
+        ucol_strcollUTF8(Collator(), a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &error);
+    return order != UCOL_EQUAL ? order == UCOL_LESS : a < b;
 }
 
 }  // namespace
