@@ -252,7 +252,9 @@ TEST_F(WebRequestTest, AnAbortDropsWhatArrivedAndWhateverFollows) {
     auto request = WebRequest::Get(partial.Url("/reply"));
     request->SendWebRequest();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (request->downloadedBytes() < 14 && std::chrono::steady_clock::now() < limit)
+    // The count moves as a piece arrives, a moment before the handler holds it:
+    // wait for what the handler holds.
+    while (request->downloadHandler()->text().size() < 14 && std::chrono::steady_clock::now() < limit)
         std::this_thread::yield();
     ASSERT_EQ(request->downloadHandler()->text(), R"({"success": 1})");
     request->AbortWithError(std::string(Engine::kTimedOutError) + " after 3 s");
