@@ -1216,13 +1216,9 @@ std::vector<const Leaf*> SortedLeaves(const std::vector<Group>& groups) {
     return leaves;
 }
 
-// Sorts the gathered leaves and runs the MAC over their text.
-Core::Bytes SignGroups(std::vector<Group>& groups, const std::vector<KeyText>& keys,
-                       const ByteOrder& byteOrder, const std::function<std::string()>& signingKey) {
-    for (Group& group : groups)
-        SortGroup(group, keys, byteOrder);
-    const std::vector<const Leaf*> leaves = SortedLeaves(groups);
-    // The sorted text goes to the MAC in pieces, never joined whole.
+// The MAC of the sorted leaves' text, fed in pieces, never joined whole.
+Core::Bytes MacOfLeaves(const std::vector<const Leaf*>& leaves, const std::vector<KeyText>& keys,
+                        const ByteOrder& byteOrder, const std::function<std::string()>& signingKey) {
     Core::HmacSha1Stream mac(Core::Crypto::AsBytes(signingKey()));
     std::string piece;
     piece.reserve(kPieceSize + 4096);
@@ -1234,6 +1230,14 @@ Core::Bytes SignGroups(std::vector<Group>& groups, const std::vector<KeyText>& k
              piece, flush);
     flush(piece);
     return mac.Final();
+}
+
+// Sorts the gathered leaves and runs the MAC over their text.
+Core::Bytes SignGroups(std::vector<Group>& groups, const std::vector<KeyText>& keys,
+                       const ByteOrder& byteOrder, const std::function<std::string()>& signingKey) {
+    for (Group& group : groups)
+        SortGroup(group, keys, byteOrder);
+    return MacOfLeaves(SortedLeaves(groups), keys, byteOrder, signingKey);
 }
 
 Core::Bytes FinishSignature(LeafCollector& collector, const ByteOrder& byteOrder,
@@ -1315,17 +1319,7 @@ Core::Bytes FinishMerged(const std::vector<LeafCollector*>& collectors, const By
                 heads.erase(heads.begin() + std::ptrdiff_t(least));
         }
     }
-    Core::HmacSha1Stream mac(Core::Crypto::AsBytes(signingKey()));
-    std::string piece;
-    piece.reserve(kPieceSize + 4096);
-    const auto flush = [&mac](std::string& text) {
-        mac.Update(Core::Crypto::AsBytes(text));
-        text.clear();
-    };
-    LeafText(leaves.data(), leaves.data() + leaves.size(), keys, &byteOrder == &OrderOf(LeafRule::Collated),
-             piece, flush);
-    flush(piece);
-    return mac.Final();
+    return MacOfLeaves(leaves, keys, byteOrder, signingKey);
 }
 
 // Runs task(0) ... task(count - 1) on up to `threads` threads (the caller's
