@@ -156,26 +156,6 @@ std::string LocalStoreService::GenerateFoldedUserHash(const Engine::Json& node) 
     return Core::Base64::Encode(SignLeaves(node, SigningKey, LeafRule::Folded));
 }
 
-std::vector<std::future<std::string>> LocalStoreService::StartUserHashes(
-    const std::vector<const Engine::Json*>& nodes) {
-    std::vector<std::future<std::string>> signatures;
-    signatures.reserve(nodes.size());
-    for (const Engine::Json* node : nodes) {
-        if (node == nullptr) {
-            signatures.emplace_back();
-            continue;
-        }
-        const auto sign = [node] { return GenerateUserHash(*node); };
-        try {
-            signatures.push_back(std::async(std::launch::async, sign));
-        } catch (const std::system_error&) {
-            // No thread to be had: signed when read, on the reader's thread.
-            signatures.push_back(std::async(std::launch::deferred, sign));
-        }
-    }
-    return signatures;
-}
-
 std::string LocalStoreService::ComputeHash(const std::string& text) {
     return ComputeHashOfAscii(ToAscii(text));
 }

@@ -124,11 +124,6 @@ public:
                                                               unsigned threads = 3);
     // The signature a file written before the current rule carries.
     static std::string GenerateFoldedUserHash(const Engine::Json& node);
-    // The signatures of several subtrees, each on a thread of its own (a null
-    // node gives an invalid future). The nodes must stay unchanged until their
-    // futures are read.
-    static std::vector<std::future<std::string>> StartUserHashes(
-        const std::vector<const Engine::Json*>& nodes);
     // Appends the node's leaves ("key=value", or the value alone without a key).
     static void StringifyJsonValues(const std::optional<std::string>& key, const Engine::Json& node,
                                     std::vector<std::string>& list);
