@@ -5,8 +5,9 @@
 
 #include "app/ResetQueue.h"
 #include "core/Debug.h"
-#include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
+#include "player/ports/PlayerCrates.h"
+#include "player/ports/SeasonProgress.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "rewards/records/CrateType.h"
@@ -96,10 +97,10 @@ void GameBadgeNotificationService::Setup() {
                 shards->onShardRemoved.Subscribe([this](Shard&, int32_t, bool) { OnShardRemoved(); }));
         }
     }
-    if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance())) {
-        _subscriptions.push_back(service->onAscensionStarted().Subscribe([this] { OnAscensionStarted(); }));
-        _subscriptions.push_back(service->onCrateOpened().Subscribe([this](CrateType) { OnCrateOpened(); }));
-    }
+    if (SeasonProgress* seasons = SeasonProgress::instance())
+        _subscriptions.push_back(seasons->onAscensionStarted().Subscribe([this] { OnAscensionStarted(); }));
+    if (PlayerCrates* crates = PlayerCrates::instance())
+        _subscriptions.push_back(crates->onCrateOpened().Subscribe([this](CrateType) { OnCrateOpened(); }));
     if (ContentMode* content = ContentMode::instance())
         _subscriptions.push_back(content->onContentChanged().Subscribe(
             [this](UserDataContent now, UserDataContent old) { OnContentChangedHandler(now, old); }));

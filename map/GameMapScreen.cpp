@@ -43,8 +43,9 @@
 #include "map/UpgradeFloatingText.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "map/records/MapPanelData.h"
-#include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
+#include "player/ports/CurrencyOffsets.h"
+#include "player/ports/SeasonProgress.h"
 #include "player/records/UserData.h"
 #include "rewards/ports/LootService.h"
 #include "rewards/records/BreakpointSequenceData.h"
@@ -162,8 +163,8 @@ void GameMapScreen::Initialize() {
     UpdateBottomAreaPanel();
     if (hooks().refreshTrades)
         hooks().refreshTrades();
-    if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
-        _subscriptions.push_back(service->onAscensionStarted().Subscribe([this] { HandleNewSeason(); }));
+    if (SeasonProgress* seasons = SeasonProgress::instance())
+        _subscriptions.push_back(seasons->onAscensionStarted().Subscribe([this] { HandleNewSeason(); }));
     if (ContentMode* content = ContentMode::instance())
         _subscriptions.push_back(content->onContentChanged().Subscribe(
             [this](UserDataContent now, UserDataContent old) { OnContentChangedHandler(now, old); }));
@@ -256,10 +257,9 @@ void GameMapScreen::OnScreenEnter() {
         traveller->StartAutomationAnimation();
     }
     _soundSubscriptions.clear();
-    if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
-        if (const std::shared_ptr<UserData> player = service->userData())
-            _soundSubscriptions.push_back(
-                player->onSfxChanged.Subscribe([this](bool on) { HandleSfxChanged(on); }));
+    if (const std::shared_ptr<UserData> player = UserData::current())
+        _soundSubscriptions.push_back(
+            player->onSfxChanged.Subscribe([this](bool on) { HandleSfxChanged(on); }));
     _soundSubscriptions.push_back(GameAudioController::shared().onPauseChanged.Subscribe(
         [this](bool paused) { HandlePauseChanged(paused); }));
     if (hooks().refreshTrades)
@@ -350,10 +350,10 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent newContent, UserData
             traveller->StartAutomationAnimation();
         if (MultiBuyService* multiBuy = MultiBuyService::instance())
             multiBuy->ClearCachedLevelUpPrices();
-        if (auto* service = dynamic_cast<UserDataService*>(ContentMode::instance()))
+        if (CurrencyOffsets* offsets = CurrencyOffsets::instance())
             for (UserDataCurrency currency :
                  {UserDataCurrency::Cash, UserDataCurrency::Liquor, UserDataCurrency::ZoltCoins})
-                service->ClearCurrencyOffset(currency, oldContent);
+                offsets->ClearCurrencyOffset(currency, oldContent);
         HandleNewSeason();
         if (MapScreenPanelList* panels = mapBusinessList.Get())
             for (const MapScreenPanelList::Panel& panel : panels->mapPanelList())

@@ -17,8 +17,8 @@
 #include "map/GameBadgeNotificationService.h"
 #include "map/OfferWallMapScreen.h"
 #include "map/ScreenButton.h"
-#include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
+#include "player/ports/CurrencyOffsets.h"
 #include "player/ports/Wallet.h"
 #include "ui/GameScreenManager.h"
 #include "ui/SettingsDialog.h"
@@ -163,10 +163,10 @@ void HudManager::Initialize() {
         _subscriptions.push_back(wallet->onCashChanged().Subscribe(redraw));
         _subscriptions.push_back(wallet->onZoltCoinsChanged().Subscribe(redraw));
         _subscriptions.push_back(wallet->onLiquorsChanged().Subscribe(redraw));
-        if (auto* service = dynamic_cast<UserDataService*>(wallet))
-            _subscriptions.push_back(service->onCurrencyOffsetChanged().Subscribe(
-                [this](UserDataCurrency, UserDataContent) { UpdateHud(); }));
     }
+    if (CurrencyOffsets* offsets = CurrencyOffsets::instance())
+        _subscriptions.push_back(offsets->onCurrencyOffsetChanged().Subscribe(
+            [this](UserDataCurrency, UserDataContent) { UpdateHud(); }));
     if (ContentMode* content = ContentMode::instance())
         _subscriptions.push_back(content->onContentChanged().Subscribe(
             [this](UserDataContent now, UserDataContent old) { OnContentChangedHandler(now, old); }));

@@ -126,6 +126,7 @@ void UserDataService::Install(UserDataService* service) {
     PlayerTrades::SetInstance(service);
     PlayerCollection::SetInstance(service);
     CurrencyOffsets::SetInstance(service);
+    PlayerCrates::SetInstance(service);
     PlayerRecordSources& sources = PlayerRecordSources::Edit();
     if (service != nullptr) {
         sources.contentMode = [] { return installed ? installed->contentMode() : UserDataContent::None; };

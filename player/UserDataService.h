@@ -44,12 +44,12 @@
 #include "player/ports/PlayerBusinesses.h"
 #include "player/ports/PlayerCards.h"
 #include "player/ports/PlayerCollection.h"
+#include "player/ports/PlayerCrates.h"
 #include "player/ports/PlayerRepeaters.h"
 #include "player/ports/PlayerState.h"
 #include "player/ports/PlayerTrades.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/ports/Wallet.h"
-#include "rewards/records/CrateType.h"
 
 class Business;
 namespace Moorfield::GenericStore {
@@ -75,6 +75,7 @@ class UserDataService final : public ContentMode,
                               public PlayerTrades,
                               public PlayerCollection,
                               public CurrencyOffsets,
+                              public PlayerCrates,
                               public IResettable {
 public:
     UserDataService();
@@ -197,7 +198,7 @@ public:
                               int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID) override;
     int32_t AddCurrencyOffset(double amount, int32_t existingGroupId);
     void ClearCurrencyOffset(int32_t groupId) override;
-    void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode);
+    void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) override;
     void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode,
                              const std::vector<int32_t>& groupIds);
     double GetCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) const;
@@ -206,7 +207,7 @@ public:
                                                               int32_t groupId);
     void RecycleCurrencyOffsetObject(std::unique_ptr<CurrencyOffset> record);
     // (currency, content mode) of the groups that changed.
-    Engine::Subscribable<UserDataCurrency, UserDataContent>& onCurrencyOffsetChanged() {
+    Engine::Subscribable<UserDataCurrency, UserDataContent>& onCurrencyOffsetChanged() override {
         return currencyOffsetChanged_;
     }
     // The pending group of an id; null when none.
@@ -241,7 +242,7 @@ public:
 
     // --- ascension and milestones -------------------------------------------
     void ResetOnAscension(int32_t newSeasonIndex);
-    Engine::Subscribable<>& onAscensionStarted() { return ascensionStarted_; }
+    Engine::Subscribable<>& onAscensionStarted() override { return ascensionStarted_; }
     Engine::Subscribable<>& onAscensionFinished() { return ascensionFinished_; }
     // Walks the milestone thresholds reached since `stored` up to `current`,
     // raising OnEventMilestoneCompleted for each; gives the index to store
@@ -261,7 +262,7 @@ public:
     std::string GetContentIDForTelvar() const;
     void AddCrate(CrateType type, int32_t amount);
     void CloseCrate(CrateType type) { crateClosed_.Invoke(type); }
-    Engine::Subscribable<CrateType>& onCrateOpened() { return crateOpened_; }
+    Engine::Subscribable<CrateType>& onCrateOpened() override { return crateOpened_; }
     Engine::Subscribable<CrateType>& onCrateClosed() { return crateClosed_; }
     // Seconds until the free timer crate; never negative.
     double timeUntilFreeCrate() const;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/Event.h"
+#include "player/records/UserDataContent.h"
 #include "player/records/UserDataCurrency.h"
 
 class CurrencyOffsets {
@@ -25,4 +27,10 @@ public:
                                       int32_t existingGroupId) = 0;
     // Drops every offset of the group (the flight has landed).
     virtual void ClearCurrencyOffset(int32_t groupId) = 0;
+    // Drops every pending offset of the currency in that content (a world
+    // left while its rewards were still flying).
+    virtual void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) = 0;
+    // Raised with (currency, content mode) whenever a group of them changed,
+    // so the shown balance is redrawn.
+    virtual Engine::Subscribable<UserDataCurrency, UserDataContent>& onCurrencyOffsetChanged() = 0;
 };

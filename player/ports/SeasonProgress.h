@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/Event.h"
 #include "player/records/UserDataContent.h"
 
 class SeasonProgress {
@@ -24,4 +25,7 @@ public:
     // The season index of that content's progress (the event's for
     // TimeLimitedEvent, the permanent game's for every other value).
     virtual int32_t GetSeasonIndex(UserDataContent content) const = 0;
+    // Raised when an ascension has reset the current world for its new
+    // season, before the player data is live again.
+    virtual Engine::Subscribable<>& onAscensionStarted() = 0;
 };

@@ -88,6 +88,7 @@ public:
 
     bool hasCurrentUser() const override { return hasUser; }
     int32_t currentSeasonIndex() const override { return seasonIndex; }
+    Engine::Event<>& onAscensionStarted() override { return ascensionStarted_; }
     std::optional<std::string> eventProgressContentName() const override { return eventContentName; }
     void ResetEventProgress(const std::string& contentName) override {
         if (!eventContentName)
@@ -257,7 +258,21 @@ public:
             return;
         cashOffset -= found->second;
         offsetGroups.erase(found);
+        currencyOffsetChanged_.Invoke(UserDataCurrency::Cash, contentMode());
     }
+    // Every cash group of the current mode; other currencies and modes hold none.
+    void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent mode) override {
+        clearedOffsets.emplace_back(currencyType, mode);
+        if (currencyType == UserDataCurrency::Cash && mode == contentMode()) {
+            offsetGroups.clear();
+            cashOffset = 0;
+        }
+        currencyOffsetChanged_.Invoke(currencyType, mode);
+    }
+    Engine::Event<UserDataCurrency, UserDataContent>& onCurrencyOffsetChanged() override {
+        return currencyOffsetChanged_;
+    }
+    std::vector<std::pair<UserDataCurrency, UserDataContent>> clearedOffsets;
     std::map<int32_t, double> offsetGroups;
     std::vector<CurrencyCall> currencyCalls;
     // Cost rows by upgrade level, whatever the rarity and type.
@@ -392,6 +407,8 @@ private:
     Engine::Event<double, double> cashChanged_;
     Engine::Event<double, double> zoltCoinsChanged_;
     Engine::Event<double, double> liquorsChanged_;
+    Engine::Event<UserDataCurrency, UserDataContent> currencyOffsetChanged_;
+    Engine::Event<> ascensionStarted_;
 
     // Last, so each slot is emptied before anything above goes.
     InstalledPort<ContentMode> contentModeSlot_{this};
