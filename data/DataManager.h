@@ -9,7 +9,7 @@
 // The start-up runs LoadDataAsync (a fixed order of waits and parallel stages
 // with a progress count for the loading bar); what it waits for of the boot is
 // handed in (DataLoadConditions), so the repository knows nothing of the
-// preloader. The boot's services start (app/boot/ServicesStart.h) then attaches
+// preloader. The boot's services start (boot/ServicesStart.h) then attaches
 // the loaded data to the player and marks it initialised (onInitialized). The
 // accessors and look-ups below answer from what was loaded, by content mode:
 // accessors give the event variant whenever the mode is not Permanent; the

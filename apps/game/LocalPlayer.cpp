@@ -1,6 +1,6 @@
 #include "apps/game/LocalPlayer.h"
 
-#include "app/boot/BaseGameController.h"
+#include "boot/BaseGameController.h"
 #include "save/GenericStore.h"
 
 namespace Game {

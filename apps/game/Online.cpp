@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
-#include "app/boot/BaseGameController.h"
-#include "app/boot/Preloader.h"
 #include "backend/BackendServiceCallStoreWrapper.h"
 #include "backend/BackendWire.h"
 #include "backend/PlatformSyncDialogs.h"
+#include "boot/BaseGameController.h"
+#include "boot/Preloader.h"
 #include "core/Debug.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/boot/GameController.h"
-#include "app/boot/GameReset.h"
+#include "boot/GameController.h"
+#include "boot/GameReset.h"
 #include "data/DataTypes.h"
 #include "data/records/StoreConfigurationData.h"
 #include "engine/Fields.h"

@@ -10,8 +10,8 @@
 
 #include "app/ApplicationPause.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
-#include "app/boot/BootHooks.h"
+#include "boot/BaseGameController.h"
+#include "boot/BootHooks.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/testing/LogCapture.h"
 #include "player/records/PlayerRecordSources.h"

@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "app/ResetQueue.h"
-#include "app/boot/GameController.h"
-#include "app/boot/GameScenes.h"
-#include "app/boot/Preloader.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
+#include "boot/GameController.h"
+#include "boot/GameScenes.h"
+#include "boot/Preloader.h"
 #include "core/tasks/TaskManager.h"
 #include "core/web/ConnectionTester.h"
 #include "engine/BundlePacker.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/ManifestInfo.h"
-#include "app/boot/CredentialsStartUp.h"
 #include "app/records/CredentialsInfo.h"
+#include "boot/CredentialsStartUp.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"

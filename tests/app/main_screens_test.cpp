@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/ResetQueue.h"
-#include "app/boot/GameController.h"
-#include "app/boot/GameReset.h"
-#include "app/boot/MainScreens.h"
+#include "boot/GameController.h"
+#include "boot/GameReset.h"
+#include "boot/MainScreens.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "player/records/User.h"

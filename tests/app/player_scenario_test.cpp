@@ -13,12 +13,12 @@
 #include <string>
 
 #include "app/ResetQueue.h"
-#include "app/boot/BootHooks.h"
-#include "app/boot/GameController.h"
-#include "app/boot/GameScenes.h"
-#include "app/boot/Preloader.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
+#include "boot/BootHooks.h"
+#include "boot/GameController.h"
+#include "boot/GameScenes.h"
+#include "boot/Preloader.h"
 #include "core/tasks/TaskManager.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/ResetQueue.h"
-#include "app/boot/GameController.h"
-#include "app/boot/GameReset.h"
-#include "app/boot/Preloader.h"
-#include "app/boot/PreloaderScreen.h"
 #include "backend/LinkDialogs.h"
+#include "boot/GameController.h"
+#include "boot/GameReset.h"
+#include "boot/Preloader.h"
+#include "boot/PreloaderScreen.h"
 #include "engine/Application.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"

@@ -11,7 +11,7 @@
 
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
-#include "app/boot/ServicesStart.h"
+#include "boot/ServicesStart.h"
 #include "data/DataManager.h"
 #include "economy/EconomyServiceBehaviour.h"
 #include "engine/Node.h"

@@ -12,10 +12,10 @@
 
 #include "ads/records/AdBonusData.h"
 #include "app/ResetQueue.h"
-#include "app/boot/ServicesStart.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
+#include "boot/ServicesStart.h"
 #include "characters/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/DataTypes.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/boot/Preloader.h"
 #include "assets/AssetManager.h"
+#include "boot/Preloader.h"
 
 namespace Testing {
 

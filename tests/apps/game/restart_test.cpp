@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/boot/BaseGameController.h"
 #include "apps/game/LocalPlayer.h"
+#include "boot/BaseGameController.h"
 #include "support/GenericStoreTesting.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/boot/BaseGameController.h"
-#include "app/boot/IntroSequence.h"
+#include "boot/BaseGameController.h"
+#include "boot/IntroSequence.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The persistent game controller of the start-up scene "Loading": the loaded
 // save roots, the start-up flags, the tuning record and the pause, quit and
-// initialised events. GameController (app/boot/GameController.h) is the game's
+// initialised events. GameController (boot/GameController.h) is the game's
 // controller. Nothing below the boot reaches it: while a controller is
 // installed its pause event and its user are handed down through hooks
-// (app/boot/BootHooks.h), and so is its saving block.
+// (boot/BootHooks.h), and so is its saving block.
 //
 // Threading: main thread, except currentSettings() and the settings'
 // blockSaving flag, which the store's save thread reads too (through the

@@ -1,4 +1,4 @@
-#include "app/boot/Preloader.h"
+#include "boot/Preloader.h"
 
 #include <optional>
 #include <sstream>
@@ -13,11 +13,11 @@
 #include "app/ResetQueue.h"
 #include "app/ServiceLocator.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/GameController.h"
-#include "app/boot/ServicesStart.h"
 #include "assets/BootAssets.h"
 #include "backend/PlatformSyncService.h"
 #include "backend/ports/BackendServiceCallManager.h"
+#include "boot/GameController.h"
+#include "boot/ServicesStart.h"
 #include "core/files/PlayerID.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"

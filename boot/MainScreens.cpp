@@ -1,11 +1,11 @@
-#include "app/boot/MainScreens.h"
+#include "boot/MainScreens.h"
 
 #include <memory>
 
 #include "app/SequenceService.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/GameController.h"
-#include "app/boot/StandInSeason.h"
+#include "boot/GameController.h"
+#include "boot/StandInSeason.h"
 #include "characters/cards/CardViewTypes.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "core/ui/LinkOpener.h"

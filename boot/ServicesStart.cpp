@@ -1,11 +1,11 @@
-#include "app/boot/ServicesStart.h"
+#include "boot/ServicesStart.h"
 
 #include <string>
 #include <vector>
 
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
-#include "app/boot/Preloader.h"
+#include "boot/Preloader.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreConfigurationData.h"

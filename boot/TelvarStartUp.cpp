@@ -1,12 +1,12 @@
-#include "app/boot/TelvarStartUp.h"
+#include "boot/TelvarStartUp.h"
 
 #include <memory>
 
 #include "analytics/sdk/FirebaseAnalyticsLogger.h"
 #include "analytics/telvar/TelvarClient.h"
 #include "analytics/telvar/TelvarLogger.h"
-#include "app/boot/BaseGameController.h"
-#include "app/boot/Preloader.h"
+#include "boot/BaseGameController.h"
+#include "boot/Preloader.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "player/records/SaveRoots.h"

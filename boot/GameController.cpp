@@ -1,4 +1,4 @@
-#include "app/boot/GameController.h"
+#include "boot/GameController.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,13 +14,13 @@
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BootHooks.h"
-#include "app/boot/GameReset.h"
-#include "app/boot/MainScreens.h"
-#include "app/boot/Preloader.h"
-#include "app/boot/TelvarStartUp.h"
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
+#include "boot/BootHooks.h"
+#include "boot/GameReset.h"
+#include "boot/MainScreens.h"
+#include "boot/Preloader.h"
+#include "boot/TelvarStartUp.h"
 #include "core/time/DateTimeExtensions.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"

@@ -1,6 +1,6 @@
-#include "app/boot/BaseGameController.h"
+#include "boot/BaseGameController.h"
 
-#include "app/boot/BootHooks.h"
+#include "boot/BootHooks.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

@@ -1,4 +1,4 @@
-#include "app/boot/PreloaderDialog.h"
+#include "boot/PreloaderDialog.h"
 
 #include "engine/Fields.h"
 #include "engine/Object.h"

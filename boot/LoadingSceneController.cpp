@@ -1,8 +1,8 @@
-#include "app/boot/LoadingSceneController.h"
+#include "boot/LoadingSceneController.h"
 
 #include <algorithm>
 
-#include "app/boot/BaseGameController.h"
+#include "boot/BaseGameController.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"

@@ -1,11 +1,11 @@
 // The preloader's screen: its dialogs, the boot error table, the loading
 // bars, the tips, the support shortcut and the connection watchdog.
 
-#include "app/boot/GameController.h"
-#include "app/boot/Preloader.h"
-#include "app/boot/PreloaderDialog.h"
 #include "assets/BootAssets.h"
 #include "backend/LinkDialogs.h"
+#include "boot/GameController.h"
+#include "boot/Preloader.h"
+#include "boot/PreloaderDialog.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"

@@ -1,4 +1,4 @@
-#include "app/boot/StandInSeason.h"
+#include "boot/StandInSeason.h"
 
 #include <algorithm>
 #include <cmath>

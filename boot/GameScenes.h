@@ -3,7 +3,7 @@
 // "Loading"), "Loading" (game controller, preloader with its dialogs
 // and loading bar, service manager with the services), "Main", "Reset" and
 // "Quit". The preloader shows its screen from the boot's blueprints
-// (app/boot/PreloaderScreen.h) unless the host gives its own dialogs (tests'
+// (boot/PreloaderScreen.h) unless the host gives its own dialogs (tests'
 // doubles); a host may add loading bars of its own (the terminal's).
 //
 // Threading: main thread only.

@@ -1,4 +1,4 @@
-#include "app/boot/IntroSequence.h"
+#include "boot/IntroSequence.h"
 
 #include <algorithm>
 

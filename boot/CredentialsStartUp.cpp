@@ -1,4 +1,4 @@
-#include "app/boot/CredentialsStartUp.h"
+#include "boot/CredentialsStartUp.h"
 
 #include "app/records/CredentialsInfo.h"
 #include "engine/Log.h"

@@ -1,10 +1,10 @@
-#include "app/boot/BootHooks.h"
+#include "boot/BootHooks.h"
 
 #include "app/ApplicationPause.h"
 #include "app/ApplicationVersion.h"
 #include "app/UnixTimerService.h"
-#include "app/boot/BaseGameController.h"
-#include "app/boot/Preloader.h"
+#include "boot/BaseGameController.h"
+#include "boot/Preloader.h"
 #include "characters/Character.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"

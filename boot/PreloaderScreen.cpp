@@ -1,10 +1,10 @@
-#include "app/boot/PreloaderScreen.h"
+#include "boot/PreloaderScreen.h"
 
 #include <algorithm>
 
-#include "app/boot/Preloader.h"
-#include "app/boot/PreloaderDialog.h"
 #include "backend/LinkDialogs.h"
+#include "boot/Preloader.h"
+#include "boot/PreloaderDialog.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
