@@ -1,7 +1,8 @@
 # make test   install what is missing, build the tests (sanitizers, warnings as errors), run them
 # make tsan   build the tests with ThreadSanitizer and run them
 # make bench  build the benchmarks optimised and run them
-# make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60)
+# make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60),
+#             FUZZ_JOBS (JOBS) at a time
 # make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock --headless')
 # make backend build the backend server and run it on 127.0.0.1 (ARGS='--port N --db FILE ...')
 # make collector  build and run the local analytics collector (ARGS='--port N --reply ok|500|auth|malformed --hold-after N')
@@ -39,7 +40,7 @@ bench: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	@scripts/run-fuzzers build/fuzz/fuzz fuzz/corpus
+	@FUZZ_JOBS=$${FUZZ_JOBS:-$(JOBS)} scripts/run-fuzzers build/fuzz/fuzz fuzz/corpus
 
 run: deps
 	cmake --preset release
