@@ -14,6 +14,7 @@
 #include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Files.h"
+#include "engine/Inflate.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -181,10 +182,14 @@ private:
         }
     }
 
-    // Entries are whole buffers of known size: libdeflate inflates those in
-    // one call, and builds each small entry's code tables several times
-    // faster than a zlib stream does. It reads no byte outside the entry and
-    // writes none past the size given.
+    // Entries are whole buffers of known size, inflated in one call. Most are
+    // records of a few hundred bytes, where setting up an entry's code tables
+    // costs more than decoding it: those go through our own inflater
+    // (engine/Inflate.h), which sets up only what the entry's codes need.
+    // Larger ones go through libdeflate, whose decoding loop is the faster
+    // past about a kilobyte. Neither reads a byte outside the entry nor
+    // writes one past the size given.
+    static constexpr uint32_t kSmallEntryBytes = 1024;
     struct Inflater {
         libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
         Inflater() = default;
@@ -194,6 +199,8 @@ private:
     };
     static bool Inflate(Inflater& inflater, std::string_view raw, uint32_t size, std::string& out) {
         out.resize(size);
+        if (size <= kSmallEntryBytes)
+            return InflateWhole(raw, out.data(), size);
         size_t read = 0, written = 0;
         const libdeflate_result result = libdeflate_deflate_decompress_ex(
             inflater.decompressor, raw.data(), raw.size(), out.data(), out.size(), &read, &written);
