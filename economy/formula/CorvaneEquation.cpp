@@ -1,6 +1,8 @@
 #include "economy/formula/CorvaneEquation.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "core/Debug.h"
@@ -35,11 +37,14 @@ std::shared_ptr<CorvaneEquation> CorvaneEquation::Create(std::string formula) {
     return equation;
 }
 
-CorvaneEquation::CorvaneEquation() = default;
+CorvaneEquation::CorvaneEquation() {
+    armed_.owner = this;
+}
 CorvaneEquation::~CorvaneEquation() = default;
 
 void CorvaneEquation::SetCurrentEquationSource(std::string text) {
     _currentEquationSource = std::move(text);
+    DisarmKernel();
     upToDate_ = _compiledEquation && _compiledEquationSource == _currentEquationSource;
 }
 
@@ -54,6 +59,7 @@ void CorvaneEquation::Recompile() {
         return;
     auto tree = std::move(compiler.parser.tree);
     compiler.parser.equation = nullptr;
+    DisarmKernel();
     if (runs_ > 0 && program_)
         retired_.push_back(std::move(program_));
     program_ = CorvaneProgram::Compile(*this, *tree->root, tree->size());
@@ -68,6 +74,22 @@ void CorvaneEquation::ThrowNotCompiled() {
 
 double CorvaneEquation::Evaluate(std::initializer_list<ICorvaneEquationContext*> contexts) {
     return Evaluate(std::span<ICorvaneEquationContext* const>(contexts.begin(), contexts.size()));
+}
+
+double CorvaneEquation::EvaluateAndArm() {
+    const double value = Evaluate(std::span<ICorvaneEquationContext* const>());
+    const CorvaneProgram* program = program_.get();
+    if (upToDate_ && _evaluationContextStack.empty() && runs_ == 0 && program &&
+        program->KernelArmed(generations_)) {
+        std::copy_n(program->kernelOperands(), kMaxKernelOperands, armed_.operands);
+        armed_.kernel = program->kernel();
+    }
+    return value;
+}
+
+double CorvaneEquation::Unarmed(const KernelOperand* operands) {
+    static_assert(std::is_standard_layout_v<ArmedKernel> && offsetof(ArmedKernel, operands) == 0);
+    return reinterpret_cast<const ArmedKernel*>(operands)->owner->EvaluateAndArm();
 }
 
 double CorvaneEquation::EvaluateInContexts(std::span<ICorvaneEquationContext* const> contexts) {
@@ -151,7 +173,7 @@ void CorvaneEquation::RegisterFunction(const std::string& name, CorvaneFunction 
     // their next instruction (a registration during a run comes from a call
     // out, after which a program looks at the generations).
     ++functionRegistrations_;
-    ++generations_;
+    NextGeneration();
     const auto found = _functions.find(name);
     if (found != _functions.end()) {
         found->second = std::move(function);
@@ -171,13 +193,13 @@ const CorvaneFunction& CorvaneEquation::GetFunction(const std::string& name) con
 CorvaneLookupEntry& CorvaneEquation::Entry(const std::string& identifier) {
     auto [it, added] = _variableContextLookup.try_emplace(identifier);
     if (added)
-        it->second.generation = ++generations_;
+        it->second.generation = NextGeneration();
     return it->second;
 }
 
 void CorvaneEquation::SetContext(CorvaneLookupEntry& entry, ICorvaneEquationContext* context) {
     entry.context = context;
-    entry.generation = ++generations_;
+    entry.generation = NextGeneration();
 }
 
 ICorvaneEquationContext* CorvaneEquation::ContextFor(const std::string& identifier) const {

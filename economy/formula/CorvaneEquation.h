@@ -13,6 +13,8 @@
 // Evaluation runs the compiled program (CorvaneProgram.h): constant operators
 // are folded and each name's context is found through a slot that sees any
 // change of the registrations. The results are those of the tree, bit for bit.
+// A formula with a kernel runs it: a plain Evaluate() is then one call, until
+// anything is registered, unregistered or recompiled.
 //
 // Errors: an unknown name raises UndefinedVariableException or
 // UndefinedObjectException; an unregistered function Engine::KeyNotFoundException
@@ -73,7 +75,9 @@ public:
         return EvaluateInContexts(contexts);
     }
     double Evaluate(std::initializer_list<ICorvaneEquationContext*> contexts);
-    double Evaluate() { return Evaluate(std::span<ICorvaneEquationContext* const>()); }
+    // The formula's kernel when an earlier evaluation armed it and nothing
+    // was registered, unregistered or recompiled since; else the long way.
+    double Evaluate() { return armed_.kernel(armed_.operands); }
 
     // Many evaluations in a row with the same call contexts, registered once
     // for the scope's life instead of at every call: each Evaluate is
@@ -144,9 +148,28 @@ private:
     void Register(ICorvaneEquationContext* context, std::span<const std::string> identifiers,
                   const char* kind);
     double EvaluateInContexts(std::span<ICorvaneEquationContext* const> contexts);
+    // Evaluate() the long way; then, when the program's kernel is armed for
+    // the registrations of a plain evaluation, arms it for the next.
+    double EvaluateAndArm();
+    // The kernel of a plain evaluation while none is armed: EvaluateAndArm.
+    static double Unarmed(const KernelOperand* operands);
+    void DisarmKernel() { armed_.kernel = &Unarmed; }
+    // Every change of what answers a name or a call goes through here.
+    uint64_t NextGeneration() {
+        DisarmKernel();
+        return ++generations_;
+    }
     void PushEvaluation(std::span<ICorvaneEquationContext* const> contexts);
     void PopEvaluation(std::span<ICorvaneEquationContext* const> contexts);
     double Run() {
+        // A formula with a kernel and nothing changed since it was armed:
+        // the kernel calls nothing out, so no run needs to be counted.
+        CorvaneProgram* program = program_.get();
+        if (program && program->KernelArmed(generations_)) [[likely]]
+            return program->RunKernel();
+        return RunProgram();
+    }
+    [[gnu::noinline]] double RunProgram() {
         CorvaneProgram* program = program_.get();
         if (!program)
             ThrowNotCompiled();
@@ -180,6 +203,19 @@ private:
     std::vector<std::span<ICorvaneEquationContext* const>> _evaluationContextStack;
     uint64_t generations_ = 0;  // also counts function registrations
     uint64_t functionRegistrations_ = 0;
+    // What a plain evaluation runs: the current program's kernel over a copy
+    // of its operands, armed only with the text compiled and no evaluation
+    // under way, and disarmed by any change of the registrations, the text or
+    // the program; while disarmed, Unarmed over the same operands, which finds
+    // the equation from them (they come first). The copy lies here so that a
+    // plain evaluation reaches a name's value through one address, as compiled
+    // code would.
+    struct ArmedKernel {
+        KernelOperand operands[kMaxKernelOperands];
+        Kernel kernel = &Unarmed;
+        CorvaneEquation* owner = nullptr;
+    };
+    ArmedKernel armed_;
 };
 
 }  // namespace Moorfield::Frameworks::Corvane

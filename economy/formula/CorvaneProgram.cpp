@@ -525,6 +525,7 @@ void CorvaneProgram::ChooseCalls(CorvaneEquation& equation) {
             continue;
         instruction.op = op;
         instruction.label = labels_[static_cast<uint8_t>(op)];
+        kernelStale_ = true;
     }
 }
 
@@ -557,17 +558,282 @@ void CorvaneProgram::Revalidate(CorvaneEquation& equation) {
         changed = true;
     }
     validated_ = equation.generations_;
-    if (!changed)
-        return;
-    // Instructions are rewritten in place: a run under way (this one, or an
-    // outer one of a nested evaluation) reads the new addresses at its next
-    // instruction.
-    for (Instruction& instruction : code_) {
-        if (ReadsSlotA(instruction.op))
-            instruction.x = variables_[instruction.a].address;
-        if (ReadsSlotB(instruction.op))
-            instruction.y = variables_[instruction.b].address;
+    if (changed) {
+        // Instructions are rewritten in place: a run under way (this one, or
+        // an outer one of a nested evaluation) reads the new addresses at its
+        // next instruction.
+        for (Instruction& instruction : code_) {
+            if (ReadsSlotA(instruction.op))
+                instruction.x = variables_[instruction.a].address;
+            if (ReadsSlotB(instruction.op))
+                instruction.y = variables_[instruction.b].address;
+        }
     }
+    RefreshKernel();
+}
+
+void CorvaneProgram::RefreshKernel() {
+    if (kernelStale_)
+        MatchKernel();
+    armedAt_ = UINT64_MAX;
+    if (!kernel_)
+        return;
+    for (size_t i = 0; i < kernelOperandCount_; ++i) {
+        if (kernelSlots_[i] == kNoKernelSlot)
+            continue;
+        const double* address = variables_[kernelSlots_[i]].address;
+        if (!address)
+            return;
+        kernelOperands_[i].address = address;
+    }
+    armedAt_ = validated_;
+}
+
+namespace {
+
+// The symbol of a two-operand instruction's operator in a kernel signature.
+char KernelSymbol(Op stackForm) {
+    switch (stackForm) {
+        case Op::AddS:
+            return '+';
+        case Op::SubtractS:
+            return '-';
+        case Op::MultiplyS:
+            return '*';
+        case Op::DivideS:
+            return '/';
+        case Op::PowerS:
+            return '^';
+        case Op::LessS:
+            return '<';
+        case Op::LessEqualS:
+            return 'l';
+        case Op::EqualS:
+            return '=';
+        case Op::NotEqualS:
+            return '!';
+        case Op::GreaterEqualS:
+            return 'g';
+        case Op::GreaterS:
+            return '>';
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+// Reads the code back into its tree (constants folded, forms undone) and
+// names it by its signature. Only small formulas have a kernel: anything the
+// kernels do not do (objects, calls out, an unknown operator) ends the match.
+void CorvaneProgram::MatchKernel() {
+    kernelStale_ = false;
+    kernel_ = nullptr;
+    kernelOperandCount_ = 0;
+    constexpr size_t kMaxNodes = 2 * kMaxKernelOperands;
+    if (code_.size() > kMaxNodes + 1)
+        return;
+    struct Node {
+        char symbol = 0;
+        int kids[2] = {-1, -1};
+        bool hasOperand = false;
+        KernelOperand operand;
+        uint32_t slot = kNoKernelSlot;
+    };
+    struct Pending {
+        uint32_t target;
+        char symbol;
+        int left;
+    };
+    std::vector<Node> nodes;
+    std::vector<int> stack;
+    std::vector<Pending> pending;
+    nodes.reserve(3 * code_.size());
+    const auto node = [&nodes](char symbol, int left = -1, int right = -1) {
+        Node n;
+        n.symbol = symbol;
+        n.kids[0] = left;
+        n.kids[1] = right;
+        nodes.push_back(n);
+        return static_cast<int>(nodes.size() - 1);
+    };
+    const auto variable = [&](uint32_t slot) {
+        const int n = node('v');
+        nodes[size_t(n)].hasOperand = true;
+        nodes[size_t(n)].slot = slot;
+        return n;
+    };
+    const auto constant = [&](double value) {
+        const int n = node('k');
+        nodes[size_t(n)].hasOperand = true;
+        nodes[size_t(n)].operand.value = value;
+        return n;
+    };
+    const auto pop = [&stack] {
+        const int n = stack.back();
+        stack.pop_back();
+        return n;
+    };
+    bool returned = false;
+    for (size_t i = 0; i < code_.size() && !returned; ++i) {
+        while (!pending.empty() && pending.back().target == i) {
+            if (stack.empty())
+                return;
+            const int right = pop();
+            stack.push_back(node(pending.back().symbol, pending.back().left, right));
+            pending.pop_back();
+        }
+        const Instruction& instruction = code_[i];
+        const int op = static_cast<int>(instruction.op);
+        if (op >= static_cast<int>(Op::AddS) && op <= static_cast<int>(Op::GreaterKV)) {
+            const int first = static_cast<int>(Op::AddS);
+            const int form = (op - first) % 7;
+            const Op stackForm = static_cast<Op>(op - form);
+            const size_t needs = form == S ? 2 : (form == K || form == V || form == RK) ? 1 : 0;
+            if (stack.size() < needs)
+                return;
+            if (stackForm == Op::PowerS && (form == KV || form == RK)) {
+                const int exponent = form == KV ? variable(instruction.a) : pop();
+                const int power = node('p', exponent);
+                nodes[size_t(power)].hasOperand = true;
+                nodes[size_t(power)].operand = {instruction.table, instruction.k, tableCounts_};
+                stack.push_back(power);
+                continue;
+            }
+            int left = -1;
+            int right = -1;
+            switch (form) {
+                case S:
+                    right = pop();
+                    left = pop();
+                    break;
+                case K:
+                    left = pop();
+                    right = constant(instruction.k);
+                    break;
+                case V:
+                    left = pop();
+                    right = variable(instruction.a);
+                    break;
+                case RK:
+                    right = pop();
+                    left = constant(instruction.k);
+                    break;
+                case VK:
+                    left = variable(instruction.a);
+                    right = constant(instruction.k);
+                    break;
+                case VV:
+                    left = variable(instruction.a);
+                    right = variable(instruction.b);
+                    break;
+                case KV:
+                    left = constant(instruction.k);
+                    right = variable(instruction.a);
+                    break;
+                default:
+                    return;
+            }
+            stack.push_back(node(KernelSymbol(stackForm), left, right));
+            continue;
+        }
+        char unary = 0;
+        char binary = 0;
+        switch (instruction.op) {
+            case Op::Const:
+                stack.push_back(constant(instruction.k));
+                continue;
+            case Op::Variable:
+                stack.push_back(variable(instruction.a));
+                continue;
+            case Op::AndJump:
+            case Op::OrJump:
+                if (stack.empty() || instruction.a <= i)
+                    return;
+                pending.push_back({instruction.a, instruction.op == Op::AndJump ? '&' : '|', pop()});
+                continue;
+            case Op::CheckFunction:
+                if (!functions_[instruction.a].function)
+                    return;
+                continue;
+            case Op::Return:
+                returned = true;
+                continue;
+            case Op::Negative:
+                unary = 'n';
+                break;
+            case Op::Negate:
+                unary = '~';
+                break;
+            case Op::ToBool:
+                unary = 'b';
+                break;
+            case Op::Floor:
+            case Op::FloorRound:
+                unary = 'f';
+                break;
+            case Op::Ceil:
+            case Op::CeilRound:
+                unary = 'c';
+                break;
+            case Op::Log:
+                unary = 'L';
+                break;
+            case Op::Min:
+                binary = 'm';
+                break;
+            case Op::Max:
+                binary = 'M';
+                break;
+            default:
+                return;
+        }
+        if (unary) {
+            if (stack.empty())
+                return;
+            const int x = pop();
+            stack.push_back(node(unary, x));
+        } else {
+            if (stack.size() < 2)
+                return;
+            const int right = pop();
+            const int left = pop();
+            stack.push_back(node(binary, left, right));
+        }
+    }
+    if (!returned || stack.size() != 1 || !pending.empty())
+        return;
+    // Prefix order: the signature, and the operands as the kernel takes them.
+    std::string signature;
+    std::vector<int> walk{stack.back()};
+    size_t operands = 0;
+    while (!walk.empty()) {
+        const Node& n = nodes[size_t(walk.back())];
+        walk.pop_back();
+        signature += n.symbol;
+        if (n.hasOperand) {
+            if (operands == kMaxKernelOperands)
+                return;
+            kernelOperands_[operands] = n.operand;
+            kernelSlots_[operands] = n.slot;
+            ++operands;
+        }
+        if (n.kids[1] >= 0)
+            walk.push_back(n.kids[1]);
+        if (n.kids[0] >= 0)
+            walk.push_back(n.kids[0]);
+    }
+    kernel_ = FindKernel(signature);
+    if (kernel_)
+        kernelOperandCount_ = operands;
+}
+
+double CorvaneProgram::Run(CorvaneEquation& equation) {
+    if (threaded_ && equation.generations_ != validated_)
+        Revalidate(equation);
+    if (armedAt_ == equation.generations_)
+        return RunKernel();
+    return RunCode(equation);
 }
 
 void CorvaneProgram::Prepare(CorvaneEquation& equation, const void* const* labels) {
@@ -621,10 +887,10 @@ double CorvaneProgram::RunOnHeapStack(CorvaneEquation& equation) {
 inline double CorvaneProgram::TablePower(const double* values, double base, double exponent) {
     size_t index;
     if (PowerTable::Holds(exponent, index)) [[likely]] {
-        ++tablePowers_;
+        ++tableCounts_[0];
         return values[index];
     }
-    ++computedTablePowers_;
+    ++tableCounts_[1];
     return Power(base, exponent);
 }
 
@@ -756,6 +1022,8 @@ op_CheckFunction : {
     if (!slot.function) {
         slot.function = &equation.GetFunction(slot.name);
         ChooseCalls(equation);
+        kernelStale_ = true;
+        RefreshKernel();
     }
     NEXT();
 }

@@ -25,6 +25,10 @@
 // - A power whose base is a constant reads whole exponents from a table of
 //   that base's powers made at compile time (PowerTable.h); nothing an
 //   evaluation computes is ever kept for another.
+// - A formula of one of the common shapes (CorvaneKernel.h) also has a kernel,
+//   found by reading the code back into its tree; it runs in place of the code
+//   while every name it reads has an address and every function it calls
+//   holds its built-in, and is looked for again whenever the code changes.
 // - Evaluation order is the tree's: left before right, each name read where it
 //   stands, so the same errors come first.
 //
@@ -37,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/formula/CorvaneKernel.h"
 #include "economy/formula/PowerTable.h"
 #include "economy/formula/SyntaxTree.h"
 
@@ -61,7 +66,19 @@ public:
     static std::shared_ptr<CorvaneProgram> Compile(CorvaneEquation& equation,
                                                    const SyntaxTree::Expression& root, size_t nodes = 0);
 
-    double Run(CorvaneEquation& equation) {
+    double Run(CorvaneEquation& equation);
+    // Whether the formula's shape has a kernel (CorvaneKernel.h) that may run
+    // in place of the code at that look-up generation of the equation: every
+    // name it reads has an address and every function it calls holds its
+    // built-in. RunKernel may be called only then.
+    bool KernelArmed(uint64_t generation) const { return armedAt_ == generation; }
+    double RunKernel() const { return kernel_(kernelOperands_); }
+    Kernel kernel() const { return kernel_; }
+    const KernelOperand* kernelOperands() const { return kernelOperands_; }
+    // For tests and tools: whether the formula's shape has a kernel at all.
+    bool hasKernel() const { return kernel_ != nullptr; }
+
+    double RunCode(CorvaneEquation& equation) {
         if (maxDepth_ > kInlineDepth)
             return RunOnHeapStack(equation);
         double stack[kInlineDepth];
@@ -81,8 +98,8 @@ public:
     bool isConstant() const;
     // How many powers of a constant base were read from their table, and how
     // many were computed (the exponent not a whole number the table holds).
-    uint64_t tablePowers() const { return tablePowers_; }
-    uint64_t computedTablePowers() const { return computedTablePowers_; }
+    uint64_t tablePowers() const { return tableCounts_[0]; }
+    uint64_t computedTablePowers() const { return tableCounts_[1]; }
     // How many calls run a built-in function as an instruction of its own (as
     // chosen at the last run; none before the first).
     size_t builtInCalls() const;
@@ -180,6 +197,10 @@ private:
     double TablePower(const double* values, double base, double exponent);
     // Whether op reads variable slot a (b) of its instruction.
     static bool ReadsSlotA(Op op);
+    // Finds the kernel of the code's shape, once its instructions changed, and
+    // arms it when its names have addresses now.
+    void RefreshKernel();
+    void MatchKernel();
     static bool ReadsSlotB(Op op);
 
     std::vector<Instruction> code_;
@@ -197,8 +218,21 @@ private:
     const void* const* labels_ = nullptr;  // the interpreter's, once threaded
     // The equation's count of function registrations the calls were chosen at.
     uint64_t callsChosen_ = UINT64_MAX;
-    uint64_t tablePowers_ = 0;
-    uint64_t computedTablePowers_ = 0;
+    // Powers of a constant base read from their table ([0]) and computed ([1]).
+    uint64_t tableCounts_[2] = {0, 0};
+
+    // The kernel of the formula's shape (null when it has none), its operands
+    // in the kernel's order, and for each operand that is a name its variable
+    // slot (kNoKernelSlot for the others). The kernel runs while armedAt_ is
+    // the equation's look-up generation; the shape is matched again when the
+    // code's instructions change.
+    static constexpr uint32_t kNoKernelSlot = UINT32_MAX;
+    Kernel kernel_ = nullptr;
+    KernelOperand kernelOperands_[kMaxKernelOperands];
+    uint32_t kernelSlots_[kMaxKernelOperands];
+    size_t kernelOperandCount_ = 0;
+    uint64_t armedAt_ = UINT64_MAX;
+    bool kernelStale_ = true;
 };
 
 }  // namespace Moorfield::Frameworks::Corvane

@@ -45,7 +45,7 @@ double Apply(ComparisonOperator op, double left, double right);
 // "Power" is the standard power function, except that NaN in either operand is NaN
 // (the C library gives pow(NaN, 0) == pow(1, NaN) == 1).
 inline double Power(double base, double exponent) {
-    if (base != base || exponent != exponent)
+    if (__builtin_isunordered(base, exponent))  // either is NaN: one comparison
         return std::numeric_limits<double>::quiet_NaN();
     return std::pow(base, exponent);
 }
