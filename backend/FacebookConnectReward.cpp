@@ -99,8 +99,9 @@ void FacebookConnectReward::RewardPlayerConnectedToFacebook(std::function<void()
                             : Engine::Format("{0} {1}", amount, name);
     // Received first: whatever happens next, the reward is never given twice.
     state->SetCreditReceived(true);
-    wallet->AddCurrency(UserDataCurrency::ZoltCoins, amount, true, "Incent", "facebook connect", "Incent", "",
-                        name, "", 0, 0, UserDataContent::None);
+    wallet->AddCurrency(
+        UserDataCurrency::ZoltCoins, amount,
+        {.source = "Incent", .subSource = "facebook connect", .itemType = "Incent", .itemName = name});
     auto alive = _lifetime.Watch();
     _hooks.showDialog(name, message, [alive, onComplete] {
         if (alive && onComplete)

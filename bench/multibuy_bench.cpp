@@ -45,12 +45,8 @@ public:
     Engine::Subscribable<UserDataContent, UserDataContent>& onContentChanged() override {
         return contentChanged;
     }
-    void AddCurrency(UserDataCurrency, double, bool, const std::string&, const std::string&,
-                     const std::string&, const std::string&, const std::string&, const std::string&, int32_t,
-                     int32_t, UserDataContent) override {}
-    void RemoveCurrency(UserDataCurrency, double, bool, const std::string&, const std::string&,
-                        const std::string&, const std::string&, const std::string&, const std::string&,
-                        int32_t, int32_t, UserDataContent) override {}
+    void AddCurrency(UserDataCurrency, double, const CurrencyChangeOptions&, UserDataContent) override {}
+    void RemoveCurrency(UserDataCurrency, double, const CurrencyChangeOptions&, UserDataContent) override {}
     double GetCurrencyQuantity(UserDataCurrency currency) const override {
         return currency == UserDataCurrency::Cash ? balance : 0;
     }

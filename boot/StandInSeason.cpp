@@ -116,8 +116,15 @@ void StandInLiquorRewardItem::RewardPlayer(double quantity, const std::string& s
     Wallet* wallet = Wallet::instance();
     if (wallet == nullptr || !std::isfinite(quantity) || quantity <= 0)
         return;
-    wallet->AddCurrency(UserDataCurrency::Liquor, quantity, true, source, subSource, itemType, std::string(),
-                        itemName, itemName, 1, itemAmount, contentMode);
+    wallet->AddCurrency(UserDataCurrency::Liquor, quantity,
+                        {.source = source,
+                         .subSource = subSource,
+                         .itemType = itemType,
+                         .itemName = itemName,
+                         .itemDisplayName = itemName,
+                         .numPurchases = 1,
+                         .itemCountPerPurchase = itemAmount},
+                        contentMode);
 }
 
 namespace {

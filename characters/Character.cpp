@@ -146,11 +146,16 @@ private:
                 cards->RemoveCards(names.cardType, costs.cards(), true, kCardSource, names.display,
                                    "character", names.asset, newLevel, content);
             if (costs.liquor() > 0 && wallet != nullptr)
-                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kCardSource, "",
-                                       "character", "", names.asset, "", newLevel, 0, content);
+                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(),
+                                       {.source = kCardSource,
+                                        .itemType = "character",
+                                        .itemName = names.asset,
+                                        .numPurchases = newLevel},
+                                       content);
             if (costs.cash() > 0 && wallet != nullptr)
-                wallet->RemoveCurrency(UserDataCurrency::Cash, costs.cash(), true, kCardSource, names.asset,
-                                       "", "", "", "", newLevel, 0, content);
+                wallet->RemoveCurrency(
+                    UserDataCurrency::Cash, costs.cash(),
+                    {.source = kCardSource, .subSource = names.asset, .numPurchases = newLevel}, content);
         }
         item.RaiseUpgraded();
         if (const std::shared_ptr<UserProgressData> progress = CurrentProgress()) {
@@ -179,8 +184,12 @@ private:
                             kGenericShardType, costs.shards(),
                             ItemAnalytics{true, kShardSource, kGenericShardType, "", names.asset, newLevel});
             if (costs.liquor() >= 1 && wallet != nullptr)
-                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(), true, kShardSource, "",
-                                       "character", "", names.asset, "", newLevel, 0, CurrentContent());
+                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(),
+                                       {.source = kShardSource,
+                                        .itemType = "character",
+                                        .itemName = names.asset,
+                                        .numPurchases = newLevel},
+                                       CurrentContent());
         }
         item.RaiseUpgraded();
         if (const std::shared_ptr<UserProgressData> progress = CurrentProgress()) {

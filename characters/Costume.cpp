@@ -149,11 +149,16 @@ void Costume::Upgrade(bool isFree) {
                                data->displayName(), "costume", assetName, newLevel, content);
         if (Wallet* wallet = Wallet::instance()) {
             if (costs->liquor() > 0)
-                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(), true, kUpgradeSource, "",
-                                       "costume", "", assetName, "", newLevel, 0, content);
+                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(),
+                                       {.source = kUpgradeSource,
+                                        .itemType = "costume",
+                                        .itemName = assetName,
+                                        .numPurchases = newLevel},
+                                       content);
             if (costs->cash() > 0)
-                wallet->RemoveCurrency(UserDataCurrency::Cash, costs->cash(), true, kUpgradeSource, assetName,
-                                       "", "", "", "", newLevel, 0, content);
+                wallet->RemoveCurrency(
+                    UserDataCurrency::Cash, costs->cash(),
+                    {.source = kUpgradeSource, .subSource = assetName, .numPurchases = newLevel}, content);
         }
     }
     onUpgraded.Invoke(*this);

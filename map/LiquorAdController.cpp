@@ -324,9 +324,9 @@ void LiquorAdController::GiveVideoReward(bool hasError) {
             "nothing is paid.",
             reward);
     } else if (Wallet* wallet = Wallet::instance()) {
-        wallet->AddCurrency(UserDataCurrency::Liquor, reward, true,
-                            hasError ? "Rewarded Video Error" : "Rewarded Video", "AdMediation", "", "", "",
-                            "", 0, 0, UserDataContent::None);
+        wallet->AddCurrency(
+            UserDataCurrency::Liquor, reward,
+            {.source = hasError ? "Rewarded Video Error" : "Rewarded Video", .subSource = "AdMediation"});
     }
     BurrowPemble();
     ScheduleNextPemblePopup();

@@ -530,7 +530,7 @@ void MapPanelItem::CollectPayoutTapped() {
     const double amount = owned.GetCurrentPayout();
     if (std::isfinite(amount) && amount > 0) {
         if (Wallet* wallet = Wallet::instance())
-            wallet->AddCurrency(UserDataCurrency::Cash, amount, false, {}, {}, {}, {}, {}, {}, 0, 0,
+            wallet->AddCurrency(UserDataCurrency::Cash, amount, {.sendTelvarEvent = false},
                                 businessData_->CollectionMode);
         CurrencyOffsets* offsets = CurrencyOffsets::instance();
         const int32_t group = offsets ? offsets->AddCurrencyOffset(UserDataCurrency::Cash, -amount, -1) : -1;

@@ -8,22 +8,26 @@
 // rest of the game asks about the current world.
 //
 // One object implements every port of the service (player/ports/) and
-// installs itself in each slot with Install; the program owns it. Its records
+// installs itself in each slot with Install; the program owns it. Its state
+// and logic live in the parts it owns, one per family of ports, to which its
+// port functions forward: the wallet and display offsets (player/wallet/), the
+// collection of items, cards and cost tables (player/collection/), and the
+// progress and time away (player/progress/); the service itself keeps the
+// start, the content switch and the ascension, which run across them. Its records
 // (the user's root record and the two progress records) come through
 // UserData::current and the records' progress source, which the boot
 // installs, so the service never reaches up for the game controller; with no
 // loaded player every question answers "none" and every change does nothing.
 //
 // Amounts: an amount that is NaN, infinite or negative never reaches a
-// balance (a logged error, the balance unchanged); see CurrencyAmounts.
+// balance: each currency entry checks it once (a logged error, the balance
+// unchanged; see CurrencyAmounts) and the records trust what passed.
 //
 // Threading: main thread only; every event is raised inside the call that
 // causes it.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +39,8 @@
 #include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "player/CurrencyOffset.h"
+#include "player/PlayerWorlds.h"
+#include "player/collection/PlayerItems.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/CostTables.h"
 #include "player/ports/CurrencyOffsets.h"
@@ -50,6 +56,9 @@
 #include "player/ports/PlayerTrades.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/ports/Wallet.h"
+#include "player/progress/PlayerProgress.h"
+#include "player/progress/TimeAway.h"
+#include "player/wallet/PlayerWallet.h"
 
 class Business;
 namespace Moorfield::GenericStore {
@@ -88,17 +97,25 @@ public:
     static void Install(UserDataService* service);
     static UserDataService* instance();
 
+    // The parts, for the code that works with one family at a time.
+    PlayerWallet& wallet() { return wallet_; }
+    PlayerItems& items() { return items_; }
+    PlayerProgress& progress() { return progress_; }
+    TimeAway& timeAway() { return timeAway_; }
+
     // The loaded player's root record (UserData::current); null without one.
-    std::shared_ptr<UserData> userData() const;
+    std::shared_ptr<UserData> userData() const { return worlds_.userData(); }
     // The progress record of a content: the event's for TimeLimitedEvent, the
     // permanent one for every other value.
-    std::shared_ptr<UserProgressData> GetUserProgressDataFromContent(UserDataContent content) const;
+    std::shared_ptr<UserProgressData> GetUserProgressDataFromContent(UserDataContent content) const {
+        return worlds_.Progress(content);
+    }
     // The record of the current world (UserData::currentUserDataProgress);
     // null while no world is active.
-    std::shared_ptr<UserProgressData> currentUserDataProgress() const;
+    std::shared_ptr<UserProgressData> currentUserDataProgress() const { return worlds_.current(); }
 
     // --- content mode -------------------------------------------------------
-    UserDataContent contentMode() const override { return contentMode_; }
+    UserDataContent contentMode() const override { return worlds_.mode(); }
     void SetContentMode(UserDataContent mode) override;
     Engine::Subscribable<UserDataContent, UserDataContent>& onContentChanged() override {
         return contentChanged_;
@@ -121,9 +138,9 @@ public:
     // time away is paid once, by the next real switch).
     template <class F>
     auto RetrieveValueFromContent(UserDataContent target, F&& function) -> decltype(function()) {
-        if (target == contentMode_)
+        if (target == contentMode())
             return function();
-        const UserDataContent previousMode = contentMode_;
+        const UserDataContent previousMode = contentMode();
         const std::shared_ptr<UserProgressData> previousRecord = currentUserDataProgress();
         SwitchTemporarily(target, GetUserProgressDataFromContent(target));
         struct Restore {
@@ -138,7 +155,7 @@ public:
     // --- service start ------------------------------------------------------
     bool isInitialized() const override { return initialized_; }
     void PostServicesInitialization() override;
-    bool hasCurrentUser() const override;
+    bool hasCurrentUser() const override { return userData() != nullptr; }
     // Initialises a world's records against its design data.
     void InitializeContent(UserDataContent content);
     // The player data becomes, or stops being, live (the player service's
@@ -155,90 +172,127 @@ public:
     static void SetItemMaker(ItemMaker maker);
 
     // --- event progress and seasons ----------------------------------------
-    std::optional<std::string> eventProgressContentName() const override;
-    void ResetEventProgress(const std::string& contentName) override;
-    bool forceDebugEventTimes() const override;
-    void ClearNextEventTimes() override;
-    int32_t currentSeasonIndex() const override;
-    int32_t GetSeasonIndex(UserDataContent content) const override;
+    std::optional<std::string> eventProgressContentName() const override {
+        return progress_.eventProgressContentName();
+    }
+    void ResetEventProgress(const std::string& contentName) override {
+        progress_.ResetEventProgress(contentName);
+    }
+    bool forceDebugEventTimes() const override { return progress_.forceDebugEventTimes(); }
+    void ClearNextEventTimes() override { progress_.ClearNextEventTimes(); }
+    int32_t currentSeasonIndex() const override { return progress_.currentSeasonIndex(); }
+    int32_t GetSeasonIndex(UserDataContent content) const override {
+        return progress_.GetSeasonIndex(content);
+    }
 
     // --- currencies ---------------------------------------------------------
-    void AddCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
-                     const std::string& source, const std::string& subSource, const std::string& itemType,
-                     const std::string& itemSubType, const std::string& itemName,
-                     const std::string& itemDisplayName, int32_t numPurchases, int32_t itemCountPerPurchase,
-                     UserDataContent forceContentType) override;
-    void RemoveCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
-                        const std::string& source, const std::string& subSource, const std::string& itemType,
-                        const std::string& itemSubType, const std::string& itemName,
-                        const std::string& itemDisplayName, int32_t numPurchases,
-                        int32_t itemCountPerPurchase, UserDataContent forceContentType) override;
+    // Each entry checks its amount once; see PlayerWallet.
+    void AddCurrency(UserDataCurrency currencyType, double amount, const CurrencyChangeOptions& options = {},
+                     UserDataContent forceContentType = UserDataContent::None) override;
+    void RemoveCurrency(UserDataCurrency currencyType, double amount,
+                        const CurrencyChangeOptions& options = {},
+                        UserDataContent forceContentType = UserDataContent::None) override;
     void AddCash(double amount, UserDataContent forceContentType = UserDataContent::None);
     void AddLiquors(double amount, UserDataContent forceContentType = UserDataContent::None);
     void RemoveCash(double amount, UserDataContent forceContentType = UserDataContent::None);
     void RemoveLiquors(double amount, UserDataContent forceContentType = UserDataContent::None);
     void RemoveZoltCoins(double amount);
-    double GetCurrencyQuantity(UserDataCurrency currencyType) const override;
-    double GetCurrencyQuantityWithOffset(UserDataCurrency currencyType) const override;
-    Engine::Subscribable<double, double>& onCashChanged() override { return cashChanged_; }
-    Engine::Subscribable<double, double>& onZoltCoinsChanged() override { return zoltCoinsChanged_; }
-    Engine::Subscribable<double, double>& onLiquorsChanged() override { return liquorsChanged_; }
+    double GetCurrencyQuantity(UserDataCurrency currencyType) const override {
+        return wallet_.Quantity(currencyType);
+    }
+    double GetCurrencyQuantityWithOffset(UserDataCurrency currencyType) const override {
+        return wallet_.QuantityWithOffset(currencyType);
+    }
+    Engine::Subscribable<double, double>& onCashChanged() override { return wallet_.onCashChanged(); }
+    Engine::Subscribable<double, double>& onZoltCoinsChanged() override {
+        return wallet_.onZoltCoinsChanged();
+    }
+    Engine::Subscribable<double, double>& onLiquorsChanged() override { return wallet_.onLiquorsChanged(); }
     // Raised each time the store completes the purchase of a liquor card, with
     // that card's data (the season pass counts liquor purchases on it).
     Engine::Subscribable<const StoreLiquorCardData&>& onSoftCurrencyPurchased() {
-        return softCurrencyPurchased_;
+        return wallet_.onSoftCurrencyPurchased();
     }
     // The store calls it when a liquor card's purchase completed.
-    void RaiseSoftCurrencyPurchased(const StoreLiquorCardData& card) { softCurrencyPurchased_.Invoke(card); }
+    void RaiseSoftCurrencyPurchased(const StoreLiquorCardData& card) {
+        wallet_.RaiseSoftCurrencyPurchased(card);
+    }
 
     // --- display offsets ----------------------------------------------------
     int32_t AddCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode, double amount,
-                              int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID);
+                              int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID) {
+        return wallet_.offsets().Add(currencyType, contentMode, amount, existingGroupId);
+    }
     int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
-                              int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID) override;
-    int32_t AddCurrencyOffset(double amount, int32_t existingGroupId);
-    void ClearCurrencyOffset(int32_t groupId) override;
-    void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) override;
+                              int32_t existingGroupId = CurrencyOffset::NO_GROUP_ID) override {
+        return wallet_.offsets().Add(currencyType, contentMode(), amount, existingGroupId);
+    }
+    int32_t AddCurrencyOffset(double amount, int32_t existingGroupId) {
+        return wallet_.offsets().AddToGroup(amount, existingGroupId);
+    }
+    void ClearCurrencyOffset(int32_t groupId) override { wallet_.offsets().Clear(groupId); }
+    void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) override {
+        wallet_.offsets().Clear(currencyType, contentMode);
+    }
     void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode,
-                             const std::vector<int32_t>& groupIds);
-    double GetCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) const;
+                             const std::vector<int32_t>& groupIds) {
+        wallet_.offsets().Clear(currencyType, contentMode, groupIds);
+    }
+    double GetCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) const {
+        return wallet_.offsets().Sum(currencyType, contentMode);
+    }
     std::unique_ptr<CurrencyOffset> SpawnCurrencyOffsetObject(UserDataCurrency currencyType,
                                                               UserDataContent contentMode, double amount,
-                                                              int32_t groupId);
-    void RecycleCurrencyOffsetObject(std::unique_ptr<CurrencyOffset> record);
+                                                              int32_t groupId) {
+        return wallet_.offsets().Spawn(currencyType, contentMode, amount, groupId);
+    }
+    void RecycleCurrencyOffsetObject(std::unique_ptr<CurrencyOffset> record) {
+        wallet_.offsets().Recycle(std::move(record));
+    }
     // (currency, content mode) of the groups that changed.
     Engine::Subscribable<UserDataCurrency, UserDataContent>& onCurrencyOffsetChanged() override {
-        return currencyOffsetChanged_;
+        return wallet_.offsets().onChanged();
     }
     // The pending group of an id; null when none.
-    const CurrencyOffset* FindCurrencyOffset(int32_t groupId) const;
-    size_t currencyOffsetPoolSize() const { return currencyOffsetPool_.size(); }
+    const CurrencyOffset* FindCurrencyOffset(int32_t groupId) const {
+        return wallet_.offsets().Find(groupId);
+    }
+    size_t currencyOffsetPoolSize() const { return wallet_.offsets().poolSize(); }
     // Where the next new group's id search begins.
-    int32_t currencyOffsetsGroupId() const { return currencyOffsetsGroupId_; }
+    int32_t currencyOffsetsGroupId() const { return wallet_.offsets().nextGroupId(); }
 
     // --- idle earnings ------------------------------------------------------
-    using ProfitFunction =
-        std::function<double(Business& business, Engine::DateTime finishingTime, bool adBonus)>;
+    using ProfitFunction = TimeAway::ProfitFunction;
     // The cash the auto-collecting businesses made up to `finishingTime`.
-    double GetIdleRewardAmount(Engine::DateTime finishingTime, bool isWelcomeBackRewards = false);
-    double GetTimeSkipRewardAmount(Engine::DateTime finishingTime);
+    double GetIdleRewardAmount(Engine::DateTime finishingTime, bool isWelcomeBackRewards = false) {
+        return timeAway_.GetIdleRewardAmount(finishingTime, isWelcomeBackRewards);
+    }
+    double GetTimeSkipRewardAmount(Engine::DateTime finishingTime) {
+        return timeAway_.GetTimeSkipRewardAmount(finishingTime);
+    }
     double GetTimeLapseRewardAmount(Engine::DateTime finishingTime, const ProfitFunction& profit,
-                                    bool isWelcomeBackRewards = false);
+                                    bool isWelcomeBackRewards = false) {
+        return timeAway_.GetTimeLapseRewardAmount(finishingTime, profit, isWelcomeBackRewards);
+    }
     static double CalculateBusinessIdleAmount(Business& business, Engine::DateTime finishingTime,
-                                              bool adBonus);
+                                              bool adBonus) {
+        return TimeAway::CalculateBusinessIdleAmount(business, finishingTime, adBonus);
+    }
     static double CalculateBusinessTimeSkipAmount(Business& business, Engine::DateTime finishingTime,
-                                                  bool adBonus);
+                                                  bool adBonus) {
+        return TimeAway::CalculateBusinessTimeSkipAmount(business, finishingTime, adBonus);
+    }
     // Pays the current world's time away (activation).
-    void BusinessAwayReward();
+    void BusinessAwayReward() { timeAway_.BusinessAwayReward(); }
     // The time the away reward was paid up to, and the world's active time before.
-    Engine::DateTime startTime() const { return startTime_; }
-    Engine::DateTime lastStartTime() const { return lastStartTime_; }
+    Engine::DateTime startTime() const { return timeAway_.startTime(); }
+    Engine::DateTime lastStartTime() const { return timeAway_.lastStartTime(); }
     // UserData::cashWhileAway of the current world (0 without one).
-    double cashWhileAway() const;
-    void ClearCashWhileAway();
+    double cashWhileAway() const { return progress_.cashWhileAway(); }
+    void ClearCashWhileAway() { progress_.ClearCashWhileAway(); }
     // The server-safe now the away reward runs to; the boot installs the server clock's.
-    using Clock = std::function<Engine::DateTime()>;
-    void SetNowSource(Clock now) { now_ = std::move(now); }
+    using Clock = TimeAway::Clock;
+    void SetNowSource(Clock now) { timeAway_.SetNowSource(std::move(now)); }
 
     // --- ascension and milestones -------------------------------------------
     void ResetOnAscension(int32_t newSeasonIndex);
@@ -247,43 +301,65 @@ public:
     // Walks the milestone thresholds reached since `stored` up to `current`,
     // raising OnEventMilestoneCompleted for each; gives the index to store
     // (the stored one when `current` is lower: an index never walks back).
-    int32_t WalkMilestones(int32_t stored, int32_t current);
-    Engine::Subscribable<int32_t>& OnEventMilestoneCompleted() { return milestoneCompleted_; }
+    int32_t WalkMilestones(int32_t stored, int32_t current) {
+        return progress_.WalkMilestones(stored, current);
+    }
+    Engine::Subscribable<int32_t>& OnEventMilestoneCompleted() {
+        return progress_.OnEventMilestoneCompleted();
+    }
     // Walks the current event's milestones up to `currentIndex` from the
     // event record's stored index and stores the result there.
-    void RefreshMilestoneProgress(int32_t currentIndex);
-    void Fix0Cash();
+    void RefreshMilestoneProgress(int32_t currentIndex) { progress_.RefreshMilestoneProgress(currentIndex); }
+    void Fix0Cash() { timeAway_.Fix0Cash(); }
     // The current season's starting cash: the design data's start-at-zero
     // cash until the seasons subsystem gives its own.
-    void UpdateStartingCashOnSeasonChanged();
+    void UpdateStartingCashOnSeasonChanged() { timeAway_.UpdateStartingCashOnSeasonChanged(); }
 
     // --- crates and lookups ---------------------------------------------------
     // "main-game", or the event's id in an event.
-    std::string GetContentIDForTelvar() const;
-    void AddCrate(CrateType type, int32_t amount);
-    void CloseCrate(CrateType type) { crateClosed_.Invoke(type); }
-    Engine::Subscribable<CrateType>& onCrateOpened() override { return crateOpened_; }
-    Engine::Subscribable<CrateType>& onCrateClosed() { return crateClosed_; }
+    std::string GetContentIDForTelvar() const { return progress_.GetContentIDForTelvar(); }
+    void AddCrate(CrateType type, int32_t amount) { progress_.AddCrate(type, amount); }
+    void CloseCrate(CrateType type) { progress_.CloseCrate(type); }
+    Engine::Subscribable<CrateType>& onCrateOpened() override { return progress_.onCrateOpened(); }
+    Engine::Subscribable<CrateType>& onCrateClosed() { return progress_.onCrateClosed(); }
     // Seconds until the free timer crate; never negative.
-    double timeUntilFreeCrate() const;
-    std::shared_ptr<Cards> cards() const;
-    std::shared_ptr<TradeState> tradeState() const;
+    double timeUntilFreeCrate() const { return progress_.timeUntilFreeCrate(); }
+    std::shared_ptr<Cards> cards() const { return items_.cards(); }
+    std::shared_ptr<TradeState> tradeState() const { return progress_.tradeState(); }
 
     // --- ports of the player's items ----------------------------------------
-    int32_t GetCardAmount(UserDataContent content, const std::string& cardType) const override;
+    int32_t GetCardAmount(UserDataContent content, const std::string& cardType) const override {
+        return items_.GetCardAmount(content, cardType);
+    }
     void AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent, const std::string& source,
                   const std::string& subSource, const std::string& itemType, const std::string& itemName,
-                  int32_t itemAmount, UserDataContent forceContentType) override;
+                  int32_t itemAmount, UserDataContent forceContentType) override {
+        items_.AddCards(
+            asset, amount,
+            {sendTelvarEvent, source, subSource, itemType, itemName, itemAmount, forceContentType});
+    }
     void RemoveCards(const std::string& cardType, int32_t amount, bool sendTelvarEvent,
                      const std::string& source, const std::string& subSource, const std::string& itemType,
                      const std::string& itemName, int32_t itemAmount,
-                     UserDataContent forceContentType) override;
-    Engine::Subscribable<>& onCardsChanged() override { return cardsChanged_; }
-    void AddGoalBusinessUpgradesCompleted(int32_t amount) override;
-    void AddGoalCustomersPurchased(int32_t amount) override;
-    void AddGoalCostumeUpgradesCompleted(int32_t amount) override;
-    void AddGoalRepeatersCollected(UserDataContent content, double amount) override;
-    void AddGoalTradesCompleted(UserDataContent content, int32_t amount) override;
+                     UserDataContent forceContentType) override {
+        items_.RemoveCards(
+            cardType, amount,
+            {sendTelvarEvent, source, subSource, itemType, itemName, itemAmount, forceContentType});
+    }
+    Engine::Subscribable<>& onCardsChanged() override { return items_.onCardsChanged(); }
+    void AddGoalBusinessUpgradesCompleted(int32_t amount) override {
+        progress_.AddGoalBusinessUpgradesCompleted(amount);
+    }
+    void AddGoalCustomersPurchased(int32_t amount) override { progress_.AddGoalCustomersPurchased(amount); }
+    void AddGoalCostumeUpgradesCompleted(int32_t amount) override {
+        progress_.AddGoalCostumeUpgradesCompleted(amount);
+    }
+    void AddGoalRepeatersCollected(UserDataContent content, double amount) override {
+        progress_.AddGoalRepeatersCollected(content, amount);
+    }
+    void AddGoalTradesCompleted(UserDataContent content, int32_t amount) override {
+        progress_.AddGoalTradesCompleted(content, amount);
+    }
     // The cost tables, impulse-buy permissions and card weighting of the
     // current world: while the content mode is TimeLimitedEvent and the event
     // balance carries its own asset, that asset answers; otherwise the core
@@ -291,67 +367,75 @@ public:
     // row, or an item whose type or rarity has no impulse-buy settings, is
     // logged and answers none / false.
     std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
-                                                UpgradeableType type) const override;
-    bool CanImpulseBuyCardsForUpgrade(const IProgressData& progressData) const override;
-    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& progressData) const override;
-    std::optional<RandomCardWeighting> GetRandomCardWeighting(ItemRarity rarity) const;
-    std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const override;
-    int32_t highestBusinessLevel() const override;
-    void SetHighestBusinessLevel(int32_t level) override;
-    Engine::DateTime adBonusEndTimeUtc() const override;
-    void AddCashWhileAway(double amount) override;
-    bool notificationPermissionRequested() const override;
-    bool HasAutoCollectingBusiness(UserDataContent content) const override;
-    std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data, UserDataContent content) const override;
-    std::vector<std::shared_ptr<Repeater>> GetRepeaters(UserDataContent content) const override;
-    std::shared_ptr<TradeState> GetTradeState(UserDataContent content) const override;
-    bool CanAffordTrade(const TradeData& trade) const override;
-    std::vector<std::shared_ptr<ICharacter>> characters() const override;
-    bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override;
+                                                UpgradeableType type) const override {
+        return items_.GetUpgradeCosts(rarity, upgradeLevel, type);
+    }
+    bool CanImpulseBuyCardsForUpgrade(const IProgressData& progressData) const override {
+        return items_.CanImpulseBuyCardsForUpgrade(progressData);
+    }
+    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& progressData) const override {
+        return items_.CanImpulseBuySoftCurrencyForUpgrade(progressData);
+    }
+    std::optional<RandomCardWeighting> GetRandomCardWeighting(ItemRarity rarity) const {
+        return items_.GetRandomCardWeighting(rarity);
+    }
+    std::shared_ptr<AbstractBusiness> GetBusinessFromData(const AbstractBusinessData& data) const override {
+        return progress_.GetBusinessFromData(data);
+    }
+    int32_t highestBusinessLevel() const override { return progress_.highestBusinessLevel(); }
+    void SetHighestBusinessLevel(int32_t level) override { progress_.SetHighestBusinessLevel(level); }
+    Engine::DateTime adBonusEndTimeUtc() const override { return progress_.adBonusEndTimeUtc(); }
+    void AddCashWhileAway(double amount) override { progress_.AddCashWhileAway(amount); }
+    bool notificationPermissionRequested() const override {
+        return progress_.notificationPermissionRequested();
+    }
+    bool HasAutoCollectingBusiness(UserDataContent content) const override {
+        return progress_.HasAutoCollectingBusiness(content);
+    }
+    std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data, UserDataContent content) const override {
+        return progress_.GetRepeater(data, content);
+    }
+    std::vector<std::shared_ptr<Repeater>> GetRepeaters(UserDataContent content) const override {
+        return progress_.GetRepeaters(content);
+    }
+    std::shared_ptr<TradeState> GetTradeState(UserDataContent content) const override {
+        return progress_.GetTradeState(content);
+    }
+    bool CanAffordTrade(const TradeData& trade) const override { return progress_.CanAffordTrade(trade); }
+    std::vector<std::shared_ptr<ICharacter>> characters() const override { return items_.characters(); }
+    bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override {
+        return items_.IsUnlocked(type, data);
+    }
     std::shared_ptr<IUpgradeable> GetUpgradeableFromData(UpgradeableType type,
-                                                         const IProgressData& data) const override;
-    int32_t highestCostumeLevel() const override;
-    void SetHighestCostumeLevel(int32_t level) override;
-    Engine::Subscribable<>& onCharacterAdded() override { return characterAdded_; }
-    Engine::Subscribable<>& onCostumeAdded() override { return costumeAdded_; }
+                                                         const IProgressData& data) const override {
+        return items_.GetUpgradeableFromData(type, data);
+    }
+    int32_t highestCostumeLevel() const override { return items_.highestCostumeLevel(); }
+    void SetHighestCostumeLevel(int32_t level) override { items_.SetHighestCostumeLevel(level); }
+    Engine::Subscribable<>& onCharacterAdded() override { return items_.onCharacterAdded(); }
+    Engine::Subscribable<>& onCostumeAdded() override { return items_.onCostumeAdded(); }
 
-    std::vector<std::shared_ptr<Business>> GetBusinesses(UserDataContent content) const override;
+    std::vector<std::shared_ptr<Business>> GetBusinesses(UserDataContent content) const override {
+        return progress_.GetBusinesses(content);
+    }
 
 private:
-    // The content a change with this forced content lands in.
-    UserDataContent Target(UserDataContent forceContentType) const {
-        return forceContentType != UserDataContent::None ? forceContentType : contentMode_;
-    }
     void SwitchTemporarily(UserDataContent mode, std::shared_ptr<UserProgressData> record);
     void ActivateCurrentContent(bool payTimeAway);
-    void ChangeCurrency(bool add, UserDataCurrency currency, double amount, UserDataContent target);
-    // A checked amount into or out of a world's cash or liquors (the world of
-    // the forced content, else the current one); a refused amount is logged.
-    void ChangeWorldBalance(double amount, UserDataCurrency currency, const char* operation,
-                            UserDataContent forceContentType,
-                            bool (UserData::*change)(double, UserProgressData&));
-    int32_t NextFreeGroupId();
-
-    // The current record's progress, or the record of the mode when none is active.
-    std::shared_ptr<UserProgressData> CurrentOrModeRecord() const;
-    void SetCurrentRecord(std::shared_ptr<UserProgressData> record);
+    // Follows the current world's records (the wallet's balances, the
+    // collection's events), or lets go of them.
     void FollowRecords();
+    void UnfollowRecords();
     void UnlockDefaults(UserProgressData& record, UserDataContent content);
     Engine::Routine TimerCrateRoutine(Engine::LifetimeWatch alive);
 
-    Clock now_;
-    std::vector<Engine::Subscription> recordSubscriptions_;
-    UserDataContent contentMode_ = UserDataContent::None;
+    PlayerWorlds worlds_;
+    PlayerWallet wallet_{worlds_};
+    PlayerItems items_{worlds_};
+    PlayerProgress progress_{worlds_, wallet_, items_};
+    TimeAway timeAway_{worlds_, wallet_, progress_};
     bool initialized_ = false;
     bool active_ = false;
-    bool inSwitch_ = false;
-
-    Engine::DateTime startTime_;
-    Engine::DateTime lastStartTime_;
-
-    std::map<int32_t, std::unique_ptr<CurrencyOffset>> currencyOffsets_;
-    std::deque<std::unique_ptr<CurrencyOffset>> currencyOffsetPool_;
-    int32_t currencyOffsetsGroupId_ = 0;
 
     Engine::Event<UserDataContent, UserDataContent> contentChanged_;
     Engine::Event<UserDataContent, UserDataContent> contentRefresh_;
@@ -359,16 +443,5 @@ private:
     Engine::Event<> deactivated_;
     Engine::Event<> ascensionStarted_;
     Engine::Event<> ascensionFinished_;
-    Engine::Event<int32_t> milestoneCompleted_;
-    Engine::Event<UserDataCurrency, UserDataContent> currencyOffsetChanged_;
-    Engine::Event<const StoreLiquorCardData&> softCurrencyPurchased_;
-    Engine::Event<double, double> cashChanged_;
-    Engine::Event<double, double> zoltCoinsChanged_;
-    Engine::Event<double, double> liquorsChanged_;
-    Engine::Event<> cardsChanged_;
-    Engine::Event<> characterAdded_;
-    Engine::Event<> costumeAdded_;
-    Engine::Event<CrateType> crateOpened_;
-    Engine::Event<CrateType> crateClosed_;
     Engine::Lifetime lifetime_;
 };

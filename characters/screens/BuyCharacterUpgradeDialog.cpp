@@ -286,8 +286,9 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
     const int32_t level = item->GetUpgradeLevel();
     const int32_t nextLevel = level < std::numeric_limits<int32_t>::max() ? level + 1 : level;
 
-    wallet->RemoveCurrency(UserDataCurrency::ZoltCoins, double(_totalZoltcoinPrice), true, source, "",
-                           itemType, "", itemName, "", 0, nextLevel, UserDataContent::None);
+    wallet->RemoveCurrency(
+        UserDataCurrency::ZoltCoins, double(_totalZoltcoinPrice),
+        {.source = source, .itemType = itemType, .itemName = itemName, .itemCountPerPurchase = nextLevel});
     if (_requiredCards > 0) {
         if (shards)
             shards->AddShards(kGenericShardType, _requiredCards,
@@ -297,8 +298,11 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
                             UserDataContent::None);
     }
     if (_requiredLiquor > 0)
-        wallet->AddCurrency(UserDataCurrency::Liquor, _requiredLiquor, true, source, "", itemType, "",
-                            itemName, "", 0, nextLevel, UserDataContent::None);
+        wallet->AddCurrency(UserDataCurrency::Liquor, _requiredLiquor,
+                            {.source = source,
+                             .itemType = itemType,
+                             .itemName = itemName,
+                             .itemCountPerPurchase = nextLevel});
     item->Upgrade(false);
 
     if (type == UpgradeableType::Character || type == UpgradeableType::Repeater)

@@ -163,11 +163,16 @@ void AbstractBusiness::Upgrade(bool isFree) {
                 "business", assetName, newLevel, content);
         if (Wallet* wallet = Wallet::instance()) {
             if (costs->liquor() > 0)
-                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(), true, source, "",
-                                       "business", "", assetName, "", newLevel, 0, content);
+                wallet->RemoveCurrency(UserDataCurrency::Liquor, costs->liquor(),
+                                       {.source = source,
+                                        .itemType = "business",
+                                        .itemName = assetName,
+                                        .numPurchases = newLevel},
+                                       content);
             if (costs->cash() > 0)
-                wallet->RemoveCurrency(UserDataCurrency::Cash, costs->cash(), true, source, assetName, "", "",
-                                       "", "", newLevel, 0, content);
+                wallet->RemoveCurrency(UserDataCurrency::Cash, costs->cash(),
+                                       {.source = source, .subSource = assetName, .numPurchases = newLevel},
+                                       content);
         }
     }
     if (GoalCounters* goals = GoalCounters::instance())
@@ -256,8 +261,9 @@ void AbstractBusiness::Purchase() {
     SetPurchased(true);
     SetLevel(1);
     UpdateUpgradeMultipliers();
-    wallet->RemoveCurrency(UserDataCurrency::Cash, cost, true, "Purchase Business",
-                           _abstractBusinessDataCache->assetName());
+    wallet->RemoveCurrency(
+        UserDataCurrency::Cash, cost,
+        {.source = "Purchase Business", .subSource = _abstractBusinessDataCache->assetName()});
     onPurchased.Invoke(*this);
 }
 

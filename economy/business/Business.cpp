@@ -111,8 +111,10 @@ void Business::Build(bool payInitialCost, bool debugTools) {
         const double cost = _abstractBusinessDataCache ? _abstractBusinessDataCache->buyingCost() : 0.0;
         if (wallet != nullptr && wallet->cash() >= cost && !debugTools)
             wallet->RemoveCurrency(
-                UserDataCurrency::Cash, cost, true, "Build Business",
-                _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string());
+                UserDataCurrency::Cash, cost,
+                {.source = "Build Business",
+                 .subSource =
+                     _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string()});
         else if (!debugTools) {
             if (wallet == nullptr)
                 LOG_ERROR_ONCE("#Business# no player service: a paid build is refused");
@@ -217,7 +219,7 @@ bool Business::BookCash(double amount) {
     if (!IsBookable(amount, "a collection"))
         return false;
     const BusinessData* data = businessData();
-    wallet->AddCurrency(UserDataCurrency::Cash, amount, false, "", "", "", "", "", "", 0, 0,
+    wallet->AddCurrency(UserDataCurrency::Cash, amount, {.sendTelvarEvent = false},
                         data ? data->CollectionMode : UserDataContent::None);
     return true;
 }
@@ -310,8 +312,9 @@ void Business::PurchaseAutoCollect() {
         season && _abstractBusinessDataCache ? season->GetActiveBusinessData(*_abstractBusinessDataCache)
                                              : nullptr;
     if (entry && entry->autoCollectCost.isSet() && wallet != nullptr)
-        wallet->RemoveCurrency(UserDataCurrency::Cash, entry->autoCollectCost.Evaluate({}, false), true,
-                               "Auto Collect", _abstractBusinessDataCache->assetName());
+        wallet->RemoveCurrency(
+            UserDataCurrency::Cash, entry->autoCollectCost.Evaluate({}, false),
+            {.source = "Auto Collect", .subSource = _abstractBusinessDataCache->assetName()});
     else if (entry && entry->autoCollectCost.isSet())
         LOG_ERROR_ONCE("#Business# no player service: the auto-collect cost is not charged");
     SetHasAutoCollect(true);

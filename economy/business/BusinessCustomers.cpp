@@ -64,9 +64,11 @@ void Business::AddCustomers(int32_t quantity, double cost) {
     if (!(cost <= wallet->cash() && cost <= wallet->GetCurrencyQuantityWithOffset(UserDataCurrency::Cash)))
         return;
     wallet->RemoveCurrency(
-        UserDataCurrency::Cash, cost, false, "Add Customers",
-        _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string(), "", "", "", "",
-        0, quantity);
+        UserDataCurrency::Cash, cost,
+        {.sendTelvarEvent = false,
+         .source = "Add Customers",
+         .subSource = _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string(),
+         .itemCountPerPurchase = quantity});
     SetLevel(level() + quantity);
     if (GoalCounters* goals = GoalCounters::instance())
         goals->AddGoalCustomersPurchased(quantity);

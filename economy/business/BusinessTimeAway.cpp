@@ -156,8 +156,8 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
             IdleCashOf(GetCurrentPayout(), cyclesWithBonus, dataName(), "idle cash with bonus");
         if (IsBookable(amount, "idle cash with bonus")) {
             if (wallet != nullptr)
-                wallet->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "With Bonus", "",
-                                    "", "", "", 0, 0, collectionMode);
+                wallet->AddCurrency(UserDataCurrency::Cash, amount,
+                                    {.source = "Return To Game", .subSource = "With Bonus"}, collectionMode);
             else
                 LOG_ERROR_ONCE("#Business# no player service: idle cash with the ad bonus is not booked");
             AddCashWhileAway(amount);
@@ -173,8 +173,9 @@ void Business::AwardIdleCash(double cyclesWithBonus, double cyclesWithoutBonus) 
         if (IsBookable(amount, "idle cash without bonus")) {
             AddCashWhileAway(amount);
             if (wallet != nullptr)
-                wallet->AddCurrency(UserDataCurrency::Cash, amount, true, "Return To Game", "Without Bonus",
-                                    "", "", "", "", 0, 0, collectionMode);
+                wallet->AddCurrency(UserDataCurrency::Cash, amount,
+                                    {.source = "Return To Game", .subSource = "Without Bonus"},
+                                    collectionMode);
             else
                 LOG_ERROR_ONCE("#Business# no player service: idle cash is not booked");
         }

@@ -405,16 +405,19 @@ bool TradeService::Exchange(const TradeData& trade) {
                            "Trade", taken->GetDisplayName(), "liquor", "",
                            RoundHalfEven(trade.givesQuantity()), content);
     else if (trade.TakesCurrency())
-        wallet->RemoveCurrency(trade.takesCurrency(), trade.takesQuantity(), true, "Trade", name, "", "", "",
-                               "", 0, 0, content);
+        wallet->RemoveCurrency(trade.takesCurrency(), trade.takesQuantity(),
+                               {.source = "Trade", .subSource = name}, content);
     if (given != nullptr)
         cards->AddCards(*given, int32_t(std::trunc(trade.givesQuantity())), true, "Trade", name, "", "", 0,
                         content);
     else if (trade.GivesCurrency())
-        wallet->AddCurrency(trade.givesCurrency(), trade.givesQuantity(), true, "Trade", name,
-                            taken != nullptr ? "card" : "", "",
-                            taken != nullptr ? taken->GetLegacyCardType() : "", "",
-                            taken != nullptr ? RoundHalfEven(trade.takesQuantity()) : 0, 0, content);
+        wallet->AddCurrency(trade.givesCurrency(), trade.givesQuantity(),
+                            {.source = "Trade",
+                             .subSource = name,
+                             .itemType = taken != nullptr ? "card" : "",
+                             .itemName = taken != nullptr ? taken->GetLegacyCardType() : "",
+                             .numPurchases = taken != nullptr ? RoundHalfEven(trade.takesQuantity()) : 0},
+                            content);
     return true;
 }
 

@@ -46,3 +46,10 @@ const IProgressData* PlayerRecordSources::FindData(UpgradeableType type, const s
     const auto& source = Get().findData;
     return source ? source(type, dataName) : nullptr;
 }
+
+void PlayerRecordSources::BalanceChanged(const Moorfield::GenericStore::GSObject& record,
+                                         UserDataCurrency currency, double now, double old) {
+    // A copy: the handler may replace the sources.
+    if (const auto source = Get().balanceChanged)
+        source(record, currency, now, old);
+}

@@ -18,10 +18,14 @@
 #include "data/records/UpgradeableType.h"
 #include "engine/DateTime.h"
 #include "player/records/UserDataContent.h"
+#include "player/records/UserDataCurrency.h"
 
 class IProgressData;
 class IUpgradeable;
 class UserProgressData;
+namespace Moorfield::GenericStore {
+class GSObject;
+}
 
 // One currency, card or shard change the player records report for analytics.
 struct PlayerItemChange {
@@ -76,6 +80,12 @@ struct PlayerRecordSources {
     // Runs after the item joined the record's lists and index, before the
     // record raises its added events.
     std::function<void(UserProgressData&, const PlayerItemUnlock&)> afterUnlock;
+    // A stored balance changed: cash or liquor of a progress record, the
+    // premium coins of the root record, (record, currency, new value, old
+    // value). The player-state service's wallet raises its one balance event
+    // from it when the record is the current world's.
+    std::function<void(const Moorfield::GenericStore::GSObject&, UserDataCurrency, double, double)>
+        balanceChanged;
 
     static const PlayerRecordSources& Get();
     // Replaces every source at once; a default-constructed value clears them.
@@ -89,4 +99,6 @@ struct PlayerRecordSources {
     static std::optional<Engine::DateTime> GameClockNow();
     static bool DataExists(UpgradeableType type, const std::string& dataName);
     static const IProgressData* FindData(UpgradeableType type, const std::string& dataName);
+    static void BalanceChanged(const Moorfield::GenericStore::GSObject& record, UserDataCurrency currency,
+                               double now, double old);
 };

@@ -225,8 +225,10 @@ void UserData::SetSfxOn(bool on) {
 
 void UserData::SetZoltCoins(double value) {
     const double old = zoltCoins();
-    if (SetPropertyAndNotify(value, ZOLT_COINS))
+    if (SetPropertyAndNotify(value, ZOLT_COINS)) {
         onZoltCoinsChanged.Invoke(*this, value, old);
+        PlayerRecordSources::BalanceChanged(*this, UserDataCurrency::ZoltCoins, value, old);
+    }
 }
 
 void UserData::IncrementVideoAdsWatchCount() {

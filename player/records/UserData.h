@@ -13,9 +13,9 @@
 // except the ones marked safe.
 //
 // The operations that change balances and owned items, and the income and
-// count queries, are in UserDataOperations.cpp. Every amount they take is
-// checked: NaN, infinite and negative amounts are refused with a logged error
-// and leave the balance as it was; counts saturate; balances stay finite.
+// count queries, are in UserDataOperations.cpp. The currency operations take
+// amounts already checked by the wallet port (finite and not negative; a
+// debug build asserts it); sums stay finite and whole-number cuts saturate.
 //
 // Threading: main thread (the store's load thread may fill a fresh record).
 
@@ -376,7 +376,8 @@ public:
     std::vector<ItemPtr> costumes();
 
     // ===== the operations (UserDataOperations.cpp) =====
-    // Currencies. False when the amount was refused or there is no record.
+    // Currencies, by an amount the caller checked. False for a currency the
+    // record holds no balance of.
     bool AddCash(double amount, UserProgressData& record);
     bool AddLiquors(double amount, UserProgressData& record);
     bool AddZoltCoins(double amount);

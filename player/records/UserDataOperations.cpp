@@ -1,6 +1,7 @@
 // The operations of the player's root record that change balances and owned
 // items, and the queries over the current world (declared in UserData.h).
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "core/Debug.h"
@@ -21,6 +22,13 @@ IPlayerBusiness* AsBusiness(const UserData::ItemPtr& item) {
     return dynamic_cast<IPlayerBusiness*>(item.get());
 }
 
+// The currency operations take amounts their caller checked (the wallet port
+// refuses NaN, infinite and negative amounts, logged, before any record is
+// touched): here a bad amount is a fault of the caller.
+[[maybe_unused]] bool IsCheckedAmount(double amount) {
+    return std::isfinite(amount) && amount >= 0;
+}
+
 const IProgressData* DataOf(const UserData::ItemPtr& item) {
     const auto* upgradeable = dynamic_cast<const IUpgradeable*>(item.get());
     return upgradeable ? upgradeable->GetDataAsset() : nullptr;
@@ -31,8 +39,7 @@ const IProgressData* DataOf(const UserData::ItemPtr& item) {
 // --- currencies ---
 
 bool UserData::AddCash(double amount, UserProgressData& record) {
-    if (!ItemAmounts::IsApplicable(amount, kArea, "AddCash"))
-        return false;
+    assert(IsCheckedAmount(amount));
     record.SetCashEarnedSinceAscension(ItemAmounts::Add(record.cashEarnedSinceAscension(), amount));
     record.SetLifeTimeCashEarned(ItemAmounts::Add(record.lifeTimeCashEarned(), amount));
     record.AddToGoalCounters("cashCollected", amount);
@@ -41,8 +48,7 @@ bool UserData::AddCash(double amount, UserProgressData& record) {
 }
 
 bool UserData::AddLiquors(double amount, UserProgressData& record) {
-    if (!ItemAmounts::IsApplicable(amount, kArea, "AddLiquors"))
-        return false;
+    assert(IsCheckedAmount(amount));
     const double whole = ItemAmounts::CutToWhole(amount);
     record.AddToGoalCounters("liquorCollected", whole);
     record.SetLiquors(ItemAmounts::Add(record.liquors(), whole));
@@ -50,22 +56,19 @@ bool UserData::AddLiquors(double amount, UserProgressData& record) {
 }
 
 bool UserData::AddZoltCoins(double amount) {
-    if (!ItemAmounts::IsApplicable(amount, kArea, "AddZoltCoins"))
-        return false;
+    assert(IsCheckedAmount(amount));
     SetZoltCoins(ItemAmounts::Add(zoltCoins(), double(ItemAmounts::CutToWhole(amount))));
     return true;
 }
 
 bool UserData::RemoveCash(double amount, UserProgressData& record) {
-    if (!ItemAmounts::IsApplicable(amount, kArea, "RemoveCash"))
-        return false;
+    assert(IsCheckedAmount(amount));
     record.SetCash(ItemAmounts::Subtract(record.cash(), amount));
     return true;
 }
 
 bool UserData::RemoveLiquors(double amount, UserProgressData& record) {
-    if (!ItemAmounts::IsApplicable(amount, kArea, "RemoveLiquors"))
-        return false;
+    assert(IsCheckedAmount(amount));
     const double whole = ItemAmounts::CutToWhole(amount);
     record.AddToGoalCounters("liquorSpent", whole);
     record.SetLiquors(ItemAmounts::Subtract(record.liquors(), whole));
@@ -73,8 +76,7 @@ bool UserData::RemoveLiquors(double amount, UserProgressData& record) {
 }
 
 bool UserData::RemoveZoltCoins(double amount) {
-    if (!ItemAmounts::IsApplicable(amount, kArea, "RemoveZoltCoins"))
-        return false;
+    assert(IsCheckedAmount(amount));
     const double whole = ItemAmounts::CutToWhole(amount);
     CurrentProgress().AddToGoalCounters("zoltCoinsSpent", whole);
     SetZoltCoins(ItemAmounts::Subtract(zoltCoins(), whole));

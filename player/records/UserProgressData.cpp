@@ -81,14 +81,18 @@ void UserProgressData::SetLastCrateCollectTime(Engine::DateTime time) {
 
 void UserProgressData::SetCash(double value) {
     const double old = cash();
-    if (SetPropertyAndNotify(value, CASH_PROPERTY))
+    if (SetPropertyAndNotify(value, CASH_PROPERTY)) {
         onCashChanged.Invoke(*this, value, old);
+        PlayerRecordSources::BalanceChanged(*this, UserDataCurrency::Cash, value, old);
+    }
 }
 
 void UserProgressData::SetLiquors(double value) {
     const double old = liquors();
-    if (SetPropertyAndNotify(value, LIQUOR_PROPERTY))
+    if (SetPropertyAndNotify(value, LIQUOR_PROPERTY)) {
         onLiquorsChanged.Invoke(*this, value, old);
+        PlayerRecordSources::BalanceChanged(*this, UserDataCurrency::Liquor, value, old);
+    }
 }
 
 Engine::DateTime UserProgressData::adBonusEndTimeUtc() {

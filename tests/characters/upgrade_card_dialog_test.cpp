@@ -83,11 +83,11 @@ public:
             if (const auto* card = dynamic_cast<const UpgradeCosts*>(cost.get())) {
                 user->RemoveCards(data->GetLegacyCardType(), card->cards(), false, "", "", "", "", 0,
                                   UserDataContent::None);
-                wallet.RemoveCurrency(Currency::Liquor, card->liquor(), false);
-                wallet.RemoveCurrency(Currency::Cash, card->cash(), false);
+                wallet.RemoveCurrency(Currency::Liquor, card->liquor(), {.sendTelvarEvent = false});
+                wallet.RemoveCurrency(Currency::Cash, card->cash(), {.sendTelvarEvent = false});
             } else if (const auto* shard = dynamic_cast<const ShardUpgradeCosts*>(cost.get())) {
                 UserData::current()->shards()->RemoveShards("Generic", shard->shards(), {});
-                wallet.RemoveCurrency(Currency::Liquor, shard->liquor(), false);
+                wallet.RemoveCurrency(Currency::Liquor, shard->liquor(), {.sendTelvarEvent = false});
             }
         }
         ++level;

@@ -55,7 +55,10 @@ TEST_F(OperationsTest, AddingCurrenciesFeedsTheBalanceAndTheGoalTracks) {
     EXPECT_EQ(player->GetCurrencyQuantity(Currency::Liquor), 1);
 }
 
-TEST_F(OperationsTest, NoAmountCreatesOrDestroysCurrency) {
+// The records take amounts the wallet port has checked (the port's table of
+// refused amounts is in user_data_service_test.cpp); near the limits of their
+// types they saturate and stay finite.
+TEST_F(OperationsTest, CheckedAmountsNearTheLimitsNeitherWrapNorLeaveTheFiniteRange) {
     struct Case {
         const char* what;
         Currency currency;
@@ -64,21 +67,14 @@ TEST_F(OperationsTest, NoAmountCreatesOrDestroysCurrency) {
         double before;
         double after;
     };
-    const double nan = std::nan("");
-    const double inf = INFINITY;
     const std::vector<Case> cases = {
-        {"NaN cash in", Currency::Cash, true, nan, 5, 5},
-        {"infinite cash in", Currency::Cash, true, inf, 5, 5},
-        {"negative cash in", Currency::Cash, true, -3, 5, 5},
-        {"NaN cash out", Currency::Cash, false, nan, 5, 5},
-        {"negative cash out", Currency::Cash, false, -3, 5, 5},
-        {"infinite liquor out", Currency::Liquor, false, -inf, 5, 5},
-        {"NaN coins in", Currency::ZoltCoins, true, nan, 5, 5},
-        {"negative coins out", Currency::ZoltCoins, false, -2, 5, 5},
         {"cash near the limit", Currency::Cash, true, kMax, kMax, kMax},
         {"cash out near the limit", Currency::Cash, false, kMax, -kMax, -kMax},
         {"liquor past int range", Currency::Liquor, true, 1e300, 0, 2147483647},
+        {"liquor out past int range", Currency::Liquor, false, 1e300, 0, -2147483647},
         {"coins near the limit", Currency::ZoltCoins, true, 1e10, kMax, kMax},
+        {"the smallest cash amount", Currency::Cash, true, 5e-324, 5, 5},
+        {"zero liquor", Currency::Liquor, false, 0, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,11 +85,10 @@ TEST_F(OperationsTest, NoAmountCreatesOrDestroysCurrency) {
         const bool applied = c.add ? player->AddCurrency(c.currency, c.amount, *permanent)
                                    : player->RemoveCurrency(c.currency, c.amount, *permanent);
         const double balance = player->GetCurrencyQuantity(c.currency);
+        EXPECT_TRUE(applied);
         EXPECT_TRUE(std::isfinite(balance));
         EXPECT_EQ(balance, c.after);
-        const bool refused = !(std::isfinite(c.amount) && c.amount >= 0);
-        EXPECT_EQ(applied, !refused);
-        EXPECT_EQ(log.Contains(Engine::LogType::Error, "refused amount"), refused);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
         EXPECT_TRUE(std::isfinite(player->lifeTimeCashEarned()));
         EXPECT_TRUE(std::isfinite(Goal(0, "cashCollected")));
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -335,8 +336,8 @@ TEST_F(UserDataServiceTest, BadAmountsNeverReachABalance) {
         for (const Currency currency : {Currency::Cash, Currency::Liquor, Currency::ZoltCoins}) {
             logs.Clear();
             Wallet& wallet = service;
-            wallet.AddCurrency(currency, amount, false);
-            wallet.RemoveCurrency(currency, amount, false);
+            wallet.AddCurrency(currency, amount, {.sendTelvarEvent = false});
+            wallet.RemoveCurrency(currency, amount, {.sendTelvarEvent = false});
             EXPECT_EQ(logs.Count(Engine::LogType::Error), 2u) << amount << " " << CurrencyEnumName(currency);
             EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "refused"));
         }
@@ -348,6 +349,83 @@ TEST_F(UserDataServiceTest, BadAmountsNeverReachABalance) {
     service.AddCashWhileAway(kMax);
     service.AddCashWhileAway(kMax);
     EXPECT_EQ(service.cashWhileAway(), kMax) << "a balance near the limit stays finite";
+}
+
+// Every currency entry of the service refuses a bad amount once, at the entry,
+// with one logged error, and leaves every balance and the counters that follow
+// the balances as they were; the amounts that pass saturate near the limits.
+TEST_F(UserDataServiceTest, EachCurrencyEntryChecksItsAmountOnceAndNothingIsMadeOrLost) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    service.SetContentMode(Content::Permanent);
+    Wallet& wallet = service;
+    struct Entry {
+        const char* name;
+        std::function<void(double)> call;
+    };
+    const std::vector<Entry> entries = {
+        {"AddCurrency cash", [&](double a) { wallet.AddCurrency(Currency::Cash, a); }},
+        {"RemoveCurrency liquor", [&](double a) { wallet.RemoveCurrency(Currency::Liquor, a); }},
+        {"AddCurrency coins", [&](double a) { wallet.AddCurrency(Currency::ZoltCoins, a); }},
+        {"RemoveCurrency coins", [&](double a) { wallet.RemoveCurrency(Currency::ZoltCoins, a); }},
+        {"AddCurrency event cash",
+         [&](double a) { wallet.AddCurrency(Currency::Cash, a, {}, Content::TimeLimitedEvent); }},
+        {"AddCash", [&](double a) { service.AddCash(a); }},
+        {"AddLiquors", [&](double a) { service.AddLiquors(a); }},
+        {"RemoveCash", [&](double a) { service.RemoveCash(a); }},
+        {"RemoveLiquors", [&](double a) { service.RemoveLiquors(a); }},
+        {"RemoveZoltCoins", [&](double a) { service.RemoveZoltCoins(a); }},
+    };
+    const double bad[] = {std::nan(""), -std::nan(""), kInf, -kInf, -1.0, -kMax, -5e-324};
+    for (const Entry& entry : entries) {
+        for (const double amount : bad) {
+            SCOPED_TRACE(std::string(entry.name) + " " + std::to_string(amount));
+            permanent->SetCash(100);
+            permanent->SetLiquors(10);
+            event->SetCash(30);
+            user->userData()->SetZoltCoins(7);
+            const double earned = permanent->lifeTimeCashEarned();
+            logs.Clear();
+            entry.call(amount);
+            EXPECT_EQ(logs.Count(Engine::LogType::Error), 1u) << "one check, one refusal";
+            EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "refused"));
+            EXPECT_EQ(permanent->cash(), 100);
+            EXPECT_EQ(permanent->liquors(), 10);
+            EXPECT_EQ(event->cash(), 30);
+            EXPECT_EQ(user->userData()->zoltCoins(), 7);
+            EXPECT_EQ(permanent->lifeTimeCashEarned(), earned);
+        }
+    }
+    struct Limit {
+        const char* what;
+        std::function<void()> call;
+        std::function<double()> balance;
+        double before;
+        double after;
+    };
+    const std::vector<Limit> limits = {
+        {"cash past the largest double", [&] { service.AddCash(kMax); }, [&] { return permanent->cash(); },
+         kMax, kMax},
+        {"cash out past the lowest double", [&] { service.RemoveCash(kMax); },
+         [&] { return permanent->cash(); }, -kMax, -kMax},
+        {"liquor beyond the 32-bit range", [&] { service.AddLiquors(1e300); },
+         [&] { return permanent->liquors(); }, 0, 2147483647},
+        {"coins beyond the 32-bit range", [&] { wallet.AddCurrency(Currency::ZoltCoins, 1e19); },
+         [&] { return user->userData()->zoltCoins(); }, 0, 2147483647},
+        {"coins out beyond the 32-bit range", [&] { service.RemoveZoltCoins(1e19); },
+         [&] { return user->userData()->zoltCoins(); }, 0, -2147483647},
+    };
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(limit.what);
+        permanent->SetCash(limit.before);
+        permanent->SetLiquors(limit.before);
+        user->userData()->SetZoltCoins(limit.before);
+        logs.Clear();
+        limit.call();
+        EXPECT_EQ(logs.Count(Engine::LogType::Error), 0u);
+        EXPECT_EQ(limit.balance(), limit.after);
+        EXPECT_TRUE(std::isfinite(permanent->lifeTimeCashEarned()));
+    }
 }
 
 TEST(CurrencyAmountsTest, SumsStayFiniteAndWholeNumbersSaturate) {

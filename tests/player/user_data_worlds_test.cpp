@@ -204,14 +204,14 @@ TEST_F(UserDataWorldsTest, CashBelowOneBecomesTheConfiguredStartAnd550000WhenTha
 TEST_F(UserDataWorldsTest, CurrencyChangesLandInTheirWorldWithTheirRounding) {
     Wallet& wallet = service;
     const std::shared_ptr<GoalState> goal = Goal(permanent);
-    wallet.AddCurrency(Currency::Liquor, 10.9, false);
+    wallet.AddCurrency(Currency::Liquor, 10.9, {.sendTelvarEvent = false});
     EXPECT_EQ(permanent->liquors(), 10);
     EXPECT_EQ(goal->liquorCollected(), 10);
     user->userData()->SetZoltCoins(10);
-    wallet.RemoveCurrency(Currency::ZoltCoins, 0.5, false);
+    wallet.RemoveCurrency(Currency::ZoltCoins, 0.5, {.sendTelvarEvent = false});
     EXPECT_EQ(user->userData()->zoltCoins(), 9) << "a premium amount below 1 is taken as 1";
     EXPECT_EQ(goal->zoltCoinsSpent(), 1);
-    wallet.RemoveCurrency(Currency::ZoltCoins, 2.7, false);
+    wallet.RemoveCurrency(Currency::ZoltCoins, 2.7, {.sendTelvarEvent = false});
     EXPECT_EQ(user->userData()->zoltCoins(), 7);
 
     service.SetContentMode(Content::TimeLimitedEvent);
@@ -220,10 +220,10 @@ TEST_F(UserDataWorldsTest, CurrencyChangesLandInTheirWorldWithTheirRounding) {
     EXPECT_EQ(Cash(Content::Permanent), 290);
     EXPECT_EQ(Cash(Content::TimeLimitedEvent), eventCash);
     EXPECT_EQ(goal->cashCollected(), 40) << "the forced world's goals count it";
-    wallet.RemoveCurrency(Currency::Cash, eventCash + 5, false);
+    wallet.RemoveCurrency(Currency::Cash, eventCash + 5, {.sendTelvarEvent = false});
     EXPECT_EQ(Cash(Content::TimeLimitedEvent), -5) << "callers test affordability; a removal may go below 0";
-    wallet.AddCurrency(Currency::USD, 5, false);
-    wallet.AddCurrency(Currency::None, 5, false);
+    wallet.AddCurrency(Currency::USD, 5, {.sendTelvarEvent = false});
+    wallet.AddCurrency(Currency::None, 5, {.sendTelvarEvent = false});
     EXPECT_EQ(Cash(Content::TimeLimitedEvent), -5);
 }
 
@@ -231,14 +231,14 @@ TEST_F(UserDataWorldsTest, BalancesNearTheLimitStayFiniteAndBadAmountsChangeNoth
     constexpr double kMax = std::numeric_limits<double>::max();
     Wallet& wallet = service;
     permanent->SetCash(kMax);
-    wallet.AddCurrency(Currency::Cash, kMax, false);
+    wallet.AddCurrency(Currency::Cash, kMax, {.sendTelvarEvent = false});
     EXPECT_EQ(Cash(Content::Permanent), kMax);
     for (const double amount :
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1.0}) {
         permanent->SetCash(100);
         permanent->SetLiquors(7);
-        wallet.AddCurrency(Currency::Cash, amount, false);
-        wallet.RemoveCurrency(Currency::Liquor, amount, false);
+        wallet.AddCurrency(Currency::Cash, amount, {.sendTelvarEvent = false});
+        wallet.RemoveCurrency(Currency::Liquor, amount, {.sendTelvarEvent = false});
         EXPECT_EQ(Cash(Content::Permanent), 100) << amount;
         EXPECT_EQ(permanent->liquors(), 7) << amount;
     }

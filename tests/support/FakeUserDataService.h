@@ -148,21 +148,14 @@ public:
         return mode == UserDataContent::TimeLimitedEvent ? mode : UserDataContent::Permanent;
     }
 
-    void AddCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
-                     const std::string& source, const std::string& subSource, const std::string& itemType,
-                     const std::string& itemSubType, const std::string& itemName,
-                     const std::string& itemDisplayName, int32_t numPurchases, int32_t itemCountPerPurchase,
-                     UserDataContent forceContentType) override {
-        Change(true, currencyType, amount, sendTelvarEvent, source, subSource, itemType, itemSubType,
-               itemName, itemDisplayName, numPurchases, itemCountPerPurchase, forceContentType);
+    void AddCurrency(UserDataCurrency currencyType, double amount, const CurrencyChangeOptions& options = {},
+                     UserDataContent forceContentType = UserDataContent::None) override {
+        Change(true, currencyType, amount, options, forceContentType);
     }
-    void RemoveCurrency(UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
-                        const std::string& source, const std::string& subSource, const std::string& itemType,
-                        const std::string& itemSubType, const std::string& itemName,
-                        const std::string& itemDisplayName, int32_t numPurchases,
-                        int32_t itemCountPerPurchase, UserDataContent forceContentType) override {
-        Change(false, currencyType, amount, sendTelvarEvent, source, subSource, itemType, itemSubType,
-               itemName, itemDisplayName, numPurchases, itemCountPerPurchase, forceContentType);
+    void RemoveCurrency(UserDataCurrency currencyType, double amount,
+                        const CurrencyChangeOptions& options = {},
+                        UserDataContent forceContentType = UserDataContent::None) override {
+        Change(false, currencyType, amount, options, forceContentType);
     }
     double GetCurrencyQuantityWithOffset(UserDataCurrency currencyType) const override {
         return Balance(currencyType, content) + (currencyType == UserDataCurrency::Cash ? cashOffset : 0.0);
@@ -385,13 +378,11 @@ public:
 
 private:
     int32_t nextOffsetGroup_ = 0;
-    void Change(bool add, UserDataCurrency currencyType, double amount, bool sendTelvarEvent,
-                const std::string& source, const std::string& subSource, const std::string& itemType,
-                const std::string& itemSubType, const std::string& itemName,
-                const std::string& itemDisplayName, int32_t numPurchases, int32_t itemCountPerPurchase,
+    void Change(bool add, UserDataCurrency currencyType, double amount, const CurrencyChangeOptions& options,
                 UserDataContent forceContentType) {
-        currencyCalls.push_back({add, currencyType, amount, sendTelvarEvent, source, subSource, itemType,
-                                 itemSubType, itemName, itemDisplayName, numPurchases, itemCountPerPurchase,
+        currencyCalls.push_back({add, currencyType, amount, options.sendTelvarEvent, options.source,
+                                 options.subSource, options.itemType, options.itemSubType, options.itemName,
+                                 options.itemDisplayName, options.numPurchases, options.itemCountPerPurchase,
                                  forceContentType});
         const double signedAmount = add ? amount : -amount;
         if (currencyType == UserDataCurrency::ZoltCoins)

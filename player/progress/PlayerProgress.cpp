@@ -1,0 +1,352 @@
+#include "player/progress/PlayerProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analytics/ports/BugSnagHelper.h"
+#include "analytics/ports/Telvar.h"
+#include "app/TimerService.h"
+#include "data/DataManager.h"
+#include "data/records/StoreConfigurationData.h"
+#include "economy/business/Business.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
+#include "economy/repeaters/Repeater.h"
+#include "player/CurrencyAmounts.h"
+#include "player/PlayerWorlds.h"
+#include "player/collection/PlayerItems.h"
+#include "player/records/FinaleBossState.h"
+#include "player/records/GoalState.h"
+#include "player/records/NotificationState.h"
+#include "player/records/StoreState.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
+#include "player/wallet/PlayerWallet.h"
+
+namespace {
+
+constexpr const char* kGoalStateKeys[] = {"easyGoalState", "mediumGoalState", "hardGoalState"};
+
+std::vector<std::shared_ptr<GoalState>> GoalStates(UserProgressData& record) {
+    std::vector<std::shared_ptr<GoalState>> states;
+    for (const char* key : kGoalStateKeys)
+        states.push_back(record.GetProperty<std::shared_ptr<GoalState>>(
+            [] { return std::make_shared<GoalState>(); }, key));
+    return states;
+}
+
+// Adds to one counter of each goal track of the record.
+template <class Update>
+void CountInGoals(const std::shared_ptr<UserProgressData>& record, Update update) {
+    if (record != nullptr)
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            update(*state);
+}
+
+}  // namespace
+
+// --- event progress and seasons --------------------------------------------------
+
+std::optional<std::string> PlayerProgress::eventProgressContentName() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return std::nullopt;
+    return record->contentName();
+}
+
+void PlayerProgress::ResetEventProgress(const std::string& contentName) {
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return;
+    record->ResetToDefaultValues(false);
+    record->SetContentName(contentName);
+}
+
+bool PlayerProgress::forceDebugEventTimes() const {
+    const std::shared_ptr<UserData> data = worlds_.userData();
+    return data != nullptr && data->forceDebugEventTimes();
+}
+
+void PlayerProgress::ClearNextEventTimes() {
+    if (const std::shared_ptr<UserData> data = worlds_.userData()) {
+        data->SetNextEventStartTime(Engine::DateTime::MinValue());
+        data->SetNextEventEndTime(Engine::DateTime::MinValue());
+    }
+}
+
+int32_t PlayerProgress::currentSeasonIndex() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.CurrentOrMode();
+    return record ? record->seasonIndex() : 0;
+}
+
+int32_t PlayerProgress::GetSeasonIndex(UserDataContent content) const {
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(content);
+    return record ? record->seasonIndex() : 0;
+}
+
+std::string PlayerProgress::GetContentIDForTelvar() const {
+    if (worlds_.mode() == UserDataContent::TimeLimitedEvent)
+        return eventProgressContentName().value_or("");
+    return "main-game";
+}
+
+// --- goal tracks ---------------------------------------------------------------------
+
+void PlayerProgress::AddGoalBusinessUpgradesCompleted(int32_t amount) {
+    CountInGoals(worlds_.current(), [amount](GoalState& state) {
+        state.SetBusinessUpgradesCompleted(
+            CurrencyAmounts::SaturatingCount(state.businessUpgradesCompleted(), amount));
+    });
+}
+
+void PlayerProgress::AddGoalCostumeUpgradesCompleted(int32_t amount) {
+    CountInGoals(worlds_.current(), [amount](GoalState& state) {
+        state.SetCostumeUpgradesCompleted(
+            CurrencyAmounts::SaturatingCount(state.costumeUpgradesCompleted(), amount));
+    });
+}
+
+void PlayerProgress::AddGoalCustomersPurchased(int32_t amount) {
+    CountInGoals(worlds_.current(), [amount](GoalState& state) {
+        state.SetCustomersPurchased(CurrencyAmounts::SaturatingCount(state.customersPurchased(), amount));
+    });
+}
+
+void PlayerProgress::AddGoalRepeatersCollected(UserDataContent content, double amount) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::None, "AddGoalRepeatersCollected");
+    if (!checked)
+        return;
+    CountInGoals(worlds_.Progress(content), [checked](GoalState& state) {
+        state.SetRepeatersCollected(CurrencyAmounts::FiniteSum(state.repeatersCollected(), *checked));
+    });
+}
+
+void PlayerProgress::AddGoalTradesCompleted(UserDataContent content, int32_t amount) {
+    CountInGoals(worlds_.Progress(content), [amount](GoalState& state) {
+        state.SetTradesCompleted(CurrencyAmounts::SaturatingCount(state.tradesCompleted(), amount));
+    });
+}
+
+// --- businesses ----------------------------------------------------------------------
+
+std::vector<std::shared_ptr<Business>> PlayerProgress::GetBusinesses(UserDataContent content) const {
+    std::vector<std::shared_ptr<Business>> businesses;
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(content);
+    if (record == nullptr)
+        return businesses;
+    for (const auto& item : record->businesses())
+        if (auto business = std::dynamic_pointer_cast<Business>(item))
+            businesses.push_back(std::move(business));
+    return businesses;
+}
+
+std::shared_ptr<AbstractBusiness> PlayerProgress::GetBusinessFromData(
+    const AbstractBusinessData& data) const {
+    const std::shared_ptr<UserProgressData> record = worlds_.CurrentOrMode();
+    if (record == nullptr)
+        return nullptr;
+    return std::dynamic_pointer_cast<AbstractBusiness>(
+        record->GetUpgradeableFromData(UpgradeableType::Business, &data));
+}
+
+bool PlayerProgress::HasAutoCollectingBusiness(UserDataContent content) const {
+    for (const std::shared_ptr<Business>& business : GetBusinesses(content))
+        if (business && business->hasAutoCollect())
+            return true;
+    return false;
+}
+
+int32_t PlayerProgress::highestBusinessLevel() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.current();
+    return record ? record->highestBusinessLevel() : 0;
+}
+
+void PlayerProgress::SetHighestBusinessLevel(int32_t level) {
+    if (const std::shared_ptr<UserProgressData> record = worlds_.current())
+        record->SetHighestBusinessLevel(level);
+}
+
+Engine::DateTime PlayerProgress::adBonusEndTimeUtc() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.current();
+    return record ? record->adBonusEndTimeUtc() : Engine::DateTime();
+}
+
+double PlayerProgress::cashWhileAway() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.current();
+    return record ? record->cashWhileAway() : 0.0;
+}
+
+void PlayerProgress::AddCashWhileAway(double amount) {
+    const std::optional<double> checked =
+        CurrencyAmounts::Checked(amount, UserDataCurrency::Cash, "AddCashWhileAway");
+    const std::shared_ptr<UserProgressData> record = worlds_.current();
+    if (checked && record != nullptr)
+        record->SetCashWhileAway(CurrencyAmounts::FiniteSum(record->cashWhileAway(), *checked));
+}
+
+void PlayerProgress::ClearCashWhileAway() {
+    if (const std::shared_ptr<UserProgressData> record = worlds_.current())
+        record->SetCashWhileAway(0);
+}
+
+// --- repeaters -----------------------------------------------------------------------
+
+std::shared_ptr<Repeater> PlayerProgress::GetRepeater(const RepeaterData& data,
+                                                      UserDataContent content) const {
+    // Asked many times a frame for each repeater on the map: one look at the
+    // record, no list of its repeaters made and dropped again, and each saved
+    // item cast once while it lives (the cast costs more than the rest).
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(content);
+    if (record == nullptr)
+        return nullptr;
+    struct Cast {
+        const void* item;
+        std::weak_ptr<const void> alive;  // the same object while it has not expired
+        Repeater* repeater;
+    };
+    thread_local std::vector<Cast> casts;
+    for (const auto& item : record->repeaters()) {
+        if (item == nullptr)
+            continue;
+        Repeater* repeater = nullptr;
+        const auto known = std::find_if(casts.begin(), casts.end(), [&](const Cast& c) {
+            return c.item == item.get() && !c.alive.expired();
+        });
+        if (known != casts.end()) {
+            repeater = known->repeater;
+        } else {
+            repeater = dynamic_cast<Repeater*>(item.get());
+            std::erase_if(casts, [](const Cast& c) { return c.alive.expired(); });
+            if (casts.size() >= 64)
+                casts.clear();
+            casts.push_back({item.get(), std::shared_ptr<const void>(item, item.get()), repeater});
+        }
+        if (repeater != nullptr && repeater->repeaterData().get() == &data)
+            return std::shared_ptr<Repeater>(item, repeater);
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Repeater>> PlayerProgress::GetRepeaters(UserDataContent content) const {
+    std::vector<std::shared_ptr<Repeater>> repeaters;
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(content);
+    if (record == nullptr)
+        return repeaters;
+    for (const auto& item : record->repeaters())
+        if (auto repeater = std::dynamic_pointer_cast<Repeater>(item))
+            repeaters.push_back(std::move(repeater));
+    return repeaters;
+}
+
+// --- trades and notifications --------------------------------------------------------
+
+std::shared_ptr<TradeState> PlayerProgress::GetTradeState(UserDataContent content) const {
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(content);
+    return record ? record->tradeState() : nullptr;
+}
+
+std::shared_ptr<TradeState> PlayerProgress::tradeState() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.CurrentOrMode();
+    return record ? record->tradeState() : nullptr;
+}
+
+bool PlayerProgress::CanAffordTrade(const TradeData& trade) const {
+    if (const std::shared_ptr<IProgressData> taken = trade.takesAsset();
+        taken != nullptr && trade.TakesAsset())
+        return items_.GetCardAmount(worlds_.mode(), taken->GetLegacyCardType()) >=
+               CurrencyAmounts::WholeAmount(trade.takesQuantity());
+    if (trade.TakesCurrency())
+        return wallet_.Quantity(trade.takesCurrency()) >= trade.takesQuantity();
+    return true;
+}
+
+bool PlayerProgress::notificationPermissionRequested() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(UserDataContent::Permanent);
+    return record != nullptr &&
+           record
+               ->GetProperty<std::shared_ptr<NotificationState>>(
+                   [] { return std::make_shared<NotificationState>(); }, "notificationState")
+               ->permissionRequested();
+}
+
+// --- crates --------------------------------------------------------------------------
+
+void PlayerProgress::AddCrate(CrateType type, int32_t amount) {
+    if (const std::shared_ptr<UserProgressData> record = worlds_.current()) {
+        for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
+            state->cratesOpened()->AddCrate(type, amount);
+        if (type == CrateType::Timer)
+            if (const TimerService* clock = TimerService::instance())
+                record->SetLastCrateCollectTime(clock->now());
+        // The timer crate's notification goes with the platform's notifications.
+    }
+    crateOpened_.Invoke(type);
+}
+
+double PlayerProgress::timeUntilFreeCrate() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.current();
+    const TimerService* clock = TimerService::instance();
+    const DataManager* data = DataManager::instance();
+    if (record == nullptr || clock == nullptr || data == nullptr)
+        return 0;
+    const StoreConfigurationData* store = data->storeConfigurationData.get();
+    const double interval =
+        store ? std::trunc(double(store->timerTrunkIntervalSeconds(worlds_.mode(), nullptr))) : 0.0;
+    const double left = (record->lastCrateCollectTime().AddSeconds(interval) - clock->now()).TotalSeconds();
+    return std::isfinite(left) && left > 0 ? left : 0.0;
+}
+
+void PlayerProgress::UpdateTimerCrateSeconds() {
+    if (const TimerService* clock = TimerService::instance())
+        if (const std::shared_ptr<UserProgressData> record = worlds_.current())
+            record->SetSecondsSinceLastTimerTrunk(
+                (clock->now() - record->lastCrateCollectTime()).TotalSeconds());
+}
+
+// --- ascension and milestones ----------------------------------------------------------
+
+void PlayerProgress::ResetSeasonOnAscension(UserProgressData& record, int32_t newSeasonIndex,
+                                            const std::function<void()>& startingCash) {
+    record.SetSeasonIndex(newSeasonIndex);
+    record.SetCashEarnedSinceAscension(0);
+    for (const std::shared_ptr<GoalState>& state : GoalStates(record))
+        state->Reset();
+    for (const std::shared_ptr<Business>& business : GetBusinesses(worlds_.mode()))
+        if (business != nullptr)
+            business->ResetOnAscension();
+    record.SetPendingSeasonAscension(false);
+    startingCash();
+    if (const std::shared_ptr<UserData> data = worlds_.userData())
+        data->CalculateCashPerSecond();
+    record
+        .GetProperty<std::shared_ptr<FinaleBossState>>([] { return std::make_shared<FinaleBossState>(); },
+                                                       "finaleBossState")
+        ->Reset();
+    record.tradeState()->Reset(true);
+    record
+        .GetProperty<std::shared_ptr<StoreState>>([] { return std::make_shared<StoreState>(); }, "storeState")
+        ->UpdateCards();
+}
+
+int32_t PlayerProgress::WalkMilestones(int32_t stored, int32_t current) {
+    // Only upwards: a current index below the stored one sends nothing and
+    // keeps the stored index, so the walk always ends.
+    if (current <= stored)
+        return stored;
+    while (stored < current) {
+        ++stored;
+        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+            Moorfield::Services::Telvar::GameActionEvent("eventMilestoneComplete", std::to_string(stored)));
+        Utilities::BugSnag::BugSnagHelper::LogBreadCrumb("[UserDataService] Milestone Threshold Completed");
+        milestoneCompleted_.Invoke(stored);
+    }
+    return current;
+}
+
+void PlayerProgress::RefreshMilestoneProgress(int32_t currentIndex) {
+    const std::shared_ptr<UserProgressData> record = worlds_.Progress(UserDataContent::TimeLimitedEvent);
+    if (record == nullptr)
+        return;
+    record->SetLastEventRewardThreshold(WalkMilestones(record->lastEventRewardThreshold(), currentIndex));
+}
