@@ -84,8 +84,4 @@ void Component::StopAllRoutines() {
     Runtime::Require().routines().StopAll(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && node_ && node_->activeInHierarchy();
-}
-
 }  // namespace Engine

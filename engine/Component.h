@@ -156,6 +156,10 @@ private:
 
 namespace Engine {
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return node_->GetComponent<T>();

@@ -14,6 +14,7 @@ Node* Node::Create(std::string name, Node* parent) {
     std::unique_ptr<Node> node(new Node(std::move(name)));
     if (parent) {
         node->parent_ = parent;
+        node->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(node));
         return parent->children_.back().get();
     }
@@ -46,11 +47,13 @@ Node* Node::Find(const std::string& name) {
 
 Node::~Node() = default;
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_)
-            return false;
-    return true;
+void Node::RefreshActiveInHierarchy() {
+    const bool active = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_)
+        return;
+    activeInHierarchy_ = active;
+    for (const auto& child : children_)
+        child->RefreshActiveInHierarchy();
 }
 
 void Node::SetActive(bool active) {
@@ -58,6 +61,8 @@ void Node::SetActive(bool active) {
     if (active_ == active)
         return;
     active_ = active;
+    // The whole subtree is up to date before any component hears of the change.
+    RefreshActiveInHierarchy();
     Runtime::Require().RefreshActivation(this);
 }
 
@@ -76,6 +81,7 @@ void Node::SetParent(Node* parent) {
     } else {
         runtime.AddRoot(std::move(owned));
     }
+    RefreshActiveInHierarchy();
     runtime.RefreshActivation(this);
 }
 

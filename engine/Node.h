@@ -11,11 +11,20 @@
 // The survive-scene-loads flag belongs to a whole root tree: setting it on a
 // child marks the child's root.
 //
+// Whether a node is active in the hierarchy is kept with the node and brought
+// up to date for its subtree when an active flag or a parent changes, so the
+// frame's many questions do not walk up to the root. A component look-up by
+// type remembers, for each pair of component class and asked-for type, what the
+// cast gave, so a look-up that misses does not search the class tree each time.
+//
 // Threading: main thread only.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -41,7 +50,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Node* parent() const { return parent_; }
@@ -84,9 +93,12 @@ private:
     void Attach(std::unique_ptr<Component> component);
     // Takes this node out of its parent's children (or the roots) and hands over ownership.
     std::unique_ptr<Node> DetachFromOwner();
+    // Brings activeInHierarchy up to date for this node and, where it changed, its subtree.
+    void RefreshActiveInHierarchy();
 
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool surviveSceneLoads_ = false;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
@@ -98,6 +110,44 @@ private:
 #include "engine/Component.h"
 
 namespace Engine {
+
+namespace Detail {
+
+// What dynamic_cast<T*> gives for a component of one class: the distance from
+// the component to its T part, or kNotCastable. The answer depends only on the
+// pair of classes while no component class inherits virtually (none does), so
+// it is kept in a small table for the next components of that class; a pair
+// that meets a taken place casts again and takes it over. One table a thread.
+struct ComponentCast {
+    const std::type_info* from = nullptr;
+    const std::type_info* to = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+inline constexpr std::ptrdiff_t kNotCastable = PTRDIFF_MIN;
+inline constexpr size_t kComponentCastSlots = 256;
+inline thread_local ComponentCast componentCasts[kComponentCastSlots];
+
+template <class T>
+T* CastComponent(Component* component) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return component;
+    } else {
+        const std::type_info* from = &typeid(*component);
+        const std::type_info* to = &typeid(T);
+        const uintptr_t mixed = (reinterpret_cast<uintptr_t>(from) ^ (reinterpret_cast<uintptr_t>(to) >> 4)) *
+                                uintptr_t(0x9E3779B97F4A7C15ull);
+        ComponentCast& slot = componentCasts[(mixed >> 32) % kComponentCastSlots];
+        char* const at = reinterpret_cast<char*>(component);
+        if (slot.from == from && slot.to == to)
+            return slot.offset == kNotCastable ? nullptr : reinterpret_cast<T*>(at + slot.offset);
+        T* cast = dynamic_cast<T*>(component);
+        slot = {from, to,
+                cast ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(cast)) - at : kNotCastable};
+        return cast;
+    }
+}
+
+}  // namespace Detail
 
 template <class T, class... A>
 T* Node::AddComponent(A&&... args) {
@@ -112,8 +162,9 @@ T* Node::AddComponent(A&&... args) {
 template <class T>
 T* Node::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
-            return t;
+        if (!c->IsDestroyRequested())
+            if (T* t = Detail::CastComponent<T>(c.get()))
+                return t;
     return nullptr;
 }
 
@@ -121,8 +172,9 @@ template <class T>
 std::vector<T*> Node::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested())
-            out.push_back(t);
+        if (!c->IsDestroyRequested())
+            if (T* t = Detail::CastComponent<T>(c.get()))
+                out.push_back(t);
     return out;
 }
 
