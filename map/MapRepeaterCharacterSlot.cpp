@@ -44,8 +44,16 @@ bool InEventMode() {
     return CurrentContent() == UserDataContent::TimeLimitedEvent;
 }
 
+// The installed screen manager when it is the game's. Asked several times a
+// frame: the game's own manager is recognised without a cast.
 GameScreenManager* Screens() {
-    return dynamic_cast<GameScreenManager*>(ScreenManager::instance());
+    ScreenManager* installed = ScreenManager::instance();
+    if (installed == nullptr)
+        return nullptr;
+    if (GameScreenManager* game = GameScreenManager::instance();
+        game != nullptr && static_cast<ScreenManager*>(game) == installed)
+        return game;
+    return dynamic_cast<GameScreenManager*>(installed);
 }
 
 // The map screen, asked of the screen manager first so that it exists.
@@ -110,9 +118,26 @@ MapRepeaterCharacterSlot::MapRepeaterCharacterSlot() {
 MapRepeaterCharacterSlot::~MapRepeaterCharacterSlot() = default;
 
 std::shared_ptr<RepeaterData> MapRepeaterCharacterSlot::_repeaterData() const {
-    if (auto data = std::dynamic_pointer_cast<RepeaterData>(abstractCharacterData()))
-        return data;
+    if (RepeaterData* own = OwnRepeaterData())
+        return std::shared_ptr<RepeaterData>(abstractCharacterData(), own);
     return _repeater ? _repeater->repeaterData() : nullptr;
+}
+
+RepeaterData* MapRepeaterCharacterSlot::OwnRepeaterData() const {
+    // The cast is redone only when the slot holds other data; the data cast
+    // from is held, so its address cannot come back as another's.
+    if (castFrom_ != abstractCharacterData()) {
+        castFrom_ = abstractCharacterData();
+        castTo_ = dynamic_cast<RepeaterData*>(castFrom_.get());
+    }
+    return castTo_;
+}
+
+RepeaterData* MapRepeaterCharacterSlot::RepeaterDataNow() const {
+    if (RepeaterData* own = OwnRepeaterData())
+        return own;
+    // Held by the repeater record as long as the record holds this slot's binding.
+    return _repeater ? _repeater->repeaterData().get() : nullptr;
 }
 
 std::string MapRepeaterCharacterSlot::DataAssetName() const {
@@ -247,6 +272,8 @@ void MapRepeaterCharacterSlot::Cleanup() {
     _repeaterState = RepeaterState::Locked;
     _shardData.reset();
     _repeaterAnimator = Engine::Ref<Engine::Animator>();
+    castFrom_.reset();
+    castTo_ = nullptr;
 }
 
 void MapRepeaterCharacterSlot::OnDestroy() {
@@ -298,7 +325,7 @@ void MapRepeaterCharacterSlot::FillShardData() {
 }
 
 void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
-    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    RepeaterData* data = RepeaterDataNow();
     if (abstractCharacterData() == nullptr || data == nullptr) {
         SetActive(node(), false);
         return;
@@ -323,13 +350,13 @@ void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
     }
     if (isUnlocked() && !_repeaterAnimator) {
         Engine::Node* container = characterContainer.Get();
-        if (container != nullptr && !container->children().empty())
-            _repeaterAnimator = container->children().front()->GetComponent<Engine::Animator>();
+        if (container != nullptr && container->childCount() > 0)
+            _repeaterAnimator = container->GetChild(0)->GetComponent<Engine::Animator>();
     }
 }
 
 void MapRepeaterCharacterSlot::UpdateRepeaterState() {
-    const std::shared_ptr<RepeaterData> data = _repeaterData();
+    RepeaterData* data = RepeaterDataNow();
     if (_shardData == nullptr || data == nullptr)
         return;
     RepeaterSlotStates::Inputs in;
@@ -337,8 +364,9 @@ void MapRepeaterCharacterSlot::UpdateRepeaterState() {
     // Without a price the repeater cannot be unlocked by shards.
     in.shardsNeeded = rules().shardsNeeded ? rules().shardsNeeded(*_shardData, *data) : INT64_MAX;
     in.owned = isUnlocked();
-    in.started = RepeaterUtilities::IsRepeaterStarted(*data, CurrentContent());
+    // Only a started repeater can be ready to collect: a ready one is not asked again.
     in.readyToCollect = RepeaterUtilities::IsRepeaterReadyToCollect(*data, CurrentContent());
+    in.started = in.readyToCollect || RepeaterUtilities::IsRepeaterStarted(*data, CurrentContent());
     _repeaterState = RepeaterSlotStates::Next(_repeaterState, in);
 }
 
@@ -396,12 +424,12 @@ void MapRepeaterCharacterSlot::UpdateRepeaterAnimation(bool readyToCollect) {
         return;
     }
     Engine::Node* container = characterContainer.Get();
-    if (container == nullptr || container->children().empty()) {
+    if (container == nullptr || container->childCount() == 0) {
         Moorfield::Core::Debug::LogWarning(std::string("#Repeaters# animator is null for: ") +
                                            (container ? container->name() : std::string("(no container)")));
         return;
     }
-    if (Engine::Animator* found = container->children().front()->GetComponent<Engine::Animator>()) {
+    if (Engine::Animator* found = container->GetChild(0)->GetComponent<Engine::Animator>()) {
         _repeaterAnimator = found;
         found->SetBool(READY_TO_COLLECT_STATE, readyToCollect);
     }

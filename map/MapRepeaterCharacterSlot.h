@@ -152,6 +152,10 @@ private:
     Engine::Routine ShowRepeaterCollectWhenPossible();
     std::string DataAssetName() const;
     void SetNotificationEntry(bool wanted);
+    // The slot's data as repeater data, else null; cast once for the data held.
+    RepeaterData* OwnRepeaterData() const;
+    // What _repeaterData() gives, without a copy of the handle: for the per-frame steps.
+    RepeaterData* RepeaterDataNow() const;
 
     Engine::CanvasGroup* _repeaterCollectButtonCanvas = nullptr;
     Engine::CanvasGroup* _repeaterInfoTopButtonCanvas = nullptr;
@@ -163,6 +167,8 @@ private:
     std::shared_ptr<Repeater> _repeater;
     RepeaterState _repeaterState = RepeaterState::Locked;
     std::shared_ptr<ShardData> _shardData;
+    mutable std::shared_ptr<AbstractCharacterData> castFrom_;
+    mutable RepeaterData* castTo_ = nullptr;
 
     Engine::Event<> refreshNotification_;
     bool registeredAsNotifier_ = false;

@@ -44,6 +44,8 @@ void RepeaterTimer::Setup(std::shared_ptr<RepeaterData> repeaterData) {
     if (repeaterData == nullptr)
         return;
     _repeaterData = std::move(repeaterData);
+    if (step_)
+        *step_ = StepAnswers{};  // another repeater's answers
     _subscriptions.clear();
     // Any repeater's start or time move reschedules: each timer re-reads its own.
     _subscriptions.push_back(RepeaterUtilities::onRepeaterStarted.Subscribe(
@@ -60,11 +62,19 @@ void RepeaterTimer::Cleanup() {
     _subscriptions.clear();
     StopRepeaterTimer();
     _repeaterData.reset();
+    if (step_)
+        *step_ = StepAnswers{};
 }
 
 void RepeaterTimer::Update() {
-    if (_repeaterData != nullptr)
-        StepTimer();
+    if (_repeaterData == nullptr)
+        return;
+    struct EndStep {
+        std::optional<StepAnswers>& step;
+        ~EndStep() { step.reset(); }
+    } end{step_};
+    step_.emplace();
+    StepTimer();
 }
 
 void RepeaterTimer::UpdateRepeaterTimer() {
@@ -110,15 +120,25 @@ void RepeaterTimer::StopRepeaterTimer() {
 }
 
 double RepeaterTimer::RemainingSeconds() const {
-    return _repeaterData
-               ? RepeaterUtilities::GetRepeaterRemainingTime(*_repeaterData, Content()).TotalSeconds()
-               : 0.0;
+    if (step_ && step_->remainingSeconds)
+        return *step_->remainingSeconds;
+    const double seconds =
+        _repeaterData ? RepeaterUtilities::GetRepeaterRemainingTime(*_repeaterData, Content()).TotalSeconds()
+                      : 0.0;
+    if (step_)
+        step_->remainingSeconds = seconds;
+    return seconds;
 }
 
 int32_t RepeaterTimer::DataLevel() const {
+    if (step_ && step_->level)
+        return *step_->level;
     const std::shared_ptr<Repeater> owned =
         _repeaterData ? RepeaterUtilities::GetRepeater(*_repeaterData, Content()) : nullptr;
-    return owned ? owned->level() : 1;
+    const int32_t level = owned ? owned->level() : 1;
+    if (step_)
+        step_->level = level;
+    return level;
 }
 
 void RepeaterTimer::PlayPermanentBonus(Repeater& repeater, UpgradePerkType upgradePerkType) {
@@ -178,7 +198,13 @@ float RepeaterTimer::GetTimerCompletePercent() {
 }
 
 bool RepeaterTimer::IsMapItemBuilt() {
-    return _repeaterData != nullptr && RepeaterUtilities::IsRepeaterStarted(*_repeaterData, Content());
+    if (step_ && step_->started)
+        return *step_->started;
+    const bool started =
+        _repeaterData != nullptr && RepeaterUtilities::IsRepeaterStarted(*_repeaterData, Content());
+    if (step_)
+        step_->started = started;
+    return started;
 }
 
 bool RepeaterTimer::IsTimerComplete() {

@@ -5,9 +5,15 @@
 // completion through onTimerComplete. The trigger is rescheduled whenever any
 // repeater starts or has its time moved.
 //
+// One step of the ring asks for the repeater's level, whether it started and
+// the time left several times over, each a look-up of the player's repeater
+// and a read of the clock: within a step each is asked once and the answer kept
+// until the step ends.
+//
 // Threading: main thread.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/TimerService.h"
@@ -51,6 +57,14 @@ private:
     void StopRepeaterTimer();
     double RemainingSeconds() const;
     int32_t DataLevel() const;
+
+    // The answers kept within a step; empty outside one.
+    struct StepAnswers {
+        std::optional<bool> started;
+        std::optional<int32_t> level;
+        std::optional<double> remainingSeconds;
+    };
+    mutable std::optional<StepAnswers> step_;
 
     std::shared_ptr<RepeaterData> _repeaterData;
     TimerService::TimerEventRequestPtr _repeaterTimer;

@@ -101,4 +101,26 @@ TEST_F(MapRepeaterTimerTest, TheRewardPerkShowsTheOldQuantityAsZeroWhenTheLevelB
     }
 }
 
+// Each frame's ring reads the repeater anew: a restart, an upgrade or a reset
+// between frames shows in the next frame's ring, never the frame before's.
+TEST_F(MapRepeaterTimerTest, TheRingFollowsTheRepeaterFromFrameToFrame) {
+    const auto two = MakeData(60, {1.0f, 2.0f});
+    auto* ring = Engine::Node::Create("Ring", timer->node())->AddComponent<Engine::Image>();
+    timer->progressRing.Set(ring);
+    const auto owned = Own(two, 1);
+    owned->SetStartTimeUtc(Now().AddSeconds(-15));
+    timer->Setup(two);
+    driver.Step(15);
+    EXPECT_NEAR(ring->fillAmount(), 0.5f, 0.02f) << "half of 60 s";
+    owned->SetLevel(2);
+    driver.Step();
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 1.0f) << "level 2 takes 30 s: over";
+    owned->SetStartTimeUtc(Now());
+    driver.Step(3);
+    EXPECT_NEAR(ring->fillAmount(), 0.1f, 0.04f) << "restarted: 3 of 30 s";
+    owned->SetStartTimeUtc(Engine::DateTime::MinValue());
+    driver.Step();
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 0.0f) << "never started";
+}
+
 }  // namespace
