@@ -135,7 +135,7 @@ struct DataManagerSteps {
             [](Self self, std::shared_ptr<CoreConfigurationData> core) -> Engine::Routine {
                 // Numbers show this configuration's denominations from here on, before its preload ends.
                 if (self->IsCurrent())
-                    FormattingUtilities::SetCoreConfiguration(core);
+                    FormattingUtilities::SetDenominations(core);
                 const Engine::RoutineHandle preload = core->PreloadAssets();
                 if (preload)
                     co_yield preload;
@@ -421,8 +421,8 @@ bool DataManager::IsCurrent() const {
 
 void DataManager::Reset() {
     // The formatting takes back what this repository gave it: the next start loads its own.
-    if (_coreConfigurationData && FormattingUtilities::coreConfiguration() == _coreConfigurationData)
-        FormattingUtilities::SetCoreConfiguration(nullptr);
+    if (_coreConfigurationData && FormattingUtilities::denominations() == _coreConfigurationData)
+        FormattingUtilities::SetDenominations(nullptr);
     const PlayerState* state = PlayerState::instance();
     if (state != nullptr && state->isInitialized())
         _contentChanged = {};
@@ -442,8 +442,8 @@ const CoreConfigurationData* DataManager::coreConfigurationData() const {
 }
 
 void DataManager::SetCoreConfigurationData(std::shared_ptr<CoreConfigurationData> data) {
-    if (IsCurrent() && FormattingUtilities::coreConfiguration() == _coreConfigurationData)
-        FormattingUtilities::SetCoreConfiguration(data);
+    if (IsCurrent() && FormattingUtilities::denominations() == _coreConfigurationData)
+        FormattingUtilities::SetDenominations(data);
     _coreConfigurationData = std::move(data);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// IResettable: an object of the game-reset queue. On a game reset the reset
-// flow calls Reset on every registered object, so that process-wide state
-// starts clean when the start-up scene loads again.
+// The game-reset queue as its members join it. On a game reset the reset flow
+// calls Reset on every registered IResettable (core/IResettable.h), so that
+// process-wide state starts clean when the start-up scene loads again.
 //
 // IResettableExtensions::RegisterForReset queues an object once (by identity);
 // the optional providers name the objects that must be reset before it, asked
@@ -12,11 +12,7 @@
 #include <functional>
 #include <vector>
 
-class IResettable {
-public:
-    virtual ~IResettable() = default;
-    virtual void Reset() = 0;
-};
+#include "core/IResettable.h"
 
 class IResettableExtensions {
 public:

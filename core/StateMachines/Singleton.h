@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ports/IResettable.h"
+#include "core/IResettable.h"
 
 namespace Moorfield::Utilities::StateMachines {
 

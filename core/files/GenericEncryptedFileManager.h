@@ -1,7 +1,8 @@
 #pragma once
 // Moorfield::Core::Encryption::GenericEncryptedFileManager<T>: one signed and
 // encrypted file "<persistent data>/<folder>/<base name>.json", with the player
-// id as pass phrase and the credentials' file key as signing key. Every failure
+// id as pass phrase and the signing key its owner passes (the game's is the
+// credentials' file key; without one the file cannot be opened). Every failure
 // becomes a log line and a default record. Outside production builds each save
 // also writes a plain, readable copy "<base name>-debug-decrypted.json" beside
 // it; a production build never does.
@@ -11,9 +12,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "app/records/CredentialsInfo.h"
 #include "core/Debug.h"
 #include "core/PlatformUtility.h"
 #include "core/SystemExceptions.h"
@@ -41,19 +42,17 @@ public:
     using Maker = std::function<Record()>;
 
     GenericEncryptedFileManager(const std::string& folderName, const std::string& fileBaseName,
-                                Maker defaultConstructor,
+                                const std::optional<std::string>& signingKey, Maker defaultConstructor,
                                 std::shared_ptr<ICustomParser<T>> customParser = nullptr)
         : _filename(fileBaseName),
           _tDefaultConstructor(std::move(defaultConstructor)),
           _directory(PathUtility::CombinePaths(Engine::Application::persistentDataPath(), folderName + "/")) {
         try {
             const std::string passphrase = Services::PlayerID::PlayerID::GetPlayerID();
-            const CredentialsInfo* credentials = CredentialsInfo::instance();
-            if (!credentials)
+            if (!signingKey)
                 throw NullReferenceException(kNullReferenceMessage);
             _encryptedSerializedFile = std::make_unique<EncryptedSerializedFile<T>>(
-                _directory, _filename, passphrase, credentials->encryptedFileSecretKey,
-                std::move(customParser));
+                _directory, _filename, passphrase, *signingKey, std::move(customParser));
         } catch (const std::exception& e) {
             Debug::LogErrorFormat("There was an error instantiating EncryptedSerializedFile {0}:\n {1}",
                                   _filename, DescribeException(e));

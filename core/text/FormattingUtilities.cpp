@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "data/records/CoreConfigurationData.h"
 #include "engine/Format.h"
 
 namespace {
@@ -68,27 +67,26 @@ int32_t FormattingUtilities::GetSymbolCounter(double amount) {
 namespace {
 
 // Never destroyed: what it holds would otherwise go at exit, after the engine it was loaded by.
-std::shared_ptr<const CoreConfigurationData>& CoreConfiguration() {
-    static auto* configuration = new std::shared_ptr<const CoreConfigurationData>();
-    return *configuration;
+std::shared_ptr<const IDenominations>& Installed() {
+    static auto* denominations = new std::shared_ptr<const IDenominations>();
+    return *denominations;
 }
 
 }  // namespace
 
-void FormattingUtilities::SetCoreConfiguration(std::shared_ptr<const CoreConfigurationData> configuration) {
-    CoreConfiguration() = std::move(configuration);
+void FormattingUtilities::SetDenominations(std::shared_ptr<const IDenominations> denominations) {
+    Installed() = std::move(denominations);
 }
 
-const std::shared_ptr<const CoreConfigurationData>& FormattingUtilities::coreConfiguration() {
-    return CoreConfiguration();
+const std::shared_ptr<const IDenominations>& FormattingUtilities::denominations() {
+    return Installed();
 }
 
 std::string FormattingUtilities::Denomination(int32_t index, bool shortForm) {
-    const CoreConfigurationData* configuration = CoreConfiguration().get();
-    if (!configuration)
-        throw std::logic_error(
-            "FormattingUtilities: no core configuration data to read the denominations from");
-    return configuration->GetDenomination(index, shortForm);
+    const IDenominations* denominations = Installed().get();
+    if (!denominations)
+        throw std::logic_error("FormattingUtilities: no denominations to read the symbols from");
+    return denominations->GetDenomination(index, shortForm);
 }
 
 double FormattingUtilities::ShortenDouble(double d, int32_t maxDecimals, bool roundDown) {

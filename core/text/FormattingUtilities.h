@@ -8,9 +8,9 @@
 // All arithmetic is double precision and its rounding shows through (1.1 with
 // forced decimals, rounded up, is 1.11).
 //
-// The denomination symbols come from the core configuration, which the data
-// load hands over as soon as it has it (and takes back at a reset); a symbol
-// lookup without one throws std::logic_error.
+// The denomination symbols come from the denominations handed over (the design
+// data's, which the data load hands over as soon as it has them and takes back
+// at a reset); a symbol lookup without any throws std::logic_error.
 //
 // Threading: main thread (it reads the game data).
 
@@ -19,9 +19,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/text/IDenominations.h"
 #include "engine/TimeSpan.h"
-
-class CoreConfigurationData;
 
 class FormattingUtilities {
 public:
@@ -78,9 +77,9 @@ public:
     static std::string GetFormattedAwayTime(Engine::TimeSpan span);
     static std::string GetFormattedDigitalTime(Engine::TimeSpan span);
 
-    // The configuration the denominations are read from; null: none.
-    static void SetCoreConfiguration(std::shared_ptr<const CoreConfigurationData> configuration);
-    static const std::shared_ptr<const CoreConfigurationData>& coreConfiguration();
+    // The denominations the symbols are read from, live; null: none.
+    static void SetDenominations(std::shared_ptr<const IDenominations> denominations);
+    static const std::shared_ptr<const IDenominations>& denominations();
 
 private:
     static int32_t GetExponent(double d);

@@ -33,6 +33,7 @@
 #include "characters/records/ItemRarity.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
 #include "characters/records/UpgradePerkType.h"
+#include "core/text/IDenominations.h"
 #include "data/records/CostRecords.h"
 #include "data/records/EconomyEquationField.h"
 #include "data/records/MissingResourceEquation.h"
@@ -49,8 +50,7 @@
 #include "story/records/PlotPointData.h"
 #include "ui/records/ScreenID.h"
 
-// In data/Denomination.h: this header stays free of the core library, so the
-// core library's number formatting can read the configuration.
+// In data/records/Denomination.h.
 struct Denomination;
 class DebugConfigurationData;
 class DialogConfigurationData;
@@ -78,7 +78,7 @@ class AssetReferencePlotPointSequenceData;
 class AssetReferencePlotPointDataList;
 }  // namespace Moorfield::Services::AssetManagement
 
-class CoreConfigurationData : public Engine::Asset {
+class CoreConfigurationData : public Engine::Asset, public IDenominations {
     using CharacterRef =
         Moorfield::Data::Boxed<Moorfield::Services::AssetManagement::AssetReferenceAbstractCharacterData>;
     using CostumeRef =
@@ -304,7 +304,7 @@ public:
     int32_t GetCustomerLevel(int32_t businessLevel) const;
     // The localized short or long name of entry `index`; "??" for a negative
     // index or one at or past the end of the list.
-    std::string GetDenomination(int32_t index, bool shortForm) const;
+    std::string GetDenomination(int32_t index, bool shortForm) const override;
     // Whether the HUD button of a screen may be enabled for a player in
     // `seasonIndex` with `completedGoals` completed goals.
     bool CanHudButtonBeEnabled(ScreenID screenId, int32_t seasonIndex, int32_t completedGoals,

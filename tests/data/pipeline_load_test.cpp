@@ -9,6 +9,7 @@
 #include "characters/records/CharacterData.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
 #include "economy/records/BusinessData.h"
 #include "engine/testing/LogCapture.h"
@@ -243,13 +244,13 @@ TEST_F(PipelineTest, TheLoadHandsItsDenominationsToTheFormattingUntilAReset) {
     coreSettings = R"({"_denominations":[{"_shortForm":{"_text":""}},{"_shortForm":{"_text":"k"}}]})";
     AddContent(false);
     StartBundles();
-    FormattingUtilities::SetCoreConfiguration(nullptr);
+    FormattingUtilities::SetDenominations(nullptr);
     ASSERT_TRUE(RunDataLoad());
     DataManager* data = DataManager::instance();
-    EXPECT_EQ(FormattingUtilities::coreConfiguration().get(), data->coreConfigurationData());
+    EXPECT_EQ(FormattingUtilities::denominations().get(), data->coreConfigurationData());
     EXPECT_EQ(FormattingUtilities::FormatDoubles(12345, true), "12.34k");
     ResetQueue::RunResetSteps();
-    EXPECT_EQ(FormattingUtilities::coreConfiguration(), nullptr);
+    EXPECT_EQ(FormattingUtilities::denominations(), nullptr);
     EXPECT_THROW(FormattingUtilities::GetSymbol(12345, true), std::logic_error);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/testing/FrameDriver.h"
-#include "support/FakeCredentials.h"
 #include "support/TestRecords.h"
 
 using Moorfield::Core::Encryption::GenericEncryptedFileManager;
@@ -19,8 +18,7 @@ TEST(ProductionFilesTest, NoReadableCopyIsWrittenBesideTheEncryptedFile) {
     ASSERT_TRUE(PlatformUtility::isProd);
     Engine::Testing::FrameDriver driver;
     Moorfield::Services::PlayerID::PlayerID::ClearCaches();
-    Testing::FakeCredentials credentials("signing-key");
-    GenericEncryptedFileManager<CacheRecord> manager("ChallengeSettings", "settings",
+    GenericEncryptedFileManager<CacheRecord> manager("ChallengeSettings", "settings", "signing-key",
                                                      [] { return std::make_shared<CacheRecord>(); });
     manager.LoadWithEngineJson();
     CacheRecord record;

@@ -7,18 +7,18 @@ namespace Testing {
 
 FakeDataManager::FakeDataManager()
     : previous_(DataManager::installedInstance()),
-      previousFormatting_(FormattingUtilities::coreConfiguration()) {
+      previousFormatting_(FormattingUtilities::denominations()) {
     CoreConfigurationData::RegisterTypes();
     UILocalizationSettings::RegisterTypes();
     Engine::Fields::Overwrite(configuration, StandardDenominations::Fields());
     DataManager::SetInstance(this);
     // Held, not owned: the member outlives what the formatting is told here.
-    FormattingUtilities::SetCoreConfiguration(
+    FormattingUtilities::SetDenominations(
         std::shared_ptr<const CoreConfigurationData>(std::shared_ptr<void>(), &configuration));
 }
 
 FakeDataManager::~FakeDataManager() {
-    FormattingUtilities::SetCoreConfiguration(previousFormatting_);
+    FormattingUtilities::SetDenominations(previousFormatting_);
     DataManager::SetInstance(previous_);
 }
 

@@ -65,7 +65,7 @@ public:
 
 private:
     DataManager* previous_;
-    std::shared_ptr<const CoreConfigurationData> previousFormatting_;
+    std::shared_ptr<const IDenominations> previousFormatting_;
 };
 
 }  // namespace Testing

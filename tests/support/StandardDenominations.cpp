@@ -19,16 +19,16 @@ Engine::Json StandardDenominations::Fields() {
                           Named("T", "Trillion")}}};
 }
 
-StandardDenominations::StandardDenominations() : previous_(FormattingUtilities::coreConfiguration()) {
+StandardDenominations::StandardDenominations() : previous_(FormattingUtilities::denominations()) {
     CoreConfigurationData::RegisterTypes();
     Engine::Fields::Overwrite(configuration, Fields());
     // Held, not owned: the member outlives what the formatting is told here.
-    FormattingUtilities::SetCoreConfiguration(
+    FormattingUtilities::SetDenominations(
         std::shared_ptr<const CoreConfigurationData>(std::shared_ptr<void>(), &configuration));
 }
 
 StandardDenominations::~StandardDenominations() {
-    FormattingUtilities::SetCoreConfiguration(previous_);
+    FormattingUtilities::SetDenominations(previous_);
 }
 
 }  // namespace Testing

@@ -24,7 +24,7 @@ public:
     CoreConfigurationData configuration;
 
 private:
-    std::shared_ptr<const CoreConfigurationData> previous_;
+    std::shared_ptr<const IDenominations> previous_;
 };
 
 }  // namespace Testing

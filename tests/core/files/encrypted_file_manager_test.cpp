@@ -7,7 +7,6 @@
 #include "engine/Log.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
-#include "support/FakeCredentials.h"
 #include "support/TestRecords.h"
 
 using Engine::LogType;
@@ -16,7 +15,6 @@ using Engine::Testing::LogCapture;
 using Moorfield::Core::Encryption::GenericEncryptedFileManager;
 using Moorfield::Services::PlayerID::PlayerID;
 using Testing::CacheRecord;
-using Testing::FakeCredentials;
 
 namespace {
 
@@ -46,9 +44,8 @@ protected:
 
 }  // namespace
 
-TEST_F(EncryptedFileManagerTest, SavesUnderThePlayerIdAndTheCredentialsKeyAndLoadsBack) {
-    FakeCredentials credentials("signing-key");
-    Manager manager("ChallengeSettings", "SeasonPassChallengeSettings", Maker);
+TEST_F(EncryptedFileManagerTest, SavesUnderThePlayerIdAndTheSigningKeyAndLoadsBack) {
+    Manager manager("ChallengeSettings", "SeasonPassChallengeSettings", "signing-key", Maker);
     EXPECT_EQ(manager.directory(), Folder());
     EXPECT_FALSE(manager.IsDataExist());
     // As in the game, a load comes first and makes the folder.
@@ -58,7 +55,7 @@ TEST_F(EncryptedFileManagerTest, SavesUnderThePlayerIdAndTheCredentialsKeyAndLoa
     EXPECT_TRUE(manager.IsDataExist());
     EXPECT_EQ(*manager.LoadWithEngineJson(), Sample());
 
-    // The envelope opens with the player id and the credentials' key, nothing else.
+    // The envelope opens with the player id and the signing key, nothing else.
     const Engine::Json envelope =
         Engine::ParseJson(*Engine::Files::ReadAll(Folder() + "SeasonPassChallengeSettings.json"));
     const std::string data = envelope["data"];
@@ -67,8 +64,7 @@ TEST_F(EncryptedFileManagerTest, SavesUnderThePlayerIdAndTheCredentialsKeyAndLoa
 }
 
 TEST_F(EncryptedFileManagerTest, ADevelopmentBuildWritesAReadableCopyThatDeletionLeaves) {
-    FakeCredentials credentials("signing-key");
-    Manager manager("ChallengeSettings", "SeasonPassChallengeSettings", Maker);
+    Manager manager("ChallengeSettings", "SeasonPassChallengeSettings", "signing-key", Maker);
     manager.LoadWithEngineJson();
     manager.SaveWithEngineJson(Sample());
     const std::string copy = Folder() + "SeasonPassChallengeSettings-debug-decrypted.json";
@@ -81,8 +77,7 @@ TEST_F(EncryptedFileManagerTest, ADevelopmentBuildWritesAReadableCopyThatDeletio
 }
 
 TEST_F(EncryptedFileManagerTest, TheMapperFormsCreateTheFolderAndRoundTrip) {
-    FakeCredentials credentials("signing-key");
-    Manager manager("Mapped", "settings", Maker);
+    Manager manager("Mapped", "settings", "signing-key", Maker);
     manager.SaveWithJsonMapper(Sample());
     EXPECT_EQ(*manager.LoadWithJsonMapper(), Sample());
     EXPECT_EQ(Engine::Files::ReadAll(Engine::Application::persistentDataPath() +
@@ -91,16 +86,14 @@ TEST_F(EncryptedFileManagerTest, TheMapperFormsCreateTheFolderAndRoundTrip) {
 }
 
 TEST_F(EncryptedFileManagerTest, AMissingFileLoadsAsTheDefaultAndIsWrittenAtOnce) {
-    FakeCredentials credentials("signing-key");
-    Manager manager("ChallengeSettings", "settings", Maker);
+    Manager manager("ChallengeSettings", "settings", "signing-key", Maker);
     EXPECT_EQ(*manager.LoadWithEngineJson(), *Maker());
     EXPECT_TRUE(manager.IsDataExist());
 }
 
-TEST_F(EncryptedFileManagerTest, WithoutCredentialsEveryOperationLogsAndFallsBack) {
-    const FakeCredentials missing = FakeCredentials::Missing();
+TEST_F(EncryptedFileManagerTest, WithoutASigningKeyEveryOperationLogsAndFallsBack) {
     LogCapture log;
-    Manager manager("ChallengeSettings", "settings", Maker);
+    Manager manager("ChallengeSettings", "settings", std::nullopt, Maker);
     EXPECT_TRUE(log.Contains(LogType::Error,
                              "There was an error instantiating EncryptedSerializedFile settings:\n "));
     EXPECT_TRUE(log.Contains(LogType::Error, "NullReferenceException"));
@@ -116,8 +109,7 @@ TEST_F(EncryptedFileManagerTest, WithoutCredentialsEveryOperationLogsAndFallsBac
 }
 
 TEST_F(EncryptedFileManagerTest, ATamperedFileLoadsAsTheDefault) {
-    FakeCredentials credentials("signing-key");
-    Manager manager("ChallengeSettings", "settings", Maker);
+    Manager manager("ChallengeSettings", "settings", "signing-key", Maker);
     manager.LoadWithEngineJson();
     manager.SaveWithEngineJson(Sample());
     Engine::Files::WriteAtomic(Folder() + "settings.json", R"({"data":"AAAA","signature":"AAAA"})");

@@ -66,7 +66,7 @@ TEST(FormattingUtilitiesTest, SymbolNeedsTheConfiguration) {
     EXPECT_EQ(F::FormatDoubles(12345, true, false), "12.34");
     Testing::StandardDenominations denominations;
     EXPECT_EQ(F::GetSymbol(10000, true), "K");
-    F::SetCoreConfiguration(nullptr);
+    F::SetDenominations(nullptr);
     EXPECT_THROW(F::GetSymbol(10000, true), std::logic_error);
 }
 
@@ -79,11 +79,11 @@ TEST(FormattingUtilitiesTest, TheSymbolsAreThoseOfTheConfigurationHandedOver) {
         Engine::Json{{"_denominations",
                       {{{"_shortForm", {{"_text", ""}}}, {"_longForm", {{"_text", ""}}}},
                        {{"_shortForm", {{"_text", "k"}}}, {"_longForm", {{"_text", "kilo"}}}}}}});
-    F::SetCoreConfiguration(configuration);
+    F::SetDenominations(configuration);
     EXPECT_EQ(F::FormatDoubles(12345, true), "12.34k");
     EXPECT_EQ(F::FormatDoubles(12345, true, true, 2, false), "12.34 kilo");
     EXPECT_EQ(F::GetSymbol(1e6, true), "??") << "beyond the configured denominations";
-    F::SetCoreConfiguration(nullptr);
+    F::SetDenominations(nullptr);
     EXPECT_THROW(F::GetSymbol(10000, true), std::logic_error);
 }
 
