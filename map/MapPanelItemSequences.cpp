@@ -103,9 +103,13 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
         players->CloseCrate(crateType);
     const std::string typeName = CratesOpened::CrateTypeName(crateType);
     const std::string crateName(DataListDetail::FileStem(crate->name));
+    std::vector<Moorfield::Services::Telvar::RewardedItem> rewarded;
+    for (const std::shared_ptr<CrateItemDataBase>& item : rewards)
+        if (item != nullptr)
+            rewarded.push_back({item->GetRewardName(), item->generatedQuantity});
     Moorfield::Services::Telvar::Telvar::Instance().SendEvent(Moorfield::Services::Telvar::TrunkOpenedEvent(
         businessData_ ? businessData_->displayName() : std::string(),
-        Engine::Format("Breakpoint: {0}", breakpoint.level), typeName, crateName, 0.0, rewards));
+        Engine::Format("Breakpoint: {0}", breakpoint.level), typeName, crateName, 0.0, rewarded));
     Utilities::BugSnag::BugSnagHelper::LogBreadCrumb("[CrateOpened] Crate Opened",
                                                      {{"crateType", typeName}, {"crateName", crateName}});
 }

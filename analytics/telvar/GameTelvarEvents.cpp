@@ -9,7 +9,6 @@
 #include "engine/Format.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
-#include "rewards/records/CrateItemDataBase.h"
 
 namespace Moorfield::Services::Telvar {
 
@@ -246,25 +245,20 @@ ContentSummaryItemsEvent::ContentSummaryItemsEvent(const std::string& itemName, 
     _fields["summaryId"] = Cut(summaryId, 256);
 }
 
-std::string GenerateRewardString(double cash, const std::vector<std::shared_ptr<CrateItemDataBase>>& items) {
+std::string GenerateRewardString(double cash, const std::vector<RewardedItem>& items) {
     std::string text;
     // The display formatter refuses amounts it cannot write: such cash is left out.
     if (std::isfinite(cash) && cash > 0)
         text += "cash," + FormattingUtilities::FormatDoubles(cash, true, true, 3, true, false) + "|";
-    for (const std::shared_ptr<CrateItemDataBase>& item : items) {
-        if (item == nullptr)
-            continue;
-        const double quantity = item->generatedQuantity;
-        text += item->GetRewardName() + "," +
-                Engine::Format("{0:F0}", std::isfinite(quantity) ? quantity : 0.0) + "|";
-    }
+    for (const RewardedItem& item : items)
+        text += item.name + "," +
+                Engine::Format("{0:F0}", std::isfinite(item.quantity) ? item.quantity : 0.0) + "|";
     return text;
 }
 
 TrunkOpenedEvent::TrunkOpenedEvent(const std::string& source, const std::string& subSource,
                                    const std::string& itemType, const std::string& itemName,
-                                   double cashReward,
-                                   const std::vector<std::shared_ptr<CrateItemDataBase>>& rewards)
+                                   double cashReward, const std::vector<RewardedItem>& rewards)
     : GameTelvarEvent("trunkOpened") {
     _fields["source"] = Cut(source, STRING_SIZE);
     _fields["subsource"] = Cut(subSource, STRING_SIZE);

@@ -15,8 +15,6 @@
 #include "analytics/ports/Telvar.h"
 #include "player/records/UserDataCurrency.h"
 
-class CrateItemDataBase;
-
 namespace Moorfield::Services::Telvar {
 
 struct SplitAmount {
@@ -160,9 +158,16 @@ public:
                              const std::string& subsource, int32_t rewardTier, const std::string& summaryId);
 };
 
+// One item of a crate opening, as the reward text names it: the item's reward
+// name and the quantity generated for the opening.
+struct RewardedItem {
+    std::string name;
+    double quantity = 0;
+};
+
 // The reward text of a crate opening: "cash,<amount>|" when there is cash,
 // then "<reward name>,<whole quantity>|" per item; nothing gives "".
-std::string GenerateRewardString(double cash, const std::vector<std::shared_ptr<CrateItemDataBase>>& items);
+std::string GenerateRewardString(double cash, const std::vector<RewardedItem>& items);
 
 // "trunkOpened": a crate opened, where and with what.
 class TrunkOpenedEvent : public GameTelvarEvent {
@@ -171,7 +176,7 @@ public:
     static constexpr int32_t REWARDS_SIZE = 256;
     TrunkOpenedEvent(const std::string& source, const std::string& subSource, const std::string& itemType,
                      const std::string& itemName, double cashReward,
-                     const std::vector<std::shared_ptr<CrateItemDataBase>>& rewards);
+                     const std::vector<RewardedItem>& rewards);
 };
 
 }  // namespace Moorfield::Services::Telvar

@@ -8,6 +8,7 @@
 #include "TelvarTesting.h"
 #include "analytics/telvar/GameTelvarEvents.h"
 #include "analytics/telvar/TelvarEvents.h"
+#include "support/StandardDenominations.h"
 
 using namespace Moorfield::Services::Telvar;
 
@@ -173,6 +174,34 @@ TEST_F(TelvarEventsTest, CurrencyEntriesUseTheWireNamesAndTheBalance) {
     EXPECT_EQ(data.at("currencyOut")[0].at("currencyName"), "cash");
     EXPECT_FALSE(data.at("currencyOut")[0].contains("currencyBalance"));
     EXPECT_EQ(PrefixCurrencyForTimeLimitedEvent("cards"), "eventCards");
+}
+
+// The crate reward text never carries a number the formatter cannot write: such
+// cash is left out and such a quantity counts as 0.
+TEST_F(TelvarEventsTest, TheRewardTextNamesTheCashAndEachItemWithItsWholeQuantity) {
+    Testing::StandardDenominations denominations;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double cash;
+        std::vector<RewardedItem> items;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, {}, ""},
+        {250, {}, "cash,250|"},
+        {12345, {{"cards", 3}}, "cash,12.345K|cards,3|"},
+        {-5, {{"gems", 2.6}, {"cards", 1}}, "gems,3|cards,1|"},
+        {nan, {{"gems", nan}}, "gems,0|"},
+        {infinity, {{"gems", -infinity}}, "gems,0|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GenerateRewardString(c.cash, c.items), c.text);
+    }
+    const Engine::Json data =
+        Data(TrunkOpenedEvent("Diner", "Breakpoint: 2", "wooden", "crate", 0, {{"cards", 4}}));
+    EXPECT_EQ(data.at("reward"), "cards,4|");
 }
 
 }  // namespace
