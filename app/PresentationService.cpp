@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "app/ports/ItemPresentationController.h"
 #include "engine/Log.h"
-#include "ui/ports/ItemPresentationController.h"
 
 namespace {
 

@@ -5,14 +5,15 @@
 
 #include "backend/ports/BackendServiceCallManager.h"
 #include "core/files/PlayerID.h"
-#include "data/records/CoreConfigurationData.h"
-#include "data/records/UILocalizationSettings.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "ui/ports/BasicDialog.h"
-#include "ui/ports/ScreenManager.h"
 
 namespace {
+
+ServerSyncChecker::ErrorDialog& InstalledDialog() {
+    static ServerSyncChecker::ErrorDialog dialog;
+    return dialog;
+}
 
 // The reply's "serverTime" as text, or none.
 std::optional<std::string> ServerTimeText(const Engine::Json& reply) {
@@ -26,16 +27,8 @@ std::optional<std::string> ServerTimeText(const Engine::Json& reply) {
 
 }  // namespace
 
-ServerSyncChecker::Settings ServerSyncChecker::SettingsFrom(const CoreConfigurationData* core,
-                                                            const UILocalizationSettings* texts) {
-    Settings settings;
-    if (core)
-        settings.maxServerTimeDifferenceSeconds = double(core->maxServerTimeDifferenceSeconds());
-    if (texts)
-        settings.texts =
-            ErrorTexts{texts->error().GetLocalized(), texts->clockOutOfSync().GetLocalized(),
-                       texts->cannotContactServer().GetLocalized(), texts->okButton().GetLocalized()};
-    return settings;
+void ServerSyncChecker::SetErrorDialog(ErrorDialog dialog) {
+    InstalledDialog() = std::move(dialog);
 }
 
 double ServerSyncChecker::MaxServerTimeDifferenceSeconds(const Settings& settings) {
@@ -110,21 +103,16 @@ void ServerSyncChecker::InvokeConnectionError(const ErrorAction& onError, const 
 }
 
 void ServerSyncChecker::ShowErrorDialog(const Settings& settings, bool clockError) {
-    ScreenManager* screens = ScreenManager::instance();
-    if (!screens) {
-        Engine::Log(Engine::LogType::Warning,
-                    "ServerSyncChecker: no screen manager to show the error dialog");
+    // A copy: the dialog may replace the installed one while it opens.
+    const ErrorDialog dialog = InstalledDialog();
+    if (!dialog) {
+        Engine::Log(Engine::LogType::Warning, "ServerSyncChecker: no dialog to show the error in");
         return;
     }
-    screens->ShowDialogAsync(
-        "BasicDialog", true, false, [texts = settings.texts, clockError](Engine::Component* component) {
-            auto* dialog = dynamic_cast<BasicDialog*>(component);
-            if (!dialog || !texts) {
-                Engine::Log(Engine::LogType::Warning,
-                            "ServerSyncChecker: the error dialog has no dialog or texts");
-                return;
-            }
-            dialog->Initialize(texts->title, clockError ? texts->clockOutOfSync : texts->cannotContactServer,
-                               texts->ok, {}, {}, false, false, true);
-        });
+    if (!settings.texts) {
+        Engine::Log(Engine::LogType::Warning, "ServerSyncChecker: the error dialog has no dialog or texts");
+        return;
+    }
+    const ErrorTexts& texts = *settings.texts;
+    dialog(texts.title, clockError ? texts.clockOutOfSync : texts.cannotContactServer, texts.ok);
 }

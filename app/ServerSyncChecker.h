@@ -3,7 +3,8 @@
 // time before a time-critical action (collecting from a repeater, opening a
 // timed crate). The action runs only when the two agree within the tolerance
 // the caller passes (the core configuration's); otherwise the caller hears
-// why, and with dialogs on the player sees the stock message dialog.
+// why, and with dialogs on the player sees the error in the message dialog the
+// screens provide (SetErrorDialog; the boot installs the stock one).
 //
 // Threading: main thread; the backend client answers there.
 
@@ -13,9 +14,6 @@
 
 #include "engine/DateTime.h"
 
-class CoreConfigurationData;
-class UILocalizationSettings;
-
 enum class ServerSyncResult {
     ClockError = 0,       // the device clock is off
     ConnectionError = 1,  // no usable server time
@@ -24,6 +22,9 @@ enum class ServerSyncResult {
 class ServerSyncChecker {
 public:
     using ErrorAction = std::function<void(ServerSyncResult)>;
+    // Shows a message with its title and OK text; called just before onError.
+    using ErrorDialog =
+        std::function<void(const std::string& title, const std::string& message, const std::string& ok)>;
 
     // The error dialog's texts, localized.
     struct ErrorTexts {
@@ -32,7 +33,8 @@ public:
         std::string cannotContactServer;
         std::string ok;
     };
-    // What the check needs of the design data; its caller reads it.
+    // What the check needs of the design data; its caller reads it
+    // (data/ServerSyncSettings.h).
     struct Settings {
         // How far the device clock may be off the server's, in seconds. NaN or
         // a negative value counts as 0 (logged): nonsense data never lets an
@@ -41,8 +43,8 @@ public:
         // Without texts the dialog is logged and not shown.
         std::optional<ErrorTexts> texts;
     };
-    // The settings of the loaded design data (either may be null: tolerance 0, no texts).
-    static Settings SettingsFrom(const CoreConfigurationData* core, const UILocalizationSettings* texts);
+    // Installs how the error is shown (empty: it is logged and not shown).
+    static void SetErrorDialog(ErrorDialog dialog);
 
     // Runs callback when the device clock agrees with the server's time; else
     // calls onError (and asks for the dialog first when showErrorDialogs).

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/ports/FacebookButtons.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
+#include "ui/ports/FacebookButtons.h"
 
 namespace Sdk::Social {
 class SocialSdk;

@@ -1,7 +1,6 @@
 #include "backend/FacebookSocialButtons.h"
 
 #include "backend/FacebookFriendsDialog.h"
-#include "backend/ports/IPictureCacheService.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/SocialConfigurationData.h"
@@ -11,6 +10,7 @@
 #include "engine/Object.h"
 #include "player/records/FacebookConnectState.h"
 #include "player/records/UserData.h"
+#include "ui/ports/IPictureCacheService.h"
 
 namespace {
 

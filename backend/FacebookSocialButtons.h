@@ -16,12 +16,12 @@
 #include <functional>
 
 #include "backend/FacebookConnectService.h"
-#include "backend/ports/FacebookButtons.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
+#include "ui/ports/FacebookButtons.h"
 
 // Where the friends buttons send the player once logged in.
 struct FacebookFriendsDialogOpener {

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "backend/ports/IPictureCacheService.h"
 #include "engine/Bundles.h"
 #include "engine/Host.h"
 #include "engine/Lifetime.h"
+#include "ui/ports/IPictureCacheService.h"
 
 namespace Engine {
 class WebRequest;

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "backend/LinkDialogs.h"
-#include "backend/ports/IPlatformSyncService.h"
 #include "backend/records/BackendError.h"
 #include "backend/records/SilentBootRaceHandler.h"
 #include "engine/Event.h"
@@ -25,6 +24,7 @@
 #include "engine/Lifetime.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "ui/ports/IPlatformSyncService.h"
 
 class BackendClient;
 namespace Moorfield::Core {

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/SequenceService.h"
+#include "app/ServerSyncChecker.h"
 #include "app/UnixTimerService.h"
+#include "backend/BackendScreenTypes.h"
 #include "boot/GameController.h"
 #include "boot/StandInSeason.h"
 #include "characters/cards/CardViewTypes.h"
@@ -28,6 +30,7 @@
 #include "map/MapScreenTypes.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "ui/DialogUtility.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
@@ -201,6 +204,7 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
 
 GameScreenManager* BuildMainScreens() {
     RegisterScreenTypes();
+    RegisterBackendScreenTypes();
     RegisterMapScreenTypes();
     RegisterCharacterScreenTypes();
     RegisterCardViewTypes();
@@ -285,6 +289,7 @@ void StartMainScreens(GameController& controller) {
 void InstallUiHooks() {
     static const bool once = [] {
         ExitConfirmDialog::quitGame() = [] { BaseGameController::QuitGame(); };
+        ServerSyncChecker::SetErrorDialog(&DialogUtility::ShowMessageDialog);
         LinkOpener::SetDeepLinkSchemes({"moorfield"});
         auto& timers = Features::Widgets::TimerWidget::hooks();
         timers.finishedText = [] {

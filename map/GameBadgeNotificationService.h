@@ -24,8 +24,8 @@
 #include "app/ports/IResettable.h"
 #include "core/ServiceBase.h"
 #include "engine/Event.h"
-#include "map/ports/BadgeNotificationService.h"
 #include "player/records/UserDataContent.h"
+#include "ui/ports/BadgeNotificationService.h"
 #include "ui/records/ScreenID.h"
 
 class IUpgradeable;

@@ -11,10 +11,10 @@
 #include <deque>
 #include <string>
 
+#include "app/ports/ItemPresentationController.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
-#include "ui/ports/ItemPresentationController.h"
 
 namespace Engine {
 class Image;

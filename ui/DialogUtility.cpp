@@ -2,8 +2,26 @@
 
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "engine/Log.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
+
+void DialogUtility::ShowMessageDialog(const std::string& title, const std::string& message,
+                                      const std::string& ok) {
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens == nullptr) {
+        Engine::Log(Engine::LogType::Warning, "DialogUtility: no screen manager to show \"" + title + "\"");
+        return;
+    }
+    screens->ShowDialogAsync("BasicDialog", true, false, [title, message, ok](Engine::Component* component) {
+        auto* dialog = dynamic_cast<BasicDialog*>(component);
+        if (dialog == nullptr) {
+            Engine::Log(Engine::LogType::Warning, "DialogUtility: \"" + title + "\" has no message dialog");
+            return;
+        }
+        dialog->Initialize(title, message, ok, {}, {}, false, false, true);
+    });
+}
 
 void DialogUtility::ShowNoAdsAvailableDialog() {
     ScreenManager* screens = ScreenManager::instance();

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "analytics/ports/Telvar.h"
-#include "backend/ports/IPictureCacheService.h"
 #include "core/Debug.h"
 #include "engine/Application.h"
 #include "engine/Fields.h"
@@ -13,6 +12,7 @@
 #include "platform/ports/NewsService.h"
 #include "ui/DialogParts.h"
 #include "ui/WidgetTexts.h"
+#include "ui/ports/IPictureCacheService.h"
 
 using Moorfield::Services::Telvar::GameActionEvent;
 using Moorfield::Services::Telvar::Telvar;

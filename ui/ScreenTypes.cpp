@@ -1,9 +1,5 @@
 #include "ui/ScreenTypes.h"
 
-#include "backend/FacebookFriendsDialog.h"
-#include "backend/FacebookLiquorBonus.h"
-#include "backend/FacebookSocialButtons.h"
-#include "backend/LinkDialogs.h"
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/BanDialog.h"
@@ -37,26 +33,6 @@ void RegisterScreenTypes() {
         FTUEDialog::RegisterType();
         BuildInfoDialog::RegisterType();
         BanDialog::RegisterType();
-        RegisterLinkDialogTypes();
-        RegisterFacebookButtonTypes();
-        RegisterFacebookLiquorBonusTypes();
-        RegisterFacebookFriendsDialogTypes();
-        // The social network's yes/no questions are the stock yes/no dialog.
-        FacebookFriendsDialogUtilities::yesNo() =
-            [](const std::string& title, const std::string& content, const std::string& yes,
-               const std::string& no, std::function<void()> onYes, std::function<void(DialogBase*)> ready) {
-                ScreenManager* screens = ScreenManager::instance();
-                if (screens == nullptr)
-                    return;
-                screens->ShowDialogAsync("YesNoDialog", true, false, [=](Engine::Component* component) {
-                    auto* question = dynamic_cast<YesNoDialog*>(component);
-                    if (question == nullptr)
-                        return;
-                    if (ready)
-                        ready(question);
-                    question->Initialize(title, content, yes, no, onYes, nullptr);
-                });
-            };
         SettingsDialog::RegisterType();
         GrayScaleUI::RegisterFields();
         HelpDialog::RegisterFields();

@@ -6,10 +6,6 @@
 #include <utility>
 
 #include "analytics/ports/RemoteConfigService.h"
-#include "backend/ports/DeleteAccEvent.h"
-#include "backend/ports/FacebookButtons.h"
-#include "backend/ports/IPlatformSyncService.h"
-#include "backend/ports/MaintenanceMode.h"
 #include "core/PlatformUtility.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
@@ -35,6 +31,10 @@
 #include "ui/YesNoDialog.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/BasicDialog.h"
+#include "ui/ports/DeleteAccEvent.h"
+#include "ui/ports/FacebookButtons.h"
+#include "ui/ports/IPlatformSyncService.h"
+#include "ui/ports/MaintenanceMode.h"
 #include "ui/ports/ScreenManager.h"
 
 using Moorfield::GenericStore::GenericStore;

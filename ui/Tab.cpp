@@ -4,7 +4,7 @@
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFields.h"
-#include "map/ports/BadgeNotificationService.h"
+#include "ui/ports/BadgeNotificationService.h"
 
 void Tab::Awake() {
     Engine::Toggle::Awake();

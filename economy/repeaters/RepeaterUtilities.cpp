@@ -10,6 +10,7 @@
 #include "core/Debug.h"
 #include "core/time/DateTimeExtensions.h"
 #include "data/DataManager.h"
+#include "data/ServerSyncSettings.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
@@ -52,8 +53,7 @@ std::shared_ptr<ArtConfigurationData> Art() {
 // The clock check's tolerance and dialog texts, from the loaded design data.
 ServerSyncChecker::Settings ClockCheckSettings() {
     const DataManager* data = DataManager::instance();
-    return ServerSyncChecker::SettingsFrom(data != nullptr ? data->coreConfigurationData() : nullptr,
-                                           Texts());
+    return ServerSyncSettingsFrom(data != nullptr ? data->coreConfigurationData() : nullptr, Texts());
 }
 
 UserDataContent CurrentContent() {

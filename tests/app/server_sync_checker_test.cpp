@@ -8,6 +8,7 @@
 #include "app/PresentationService.h"
 #include "app/ResetQueue.h"
 #include "app/ServerSyncChecker.h"
+#include "data/ServerSyncSettings.h"
 #include "engine/DateTime.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
@@ -15,6 +16,7 @@
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeScreens.h"
+#include "ui/DialogUtility.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ using Testing::FakeBackendServiceCallManager;
 class ServerSyncCheckerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As the boot installs it.
+        ServerSyncChecker::SetErrorDialog(&DialogUtility::ShowMessageDialog);
         Engine::Fields::Overwrite(data.configuration, Engine::Json{{"_maxServerTimeDifferenceSeconds", 60}});
         Engine::Fields::Overwrite(data.texts,
                                   Engine::Json{{"_error", {{"_text", "Error"}}},
@@ -32,12 +36,11 @@ protected:
                                                {"_cannotContactServer", {{"_text", "No server"}}},
                                                {"_okButton", {{"_text", "OK"}}}});
     }
+    void TearDown() override { ServerSyncChecker::SetErrorDialog(nullptr); }
     static Engine::Json Reply(DateTime serverTime) {
         return Engine::Json{{"serverTime", serverTime.ToString("dd/MM/yyyy HH:mm:ss")}};
     }
-    void Check(bool dialogs) {
-        Check(dialogs, ServerSyncChecker::SettingsFrom(&data.configuration, &data.texts));
-    }
+    void Check(bool dialogs) { Check(dialogs, ServerSyncSettingsFrom(&data.configuration, &data.texts)); }
     void Check(bool dialogs, ServerSyncChecker::Settings settings) {
         ran = false;
         result.reset();
@@ -151,7 +154,7 @@ TEST_F(ServerSyncCheckerTest, WithoutTextsTheDialogIsLoggedAndNotShown) {
     Testing::FakeScreenManager screens;
     backend.Script("serverTime", FakeBackendServiceCallManager::Error("offline"));
     Engine::Testing::LogCapture log;
-    Check(true, ServerSyncChecker::SettingsFrom(&data.configuration, nullptr));
+    Check(true, ServerSyncSettingsFrom(&data.configuration, nullptr));
     EXPECT_EQ(result, ServerSyncResult::ConnectionError);
     screens.OpenPending();
     EXPECT_TRUE(screens.dialog->shown.empty());

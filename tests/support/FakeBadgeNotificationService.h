@@ -2,7 +2,7 @@
 // A badge service for tests: flags set by hand, the change event raised by Change().
 
 #include "engine/Event.h"
-#include "map/ports/BadgeNotificationService.h"
+#include "ui/ports/BadgeNotificationService.h"
 
 namespace Testing {
 

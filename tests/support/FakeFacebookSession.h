@@ -2,8 +2,8 @@
 // The Facebook SDK's state for tests (installs itself while it lives), and a
 // Facebook button component that counts its set-ups.
 
-#include "backend/ports/FacebookButtons.h"
 #include "engine/Component.h"
+#include "ui/ports/FacebookButtons.h"
 
 namespace Testing {
 

@@ -2,7 +2,7 @@
 // The backend's maintenance state for tests: installs itself while it lives;
 // Set changes it and raises the change.
 
-#include "backend/ports/MaintenanceMode.h"
+#include "ui/ports/MaintenanceMode.h"
 
 namespace Testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/ports/IPictureCacheService.h"
+#include "ui/ports/IPictureCacheService.h"
 
 namespace Testing {
 

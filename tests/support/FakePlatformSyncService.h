@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/ports/IPlatformSyncService.h"
+#include "ui/ports/IPlatformSyncService.h"
 
 namespace Testing {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ports/ItemPresentationController.h"
 #include "engine/Node.h"
 #include "ui/ports/BasicDialog.h"
-#include "ui/ports/ItemPresentationController.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace Testing {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
+#include "backend/BackendScreenTypes.h"
 #include "engine/Device.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
@@ -88,6 +89,7 @@ protected:
 inline void RegisterTestTypes() {
     static const bool once = [] {
         RegisterScreenTypes();
+        RegisterBackendScreenTypes();
         Engine::Fields::Register<RecordingScreen, Engine::SerializableComponent>(
             "RecordingScreen", {Engine::Fields::Field("label", &RecordingScreen::label)});
         Engine::Fields::Register<PlainDialog, Engine::SerializableComponent>("PlainDialog", {});

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "analytics/ports/RemoteConfigService.h"
-#include "backend/ports/DeleteAccEvent.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
@@ -35,6 +34,7 @@
 #include "ui/HelpDialog.h"
 #include "ui/PlayerSoundSettings.h"
 #include "ui/SettingsDialog.h"
+#include "ui/ports/DeleteAccEvent.h"
 
 namespace {
 

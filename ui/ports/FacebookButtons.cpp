@@ -1,4 +1,4 @@
-#include "backend/ports/FacebookButtons.h"
+#include "ui/ports/FacebookButtons.h"
 
 namespace {
 FacebookSession* installed = nullptr;

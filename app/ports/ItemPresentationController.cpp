@@ -1,4 +1,4 @@
-#include "ui/ports/ItemPresentationController.h"
+#include "app/ports/ItemPresentationController.h"
 
 namespace {
 ItemPresentationController*& Installed() {

@@ -1,4 +1,4 @@
-#include "backend/ports/IPictureCacheService.h"
+#include "ui/ports/IPictureCacheService.h"
 
 namespace {
 IPictureCacheService* installed = nullptr;

@@ -1,4 +1,4 @@
-#include "backend/ports/MaintenanceMode.h"
+#include "ui/ports/MaintenanceMode.h"
 
 namespace {
 MaintenanceMode* installed = nullptr;

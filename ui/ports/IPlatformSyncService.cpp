@@ -1,4 +1,4 @@
-#include "backend/ports/IPlatformSyncService.h"
+#include "ui/ports/IPlatformSyncService.h"
 
 namespace {
 IPlatformSyncService* installed = nullptr;

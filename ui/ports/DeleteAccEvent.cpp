@@ -1,4 +1,4 @@
-#include "backend/ports/DeleteAccEvent.h"
+#include "ui/ports/DeleteAccEvent.h"
 
 namespace Features::AccountDeletion {
 
