@@ -212,9 +212,9 @@ const auto& Shapes() {
     static const auto entries = Entries<
         // Costs: base * growth ^ level and kin.
         Pow<V, V>, Pow<V, Sub<V, K>>, Mul<V, Pow<V, V>>, Mul<K, Pow<V, V>>, Mul<V, Pow<V, Sub<V, K>>>,
-        Mul<Mul<V, Pow<V, V>>, V>, Mul<Mul<V, Pow<V, Sub<V, K>>>, V>, Mul<Mul<V, Pow<V, V>>, Sub<K, Mul<K, V>>>,
-        Mul<Mul<V, Pow<V, V>>, Sub<K, Mul<V, K>>>, Floor<Mul<V, Pow<V, V>>>, Ceil<Mul<V, Pow<V, V>>>,
-        Div<Mul<V, Sub<Pow<V, V>, K>>, Sub<V, K>>,
+        Mul<Mul<V, Pow<V, V>>, V>, Mul<Mul<V, Pow<V, Sub<V, K>>>, V>,
+        Mul<Mul<V, Pow<V, V>>, Sub<K, Mul<K, V>>>, Mul<Mul<V, Pow<V, V>>, Sub<K, Mul<V, K>>>,
+        Floor<Mul<V, Pow<V, V>>>, Ceil<Mul<V, Pow<V, V>>>, Div<Mul<V, Sub<Pow<V, V>, K>>, Sub<V, K>>,
         // Costs with a constant growth (the power from its table).
         KPow<V>, Mul<V, KPow<V>>, Mul<V, KPow<Sub<V, K>>>, Mul<Mul<V, KPow<V>>, V>, Floor<Mul<V, KPow<V>>>,
         Ceil<Mul<V, KPow<V>>>, Floor<Mul<K, KPow<V>>>, Div<Mul<V, Sub<KPow<V>, K>>, K>,
