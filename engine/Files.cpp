@@ -1,4 +1,5 @@
 #include "engine/Files.h"
+#include "engine/FileWriteFaults.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,8 +43,7 @@ static int CreateTemporary(const fs::path& folder, const fs::path& target, bool 
     return -1;
 }
 
-// Tests' injected write failure: the byte count after which writes fail, or -1.
-static std::atomic<long long> injectedFailureAfter{-1};
+std::atomic<long long> Detail::writeFailureAfter{-1};
 
 void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool isPrivate) {
     const fs::path target(path);
@@ -57,7 +57,7 @@ void Files::WriteAtomic(const std::string& path, std::string_view bytes, bool is
         throw FileError("cannot create a temporary file for " + path + ": " + Reason());
 
     size_t written = 0;
-    const long long failAfter = injectedFailureAfter.load();
+    const long long failAfter = Detail::writeFailureAfter.load();
     if (failAfter >= 0) {
         const size_t part = std::min(bytes.size(), size_t(failAfter));
         [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), part);
@@ -145,16 +145,3 @@ void Files::RemoveStaleTemporaries(const std::string& path) {
 }
 
 }  // namespace Engine
-
-#include "engine/testing/FileFaults.h"
-
-namespace Engine::Testing {
-
-FailWrites::FailWrites(size_t bytesWritten) {
-    injectedFailureAfter = static_cast<long long>(bytesWritten);
-}
-FailWrites::~FailWrites() {
-    injectedFailureAfter = -1;
-}
-
-}  // namespace Engine::Testing
