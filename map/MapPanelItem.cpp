@@ -526,12 +526,9 @@ void MapPanelItem::CollectPayoutTapped() {
     if (business_ == nullptr || !business_->IsCashWaiting())
         return;
     Business& owned = *business_;
-    owned.CollectProduction(false);
-    const double amount = owned.GetCurrentPayout();
-    if (std::isfinite(amount) && amount > 0) {
-        if (Wallet* wallet = Wallet::instance())
-            wallet->AddCurrency(UserDataCurrency::Cash, amount, {.sendTelvarEvent = false},
-                                businessData_->CollectionMode);
+    // The business books the cash with its checks; the panel only shows what it booked.
+    const double amount = owned.CollectProduction(true);
+    if (amount > 0) {
         CurrencyOffsets* offsets = CurrencyOffsets::instance();
         const int32_t group = offsets ? offsets->AddCurrencyOffset(UserDataCurrency::Cash, -amount, -1) : -1;
         const auto land = [group] {
@@ -545,9 +542,6 @@ void MapPanelItem::CollectPayoutTapped() {
         } else {
             land();
         }
-    } else if (!std::isfinite(amount) || amount < 0) {
-        Moorfield::Core::Debug::LogError("[MapPanelItem] a payout that is not a cash amount is not paid: " +
-                                         std::to_string(amount));
     }
     owned.StartProduction();
     SetActive(collectButton.Get(), false);

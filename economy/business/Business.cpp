@@ -224,14 +224,14 @@ bool Business::BookCash(double amount) {
     return true;
 }
 
-void Business::CollectProduction(bool addCash) {
+double Business::CollectProduction(bool addCash) {
     SetIsCashWaiting(false);
     const DateTime now = Now();
     if (hasAutoCollect()) {
         const double cycle = GetTimerDuration();
         if (cycle > MIN_COLLECTION_TIME) {
             if (!addCash)
-                return;
+                return 0;
             const double amount = GetCurrentPayout();
             if (_cachedProductionStartingTime != DateTime())
                 ++_collectionsAfterCached;
@@ -239,10 +239,10 @@ void Business::CollectProduction(bool addCash) {
             _lastCollectTime = now;
             if (booked)
                 onCollected.Invoke(*this, amount);
-            return;
+            return booked ? amount : 0;
         }
         if (!HasProduction(cycle))
-            return;
+            return 0;
         // Fast mode: the cash flows into the accumulator, which the
         // collection trigger pays every half second.
         const double rate = GetCurrentCashPerSecond();
@@ -252,12 +252,12 @@ void Business::CollectProduction(bool addCash) {
         if (!_onCollectedTrigger) {
             RegisterCollectionTrigger();
             if (!_onCollectedTrigger)
-                return;
+                return 0;
         }
         // A clock set back gives a negative span: nothing is taken back.
         _cachedOnCollectedAmount = Accumulated(_cachedOnCollectedAmount, rate, elapsed, dataName());
         _lastCollectTime = now;
-        return;
+        return 0;
     }
     SetNumberOfCollect(numberOfCollect() + 1);
     const double amount = GetCurrentPayout();
@@ -268,6 +268,7 @@ void Business::CollectProduction(bool addCash) {
     }
     if (booked)
         onCollected.Invoke(*this, amount);
+    return addCash && booked ? amount : 0;
 }
 
 void Business::RegisterCollectionTrigger() {

@@ -94,7 +94,11 @@ public:
     bool IsProducing();
     bool IsCashWaiting();
     void HandleProductionComplete();
-    void CollectProduction(bool addCash);
+    // Takes the waiting cycle's payout (or, automated, feeds the fast path).
+    // With addCash the cash is booked here, through BookCash and its checks,
+    // for every caller, manual or automated; returns what was booked (0 when
+    // nothing was, or the wallet refused). Without it nothing is booked.
+    double CollectProduction(bool addCash);
     void PurchaseAutoCollect();
     void RegisterCollectionTrigger();
     void OnCollectionTriggerComplete();

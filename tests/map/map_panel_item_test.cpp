@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "characters/ports/AutoCollectOffer.h"
@@ -126,6 +127,29 @@ TEST_F(MapPanelItemTest, CollectingPaysOneCycleAndHoldsTheShownCashUntilTheCoins
     driver.Step();
     EXPECT_FALSE(Registered());
 }
+
+// The business books a collect; the panel only shows what was booked. A payout
+// the business refuses (a negative amount: the design data's payout not read as
+// a number comes to the panel as 0 already) is neither paid nor shown.
+class RefusedPayoutTest : public MapPanelFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(RefusedPayoutTest, IsNeitherBookedNorShown) {
+    diner->_basePayout = GetParam();
+    Own(*business);
+    SetUpPanel();
+    FinishCycle();
+    driver.Step();
+    ASSERT_TRUE(Shown(collect->node()));
+
+    ASSERT_TRUE(input.Tap(collect->node()));
+    EXPECT_DOUBLE_EQ(Cash(), 0);
+    EXPECT_TRUE(coins.bursts.empty());
+    EXPECT_DOUBLE_EQ(user.GetCurrencyQuantityWithOffset(UserDataCurrency::Cash), 0);
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "refused to book a collection"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NotCashAmounts, RefusedPayoutTest,
+                         ::testing::Values(-50.0, -std::numeric_limits<double>::max() / 4));
 
 TEST_F(MapPanelItemTest, RefreshesWaitForTheEndOfTheFrame) {
     Own(*business);
