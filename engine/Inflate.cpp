@@ -15,13 +15,14 @@ constexpr int kMaxTableBits = 9;
 constexpr int kLengthSymbols = 29;    // 257..285
 constexpr int kDistanceSymbols = 30;  // 0..29
 
-constexpr uint16_t kLengthBase[kLengthSymbols] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint16_t kLengthBase[kLengthSymbols] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                  15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                  67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtra[kLengthSymbols] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistanceBase[kDistanceSymbols] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                      33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint16_t kDistanceBase[kDistanceSymbols] = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr uint8_t kDistanceExtra[kDistanceSymbols] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order the code-length code's lengths are sent in.
@@ -65,7 +66,8 @@ struct PrefixCode {
             ++tally[0][lengths[s]];
         count[0] = 0;
         for (int length = 1; length <= kMaxCodeBits; ++length)
-            count[length] = uint16_t(tally[0][length] + tally[1][length] + tally[2][length] + tally[3][length]);
+            count[length] =
+                uint16_t(tally[0][length] + tally[1][length] + tally[2][length] + tally[3][length]);
         int left = 1, longest = 0;
         for (int length = 1; length <= kMaxCodeBits; ++length) {
             left = (left << 1) - count[length];
@@ -196,7 +198,9 @@ struct BitReader {
 class Inflater {
 public:
     Inflater(std::string_view in, char* out, size_t size)
-        : reader_{reinterpret_cast<const uint8_t*>(in.data()), in.size()}, outBegin_(out), out_(out),
+        : reader_{reinterpret_cast<const uint8_t*>(in.data()), in.size()},
+          outBegin_(out),
+          out_(out),
           outEnd_(out + size) {}
 
     bool Run() {
@@ -217,7 +221,8 @@ public:
                 return false;
         } while (!last);
         const uint64_t consumed = reader_.ConsumedBits();
-        return out_ == outEnd_ && consumed <= uint64_t(reader_.size) * 8 && (consumed + 7) / 8 == reader_.size;
+        return out_ == outEnd_ && consumed <= uint64_t(reader_.size) * 8 &&
+               (consumed + 7) / 8 == reader_.size;
     }
 
 private:

@@ -56,8 +56,8 @@ std::optional<std::string> Theirs(libdeflate_decompressor* d, const std::string&
 }
 
 std::string RecordText(int i) {
-    std::string text = "{\"dataName\":\"business_" + std::to_string(i) + "\",\"level\":" + std::to_string(i % 50) +
-                       ",\"costs\":[";
+    std::string text = "{\"dataName\":\"business_" + std::to_string(i) +
+                       "\",\"level\":" + std::to_string(i % 50) + ",\"costs\":[";
     for (int k = 0; k < 20; ++k)
         text += (k ? "," : "") + std::to_string(i * 10 + k);
     return text + "],\"description\":\"" + std::string(200, char('a' + i % 26)) + "\"}";
@@ -73,8 +73,8 @@ std::vector<std::string> Texts() {
         c = char(random());
     for (int i = 0; longText.size() < 150000; ++i)
         longText += RecordText(int(random() % 5000)) + (i % 7 == 0 ? noise.substr(0, 100) : "");
-    return {"", "a", std::string(1000, 'z'), "abcabcabcabcabcabcabc", RecordText(3), RecordText(4711), noise,
-            longText};
+    return {"",    "a",     std::string(1000, 'z'), "abcabcabcabcabcabcabc", RecordText(3), RecordText(4711),
+            noise, longText};
 }
 
 TEST(InflateTest, ReadsWhatEveryEncoderWrites) {
@@ -240,14 +240,14 @@ std::vector<HandMadeCase> HandMadeCases() {
         BitWriter w;
         w.Bits(1, 1);
         w.Bits(2, 2);
-        w.Bits(0, 5);   // 257 literal/length codes
-        w.Bits(0, 5);   // 1 distance code
-        w.Bits(0, 4);   // 4 code-length codes: 16, 17, 18, 0
-        w.Bits(1, 3);   // 16: one bit
-        w.Bits(0, 3);   // 17: none
-        w.Bits(0, 3);   // 18: none
-        w.Bits(1, 3);   // 0: one bit
-        w.Code(1, 1);   // 16 (0 is code 0, 16 code 1), with nothing before it
+        w.Bits(0, 5);  // 257 literal/length codes
+        w.Bits(0, 5);  // 1 distance code
+        w.Bits(0, 4);  // 4 code-length codes: 16, 17, 18, 0
+        w.Bits(1, 3);  // 16: one bit
+        w.Bits(0, 3);  // 17: none
+        w.Bits(0, 3);  // 18: none
+        w.Bits(1, 3);  // 0: one bit
+        w.Code(1, 1);  // 16 (0 is code 0, 16 code 1), with nothing before it
         w.Bits(0, 2);
         cases.push_back({"a repeat with nothing to repeat", w.bytes, 0, std::nullopt});
     }

@@ -47,8 +47,8 @@ private:
     bool byAddress_;
 };
 
-const std::vector<std::string> kNames = {"base", "growth", "level", "count", "cost",  "payout", "mult",
-                                         "bonus", "boost", "prestige", "seconds", "tier", "cash", "owned"};
+const std::vector<std::string> kNames = {"base",  "growth", "level",    "count",   "cost", "payout", "mult",
+                                         "bonus", "boost",  "prestige", "seconds", "tier", "cash",   "owned"};
 
 // Each of these has a kernel.
 const char* const kKernelFormulas[] = {
@@ -77,8 +77,8 @@ const char* const kKernelFormulas[] = {
 // Inputs that reach the edges: NaN, infinities, signed zeros, negatives,
 // exponents inside and outside the power tables, whole and not.
 std::vector<double> EdgeValues() {
-    return {0.0, -0.0, 1.0, -1.0, 0.5, 2.5, 3.0, 10.0, 25.0, 37.0, 1023.0, 1024.0, 1e300, -1e300,
-            kInf, -kInf, kNaN, 1.07, 0.15, -7.25};
+    return {0.0,    -0.0,   1.0,   -1.0,   0.5,  2.5,   3.0,  10.0, 25.0, 37.0,
+            1023.0, 1024.0, 1e300, -1e300, kInf, -kInf, kNaN, 1.07, 0.15, -7.25};
 }
 
 TEST(FormulaKernelTest, KernelsGiveTheInterpretersBitsOnEveryInput) {
@@ -104,8 +104,8 @@ TEST(FormulaKernelTest, KernelsGiveTheInterpretersBitsOnEveryInput) {
             for (const std::string& name : kNames) {
                 state = state * 6364136223846793005u + 1442695040888963407u;
                 const uint64_t pick = state >> 33;
-                const double value = pick % 3 == 0 ? edges[pick / 3 % edges.size()]
-                                                   : double(pick % 4000) / 16.0 - 20.0;
+                const double value =
+                    pick % 3 == 0 ? edges[pick / 3 % edges.size()] : double(pick % 4000) / 16.0 - 20.0;
                 byAddress.values[name] = value;
                 byName.values[name] = value;
             }

@@ -6,8 +6,7 @@
 namespace Testing {
 
 FakeDataManager::FakeDataManager()
-    : previous_(DataManager::installedInstance()),
-      previousFormatting_(FormattingUtilities::denominations()) {
+    : previous_(DataManager::installedInstance()), previousFormatting_(FormattingUtilities::denominations()) {
     CoreConfigurationData::RegisterTypes();
     UILocalizationSettings::RegisterTypes();
     Engine::Fields::Overwrite(configuration, StandardDenominations::Fields());
