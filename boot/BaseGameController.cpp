@@ -29,9 +29,6 @@ void Uninstall(BaseGameController* controller) {
 }
 }  // namespace
 
-std::string BaseGameController::assetVersion;
-std::string BaseGameController::serverMetadata;
-
 namespace {
 
 // Formula errors are reported to the player service only while a player

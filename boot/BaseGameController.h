@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "boot/BootSequence.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
@@ -53,9 +54,11 @@ public:
     static BaseGameController* instance();
     static void SetInstance(BaseGameController* controller);
 
-    // Asset version and server metadata texts fetched by the preloader.
-    static std::string assetVersion;
-    static std::string serverMetadata;
+    // The boot this controller takes part in, and what its steps produced
+    // (asset version, server metadata, the start-up flags).
+    BootSequence& bootSequence() { return *_boot; }
+    BootState& bootState() { return _boot->state(); }
+    const BootState& bootState() const { return _boot->state(); }
 
     // Null when the controller has no settings record.
     GameSettings* settings() { return _settings.get(); }
@@ -69,8 +72,6 @@ public:
     std::shared_ptr<UserProgressData> eventContentProgression;
 
     bool isInitialized = false;
-    bool isSceneLoaded = false;
-    bool areAssetsLoaded = false;
     bool isGameGoingToReset = false;
 
     Engine::OwnedEvent<BaseGameController> onApplicationQuit;
@@ -96,10 +97,13 @@ protected:
     // Survives scene loads; a second controller destroys itself. Returns false then.
     bool CreationStep();
 
+    void UseBootSequence(std::shared_ptr<BootSequence> boot) { _boot = std::move(boot); }
+
     Engine::RoutineHandle _resettingRoutine;
 
 private:
     Engine::Routine ResetGameWithDelayRoutine(float seconds);
 
     std::shared_ptr<GameSettings> _settings = std::make_shared<GameSettings>();
+    std::shared_ptr<BootSequence> _boot = BootSequence::Make();
 };

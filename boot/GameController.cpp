@@ -17,6 +17,7 @@
 #include "assets/BootAssets.h"
 #include "backend/ports/BackendServiceCallManager.h"
 #include "boot/BootHooks.h"
+#include "boot/BootSteps.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
@@ -145,7 +146,18 @@ void GameController::Start() {
         return;
     TelvarStartUp::SetupTelvar(*this);
     Telvar::Instance().SetDeferSendingEvents(GenericStore::instance().uid().empty());
-    StartRoutine(LoadGame());
+    // Alone (no "Loading" gave it a boot shared with a preloader), the
+    // controller runs its own steps.
+    if (!bootSequence().started() && !_joinedBoot)
+        AddBootSteps(bootSequence(), this, nullptr);
+    bootSequence().Start();
+}
+
+void GameController::JoinBoot(std::shared_ptr<BootSequence> boot) {
+    if (!boot)
+        return;
+    _joinedBoot = true;
+    UseBootSequence(std::move(boot));
 }
 
 void GameController::StartLoadGame() {
@@ -213,15 +225,27 @@ std::string GameController::GetZenDeskUrl() {
 
 // --- start-up -------------------------------------------------------------------------
 
-Engine::Routine GameController::LoadGame() {
+// The controller's steps (boot/BootSteps.cpp puts them in order).
+
+Engine::Routine GameController::BootOpenStore() {
     auto& store = GenericStore::instance();
     store.Initialize();
     if (SaveRoots::HasAcceptedAnyTos(store.GetLocalUserData()))
         _hasUsersTosPermission = true;
     else if (!_hasUsersTosPermission)
         ShowTosPreAssetLoad();
-
     Moorfield::Core::ConnectionTester::StartConnectionPolling();
+    co_return;
+}
+
+Engine::Routine GameController::BootTermsAccepted() {
+    // Polled: the permission also follows the user record, which the save load
+    // replaces wholesale.
+    co_yield Engine::WaitForCondition{[this] { return HasUserTrackingPermission(); }};
+    bootState().Raise(bootState().trackingPermission);
+}
+
+Engine::Routine GameController::BootConnectionWait() {
     double waited = 0;
     while (waited < 5 && !Moorfield::Core::ConnectionTester::isConnected()) {
         co_yield nullptr;
@@ -229,9 +253,10 @@ Engine::Routine GameController::LoadGame() {
     }
     Note(Moorfield::Core::ConnectionTester::isConnected() ? "connected"
                                                           : "no connection, going on without one");
+}
 
+Engine::Routine GameController::BootReplyHandlers() {
     co_yield Engine::WaitForCondition{[this] { return _hasUsersTosPermission; }};
-
     if (auto* backend = BackendServiceCallManager::instance()) {
         auto alive = _lifetime.Watch();
         backend->AddAuxiliaryDataHandler("user", [this, alive](const Engine::Json& value) {
@@ -243,21 +268,35 @@ Engine::Routine GameController::LoadGame() {
                 OnPurchasedDataReceived(value);
         });
     }
-    store.Initialize();
+    GenericStore::instance().Initialize();
+}
 
+Engine::Routine GameController::BootLoadSave() {
     Note("waiting for the boot bundles");
-    co_yield Engine::WaitForCondition{[this] { return areAssetsLoaded; }};
+    const BootState& state = bootState();
+    if (!state.assetsLoaded)
+        co_yield Engine::WaitForCondition{[&state] { return state.assetsLoaded; }};
     co_yield nullptr;
 
     Note("loading the save");
     auto alive = _lifetime.Watch();
-    store.LoadAsync(
+    GenericStore::instance().LoadAsync(
         [this, alive](LoadMethod method, Moorfield::GenericStore::GSErrorOpt error) {
             if (alive)
                 OnGenericStoreLoaded(method, error);
         },
         StoreServiceType::Both);
     SendGameAction("appInitialized", std::to_string(int64_t(Engine::Time::realtimeSinceStartup() * 1000)));
+    // A load that fails asks to retry, which runs the load again (LoadGame).
+    co_yield Engine::WaitForCondition{[&state] { return state.genericStoreLoaded; }};
+}
+
+Engine::Routine GameController::LoadGame() {
+    // The start-up's load once more, after a failed one: the same steps in order.
+    co_yield BootOpenStore();
+    co_yield BootConnectionWait();
+    co_yield BootReplyHandlers();
+    co_yield BootLoadSave();
 }
 
 void GameController::ShowTosPreAssetLoad() {
@@ -397,10 +436,21 @@ void GameController::OnUserLoaded() {
     }
     _isGenericStoreLoaded = true;
     onGenericStoreLoaded.Invoke();
-    StartRoutine(WaitForData());
+    bootState().Raise(bootState().genericStoreLoaded);
 }
 
 Engine::Routine GameController::ShowIntroSequence() {
+    // The boot's state tells the intro plays for as long as this routine runs.
+    struct Playing {
+        std::shared_ptr<BootState> state;
+        explicit Playing(std::shared_ptr<BootState> s) : state(std::move(s)) {
+            state->Raise(state->introActive);
+        }
+        ~Playing() {
+            state->introActive = false;
+            state->raised.Invoke();
+        }
+    } playing(bootSequence().sharedState());
     co_yield Engine::WaitForCondition{[this] { return isGameGoingToReset || IsAssetManagerReady(); }};
     if (isGameGoingToReset)
         co_return;
@@ -457,14 +507,15 @@ Engine::Routine GameController::ShowIntroSequence() {
     _introSequenceRoutine = {};
 }
 
-Engine::Routine GameController::WaitForData() {
-    co_yield Engine::WaitForCondition{[this] {
+Engine::Routine GameController::BootGameInitialized() {
+    const BootState& state = bootState();
+    co_yield Engine::WaitForCondition{[&state] {
         DataManager* data = DataManager::instance();
-        Preloader* preloader = Preloader::instance();
-        return data && data->isInitialized() && isSceneLoaded &&
-               (!preloader || preloader->IsBundlesInGeneratorLoaded("prefabs"));
+        return data && data->isInitialized() && state.sceneLoaded &&
+               BootBundlesOfGeneratorLoaded(state, "prefabs");
     }};
     isInitialized = true;
+    bootState().Raise(bootState().controllerInitialized);
     Note("initialized");
     _subscriptions.push_back(onInitialized.Subscribe([this] { StartOnGameBootStartRoutine(); }));
     InvokeOnInitialized();
@@ -552,7 +603,7 @@ void GameController::OnBackendDataOverride(const Engine::Json& value) {
 Engine::Routine GameController::ShowOverrideDialog() {
     co_yield Engine::WaitForCondition{[this] {
         DataManager* data = DataManager::instance();
-        return isSceneLoaded && ScreenManager::instance() && data && data->isInitialized();
+        return bootState().sceneLoaded && ScreenManager::instance() && data && data->isInitialized();
     }};
     ScreenManager::instance()->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* component) {
         if (auto* dialog = dynamic_cast<BasicDialog*>(component))

@@ -86,6 +86,16 @@ public:
     bool CanShowIntroSequence() const;
     void RegisterEventDatesFromBackend(Engine::DateTime start, Engine::DateTime end);
     void StartLoadGame();
+    // Takes part in `boot` (before Start), the sequence shared with the preloader.
+    void JoinBoot(std::shared_ptr<BootSequence> boot);
+
+    // The controller's steps, in the order of boot/BootSteps.cpp.
+    Engine::Routine BootOpenStore();
+    Engine::Routine BootTermsAccepted();
+    Engine::Routine BootConnectionWait();
+    Engine::Routine BootReplyHandlers();
+    Engine::Routine BootLoadSave();
+    Engine::Routine BootGameInitialized();
     std::string GetZenDeskUrl() override;
 
     void OnGenericStoreLoaded(Moorfield::GenericStore::LoadMethod method,
@@ -137,7 +147,6 @@ private:
     void ShowLoadErrorDialog(const std::string& message);
     void OnUserLoaded();
     Engine::Routine ShowIntroSequence();
-    Engine::Routine WaitForData();
     void OnUserDataReceived(const Engine::Json& value);
     void OnBackendDataOverride(const Engine::Json& value);
     Engine::Routine ShowOverrideDialog();
@@ -151,5 +160,6 @@ private:
     std::unique_ptr<MassRebootTracker> _massRebootTracker;
     std::unique_ptr<GameReloaderController> _gameReloaderController;
     std::vector<Engine::Subscription> _subscriptions;
+    bool _joinedBoot = false;
     Engine::Lifetime _lifetime;
 };

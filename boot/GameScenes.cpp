@@ -3,6 +3,7 @@
 #include "app/SequenceService.h"
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
+#include "boot/BootSteps.h"
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
 #include "boot/LoadingSceneController.h"
@@ -87,6 +88,16 @@ void RegisterGameScenes(GameSceneParts parts) {
         if (parts.addLoadingBar)
             if (LoadingBar* bar = parts.addLoadingBar(Engine::Node::Create("LoadingBar", preloaderNode)))
                 preloader->_loadingBars.push_back(bar);
+        // One boot for both: the controller starts it, in its Start.
+        std::shared_ptr<BootSequence> boot = BootSequence::Make();
+        controller->JoinBoot(boot);
+        preloader->JoinBoot(boot);
+        AddBootSteps(*boot, controller, preloader);
+        Engine::Ref<GameController> finished(controller);
+        preloader->onBootFinished = [finished] {
+            if (GameController* c = finished.Get())
+                c->SetupGameReloadController();
+        };
         if (parts.onLoading)
             parts.onLoading(*controller, *preloader);
     });

@@ -48,5 +48,5 @@ void FakePreloader::Start() {
     if (!_runStart)
         return;
     if (BaseGameController* controller = BaseGameController::instance())
-        controller->isSceneLoaded = true;
+        controller->bootState().Raise(controller->bootState().sceneLoaded);
 }

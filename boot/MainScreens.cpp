@@ -5,6 +5,7 @@
 #include "app/SequenceService.h"
 #include "app/ServerSyncChecker.h"
 #include "app/UnixTimerService.h"
+#include "assets/records/AssetReferences.h"
 #include "backend/BackendScreenTypes.h"
 #include "boot/GameController.h"
 #include "boot/StandInSeason.h"
@@ -15,6 +16,7 @@
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Animator.h"
+#include "engine/Documents.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -66,74 +68,26 @@ Engine::Node* Stretched(const char* name, Engine::Node* parent) {
     return node;
 }
 
-Engine::RectTransform* Placed(Engine::Node* node, Engine::Vector2 anchor, Engine::Vector2 size,
-                              Engine::Vector2 position) {
-    auto* rect = node->AddComponent<Engine::RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-// One currency bar of the top strip: a coloured plate with the amount over it.
-template <class Bar>
-Bar* BuildBar(const char* name, Engine::Node* strip, float x, Engine::Color plate) {
-    Engine::Node* node = Engine::Node::Create(name, strip);
-    Placed(node, {0, 0.5f}, {330, 110}, {x, 0});
-    node->AddComponent<Engine::Image>()->color = plate;
-    Engine::Node* amount = Stretched("Amount", node);
-    auto* text = amount->AddComponent<Engine::RichText>();
-    text->SetFontSize(40);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->color = {1, 1, 1, 1};
-    auto* bar = node->AddComponent<Bar>();
-    bar->amountText = text;
-    return bar;
-}
-
-// The HUD over the screens: the top strip with the cash, ZoltCoin and liquor
-// bars, and the bottom strip the screen buttons will sit on.
+// The HUD over the screens, from its blueprint in the "prefabs" bundle (the top
+// strip with the cash, ZoltCoin and liquor bars, the bottom strip with the
+// settings button). Null, logged, when the blueprint is not there.
 HudManager* BuildHud(Engine::Node* parent) {
-    Engine::Node* root = Stretched("Hud", parent);
-    Engine::Node* top = Engine::Node::Create("TopHud", root);
-    auto* topRect = top->AddComponent<Engine::RectTransform>();
-    topRect->SetAnchors({0, 1}, {1, 1});
-    topRect->SetPivot({0.5f, 1});
-    topRect->SetSizeDelta({0, 150});
-    auto* header = top->AddComponent<Engine::Image>();
-    header->color = {0.23f, 0.15f, 0.09f, 1};
-    auto* topGroup = top->AddComponent<Engine::CanvasGroup>();
-    auto* cash = BuildBar<CashBar>("CashBar", top, 20, {0.18f, 0.49f, 0.2f, 1});
-    auto* coins = BuildBar<ZoltCoinBar>("ZoltCoinBar", top, 375, {0.2f, 0.35f, 0.62f, 1});
-    auto* liquor = BuildBar<LiquorsBar>("LiquorBar", top, 730, {0.55f, 0.2f, 0.45f, 1});
-    Engine::Node* bottom = Engine::Node::Create("BottomHud", root);
-    auto* bottomRect = bottom->AddComponent<Engine::RectTransform>();
-    bottomRect->SetAnchors({0, 0}, {1, 0});
-    bottomRect->SetPivot({0.5f, 0});
-    bottomRect->SetSizeDelta({0, 120});
-    auto* footer = bottom->AddComponent<Engine::Image>();
-    footer->color = {0.23f, 0.15f, 0.09f, 1};
-    auto* bottomGroup = bottom->AddComponent<Engine::CanvasGroup>();
-    Engine::Node* settings = Engine::Node::Create("SettingsButton", bottom);
-    Placed(settings, {1, 0.5f}, {100, 100}, {-10, 0});
-    settings->AddComponent<Engine::Image>()->color = {0.45f, 0.4f, 0.35f, 1};
-    auto* settingsLabel = Stretched("Label", settings)->AddComponent<Engine::RichText>();
-    settingsLabel->SetText("...");
-    settingsLabel->SetFontSize(40);
-    settingsLabel->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    settingsLabel->color = {1, 1, 1, 1};
-    auto* settingsButton = settings->AddComponent<Engine::Button>();
-    auto* hud = root->AddComponent<HudManager>();
-    hud->settingsButton = settingsButton;
-    hud->cashBar = cash;
-    hud->zoltCoinBar = coins;
-    hud->liquorBar = liquor;
-    hud->topHudCanvasGroup = topGroup;
-    hud->bottomHudCanvasGroup = bottomGroup;
-    hud->headerBG = header;
-    hud->footerBG = footer;
-    hud->defaultHudColor = header->color;
+    Moorfield::Services::AssetManagement::AssetReferenceBlueprint reference{"Prefabs/Hud.asset", "prefabs"};
+    const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
+    if (!blueprint) {
+        Engine::Log(Engine::LogType::Warning, "[MainScreens] the HUD's blueprint is not loaded: no HUD");
+        return nullptr;
+    }
+    std::string error;
+    Engine::Node* root = Engine::Documents::Instantiate(*blueprint, parent, &error);
+    HudManager* hud = root ? root->GetComponent<HudManager>() : nullptr;
+    if (hud == nullptr) {
+        Engine::Log(Engine::LogType::Error, "[MainScreens] the HUD's blueprint is refused: " + error);
+        return nullptr;
+    }
+    // The colour the header returns to when a content's own colour goes.
+    if (const Engine::Image* header = hud->headerBG.Get())
+        hud->defaultHudColor = header->color;
     return hud;
 }
 

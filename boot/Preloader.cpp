@@ -16,7 +16,7 @@
 #include "assets/BootAssets.h"
 #include "backend/PlatformSyncService.h"
 #include "backend/ports/BackendServiceCallManager.h"
-#include "boot/GameController.h"
+#include "boot/BootSteps.h"
 #include "boot/ServicesStart.h"
 #include "core/files/PlayerID.h"
 #include "core/web/ConnectionTester.h"
@@ -111,7 +111,7 @@ void Preloader::Awake() {
             if (const Engine::Json* names = Engine::JsonArray(*json, "bundlesToLoad"))
                 for (const Engine::Json& name : *names)
                     if (name.is_string())
-                        _bundlesToLoad.push_back(name.get<std::string>());
+                        bootState().bundlesToLoad.push_back(name.get<std::string>());
         } else {
             Engine::Log(Engine::LogType::Error,
                         _bugSnagTag + " the asset download settings are not readable: " + error);
@@ -123,7 +123,19 @@ void Preloader::Awake() {
 }
 
 void Preloader::Start() {
-    _bootRoutine = StartRoutine(BootRoutine());
+    // Alone (no "Loading" gave it a boot shared with a controller), the
+    // preloader runs its own steps.
+    if (!_boot->started() && !_joined)
+        AddBootSteps(*_boot, nullptr, this);
+    _boot->Start();
+}
+
+void Preloader::JoinBoot(std::shared_ptr<BootSequence> boot) {
+    if (!boot)
+        return;
+    boot->state().bundlesToLoad = bootState().bundlesToLoad;
+    _boot = std::move(boot);
+    _joined = true;
 }
 
 void Preloader::OnDestroy() {
@@ -139,10 +151,7 @@ void Preloader::Reset() {
 }
 
 bool Preloader::IsBundlesInGeneratorLoaded(const std::string& generatorName) const {
-    for (const std::string& name : _bundlesToLoad)
-        if (name.find(generatorName) != std::string::npos && !BootAssets::IsBundleLoaded(name))
-            return false;
-    return true;
+    return BootBundlesOfGeneratorLoaded(bootState(), generatorName);
 }
 
 Preloader::ErrorKind Preloader::KindOf(const AssetError& error) {
@@ -166,8 +175,9 @@ Preloader::ErrorKind Preloader::KindOf(const AssetError& error) {
     }
 }
 
-Engine::Routine Preloader::BootRoutine() {
-    GameController* controller = GameController::instance();
+// --- the boot's steps (boot/BootSteps.cpp puts them in order) ------------------------
+
+Engine::Routine Preloader::BootConnectivity() {
     // 1. Connectivity watchers, bound to the preloader's life.
     if (node())
         node()->SetSurviveSceneLoads();
@@ -183,8 +193,11 @@ Engine::Routine Preloader::BootRoutine() {
     if (_tipsContainer)
         _tipsContainer->SetActive(true);
     _defaultCanvasSortingOrder = canvasSortingOrder;
+    co_return;
+}
 
-    // 2. Feature flags, not waited for here.
+Engine::Routine Preloader::BootFeatureFlags() {
+    // 2. Feature flags: requested now, waited for by the data load only.
     Step("step 2: feature flags requested");
     {
         auto alive = _lifetime.Watch();
@@ -198,7 +211,11 @@ Engine::Routine Preloader::BootRoutine() {
                     RaiseBootFlag(_gameFeaturesLoaded);
             });
     }
+    const Engine::Wait loaded = UntilBootFlags([this] { return _gameFeaturesLoaded; });
+    co_yield loaded;
+}
 
+Engine::Routine Preloader::BootRemoteConfiguration() {
     // 3-4. Remote configuration, then crash reporting, which starts on its first values.
     Step("step 3: remote configuration and crash reporting");
     if (auto* remote = Services::RemoteConfig::RemoteConfigComponent::Instance())
@@ -207,22 +224,14 @@ Engine::Routine Preloader::BootRoutine() {
         crashReports->Initialize();
     HideSaveSelectionDialog();
     Engine::Time::SetTargetFrameRate(Constants::FRAMERATE);
+    // 5-6. "Main" is not loaded; the terms gate is the step "terms-accepted".
+    bootState().sceneLoaded = false;
+    Step(bootState().trackingPermission ? "step 6: terms of service accepted"
+                                        : "step 6: waiting for the terms of service");
+    co_return;
+}
 
-    // 5-6. The game controller and the terms gate.
-    if (!controller)
-        controller = GameController::instance();
-    if (controller)
-        controller->isSceneLoaded = false;
-    const auto tosAccepted = [] {
-        GameController* c = GameController::instance();
-        return c && c->HasUserTrackingPermission();
-    };
-    Step(tosAccepted() ? "step 6: terms of service accepted" : "step 6: waiting for the terms of service");
-    // Polled: the permission also follows the user record, which the save load
-    // replaces wholesale, and the controller may not be there yet.
-    co_yield Engine::WaitForCondition{tosAccepted};
-    controller = GameController::instance();
-
+Engine::Routine Preloader::BootServerTime() {
     // 8. Auxiliary replies for the A/B tests.
     if (auto* backend = BackendServiceCallManager::instance()) {
         auto alive = _lifetime.Watch();
@@ -235,22 +244,24 @@ Engine::Routine Preloader::BootRoutine() {
                 _testGroupsData = value;
         });
     }
-
     // 9. Server time.
     Step("step 9: server time");
     if (UnixTimerService* unix = UnixTimerService::instance())
         unix->Initialize();
+    co_return;
+}
 
+Engine::Routine Preloader::BootAdvertisingId() {
     // 10. The advertising id.
     Step("step 10: advertising id");
-    {
-        // Made before the request, so an answer given at once counts.
-        auto cached = std::make_shared<Engine::Event<>>();
-        const Engine::EventWait answered = Engine::WaitForEvent(*cached);
-        PlayerID::CacheAdvertisingID([cached](bool) { cached->Invoke(); });
-        co_yield answered;
-    }
+    // Made before the request, so an answer given at once counts.
+    auto cached = std::make_shared<Engine::Event<>>();
+    const Engine::EventWait answered = Engine::WaitForEvent(*cached);
+    PlayerID::CacheAdvertisingID([cached](bool) { cached->Invoke(); });
+    co_yield answered;
+}
 
+Engine::Routine Preloader::BootPlayerId() {
     // 11. A first connectivity result.
     if (!ConnectionTester::isConnected()) {
         Step("step 11: waiting for a connectivity result");
@@ -259,35 +270,42 @@ Engine::Routine Preloader::BootRoutine() {
         co_yield arrived;
     }
     Step(std::string("step 11: connected: ") + (ConnectionTester::isConnected() ? "yes" : "no"));
-
     // 12. The build's sources and the player id.
     BootAssets::SetConfigName("BuildConfig");
-    const std::string playerId = PlayerID::GetPlayerID();
+    bootState().playerId = PlayerID::GetPlayerID();
+}
 
+Engine::Routine Preloader::BootMinimumSpec() {
     // 13. Minimum device spec.
     Step("step 13: minimum device spec");
     StartRoutine(CheckDeviceMinimumSpecs());
     const Engine::Wait specsChecked = UntilBootFlags([this] { return _isCheckDeviceMinimumSpecsDone; });
     co_yield specsChecked;
+}
 
-    // 14. Server metadata, not waited for.
+Engine::Routine Preloader::BootServerMetadata() {
+    // 14. Server metadata, not waited for. The state outlives this preloader.
+    std::shared_ptr<BootState> state = _boot->sharedState();
     if (auto* backend = BackendServiceCallManager::instance()) {
         auto alive = _lifetime.Watch();
         backend->GetServerMetadata(
-            [this, alive](const Engine::Json& reply) {
+            [this, alive, state](const Engine::Json& reply) {
                 std::string version = "???";
                 if (reply.is_object() && reply.contains("serverVersion"))
                     version = reply["serverVersion"].is_string() ? reply["serverVersion"].get<std::string>()
                                                                  : reply["serverVersion"].dump();
-                BaseGameController::serverMetadata = version;
+                state->serverMetadata = version;
                 if (alive)
                     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " OnGetServerMetaData");
             },
-            [](const BackendError&) { BaseGameController::serverMetadata = "???"; });
+            [state](const BackendError&) { state->serverMetadata = "???"; });
     } else {
-        BaseGameController::serverMetadata = "???";
+        state->serverMetadata = "???";
     }
+    co_return;
+}
 
+Engine::Routine Preloader::BootSeasonIndex() {
     // 15. The season index (the sources read the preference).
     auto* backend = BackendServiceCallManager::instance();
     if (ConnectionTester::isConnected() && backend) {
@@ -312,14 +330,16 @@ Engine::Routine Preloader::BootRoutine() {
     const Engine::Wait seasonIndexChecked =
         UntilBootFlags([this] { return _remoteSeasonIndexCheckComplete; });
     co_yield seasonIndexChecked;
+}
 
+Engine::Routine Preloader::BootAssetBundles() {
     // 16. The asset version and the asset chain.
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " Getting AssetVersion");
     Step("step 16: asset version");
-    if (backend) {
+    if (auto* backend = BackendServiceCallManager::instance()) {
         auto alive = _lifetime.Watch();
         backend->GetAssetVersion(
-            playerId,
+            bootState().playerId,
             [this, alive](const Engine::Json& reply) {
                 if (!alive)
                     return;
@@ -344,52 +364,55 @@ Engine::Routine Preloader::BootRoutine() {
     }
     const Engine::Wait bundlesLoaded = UntilBootFlags([this] { return _assetManagerComplete; });
     co_yield bundlesLoaded;
+}
 
-    // 17. Assets loaded; content and client must agree.
-    controller = GameController::instance();
-    if (controller)
-        controller->areAssetsLoaded = true;
+Engine::Routine Preloader::BootAssetsLoaded() {
+    // 17. Assets loaded: the save may load while the content is checked.
+    bootState().Raise(bootState().assetsLoaded);
+    co_return;
+}
+
+Engine::Routine Preloader::BootCompatibility() {
+    // Content and client must agree.
     Step("step 17: bundles loaded, checking content compatibility");
     co_yield BootAssets::EnforceAssetAndClientCompability(
-        BaseGameController::assetVersion,
+        bootState().assetVersion,
         [this](std::function<void()> onClosed) { ShowIncompatibleAssetDialog(std::move(onClosed)); });
+}
 
-    // 18. The save store.
+Engine::Routine Preloader::BootAbTests() {
+    // 18. The save store: the step "save-loaded" before this one has it; a
+    // controller's retry may still be loading it.
     Step("step 18: waiting for the save");
     {
-        // The controller the terms step waited for is there unless a reset,
-        // which takes this preloader down too, is under way.
-        controller = GameController::instance();
+        BootState& state = bootState();
         const Engine::Wait storeLoaded =
-            controller ? UntilRaised(controller->onGenericStoreLoaded,
-                                     [controller] { return controller->isGenericStoreLoaded(); })
-                       : Engine::Wait(Engine::WaitForCondition{[] {
-                             GameController* c = GameController::instance();
-                             return c && c->isGenericStoreLoaded();
-                         }});
+            UntilRaised(state.raised, [&state] { return state.genericStoreLoaded; });
         co_yield storeLoaded;
     }
     co_yield nullptr;
-
     // 19. A/B test content, only with both keys from the backend.
     if (_testUrlsData && _testGroupsData && !BootAssets::abTestsInitialized()) {
         Step("step 19: A/B test content");
         co_yield BootAssets::ApplyTests(BootAssets::BuildTestList(*_testUrlsData));
     }
     _abTestsInitialized = true;
+    bootState().Raise(bootState().abTestsSettled);
+}
 
-    // 20. Data load, then the scene.
+Engine::Routine Preloader::BootDataLoad() {
+    // 20. The design data's load, which the services start follows.
     const Engine::Wait dataMayLoad =
         UntilBootFlags([this] { return _assetManagerInitialized && _gameFeaturesLoaded; });
     co_yield dataMayLoad;
     Step("step 20: loading the game data");
     if (DataManager* data = DataManager::instance())
-        _routines.push_back(StartRoutine(data->LoadDataAsync(ServicesStart::BootConditions())));
-    co_yield LoadGame();
+        _routines.push_back(
+            StartRoutine(data->LoadDataAsync(ServicesStart::BootConditions(_boot->sharedState()))));
 }
 
 void Preloader::OnAssetVersionReceived(const std::string& version) {
-    BaseGameController::assetVersion = version;
+    bootState().assetVersion = version;
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " OnAssetVersionReceivedHandler");
     StartAssetManager(version);
 }
@@ -420,7 +443,7 @@ void Preloader::RetryInitialisation() {
 
 void Preloader::OnAssetManagerInitialized() {
     RaiseBootFlag(_assetManagerInitialized);
-    BaseGameController::assetVersion = BootAssets::GetOnlineAssetVersion();
+    bootState().assetVersion = BootAssets::GetOnlineAssetVersion();
     Step("asset manager ready");
     AssetManagerDownloadSize();
 }
@@ -487,7 +510,7 @@ void Preloader::BeginAssetBundleDownload() {
 Engine::Routine Preloader::LoadAssetBundles() {
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " LoadAssetBundles Started");
     auto alive = _lifetime.Watch();
-    for (const std::string& name : std::vector<std::string>(_bundlesToLoad)) {
+    for (const std::string& name : std::vector<std::string>(bootState().bundlesToLoad)) {
         auto failed = std::make_shared<bool>(false);
         Engine::RoutineHandle load =
             BootAssets::LoadBundle(name, {}, [this, alive, failed](const AssetError& error) {
@@ -539,7 +562,7 @@ Engine::Routine Preloader::CheckDeviceMinimumSpecs() {
     RaiseBootFlag(_isCheckDeviceMinimumSpecsDone);
 }
 
-Engine::Routine Preloader::LoadGame() {
+Engine::Routine Preloader::BootSceneMain() {
     DataManager* data = DataManager::instance();
     if (data)
         _routines.push_back(StartRoutine(ServicesStart::Run(data->shared())));
@@ -563,21 +586,18 @@ Engine::Routine Preloader::LoadGame() {
     co_yield mainLoaded;
     UpdateLoadingBars(1.0f, "Eating Ravioli...");
     SetLoadingBarsFull();
-    StartRoutine(FinishLoad());
+    bootState().Raise(bootState().sceneLoaded);
 }
 
-Engine::Routine Preloader::FinishLoad() {
+Engine::Routine Preloader::BootFinish() {
     FinishLoading = false;
-    if (GameController* controller = GameController::instance())
-        controller->isSceneLoaded = true;
     Step("scene Main loaded, waiting for the game controller");
     bool introWasActive = false;
+    const BootState& state = bootState();
     while (true) {
-        GameController* controller = GameController::instance();
-        if (controller && controller->isInitialized && !controller->introSequenceActive() &&
-            _assetManagerComplete)
+        if (state.controllerInitialized && !state.introActive && _assetManagerComplete)
             break;
-        if (controller && controller->introSequenceActive())
+        if (state.introActive)
             introWasActive = true;
         if (_assetManagerComplete) {
             if (DataManager* data = DataManager::instance(); data && data->totalFilesLoading() > 0)
@@ -604,8 +624,8 @@ Engine::Routine Preloader::FinishLoad() {
     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " launch completed");
     BugSnagHelper::MarkLaunchCompleted();
     FinishLoading = true;
-    if (GameController* controller = GameController::instance())
-        controller->SetupGameReloadController();
+    if (onBootFinished)
+        onBootFinished();
     Step("boot finished");
     if (node())
         Engine::Node::Destroy(node());

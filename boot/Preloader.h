@@ -7,6 +7,9 @@
 // then fades out and destroys itself. Its dialogs are the early messages of
 // the whole game: boot errors by kind, download permission, terms, ban,
 // maintenance and the save choice. Other code reaches it through instance().
+// Its part of the boot is a set of named steps (boot/BootSteps.h) of the boot
+// sequence it shares with the game controller; what they produce goes to the
+// sequence's BootState.
 //
 // The scene sets the references below (dialogs, containers, loading bars);
 // a missing one is skipped where the preloader tests for absence.
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "app/ports/IResettable.h"
+#include "boot/BootSequence.h"
 #include "engine/Component.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
@@ -114,7 +118,6 @@ public:
     bool _tipsTextExists = true;
 
     // --- state ----------------------------------------------------------------------
-    std::vector<std::string> _bundlesToLoad;
     bool _remoteSeasonIndexCheckComplete = false;
     bool _isCheckDeviceMinimumSpecsDone = false;
     bool _gameFeaturesLoaded = false;
@@ -153,7 +156,7 @@ public:
     // A/B test content is settled (applied, or skipped).
     virtual bool abTestsInitialized() const { return _abTestsInitialized; }
     // The bundle names to load at boot, in order.
-    virtual std::vector<std::string> bundlesToLoad() const { return _bundlesToLoad; }
+    virtual std::vector<std::string> bundlesToLoad() const { return _boot->state().bundlesToLoad; }
     // True when every bundle to load whose name contains `generatorName` is
     // loaded; also true when no name contains it.
     virtual bool IsBundlesInGeneratorLoaded(const std::string& generatorName) const;
@@ -208,17 +211,40 @@ public:
     // The client version the minimum-spec step compares (the app's version by default).
     static std::function<std::string()> clientVersion;
 
+    // --- the boot -------------------------------------------------------------------
+    // Takes part in `boot` (before Start), bringing the boot bundles it read.
+    void JoinBoot(std::shared_ptr<BootSequence> boot);
+    BootState& bootState() { return _boot->state(); }
+    const BootState& bootState() const { return _boot->state(); }
+    // Called once the boot has finished, before the preloader goes.
+    std::function<void()> onBootFinished;
+
+    // The preloader's steps, in the order of boot/BootSteps.cpp.
+    Engine::Routine BootConnectivity();
+    Engine::Routine BootFeatureFlags();
+    Engine::Routine BootRemoteConfiguration();
+    Engine::Routine BootServerTime();
+    Engine::Routine BootAdvertisingId();
+    Engine::Routine BootPlayerId();
+    Engine::Routine BootMinimumSpec();
+    Engine::Routine BootServerMetadata();
+    Engine::Routine BootSeasonIndex();
+    Engine::Routine BootAssetBundles();
+    Engine::Routine BootAssetsLoaded();
+    Engine::Routine BootCompatibility();
+    Engine::Routine BootAbTests();
+    Engine::Routine BootDataLoad();
+    Engine::Routine BootSceneMain();
+    Engine::Routine BootFinish();
+
 protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
-    Engine::Routine BootRoutine();
     Engine::Routine CheckDeviceMinimumSpecs();
     Engine::Routine LoadAssetBundles();
-    Engine::Routine LoadGame();
-    Engine::Routine FinishLoad();
     Engine::Routine AutoSignInOnBoot();
     Engine::Routine ShowIdCountdown();
     Engine::Routine Timeout(double seconds);
@@ -241,7 +267,8 @@ private:
         return UntilRaised(_bootFlagRaised, std::move(up));
     }
 
-    Engine::RoutineHandle _bootRoutine;
+    std::shared_ptr<BootSequence> _boot = BootSequence::Make();
+    bool _joined = false;
     std::vector<Engine::RoutineHandle> _routines;
     bool _firstStatusArrived = false;
     Engine::Event<> _bootFlagRaised;

@@ -5,7 +5,7 @@
 
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
-#include "boot/Preloader.h"
+#include "boot/BootSteps.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -26,20 +26,15 @@ bool PlayerLoaded() {
 
 }  // namespace
 
-DataLoadConditions ServicesStart::BootConditions() {
+DataLoadConditions ServicesStart::BootConditions(std::shared_ptr<const BootState> state) {
     DataLoadConditions conditions;
-    // Each reads the preloader when asked: one that has gone holds nothing back.
-    conditions.abTestsSettled = [] {
-        const Preloader* preloader = Preloader::_instance();
-        return preloader == nullptr || preloader->abTestsInitialized();
+    // Each reads the boot's state when asked; without one nothing is held back.
+    conditions.abTestsSettled = [state] { return state == nullptr || state->abTestsSettled; };
+    conditions.generatorLoaded = [state](const std::string& generator) {
+        return state == nullptr || BootBundlesOfGeneratorLoaded(*state, generator);
     };
-    conditions.generatorLoaded = [](const std::string& generator) {
-        const Preloader* preloader = Preloader::_instance();
-        return preloader == nullptr || preloader->IsBundlesInGeneratorLoaded(generator);
-    };
-    conditions.bundlesToLoad = [] {
-        const Preloader* preloader = Preloader::_instance();
-        return preloader != nullptr ? preloader->bundlesToLoad() : std::vector<std::string>();
+    conditions.bundlesToLoad = [state] {
+        return state != nullptr ? state->bundlesToLoad : std::vector<std::string>();
     };
     conditions.onBootStateReady = [] {
         ServiceManager* services = ServiceManager::instance();

@@ -8,22 +8,23 @@
 // clock the design data's maximum pause and ends with the design data marked
 // initialised (DataManager::onInitialized).
 //
-// It also says what the data load waits for of the boot: the preloader's A/B
-// content, its boot bundles by generator and its bundle list, and the economy
-// behaviour to enable once the A/B content and the "data" bundles are in.
-// Without a preloader there is nothing to wait for.
+// It also says what the data load waits for of the boot, read from the boot's
+// state: the A/B content settled, the boot bundles by generator and the bundle
+// list, and the economy behaviour to enable once the A/B content and the
+// "data" bundles are in. Without a boot state there is nothing to wait for.
 //
 // Threading: main thread.
 
 #include <memory>
 
+#include "boot/BootState.h"
 #include "data/DataManager.h"
 #include "engine/Routine.h"
 
 class ServicesStart {
 public:
-    // What the boot's data load waits for, read from the live preloader.
-    static DataLoadConditions BootConditions();
+    // What the boot's data load waits for, read from `state` when asked.
+    static DataLoadConditions BootConditions(std::shared_ptr<const BootState> state);
     // The services start; the routine keeps the repository alive while it runs.
     static Engine::Routine Run(std::shared_ptr<DataManager> data);
 

@@ -55,7 +55,7 @@ void SetupTelvar(BaseGameController& controller) {
     // (the desktop program): without a version the logger stays off.
     if (config.clientVersion.empty() && Preloader::clientVersion)
         config.clientVersion = Preloader::clientVersion();
-    client.assetVersion = [] { return BaseGameController::assetVersion; };
+    client.assetVersion = [state = controller.bootSequence().sharedState()] { return state->assetVersion; };
     InstallLoggerChecks();
     if (std::shared_ptr<User> user = controller.user) {
         config.onBeforeSendEvent = [](Engine::Json& data) {

@@ -68,6 +68,8 @@
 #include "apps/game/MapPlay.h"
 #include "apps/game/Offline.h"
 #include "apps/game/Online.h"
+#include "apps/game/Options.h"
+#include "apps/game/StatusLine.h"
 #include "apps/game/Terminal.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
@@ -112,445 +114,10 @@
 #include "sdk/remoteconfig/RemoteConfigClient.h"
 #include "ui/ports/BasicDialog.h"
 
-namespace {
-
-struct Options {
-    double seconds = 0;
-    std::vector<std::string> answers;
-    std::string dataDir;
-    bool virtualClock = false;
-    // Time each drawn frame in Main (its logic and its drawing) and print the means at the end.
-    bool frameTimes = false;
-    bool headless = false;
-    bool offscreen = false;
-    std::string screenshot;
-    std::string input;
-    // Quit after this many frames in Main once the boot has finished (-1: no).
-    long long framesInMain = -1;
-    // Where the analytics batches go instead of the build's service.
-    std::string analyticsUrl;
-    // The backend's root address; empty: offline.
-    std::string backend;
-    // Where the virtual clock's wall clock starts, in seconds since the Unix epoch (none: now).
-    std::optional<double> clockStart;
-};
-
-// The latest start --clock-start takes (in 2096), well inside the calendar of the saves.
-constexpr double kMaxClockStartSeconds = 4e9;
-
-constexpr double kBootLimitSeconds = 120;
-constexpr const char* kUsage =
-    "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
-    "                 [--headless | --offscreen] [--screenshot FILE] [--input FILE]\n"
-    "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
-    "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
-    "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
-    "                     else ~/.local/share/moorfield)\n"
-    "  --virtual-clock    frames on a virtual clock, without waiting\n"
-    "  --clock-start S    with --virtual-clock: the wall clock starts at S seconds since\n"
-    "                     1970-01-01 UTC (default: now), so a later run can come back later\n"
-    "  --headless         in the terminal, even when a display is there\n"
-    "  --offscreen        drawn off screen (no display needed)\n"
-    "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
-    "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
-    "                     back, screenshot, quit; one command a line)\n"
-    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
-    "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
-    "                     (in the terminal: the logic of every frame in Main)\n"
-    "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
-
-    "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
-volatile std::sig_atomic_t interrupted = 0;
-volatile std::sig_atomic_t interruptingSignal = 0;
-bool everReachedMain = false;
-
-void OnSignal(int signal) {
-    interruptingSignal = signal;
-    interrupted = 1;
-}
-
-void InstallSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    // A closed terminal (HUP) or closed output (PIPE) ends the game like Ctrl-C:
-    // it saves before it goes. After a PIPE, what is printed is lost, not fatal.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        sigaction(signal, &action, nullptr);
-    // Past a file-size limit a write fails with its error instead of killing the game.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
-[[noreturn]] void Usage(const std::string& error) {
-    std::fprintf(stderr, "moorfield: %s\n%s", error.c_str(), kUsage);
-    std::exit(2);
-}
-
-std::vector<std::string> SplitAnswers(const std::string& text) {
-    std::vector<std::string> out;
-    std::string current;
-    for (char c : text) {
-        if (c == ',') {
-            out.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    out.push_back(current);
-    return out;
-}
-
-Options Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                Usage(arg + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--seconds") {
-            const std::string text = value();
-            char* end = nullptr;
-            options.seconds = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || !std::isfinite(options.seconds) ||
-                options.seconds <= 0)
-                Usage("--seconds takes a number of seconds above 0, not \"" + text + "\"");
-        } else if (arg == "--answers") {
-            for (auto& a : SplitAnswers(value()))
-                options.answers.push_back(a);
-        } else if (arg == "--data-dir") {
-            options.dataDir = value();
-        } else if (arg == "--analytics-url") {
-            options.analyticsUrl = value();
-        } else if (arg == "--frames-in-main") {
-            const std::string text = value();
-            char* end = nullptr;
-            options.framesInMain = std::strtoll(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0' || options.framesInMain < 0)
-                Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
-        } else if (arg == "--frame-times") {
-            options.frameTimes = true;
-        } else if (arg == "--backend") {
-            options.backend = value();
-            if (!Game::OnlineBackend::IsUsableRoot(options.backend))
-                Usage("--backend takes an http address, not \"" + options.backend + "\"");
-        } else if (arg == "--virtual-clock") {
-            options.virtualClock = true;
-        } else if (arg == "--clock-start") {
-            const std::string text = value();
-            char* end = nullptr;
-            const double start = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || !std::isfinite(start) || start < 0 ||
-                start > kMaxClockStartSeconds)
-                Usage("--clock-start takes seconds since 1970 (0 to 4000000000), not \"" + text + "\"");
-            options.clockStart = start;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--offscreen") {
-            options.offscreen = true;
-        } else if (arg == "--screenshot") {
-            options.screenshot = value();
-        } else if (arg == "--input") {
-            options.input = value();
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else {
-            Usage("unknown argument \"" + arg + "\"");
-        }
-    }
-    if (options.headless && options.offscreen)
-        Usage("--headless and --offscreen exclude each other");
-    if (options.clockStart && !options.virtualClock)
-        Usage("--clock-start sets the virtual clock: only with --virtual-clock");
-    if (options.headless && !options.screenshot.empty())
-        Usage("--screenshot needs a drawn frame: not with --headless");
-    return options;
-}
-
-bool DisplayNamed() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* value = std::getenv(name); value && *value)
-            return true;
-    return false;
-}
-
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/moorfield";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/moorfield";
-    return ".moorfield";
-}
-
-// Empty when the folder and its cache folder exist (or were made) and take a
-// file; otherwise what is wrong.
-std::string DataFolderProblem(const std::string& dataDir) {
-    for (const std::string& folder : {dataDir, dataDir + "/cache"}) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return folder + ": " + error.message();
-        if (!std::filesystem::is_directory(folder, error))
-            return folder + " is not a folder";
-    }
-    std::string probe = dataDir + "/.write-check-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return std::string("cannot write there: ") + std::strerror(errno);
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return {};
-}
-
-std::string ProgramFolder() {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : path.parent_path().string();
-}
-
-// The player's side of the status line: cash, and the first business of the
-// design data as the player has it.
-std::string PlayerStatus() {
-    std::string text;
-    if (const Wallet* wallet = Wallet::instance()) {
-        char cash[64];
-        std::snprintf(cash, sizeof cash, " | cash %.2f", wallet->cash());
-        text += cash;
-    }
-    const auto& businesses = DataManager::instance()->allPermanentBusinessesData();
-    const PlayerBusinesses* owned = PlayerBusinesses::instance();
-    if (businesses.empty() || businesses.front() == nullptr || owned == nullptr)
-        return text;
-    const std::shared_ptr<BusinessData>& first = businesses.front();
-    text += " | " + Game::Printable(first->GetDataName()) + ": ";
-    const auto business = std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(*first));
-    if (business == nullptr)
-        return text + "not opened";
-    char state[96];
-    if (!business->purchased())
-        std::snprintf(state, sizeof state, "for sale at %.0f", first->buyingCost());
-    else if (!business->isBuilt())
-        std::snprintf(state, sizeof state, "bought, not built");
-    else if (business->IsCashWaiting())
-        std::snprintf(state, sizeof state, "level %d, cash waiting", business->level());
-    else if (business->IsProducing())
-        std::snprintf(state, sizeof state, "level %d, producing (%.0f s left)%s", business->level(),
-                      business->RemainingTimeBeforeCompletion().TotalSeconds(),
-                      business->hasAutoCollect() ? ", collects itself" : "");
-    else
-        std::snprintf(state, sizeof state, "level %d, idle", business->level());
-    return text + state;
-}
-
-// Online, the cloud gets the progress before the game ends: the quit waits for
-// the remote save, at most kCloudSaveLimitSeconds.
-constexpr double kCloudSaveLimitSeconds = 20;
-bool online = false;
-bool quitRequested = false;
-// Real seconds (steady clock): the virtual clock runs far ahead of the transfer.
-std::optional<std::chrono::steady_clock::time_point> quitDeadline;
-
-void QuitGame() {
-    if (quitRequested)
-        return;
-    quitRequested = true;
-    GameController* controller = GameController::instance();
-    if (!online || !controller || !controller->isInitialized) {
-        Engine::Application::Quit();
-        return;
-    }
-    quitDeadline =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(kCloudSaveLimitSeconds));
-    std::printf("[Save] saving to the cloud before quitting\n");
-    std::fflush(stdout);
-    Moorfield::GenericStore::GenericStore::instance().SaveAsync(
-        [](Moorfield::GenericStore::GSErrorOpt error) {
-            if (error)
-                std::printf("[Save] cloud save failed: %s\n", Game::Printable(error->message).c_str());
-            else
-                std::printf("[Save] saved to the cloud\n");
-            std::fflush(stdout);
-            Engine::Application::Quit();
-        },
-        Moorfield::GenericStore::StoreServiceType::Remote);
-}
-
-// One line a second: frame, scene, services running, clock state; once per boot,
-// what the design data load brought.
-class StatusLine final : public Engine::Component {
-public:
-    StatusLine() { SetUpdateEnabled(true); }
-    bool reachedMain = false;
-    bool dataReported = false;
-    // The boot's own dialogs have gone with it and the terminal no longer looks for them.
-    bool bootDialogsForgotten = false;
-    // Whether the first business was bought when last looked at (a tap lands a frame later).
-    bool firstBought = false;
-    double bootStartedAt = 0;
-    double runSeconds = 0;
-    long long framesInMain = -1;
-
-protected:
-    void Update() override {
-        Game::Console::instance().Pump();
-        if (interrupted) {
-            interrupted = 0;
-            std::printf("[Console] %s: quitting\n", strsignal(interruptingSignal));
-            std::fflush(stdout);
-            QuitGame();
-        }
-        if (quitDeadline && std::chrono::steady_clock::now() >= *quitDeadline) {
-            quitDeadline.reset();
-            std::printf("[Save] the cloud save did not finish in time: quitting\n");
-            Engine::Application::Quit();
-        }
-        GameController* controller = GameController::instance();
-        if (controller && controller->isInitialized && !reachedMain &&
-            Engine::SceneManager::activeSceneName() == "Main") {
-            reachedMain = true;
-            quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
-            everReachedMain = true;
-            std::printf("[Game] reached Main: isInitialized\n");
-            // What the automated businesses earned while the game was closed, paid at the start.
-            if (const UserDataService* player = UserDataService::instance())
-                if (const double away = player->cashWhileAway(); away > 0)
-                    std::printf("[Game] earned while away: %.2f cash\n", away);
-            std::fflush(stdout);
-        }
-        if (!dataReported) {
-            const DataManager* data = DataManager::instance();
-            if (data->allDataLoaded()) {
-                dataReported = true;
-                auto count = [](size_t n, const char* one, const char* many) {
-                    return std::to_string(n) + " " + (n == 1 ? one : many);
-                };
-                std::printf(
-                    "[Game] design data loaded: %s, %s, %s, %s, %s\n",
-                    count(data->allPermanentBusinessesData().size(), "business", "businesses").c_str(),
-                    count(data->allPermanentCharactersData().size(), "character", "characters").c_str(),
-                    count(data->allPermanentCostumesData().size(), "costume", "costumes").c_str(),
-                    count(data->allShardDatas().size(), "shard", "shards").c_str(),
-                    count(data->allPermanentSeasonsData.size(), "season", "seasons").c_str());
-                std::fflush(stdout);
-            }
-        }
-        if (reachedMain && !bootDialogsForgotten && !Preloader::instance()) {
-            bootDialogsForgotten = true;
-            Game::EndDialogWatches();
-        }
-        if (framesInMain >= 0 && everReachedMain && !Preloader::instance() && !quitting_) {
-            if (framesInMain-- == 0) {
-                quitting_ = true;
-                QuitGame();
-            }
-        }
-        if (runSeconds > 0) {
-            const double now = Engine::Time::realtimeSinceStartup();
-            if (reachedMain && now >= quitAt_ && !quitting_) {
-                quitting_ = true;
-                std::printf("[Game] %g seconds in Main: quitting\n", runSeconds);
-                QuitGame();
-            } else if (!reachedMain && now - bootStartedAt >= kBootLimitSeconds && !quitting_) {
-                quitting_ = true;
-                Game::Console::instance().exitCode = 4;
-                std::fprintf(stderr, "moorfield: the boot did not reach Main within %g seconds\n",
-                             kBootLimitSeconds);
-                QuitGame();
-            }
-        }
-        TellSaveTrouble();
-        TellFirstPurchase();
-        if (Engine::Time::realtimeSinceStartup() < nextLine_)
-            return;
-        nextLine_ = Engine::Time::realtimeSinceStartup() + 1.0;
-        int running = 0, total = 0;
-        if (ServiceManager* services = ServiceManager::instance())
-            for (ServiceBase* service : services->node()->GetComponents<ServiceBase>()) {
-                ++total;
-                running += service->isInitialized();
-            }
-        std::string clock = "none";
-        if (TimerService* timer = TimerService::instance())
-            clock =
-                std::string(timer->mode == TimerService::TimerServiceMode::RealTime ? "real-time"
-                                                                                    : "simulated") +
-                (UnixTimerService::instance()->isUsingUtc() ? ", server time" : ", device time (offline)");
-        std::printf("[Status] frame %lld | scene %s | services %d/%d running | clock %s | %s%s\n",
-                    (long long)Engine::Time::frameCount(), Engine::SceneManager::activeSceneName().c_str(),
-                    running, total, clock.c_str(),
-                    controller && controller->isInitialized ? "initialized" : "starting",
-                    controller && controller->isInitialized ? PlayerStatus().c_str() : "");
-        std::fflush(stdout);
-    }
-
-private:
-    // A save that fails is the player's business, not only the log's: told once
-    // when saving starts to fail, and once when it works again.
-    // Says once when the first business becomes bought, by a tap or a script.
-    void TellFirstPurchase() {
-        // The business is looked up again only once the one held has gone (a
-        // reset, a new record): the look-up and its cast every frame cost more
-        // than the rest of this line's work. While the game boots (also after a
-        // reset) it is looked up every frame.
-        if (!reachedMain)
-            firstBusiness_.reset();
-        std::shared_ptr<Business> business = firstBusiness_.lock();
-        if (business == nullptr) {
-            const DataManager* data = DataManager::instance();
-            const PlayerBusinesses* owned = PlayerBusinesses::instance();
-            if (data == nullptr || owned == nullptr || data->allPermanentBusinessesData().empty() ||
-                data->allPermanentBusinessesData().front() == nullptr)
-                return;
-            business = std::dynamic_pointer_cast<Business>(
-                owned->GetBusinessFromData(*data->allPermanentBusinessesData().front()));
-            firstBusiness_ = business;
-        }
-        const bool bought = business != nullptr && business->purchased();
-        if (bought && !firstBought) {
-            std::printf("[Map] first business bought\n");
-            std::fflush(stdout);
-        }
-        firstBought = bought;
-    }
-    void TellSaveTrouble() {
-        // Every frame: the count is read without the report's lock or a copy of its text.
-        auto& store = Moorfield::GenericStore::GenericStore::instance();
-        const int64_t reported = store.localSavesReported();
-        if (reported == seenReports_)
-            return;
-        seenReports_ = reported;
-        const auto report = store.localSaveReport();
-        if (report.lastFailed && !saveTroubleTold_) {
-            saveTroubleTold_ = true;
-            std::fprintf(stderr, "moorfield: your progress could not be saved (%s); the game keeps trying\n",
-                         Game::Printable(report.lastError).c_str());
-        } else if (!report.lastFailed && saveTroubleTold_) {
-            saveTroubleTold_ = false;
-            std::fprintf(stderr, "moorfield: your progress is saved again\n");
-        }
-    }
-
-    int64_t seenReports_ = 0;
-    std::weak_ptr<Business> firstBusiness_;
-    bool saveTroubleTold_ = false;
-    double nextLine_ = 0;
-    double quitAt_ = 0;
-    bool quitting_ = false;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const Options options = Parse(argc, argv);
+    const Game::Options options = Game::ParseOptions(argc, argv);
     TelvarStartUp::SetAnalyticsUrl(options.analyticsUrl);
-    const std::string programFolder = ProgramFolder();
+    const std::string programFolder = Game::ProgramFolder();
     const std::string resources = programFolder + "/resources";
     const std::string streaming = programFolder + "/StreamingAssets";
     if (!std::filesystem::exists(resources + "/BuildConfig.json") || !std::filesystem::exists(streaming)) {
@@ -560,8 +127,8 @@ int main(int argc, char** argv) {
                      programFolder.c_str());
         return 1;
     }
-    const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    if (const std::string problem = DataFolderProblem(dataDir); !problem.empty()) {
+    const std::string dataDir = options.dataDir.empty() ? Game::DefaultDataDir() : options.dataDir;
+    if (const std::string problem = Game::DataFolderProblem(dataDir); !problem.empty()) {
         std::fprintf(stderr, "moorfield: cannot use the data folder %s: %s\n",
                      Game::Printable(dataDir).c_str(), Game::Printable(problem).c_str());
         return 1;
@@ -569,7 +136,7 @@ int main(int argc, char** argv) {
     std::printf("[Game] data folder %s%s\n", Game::Printable(dataDir).c_str(),
                 options.virtualClock ? " (virtual clock)" : "");
 
-    InstallSignals();
+    Game::InstallQuitSignals();
     Engine::Logger::instance().SetSink([](const Engine::LogEntry& entry) {
         // This device has no connection by design: a call that failed for that
         // reason is how an offline start goes, not an error.
@@ -607,7 +174,7 @@ int main(int argc, char** argv) {
         BackendServiceCallManager::SetInstance(&offlineBackend);
     } else {
         onlineBackend = std::make_unique<Game::OnlineBackend>(options.backend);
-        online = true;
+        Game::SetQuitSavesToTheCloud(true);
         std::printf("[Game] online: backend %s\n", Game::Printable(options.backend).c_str());
     }
     // The outside SDKs' stand-ins: the remote configuration cannot be reached
@@ -678,7 +245,7 @@ int main(int argc, char** argv) {
     // The window when there is a display (or the off-screen frame when asked
     // for); else the terminal.
     std::unique_ptr<Engine::WindowHost> window;
-    if (!options.headless && (options.offscreen || DisplayNamed())) {
+    if (!options.headless && (options.offscreen || Game::DisplayNamed())) {
         window = std::make_unique<Engine::WindowHost>();
         Engine::WindowOptions shape;
         shape.headless = options.offscreen;
@@ -751,7 +318,7 @@ int main(int argc, char** argv) {
             Game::RestartGame(Moorfield::GenericStore::GenericStore::instance(), *controller);
     };
 
-    StatusLine* status = nullptr;
+    Game::StatusLine* status = nullptr;
     // Screenshots the input script asked for, written after the frame is drawn.
     std::vector<std::string> pendingShots;
     GameSceneParts parts;
@@ -777,7 +344,7 @@ int main(int argc, char** argv) {
         if (!status) {
             Engine::Node* node = Engine::Node::Create("Console");
             node->SetSurviveSceneLoads();
-            status = node->AddComponent<StatusLine>();
+            status = node->AddComponent<Game::StatusLine>();
             status->runSeconds = options.seconds;
             status->framesInMain = options.framesInMain;
             if (!script.empty()) {
@@ -948,7 +515,7 @@ int main(int argc, char** argv) {
                 return;
             }
             // Timed once the game runs on its own: the boot's frames are not the map's.
-            const bool timed = options.frameTimes && everReachedMain && !Preloader::instance();
+            const bool timed = options.frameTimes && Game::EverReachedMain() && !Preloader::instance();
             // Drawn only when the screen changed; an unchanged frame stays as it is.
             const auto drawFrom = std::chrono::steady_clock::now();
             const bool drawn = window->Draw();
@@ -975,7 +542,7 @@ int main(int argc, char** argv) {
             return true;
         };
         config.afterFrame = [&frameClock, held](bool quitting) {
-            if (quitting || *held || !everReachedMain || Preloader::instance())
+            if (quitting || *held || !Game::EverReachedMain() || Preloader::instance())
                 return;
             const auto now = std::chrono::steady_clock::now();
             frameClock.Add(now, now);
@@ -1024,7 +591,7 @@ int main(int argc, char** argv) {
         return console.exitCode;
     if (shotFailed)
         return 1;
-    if (!everReachedMain) {
+    if (!Game::EverReachedMain()) {
         std::fprintf(stderr, "moorfield: the game ended before it reached Main\n");
         return 4;
     }

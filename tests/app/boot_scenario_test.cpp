@@ -146,7 +146,6 @@ protected:
         AssetManager::Instance().ResetForTests();
         AssetManager::dataProvider = nullptr;
         BaseGameController::SetInstance(nullptr);
-        BaseGameController::assetVersion.clear();
         driver.reset();
         driver = std::make_unique<Engine::Testing::FrameDriver>(Frames(dataFolder.path));
         shownDialogs.clear();
@@ -262,7 +261,7 @@ TEST_F(BootScenario, AColdOfflineFirstStartReachesMainThroughTheTermsAndTheIntro
     ASSERT_TRUE(RunToMain()) << "the boot never reached Main";
     GameController* controller = GameController::instance();
     EXPECT_TRUE(controller->isInitialized);
-    EXPECT_TRUE(controller->areAssetsLoaded);
+    EXPECT_TRUE(controller->bootState().assetsLoaded);
     EXPECT_FALSE(controller->introSequenceActive());
     // The scene fills its ban and maintenance notices when it is built; the
     // only dialog shown is the terms.
@@ -300,7 +299,7 @@ TEST_F(BootScenario, AnIntroWithoutClipsAndWithoutMusicEndsAndTheFirstStartEntry
 TEST_F(BootScenario, ANewerContentVersionFromTheBackendIsDownloadedFromTheContentServer) {
     BootWithNewerContentOnTheServer();
     ASSERT_TRUE(RunToMain(8000)) << "the boot never reached Main";
-    EXPECT_EQ(BaseGameController::assetVersion, "1.1.0.0");
+    EXPECT_EQ(GameController::instance()->bootState().assetVersion, "1.1.0.0");
     EXPECT_GT(content->gets.load(), 3);
     // The download needed the player's permission, given once.
     const auto titles = Titles();
@@ -321,7 +320,7 @@ TEST_F(BootScenario, TheNextStartOfflineUsesTheNewerContentItCached) {
     Boot();
     ASSERT_TRUE(RunToMain(8000)) << "the offline boot never reached Main";
     EXPECT_EQ(loadings, 1);
-    EXPECT_EQ(BaseGameController::assetVersion, "1.1.0.0");
+    EXPECT_EQ(GameController::instance()->bootState().assetVersion, "1.1.0.0");
     const auto titles = Titles();
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "DOWNLOAD"), 0);
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "TERMS OF SERVICE"), 0);  // the save was kept

@@ -442,7 +442,7 @@ TEST_F(ReplyFixture, ADataOverrideStringBlocksSavingAndShowsTheResetDialogOnceTh
     driver.Step(5);
     EXPECT_TRUE(screens.requests.empty());  // not before the game runs
     data.MarkInitialized();
-    controller->isSceneLoaded = true;
+    controller->bootState().sceneLoaded = true;
     driver.Step(2);
     ASSERT_EQ(screens.requests.size(), 1u);
     screens.OpenPending();
@@ -831,9 +831,9 @@ TEST(LoadingSceneControllerTest, TheHandOverWaitsForTheMinimumTimeThenFadesAndTa
 
 TEST_F(ControllerFixture, TheStandInPreloaderMarksTheSceneLoaded) {
     Engine::Node::Create("FakePreloader")->AddComponent<FakePreloader>();
-    EXPECT_FALSE(controller->isSceneLoaded);
+    EXPECT_FALSE(controller->bootState().sceneLoaded);
     driver.Step();
-    EXPECT_TRUE(controller->isSceneLoaded);
+    EXPECT_TRUE(controller->bootState().sceneLoaded);
 }
 
 }  // namespace

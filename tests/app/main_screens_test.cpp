@@ -9,8 +9,18 @@
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
+#include "engine/Documents.h"
+#include "engine/Files.h"
+#include "engine/Image.h"
+#include "engine/Json.h"
 #include "engine/Node.h"
+#include "engine/RichText.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "map/CurrencyBars.h"
+#include "map/HudManager.h"
+#include "map/MapScreenTypes.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "save/GenericStore.h"
@@ -71,6 +81,63 @@ TEST_F(MainScreens, TheBootstrapHandsThePlayersSoundFlagsAndLastScreenToTheUi) {
     StartMainScreens(*controller);
     EXPECT_TRUE(audio.musicOn());
     EXPECT_TRUE(audio.sfxOn());
+}
+
+// The HUD the game ships in its "prefabs" bundle: the bars and strips the
+// manager is wired to, each where the screens expect it.
+TEST(ShippedHud, TheBlueprintBuildsTheBarsAndStripsTheManagerIsWiredTo) {
+    Engine::Testing::FrameDriver driver;
+    RegisterMapScreenTypes();
+    const auto bytes = Engine::Files::ReadAll(std::string(MOORFIELD_FIXTURES_DIR) +
+                                              "/../../content/bundles/prefabs/Prefabs/Hud.asset");
+    ASSERT_TRUE(bytes.has_value());
+    const Engine::Json document = Engine::ParseJson(*bytes);
+    ASSERT_EQ(document.value("$type", ""), "Blueprint");
+    std::string error;
+    Engine::Node* root = Engine::Documents::Instantiate(document["root"], nullptr, &error);
+    ASSERT_NE(root, nullptr) << error;
+    EXPECT_EQ(root->name(), "Hud");
+    auto* hud = root->GetComponent<HudManager>();
+    ASSERT_NE(hud, nullptr);
+
+    // Each bar sits on the top strip with the text it writes its amount to.
+    struct Bar {
+        const char* node;
+        CurrencyBar* wired;
+    };
+    for (const Bar& bar : {Bar{"CashBar", hud->cashBar.Get()}, Bar{"ZoltCoinBar", hud->zoltCoinBar.Get()},
+                           Bar{"LiquorBar", hud->liquorBar.Get()}}) {
+        ASSERT_NE(bar.wired, nullptr) << bar.node;
+        EXPECT_EQ(bar.wired->node()->name(), bar.node);
+        ASSERT_NE(bar.wired->node()->parent(), nullptr) << bar.node;
+        EXPECT_EQ(bar.wired->node()->parent()->name(), "TopHud") << bar.node;
+        ASSERT_NE(bar.wired->amountText.Get(), nullptr) << bar.node;
+        EXPECT_EQ(bar.wired->amountText->node()->parent(), bar.wired->node()) << bar.node;
+    }
+    EXPECT_NE(dynamic_cast<CashBar*>(hud->cashBar.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<ZoltCoinBar*>(hud->zoltCoinBar.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<LiquorsBar*>(hud->liquorBar.Get()), nullptr);
+
+    // The strips: their backgrounds and fading groups on the same nodes.
+    ASSERT_NE(hud->headerBG.Get(), nullptr);
+    ASSERT_NE(hud->footerBG.Get(), nullptr);
+    EXPECT_EQ(hud->headerBG->node()->name(), "TopHud");
+    EXPECT_EQ(hud->footerBG->node()->name(), "BottomHud");
+    ASSERT_NE(hud->topHudCanvasGroup.Get(), nullptr);
+    ASSERT_NE(hud->bottomHudCanvasGroup.Get(), nullptr);
+    EXPECT_EQ(hud->topHudCanvasGroup->node(), hud->headerBG->node());
+    EXPECT_EQ(hud->bottomHudCanvasGroup->node(), hud->footerBG->node());
+    EXPECT_FLOAT_EQ(hud->headerBG->color.a, 1.0f);
+
+    // The settings button on the bottom strip, labelled.
+    ASSERT_NE(hud->settingsButton.Get(), nullptr);
+    Engine::Node* settings = hud->settingsButton->node();
+    EXPECT_EQ(settings->name(), "SettingsButton");
+    EXPECT_EQ(settings->parent(), hud->footerBG->node());
+    Engine::Node* label = settings->FindChild("Label");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->GetComponent<Engine::RichText>(), nullptr);
+    EXPECT_EQ(label->GetComponent<Engine::RichText>()->text(), "...");
 }
 
 }  // namespace

@@ -126,7 +126,6 @@ protected:
         AssetManager::Instance().ResetForTests();
         AssetManager::dataProvider = nullptr;
         BaseGameController::SetInstance(nullptr);
-        BaseGameController::assetVersion.clear();
         Engine::Resources::UnloadAll();
         driver.reset();
     }

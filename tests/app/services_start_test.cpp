@@ -11,12 +11,12 @@
 
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
+#include "boot/BootState.h"
 #include "boot/ServicesStart.h"
 #include "data/DataManager.h"
 #include "economy/EconomyServiceBehaviour.h"
 #include "engine/Node.h"
 #include "engine/testing/LogCapture.h"
-#include "support/FakePreloader.h"
 #include "tests/data/PipelineFixture.h"
 
 namespace {
@@ -32,40 +32,42 @@ Engine::Routine LoadAndStart(DataManager* data, DataLoadConditions conditions) {
     co_yield std::move(start);
 }
 
-TEST_F(PipelineTest, TheBootsConditionsAskTheLivePreloader) {
-    DataLoadConditions conditions = ServicesStart::BootConditions();
+TEST_F(PipelineTest, TheBootsConditionsAskTheBootState) {
     {
-        // Without a preloader nothing is held back.
+        // Without a boot state nothing is held back.
+        DataLoadConditions conditions = ServicesStart::BootConditions(nullptr);
         EXPECT_TRUE(conditions.abTestsSettled());
         EXPECT_TRUE(conditions.generatorLoaded("data"));
         EXPECT_TRUE(conditions.bundlesToLoad().empty());
     }
     AddContent(true);
     StartBundles();
-    Testing::FakePreloader preloader;
-    preloader.bundles = bootBundles;
-    preloader.abTestsReady = false;
+    auto state = std::make_shared<BootState>();
+    DataLoadConditions conditions = ServicesStart::BootConditions(state);
+    state->bundlesToLoad = bootBundles;
     Moorfield::Services::AssetManagement::AssetManager::Instance().UnloadBundleAssets("eventcommon", true);
     EXPECT_FALSE(conditions.abTestsSettled());
     EXPECT_FALSE(conditions.generatorLoaded("event"));
     EXPECT_TRUE(conditions.generatorLoaded("data"));
     EXPECT_EQ(conditions.bundlesToLoad(), bootBundles);
-    preloader.abTestsReady = true;
+    state->Raise(state->abTestsSettled);
     EXPECT_TRUE(conditions.abTestsSettled());
 }
 
 TEST_F(PipelineTest, TheBootsDataLoadEnablesTheEconomyBehaviour) {
     AddContent(false);
     StartBundles();
-    Testing::FakePreloader preloader;
-    preloader.bundles = bootBundles;
+    auto state = std::make_shared<BootState>();
+    state->bundlesToLoad = bootBundles;
+    state->abTestsSettled = true;
     Engine::Node* services = Engine::Node::Create("Services");
     auto* economy = services->AddComponent<EconomyServiceBehaviour>();
     economy->SetEnabled(false);
     auto* manager = services->AddComponent<ServiceManager>();
     ServiceManager::SetInstance(manager);
     DataManager* data = DataManager::instance();
-    Engine::RoutineHandle load = runner->StartRoutine(data->LoadDataAsync(ServicesStart::BootConditions()));
+    Engine::RoutineHandle load =
+        runner->StartRoutine(data->LoadDataAsync(ServicesStart::BootConditions(state)));
     ASSERT_TRUE(StepUntil([&] { return load.IsDone(); }));
     EXPECT_TRUE(economy->enabled());
     ServiceManager::SetInstance(nullptr);

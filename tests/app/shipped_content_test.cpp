@@ -15,6 +15,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
+#include "boot/BootState.h"
 #include "boot/ServicesStart.h"
 #include "characters/records/CharacterData.h"
 #include "data/DataManager.h"
@@ -53,9 +54,17 @@ using Moorfield::Services::AssetManagement::AssetManager;
 
 class Host : public Engine::Component {};
 
-// The boot's order: the data load waiting for the preloader, then the services start.
-Engine::Routine LoadAndStart(DataManager* data) {
-    Engine::Routine load = data->LoadDataAsync(ServicesStart::BootConditions());
+// What the boot's steps would have left: the preloader's bundles, the A/B tests settled.
+std::shared_ptr<const BootState> BootOf(const Testing::FakePreloader& preloader) {
+    auto state = std::make_shared<BootState>();
+    state->bundlesToLoad = preloader.bundles;
+    state->abTestsSettled = preloader.abTestsReady;
+    return state;
+}
+
+// The boot's order: the data load waiting for the boot's bundles, then the services start.
+Engine::Routine LoadAndStart(DataManager* data, std::shared_ptr<const BootState> boot) {
+    Engine::Routine load = data->LoadDataAsync(ServicesStart::BootConditions(std::move(boot)));
     co_yield std::move(load);
     Engine::Routine start = ServicesStart::Run(data->shared());
     co_yield std::move(start);
@@ -134,7 +143,7 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     Engine::Testing::LogCapture log;
     Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
     DataManager* data = DataManager::instance();
-    ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(data))));
+    ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(data, BootOf(preloader)))));
     for (const auto& entry : log.entries())
         EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
 

@@ -1,0 +1,173 @@
+#include "apps/game/Options.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "apps/game/Online.h"
+
+namespace Game {
+
+namespace {
+
+// The latest start --clock-start takes (in 2096), well inside the calendar of the saves.
+constexpr double kMaxClockStartSeconds = 4e9;
+
+constexpr const char* kUsage =
+    "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
+    "                 [--headless | --offscreen] [--screenshot FILE] [--input FILE]\n"
+    "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
+    "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
+    "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
+    "                     else ~/.local/share/moorfield)\n"
+    "  --virtual-clock    frames on a virtual clock, without waiting\n"
+    "  --clock-start S    with --virtual-clock: the wall clock starts at S seconds since\n"
+    "                     1970-01-01 UTC (default: now), so a later run can come back later\n"
+    "  --headless         in the terminal, even when a display is there\n"
+    "  --offscreen        drawn off screen (no display needed)\n"
+    "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
+    "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
+    "                     back, screenshot, quit; one command a line)\n"
+    "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
+    "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
+    "                     (in the terminal: the logic of every frame in Main)\n"
+    "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
+
+    "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
+
+[[noreturn]] void Usage(const std::string& error) {
+    std::fprintf(stderr, "moorfield: %s\n%s", error.c_str(), kUsage);
+    std::exit(2);
+}
+
+std::vector<std::string> SplitAnswers(const std::string& text) {
+    std::vector<std::string> out;
+    std::string current;
+    for (char c : text) {
+        if (c == ',') {
+            out.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    out.push_back(current);
+    return out;
+}
+
+}  // namespace
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                Usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--seconds") {
+            const std::string text = value();
+            char* end = nullptr;
+            options.seconds = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(options.seconds) ||
+                options.seconds <= 0)
+                Usage("--seconds takes a number of seconds above 0, not \"" + text + "\"");
+        } else if (arg == "--answers") {
+            for (auto& a : SplitAnswers(value()))
+                options.answers.push_back(a);
+        } else if (arg == "--data-dir") {
+            options.dataDir = value();
+        } else if (arg == "--analytics-url") {
+            options.analyticsUrl = value();
+        } else if (arg == "--frames-in-main") {
+            const std::string text = value();
+            char* end = nullptr;
+            options.framesInMain = std::strtoll(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || options.framesInMain < 0)
+                Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
+        } else if (arg == "--frame-times") {
+            options.frameTimes = true;
+        } else if (arg == "--backend") {
+            options.backend = value();
+            if (!Game::OnlineBackend::IsUsableRoot(options.backend))
+                Usage("--backend takes an http address, not \"" + options.backend + "\"");
+        } else if (arg == "--virtual-clock") {
+            options.virtualClock = true;
+        } else if (arg == "--clock-start") {
+            const std::string text = value();
+            char* end = nullptr;
+            const double start = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(start) || start < 0 ||
+                start > kMaxClockStartSeconds)
+                Usage("--clock-start takes seconds since 1970 (0 to 4000000000), not \"" + text + "\"");
+            options.clockStart = start;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--offscreen") {
+            options.offscreen = true;
+        } else if (arg == "--screenshot") {
+            options.screenshot = value();
+        } else if (arg == "--input") {
+            options.input = value();
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            Usage("unknown argument \"" + arg + "\"");
+        }
+    }
+    if (options.headless && options.offscreen)
+        Usage("--headless and --offscreen exclude each other");
+    if (options.clockStart && !options.virtualClock)
+        Usage("--clock-start sets the virtual clock: only with --virtual-clock");
+    if (options.headless && !options.screenshot.empty())
+        Usage("--screenshot needs a drawn frame: not with --headless");
+    return options;
+}
+
+bool DisplayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/moorfield";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/moorfield";
+    return ".moorfield";
+}
+
+std::string DataFolderProblem(const std::string& dataDir) {
+    for (const std::string& folder : {dataDir, dataDir + "/cache"}) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return folder + ": " + error.message();
+        if (!std::filesystem::is_directory(folder, error))
+            return folder + " is not a folder";
+    }
+    std::string probe = dataDir + "/.write-check-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return std::string("cannot write there: ") + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+std::string ProgramFolder() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : path.parent_path().string();
+}
+
+}  // namespace Game

@@ -1,0 +1,49 @@
+#pragma once
+// The game program's command line: what it asks for (how long to run, where
+// the data goes, the clock, where it shows, the input script, the servers)
+// and the folders it needs. A bad command line ends the program with the
+// usage and exit code 2.
+//
+// Threading: main thread, before the runtime starts.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Game {
+
+struct Options {
+    double seconds = 0;
+    std::vector<std::string> answers;
+    std::string dataDir;
+    bool virtualClock = false;
+    // Time each drawn frame in Main (its logic and its drawing) and print the means at the end.
+    bool frameTimes = false;
+    bool headless = false;
+    bool offscreen = false;
+    std::string screenshot;
+    std::string input;
+    // Quit after this many frames in Main once the boot has finished (-1: no).
+    long long framesInMain = -1;
+    // Where the analytics batches go instead of the build's service.
+    std::string analyticsUrl;
+    // The backend's root address; empty: offline.
+    std::string backend;
+    // Where the virtual clock's wall clock starts, in seconds since the Unix epoch (none: now).
+    std::optional<double> clockStart;
+};
+
+// Reads the command line; prints the usage and exits on --help or a mistake.
+Options ParseOptions(int argc, char** argv);
+
+// Whether a display is named (DISPLAY or WAYLAND_DISPLAY).
+bool DisplayNamed();
+// $XDG_DATA_HOME/moorfield, else ~/.local/share/moorfield.
+std::string DefaultDataDir();
+// Empty when the folder and its cache folder exist (or were made) and take a
+// file; otherwise what is wrong.
+std::string DataFolderProblem(const std::string& dataDir);
+// The folder the program runs from, where its shipped content lies.
+std::string ProgramFolder();
+
+}  // namespace Game

@@ -1,0 +1,272 @@
+#include "apps/game/StatusLine.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "app/ServiceManager.h"
+#include "app/TimerService.h"
+#include "app/UnixTimerService.h"
+#include "apps/game/Terminal.h"
+#include "boot/GameController.h"
+#include "boot/Preloader.h"
+#include "core/ServiceBase.h"
+#include "data/DataManager.h"
+#include "economy/business/Business.h"
+#include "engine/Application.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "player/UserDataService.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/Wallet.h"
+#include "save/GenericStore.h"
+
+namespace Game {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interruptingSignal = 0;
+bool everReachedMain = false;
+bool online = false;
+
+void OnSignal(int signal) {
+    interruptingSignal = signal;
+    interrupted = 1;
+}
+
+}  // namespace
+
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    // A closed terminal (HUP) or closed output (PIPE) ends the game like Ctrl-C:
+    // it saves before it goes. After a PIPE, what is printed is lost, not fatal.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaction(signal, &action, nullptr);
+    // Past a file-size limit a write fails with its error instead of killing the game.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+namespace {
+
+// The player's side of the status line: cash, and the first business of the
+// design data as the player has it.
+std::string PlayerStatus() {
+    std::string text;
+    if (const Wallet* wallet = Wallet::instance()) {
+        char cash[64];
+        std::snprintf(cash, sizeof cash, " | cash %.2f", wallet->cash());
+        text += cash;
+    }
+    const auto& businesses = DataManager::instance()->allPermanentBusinessesData();
+    const PlayerBusinesses* owned = PlayerBusinesses::instance();
+    if (businesses.empty() || businesses.front() == nullptr || owned == nullptr)
+        return text;
+    const std::shared_ptr<BusinessData>& first = businesses.front();
+    text += " | " + Game::Printable(first->GetDataName()) + ": ";
+    const auto business = std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(*first));
+    if (business == nullptr)
+        return text + "not opened";
+    char state[96];
+    if (!business->purchased())
+        std::snprintf(state, sizeof state, "for sale at %.0f", first->buyingCost());
+    else if (!business->isBuilt())
+        std::snprintf(state, sizeof state, "bought, not built");
+    else if (business->IsCashWaiting())
+        std::snprintf(state, sizeof state, "level %d, cash waiting", business->level());
+    else if (business->IsProducing())
+        std::snprintf(state, sizeof state, "level %d, producing (%.0f s left)%s", business->level(),
+                      business->RemainingTimeBeforeCompletion().TotalSeconds(),
+                      business->hasAutoCollect() ? ", collects itself" : "");
+    else
+        std::snprintf(state, sizeof state, "level %d, idle", business->level());
+    return text + state;
+}
+
+// Online, the cloud gets the progress before the game ends: the quit waits for
+// the remote save, at most kCloudSaveLimitSeconds.
+constexpr double kCloudSaveLimitSeconds = 20;
+bool quitRequested = false;
+// Real seconds (steady clock): the virtual clock runs far ahead of the transfer.
+std::optional<std::chrono::steady_clock::time_point> quitDeadline;
+
+}  // namespace
+
+void QuitGame() {
+    if (quitRequested)
+        return;
+    quitRequested = true;
+    GameController* controller = GameController::instance();
+    if (!online || !controller || !controller->isInitialized) {
+        Engine::Application::Quit();
+        return;
+    }
+    quitDeadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(kCloudSaveLimitSeconds));
+    std::printf("[Save] saving to the cloud before quitting\n");
+    std::fflush(stdout);
+    Moorfield::GenericStore::GenericStore::instance().SaveAsync(
+        [](Moorfield::GenericStore::GSErrorOpt error) {
+            if (error)
+                std::printf("[Save] cloud save failed: %s\n", Game::Printable(error->message).c_str());
+            else
+                std::printf("[Save] saved to the cloud\n");
+            std::fflush(stdout);
+            Engine::Application::Quit();
+        },
+        Moorfield::GenericStore::StoreServiceType::Remote);
+}
+
+void SetQuitSavesToTheCloud(bool on) {
+    online = on;
+}
+
+bool EverReachedMain() {
+    return everReachedMain;
+}
+
+void StatusLine::Update() {
+    Game::Console::instance().Pump();
+    if (interrupted) {
+        interrupted = 0;
+        std::printf("[Console] %s: quitting\n", strsignal(interruptingSignal));
+        std::fflush(stdout);
+        QuitGame();
+    }
+    if (quitDeadline && std::chrono::steady_clock::now() >= *quitDeadline) {
+        quitDeadline.reset();
+        std::printf("[Save] the cloud save did not finish in time: quitting\n");
+        Engine::Application::Quit();
+    }
+    GameController* controller = GameController::instance();
+    if (controller && controller->isInitialized && !reachedMain &&
+        Engine::SceneManager::activeSceneName() == "Main") {
+        reachedMain = true;
+        quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
+        everReachedMain = true;
+        std::printf("[Game] reached Main: isInitialized\n");
+        // What the automated businesses earned while the game was closed, paid at the start.
+        if (const UserDataService* player = UserDataService::instance())
+            if (const double away = player->cashWhileAway(); away > 0)
+                std::printf("[Game] earned while away: %.2f cash\n", away);
+        std::fflush(stdout);
+    }
+    if (!dataReported) {
+        const DataManager* data = DataManager::instance();
+        if (data->allDataLoaded()) {
+            dataReported = true;
+            auto count = [](size_t n, const char* one, const char* many) {
+                return std::to_string(n) + " " + (n == 1 ? one : many);
+            };
+            std::printf("[Game] design data loaded: %s, %s, %s, %s, %s\n",
+                        count(data->allPermanentBusinessesData().size(), "business", "businesses").c_str(),
+                        count(data->allPermanentCharactersData().size(), "character", "characters").c_str(),
+                        count(data->allPermanentCostumesData().size(), "costume", "costumes").c_str(),
+                        count(data->allShardDatas().size(), "shard", "shards").c_str(),
+                        count(data->allPermanentSeasonsData.size(), "season", "seasons").c_str());
+            std::fflush(stdout);
+        }
+    }
+    if (reachedMain && !bootDialogsForgotten && !Preloader::instance()) {
+        bootDialogsForgotten = true;
+        Game::EndDialogWatches();
+    }
+    if (framesInMain >= 0 && everReachedMain && !Preloader::instance() && !quitting_) {
+        if (framesInMain-- == 0) {
+            quitting_ = true;
+            QuitGame();
+        }
+    }
+    if (runSeconds > 0) {
+        const double now = Engine::Time::realtimeSinceStartup();
+        if (reachedMain && now >= quitAt_ && !quitting_) {
+            quitting_ = true;
+            std::printf("[Game] %g seconds in Main: quitting\n", runSeconds);
+            QuitGame();
+        } else if (!reachedMain && now - bootStartedAt >= kBootLimitSeconds && !quitting_) {
+            quitting_ = true;
+            Game::Console::instance().exitCode = 4;
+            std::fprintf(stderr, "moorfield: the boot did not reach Main within %g seconds\n",
+                         kBootLimitSeconds);
+            QuitGame();
+        }
+    }
+    TellSaveTrouble();
+    TellFirstPurchase();
+    if (Engine::Time::realtimeSinceStartup() < nextLine_)
+        return;
+    nextLine_ = Engine::Time::realtimeSinceStartup() + 1.0;
+    int running = 0, total = 0;
+    if (ServiceManager* services = ServiceManager::instance())
+        for (ServiceBase* service : services->node()->GetComponents<ServiceBase>()) {
+            ++total;
+            running += service->isInitialized();
+        }
+    std::string clock = "none";
+    if (TimerService* timer = TimerService::instance())
+        clock =
+            std::string(timer->mode == TimerService::TimerServiceMode::RealTime ? "real-time" : "simulated") +
+            (UnixTimerService::instance()->isUsingUtc() ? ", server time" : ", device time (offline)");
+    std::printf("[Status] frame %lld | scene %s | services %d/%d running | clock %s | %s%s\n",
+                (long long)Engine::Time::frameCount(), Engine::SceneManager::activeSceneName().c_str(),
+                running, total, clock.c_str(),
+                controller && controller->isInitialized ? "initialized" : "starting",
+                controller && controller->isInitialized ? PlayerStatus().c_str() : "");
+    std::fflush(stdout);
+}
+
+void StatusLine::TellFirstPurchase() {
+    // The business is looked up again only once the one held has gone (a
+    // reset, a new record): the look-up and its cast every frame cost more
+    // than the rest of this line's work. While the game boots (also after a
+    // reset) it is looked up every frame.
+    if (!reachedMain)
+        firstBusiness_.reset();
+    std::shared_ptr<Business> business = firstBusiness_.lock();
+    if (business == nullptr) {
+        const DataManager* data = DataManager::instance();
+        const PlayerBusinesses* owned = PlayerBusinesses::instance();
+        if (data == nullptr || owned == nullptr || data->allPermanentBusinessesData().empty() ||
+            data->allPermanentBusinessesData().front() == nullptr)
+            return;
+        business = std::dynamic_pointer_cast<Business>(
+            owned->GetBusinessFromData(*data->allPermanentBusinessesData().front()));
+        firstBusiness_ = business;
+    }
+    const bool bought = business != nullptr && business->purchased();
+    if (bought && !firstBought) {
+        std::printf("[Map] first business bought\n");
+        std::fflush(stdout);
+    }
+    firstBought = bought;
+}
+
+void StatusLine::TellSaveTrouble() {
+    // Every frame: the count is read without the report's lock or a copy of its text.
+    auto& store = Moorfield::GenericStore::GenericStore::instance();
+    const int64_t reported = store.localSavesReported();
+    if (reported == seenReports_)
+        return;
+    seenReports_ = reported;
+    const auto report = store.localSaveReport();
+    if (report.lastFailed && !saveTroubleTold_) {
+        saveTroubleTold_ = true;
+        std::fprintf(stderr, "moorfield: your progress could not be saved (%s); the game keeps trying\n",
+                     Game::Printable(report.lastError).c_str());
+    } else if (!report.lastFailed && saveTroubleTold_) {
+        saveTroubleTold_ = false;
+        std::fprintf(stderr, "moorfield: your progress is saved again\n");
+    }
+}
+
+}  // namespace Game

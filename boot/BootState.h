@@ -1,0 +1,46 @@
+#pragma once
+// BootState: what the boot's steps have produced so far, one value per boot
+// (every "Loading" makes a new one), handed from step to step by the boot
+// sequence (boot/BootSequence.h). A step reads what its prerequisites left here
+// and writes what it produced; nothing else of the boot keeps these facts.
+// Raise() after setting a flag tells the steps that wait on one.
+//
+// Threading: main thread only (the replies that set the texts arrive there).
+
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+
+struct BootState {
+    // The content's version from the backend (or the asset manager's online
+    // version), and the server's version text ("???" while unknown).
+    std::string assetVersion;
+    std::string serverMetadata;
+    // The boot bundles, in order, from the build's download settings.
+    std::vector<std::string> bundlesToLoad;
+    // The player id the backend knows this device by.
+    std::string playerId;
+
+    // The player accepted the terms (now or before).
+    bool trackingPermission = false;
+    // The boot bundles are in and the content agrees with the client.
+    bool assetsLoaded = false;
+    // The save is loaded and its roots taken.
+    bool genericStoreLoaded = false;
+    // The A/B test content is applied, or there is none to apply.
+    bool abTestsSettled = false;
+    // "Main" is built.
+    bool sceneLoaded = false;
+    // The first-start intro plays.
+    bool introActive = false;
+    // The controller has the design data, the scene and the blueprints: the game runs.
+    bool controllerInitialized = false;
+
+    // Raised after a flag above is set.
+    Engine::Event<> raised;
+    void Raise(bool& flag) {
+        flag = true;
+        raised.Invoke();
+    }
+};
