@@ -311,6 +311,8 @@ private:
     std::vector<std::shared_ptr<IStoreService>> RemoteServices() const;
     std::string ReadPref(const char* key);
     void WritePref(const char* key, const std::string& value);
+    // Changes the preference without writing the preferences' file.
+    void NotePref(const char* key, const std::string& value);
     SelectionPrompt selectionPrompt() const;
     bool SavingBlocked() const;
     Engine::DateTime SaveTime() const;

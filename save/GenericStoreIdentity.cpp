@@ -30,6 +30,10 @@ void GenericStore::WritePref(const char* key, const std::string& value) {
     });
 }
 
+void GenericStore::NotePref(const char* key, const std::string& value) {
+    ThreadUtility::RunOnMainThread([key, &value] { Engine::Prefs::SetString(key, value); });
+}
+
 std::string GenericStore::uid() {
     return ReadPref(KEY_UID);
 }

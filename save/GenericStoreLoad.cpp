@@ -222,6 +222,10 @@ bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
             if (!state.reportedError)
                 state.reportedError = delivered.error;
         } else {
+            // A save whose preference was not written before the game stopped.
+            if (auto* files = dynamic_cast<LocalStoreService*>(service.get()))
+                if (const std::optional<int64_t> saved = files->TakeFinishedSaveTime())
+                    SetLocalDataLastSavedTime(std::to_string(*saved));
             state.localLoadingError = delivered.error;
             if (delivered.error && delivered.error->type == GSErrorType::SaveTampered) {
                 state.reportedError = delivered.error;

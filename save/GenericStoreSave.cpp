@@ -32,6 +32,8 @@ struct GenericStore::SaveJob {
     GSErrorOpt localError;
     GSErrorOpt remoteError;
     std::optional<int64_t> localSavedTicks;
+    // Every local write went to the signed files, whose commit keeps the time.
+    bool savedTimeInCommit = false;
 };
 
 namespace {
@@ -296,12 +298,19 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
 void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
     GSErrorOpt error;
     std::optional<int64_t> savedTicks;
+    bool inCommit = false;
     job->generation->Signal([&] {
         error = job->localError ? job->localError : job->remoteError;
         savedTicks = job->localSavedTicks;
+        inCommit = job->savedTimeInCommit;
     });
     try {
-        if (savedTicks)
+        // The signed files' commit keeps the time on disk, and the next load
+        // hands it back to the preferences (LocalStoreService::TakeFinishedSaveTime):
+        // the preferences' file need not be written for every save.
+        if (savedTicks && inCommit)
+            NotePref(KEY_LAST_SAVED_TIME, std::to_string(*savedTicks));
+        else if (savedTicks)
             SetLocalDataLastSavedTime(std::to_string(*savedTicks));
     } catch (const std::exception& e) {
         Core::Debug::LogException(e);
@@ -312,6 +321,7 @@ void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
 
 GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
     GSErrorOpt kept;
+    bool inCommit = true;
     for (const auto& service : LocalServices()) {
         // The files are written as one save: all categories or none.
         if (auto* files = dynamic_cast<LocalStoreService*>(service.get())) {
@@ -322,6 +332,7 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
                 kept = error;
             continue;
         }
+        inCommit = false;
         for (Category category : kAllCategories) {
             const std::optional<GSErrorOpt> error =
                 SaveAndWait(*service, category, *job.text, job.generation);
@@ -332,7 +343,10 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
         }
     }
     if (!kept)
-        job.generation->Signal([&] { job.localSavedTicks = job.savedTicks; });
+        job.generation->Signal([&] {
+            job.localSavedTicks = job.savedTicks;
+            job.savedTimeInCommit = inCommit;
+        });
     return kept;
 }
 

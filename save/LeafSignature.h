@@ -4,7 +4,8 @@
 // out with everything under them), sorted in the en-US culture-aware order (ICU's
 // collator) and each followed by "|"; a real is signed with the shortest digits
 // that read back as the same double. Characters outside ASCII are signed as "?"
-// (two for a character beyond the basic plane). The text is never built whole.
+// (two for a character beyond the basic plane). The signed text is never joined
+// in one piece: it goes to the MAC a piece, or a name group, at a time.
 // Files signed before carry the older rule (LeafRule::Folded): letters folded,
 // every other byte by its value, reals to 15 digits.
 //
@@ -33,8 +34,11 @@ Core::Bytes SignLeaves(const Engine::Json& node, const std::function<std::string
 // built): the MAC SignLeaves gives of the engine's parse of the text.
 Core::Bytes SignLeavesOfText(std::string_view json, const std::function<std::string()>& signingKey);
 
-// The signatures of several subtrees given as JSON text, each text on a thread
-// of its own (up to `threads`, the caller's among them).
+// The signatures of several subtrees given as JSON text, on up to `threads`
+// threads (the caller's among them): the texts are read in runs of records by
+// every thread, then each name group is sorted and written out by whichever
+// thread takes it while one thread per text runs its MAC over the groups in
+// their order. The same signatures as one thread gives.
 std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
                                            const std::function<std::string()>& signingKey, unsigned threads);
 

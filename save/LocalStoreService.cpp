@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <typeinfo>
+#include <utility>
 
 #include "core/crypto/Base64.h"
 #include "core/crypto/Crypto.h"
@@ -61,6 +64,9 @@ std::string ToAscii(const std::string& text) {
 
 constexpr const char* kNextSuffix = ".next";
 constexpr const char* kCommitFileName = "localStoreCommit.json";
+// The commit's text on its way to disk ("<commit>.tmp-" and six letters, as the
+// temporary files a start clears).
+constexpr const char* kCommitTemporarySuffix = ".tmp-commit";
 
 // The tail every category file ends with: its signature.
 std::string SignatureTail(const std::string& signature) {
@@ -69,18 +75,88 @@ std::string SignatureTail(const std::string& signature) {
     return tail + "}";
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-// Flushes the folder's entries (renames and removals) to disk.
-void SyncFolder(const std::string& file) {
-    const std::string folder = std::filesystem::path(file).parent_path().string();
+// Flushes a folder's entries (new names, renames and removals) to disk.
+void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+std::string FolderOf(const std::string& file) {
+    return std::filesystem::path(file).parent_path().string();
+}
+
+// New files written together and then flushed to disk together: each file's
+// writing-back is started as it is written, so the flushes that follow mostly
+// find their bytes on the way. A file's name is not flushed: the folder's flush
+// that follows does that. A batch given up removes what it wrote.
+class FlushedBatch {
+public:
+    FlushedBatch() = default;
+    FlushedBatch(const FlushedBatch&) = delete;
+    FlushedBatch& operator=(const FlushedBatch&) = delete;
+    ~FlushedBatch() {
+        for (const Open& file : files_) {
+            if (file.fd >= 0)
+                ::close(file.fd);
+            if (!flushed_)
+                ::unlink(file.path.c_str());
+        }
+    }
+
+    // Writes the parts as the whole of the file at `path`.
+    void Write(const std::string& path, std::initializer_list<std::string_view> parts) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            throw Engine::FileError("cannot create " + path + ": " + std::strerror(errno));
+        files_.push_back({path, fd});
+        for (const std::string_view part : parts) {
+            for (size_t written = 0; written < part.size();) {
+                const ssize_t n = ::write(fd, part.data() + written, part.size() - written);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    throw Engine::FileError("cannot write " + path + ": " +
+                                            std::strerror(n == 0 ? EIO : errno));
+                written += size_t(n);
+            }
+        }
+#ifdef __linux__
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+
+    // Returns once every file written is on disk.
+    void Flush() {
+        for (Open& file : files_) {
+            if (::fsync(file.fd) != 0)
+                throw Engine::FileError("cannot flush " + file.path + ": " + std::strerror(errno));
+            ::close(file.fd);
+            file.fd = -1;
+        }
+        flushed_ = true;
+    }
+
+private:
+    struct Open {
+        std::string path;
+        int fd;
+    };
+    std::vector<Open> files_;
+    bool flushed_ = false;
+};
+
+// Whether the file has the size and ends with the tail (its signature) that
+// a commit names; only the tail is read.
+bool FileMatches(const std::string& path, int64_t size, const std::string& tail) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || int64_t(in.tellg()) != size || size < int64_t(tail.size()))
+        return false;
+    std::string end(tail.size(), '\0');
+    in.seekg(size - int64_t(tail.size()));
+    return bool(in.read(end.data(), std::streamsize(end.size()))) && end == tail;
 }
 
 }  // namespace
@@ -435,38 +511,71 @@ void LocalStoreService::FinishPendingSave() const {
     FinishPendingSaveLocked();
 }
 
-// The commit names each new file with its size and signature: a ".next" that
-// does not match is not the committed one and stays out.
+// The commit names each new file with its size and signature. A save is
+// finished only whole: each named file is either its ".next" or already in
+// place; when one is neither (its name never reached the disk) nothing moves
+// and the files in place, the older save, are kept.
 bool LocalStoreService::FinishPendingSaveLocked() const {
     const auto commit = CommitFilePath();
     if (!commit)
         return true;
     std::error_code error;
-    if (std::filesystem::exists(*commit, error)) {
+    if (_commitLeft) {
+        // This service's own last commit: its files are in place, and it goes
+        // once their moves are on disk.
+        try {
+            for (const std::string& folder : FoldersOfFiles())
+                SyncFolder(folder);
+            _movesUnsynced = false;
+            Engine::Files::Remove(*commit);
+            _commitLeft = false;
+            _finishedSaveTicks = _leftSavedTicks;
+        } catch (const std::exception& e) {
+            LogError("LocalStoreService: the last save's commit could not be removed: " + FullText(e));
+            return false;
+        }
+    } else if (std::filesystem::exists(*commit, error)) {
         try {
             const std::optional<std::string> text = Engine::Files::ReadAll(*commit);
             const Engine::Json record = text ? Engine::ParseJson(*text) : Engine::Json();
             const Engine::Json* files = Engine::JsonMember(record, "files");
+            std::vector<std::string> moves;  // the paths whose ".next" goes into place
+            bool whole = true;
             for (Category category : kAllCategories) {
                 const Engine::Json* entry =
                     files ? Engine::JsonMember(*files, CategoryName(category)) : nullptr;
                 const auto path = GetLocalFileFullPath(category);
                 if (entry == nullptr || !path)
                     continue;
-                const std::string next = *path + kNextSuffix;
-                const std::optional<std::string> bytes = Engine::Files::ReadAll(next);
                 const Engine::Json* size = Engine::JsonMember(*entry, "size");
                 const Engine::Json* signature = Engine::JsonMember(*entry, "signature");
-                if (!bytes || size == nullptr || signature == nullptr || !signature->is_string() ||
-                    Engine::JsonNatural(size) != std::optional<int64_t>(int64_t(bytes->size())) ||
-                    !EndsWith(*bytes, SignatureTail(signature->get<std::string>())))
+                const std::optional<int64_t> bytes = Engine::JsonNatural(size);
+                if (!bytes || signature == nullptr || !signature->is_string()) {
+                    whole = false;
                     continue;
-                std::filesystem::rename(next, *path, error);
-                if (error)
-                    throw Engine::FileError("Could not move " + next + " into place: " + error.message());
+                }
+                const std::string tail = SignatureTail(signature->get<std::string>());
+                if (FileMatches(*path + kNextSuffix, *bytes, tail))
+                    moves.push_back(*path);
+                else if (!FileMatches(*path, *bytes, tail))
+                    whole = false;
             }
-            SyncFolder(*commit);
+            if (!whole) {
+                LogWarning("LocalStoreService: the last save did not reach the disk whole; the files in place "
+                           "are kept");
+                moves.clear();
+            }
+            for (const std::string& path : moves) {
+                std::filesystem::rename(path + kNextSuffix, path, error);
+                if (error)
+                    throw Engine::FileError("Could not move " + path + kNextSuffix +
+                                            " into place: " + error.message());
+            }
+            for (const std::string& folder : FoldersOfFiles())
+                SyncFolder(folder);
             Engine::Files::Remove(*commit);
+            if (whole)
+                _finishedSaveTicks = Engine::JsonNatural(record, "saved");
         } catch (const std::exception& e) {
             // Kept for the next try; the files in place are read meanwhile.
             LogError("LocalStoreService: the last save could not be finished: " + FullText(e));
@@ -478,6 +587,24 @@ bool LocalStoreService::FinishPendingSaveLocked() const {
         if (const auto path = GetLocalFileFullPath(category))
             std::filesystem::remove(*path + kNextSuffix, error);
     return true;
+}
+
+std::optional<int64_t> LocalStoreService::TakeFinishedSaveTime() {
+    std::lock_guard lock(_filesLock);
+    return std::exchange(_finishedSaveTicks, std::nullopt);
+}
+
+std::vector<std::string> LocalStoreService::FoldersOfFiles() const {
+    std::vector<std::string> folders;
+    for (Category category : kAllCategories) {
+        const auto path = GetLocalFileFullPath(category);
+        if (!path)
+            continue;
+        std::string folder = std::filesystem::path(*path).parent_path().string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    return folders;
 }
 
 GSErrorOpt LocalStoreService::SaveTogether(const std::string& rootText, int64_t savedTicks) {
@@ -504,9 +631,9 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
     struct Prepared {
         Category category;
         std::string path;
-        std::string node;
+        std::string head;  // the file's text before the subtree
         std::string_view subtree;
-        std::string text;
+        std::string tail;  // and after it: the signature
     };
     std::vector<Prepared> prepared;
     for (Category category : kAllCategories) {
@@ -540,7 +667,10 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
                 GSError(GSErrorType::SaveFailed, "Failed to extract data subset using key [" + *node + "]."));
             continue;
         }
-        prepared.push_back({category, *path, *node, given->subtree, {}});
+        std::string head = "{";
+        AppendSaveJsonString(head, *node);
+        head += ':';
+        prepared.push_back({category, *path, std::move(head), given->subtree, {}});
     }
     if (prepared.empty())
         return firstError;
@@ -555,75 +685,70 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
         Engine::Json& files = commit["files"] = Engine::Json::object();
         for (size_t i = 0; i < prepared.size(); ++i) {
             Prepared& p = prepared[i];
-            const std::string& signature = signatures[i];
-            p.text.reserve(p.subtree.size() + p.node.size() + 48);
-            p.text += '{';
-            AppendSaveJsonString(p.text, p.node);
-            p.text += ':';
-            p.text += p.subtree;
-            p.text += SignatureTail(signature);
-            files[CategoryName(p.category)] = {{"size", int64_t(p.text.size())}, {"signature", signature}};
+            p.tail = SignatureTail(signatures[i]);
+            const int64_t size = int64_t(p.head.size() + p.subtree.size() + p.tail.size());
+            files[CategoryName(p.category)] = {{"size", size}, {"signature", signatures[i]}};
         }
+        const std::string commitText = WriteSaveJson(commit);
 
         std::lock_guard lock(_filesLock);
-        FinishPendingSaveLocked();
-        const std::optional<std::string> commitPath = CommitFilePath();
+        // A commit this service left behind names files already in place: it is
+        // simply replaced. Any other is finished (or dropped) first.
+        if (!_commitLeft)
+            FinishPendingSaveLocked();
+        // The moves of the last save reach the disk before their ".next" names
+        // are taken again (mostly they are there already).
+        if (_movesUnsynced.exchange(false))
+            for (const std::string& folder : FoldersOfFiles())
+                SyncFolder(folder);
+        const std::string commitPath = *CommitFilePath();
+        const std::string commitTemporary = commitPath + kCommitTemporarySuffix;
         std::error_code ignored;
         try {
-            // Each file waits for its disk flush: the files are written at once.
-            std::vector<std::future<void>> writes;
-            for (size_t i = 1; i < prepared.size(); ++i) {
-                const Prepared& p = prepared[i];
-                const auto write = [&p] { Engine::Files::WriteAtomic(p.path + kNextSuffix, p.text); };
-                try {
-                    writes.push_back(std::async(std::launch::async, write));
-                } catch (const std::system_error&) {
-                    writes.push_back(std::async(std::launch::deferred, write));
-                }
-            }
-            std::exception_ptr failed;
-            try {
-                Engine::Files::WriteAtomic(prepared.front().path + kNextSuffix, prepared.front().text);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-            for (std::future<void>& write : writes) {
-                try {
-                    write.get();
-                } catch (...) {
-                    if (!failed)
-                        failed = std::current_exception();
-                }
-            }
-            if (failed)
-                std::rethrow_exception(failed);
-            // The one step that commits the save.
-            Engine::Files::WriteAtomic(*commitPath, WriteSaveJson(commit));
+            // Every new file and the commit's text are flushed as one batch;
+            // the commit's name appears only once all of them are on disk.
+            FlushedBatch batch;
+            for (const Prepared& p : prepared)
+                batch.Write(p.path + kNextSuffix, {p.head, p.subtree, p.tail});
+            batch.Write(commitTemporary, {commitText});
+            batch.Flush();
+            // The one step that commits the save; the one folder flush puts the
+            // new files' names and the commit's on disk together (the names of
+            // files kept in other folders go first).
+            for (const std::string& folder : FoldersOfFiles())
+                if (folder != FolderOf(commitPath))
+                    SyncFolder(folder);
+            if (::rename(commitTemporary.c_str(), commitPath.c_str()) != 0)
+                throw Engine::FileError("cannot replace " + commitPath + ": " + std::strerror(errno));
+            _commitLeft = false;
+            SyncFolder(FolderOf(commitPath));
         } catch (...) {
             for (const Prepared& p : prepared)
                 std::filesystem::remove(p.path + kNextSuffix, ignored);
+            std::filesystem::remove(commitTemporary, ignored);
+            if (_commitLeft) {
+                // The last save's commit goes with this one's files.
+                for (const std::string& folder : FoldersOfFiles())
+                    SyncFolder(folder);
+                std::filesystem::remove(commitPath, ignored);
+                _commitLeft = false;
+            }
             throw;
         }
         // The files just written are the ones the commit names (the lock is
-        // held): they go into place without being read back, and the commit
-        // goes once the folders hold the moves. A stop in between is finished
-        // by the next load or save from the commit.
-        std::vector<std::string> folders;
+        // held): they go into place without being read back. The commit stays:
+        // until the moves are on disk it finishes them at the next load, and
+        // the next save replaces it once they are.
         for (const Prepared& p : prepared) {
-            std::error_code error;
-            std::filesystem::rename(p.path + kNextSuffix, p.path, error);
-            if (error) {
+            if (::rename((p.path + kNextSuffix).c_str(), p.path.c_str()) != 0) {
                 LogError("LocalStoreService: could not move " + p.path + kNextSuffix +
-                         " into place: " + error.message());
+                         " into place: " + std::strerror(errno));
                 throw Engine::FileError("The saved files could not all be moved into place");
             }
-            const std::string folder = std::filesystem::path(p.path).parent_path().string();
-            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-                folders.push_back(folder);
-                SyncFolder(p.path);
-            }
         }
-        Engine::Files::Remove(*commitPath);
+        _commitLeft = true;
+        _leftSavedTicks = savedTicks;
+        _movesUnsynced = true;
     } catch (const std::exception& e) {
         LogError("LocalStoreService.Save: unexpected exception occured:\n" + FullText(e));
         fail(GSError(GSErrorType::SaveFailed, e.what()));

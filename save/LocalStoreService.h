@@ -15,12 +15,17 @@
 // directly, in every build.
 //
 // The categories of one save are committed together (SaveTogether): each new
-// file is first written beside its file as "<file>.next", then one small commit
-// file ("localStoreCommit.json" beside the first category's file) names them and
-// the save's time, and only then are they renamed into place. A stop before the
-// commit leaves every old file (the ".next" files are dropped at the next load
-// or save); a stop after it leaves the new files to be moved into place then. A
-// folder without a commit file is read as it is, as files were always kept.
+// file is first written and flushed beside its file as "<file>.next", with the
+// text of one small commit file ("localStoreCommit.json" beside the first
+// category's file) that names them, their sizes and signatures, and the save's
+// time; the commit is renamed into place and its folder flushed, and only then
+// are the files moved into place. A stop before the commit leaves every old
+// file (the ".next" files are dropped at the next load or save); a stop after
+// it leaves the new files to be moved into place then. A commit is finished
+// only whole: when a file it names is neither its ".next" nor in place, nothing
+// moves. The last save's commit stays until the next save replaces it (or a
+// load finishes it): so the moves need no flush of their own. A folder without
+// a commit file is read as it is, as files were always kept.
 //
 // Files signed by the older rule of the signature (see save/LeafSignature.h) are
 // still read, and signed again the current way as they are read.
@@ -37,6 +42,7 @@
 // files and the saving-blocked check are under locks of their own, and the check
 // is called on the save thread; every change of the files is under one lock.
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <map>
@@ -108,6 +114,9 @@ public:
     void FinishPendingSave() const;
     // Where the commit of a save is kept; none before a category has a path.
     std::optional<std::string> CommitFilePath() const;
+    // The time of the last save whose commit was finished (and taken off the
+    // disk) since this was last asked, as kept in the commit; none when none was.
+    std::optional<int64_t> TakeFinishedSaveTime();
 
     // Moves the category's file aside as "<file><suffix>" ("-1", "-2", ... added
     // when that name is taken) and logs where it went. False when there was no
@@ -142,6 +151,8 @@ private:
     GSErrorOpt SaveCategory(Category category, const std::string& data) const;
     bool SavingBlocked() const;
     bool FinishPendingSaveLocked() const;  // false when a committed save could not be finished
+    // The folders the category files are kept in.
+    std::vector<std::string> FoldersOfFiles() const;
     // Replaces the older signature of a file just read by the current one,
     // unless a save has written the file since.
     void SignAgain(Category category, const std::string& oldSignature, const std::string& newSignature) const;
@@ -153,6 +164,12 @@ private:
     mutable std::mutex _savingBlockedLock;
     std::function<bool()> _savingBlocked;     // under _savingBlockedLock
     mutable std::recursive_mutex _filesLock;  // every write, rename and removal of the files
+    // The commit on disk is the one the last SaveTogether left, its files in place.
+    mutable bool _commitLeft = false;  // under _filesLock
+    mutable int64_t _leftSavedTicks = 0;                 // its time; under _filesLock
+    mutable std::optional<int64_t> _finishedSaveTicks;  // under _filesLock
+    // Files were moved into place since their folders were last flushed.
+    mutable std::atomic<bool> _movesUnsynced{false};
 };
 
 }  // namespace Moorfield::GenericStore

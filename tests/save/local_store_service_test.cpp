@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Files.h"
@@ -330,6 +332,107 @@ TEST_F(LocalStoreServiceTest, BlockedSavingWritesNothingAndSucceeds) {
     service.Save(Category::User, RootText(), [&](GSErrorOpt error) { EXPECT_FALSE(error); });
     EXPECT_TRUE(service.isLocalFileAvailable(Category::User));
     service.SetSavingBlocked(nullptr);
+}
+
+// The saves the files go through together: a save's commit names its files;
+// a stop between the commit and the moves into place leaves some files moved
+// and the rest beside them as ".next". A file whose name never reached the disk
+// (its ".next" is gone and the file in place is the older one) keeps the whole
+// older save.
+TEST_F(LocalStoreServiceTest, AStoppedSaveIsFinishedWholeOrNotAtAll) {
+    const auto textWith = [](double coins, int season) {
+        auto root = std::make_shared<GSObject>();
+        auto user = std::make_shared<User>();
+        user->userData()->SetZoltCoins(coins);
+        auto progress = std::make_shared<UserProgressData>();
+        progress->SetSeasonIndex(season);
+        root->SetProperty(GSObjectPtr(user), "user");
+        root->SetProperty(GSObjectPtr(progress), "progress");
+        auto event = std::make_shared<UserProgressData>();
+        event->SetSeasonIndex(season + 10);
+        root->SetProperty(GSObjectPtr(event), "event");
+        return JSONParser().RootSerializeToText(*root);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Category> moved;  // in place before the stop
+        std::vector<Category> lost;   // whose ".next" never reached the disk
+        bool finished;
+    };
+    const std::vector<Case> cases = {
+        {"stopped before any move", {}, {}, true},
+        {"stopped after the user file", {Category::User}, {}, true},
+        {"stopped before the last move", {Category::User, Category::PermanentProgression}, {}, true},
+        {"every file moved", {Category::User, Category::PermanentProgression, Category::EventProgression}, {}, true},
+        {"the event file lost", {}, {Category::EventProgression}, false},
+        {"two files lost", {}, {Category::User, Category::EventProgression}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::TempFolder caseFolder;
+        LocalStoreService files;
+        for (Category category : kAllCategories)
+            files.ActivateCategory(category, std::nullopt, caseFolder.path);
+        ASSERT_FALSE(files.SaveTogether(textWith(1, 1), 100));
+        std::map<Category, std::string> older;
+        for (Category category : kAllCategories)
+            older[category] = *Engine::Files::ReadAll(*files.GetLocalFileFullPath(category));
+        ASSERT_FALSE(files.SaveTogether(textWith(2, 2), 200));
+        ASSERT_TRUE(std::filesystem::exists(*files.CommitFilePath())) << "the commit stays after a save";
+        // What the stop left: the newer files not yet moved go back beside the older ones.
+        for (Category category : kAllCategories) {
+            const std::string path = *files.GetLocalFileFullPath(category);
+            if (std::find(c.moved.begin(), c.moved.end(), category) != c.moved.end())
+                continue;
+            std::filesystem::rename(path, path + ".next");
+            Engine::Files::WriteAtomic(path, older[category]);
+            if (std::find(c.lost.begin(), c.lost.end(), category) != c.lost.end())
+                std::filesystem::remove(path + ".next");
+        }
+
+        LocalStoreService reopened;
+        for (Category category : kAllCategories)
+            reopened.ActivateCategory(category, std::nullopt, caseFolder.path);
+        GSObjectPtr root;
+        GSErrorOpt error;
+        reopened.Load([&](GSSelectionType, LoadMethod, GSObjectPtr loaded, GSErrorOpt e) {
+            root = std::move(loaded);
+            error = std::move(e);
+        });
+        ASSERT_FALSE(error) << error->message;
+        const auto user = root->GetProperty<std::shared_ptr<User>>("user");
+        const auto progress = root->GetProperty<std::shared_ptr<UserProgressData>>("progress");
+        ASSERT_TRUE(user && progress);
+        EXPECT_EQ(user->userData()->zoltCoins(), c.finished ? 2 : 1);
+        EXPECT_EQ(progress->seasonIndex(), c.finished ? 2 : 1) << "every category from the same save";
+        const auto event = root->GetProperty<std::shared_ptr<UserProgressData>>("event");
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->seasonIndex(), c.finished ? 12 : 11);
+        EXPECT_EQ(reopened.TakeFinishedSaveTime(), c.finished ? std::optional<int64_t>(200) : std::nullopt);
+        EXPECT_FALSE(reopened.TakeFinishedSaveTime()) << "handed over once";
+        EXPECT_FALSE(std::filesystem::exists(*reopened.CommitFilePath()));
+        for (const auto& entry : std::filesystem::directory_iterator(caseFolder.path))
+            EXPECT_NE(entry.path().extension(), ".next") << entry.path();
+    }
+}
+
+// The commit a save leaves is replaced by the next save and taken off the disk
+// by anything else that changes the files.
+TEST_F(LocalStoreServiceTest, TheLastCommitGoesWithTheNextChangeOfTheFiles) {
+    ASSERT_FALSE(service.SaveTogether(RootText(), 300));
+    ASSERT_FALSE(service.SaveTogether(RootText(), 301));
+    const Engine::Json commit = Engine::ParseJson(*Engine::Files::ReadAll(*service.CommitFilePath()));
+    EXPECT_EQ(commit["saved"], 301);
+    EXPECT_EQ(commit["files"]["User"]["size"],
+              int64_t(Engine::Files::ReadAll(PathOf(Category::User))->size()));
+    EXPECT_FALSE(service.TakeFinishedSaveTime()) << "a save finishes its own commit without handing it over";
+
+    const Loaded loaded = LoadNow();
+    EXPECT_FALSE(loaded.error) << loaded.error->message;
+    EXPECT_FALSE(std::filesystem::exists(*service.CommitFilePath()));
+    EXPECT_EQ(service.TakeFinishedSaveTime(), std::optional<int64_t>(301));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 TEST(LocalStoreServiceSignature, LeavesCarryTheNearestKeyAndSkipIdentityTags) {
@@ -684,6 +787,36 @@ TEST(LocalStoreServiceSignature, SigningOnSeveralThreadsGivesTheSignatureOfOne) 
         for (const unsigned threads : {2u, 3u, 8u})
             EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, threads), one) << threads;
     }
+    LocalStoreService::SetFileSigningKey("");
+}
+
+// Signatures made at once on several threads (a load's and a save's) each give
+// the signatures of their own texts.
+TEST(LocalStoreServiceSignature, SignaturesMadeAtOnceEachGiveTheirOwn) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    std::vector<std::string> texts;
+    for (int t = 0; t < 4; ++t) {
+        Engine::Json document = Engine::Json::object();
+        Engine::Json& list = document["records"] = Engine::Json::array();
+        for (int i = 0; i < 3000; ++i)
+            list.push_back({{"id", "record " + std::to_string(i * (t + 1))},
+                            {"level", i % (t + 7)},
+                            {"title", i % 5 == 0 ? "Caf\xc3\xa9" : "plain"}});
+        texts.push_back(WriteSaveJson(document));
+    }
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const std::vector<std::string> one = LocalStoreService::GenerateUserHashesOfTexts(views, 1);
+    std::vector<std::vector<std::string>> got(texts.size());
+    std::vector<std::thread> signers;
+    for (size_t s = 0; s < texts.size(); ++s)
+        signers.emplace_back([&, s] {
+            for (int round = 0; round < 4; ++round)
+                got[s] = LocalStoreService::GenerateUserHashesOfTexts({views[s], views[(s + 1) % views.size()]}, 3);
+        });
+    for (std::thread& signer : signers)
+        signer.join();
+    for (size_t s = 0; s < texts.size(); ++s)
+        EXPECT_EQ(got[s], (std::vector<std::string>{one[s], one[(s + 1) % one.size()]})) << s;
     LocalStoreService::SetFileSigningKey("");
 }
 
