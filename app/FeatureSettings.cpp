@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "core/web/ConnectionTester.h"
 #include "engine/Application.h"
 #include "engine/Log.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analytics/ports/BugSnagHelper.h"
+#include "core/BugSnagHelper.h"
 
 namespace {
 

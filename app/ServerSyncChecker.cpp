@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "core/files/PlayerID.h"
 #include "engine/Json.h"
 #include "engine/Log.h"

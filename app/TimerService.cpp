@@ -6,7 +6,7 @@
 #include "app/ApplicationPause.h"
 #include "app/ResetQueue.h"
 #include "app/UnixTimerService.h"
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/TimeService.h"
 #include "app/TimerService.h"
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/BackendError.h"
+#include "app/records/BackendError.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
 #include "engine/Object.h"

@@ -30,9 +30,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendReplies.h"
 #include "backend/BackendWire.h"
-#include "backend/ports/BackendServiceCallManager.h"
 #include "backend/records/BackendServiceCallTimeTuple.h"
 #include "engine/Host.h"
 #include "engine/Lifetime.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "core/Debug.h"
 
 namespace Backend {

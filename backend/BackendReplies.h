@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/records/BackendError.h"
+#include "app/records/BackendError.h"
 #include "backend/records/BackendServiceCallTimeTuple.h"
 #include "engine/DateTime.h"
 #include "engine/Json.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "analytics/ports/BugSnagHelper.h"
+#include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "core/crypto/Crypto.h"
 #include "core/tasks/TaskManager.h"

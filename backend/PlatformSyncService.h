@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "app/records/BackendError.h"
 #include "backend/LinkDialogs.h"
-#include "backend/records/BackendError.h"
 #include "backend/records/SilentBootRaceHandler.h"
 #include "engine/Event.h"
 #include "engine/Json.h"

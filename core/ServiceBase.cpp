@@ -1,6 +1,6 @@
 #include "core/ServiceBase.h"
 
-#include "analytics/ports/BugSnagHelper.h"
+#include "core/BugSnagHelper.h"
 
 void ServiceBase::InitLogBreadCrumb(const std::string& serviceName) const {
     Utilities::BugSnag::BugSnagHelper::LogBreadCrumb("[Service] Initializing " + serviceName);

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
 #include "analytics/telvar/GameTelvarEvents.h"
+#include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/DataLists.h"

@@ -4,7 +4,7 @@
 
 #include "analytics/ports/Telvar.h"
 #include "app/TimerService.h"
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "engine/Fields.h"

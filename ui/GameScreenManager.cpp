@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
+#include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"

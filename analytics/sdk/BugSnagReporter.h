@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/remoteconfig/RemoteSettings.h"
+#include "core/BugSnagHelper.h"
 #include "core/ServiceBase.h"
 #include "engine/Event.h"
 #include "engine/Json.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendServiceCallStoreWrapper.h"
-#include "backend/ports/BackendServiceCallManager.h"
 #include "core/web/ConnectionTester.h"
 
 namespace Game {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
 #include "app/TimerService.h"
+#include "core/BugSnagHelper.h"
 #include "data/DataManager.h"
 #include "data/records/StoreConfigurationData.h"
 #include "economy/business/Business.h"

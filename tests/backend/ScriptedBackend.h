@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/records/BackendError.h"
 #include "backend/BackendServiceCallConfiguration.h"
-#include "backend/records/BackendError.h"
 #include "engine/Json.h"
 #include "support/LoopbackServer.h"
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 
 namespace Testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/BugSnagHelper.h"
+#include "core/BugSnagHelper.h"
 
 namespace Testing {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "app/records/BackendError.h"
 #include "apps/backend/BackendFixture.h"
 #include "backend/BackendClient.h"
 #include "backend/BackendServiceCallConfiguration.h"
-#include "backend/records/BackendError.h"
 #include "core/files/PlayerID.h"
 #include "engine/Json.h"
 #include "engine/testing/FrameDriver.h"

@@ -1,4 +1,4 @@
-#include "backend/ports/BackendServiceCallManager.h"
+#include "app/ports/BackendServiceCallManager.h"
 
 #include <cctype>
 

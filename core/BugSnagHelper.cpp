@@ -1,4 +1,4 @@
-#include "analytics/ports/BugSnagHelper.h"
+#include "core/BugSnagHelper.h"
 
 #include "engine/Log.h"
 

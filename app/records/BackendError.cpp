@@ -1,4 +1,4 @@
-#include "backend/records/BackendError.h"
+#include "app/records/BackendError.h"
 
 #include <array>
 #include <utility>
