@@ -3,7 +3,6 @@
 #include <optional>
 #include <sstream>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
@@ -13,11 +12,12 @@
 #include "app/ResetQueue.h"
 #include "app/ServiceLocator.h"
 #include "app/UnixTimerService.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "assets/BootAssets.h"
 #include "backend/PlatformSyncService.h"
-#include "backend/ports/BackendServiceCallManager.h"
 #include "boot/BootSteps.h"
 #include "boot/ServicesStart.h"
+#include "core/BugSnagHelper.h"
 #include "core/files/PlayerID.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "characters/records/CharacterData.h"
+#include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/DataManager.h"
