@@ -1,0 +1,597 @@
+#include "apps/game/GameProgram.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/ports/BugSnagHelper.h"
+#include "analytics/ports/RemoteConfigService.h"
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
+#include "analytics/sdk/BugSnagReporter.h"
+#include "analytics/sdk/SingularService.h"
+#include "analytics/sdk/SwrveService.h"
+#include "app/ServiceManager.h"
+#include "app/TimerService.h"
+#include "app/UnixTimerService.h"
+#include "app/records/CredentialsInfo.h"
+#include "apps/game/InputScript.h"
+#include "apps/game/KeptFrame.h"
+#include "apps/game/LocalPlayer.h"
+#include "apps/game/MapPlay.h"
+#include "apps/game/Offline.h"
+#include "apps/game/Online.h"
+#include "apps/game/StatusLine.h"
+#include "apps/game/Terminal.h"
+#include "assets/AssetManager.h"
+#include "assets/AssetSources.h"
+#include "backend/ports/BackendServiceCallManager.h"
+#include "boot/BootHooks.h"
+#include "boot/CredentialsStartUp.h"
+#include "boot/GameController.h"
+#include "boot/GameScenes.h"
+#include "boot/LoadingSceneController.h"
+#include "boot/Preloader.h"
+#include "boot/PreloaderScreen.h"
+#include "boot/StandInSeason.h"
+#include "boot/TelvarStartUp.h"
+#include "characters/CostumeSourcesInstall.h"
+#include "core/ServiceBase.h"
+#include "core/web/ConnectionTester.h"
+#include "data/DataManager.h"
+#include "data/DataTypes.h"
+#include "economy/business/Business.h"
+#include "economy/trades/TradeService.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Device.h"
+#include "engine/Host.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/WindowHost.h"
+#include "player/FBConnectionChecker.h"
+#include "player/GameUserService.h"
+#include "player/UserDataService.h"
+#include "player/ports/PlayerBusinesses.h"
+#include "player/ports/Wallet.h"
+#include "save/GenericStore.h"
+#include "save/StoreTypes.h"
+#include "sdk/analytics/AnalyticsClient.h"
+#include "sdk/attribution/AttributionClient.h"
+#include "sdk/crashreport/CrashReportClient.h"
+#include "sdk/remoteconfig/RemoteConfigClient.h"
+#include "ui/ports/BasicDialog.h"
+
+namespace Game {
+
+GameProgram::GameProgram(Options given) : options(std::move(given)), console(Console::instance()) {}
+
+GameProgram::~GameProgram() = default;
+
+int GameProgram::Prepare() {
+    if (const int problem = CheckFolders())
+        return problem;
+    InstallStandIns();
+    return LoadScript();
+}
+
+int GameProgram::CheckFolders() {
+    TelvarStartUp::SetAnalyticsUrl(options.analyticsUrl);
+    programFolder = ProgramFolder();
+    resources = programFolder + "/resources";
+    streaming = programFolder + "/StreamingAssets";
+    if (!std::filesystem::exists(resources + "/BuildConfig.json") || !std::filesystem::exists(streaming)) {
+        std::fprintf(stderr,
+                     "moorfield: the shipped content is missing next to the program (%s); build the target "
+                     "moorfield again\n",
+                     programFolder.c_str());
+        return 1;
+    }
+    dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    if (const std::string problem = DataFolderProblem(dataDir); !problem.empty()) {
+        std::fprintf(stderr, "moorfield: cannot use the data folder %s: %s\n", Printable(dataDir).c_str(),
+                     Printable(problem).c_str());
+        return 1;
+    }
+    std::printf("[Game] data folder %s%s\n", Printable(dataDir).c_str(),
+                options.virtualClock ? " (virtual clock)" : "");
+    return 0;
+}
+
+void GameProgram::InstallStandIns() {
+    InstallQuitSignals();
+    Engine::Logger::instance().SetSink([](const Engine::LogEntry& entry) {
+        // This device has no connection by design: a call that failed for that
+        // reason is how an offline start goes, not an error.
+        if (entry.type != Engine::LogType::Log && entry.type != Engine::LogType::Warning) {
+            if (const auto at = entry.message.find(kNoConnection); at != std::string::npos) {
+                const size_t begin = entry.message.rfind('\n', at);
+                std::string line = entry.message.substr(begin == std::string::npos ? 0 : begin + 1);
+                line = line.substr(0, line.find('\n'));
+                if (line.rfind("Error: ", 0) == 0)
+                    line.erase(0, 7);
+                std::printf("[Offline] %s\n", Printable(line).c_str());
+                std::fflush(stdout);
+                return;
+            }
+        }
+        std::printf("%s%s\n",
+                    entry.type == Engine::LogType::Log       ? ""
+                    : entry.type == Engine::LogType::Warning ? "warning: "
+                                                             : "error: ",
+                    Printable(entry.message).c_str());
+        std::fflush(stdout);
+    });
+
+    // The device: no connection, nothing fetched remotely; its connection
+    // probes ask the servers it was given (the backend, the analytics
+    // collector), or a loopback port nobody listens on when it has none.
+    const auto probes = ProbeEndpoints(options.backend, options.analyticsUrl);
+    Engine::Device::facts().internetReachability =
+        probes ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
+               : Engine::NetworkReachability::NotReachable;
+    Moorfield::Core::ConnectionTester::SetEndpoints(probes.value_or(kNoServerProbes));
+    offlineBackend = std::make_unique<OfflineBackend>();
+    if (options.backend.empty()) {
+        BackendServiceCallManager::SetInstance(offlineBackend.get());
+    } else {
+        onlineBackend = std::make_unique<OnlineBackend>(options.backend);
+        SetQuitSavesToTheCloud(true);
+        std::printf("[Game] online: backend %s\n", Printable(options.backend).c_str());
+    }
+    // The outside SDKs' stand-ins: the remote configuration cannot be reached
+    // and has no settings, so crash reporting stays off.
+    remoteConfigSdk = std::make_unique<Sdk::RemoteConfig::LocalRemoteConfig>();
+    remoteConfigSdk->SetReachable(false);
+    Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(remoteConfigSdk.get());
+    crashReportSdk = std::make_unique<Sdk::CrashReport::LocalCrashReporter>();
+    Sdk::CrashReport::CrashReportClient::SetDefaultInstance(crashReportSdk.get());
+    analyticsSdk = std::make_unique<Sdk::Analytics::LocalAnalytics>();
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(analyticsSdk.get());
+    attributionSdk = std::make_unique<Sdk::Attribution::LocalAttribution>();
+    Sdk::Attribution::AttributionClient::SetDefaultInstance(attributionSdk.get());
+    // The season's businesses, milestones and automation until the season data holds them.
+    season = std::make_unique<StandInSeasonService>();
+    // Before any bundle is loaded: the bundles build the design data by type name.
+    RegisterGameDataTypes();
+    player = std::make_unique<UserDataService>();
+    UserDataService::Install(player.get());
+    // What the costume data asks of the game data and the player.
+    InstallCostumeSources();
+    playerService = std::make_unique<GameUserService>(*player);
+    GameUserService::Install(playerService.get());
+    BootHooks::InstallPlayerHooks(*player, *playerService);
+    connectionChecker = std::make_unique<FBConnectionChecker>(*playerService);
+    // The local saves are the player's business: each is told on the console;
+    // a finished cloud save too, so a test knows what the server must hold.
+    // A local save is told as it is asked for, when its state is taken: its
+    // "saved" comes later, after the writes, in the order of the requests.
+    saveRequests =
+        playerService->OnSaveDataRequested().Subscribe([](Moorfield::GenericStore::StoreServiceType type) {
+            if (type != Moorfield::GenericStore::StoreServiceType::Local)
+                return;
+            std::printf("[Save] saving\n");
+            std::fflush(stdout);
+        });
+    saveReports = playerService->OnSaveDataComplete().Subscribe(
+        [](const Moorfield::GenericStore::GSErrorOpt& error, Moorfield::GenericStore::StoreServiceType type) {
+            if (type == Moorfield::GenericStore::StoreServiceType::Remote) {
+                if (!error)
+                    std::printf("[Save] cloud save done\n");
+                std::fflush(stdout);
+                return;
+            }
+            if (type != Moorfield::GenericStore::StoreServiceType::Local)
+                return;
+            if (error)
+                std::printf("[Save] local save failed: %s\n", Printable(error->message).c_str());
+            else
+                std::printf("[Save] saved\n");
+            std::fflush(stdout);
+        });
+    Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = streaming;
+    if (onlineBackend)
+        GameController::remoteStoreService = [this] { return onlineBackend->MakeRemoteStore(); };
+    else
+        GameController::remoteStoreService = [] { return std::make_shared<OfflineRemoteStore>(); };
+    Preloader::clientVersion = [] { return std::string("1.0.0"); };
+}
+
+int GameProgram::LoadScript() {
+    if (!options.input.empty()) {
+        std::string error;
+        if (!LoadInputScript(options.input, script, &error)) {
+            std::fprintf(stderr, "moorfield: %s\n", Printable(error).c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+int GameProgram::ChooseDisplay() {
+    // The window when there is a display (or the off-screen frame when asked
+    // for); else the terminal.
+    if (!options.headless && (options.offscreen || DisplayNamed())) {
+        window = std::make_unique<Engine::WindowHost>();
+        Engine::WindowOptions shape;
+        shape.headless = options.offscreen;
+        // The host paces the frames; the display's vsync on top would halve them.
+        shape.vsync = false;
+        if (!window->Open(shape)) {
+            window.reset();
+            if (options.offscreen) {
+                std::fprintf(stderr, "moorfield: the off-screen frame cannot be made\n");
+                return 1;
+            }
+        } else if (!options.offscreen && window->headless()) {
+            window->Close();  // no display after all: the terminal
+            window.reset();
+        }
+    }
+    if (!window && !options.screenshot.empty()) {
+        std::fprintf(stderr, "moorfield: --screenshot needs a window or --offscreen\n");
+        return 2;
+    }
+    if (!window)
+        for (const InputCommand& command : script)
+            if (command.kind == InputCommand::Kind::Screenshot) {
+                std::fprintf(stderr, "moorfield: %s:%d: a screenshot needs a window or --offscreen\n",
+                             Printable(options.input).c_str(), command.line);
+                return 2;
+            }
+    if (!window) {
+        // The terminal plays the phone's screen too, so a script's points land where they do drawn.
+        Engine::DeviceFacts& device = Engine::Device::facts();
+        device.screenWidth = Engine::Letterbox::kLogicalWidth;
+        device.screenHeight = Engine::Letterbox::kLogicalHeight;
+        device.safeArea = {0, 0, float(device.screenWidth), float(device.screenHeight)};
+    }
+    std::printf("[Game] shown %s\n", !window              ? "in the terminal"
+                                     : window->headless() ? "off screen"
+                                                          : "in a window");
+    std::fflush(stdout);
+    return 0;
+}
+
+void GameProgram::SetUpConsole() {
+    // Addresses the game opens (terms, support) are told; this device opens nothing.
+    Engine::Application::SetUrlOpener([](const std::string& url) {
+        std::printf("[Game] open %s\n", Printable(url).c_str());
+        std::fflush(stdout);
+    });
+
+    console.SetAnswers(options.answers);
+    console.StartReader();
+    // In a window the player answers dialogs on screen: the console only quits
+    // and resets. Off screen nobody can tap but the input script, so the
+    // answers and standard input answer the dialogs there as in the terminal.
+    if (window && !window->headless())
+        console.dialogs = [] { return std::vector<DialogView>(); };
+    // The game runs once its boot has ended: the bootstrap is done, the intro is
+    // over and the preloader has gone.
+    console.canReset = [] {
+        GameController* controller = GameController::instance();
+        return controller && controller->isInitialized && controller->bootstrapDone &&
+               !controller->introSequenceActive() && !controller->isGameGoingToReset &&
+               !Preloader::instance();
+    };
+    console.tap = [] {
+        const std::string done = PressFirstBusiness();
+        if (!done.empty()) {
+            std::printf("[Map] first business: %s pressed\n", done.c_str());
+            std::fflush(stdout);
+        }
+    };
+    console.reset = [] {
+        if (GameController* controller = GameController::instance())
+            RestartGame(Moorfield::GenericStore::GenericStore::instance(), *controller);
+    };
+}
+
+void GameProgram::RegisterScenes() {
+    GameSceneParts parts;
+    parts.addLoadingBar = [](Engine::Node* node) -> LoadingBar* {
+        return node->AddComponent<TerminalLoadingBar>();
+    };
+    parts.addServices = [](Engine::Node* services) {
+        // The season's trade, offered over the map's repeater.
+        services->AddComponent<TradeService>();
+        services->AddComponent<Services::RemoteConfig::RemoteConfigComponent>();
+        services->AddComponent<Utilities::BugSnag::BugSnagService>();
+        services->AddComponent<Services::Analytics::SingularService>();
+        services->AddComponent<SwrveService>();
+    };
+    parts.onLoading = [&](GameController& controller, Preloader& preloader) {
+        // The boot's own dialogs (terms, messages, the save choice) are no screen manager's.
+        WatchDialogsUnder(preloader.node());
+        if (onlineBackend)
+            onlineBackend->OnLoading();
+        // A boot begins at the start or after the game had reached Main; a reset
+        // before Main is part of the same boot, so its limit goes on counting.
+        const bool newBoot = !status || status->reachedMain;
+        if (!status) {
+            Engine::Node* node = Engine::Node::Create("Console");
+            node->SetSurviveSceneLoads();
+            status = node->AddComponent<StatusLine>();
+            status->runSeconds = options.seconds;
+            status->framesInMain = options.framesInMain;
+            if (!script.empty()) {
+                auto* player = node->AddComponent<InputPlayer>();
+                player->Play(std::move(script));
+                Engine::Ref<InputPlayer> playing(player);
+                console.scriptPlaying = [playing] {
+                    const InputPlayer* p = playing.Get();
+                    return p != nullptr && !p->finished();
+                };
+                if (window)
+                    player->screenshot = [this](const std::string& path) { pendingShots.push_back(path); };
+                player->findBusinessPart = FindBusinessPart;
+                player->printHud = [] {
+                    std::printf("[Hud] %s\n", Printable(HudLine()).c_str());
+                    std::fflush(stdout);
+                };
+                player->onFailed = [this](const std::string& why) {
+                    std::fprintf(stderr, "moorfield: the input script stopped at %s\n",
+                                 Printable(why).c_str());
+                    console.exitCode = 6;
+                    Engine::Application::Quit();
+                };
+            }
+        }
+        status->reachedMain = false;
+        status->dataReported = false;
+        status->bootDialogsForgotten = false;
+        if (newBoot)
+            status->bootStartedAt = Engine::Time::realtimeSinceStartup();
+        HandFileSigningKeyToStore();
+        // Online, the cloud save is within reach when the backend answers (the
+        // device's own probes look for public web sites).
+        if (onlineBackend)
+            Moorfield::GenericStore::GenericStore::instance().SetConnectivityCheck(
+                [this] { return onlineBackend->client().lastRequestReachedServer(); });
+        controller.loadIntroClips = [&controller] {
+            std::vector<std::shared_ptr<IntroSequenceData>> clips;
+            controller.introButtonDelays.clear();
+            auto asset = Moorfield::Services::AssetManagement::AssetManager::Instance()
+                             .GetAssetFromBundle<Engine::TextAsset>("intro", "IntroSequence.asset");
+            // Depth-limited: the intro comes from a bundle, which may have been downloaded.
+            const std::optional<Engine::Json> parsed =
+                asset ? Engine::TryParseJson(asset->text) : std::nullopt;
+            const Engine::Json json = parsed ? *parsed : Engine::Json();
+            if (!json.is_object() || !json.contains("clips") || !json["clips"].is_array()) {
+                Engine::Log(Engine::LogType::Error, "[GameController] the intro holds no readable clips");
+                return clips;
+            }
+            for (const auto& entry : json["clips"]) {
+                auto clip = std::make_shared<IntroSequenceData>();
+                if (entry.contains("caption") && entry["caption"].is_string())
+                    clip->caption = entry["caption"].get<std::string>();
+                controller.introButtonDelays.push_back(entry.contains("showNextButtonTime") &&
+                                                               entry["showNextButtonTime"].is_number()
+                                                           ? entry["showNextButtonTime"].get<float>()
+                                                           : 0.0f);
+                clips.push_back(clip);
+            }
+            return clips;
+        };
+        controller.introPresenter = [](IntroSequence& intro) {
+            // The next button is a message box of the boot's over the clip.
+            BasicDialog* dialog = BuildBootMessageBox(intro.node(), "IntroNext", 60);
+            if (dialog == nullptr)
+                return;
+            WatchDialogsUnder(dialog->node());
+            Engine::Ref<IntroSequence> ref(&intro);
+            Engine::Ref<BasicDialog> box(dialog);
+            (void)intro.onNextButtonShown
+                .Subscribe([ref, box] {
+                    IntroSequence* seq = ref.Get();
+                    BasicDialog* next = box.Get();
+                    if (!seq || !next)
+                        return;
+                    const auto& clip = seq->currentClip();
+                    next->node()->SetActive(true);
+                    next->Initialize(
+                        "INTRO " + std::to_string(seq->sequenceIndex()) + "/" +
+                            std::to_string(seq->_sequenceClips.size()),
+                        clip ? clip->caption : "", "NEXT", {},
+                        [ref] {
+                            if (IntroSequence* s = ref.Get())
+                                s->OnNextButtonClicked();
+                        },
+                        true, false, true);
+                })
+                .Release();  // lives as long as the intro
+        };
+    };
+    RegisterGameScenes(parts);
+    CredentialsInfo::UseResources();
+}
+
+int GameProgram::Run() {
+    Engine::HostConfig config;
+    config.runtime.persistentDataPath = dataDir;
+    config.runtime.temporaryCachePath = dataDir + "/cache";
+    config.runtime.resourcesPath = resources;
+    config.firstScene = LoadingSceneController::SPLASH_SCENE_NAME;
+    config.virtualClock = options.virtualClock;
+    if (options.clockStart) {
+        // The host's virtual clock starts from the wall clock's reading when it runs.
+        struct StartClock final : Engine::UtcClock {
+            Engine::SystemTime at;
+            Engine::SystemTime Now() const override { return at; }
+        };
+        auto start = std::make_shared<StartClock>();
+        start->at = Engine::SystemTime(std::chrono::duration_cast<Engine::SystemTime::duration>(
+            std::chrono::duration<double>(*options.clockStart)));
+        Engine::Clock::Set(start);
+    }
+    playerService->SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
+    bool shotFailed = false;
+    KeptFrame lastFrame;
+    struct FrameClock {
+        std::chrono::steady_clock::time_point logicFrom;
+        double logicSeconds = 0, drawSeconds = 0;
+        long long frames = 0;
+        void Add(std::chrono::steady_clock::time_point drawFrom,
+                 std::chrono::steady_clock::time_point drawTo) {
+            logicSeconds += std::chrono::duration<double>(drawFrom - logicFrom).count();
+            drawSeconds += std::chrono::duration<double>(drawTo - drawFrom).count();
+            ++frames;
+        }
+        // Every frame of the run, the boot's too: a frame is drawn only when
+        // the screen changed, so a frame may cost only the look for a change.
+        bool held = false;
+        long long shownFrames = 0, drawnFrames = 0, drawnInMain = 0;
+        double drawingSeconds = 0, drawnInMainSeconds = 0;
+        void Shown(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to,
+                   bool drawn, bool inMain) {
+            const double seconds = std::chrono::duration<double>(to - from).count();
+            ++shownFrames;
+            drawingSeconds += seconds;
+            drawnFrames += drawn;
+            if (drawn && inMain) {
+                ++drawnInMain;
+                drawnInMainSeconds += seconds;
+            }
+        }
+    } frameClock;
+    if (window) {
+        config.beforeFrame = [&] {
+            const bool open = window->PumpEvents();
+            // A frame the virtual clock holds back for background work waits
+            // for real time after this hook: its logic is not timed.
+            frameClock.held = options.virtualClock && Engine::BackgroundWork::pending();
+            frameClock.logicFrom = std::chrono::steady_clock::now();
+            return open;
+        };
+        config.afterFrame = [&](bool quitting) {
+            const auto shoot = [&](const std::string& path, bool written) {
+                if (written) {
+                    std::printf("[Game] screenshot %s\n", Printable(path).c_str());
+                } else {
+                    std::fprintf(stderr, "moorfield: the screenshot %s cannot be written\n",
+                                 Printable(path).c_str());
+                    shotFailed = true;
+                }
+            };
+            if (quitting) {
+                // The runtime has ended with this frame and its scene is gone:
+                // the last frame is the one drawn before.
+                if (!options.screenshot.empty())
+                    shoot(options.screenshot, window->headless() ? window->Screenshot(options.screenshot)
+                                                                 : lastFrame.Write(options.screenshot));
+                return;
+            }
+            // Timed once the game runs on its own: the boot's frames are not the map's.
+            const bool timed = options.frameTimes && EverReachedMain() && !Preloader::instance();
+            // Drawn only when the screen changed; an unchanged frame stays as it is.
+            const auto drawFrom = std::chrono::steady_clock::now();
+            const bool drawn = window->Draw();
+            const auto drawTo = std::chrono::steady_clock::now();
+            frameClock.Shown(drawFrom, drawTo, drawn, timed && !frameClock.held);
+            if (timed && !frameClock.held)
+                frameClock.Add(drawFrom, drawTo);
+            // A window's frame is gone once shown: a screenshot draws it again.
+            for (const std::string& path : pendingShots)
+                shoot(path, window->Screenshot(path));
+            pendingShots.clear();
+            // The one for the end is kept whenever a new one was drawn.
+            if (!options.screenshot.empty() && !window->headless() && window->renderer()->drawnSincePresent())
+                lastFrame.Keep(*window->renderer());
+            window->Present();
+        };
+    } else if (options.frameTimes) {
+        // In the terminal a frame is its logic alone: the host's frame from end
+        // to end, leaving out a frame the virtual clock held back for background work.
+        auto held = std::make_shared<bool>(false);
+        config.beforeFrame = [&frameClock, held] {
+            *held = Engine::BackgroundWork::pending();
+            frameClock.logicFrom = std::chrono::steady_clock::now();
+            return true;
+        };
+        config.afterFrame = [&frameClock, held](bool quitting) {
+            if (quitting || *held || !EverReachedMain() || Preloader::instance())
+                return;
+            const auto now = std::chrono::steady_clock::now();
+            frameClock.Add(now, now);
+        };
+    }
+    const int hostResult = Engine::RealtimeHost::Run(config);
+    if (window)
+        window->Close();
+    Engine::Application::SetUrlOpener(nullptr);
+    if (hostResult != 0) {
+        std::fprintf(stderr, "moorfield: cannot use the data folder %s\n", Printable(dataDir).c_str());
+        return 1;
+    }
+    // The runtime has stopped: a request still under way never completes, so the
+    // save waiting for it is told so before the store finishes its work.
+    if (onlineBackend)
+        onlineBackend->client().AbandonRequests();
+    auto& store = Moorfield::GenericStore::GenericStore::instance();
+    store.FinishWork();
+    const auto saves = store.localSaveReport();
+
+    BackendServiceCallManager::SetInstance(nullptr);
+    onlineBackend.reset();
+    GameUserService::Install(nullptr);
+    UninstallCostumeSources();
+    UserDataService::Install(nullptr);
+    Services::RemoteConfig::RemoteConfigService::instance = nullptr;
+    Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
+    Sdk::Attribution::AttributionClient::SetDefaultInstance(nullptr);
+    Sdk::Analytics::AnalyticsClient::SetDefaultInstance(nullptr);
+    Sdk::CrashReport::CrashReportClient::SetDefaultInstance(nullptr);
+    Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(nullptr);
+    // The progress since the last good save is lost when the last save failed.
+    if (saves.lastFailed) {
+        if (saves.written == 0)
+            std::fprintf(stderr,
+                         "moorfield: the game could not be saved at all in this run (%lld attempts; %s)\n",
+                         (long long)saves.failed, Printable(saves.lastError).c_str());
+        else
+            std::fprintf(stderr,
+                         "moorfield: the game's last save failed (%s); what was played since the last good "
+                         "save is lost\n",
+                         Printable(saves.lastError).c_str());
+    }
+    if (console.exitCode != 0)
+        return console.exitCode;
+    if (shotFailed)
+        return 1;
+    if (!EverReachedMain()) {
+        std::fprintf(stderr, "moorfield: the game ended before it reached Main\n");
+        return 4;
+    }
+    if (saves.lastFailed)
+        return 5;
+    if (options.frameTimes && frameClock.frames > 0)
+        std::printf("[Frames] %lld frames in Main: logic %.6f ms, drawing %.6f ms a frame\n",
+                    frameClock.frames, frameClock.logicSeconds * 1000 / double(frameClock.frames),
+                    frameClock.drawSeconds * 1000 / double(frameClock.frames));
+    if (options.frameTimes && frameClock.shownFrames > 0) {
+        const long long inMain = frameClock.drawnInMain;
+        std::printf("[Drawing] %lld of %lld frames drawn, %.3f ms in all; in Main %lld drawn, %.4f ms each\n",
+                    frameClock.drawnFrames, frameClock.shownFrames, frameClock.drawingSeconds * 1000, inMain,
+                    inMain > 0 ? frameClock.drawnInMainSeconds * 1000 / double(inMain) : 0.0);
+    }
+    std::printf("[Game] ended cleanly\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace Game

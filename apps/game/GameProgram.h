@@ -1,0 +1,95 @@
+#pragma once
+// The game program's run, from a read command line to its exit code: the
+// shipped content and the data folder checked, the log printed, the device's
+// stand-ins installed (the backend offline or online, the outside SDKs, the
+// season, the player's services and their save reports), the input script
+// loaded, the display chosen (a window, an off-screen frame or the terminal),
+// the console and the game's scenes set up, and then the boot run on the
+// real-time host until the game quits; at the end the save is finished and
+// the run's trouble (a failed save, a boot that never reached Main) becomes
+// the exit code. main() only strings the phases together.
+//
+// Threading: main thread.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/game/InputScript.h"
+#include "apps/game/Options.h"
+#include "engine/Event.h"
+
+class FBConnectionChecker;
+class GameUserService;
+class StandInSeasonService;
+class UserDataService;
+namespace Engine {
+class WindowHost;
+}
+namespace Sdk::RemoteConfig {
+class LocalRemoteConfig;
+}
+namespace Sdk::CrashReport {
+class LocalCrashReporter;
+}
+namespace Sdk::Analytics {
+class LocalAnalytics;
+}
+namespace Sdk::Attribution {
+class LocalAttribution;
+}
+
+namespace Game {
+
+class Console;
+class OfflineBackend;
+class OnlineBackend;
+class StatusLine;
+
+class GameProgram {
+public:
+    explicit GameProgram(Options options);
+    ~GameProgram();
+    GameProgram(const GameProgram&) = delete;
+    GameProgram& operator=(const GameProgram&) = delete;
+
+    // The folders, the log, the stand-ins and the input script; an exit code
+    // when the program cannot start (else 0).
+    int Prepare();
+    // The window when there is a display (or the off-screen frame when asked
+    // for), else the terminal; an exit code when the choice cannot be met.
+    int ChooseDisplay();
+    // The console's answers and commands, the game's scenes.
+    void SetUpConsole();
+    void RegisterScenes();
+    // Runs the boot and the game to the end; the program's exit code.
+    int Run();
+
+private:
+    int CheckFolders();
+    void InstallStandIns();
+    int LoadScript();
+
+    const Options options;
+    Console& console;
+    std::string programFolder, resources, streaming, dataDir;
+    // Made in the order of InstallStandIns, so they go in the reverse order.
+    std::unique_ptr<OfflineBackend> offlineBackend;
+    std::unique_ptr<OnlineBackend> onlineBackend;
+    std::unique_ptr<Sdk::RemoteConfig::LocalRemoteConfig> remoteConfigSdk;
+    std::unique_ptr<Sdk::CrashReport::LocalCrashReporter> crashReportSdk;
+    std::unique_ptr<Sdk::Analytics::LocalAnalytics> analyticsSdk;
+    std::unique_ptr<Sdk::Attribution::LocalAttribution> attributionSdk;
+    std::unique_ptr<StandInSeasonService> season;
+    std::unique_ptr<UserDataService> player;
+    std::unique_ptr<GameUserService> playerService;
+    std::unique_ptr<FBConnectionChecker> connectionChecker;
+    Engine::Subscription saveRequests, saveReports;
+    std::vector<InputCommand> script;
+    std::unique_ptr<Engine::WindowHost> window;
+    StatusLine* status = nullptr;
+    // Screenshots the input script asked for, written after the frame is drawn.
+    std::vector<std::string> pendingShots;
+};
+
+}  // namespace Game
