@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/UnixTimerService.h"
-#include "characters/ports/AutoCollectOffer.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -26,6 +25,7 @@
 #include "map/MapNotificationsPanel.h"
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelCharacters.h"
+#include "map/ports/AutoCollectOffer.h"
 #include "map/ports/MapPanelHost.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"

@@ -1,6 +1,7 @@
 #include "map/MapScreenTypes.h"
 
 #include "map/BubbleStoreNotification.h"
+#include "map/BuyAutoCollectDialog.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/HudButtons.h"
@@ -52,6 +53,7 @@ void RegisterMapScreenTypes() {
         OfferWallMapScreen::RegisterType();
         TimerTrunkAttract::RegisterType();
         BubbleStoreNotification::RegisterType();
+        BuyAutoCollectDialog::RegisterType();
         GameItemPresentationController::RegisterType();
         return true;
     }();

@@ -1,7 +1,6 @@
 #include "characters/screens/CharacterScreenTypes.h"
 
 #include "characters/CostumeDisplay.h"
-#include "characters/screens/BuyAutoCollectDialog.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
@@ -10,7 +9,6 @@
 #include "characters/screens/UpgradeComponent.h"
 
 void RegisterCharacterScreenTypes() {
-    BuyAutoCollectDialog::RegisterType();
     Features::Screens::CharacterScreen::UpgradeCardDialog::HeaderComponent::RegisterType();
     Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeComponent::RegisterType();
     Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradableInfoDialog::RegisterType();

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "characters/ports/AutoCollectOffer.h"
 #include "map/MapPanelItem.h"
+#include "map/ports/AutoCollectOffer.h"
 #include "support/FakeScreens.h"
 #include "tests/map/MapPanelFixture.h"
 

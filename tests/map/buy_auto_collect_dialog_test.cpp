@@ -11,8 +11,6 @@
 
 #include "characters/ports/CharacterUpgradeSetup.h"
 #include "characters/records/CharacterData.h"
-#include "characters/screens/BuyAutoCollectDialog.h"
-#include "characters/screens/CharacterScreenTypes.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -20,6 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "goals/records/ActiveBusinessData.h"
+#include "map/BuyAutoCollectDialog.h"
+#include "map/MapScreenTypes.h"
 #include "support/FakeCharacter.h"
 #include "support/FakeMapServices.h"
 #include "support/FakeScreens.h"
@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         BusinessFixture::SetUp();
         RegisterScreenTypes();
-        RegisterCharacterScreenTypes();
+        RegisterMapScreenTypes();
         Engine::Device::facts().screenWidth = 1080;
         Engine::Device::facts().screenHeight = 1920;
         user.businesses[diner.get()] = business;

@@ -1,4 +1,4 @@
-#include "characters/screens/BuyAutoCollectDialog.h"
+#include "map/BuyAutoCollectDialog.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -17,13 +17,13 @@
 
 #include <memory>
 
-#include "characters/ports/AutoCollectOffer.h"
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
+#include "map/ports/AutoCollectOffer.h"
 #include "ui/ports/DialogBase.h"
 
 class ActiveBusinessData;
