@@ -189,6 +189,21 @@ private:
     }
     [[noreturn]] static void ThrowNotCompiled();
 
+    // What a plain evaluation runs: the current program's kernel over a copy
+    // of its operands, armed only with the text compiled and no evaluation
+    // under way, and disarmed by any change of the registrations, the text or
+    // the program; while disarmed, Unarmed over the same operands, which finds
+    // the equation from them (they come first). The copy lies here so that a
+    // plain evaluation reaches a name's value through one address, as compiled
+    // code would. It comes first, so that the operands lie at the equation's
+    // own address and the call takes no offset.
+    struct ArmedKernel {
+        KernelOperand operands[kMaxKernelOperands];
+        Kernel kernel = &Unarmed;
+        CorvaneEquation* owner = nullptr;
+    };
+    ArmedKernel armed_;
+
     std::string _currentEquationSource;
     std::string _compiledEquationSource;
     std::shared_ptr<const SyntaxTree::ExpressionTree> _compiledEquation;
@@ -203,19 +218,6 @@ private:
     std::vector<std::span<ICorvaneEquationContext* const>> _evaluationContextStack;
     uint64_t generations_ = 0;  // also counts function registrations
     uint64_t functionRegistrations_ = 0;
-    // What a plain evaluation runs: the current program's kernel over a copy
-    // of its operands, armed only with the text compiled and no evaluation
-    // under way, and disarmed by any change of the registrations, the text or
-    // the program; while disarmed, Unarmed over the same operands, which finds
-    // the equation from them (they come first). The copy lies here so that a
-    // plain evaluation reaches a name's value through one address, as compiled
-    // code would.
-    struct ArmedKernel {
-        KernelOperand operands[kMaxKernelOperands];
-        Kernel kernel = &Unarmed;
-        CorvaneEquation* owner = nullptr;
-    };
-    ArmedKernel armed_;
 };
 
 }  // namespace Moorfield::Frameworks::Corvane

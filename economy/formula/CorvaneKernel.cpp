@@ -1,6 +1,7 @@
 #include "economy/formula/CorvaneKernel.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -30,6 +31,22 @@ struct K {
     static double Eval(const KernelOperand* o) { return o->value; }
 };
 
+// SyntaxTree::Power, laid out for a kernel: a NaN operand turns both
+// operands into the quiet NaN ahead of the one call to the library, rather
+// than skipping the call: the C library's pow(NaN, 0) and pow(1, NaN) are 1
+// where Power's are NaN, but its power of two NaNs is NaN. So the rare side
+// only sets two registers, and the common side is the test and the call, with
+// the rest of the formula after it as compiled code has it; a separate return
+// for NaN makes the compiler merge the two results and costs a power-bound
+// formula a few per cent.
+inline double KernelPower(double base, double exponent) {
+    if (__builtin_isunordered(base, exponent)) [[unlikely]] {
+        base = std::numeric_limits<double>::quiet_NaN();
+        exponent = base;
+    }
+    return std::pow(base, exponent);
+}
+
 template <char Symbol>
 double Apply(double l, double r) {
     if constexpr (Symbol == '+')
@@ -41,7 +58,7 @@ double Apply(double l, double r) {
     else if constexpr (Symbol == '/')
         return l / r;
     else if constexpr (Symbol == '^')
-        return SyntaxTree::Power(l, r);
+        return KernelPower(l, r);
     else if constexpr (Symbol == '<')
         return l < r ? 1.0 : 0.0;
     else if constexpr (Symbol == 'l')

@@ -120,6 +120,51 @@ TEST(FormulaKernelTest, KernelsGiveTheInterpretersBitsOnEveryInput) {
     }
 }
 
+// A power of a variable base, over every pair of edge values for its base and
+// exponent: the C library's power is 1 at (NaN, 0) and (1, NaN), the
+// language's is NaN, and the kernels must keep the language's.
+TEST(FormulaKernelTest, VariableBasePowersGiveTheInterpretersBitsOnEveryEdgePair) {
+    const char* const formulas[] = {
+        "growth ^ level",
+        "base * growth ^ level",
+        "base * growth ^ (level - 1) * count",
+        "base * growth ^ level * (1 - 0.05 * tier)",
+    };
+    std::vector<double> edges = EdgeValues();
+    edges.insert(edges.end(), {-2.0, -0.5, 1.5, -3.0, 4.0});  // negative bases, whole and not
+    for (const char* text : formulas) {
+        auto fast = CorvaneEquation::Create(text);
+        auto slow = CorvaneEquation::Create(text);
+        ValuesContext byAddress(kNames, true);
+        ValuesContext byName(kNames, false);
+        fast->AddGlobalVariableContext(&byAddress);
+        slow->AddGlobalVariableContext(&byName);
+        for (ValuesContext* values : {&byAddress, &byName})
+            values->values["base"] = 3, values->values["count"] = 2, values->values["tier"] = 1;
+        fast->Evaluate();
+        ASSERT_TRUE(fast->compiledProgram()->hasKernel()) << text;
+        for (const double growth : edges) {
+            for (const double level : edges) {
+                byAddress.values["growth"] = byName.values["growth"] = growth;
+                // Where the formula subtracts 1, the exponent itself takes the edge value.
+                const double exponent =
+                    std::string(text).find("level - 1") != std::string::npos ? level + 1 : level;
+                byAddress.values["level"] = byName.values["level"] = exponent;
+                const double a = fast->Evaluate();
+                const double b = slow->Evaluate();
+                ASSERT_TRUE(SameValue(a, b))
+                    << text << " growth " << growth << " level " << exponent << ": " << a << " vs " << b;
+            }
+        }
+        byAddress.values["growth"] = kNaN;
+        byAddress.values["level"] = 0;
+        EXPECT_TRUE(std::isnan(fast->Evaluate())) << text << " at (NaN, 0)";
+        byAddress.values["growth"] = 1;
+        byAddress.values["level"] = kNaN;
+        EXPECT_TRUE(std::isnan(fast->Evaluate())) << text << " at (1, NaN)";
+    }
+}
+
 TEST(FormulaKernelTest, ShapesWithoutAKernelStillEvaluate) {
     // A function of the game's own: no kernel.
     auto equation = CorvaneEquation::Create("twice(level) + base");
