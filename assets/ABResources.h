@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/IPurchaseRemoteSetting.h"
 #include "assets/ABTestingService.h"
+#include "assets/ports/IPurchaseRemoteSetting.h"
 #include "engine/Math.h"
 
 namespace Moorfield::Services {

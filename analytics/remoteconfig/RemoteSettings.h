@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/IPurchaseRemoteSetting.h"
 #include "analytics/remoteconfig/Settings.h"
+#include "assets/ports/IPurchaseRemoteSetting.h"
 #include "engine/Math.h"
 
 namespace Services::RemoteConfig {

@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/AbTestSettings.h"
+#include "analytics/remoteconfig/AbTestSettings.h"
 #include "engine/Json.h"
 #include "engine/Math.h"
 

@@ -1,4 +1,4 @@
-#include "assets/AbTestSettings.h"
+#include "analytics/remoteconfig/AbTestSettings.h"
 
 #include <gtest/gtest.h>
 
