@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "core/rewards/RewardParserUtility.h"
 #include "engine/Json.h"
+#include "rewards/RewardParserUtility.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto document = Engine::TryParseJson(std::string(reinterpret_cast<const char*>(data), size));

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Debug.h"
-#include "core/rewards/GachaUtilities.h"
 #include "engine/Format.h"
+#include "rewards/GachaUtilities.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/rewards/Reward.h"
 #include "engine/Bundles.h"
 #include "rewards/records/CrateItemGenerator.h"
+#include "rewards/records/Reward.h"
 
 namespace Testing {
 

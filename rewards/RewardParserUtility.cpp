@@ -1,4 +1,4 @@
-#include "core/rewards/RewardParserUtility.h"
+#include "rewards/RewardParserUtility.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "store/records/ItemResponseData.h"
+#include "rewards/records/ItemResponseData.h"
 
 #include "engine/Format.h"
 

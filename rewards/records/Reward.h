@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "core/rewards/RewardTypes.h"
 #include "engine/Json.h"
 #include "player/records/UserDataContent.h"
+#include "rewards/records/RewardTypes.h"
 
 namespace Features::Crates {
 

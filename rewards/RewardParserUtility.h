@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/rewards/Reward.h"
-#include "core/rewards/RewardMap.h"
 #include "player/records/UserDataContent.h"
 #include "rewards/records/CrateContent.h"
-#include "store/records/ItemResponseData.h"
+#include "rewards/records/ItemResponseData.h"
+#include "rewards/records/Reward.h"
+#include "rewards/records/RewardMap.h"
 
 class RewardParserUtility {
 public:

@@ -4,12 +4,12 @@
 #include <limits>
 #include <unordered_set>
 
-#include "core/rewards/RewardParserUtility.h"
 #include "engine/DateTimeErrors.h"
 #include "engine/DebugTools.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "rewards/RewardParserUtility.h"
 #include "support/FakeCrateItemGenerator.h"
 #include "support/FakeEconomyEquation.h"
 #include "support/FakeUserDataService.h"
@@ -178,13 +178,13 @@ TEST(RewardParserTest, DictionaryFormKeepsOrderAndRefusesDuplicates) {
                  std::invalid_argument);
 }
 
-class CrateDataTest : public ::testing::Test {
+class ParsedCrateContentTest : public ::testing::Test {
 protected:
     Testing::FakeCrateItemGenerator crates;
     Testing::FakeEconomyEquations equations;
 };
 
-TEST_F(CrateDataTest, FallbackSubstitutionAndCutTable) {
+TEST_F(ParsedCrateContentTest, FallbackSubstitutionAndCutTable) {
     crates.owned = {"owned_hero", "owned_costume"};
     const Reward ownedHero = Make(RewardType::Character, "owned_hero");
     const Reward ownedCostume = Make(RewardType::Costume, "owned_costume");
@@ -236,7 +236,7 @@ TEST_F(CrateDataTest, FallbackSubstitutionAndCutTable) {
     }
 }
 
-TEST_F(CrateDataTest, OneGeneratorAndConstantWeights) {
+TEST_F(ParsedCrateContentTest, OneGeneratorAndConstantWeights) {
     const std::vector<ItemResponseData> items = {
         ItemResponseData("softCurrency", "", "main", "cash", "Cash", 5),
         ItemResponseData("hardCurrency", "", "main", "gems", "Gems", 1)};
@@ -247,7 +247,7 @@ TEST_F(CrateDataTest, OneGeneratorAndConstantWeights) {
     EXPECT_EQ(equations.created, weights);
 }
 
-TEST_F(CrateDataTest, FailuresReachTheCaller) {
+TEST_F(ParsedCrateContentTest, FailuresReachTheCaller) {
     crates.unknown = {"ghost"};
     const RewardMap* none = nullptr;
     EXPECT_THROW(
@@ -260,7 +260,7 @@ TEST_F(CrateDataTest, FailuresReachTheCaller) {
                  Engine::ArgumentOutOfRangeException);
 }
 
-TEST_F(CrateDataTest, DictionaryFormUsesTheCurrentContentMode) {
+TEST_F(ParsedCrateContentTest, DictionaryFormUsesTheCurrentContentMode) {
     crates.owned = {"owned_hero"};
     RewardMap rewards;
     rewards.Add(Make(RewardType::SoftCurrency, "k1"), Make(RewardType::Character, "owned_hero"));

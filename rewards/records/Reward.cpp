@@ -1,4 +1,4 @@
-#include "core/rewards/Reward.h"
+#include "rewards/records/Reward.h"
 
 #include <functional>
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/rewards/GachaUtilities.h"
 #include "engine/DebugTools.h"
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
+#include "rewards/GachaUtilities.h"
 
 using Engine::LogType;
 using Engine::Testing::LogCapture;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/rewards/Reward.h"
+#include "rewards/records/Reward.h"
 
 namespace Features::Crates {
 

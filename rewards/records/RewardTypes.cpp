@@ -1,4 +1,4 @@
-#include "core/rewards/RewardTypes.h"
+#include "rewards/records/RewardTypes.h"
 
 #include <array>
 #include <utility>
