@@ -4,12 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "app/ApplicationVersion.h"
 #include "core/web/ConnectionTester.h"
 #include "engine/Time.h"
 
-Services::RemoteConfig::RemoteConfigService* Services::RemoteConfig::RemoteConfigService::instance = nullptr;
 ApplicationVersion* ApplicationVersion::instance = nullptr;
 
 namespace Moorfield::Core {
@@ -76,14 +74,13 @@ bool AssetBundleCompatibilityChecker::AreCompatible(const std::string& asset, co
 }
 
 std::optional<AssetBundleCompatibilityFlags>
-AssetBundleCompatibilityChecker::AssetBundleCompatibilitySettings() {
+AssetBundleCompatibilityChecker::AssetBundleCompatibilitySettings(const RemoteSettingsReader& remote) {
     if (stored)
         return stored;
-    auto* service = Services::RemoteConfig::RemoteConfigService::instance;
-    if (service == nullptr)
+    if (!remote.findSettings)
         return std::nullopt;
     try {
-        auto json = service->FindSettings("AssetCompatibilitySettings");
+        auto json = remote.findSettings("AssetCompatibilitySettings");
         if (!json || !json->is_object())
             return std::nullopt;
         AssetBundleCompatibilityFlags s;
@@ -104,16 +101,15 @@ void AssetBundleCompatibilityChecker::ResetForTests() {
 }
 
 Engine::Routine AssetBundleCompatibilityChecker::EnforceAssetAndClientCompability(
-    std::string cachedAssetVersion, std::function<void(CloseCallback)> onIncompatibleVersion) {
+    std::string cachedAssetVersion, std::function<void(CloseCallback)> onIncompatibleVersion,
+    RemoteSettingsReader remote) {
     const double deadline = Engine::Time::realtimeSinceStartup() + kSettingWaitSeconds;
-    auto settings = AssetBundleCompatibilitySettings();
+    auto settings = AssetBundleCompatibilitySettings(remote);
     while (!settings) {
-        auto* service = Services::RemoteConfig::RemoteConfigService::instance;
-        if ((service != nullptr && service->HasFetchedConfigs()) ||
-            Engine::Time::realtimeSinceStartup() >= deadline)
+        if ((remote.hasFetched && remote.hasFetched()) || Engine::Time::realtimeSinceStartup() >= deadline)
             break;
         co_yield nullptr;
-        settings = AssetBundleCompatibilitySettings();
+        settings = AssetBundleCompatibilitySettings(remote);
     }
     const bool major = settings && settings->EnforceMajorMatch();
     const bool minor = settings && settings->EnforceMinorMatch();

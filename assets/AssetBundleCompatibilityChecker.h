@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Json.h"
 #include "engine/Routine.h"
 
 namespace Moorfield::Core {
@@ -28,15 +29,27 @@ struct AssetBundleCompatibilityFlags {
     bool EnforceMinorMatch() const { return _enforceMinorMatch; }
 };
 
+// What the check reads of the remote configuration (the analytics
+// subsystem's, built after this one); its caller passes it. An empty part
+// counts as not fetched and as no setting.
+struct RemoteSettingsReader {
+    // Whether the remote configuration has fetched (or served cached) values.
+    std::function<bool()> hasFetched;
+    // One setting's JSON by key, or none; may throw.
+    std::function<std::optional<Engine::Json>(const std::string& key)> findSettings;
+};
+
 class AssetBundleCompatibilityChecker {
 public:
     static constexpr double kSettingWaitSeconds = 10;
     using CloseCallback = std::function<void()>;
 
     // The stored setting, or a look-up of "AssetCompatibilitySettings" (stored when found).
-    static std::optional<AssetBundleCompatibilityFlags> AssetBundleCompatibilitySettings();
+    static std::optional<AssetBundleCompatibilityFlags> AssetBundleCompatibilitySettings(
+        const RemoteSettingsReader& remote);
     static Engine::Routine EnforceAssetAndClientCompability(
-        std::string cachedAssetVersion, std::function<void(CloseCallback)> onIncompatibleVersion);
+        std::string cachedAssetVersion, std::function<void(CloseCallback)> onIncompatibleVersion,
+        RemoteSettingsReader remote);
     // The first two parts' texts joined (major) and the first three (minor), as numbers; none when
     // unreadable.
     static std::optional<long long> MajorKey(const std::string& version);

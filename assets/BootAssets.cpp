@@ -124,9 +124,10 @@ void BootAssets::KillDownloadTasks() {
 }
 
 Engine::Routine BootAssets::EnforceAssetAndClientCompability(
-    std::string assetVersion, std::function<void(std::function<void()>)> onIncompatibleVersion) {
+    std::string assetVersion, std::function<void(std::function<void()>)> onIncompatibleVersion,
+    Moorfield::Core::RemoteSettingsReader remote) {
     return Moorfield::Core::AssetBundleCompatibilityChecker::EnforceAssetAndClientCompability(
-        std::move(assetVersion), std::move(onIncompatibleVersion));
+        std::move(assetVersion), std::move(onIncompatibleVersion), std::move(remote));
 }
 
 bool BootAssets::abTestsInitialized() {

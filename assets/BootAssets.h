@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetBundleCompatibilityChecker.h"
 #include "assets/records/AssetError.h"
 #include "engine/Json.h"
 #include "engine/Routine.h"
@@ -47,9 +48,11 @@ public:
     static void KillInitializationTask();
     static void KillDownloadTasks();
 
-    // Runs the compatibility check; the callback gets the dialog's close action.
+    // Runs the compatibility check on the remote settings the caller reads;
+    // the callback gets the dialog's close action.
     static Engine::Routine EnforceAssetAndClientCompability(
-        std::string assetVersion, std::function<void(std::function<void()>)> onIncompatibleVersion);
+        std::string assetVersion, std::function<void(std::function<void()>)> onIncompatibleVersion,
+        Moorfield::Core::RemoteSettingsReader remote);
 
     // A/B tests from the backend's "testUrls" and "testGroups".
     static bool abTestsInitialized();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 
+#include "analytics/ports/RemoteConfigService.h"
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
@@ -375,9 +376,20 @@ Engine::Routine Preloader::BootAssetsLoaded() {
 Engine::Routine Preloader::BootCompatibility() {
     // Content and client must agree.
     Step("step 17: bundles loaded, checking content compatibility");
+    // The remote configuration is read when the check asks: it may come up while the check waits.
+    Moorfield::Core::RemoteSettingsReader remote;
+    remote.hasFetched = [] {
+        const auto* service = Services::RemoteConfig::RemoteConfigService::instance;
+        return service != nullptr && service->HasFetchedConfigs();
+    };
+    remote.findSettings = [](const std::string& key) -> std::optional<Engine::Json> {
+        const auto* service = Services::RemoteConfig::RemoteConfigService::instance;
+        return service != nullptr ? service->FindSettings(key) : std::nullopt;
+    };
     co_yield BootAssets::EnforceAssetAndClientCompability(
         bootState().assetVersion,
-        [this](std::function<void()> onClosed) { ShowIncompatibleAssetDialog(std::move(onClosed)); });
+        [this](std::function<void()> onClosed) { ShowIncompatibleAssetDialog(std::move(onClosed)); },
+        std::move(remote));
 }
 
 Engine::Routine Preloader::BootAbTests() {

@@ -1,8 +1,9 @@
 #pragma once
-// What the asset layer needs of the remote configuration service: whether it
-// has fetched (or served cached) values, and one setting's JSON by key. The
+// What the game reads of the remote configuration service: whether it has
+// fetched (or served cached) values, and one setting's JSON by key. The
 // service itself is built with the analytics subsystem; until one is set,
-// `instance` is null.
+// `instance` is null. The asset layer below reads it only through what its
+// callers pass (assets/AssetBundleCompatibilityChecker.h).
 //
 // Threading: main thread only.
 

@@ -23,10 +23,13 @@ protected:
     // Runs the check; the number of frames it took, or -1 when it had not ended after `frames`.
     int Run(const std::string& cached, int frames = 400) {
         auto task = Moorfield::Core::TaskManager::CreateTask(
-            AssetBundleCompatibilityChecker::EnforceAssetAndClientCompability(cached, [this](auto close) {
-                ++prompts;
-                this->close = close;
-            }));
+            AssetBundleCompatibilityChecker::EnforceAssetAndClientCompability(
+                cached,
+                [this](auto close) {
+                    ++prompts;
+                    this->close = close;
+                },
+                Remote()));
         Engine::RoutineHandle h = task->Start();
         for (int i = 0; i <= frames; ++i) {
             if (h.IsDone())
@@ -34,6 +37,11 @@ protected:
             driver.Step();
         }
         return -1;
+    }
+    // The remote settings as the boot passes them: the service's, read when asked.
+    Moorfield::Core::RemoteSettingsReader Remote() {
+        return {[this] { return config.HasFetchedConfigs(); },
+                [this](const std::string& key) { return config.FindSettings(key); }};
     }
     Engine::Testing::FrameDriver driver;
     Testing::FakeRemoteConfigService config;

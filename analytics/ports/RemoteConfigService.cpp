@@ -1,0 +1,7 @@
+#include "analytics/ports/RemoteConfigService.h"
+
+namespace Services::RemoteConfig {
+
+RemoteConfigService* RemoteConfigService::instance = nullptr;
+
+}  // namespace Services::RemoteConfig
