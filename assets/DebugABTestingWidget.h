@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "devtools/ports/FieldRowDisplay.h"
+#include "assets/ports/FieldRowDisplay.h"
 #include "engine/Documents.h"
 #include "engine/Image.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/ports/FieldRowDisplay.h"
+#include "assets/ports/FieldRowDisplay.h"
 
 namespace Testing {
 

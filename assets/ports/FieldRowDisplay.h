@@ -1,7 +1,8 @@
 #pragma once
 // One row of a developer tool's list: a field name, its value and a background
-// by even or odd row. The developer tools build the row itself; earlier code
-// fills rows it copies from a template through this interface.
+// by even or odd row. The developer tools build the row itself; the A/B test
+// widget (assets/DebugABTestingWidget.h) fills rows it copies from a template
+// through this interface, so the interface is this module's.
 //
 // Threading: main thread only.
 
