@@ -12,12 +12,12 @@
 
 #include <cstdint>
 
+#include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
-#include "player/records/UserDataContent.h"
 #include "ui/ports/DialogBase.h"
 
 class FacebookLiquorBonusDisplay : public Engine::SerializableComponent {

@@ -25,26 +25,25 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/Wallet.h"
 
 namespace {
 
 // Only the stored cash matters here (in the permanent game).
-class CashOnly final : public Wallet, public ContentMode {
+class CashOnly final : public Wallet, public PlayerContent {
 public:
     double balance = 0;
 
     UserDataContent contentMode() const override { return UserDataContent::Permanent; }
-    void SetContentMode(UserDataContent) override {}
-    Engine::Subscribable<UserDataContent, UserDataContent>& onContentChanged() override {
-        return contentChanged;
-    }
+    int32_t currentSeasonIndex() const override { return 0; }
+    int32_t GetSeasonIndex(UserDataContent) const override { return 0; }
+    bool hasCurrentUser() const override { return true; }
     void AddCurrency(UserDataCurrency, double, const CurrencyChangeOptions&, UserDataContent) override {}
     void RemoveCurrency(UserDataCurrency, double, const CurrencyChangeOptions&, UserDataContent) override {}
     double GetCurrencyQuantity(UserDataCurrency currency) const override {
@@ -58,7 +57,6 @@ public:
     Engine::Subscribable<double, double>& onLiquorsChanged() override { return balanceChanged; }
 
 private:
-    Engine::Event<UserDataContent, UserDataContent> contentChanged;
     Engine::Event<double, double> balanceChanged;
 };
 
@@ -66,7 +64,7 @@ struct World {
     explicit World(int64_t affordable) {
         RegisterBusinessRecordTypes();
         Wallet::SetInstance(&player);
-        ContentMode::SetInstance(&player);
+        PlayerContent::SetInstance(&player);
         auto configuration = std::make_shared<CoreConfigurationData>();
         configuration->businessUpgradeCost =
             EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level");
@@ -87,7 +85,7 @@ struct World {
         multiBuy->ClearCachedLevelUpPrices();
         DataManager::instance()->SetCoreConfigurationData(nullptr);
         Wallet::SetInstance(nullptr);
-        ContentMode::SetInstance(nullptr);
+        PlayerContent::SetInstance(nullptr);
     }
     int32_t MaxQuantity() {
         int32_t quantity = 0;

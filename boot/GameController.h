@@ -19,11 +19,11 @@
 
 #include "boot/BaseGameController.h"
 #include "boot/IntroSequence.h"
+#include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
-#include "player/records/UserDataContent.h"
 
 namespace Moorfield::GenericStore {
 enum class LoadMethod : int32_t;

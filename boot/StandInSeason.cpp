@@ -8,6 +8,7 @@
 #include "characters/records/RepeaterUpgradePerk.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/TradeData.h"
@@ -20,7 +21,6 @@
 #include "map/TradeBubble.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/Wallet.h"
 #include "player/records/UserProgressData.h"
 
 std::vector<std::shared_ptr<BusinessData>> StandInSeasonData::activeBusinessDatas() const {
@@ -67,13 +67,16 @@ std::shared_ptr<ActiveBusinessData> StandInSeasonData::GetActiveBusinessData(
 StandInSeasonService::StandInSeasonService() {
     if (SeasonService::instance() == nullptr) {
         SeasonService::SetInstance(this);
+        SeasonEconomy::SetInstance(&_economyView);
         _installed = true;
     }
 }
 
 StandInSeasonService::~StandInSeasonService() {
-    if (_installed && SeasonService::instance() == this)
+    if (_installed && SeasonService::instance() == this) {
         SeasonService::SetInstance(nullptr);
+        SeasonEconomy::SetInstance(nullptr);
+    }
 }
 
 std::vector<std::shared_ptr<TradeData>> StandInSeasonData::availableTradeData() const {

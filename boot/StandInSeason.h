@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Bundles.h"
+#include "goals/SeasonEconomyView.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "rewards/records/CrateItemKinds.h"
@@ -63,7 +64,8 @@ private:
 
 class StandInSeasonService final : public SeasonService {
 public:
-    // Installs itself when no season service is installed.
+    // Installs itself, and the economy's view of it, when no season service
+    // is installed.
     StandInSeasonService();
     ~StandInSeasonService() override;
     StandInSeasonService(const StandInSeasonService&) = delete;
@@ -73,6 +75,7 @@ public:
 
 private:
     std::shared_ptr<StandInSeasonData> _season = std::make_shared<StandInSeasonData>();
+    SeasonEconomyView _economyView{*this};
     bool _installed = false;
 };
 

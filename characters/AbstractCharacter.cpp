@@ -8,11 +8,11 @@
 #include "data/DataManager.h"
 #include "data/records/DataLists.h"
 #include "economy/model/EconomyService.h"
+#include "economy/ports/CostTables.h"
+#include "economy/ports/PlayerCards.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/CostTables.h"
-#include "player/ports/PlayerCards.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "characters/ports/CharacterUpgrades.h"
 #include "characters/records/CharacterData.h"
-#include "characters/records/IProgressData.h"
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/IProgressData.h"
+#include "data/records/UpgradePerkType.h"
+#include "economy/ports/CharacterUpgrades.h"
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/Event.h"
 #include "save/records/GSObject.h"

@@ -5,23 +5,24 @@
 #include <limits>
 #include <utility>
 
+#include "characters/CharacterBusinessBoosts.h"
 #include "characters/Costume.h"
 #include "characters/CostumePerks.h"
-#include "characters/records/UpgradePerk.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/EconomyProviderType.h"
+#include "economy/records/UpgradePerk.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
 #include "events/records/SkinData.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/PlayerCards.h"
-#include "player/ports/Wallet.h"
 #include "player/records/Cards.h"
 #include "player/records/GoalState.h"
 #include "player/records/Shards.h"
@@ -205,6 +206,11 @@ SharedCharacterUpgrade& TheUpgrade() {
     return upgrade;
 }
 
+CharacterBusinessBoosts& TheBoosts() {
+    static CharacterBusinessBoosts boosts;
+    return boosts;
+}
+
 std::shared_ptr<AbstractCharacterData> SharedDataOf(const AbstractCharacterData& data) {
     const DataManager* manager = DataManager::instance();
     if (manager == nullptr)
@@ -375,6 +381,7 @@ void Character::HandleUpgradeComplete() {
 
 void InstallCharacterServices() {
     CharacterUpgrades::SetInstance(&TheUpgrade());
+    BusinessBoosts::SetInstance(&TheBoosts());
     UserDataService::SetItemMaker(
         [](const IProgressData& asset) -> std::shared_ptr<Moorfield::GenericStore::GSObject> {
             if (asset.GetAssociatedUpgradeableType() == UpgradeableType::Costume) {
@@ -421,6 +428,8 @@ void InstallCharacterServices() {
 void ClearCharacterServices() {
     if (CharacterUpgrades::instance() == &TheUpgrade())
         CharacterUpgrades::SetInstance(nullptr);
+    if (BusinessBoosts::instance() == &TheBoosts())
+        BusinessBoosts::SetInstance(nullptr);
     UserDataService::SetItemMaker(nullptr);
     CharacterDataSources& sources = CharacterDataSources::Edit();
     sources.level = nullptr;

@@ -7,7 +7,8 @@
 //
 // InstallCharacterServices installs, at start-up, what the lower layers ask of
 // characters: the data's look-ups of the player, the upgrade the economy's
-// repeaters share, and the player service's maker of character records.
+// repeaters share, the businesses' boosts from the owned characters, and the
+// player service's maker of character records.
 //
 // Threading: main thread.
 
@@ -82,7 +83,7 @@ private:
     int32_t LevelForQueries() const;
 };
 
-// Installs the look-ups, the shared upgrade and the record maker; Clear takes
-// them away again (a test's end, the program's end).
+// Installs the look-ups, the shared upgrade, the businesses' boosts and the
+// record maker; Clear takes them away again (a test's end, the program's end).
 void InstallCharacterServices();
 void ClearCharacterServices();

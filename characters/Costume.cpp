@@ -9,13 +9,13 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/CostTables.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/Wallet.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/CostTables.h"
-#include "player/ports/GoalCounters.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/PlayerCards.h"
 #include "player/ports/PlayerCollection.h"
-#include "player/ports/Wallet.h"
 
 MOORFIELD_GSOBJECT_TYPE(Costume, Moorfield::GenericStore::GSObject, "Costume");
 

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "characters/records/CostumeData.h"
-#include "characters/records/IProgressData.h"
 #include "data/records/CostRecords.h"
+#include "data/records/IProgressData.h"
 #include "engine/Event.h"
 #include "save/records/GSObject.h"
 #include "save/records/GSObjectTypes.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "characters/records/UpgradePerk.h"
+#include "economy/records/UpgradePerk.h"
 
 class AbstractBusinessData;
 class AbstractCharacterData;

@@ -31,11 +31,11 @@
 #include <vector>
 
 #include "app/ports/IResettable.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Bundles.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "events/records/Skins.h"
-#include "player/records/UserDataContent.h"
 
 class CoreConfigurationData;
 class UILocalizationSettings;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "engine/Json.h"
 #include "player/records/EventServerCache.h"
 #include "player/records/EventSummaryState.h"

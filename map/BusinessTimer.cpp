@@ -1,10 +1,10 @@
 #include "map/BusinessTimer.h"
 
 #include "characters/ports/ICharacter.h"
-#include "characters/records/UpgradePerkType.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/UpgradePerkType.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/EconomyEquation.h"

@@ -18,11 +18,11 @@
 #include <optional>
 #include <string>
 
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Documents.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 #include "rewards/ports/ILootTarget.h"
 
 namespace Engine {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/TimerService.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
-#include "player/records/UserDataContent.h"
 #include "ui/records/ScreenID.h"
 
 class FreeCrateAttract : public Engine::SerializableComponent {

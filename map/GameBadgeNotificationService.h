@@ -23,8 +23,8 @@
 #include "app/TimerService.h"
 #include "app/ports/IResettable.h"
 #include "core/ServiceBase.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 #include "ui/ports/BadgeNotificationService.h"
 #include "ui/records/ScreenID.h"
 

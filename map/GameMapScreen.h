@@ -21,14 +21,14 @@
 #include <memory>
 #include <vector>
 
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/UpgradePerkType.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "map/ports/MapPanelHost.h"
 #include "map/ports/MapScreen.h"
 #include "map/ports/TravellerStage.h"
-#include "player/records/UserDataContent.h"
 #include "ui/ScreenBase.h"
 
 class AbstractCharacterData;

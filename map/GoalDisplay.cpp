@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "core/Debug.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/Wallet.h"
 #include "engine/Animator.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
@@ -15,9 +17,7 @@
 #include "map/SeasonProgressDisplay.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/PlayerCards.h"
 #include "player/ports/PlayerCollection.h"
-#include "player/ports/Wallet.h"
 
 GoalDisplay::Rules& GoalDisplay::rules() {
     static Rules installed;

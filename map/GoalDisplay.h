@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
-#include "player/records/UserDataContent.h"
 
 class GoalDisplayItem;
 class IEventMilestoneList;

@@ -19,12 +19,12 @@
 
 #include "characters/records/CharacterData.h"
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 #include "ui/records/ScreenID.h"
 
 class CashBar;

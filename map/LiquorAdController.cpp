@@ -5,13 +5,13 @@
 #include <exception>
 
 #include "core/Debug.h"
+#include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "map/LiquorAdCameraCrew.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/SeasonProgress.h"
-#include "player/ports/Wallet.h"
 #include "player/records/UserData.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include "core/Debug.h"
 #include "economy/business/Business.h"
+#include "economy/ports/PlayerBusinesses.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Transform.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "map/ports/TravellerStage.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/PlayerBusinesses.h"
 #include "ui/GameScreenManager.h"
 
 namespace {
@@ -37,6 +37,8 @@ void MapAutomatedBusinessTraveller::Initialize(Engine::Node* defaultParent, Trav
     _stage = stage;
     UpdateAutomatedBusinessList();
     _subscriptions.clear();
+    _subscriptions.push_back(Business::onAnyAutomationStarted.Subscribe(
+        [this](const BusinessData& business) { AddToAutomatedBusinesses(business); }));
     if (ContentMode* content = ContentMode::instance())
         _subscriptions.push_back(
             content->onContentChanged().Subscribe([this](UserDataContent, UserDataContent) {

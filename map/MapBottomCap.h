@@ -21,9 +21,9 @@
 
 #include "data/records/MapConfigurationData.h"
 #include "data/records/RecordFields.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Object.h"
-#include "player/records/UserDataContent.h"
 
 namespace Engine {
 class Image;

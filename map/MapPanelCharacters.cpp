@@ -3,15 +3,15 @@
 #include "characters/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
+#include "economy/ports/PlayerTrades.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"
-#include "economy/trades/TradingDialog.h"
 #include "map/TradeBubble.h"
+#include "map/TradingDialog.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCollection.h"
-#include "player/ports/PlayerTrades.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace {

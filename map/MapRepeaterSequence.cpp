@@ -4,7 +4,7 @@
 #include <string>
 
 #include "characters/records/RepeaterUpgradePerk.h"
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/UpgradePerkType.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"

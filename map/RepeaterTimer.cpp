@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "characters/records/UpgradePerkType.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/UpgradePerkType.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"

@@ -1,14 +1,14 @@
 #include "map/TradeBubble.h"
 
 #include "characters/records/CharacterData.h"
+#include "economy/ports/PlayerTrades.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"
-#include "economy/trades/TradingDialog.h"
 #include "map/MapCharacterSlot.h"
+#include "map/TradingDialog.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCollection.h"
-#include "player/ports/PlayerTrades.h"
 #include "ui/ports/ScreenManager.h"
 
 std::shared_ptr<TradeData> TradeBubble::CurrentTrade() {

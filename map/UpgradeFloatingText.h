@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/UpgradePerkType.h"
 #include "engine/Documents.h"
 
 class Business;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "player/records/UserDataCurrency.h"
+#include "data/records/UserDataCurrency.h"
 
 namespace CurrencyAmounts {
 

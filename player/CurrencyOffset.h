@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 
 class CurrencyOffset {
 public:

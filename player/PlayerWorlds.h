@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "player/records/UserDataContent.h"
+#include "data/records/UserDataContent.h"
 
 class UserData;
 class UserProgressData;

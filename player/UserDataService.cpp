@@ -84,6 +84,8 @@ UserDataService* UserDataService::instance() {
 void UserDataService::Install(UserDataService* service) {
     installed = service;
     ContentMode::SetInstance(service);
+    PlayerContent::SetInstance(service);
+    OwnedItems::SetInstance(service);
     PlayerState::SetInstance(service);
     EventProgress::SetInstance(service);
     SeasonProgress::SetInstance(service);

@@ -7,7 +7,8 @@
 // it), pays the cash earned while the player was away, and answers what the
 // rest of the game asks about the current world.
 //
-// One object implements every port of the service (player/ports/) and
+// One object implements every port of the service (player/ports/ and the
+// economy's ports of the player, economy/ports/) and
 // installs itself in each slot with Install; the program owns it. Its state
 // and logic live in the parts it owns, one per family of ports, to which its
 // port functions forward: the wallet and display offsets (player/wallet/), the
@@ -34,6 +35,15 @@
 #include <vector>
 
 #include "app/ports/IResettable.h"
+#include "economy/ports/CostTables.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/OwnedItems.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/PlayerRepeaters.h"
+#include "economy/ports/PlayerTrades.h"
+#include "economy/ports/Wallet.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Lifetime.h"
@@ -42,20 +52,13 @@
 #include "player/PlayerWorlds.h"
 #include "player/collection/PlayerItems.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/CostTables.h"
 #include "player/ports/CurrencyOffsets.h"
 #include "player/ports/EventProgress.h"
-#include "player/ports/GoalCounters.h"
 #include "player/ports/NotificationQueries.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/PlayerCards.h"
 #include "player/ports/PlayerCollection.h"
 #include "player/ports/PlayerCrates.h"
-#include "player/ports/PlayerRepeaters.h"
 #include "player/ports/PlayerState.h"
-#include "player/ports/PlayerTrades.h"
 #include "player/ports/SeasonProgress.h"
-#include "player/ports/Wallet.h"
 #include "player/progress/PlayerProgress.h"
 #include "player/progress/TimeAway.h"
 #include "player/wallet/PlayerWallet.h"
@@ -71,6 +74,8 @@ class UserData;
 class UserProgressData;
 
 class UserDataService final : public ContentMode,
+                              public PlayerContent,
+                              public OwnedItems,
                               public PlayerState,
                               public EventProgress,
                               public SeasonProgress,

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "data/records/UserDataContent.h"
 #include "engine/Bundles.h"
-#include "player/records/UserDataContent.h"
 
 class EconomyModifier;
 

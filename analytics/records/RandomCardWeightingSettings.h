@@ -6,8 +6,8 @@
 //
 // Threading: main thread.
 
-#include "characters/records/ItemRarity.h"
 #include "data/records/CostRecords.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
 #include "engine/Fields.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analytics/ports/Telvar.h"
-#include "player/records/UserDataCurrency.h"
+#include "data/records/UserDataCurrency.h"
 
 namespace Moorfield::Services::Telvar {
 

@@ -16,13 +16,13 @@
 #include "core/ServiceBase.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/Wallet.h"
 #include "engine/Application.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "player/UserDataService.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 
 namespace Game {

@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "characters/records/CardProgressDisplayMode.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 
 class CardDisplayBase : public Engine::SerializableComponent {
 public:

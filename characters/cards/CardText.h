@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/records/UserDataContent.h"
+#include "data/records/UserDataContent.h"
 
 namespace CardText {
 

@@ -14,8 +14,8 @@
 // Threading: main thread (it creates nodes).
 
 #include "characters/records/CardProgressDisplayMode.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 
 class CrateBlueprintFactory;
 class CrateItemDataBase;

@@ -12,11 +12,11 @@
 
 #include "characters/cards/CardDisplayBase.h"
 #include "characters/ports/ICardDisplay.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/RichText.h"
-#include "player/records/UserDataCurrency.h"
 
 class CurrencyCardDisplay : public CardDisplayBase, public ICardDisplay {
 public:

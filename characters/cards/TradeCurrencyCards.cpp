@@ -3,9 +3,9 @@
 #include "characters/cards/CardText.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/Wallet.h"
 
 namespace {
 UserDataContent CurrentMode() {

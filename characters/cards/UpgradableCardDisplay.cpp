@@ -6,8 +6,8 @@
 
 #include "app/TimerService.h"
 #include "characters/cards/CardText.h"
-#include "characters/records/IProgressData.h"
 #include "core/Debug.h"
+#include "data/records/IProgressData.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Object.h"

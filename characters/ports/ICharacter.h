@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/UpgradePerkType.h"
 
 class AbstractBusinessData;
 class CharacterData;

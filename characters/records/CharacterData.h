@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/BusinessInfluence.h"
 #include "characters/records/CostumeData.h"
-#include "characters/records/IProgressData.h"
-#include "characters/records/ItemRarity.h"
-#include "characters/records/UpgradePerk.h"
-#include "characters/records/UpgradePerkType.h"
 #include "core/text/LocalizableString.h"
+#include "data/records/BusinessInfluence.h"
 #include "data/records/CostRecords.h"
+#include "data/records/IProgressData.h"
+#include "data/records/ItemRarity.h"
+#include "data/records/UpgradePerkType.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
+#include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 #include "events/records/Skins.h"

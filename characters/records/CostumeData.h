@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/BusinessInfluence.h"
-#include "characters/records/IProgressData.h"
-#include "characters/records/ItemRarity.h"
-#include "characters/records/UpgradePerk.h"
-#include "characters/records/UpgradePerkType.h"
 #include "core/text/LocalizableString.h"
 #include "core/ui/Paginator.h"
+#include "data/records/BusinessInfluence.h"
+#include "data/records/IProgressData.h"
+#include "data/records/ItemRarity.h"
+#include "data/records/UpgradePerkType.h"
+#include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
 #include "events/records/Skins.h"
 

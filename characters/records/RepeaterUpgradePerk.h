@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "characters/records/IUpgradePerk.h"
 #include "data/records/RecordFields.h"
+#include "economy/records/IUpgradePerk.h"
 #include "engine/Fields.h"
 
 class CrateItemDataBase;

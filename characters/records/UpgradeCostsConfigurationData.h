@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
-#include "characters/records/ItemRarity.h"
 #include "data/records/CostRecords.h"
+#include "data/records/IProgressData.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
 #include "data/records/UpgradeableType.h"
 #include "engine/Bundles.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "characters/records/IProgressData.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "core/Debug.h"
@@ -15,11 +14,12 @@
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CostRecords.h"
 #include "data/records/FeatureConfigurationData.h"
+#include "data/records/IProgressData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/PlayerCards.h"
-#include "player/ports/Wallet.h"
 #include "player/records/Cards.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "characters/records/IProgressData.h"
 #include "core/Debug.h"
+#include "data/records/IProgressData.h"
 #include "engine/Fields.h"
 #include "ui/DialogParts.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "characters/records/ItemRarity.h"
+#include "data/records/ItemRarity.h"
 #include "engine/Documents.h"
 #include "engine/RichText.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "characters/records/CharacterData.h"
-#include "characters/records/IProgressData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/IProgressData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "player/ports/ContentMode.h"

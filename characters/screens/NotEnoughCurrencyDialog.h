@@ -7,12 +7,12 @@
 
 #include <optional>
 
+#include "data/records/UserDataCurrency.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
-#include "player/records/UserDataCurrency.h"
 #include "ui/ports/DialogBase.h"
 
 class IProgressData;

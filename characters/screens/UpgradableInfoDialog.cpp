@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "characters/records/IProgressData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/IProgressData.h"
 #include "engine/Fields.h"
 #include "engine/SystemExceptions.h"
 #include "ui/DialogParts.h"

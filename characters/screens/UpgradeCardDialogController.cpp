@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "characters/ports/ICharacter.h"
-#include "characters/records/IProgressData.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/IProgressData.h"
 #include "engine/Fields.h"
 #include "engine/SystemExceptions.h"
 #include "ui/DialogParts.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "characters/records/IProgressData.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
@@ -11,11 +10,12 @@
 #include "data/DataManager.h"
 #include "data/records/CostRecords.h"
 #include "data/records/FeatureConfigurationData.h"
+#include "data/records/IProgressData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/ports/CostTables.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/Wallet.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/CostTables.h"
-#include "player/ports/PlayerCards.h"
-#include "player/ports/Wallet.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/ScreenManager.h"
 

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "characters/screens/UpgradeComponent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Event.h"
-#include "player/records/UserDataCurrency.h"
 
 class IProgressData;
 class IUpgradeable;

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/BusinessInfluence.h"
 #include "characters/records/CharacterData.h"
 #include "data/records/ArtRecords.h"
+#include "data/records/BusinessInfluence.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/RecordFields.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/ItemRarity.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"

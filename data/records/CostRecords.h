@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "characters/records/ItemRarity.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
 #include "engine/Fields.h"
 #include "ui/records/ScreenID.h"

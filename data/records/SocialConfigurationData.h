@@ -17,8 +17,8 @@
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/RecordFields.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Bundles.h"
-#include "player/records/UserDataContent.h"
 
 // The liquor bonus of connected friends: at most `maxFriendCount` friends count,
 // each worth `friendCountToLiquorConversionRate` liquor.

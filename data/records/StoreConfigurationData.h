@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/IProgressData.h"
-#include "characters/records/ItemRarity.h"
 #include "core/types/TypeReference.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/EconomyEquationField.h"
+#include "data/records/IProgressData.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 #include "events/records/EventBalanceData.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 #include "rewards/records/CrateType.h"
 #include "store/records/StorePurchaseData.h"
 

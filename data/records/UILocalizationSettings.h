@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/ItemRarity.h"
 #include "core/text/LocalizableString.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
 #include "data/records/UILocalizationTexts.h"
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 
 class EventSkin;
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "characters/records/ItemRarity.h"
 #include "data/records/CostRecords.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/UpgradeableType.h"
 
 struct UpgradeCostTableChoice {

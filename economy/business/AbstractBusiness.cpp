@@ -3,15 +3,15 @@
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/model/EconomyService.h"
+#include "economy/ports/CostTables.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/OwnedItems.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
 #include "engine/SystemExceptions.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/CostTables.h"
-#include "player/ports/GoalCounters.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/PlayerCards.h"
-#include "player/ports/PlayerCollection.h"
-#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 
 MOORFIELD_GSOBJECT_TYPE(AbstractBusiness, Moorfield::GenericStore::GSObject, "AbstractBusiness");
@@ -79,7 +79,7 @@ int32_t AbstractBusiness::GetNumberOfOwnedCards(UserDataContent content) {
 }
 
 int32_t AbstractBusiness::GetNumberOfOwnedCards() {
-    const ContentMode* content = ContentMode::instance();
+    const PlayerContent* content = PlayerContent::instance();
     return GetNumberOfOwnedCards(content ? content->contentMode() : UserDataContent::None);
 }
 
@@ -154,7 +154,7 @@ void AbstractBusiness::Upgrade(bool isFree) {
         _abstractBusinessDataCache ? _abstractBusinessDataCache->assetName() : std::string();
     if (!isFree) {
         static const std::string source = "Renovate Business";
-        const ContentMode* mode = ContentMode::instance();
+        const PlayerContent* mode = PlayerContent::instance();
         const UserDataContent content = mode ? mode->contentMode() : UserDataContent::None;
         if (PlayerCards* cards = PlayerCards::instance(); cards != nullptr && costs->cards() > 0)
             cards->RemoveCards(
@@ -227,7 +227,7 @@ std::shared_ptr<AbstractBusinessData> AbstractBusiness::GetBusinessFromDataManag
 }
 
 void AbstractBusiness::ActivateBusiness() {
-    if (PlayerCollection* collection = PlayerCollection::instance()) {
+    if (OwnedItems* collection = OwnedItems::instance()) {
         _characterAdded = collection->onCharacterAdded().Subscribe([this] { UpdateUpgradeMultipliers(); });
         _costumeAdded = collection->onCostumeAdded().Subscribe([this] { UpdateUpgradeMultipliers(); });
     }

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
-#include "characters/records/UpgradePerkType.h"
 #include "data/records/CostRecords.h"
+#include "data/records/IProgressData.h"
+#include "data/records/UpgradePerkType.h"
+#include "data/records/UserDataContent.h"
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/Bundles.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 #include "save/records/GSObject.h"
 
 class AbstractBusinessData;

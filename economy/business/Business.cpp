@@ -12,12 +12,9 @@
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
 #include "economy/business/BusinessClock.h"
+#include "economy/ports/SeasonEconomy.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/EconomyProviderType.h"
-#include "goals/ports/SeasonService.h"
-#include "goals/records/ActiveBusinessData.h"
-#include "goals/records/SeasonData.h"
-#include "map/ports/AutomatedBusinessTraveller.h"
-#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 
 MOORFIELD_GSOBJECT_TYPE(Business, AbstractBusiness, "Business");
@@ -307,21 +304,19 @@ void Business::PurchaseAutoCollect() {
     if (!purchased() || !isBuilt())
         return;
     Wallet* wallet = Wallet::instance();
-    SeasonService* seasons = SeasonService::instance();
-    const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
-    const std::shared_ptr<ActiveBusinessData> entry =
-        season && _abstractBusinessDataCache ? season->GetActiveBusinessData(*_abstractBusinessDataCache)
-                                             : nullptr;
-    if (entry && entry->autoCollectCost.isSet() && wallet != nullptr)
+    SeasonEconomy* season = SeasonEconomy::instance();
+    const std::optional<EconomyEquationField> cost =
+        season && _abstractBusinessDataCache ? season->GetAutoCollectCost(*_abstractBusinessDataCache)
+                                             : std::nullopt;
+    if (cost && cost->isSet() && wallet != nullptr)
         wallet->RemoveCurrency(
-            UserDataCurrency::Cash, entry->autoCollectCost.Evaluate({}, false),
+            UserDataCurrency::Cash, cost->Evaluate({}, false),
             {.source = "Auto Collect", .subSource = _abstractBusinessDataCache->assetName()});
-    else if (entry && entry->autoCollectCost.isSet())
+    else if (cost && cost->isSet())
         LOG_ERROR_ONCE("#Business# no player service: the auto-collect cost is not charged");
     SetHasAutoCollect(true);
-    if (AutomatedBusinessTraveller* traveller = AutomatedBusinessTraveller::instance())
-        if (const BusinessData* data = businessData())
-            traveller->AddToAutomatedBusinesses(*data);
+    if (const BusinessData* data = businessData())
+        onAnyAutomationStarted.Invoke(*data);
     if (IsFastMode(GetTimerDuration()))
         RegisterCollectionTrigger();
     if (IsCashWaiting())

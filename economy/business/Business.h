@@ -33,14 +33,13 @@
 #include "core/tasks/TaskManager.h"
 #include "economy/business/AbstractBusiness.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/PlayerBusiness.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"
-#include "player/records/PlayerBusiness.h"
 
-class ICharacter;
 class EconomyProviderType;
 
 class Business : public AbstractBusiness, public IPlayerBusiness {
@@ -65,6 +64,10 @@ public:
     Engine::OwnedEvent<Business, Business&> onProductionCompleted;
     Engine::OwnedEvent<Business, Business&, double> onCollected;
     Engine::OwnedEvent<Business, Business&> onAutoCollectPurchased;
+    // Raised with the business's data by every business whose automatic
+    // collection is bought, before it starts collecting (the map's traveller
+    // starts visiting it).
+    static inline Engine::OwnedEvent<Business, const BusinessData&> onAnyAutomationStarted;
     Engine::OwnedEvent<Business, Business&> onBusinessBuilt;
     // For the map panel; nothing raises them.
     Engine::OwnedEvent<Business> onShowBossEvent;
@@ -149,7 +152,8 @@ public:
     double GetTimerReductionMultiplier() { return GetTimerReductionMultiplier(cardUpgradeLevel()); }
     double GetBusinessPayoutMultiplier(int32_t upgradeLevel) const;
     double GetBusinessTimerReductionMultiplier(int32_t upgradeLevel) const;
-    double GetPayoutMultiplierPrevCharLevel(const ICharacter& character);
+    // The payout multiplier with the named character at its previous level.
+    double GetPayoutMultiplierPrevCharLevel(const std::string& characterDataName);
     double payoutMultiplier() const { return _payoutMultiplier; }
     double timerReductionMultiplier() const { return _timerReductionMultiplier; }
     double breakpointModifier() const { return _breakpointModifier; }
@@ -166,7 +170,8 @@ public:
     void HandleTimerDependencyChanged() { _isTimerEconomyDependencyDirty = true; }
     void HandlePayoutDependencyChanged() { _isCurrentPayoutEconomyDependencyDirty = true; }
     double GetPreviousCardUpgradeLevelPayout();
-    double GetPreviousCharacterUpgradeLevelPayout(const ICharacter* character);
+    // The cycle's cash with the named character at its previous level; 0 without a name.
+    double GetPreviousCharacterUpgradeLevelPayout(const std::string* characterDataName);
 
     // --- time away ---
     // Whole cycles missed from the production start up to `finishingTime`,
@@ -233,8 +238,11 @@ private:
     void InvalidatePayoutCache();
     // The renovation bonuses' part of a multiplier.
     double RenovationMultiplier(UpgradePerkType type, int32_t upgradeLevel) const;
-    // The whole multiplier; for `previousOf`'s character its previous level's payout multiplier.
-    double ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel, const ICharacter* previousOf) const;
+    // The whole multiplier: the renovation bonuses', then the characters' boosts
+    // (BusinessBoosts); the character named *previousLevelOf counts its
+    // previous level's payout multiplier.
+    double ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel,
+                             const std::string* previousLevelOf) const;
     void StopResumeTask();
 
     // What the clock's callbacks ask before they touch this record: a trigger

@@ -6,21 +6,17 @@
 #include <limits>
 
 #include "ads/records/AdBonusData.h"
-#include "characters/ports/ICharacter.h"
-#include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
+#include "economy/ports/BusinessBoosts.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/SeasonEconomy.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyModifier.h"
 #include "economy/records/EconomyVariable.h"
-#include "goals/ports/SeasonService.h"
-#include "goals/records/ActiveBusinessData.h"
-#include "goals/records/SeasonData.h"
-#include "player/ports/GoalCounters.h"
-#include "player/ports/PlayerCollection.h"
-#include "player/ports/Wallet.h"
 
 namespace {
 
@@ -98,13 +94,10 @@ double Business::GetLevelUpgradeCost(int32_t upgradeLevel, int32_t offset) {
 // --- breakpoints -------------------------------------------------------------------
 
 std::vector<Business::Breakpoint> Business::currentBreakpoints() const {
-    SeasonService* seasons = SeasonService::instance();
-    if (seasons == nullptr || !_abstractBusinessDataCache)
+    SeasonEconomy* season = SeasonEconomy::instance();
+    if (season == nullptr || !_abstractBusinessDataCache)
         return {};
-    const std::shared_ptr<SeasonData> season = seasons->currentSeasonData();
-    const std::shared_ptr<ActiveBusinessData> entry =
-        season ? season->GetActiveBusinessData(*_abstractBusinessDataCache) : nullptr;
-    return entry ? entry->breakpoints : std::vector<Breakpoint>();
+    return season->GetBreakpoints(*_abstractBusinessDataCache);
 }
 
 std::vector<Business::Breakpoint> Business::unlockedBreakpoints() {
@@ -232,35 +225,13 @@ void Business::UpdateUpgradeMultipliers() {
 }
 
 double Business::ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel,
-                                   const ICharacter* previousOf) const {
-    double result = RenovationMultiplier(type, upgradeLevel);
-    AbstractBusinessData* data = _abstractBusinessDataCache.get();
-    const PlayerCollection* collection = PlayerCollection::instance();
-    if (collection == nullptr || data == nullptr)
+                                   const std::string* previousLevelOf) const {
+    const double result = RenovationMultiplier(type, upgradeLevel);
+    const AbstractBusinessData* data = _abstractBusinessDataCache.get();
+    const BusinessBoosts* boosts = BusinessBoosts::instance();
+    if (boosts == nullptr || data == nullptr)
         return result;
-    const bool payout = type == UpgradePerkType::Payout;
-    float costumes = 0.0f;
-    for (const std::shared_ptr<ICharacter>& character : collection->characters()) {
-        if (!character)
-            continue;
-        const CharacterData* characterData = character->characterData();
-        if (characterData != nullptr &&
-            (characterData->affectAllBusinesses() ||
-             characterData->upgradeBusinessData() == static_cast<const AbstractBusinessData*>(data))) {
-            if (!payout)
-                result *= character->GetTimerReductionMultiplier();
-            else if (previousOf != nullptr &&
-                     character->characterDataName() == previousOf->characterDataName())
-                result *= character->GetPreviousPayoutMultiplier();
-            else
-                result *= character->GetPayoutMultiplier();
-        }
-        costumes += payout ? character->GetAllCostumesPayoutMultiplier(*data, false)
-                           : character->GetAllCostumesTimerReductionMultiplier(*data, false);
-    }
-    if (costumes > 0)
-        result *= costumes;
-    return result;
+    return boosts->Apply(result, type, *data, previousLevelOf);
 }
 
 double Business::GetPayoutMultiplier(int32_t upgradeLevel) const {
@@ -289,8 +260,8 @@ double Business::GetBusinessTimerReductionMultiplier(int32_t upgradeLevel) const
     return RenovationMultiplier(UpgradePerkType::TimerReduction, upgradeLevel);
 }
 
-double Business::GetPayoutMultiplierPrevCharLevel(const ICharacter& character) {
-    return ComputeMultiplier(UpgradePerkType::Payout, cardUpgradeLevel(), &character);
+double Business::GetPayoutMultiplierPrevCharLevel(const std::string& characterDataName) {
+    return ComputeMultiplier(UpgradePerkType::Payout, cardUpgradeLevel(), &characterDataName);
 }
 
 // --- cycle values ----------------------------------------------------------------
@@ -348,11 +319,12 @@ double Business::GetPreviousCardUpgradeLevelPayout() {
     return data->GetPayout(CoreConfiguration(), level(), GetPayoutMultiplier(cardUpgradeLevel() - 1));
 }
 
-double Business::GetPreviousCharacterUpgradeLevelPayout(const ICharacter* character) {
+double Business::GetPreviousCharacterUpgradeLevelPayout(const std::string* characterDataName) {
     const BusinessData* data = businessData();
-    if (character == nullptr || data == nullptr)
+    if (characterDataName == nullptr || data == nullptr)
         return 0.0;
-    return data->GetPayout(CoreConfiguration(), level(), GetPayoutMultiplierPrevCharLevel(*character));
+    return data->GetPayout(CoreConfiguration(), level(),
+                           GetPayoutMultiplierPrevCharLevel(*characterDataName));
 }
 
 bool Business::IsAdBonusActive() const {

@@ -14,10 +14,10 @@
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/EconomyModifier.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/Wallet.h"
 #include "rewards/ports/WelcomeBackService.h"
 
 using Engine::DateTime;
@@ -93,7 +93,7 @@ void Business::GetMissedCyclesInfos(DateTime finishingTime, double& cyclesWithBo
     int64_t maximum = 0;
     int64_t minimum = 0;
     bool returnAdEnabled = false;
-    const ContentMode* content = ContentMode::instance();
+    const PlayerContent* content = PlayerContent::instance();
     const UserDataContent mode = content ? content->contentMode() : UserDataContent::None;
     const FeatureSettings& features = FeatureSettings::instance();
     if (mode == UserDataContent::Permanent) {
@@ -134,7 +134,7 @@ void Business::AddCashWhileAway(double amount) {
         LOG_ERROR_ONCE("#Business# no player service: the cash made while away is not recorded");
     if (businesses == nullptr || data == nullptr)
         return;
-    const ContentMode* content = ContentMode::instance();
+    const PlayerContent* content = PlayerContent::instance();
     const UserDataContent mode = content ? content->contentMode() : UserDataContent::None;
     if (data->CollectionMode == mode || data->CollectionMode == UserDataContent::None)
         businesses->AddCashWhileAway(amount);

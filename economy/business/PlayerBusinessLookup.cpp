@@ -1,11 +1,11 @@
 #include "economy/business/PlayerBusinessLookup.h"
 
 #include "economy/business/AbstractBusiness.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/PlayerState.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerContent.h"
 
 AbstractBusinessData::PlayerBusiness PlayerBusinessOf(const AbstractBusinessData& data) {
-    const PlayerState* state = PlayerState::instance();
+    const PlayerContent* state = PlayerContent::instance();
     const bool playerLoaded = state != nullptr && state->hasCurrentUser();
     const PlayerBusinesses* businesses = PlayerBusinesses::instance();
     const std::shared_ptr<AbstractBusiness> business =

@@ -25,19 +25,19 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
-#include "characters/records/UpgradePerk.h"
-#include "characters/records/UpgradePerkType.h"
 #include "core/text/LocalizableString.h"
 #include "data/records/IPreloadable.h"
+#include "data/records/IProgressData.h"
+#include "data/records/UpgradePerkType.h"
+#include "data/records/UserDataContent.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
+#include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "events/records/IBusinessSkin.h"
 #include "events/records/Skins.h"
-#include "player/records/UserDataContent.h"
 #include "story/records/UnlockAction.h"
 
 class CharacterData;

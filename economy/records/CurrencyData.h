@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "characters/records/IProgressData.h"
-#include "player/records/UserDataCurrency.h"
+#include "data/records/IProgressData.h"
+#include "data/records/UserDataCurrency.h"
 
 class CurrencyData : public IProgressData {
 public:

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "characters/records/BusinessInfluence.h"
 #include "characters/records/CharacterData.h"
 #include "characters/records/RepeaterUpgradePerk.h"
+#include "data/records/BusinessInfluence.h"
 #include "data/records/RecordFields.h"
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "characters/records/CharacterData.h"
-#include "characters/records/IProgressData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/DataLists.h"
+#include "data/records/IProgressData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "engine/Format.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "data/records/DataReferences.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
-#include "player/records/UserDataCurrency.h"
 
 class AbstractCharacterData;
 class IProgressData;

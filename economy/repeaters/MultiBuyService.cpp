@@ -11,12 +11,12 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"
 #include "economy/records/UpgradeCostRun.h"
 #include "engine/Prefs.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/Wallet.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ Engine::Ref<MultiBuyService>& Current() {
 const std::string& StateKey() {
     static const std::string mainGame = MultiBuyService::STATE_MAIN_GAME_KEY;
     static const std::string event = MultiBuyService::STATE_EVENT_KEY;
-    const ContentMode* content = ContentMode::instance();
+    const PlayerContent* content = PlayerContent::instance();
     return content != nullptr && content->contentMode() == UserDataContent::TimeLimitedEvent ? event
                                                                                              : mainGame;
 }

@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "characters/ports/CharacterUpgrades.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
 #include "economy/model/EconomyService.h"
+#include "economy/ports/CharacterUpgrades.h"
+#include "economy/ports/CostTables.h"
 #include "economy/records/EconomyProviderType.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
-#include "player/ports/CostTables.h"
 
 using Moorfield::Core::Debug;
 

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "characters/records/IProgressData.h"
 #include "data/records/CostRecords.h"
+#include "data/records/IProgressData.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/DateTime.h"

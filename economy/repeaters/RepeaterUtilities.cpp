@@ -15,15 +15,15 @@
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/PlayerRepeaters.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "engine/Format.h"
 #include "engine/Object.h"
 #include "engine/SystemExceptions.h"
 #include "events/records/EventSkin.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/GoalCounters.h"
-#include "player/ports/PlayerRepeaters.h"
 #include "rewards/ports/ILootSequenceOwner.h"
 #include "rewards/ports/LootService.h"
 #include "rewards/records/CrateItemKinds.h"
@@ -57,7 +57,7 @@ ServerSyncChecker::Settings ClockCheckSettings() {
 }
 
 UserDataContent CurrentContent() {
-    const ContentMode* content = ContentMode::instance();
+    const PlayerContent* content = PlayerContent::instance();
     return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
 }
 

@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
+#include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/TimeSpan.h"
-#include "player/records/UserDataContent.h"
 
 class CrateItemDataBase;
 class ILootSequenceOwner;

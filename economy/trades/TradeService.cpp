@@ -8,18 +8,17 @@
 #include "app/ResetQueue.h"
 #include "characters/records/CharacterData.h"
 #include "core/Debug.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/OwnedItems.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/PlayerTrades.h"
+#include "economy/ports/SeasonEconomy.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "engine/Random.h"
-#include "goals/records/SeasonData.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/GoalCounters.h"
-#include "player/ports/PlayerCards.h"
-#include "player/ports/PlayerCollection.h"
-#include "player/ports/PlayerTrades.h"
-#include "player/ports/SeasonProgress.h"
-#include "player/ports/Wallet.h"
 
 using Engine::DateTime;
 using Moorfield::Core::Debug;
@@ -37,7 +36,7 @@ Engine::Ref<TradeService>& Current() {
 }
 
 UserDataContent CurrentContent() {
-    const ContentMode* content = ContentMode::instance();
+    const PlayerContent* content = PlayerContent::instance();
     return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
 }
 
@@ -48,7 +47,7 @@ std::shared_ptr<TradeState> CurrentTradeState() {
 
 // The season index of that content's progress; 0 without a player.
 int32_t SeasonIndexOf(UserDataContent contentMode) {
-    const SeasonProgress* seasons = SeasonProgress::instance();
+    const PlayerContent* seasons = PlayerContent::instance();
     return seasons != nullptr ? seasons->GetSeasonIndex(contentMode) : 0;
 }
 
@@ -134,7 +133,7 @@ void TradeService::Reset() {
 // --- available trades ---
 
 void TradeService::UpdateAvailableTrades(UserDataContent contentMode) {
-    const std::shared_ptr<SeasonData> season = CurrentSeason();
+    SeasonEconomy* const season = CurrentSeason();
     const int32_t seasonIndex = SeasonIndexOf(contentMode);
     const std::vector<std::shared_ptr<DynamicTradeData>> rules =
         season != nullptr ? season->availableDynamicTradeData()
@@ -191,8 +190,8 @@ std::vector<std::shared_ptr<TradeData>> TradeService::GetTradeDataFromDynamicTra
         return cache.tradeDatas;
 
     std::vector<std::shared_ptr<TradeData>> trades;
-    if (const std::shared_ptr<SeasonData> season = CurrentSeason()) {
-        const DynamicTradeData::Sources sources = TradeSources(*season);
+    if (CurrentSeason() != nullptr) {
+        const DynamicTradeData::Sources sources = TradeSources();
         for (const std::shared_ptr<DynamicTradeData>& rule : rules)
             if (rule != nullptr)
                 for (std::shared_ptr<RuntimeTradeData>& trade : rule->GenerateTradeData(sources))
@@ -245,7 +244,7 @@ void TradeService::HandleBusinessBuilt() {
 bool TradeService::SetTradeSpawnTime() {
     const std::shared_ptr<TradeState> state = CurrentTradeState();
     const TimerService* clock = TimerService::instance();
-    const std::shared_ptr<SeasonData> season = CurrentSeason();
+    SeasonEconomy* const season = CurrentSeason();
     if (clock == nullptr)
         LOG_ERROR_ONCE("[TradeService] no game clock: the next trade is not scheduled");
     if (state == nullptr || clock == nullptr || season == nullptr)
@@ -342,7 +341,7 @@ std::vector<std::shared_ptr<TradeData>> TradeService::GetValidTradeDatas() {
 }
 
 bool TradeService::IsValidTradeData(const TradeData& trade) {
-    const PlayerCollection* collection = PlayerCollection::instance();
+    const OwnedItems* collection = OwnedItems::instance();
     const std::shared_ptr<TradeState> state = CurrentTradeState();
     if (collection == nullptr || state == nullptr)
         return false;

@@ -18,14 +18,14 @@
 #include "app/TimerService.h"
 #include "app/ports/IResettable.h"
 #include "core/ServiceBase.h"
+#include "data/records/UserDataContent.h"
 #include "economy/records/DynamicTradeData.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 
 class AbstractBusinessData;
 class AbstractCharacterData;
 class CharacterData;
-class SeasonData;
+class SeasonEconomy;
 class TradeData;
 class TradeState;
 
@@ -146,9 +146,9 @@ private:
     bool IsPurchased(const AbstractBusinessData& business) const;
     // What the dynamic rules generate from: the season's active businesses, the
     // current content's businesses and characters, the player's season index.
-    static DynamicTradeData::Sources TradeSources(const SeasonData& season);
+    static DynamicTradeData::Sources TradeSources();
     // The season the player is in; null when there is none.
-    static std::shared_ptr<SeasonData> CurrentSeason();
+    static SeasonEconomy* CurrentSeason();
     // Takes the offered trade's price and gives its goods; false, with nothing
     // moved, when there is no player or a quantity is more than a balance holds.
     bool Exchange(const TradeData& trade);

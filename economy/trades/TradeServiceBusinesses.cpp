@@ -3,16 +3,14 @@
 #include "characters/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
-#include "goals/ports/SeasonService.h"
-#include "goals/records/SeasonData.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/SeasonProgress.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/SeasonEconomy.h"
 
 namespace {
 
 UserDataContent CurrentContent() {
-    const ContentMode* mode = ContentMode::instance();
+    const PlayerContent* mode = PlayerContent::instance();
     return mode != nullptr ? mode->contentMode() : UserDataContent::Permanent;
 }
 
@@ -52,7 +50,7 @@ bool TradeService::HasActiveBuiltBusiness(const CharacterData& character) const 
             lists = lists || listed.get() == &character;
         if (!lists)
             continue;
-        const std::shared_ptr<SeasonData> season = CurrentSeason();
+        SeasonEconomy* const season = CurrentSeason();
         return season != nullptr && season->IsBusinessActive(*business->abstractBusinessData()) &&
                business->isBuilt();
     }
@@ -65,7 +63,7 @@ bool TradeService::IsPurchased(const AbstractBusinessData& business) const {
     return found != nullptr && found->purchased();
 }
 
-DynamicTradeData::Sources TradeService::TradeSources(const SeasonData& /*season*/) {
+DynamicTradeData::Sources TradeService::TradeSources() {
     DynamicTradeData::Sources sources;
     if (DataManager* data = DataManager::instance()) {
         sources.allBusinesses = data->allBusinessDatas();
@@ -74,12 +72,12 @@ DynamicTradeData::Sources TradeService::TradeSources(const SeasonData& /*season*
             return data->GetAssociatedCharacters(&business);
         };
     }
-    if (const SeasonProgress* seasons = SeasonProgress::instance())
+    if (const PlayerContent* seasons = PlayerContent::instance())
         sources.seasonIndex = seasons->currentSeasonIndex();
     return sources;
 }
 
-std::shared_ptr<SeasonData> TradeService::CurrentSeason() {
-    SeasonService* seasons = SeasonService::instance();
-    return seasons != nullptr ? seasons->currentSeasonData() : nullptr;
+SeasonEconomy* TradeService::CurrentSeason() {
+    SeasonEconomy* season = SeasonEconomy::instance();
+    return season != nullptr && season->hasSeason() ? season : nullptr;
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/ItemRarity.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 #include "engine/Math.h"
-#include "player/records/UserDataCurrency.h"
 
 class StoreLiquorCardData;
 

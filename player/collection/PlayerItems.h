@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/ItemRarity.h"
 #include "data/records/CostRecords.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 
 class Cards;
 class ICharacter;

@@ -8,8 +8,8 @@
 //
 // Threading: main thread.
 
+#include "data/records/UserDataContent.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 
 class ContentMode {
 public:

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 
 class CurrencyOffsets {
 public:

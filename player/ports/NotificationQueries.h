@@ -8,7 +8,7 @@
 //
 // Threading: main thread.
 
-#include "player/records/UserDataContent.h"
+#include "data/records/UserDataContent.h"
 
 class NotificationQueries {
 public:

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "data/records/UserDataContent.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 
 class SeasonProgress {
 public:

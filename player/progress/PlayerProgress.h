@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 #include "rewards/records/CrateType.h"
 
 class AbstractBusiness;

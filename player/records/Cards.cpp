@@ -1,6 +1,6 @@
 #include "player/records/Cards.h"
 
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "player/records/ItemAmounts.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/UserProgressData.h"

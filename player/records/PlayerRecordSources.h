@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/DateTime.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 
 class IProgressData;
 class IUpgradeable;

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
-#include "player/records/UserDataContent.h"
 
 namespace Moorfield::GenericStore {
 class GSObject;

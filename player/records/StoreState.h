@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
+#include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "player/records/GameClockTriggers.h"
-#include "player/records/UserDataContent.h"
 #include "save/records/GSObject.h"
 
 // What a store state reads of the game while its content is the current one.

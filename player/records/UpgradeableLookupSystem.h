@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "data/records/UpgradeableType.h"
 
 // One kind's index: by data asset and by card type, both over the same items.

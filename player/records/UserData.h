@@ -27,17 +27,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
-#include "characters/records/ItemRarity.h"
 #include "data/records/CostRecords.h"
+#include "data/records/IProgressData.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "player/records/GuardedRead.h"
 #include "player/records/UpgradeableLookupSystem.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 #include "save/records/GSObject.h"
 
 class EventServerCache;

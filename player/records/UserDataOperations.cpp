@@ -6,8 +6,8 @@
 
 #include "core/Debug.h"
 #include "core/SystemExceptions.h"
+#include "economy/records/PlayerBusiness.h"
 #include "player/records/ItemAmounts.h"
-#include "player/records/PlayerBusiness.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"

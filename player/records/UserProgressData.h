@@ -26,13 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "player/records/GuardedRead.h"
 #include "player/records/UpgradeableLookupSystem.h"
-#include "player/records/UserDataContent.h"
 #include "save/records/GSObject.h"
 
 class Cards;

@@ -17,9 +17,9 @@
 
 #include <string_view>
 
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 #include "player/wallet/CurrencyOffsetGroups.h"
 
 class PlayerWorlds;

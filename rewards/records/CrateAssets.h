@@ -17,8 +17,8 @@
 #include "characters/records/CardFactory.h"
 #include "characters/records/CardProgressDisplayMode.h"
 #include "data/records/RecordFields.h"
+#include "data/records/UserDataContent.h"
 #include "engine/Bundles.h"
-#include "player/records/UserDataContent.h"
 #include "rewards/records/CrateData.h"
 #include "rewards/records/CrateItemDataBase.h"
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/ItemRarity.h"
 #include "core/rewards/WeightedDropItem.h"
+#include "data/records/ItemRarity.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/Bundles.h"
 #include "rewards/records/ChestArt.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "characters/records/ItemRarity.h"
-#include "player/records/UserDataCurrency.h"
+#include "data/records/ItemRarity.h"
+#include "data/records/UserDataCurrency.h"
 
 // An accumulator of one line while a table is built.
 struct MutableCrateDropRate {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "characters/records/ItemRarity.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
+#include "data/records/ItemRarity.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "rewards/records/CrateContentType.h"
 
 class IProgressData;

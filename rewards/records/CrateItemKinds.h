@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "characters/records/CharacterData.h"
-#include "characters/records/IProgressData.h"
-#include "characters/records/ItemRarity.h"
+#include "data/records/IProgressData.h"
+#include "data/records/ItemRarity.h"
 #include "economy/records/RepeaterData.h"
 #include "rewards/records/CrateItemDataBase.h"
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "characters/records/IProgressData.h"
-#include "characters/records/ItemRarity.h"
-#include "player/records/UserDataCurrency.h"
+#include "data/records/IProgressData.h"
+#include "data/records/ItemRarity.h"
+#include "data/records/UserDataCurrency.h"
 
 enum class CrateDropItemBaseType : int32_t {
     Character = 0,

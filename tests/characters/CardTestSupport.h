@@ -9,7 +9,7 @@
 
 #include "characters/cards/UpgradableCardDisplay.h"
 #include "characters/ports/ICardDisplay.h"
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "engine/Documents.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"

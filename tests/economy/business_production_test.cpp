@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "player/ports/CostTables.h"
-#include "player/ports/GoalCounters.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/PlayerCards.h"
+#include "economy/ports/CostTables.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/Wallet.h"
 #include "player/ports/PlayerCollection.h"
-#include "player/ports/Wallet.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
 #include "support/FakeAutomatedBusinessTraveller.h"

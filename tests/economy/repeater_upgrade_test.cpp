@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "characters/ports/CharacterUpgrades.h"
+#include "economy/ports/CharacterUpgrades.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "engine/testing/LogCapture.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "map/GameBadgeNotificationService.h"

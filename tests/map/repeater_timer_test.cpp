@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/UpgradePerkType.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "map/RepeaterTimer.h"
 #include "tests/economy/RepeaterFixture.h"

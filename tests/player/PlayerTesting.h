@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
+#include "economy/records/PlayerBusiness.h"
 #include "engine/testing/LogCapture.h"
-#include "player/records/PlayerBusiness.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"

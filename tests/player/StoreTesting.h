@@ -11,7 +11,7 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "player/TimerServiceTriggers.h"

@@ -1,16 +1,22 @@
 #pragma once
 // The map's automation traveller for tests: installs itself while it lives
-// and records the businesses it is told are automated.
+// and records the businesses it is told are automated (those whose
+// automatic collection is bought, too).
 
 #include <vector>
 
+#include "economy/business/Business.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 
 namespace Testing {
 
 class FakeAutomatedBusinessTraveller final : public AutomatedBusinessTraveller {
 public:
-    FakeAutomatedBusinessTraveller() : previous_(instance()) { SetInstance(this); }
+    FakeAutomatedBusinessTraveller() : previous_(instance()) {
+        SetInstance(this);
+        started_ = Business::onAnyAutomationStarted.Subscribe(
+            [this](const BusinessData& business) { AddToAutomatedBusinesses(business); });
+    }
     ~FakeAutomatedBusinessTraveller() override { SetInstance(previous_); }
     FakeAutomatedBusinessTraveller(const FakeAutomatedBusinessTraveller&) = delete;
     FakeAutomatedBusinessTraveller& operator=(const FakeAutomatedBusinessTraveller&) = delete;
@@ -24,6 +30,7 @@ public:
 
 private:
     AutomatedBusinessTraveller* previous_;
+    Engine::Subscription started_;
 };
 
 }  // namespace Testing

@@ -1,12 +1,13 @@
 #pragma once
 // A season service for tests: installs itself while it lives and serves one
 // season whose business entries the test fills in (breakpoints, the
-// auto-collect price).
+// auto-collect price), with the economy's view of it.
 
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "goals/SeasonEconomyView.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
@@ -37,8 +38,14 @@ public:
 
 class FakeSeasonService final : public SeasonService {
 public:
-    FakeSeasonService() : previous_(SeasonService::instance()) { SeasonService::SetInstance(this); }
-    ~FakeSeasonService() override { SeasonService::SetInstance(previous_); }
+    FakeSeasonService() : previous_(SeasonService::instance()), previousView_(SeasonEconomy::instance()) {
+        SeasonService::SetInstance(this);
+        SeasonEconomy::SetInstance(&view_);
+    }
+    ~FakeSeasonService() override {
+        SeasonService::SetInstance(previous_);
+        SeasonEconomy::SetInstance(previousView_);
+    }
     FakeSeasonService(const FakeSeasonService&) = delete;
     FakeSeasonService& operator=(const FakeSeasonService&) = delete;
 
@@ -48,6 +55,8 @@ public:
 
 private:
     SeasonService* previous_;
+    SeasonEconomy* previousView_;
+    SeasonEconomyView view_{*this};
 };
 
 }  // namespace Testing

@@ -16,28 +16,31 @@
 #include <utility>
 #include <vector>
 
+#include "characters/CharacterBusinessBoosts.h"
 #include "characters/records/CharacterData.h"
-#include "characters/records/IProgressData.h"
+#include "data/records/IProgressData.h"
 #include "economy/business/Business.h"
 #include "economy/business/PlayerBusinessLookup.h"
+#include "economy/ports/CostTables.h"
+#include "economy/ports/GoalCounters.h"
+#include "economy/ports/OwnedItems.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerCards.h"
+#include "economy/ports/PlayerContent.h"
+#include "economy/ports/PlayerRepeaters.h"
+#include "economy/ports/PlayerTrades.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/Repeater.h"
 #include "engine/Event.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/CostTables.h"
 #include "player/ports/CurrencyOffsets.h"
 #include "player/ports/EventProgress.h"
-#include "player/ports/GoalCounters.h"
 #include "player/ports/NotificationQueries.h"
-#include "player/ports/PlayerBusinesses.h"
-#include "player/ports/PlayerCards.h"
 #include "player/ports/PlayerCollection.h"
-#include "player/ports/PlayerRepeaters.h"
 #include "player/ports/PlayerState.h"
-#include "player/ports/PlayerTrades.h"
 #include "player/ports/SeasonProgress.h"
-#include "player/ports/Wallet.h"
 
 namespace Testing {
 
@@ -55,6 +58,8 @@ private:
 };
 
 class FakeUserDataService final : public ContentMode,
+                                  public PlayerContent,
+                                  public OwnedItems,
                                   public PlayerState,
                                   public EventProgress,
                                   public SeasonProgress,
@@ -403,6 +408,8 @@ private:
 
     // Last, so each slot is emptied before anything above goes.
     InstalledPort<ContentMode> contentModeSlot_{this};
+    InstalledPort<PlayerContent> playerContentSlot_{this};
+    InstalledPort<OwnedItems> ownedItemsSlot_{this};
     InstalledPort<PlayerState> playerStateSlot_{this};
     InstalledPort<EventProgress> eventProgressSlot_{this};
     InstalledPort<SeasonProgress> seasonProgressSlot_{this};
@@ -415,6 +422,9 @@ private:
     InstalledPort<PlayerRepeaters> repeatersSlot_{this};
     InstalledPort<PlayerTrades> tradesSlot_{this};
     InstalledPort<PlayerCollection> collectionSlot_{this};
+    // The owned characters' boosts of the businesses, read from this collection.
+    CharacterBusinessBoosts boosts_;
+    InstalledPort<BusinessBoosts> boostsSlot_{&boosts_};
     InstalledPort<CurrencyOffsets> offsetsSlot_{this};
     // The character records ask the player's collection through a look-up the
     // player service installs; this double installs one that asks the port.

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
-#include "player/records/UserDataCurrency.h"
 
 // What a currency change tells the analytics about itself (the cash-in and
 // currency-in events, which come with the game's analytics events). None of

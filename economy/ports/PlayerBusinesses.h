@@ -14,8 +14,8 @@
 
 #include <vector>
 
+#include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
-#include "player/records/UserDataContent.h"
 
 class AbstractBusiness;
 class AbstractBusinessData;

@@ -1,4 +1,4 @@
-#include "player/ports/Wallet.h"
+#include "economy/ports/Wallet.h"
 
 namespace {
 Wallet* installed = nullptr;

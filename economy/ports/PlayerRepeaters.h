@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/records/UserDataContent.h"
+#include "data/records/UserDataContent.h"
 
 class Repeater;
 class RepeaterData;

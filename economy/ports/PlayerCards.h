@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/records/UserDataContent.h"
 #include "engine/Event.h"
-#include "player/records/UserDataContent.h"
 
 class IProgressData;
 

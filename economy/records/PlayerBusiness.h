@@ -2,8 +2,8 @@
 // What the player's records ask of an owned business (a business record of a
 // progress record's "businesses" list) to compute the world's income, skip
 // time and apply or withdraw its breakpoints' unlock actions. The economy's
-// Business implements it; the records, which cannot include the economy's
-// services, cast their list items to it.
+// Business implements it; the player's records, which cannot include the
+// economy's services, cast their list items to it.
 //
 // Threading: main thread only.
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/UpgradePerkType.h"
 
 class CrateItemDataBase;
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "player/records/UserDataContent.h"
+#include "data/records/UserDataContent.h"
 
 class GoalCounters {
 public:

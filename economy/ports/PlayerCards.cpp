@@ -1,4 +1,4 @@
-#include "player/ports/PlayerCards.h"
+#include "economy/ports/PlayerCards.h"
 
 namespace {
 PlayerCards* installed = nullptr;

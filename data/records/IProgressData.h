@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "characters/records/ItemRarity.h"
+#include "data/records/ItemRarity.h"
 #include "data/records/UpgradeableType.h"
 #include "engine/Event.h"
 

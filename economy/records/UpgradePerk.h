@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "characters/records/IUpgradePerk.h"
-#include "characters/records/UpgradePerkType.h"
+#include "data/records/UpgradePerkType.h"
+#include "economy/records/IUpgradePerk.h"
 #include "engine/Fields.h"
 
 class UpgradePerk : public Engine::Record, public IUpgradePerk {

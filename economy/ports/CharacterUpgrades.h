@@ -2,8 +2,9 @@
 // The one upgrade of an owned character or repeater: the level goes up, the
 // cost of the step is paid (cards, liquor and cash, or generic shards and
 // liquor), the goals count it, listeners hear of it and a remote save is
-// asked for. The economy's repeater record reaches it here, as the characters
-// subsystem builds on the economy; the characters subsystem installs it.
+// asked for. The economy's repeater record reaches it here, in the economy's
+// own ports; the characters subsystem, which builds on the economy, implements
+// and installs it.
 //
 // Threading: main thread.
 

@@ -1,4 +1,4 @@
-#include "player/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerBusinesses.h"
 
 namespace {
 PlayerBusinesses* installed = nullptr;

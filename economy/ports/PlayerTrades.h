@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "player/records/UserDataContent.h"
+#include "data/records/UserDataContent.h"
 
 class TradeData;
 class TradeState;

@@ -1,4 +1,4 @@
-#include "characters/records/UpgradePerk.h"
+#include "economy/records/UpgradePerk.h"
 
 double UpgradePerk::GetMultiplier(UpgradePerkType type) const {
     switch (type) {

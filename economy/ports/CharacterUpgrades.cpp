@@ -1,4 +1,4 @@
-#include "characters/ports/CharacterUpgrades.h"
+#include "economy/ports/CharacterUpgrades.h"
 
 namespace {
 CharacterUpgrades* installed = nullptr;

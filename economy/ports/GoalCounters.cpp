@@ -1,4 +1,4 @@
-#include "player/ports/GoalCounters.h"
+#include "economy/ports/GoalCounters.h"
 
 namespace {
 GoalCounters* installed = nullptr;

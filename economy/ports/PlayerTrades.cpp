@@ -1,4 +1,4 @@
-#include "player/ports/PlayerTrades.h"
+#include "economy/ports/PlayerTrades.h"
 
 namespace {
 PlayerTrades* installed = nullptr;

@@ -1,4 +1,4 @@
-#include "player/ports/PlayerRepeaters.h"
+#include "economy/ports/PlayerRepeaters.h"
 
 namespace {
 PlayerRepeaters* installed = nullptr;
