@@ -3,7 +3,7 @@
 // player service installs in AbstractBusinessData::SetPlayerBusinessLookup when
 // it installs itself (the tests' double and the program's stand-in do so until
 // the service comes). It asks the running player-state service (its
-// PlayerBusinesses and PlayerState ports), so it never outlives what it reads;
+// PlayerBusinesses and PlayerContent ports), so it never outlives what it reads;
 // with none installed it finds nothing.
 //
 // Threading: main thread.

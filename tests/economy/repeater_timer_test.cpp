@@ -8,9 +8,9 @@
 
 #include "core/text/FormattingUtilities.h"
 #include "economy/RepeaterFixture.h"
-#include "economy/repeaters/CollectButton.h"
-#include "economy/repeaters/RepeaterTimerDisplay.h"
 #include "engine/testing/LogCapture.h"
+#include "map/CollectButton.h"
+#include "map/RepeaterTimerDisplay.h"
 #include "rewards/records/BreakpointSequenceData.h"
 #include "support/FakeLootService.h"
 #include "support/FakeMapScreen.h"
