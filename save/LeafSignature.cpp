@@ -354,9 +354,9 @@ struct TextWork {
     std::string_view text;
     std::vector<std::unique_ptr<Run>> runs;
     std::optional<LeafCollector> first;
-    std::vector<LeafCollector*> collectors;  // once gathered
-    std::vector<KeyText> keys;               // one id per name over the collectors
-    std::vector<std::vector<uint32_t>> ids;  // per collector: its name ids as those
+    std::vector<LeafCollector*> collectors;          // once gathered
+    std::vector<KeyText> keys;                       // one id per name over the collectors
+    std::vector<std::vector<uint32_t>> ids;          // per collector: its name ids as those
     std::vector<std::unique_ptr<GroupWork>> groups;  // in the order of their names
     Core::Bytes signature;
 };
@@ -535,7 +535,7 @@ public:
     static void Run(unsigned count, const std::function<void()>& work) {
         // Destroyed (its threads stopped) before the crypto library's own
         // clean-up at exit, which the library registers when first used.
-        static HelperThreads& kept = [] () -> HelperThreads& {
+        static HelperThreads& kept = []() -> HelperThreads& {
             Core::HmacSha1Stream(Core::Crypto::AsBytes(std::string_view("key"))).Final();
             static HelperThreads threads;
             return threads;
@@ -738,7 +738,8 @@ std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& 
     std::vector<std::pair<size_t, size_t>> runTasks;  // (text, run)
     for (size_t t = 0; t < texts.size(); ++t) {
         work[t].text = texts[t];
-        const double share = double(texts[t].size()) * threads * kRunsPerThread / double(std::max<size_t>(total, 1));
+        const double share =
+            double(texts[t].size()) * threads * kRunsPerThread / double(std::max<size_t>(total, 1));
         const size_t pieces = std::min<size_t>(size_t(share + 0.5), texts[t].size() / kSmallestRun);
         if (pieces < 2)
             continue;

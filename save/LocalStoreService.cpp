@@ -561,8 +561,9 @@ bool LocalStoreService::FinishPendingSaveLocked() const {
                     whole = false;
             }
             if (!whole) {
-                LogWarning("LocalStoreService: the last save did not reach the disk whole; the files in place "
-                           "are kept");
+                LogWarning(
+                    "LocalStoreService: the last save did not reach the disk whole; the files in place "
+                    "are kept");
                 moves.clear();
             }
             for (const std::string& path : moves) {

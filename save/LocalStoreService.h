@@ -165,8 +165,8 @@ private:
     std::function<bool()> _savingBlocked;     // under _savingBlockedLock
     mutable std::recursive_mutex _filesLock;  // every write, rename and removal of the files
     // The commit on disk is the one the last SaveTogether left, its files in place.
-    mutable bool _commitLeft = false;  // under _filesLock
-    mutable int64_t _leftSavedTicks = 0;                 // its time; under _filesLock
+    mutable bool _commitLeft = false;                   // under _filesLock
+    mutable int64_t _leftSavedTicks = 0;                // its time; under _filesLock
     mutable std::optional<int64_t> _finishedSaveTicks;  // under _filesLock
     // Files were moved into place since their folders were last flushed.
     mutable std::atomic<bool> _movesUnsynced{false};

@@ -363,7 +363,10 @@ TEST_F(LocalStoreServiceTest, AStoppedSaveIsFinishedWholeOrNotAtAll) {
         {"stopped before any move", {}, {}, true},
         {"stopped after the user file", {Category::User}, {}, true},
         {"stopped before the last move", {Category::User, Category::PermanentProgression}, {}, true},
-        {"every file moved", {Category::User, Category::PermanentProgression, Category::EventProgression}, {}, true},
+        {"every file moved",
+         {Category::User, Category::PermanentProgression, Category::EventProgression},
+         {},
+         true},
         {"the event file lost", {}, {Category::EventProgression}, false},
         {"two files lost", {}, {Category::User, Category::EventProgression}, false},
     };
@@ -811,7 +814,8 @@ TEST(LocalStoreServiceSignature, SignaturesMadeAtOnceEachGiveTheirOwn) {
     for (size_t s = 0; s < texts.size(); ++s)
         signers.emplace_back([&, s] {
             for (int round = 0; round < 4; ++round)
-                got[s] = LocalStoreService::GenerateUserHashesOfTexts({views[s], views[(s + 1) % views.size()]}, 3);
+                got[s] = LocalStoreService::GenerateUserHashesOfTexts(
+                    {views[s], views[(s + 1) % views.size()]}, 3);
         });
     for (std::thread& signer : signers)
         signer.join();
