@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "player/records/UserDataContent.h"
+#include "data/records/UserDataContent.h"
 #include "rewards/records/CrateContent.h"
 #include "rewards/records/ItemResponseData.h"
 #include "rewards/records/Reward.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "data/records/UserDataContent.h"
 #include "engine/Json.h"
-#include "player/records/UserDataContent.h"
 #include "rewards/records/RewardTypes.h"
 
 namespace Features::Crates {
