@@ -774,6 +774,10 @@ const std::vector<std::shared_ptr<CostumeData>>& DataManager::allEventCostumesDa
     return _managedEventCostumeData.allData;
 }
 
+UserDataContent DataManager::contentMode() const {
+    return CurrentMode();
+}
+
 bool DataManager::InPermanentWorld() const {
     return CurrentMode() == UserDataContent::Permanent;
 }

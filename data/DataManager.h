@@ -213,6 +213,11 @@ public:
 
     // --- by content mode (the event variant whenever the mode is not Permanent) ---
 
+    // The content mode the repository answers by: the player's (None while no
+    // player-state service runs). The core configuration's presentation
+    // look-ups take it from their callers.
+    UserDataContent contentMode() const;
+
     std::shared_ptr<Economy> economy() const;
     std::shared_ptr<AdBonusData> adBonusData() const;
     std::shared_ptr<PromoConfigurationData> promoConfigurationData() const;

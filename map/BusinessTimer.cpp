@@ -12,8 +12,12 @@
 
 namespace {
 
+const DataManager* GameData() {
+    return DataManager::instance();
+}
+
 const CoreConfigurationData* Configuration() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = GameData();
     return data ? data->coreConfigurationData() : nullptr;
 }
 
@@ -158,7 +162,8 @@ bool BusinessTimer::HasValidStaticData() {
 
 std::shared_ptr<const Engine::Sprite> BusinessTimer::GetLootRewardIcon() {
     const CoreConfigurationData* configuration = Configuration();
-    return configuration ? configuration->GetCurrencySpriteFromCurrency(UserDataCurrency::Cash, nullptr)
+    return configuration ? configuration->GetCurrencySpriteFromCurrency(UserDataCurrency::Cash,
+                                                                        GameData()->contentMode(), nullptr)
                          : nullptr;
 }
 

@@ -212,7 +212,8 @@ void BuyCharacterUpgradeDialog::FillTexts() {
     if (Engine::Image* image = liquorImage.Get())
         if (const DataManager* data = DataManager::instance())
             if (const CoreConfigurationData* core = data->coreConfigurationData())
-                image->SetSprite(core->GetCurrencySpriteFromCurrency(UserDataCurrency::Liquor, nullptr));
+                image->SetSprite(core->GetCurrencySpriteFromCurrency(UserDataCurrency::Liquor,
+                                                                     data->contentMode(), nullptr));
     DialogParts::SetLabel(priceText, _hasPrice ? std::to_string(_totalZoltcoinPrice) : std::string());
     if (Engine::Button* button = purchaseButton.Get())
         button->SetInteractable(_hasPrice);

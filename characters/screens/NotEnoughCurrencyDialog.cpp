@@ -29,14 +29,24 @@ void SetShown(const Engine::ComponentReference<T>& part, bool shown) {
         target->node()->SetActive(shown);
 }
 
+const DataManager* Data() {
+    return DataManager::instance();
+}
+
 const UILocalizationSettings* Texts() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = Data();
     return data != nullptr ? data->uiLocalizationSettings() : nullptr;
 }
 
 const CoreConfigurationData* Core() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = Data();
     return data != nullptr ? data->coreConfigurationData() : nullptr;
+}
+
+// The content mode the game data answers by; None without it.
+UserDataContent DataContent() {
+    const DataManager* data = Data();
+    return data != nullptr ? data->contentMode() : UserDataContent::None;
 }
 
 UserDataContent CurrentContent() {
@@ -118,7 +128,9 @@ void NotEnoughCurrencyDialog::Setup(UserDataCurrency currency) {
     SetShown(_shardIcon, false);
     SetShown(_cardIcon, true);
     if (Engine::Image* icon = _cardIcon.Get())
-        icon->SetSprite(core != nullptr ? core->GetCurrencySpriteFromCurrency(currency, nullptr) : nullptr);
+        icon->SetSprite(core != nullptr
+                            ? core->GetCurrencySpriteFromCurrency(currency, DataContent(), nullptr)
+                            : nullptr);
     SetShown(_cardBacking, false);
 }
 

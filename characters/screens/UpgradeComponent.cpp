@@ -94,7 +94,8 @@ void UpgradeComponent::FillRequiredResources() {
     if (Engine::Image* icon = budsIcon.Get())
         if (const DataManager* data = DataManager::instance())
             if (const CoreConfigurationData* core = data->coreConfigurationData())
-                icon->SetSprite(core->GetCurrencySpriteFromCurrency(UserDataCurrency::Liquor, nullptr));
+                icon->SetSprite(core->GetCurrencySpriteFromCurrency(UserDataCurrency::Liquor,
+                                                                    data->contentMode(), nullptr));
 }
 
 void UpgradeComponent::UpdateButton(bool isFree, std::function<void()> onPressed) {

@@ -352,8 +352,8 @@ public:
 
     // The mode-dependent look-ups take the event look from the running event's
     // theme (`eventTheme`) in TimeLimitedEvent and the permanent look from the
-    // art configuration in Permanent; any other mode gives none. The forms
-    // without a mode use the player's (the ContentMode port's).
+    // art configuration in Permanent; any other mode gives none. The caller
+    // gives the mode (the player's, as the game data answers by it).
     Sprite GetChestIconForType(CrateDialogChestArt chestArt, bool closed) const;
     // The currency's name in upper case: the event skin's alternative in
     // TimeLimitedEvent, else the UI texts' name; None and USD give their own names.
@@ -362,11 +362,7 @@ public:
                                             const UILocalizationSettings* texts) const;
     Sprite GetCurrencySpriteFromCurrency(UserDataCurrency currency, UserDataContent contentMode,
                                          const EventThemeSettings* eventTheme) const;
-    Sprite GetCurrencySpriteFromCurrency(UserDataCurrency currency,
-                                         const EventThemeSettings* eventTheme) const;
     Sprite GetAltCurrencySpriteFromCurrency(UserDataCurrency currency, UserDataContent contentMode,
-                                            const EventThemeSettings* eventTheme) const;
-    Sprite GetAltCurrencySpriteFromCurrency(UserDataCurrency currency,
                                             const EventThemeSettings* eventTheme) const;
     // `businessSkin` is the skin of `businessData` (the game data's GetSkin).
     // None throws Engine::NotImplementedException.
@@ -379,11 +375,7 @@ public:
     Sprite GetPanelBackingForRarity(UpgradeableType type, ItemRarity rarity) const;
     Sprite GetCardBackingForRarity(UpgradeableType type, ItemRarity rarity, UserDataContent contentMode,
                                    const EventThemeSettings* eventTheme) const;
-    Sprite GetCardBackingForRarity(UpgradeableType type, ItemRarity rarity,
-                                   const EventThemeSettings* eventTheme) const;
     Sprite GetCardBackingMiniForRarity(UpgradeableType type, ItemRarity rarity, UserDataContent contentMode,
-                                       const EventThemeSettings* eventTheme) const;
-    Sprite GetCardBackingMiniForRarity(UpgradeableType type, ItemRarity rarity,
                                        const EventThemeSettings* eventTheme) const;
     Sprite GetPermanentModeCardBackingForRarity(UpgradeableType type, ItemRarity rarity) const;
     Sprite GetPermanentModeCardBackingMiniForRarity(UpgradeableType type, ItemRarity rarity) const;

@@ -1,5 +1,6 @@
 // The core configuration's presentation look-ups: images and currency names,
-// most of them forwarded to the art configuration, by content mode.
+// most of them forwarded to the art configuration, by the content mode the
+// caller gives.
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +13,6 @@
 #include "engine/SystemExceptions.h"
 #include "events/records/EventSkin.h"
 #include "events/records/IBusinessSkin.h"
-#include "player/ports/ContentMode.h"
 #include "rewards/records/CrateItemKinds.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -21,11 +21,6 @@ using Moorfield::Services::AssetManagement::LoadedAsset;
 using Sprite = CoreConfigurationData::Sprite;
 
 namespace {
-
-UserDataContent CurrentMode() {
-    const ContentMode* content = ContentMode::instance();
-    return content != nullptr ? content->contentMode() : UserDataContent::None;
-}
 
 Sprite Image(const AssetReferenceSprite* reference) {
     return reference != nullptr ? LoadedAsset(*reference) : nullptr;
@@ -160,11 +155,6 @@ Sprite CoreConfigurationData::GetCurrencySpriteFromCurrency(UserDataCurrency cur
     }
 }
 
-Sprite CoreConfigurationData::GetCurrencySpriteFromCurrency(UserDataCurrency currency,
-                                                            const EventThemeSettings* eventTheme) const {
-    return GetCurrencySpriteFromCurrency(currency, CurrentMode(), eventTheme);
-}
-
 Sprite CoreConfigurationData::GetAltCurrencySpriteFromCurrency(UserDataCurrency currency,
                                                                UserDataContent contentMode,
                                                                const EventThemeSettings* eventTheme) const {
@@ -176,11 +166,6 @@ Sprite CoreConfigurationData::GetAltCurrencySpriteFromCurrency(UserDataCurrency 
         default:
             return nullptr;
     }
-}
-
-Sprite CoreConfigurationData::GetAltCurrencySpriteFromCurrency(UserDataCurrency currency,
-                                                               const EventThemeSettings* eventTheme) const {
-    return GetAltCurrencySpriteFromCurrency(currency, CurrentMode(), eventTheme);
 }
 
 Sprite CoreConfigurationData::GetInfluenceIcon(BusinessInfluence influence, const BusinessData* businessData,
@@ -279,11 +264,6 @@ Sprite CoreConfigurationData::GetCardBackingForRarity(UpgradeableType type, Item
     }
 }
 
-Sprite CoreConfigurationData::GetCardBackingForRarity(UpgradeableType type, ItemRarity rarity,
-                                                      const EventThemeSettings* eventTheme) const {
-    return GetCardBackingForRarity(type, rarity, CurrentMode(), eventTheme);
-}
-
 Sprite CoreConfigurationData::GetCardBackingMiniForRarity(UpgradeableType type, ItemRarity rarity,
                                                           UserDataContent contentMode,
                                                           const EventThemeSettings* eventTheme) const {
@@ -295,11 +275,6 @@ Sprite CoreConfigurationData::GetCardBackingMiniForRarity(UpgradeableType type, 
         default:
             return nullptr;
     }
-}
-
-Sprite CoreConfigurationData::GetCardBackingMiniForRarity(UpgradeableType type, ItemRarity rarity,
-                                                          const EventThemeSettings* eventTheme) const {
-    return GetCardBackingMiniForRarity(type, rarity, CurrentMode(), eventTheme);
 }
 
 Sprite CoreConfigurationData::GetCardBackingForShards() const {
