@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "characters/records/CharacterData.h"
+#include "data/records/CrateItemKinds.h"
 #include "engine/Bundles.h"
 #include "goals/SeasonEconomyView.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
-#include "rewards/records/CrateItemKinds.h"
 
 class AbstractCharacterData;
 class TradeData;

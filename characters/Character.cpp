@@ -11,6 +11,7 @@
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataLists.h"
 #include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
 #include "economy/ports/PlayerBusinesses.h"
@@ -20,7 +21,6 @@
 #include "economy/records/UpgradePerk.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
-#include "events/records/SkinData.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/Cards.h"
@@ -410,12 +410,15 @@ void InstallCharacterServices() {
     sources.isContentCharacter = [](const AbstractCharacterData& data) {
         return SharedDataOf(data) != nullptr;
     };
-    sources.eventSkin = [](const AbstractCharacterData& data) -> std::shared_ptr<CharacterSkinData> {
+    sources.eventSkin = [](const AbstractCharacterData& data) -> std::shared_ptr<ICharacterSkin> {
         DataManager* manager = DataManager::instance();
         if (manager == nullptr || CurrentContent() != UserDataContent::TimeLimitedEvent)
             return nullptr;
         const std::shared_ptr<AbstractCharacterData> shared = SharedDataOf(data);
-        return shared ? std::dynamic_pointer_cast<CharacterSkinData>(manager->GetSkin(shared)) : nullptr;
+        // Without an event skin the data stands as its own skin: only a skin
+        // with names of its own is kept (the data would otherwise hold itself).
+        std::shared_ptr<ICharacterSkin> skin = shared ? manager->GetSkin(shared) : nullptr;
+        return skin != nullptr && skin->skinDisplayName() != nullptr ? skin : nullptr;
     };
     sources.economyProvider = [](const AbstractCharacterData& data) -> IEconomyBindingProvider* {
         const std::shared_ptr<UserProgressData> progress = CurrentProgress();

@@ -8,6 +8,7 @@
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/EventSkin.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Animator.h"
 #include "engine/Fields.h"
@@ -15,7 +16,6 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
-#include "events/records/EventSkin.h"
 
 using Moorfield::Core::Debug;
 

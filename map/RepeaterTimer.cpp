@@ -6,12 +6,12 @@
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/CrateItemDataBase.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "player/ports/ContentMode.h"
-#include "rewards/records/CrateItemDataBase.h"
 
 namespace {
 

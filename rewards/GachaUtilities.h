@@ -24,9 +24,9 @@
 
 #include "core/Debug.h"
 #include "core/collections/ArrayExtensions.h"
-#include "core/rewards/WeightedDropItem.h"
 #include "engine/DateTimeErrors.h"
 #include "engine/Random.h"
+#include "rewards/records/WeightedDropItem.h"
 
 class GachaUtilities {
 public:

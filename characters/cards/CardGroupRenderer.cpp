@@ -91,7 +91,7 @@ void CardGroupRenderer::RegisterType() {
     static const bool once = [] {
         Engine::RegisterDocumentTypes();
         TemplateSlot::RegisterType();
-        RegisterCrateAssetTypes();
+        RegisterCrateCardFactoryTypes();
         using F = Engine::Fields;
         using D = CardGroupRenderer;
         F::Register<D, Engine::SerializableComponent>(

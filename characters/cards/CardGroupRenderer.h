@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "characters/records/CrateCardFactories.h"
 #include "engine/Documents.h"
 #include "engine/RectTransform.h"
 #include "engine/Routine.h"
-#include "rewards/records/CrateAssets.h"
 
 namespace Engine {
 class ContentSizeFitter;

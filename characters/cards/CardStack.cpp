@@ -4,12 +4,12 @@
 #include "characters/cards/CurrencyCardDisplay.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/CrateItemDataBase.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
-#include "rewards/records/CrateItemDataBase.h"
 
 using Moorfield::Core::Debug;
 

@@ -8,14 +8,15 @@
 #include "characters/cards/CurrencyCardDisplay.h"
 #include "characters/cards/UpgradableCardDisplay.h"
 #include "characters/ports/ICardDisplay.h"
+#include "characters/records/CrateCardFactories.h"
+#include "characters/records/UnlockCrateItemKinds.h"
 #include "core/Debug.h"
 #include "data/records/ConfigurationReferences.h"
+#include "data/records/CrateItemKinds.h"
 #include "data/records/IProgressData.h"
 #include "engine/Documents.h"
 #include "engine/Format.h"
 #include "player/ports/ContentMode.h"
-#include "rewards/records/CrateAssets.h"
-#include "rewards/records/CrateItemKinds.h"
 
 using Moorfield::Core::Debug;
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;

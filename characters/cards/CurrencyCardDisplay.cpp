@@ -4,10 +4,10 @@
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/EventSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/CurrencyData.h"
 #include "engine/Fields.h"
-#include "events/records/EventSkin.h"
 
 void CurrencyCardDisplay::FillCurrencyLook(UserDataCurrency currency, UserDataContent contentMode) {
     const DataManager* data = DataManager::instance();

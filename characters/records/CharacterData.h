@@ -18,20 +18,21 @@
 #include "data/records/CostRecords.h"
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"
+#include "data/records/Skins.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
 #include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "events/records/Skins.h"
 
 class AbstractCharacterData;
-class CharacterSkinData;
 class CostumeData;
 class IEconomyBindingProvider;
-class PlotPointSequenceData;
 class UpgradeCharacterSequenceData;
+namespace Moorfield::Services::AssetManagement {
+class AssetReferencePlotPointSequenceData;
+}  // namespace Moorfield::Services::AssetManagement
 
 // The characters other features single out.
 enum class SpecialCharacter : int32_t { None = 0, Aldous = 1, Brassel = 2, Oswin = 3 };
@@ -65,7 +66,7 @@ struct CharacterDataSources {
     std::function<bool(const AbstractCharacterData&)> isContentCharacter;
     // The event skin registered for the data while the game plays an event;
     // null outside an event or when none is registered.
-    std::function<std::shared_ptr<CharacterSkinData>(const AbstractCharacterData&)> eventSkin;
+    std::function<std::shared_ptr<ICharacterSkin>(const AbstractCharacterData&)> eventSkin;
     // The shard data that unlocks the character; null when none does.
     std::function<std::shared_ptr<ShardData>(const AbstractCharacterData&)> unlockShard;
     // The player's instance as a formula value provider; null without one.
@@ -81,7 +82,7 @@ struct CharacterDataSources {
 // Characters and repeaters: the static half shared by both kinds. The
 // reference fields live in the link block, so that this header needs nothing
 // of the asset layer. A character is its own default skin; an event may dress
-// it in a CharacterSkinData, whose texts then win.
+// it in a skin of its own, whose names then win.
 class AbstractCharacterData : public Engine::Asset,
                               public IProgressData,
                               public ICharacterSkin,
@@ -147,7 +148,7 @@ public:
 
     // --- texts (an event skin's names win; the description is always the data's) ---
     // The event skin, looked up while an event plays and kept once found.
-    std::shared_ptr<CharacterSkinData> SkinData();
+    std::shared_ptr<ICharacterSkin> SkinData();
     // The display text; the data name when there is none.
     std::string displayName();
     const LocalizableString& localizableDisplayName();
@@ -160,10 +161,13 @@ public:
     std::string GetDisplayName() const override;
 
     // --- story ---
-    std::shared_ptr<PlotPointSequenceData> unlockCharacterPlotPoint() const;
+    // The stories are references the story subsystem resolves (it owns the
+    // sequence data); the character's data only names them.
+    using PlotPointReference = Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData;
+    const PlotPointReference& unlockCharacterPlotPoint() const;
     const std::vector<UpgradeCharacterSequenceData>& upgradeCharacterSequenceDatas() const;
-    // The story of the first entry of that level; null when none has it.
-    std::shared_ptr<PlotPointSequenceData> GetPlotPointSequenceDataForLevel(int32_t level) const;
+    // The story reference of the first entry of that level; null when none has it.
+    const PlotPointReference* GetPlotPointSequenceReferenceForLevel(int32_t level) const;
 
     // --- perks (one per level: entry i is what reaching level i + 1 grants) ---
     virtual size_t GetUpgradeBonusCount() const { return 0; }
@@ -238,7 +242,7 @@ public:
 private:
     bool _costumesRead = false;
     std::vector<std::shared_ptr<CostumeData>> _allCostumeData;
-    std::shared_ptr<CharacterSkinData> _characterSkinData;
+    std::shared_ptr<ICharacterSkin> _characterSkinData;
     std::shared_ptr<ShardData> _cachedShardData;
 };
 

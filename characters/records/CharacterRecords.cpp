@@ -8,8 +8,6 @@
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/RepeaterData.h"
-#include "events/records/SkinData.h"
-#include "story/records/PlotPointData.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;
@@ -18,11 +16,6 @@ struct AbstractCharacterData::Links {
     // Only a CharacterData reads and writes it.
     AssetReferenceBusinessData upgradeBusinessData;
 };
-
-std::shared_ptr<PlotPointSequenceData> UpgradeCharacterSequenceData::plotPointSequence() const {
-    // The reference caches what it loads; the record itself stays plain data.
-    return const_cast<AssetReferencePlotPointSequenceData&>(_plotPointSequenceAssetReference).asset();
-}
 
 std::vector<Engine::FieldDescription> UpgradeCharacterSequenceData::SerialisedFields() {
     using Engine::Fields;
@@ -94,7 +87,7 @@ std::shared_ptr<ShardData> AbstractCharacterData::shardData() {
     return _cachedShardData;
 }
 
-std::shared_ptr<CharacterSkinData> AbstractCharacterData::SkinData() {
+std::shared_ptr<ICharacterSkin> AbstractCharacterData::SkinData() {
     if (_characterSkinData == nullptr) {
         const auto& find = CharacterDataSources::Get().eventSkin;
         if (find)
@@ -104,8 +97,9 @@ std::shared_ptr<CharacterSkinData> AbstractCharacterData::SkinData() {
 }
 
 const AbstractCharacterData::LocalizableString& AbstractCharacterData::localizableDisplayName() {
-    const std::shared_ptr<CharacterSkinData> skin = SkinData();
-    return skin != nullptr ? skin->_displayName : _displayName;
+    const std::shared_ptr<ICharacterSkin> skin = SkinData();
+    const LocalizableString* name = skin != nullptr ? skin->skinDisplayName() : nullptr;
+    return name != nullptr ? *name : _displayName;
 }
 
 std::string AbstractCharacterData::displayName() {
@@ -115,8 +109,9 @@ std::string AbstractCharacterData::displayName() {
 }
 
 const AbstractCharacterData::LocalizableString& AbstractCharacterData::localizableShortDisplayName() {
-    const std::shared_ptr<CharacterSkinData> skin = SkinData();
-    return skin != nullptr ? skin->_shortDisplayName : _shortDisplayName;
+    const std::shared_ptr<ICharacterSkin> skin = SkinData();
+    const LocalizableString* name = skin != nullptr ? skin->skinShortDisplayName() : nullptr;
+    return name != nullptr ? *name : _shortDisplayName;
 }
 
 std::string AbstractCharacterData::shortDisplayName() {
@@ -129,8 +124,8 @@ std::string AbstractCharacterData::GetDisplayName() const {
     return const_cast<AbstractCharacterData*>(this)->displayName();
 }
 
-std::shared_ptr<PlotPointSequenceData> AbstractCharacterData::unlockCharacterPlotPoint() const {
-    return _links->unlockCharacterPlotPoint.asset();
+const AbstractCharacterData::PlotPointReference& AbstractCharacterData::unlockCharacterPlotPoint() const {
+    return _links->unlockCharacterPlotPoint;
 }
 
 const std::vector<UpgradeCharacterSequenceData>& AbstractCharacterData::upgradeCharacterSequenceDatas()
@@ -138,11 +133,11 @@ const std::vector<UpgradeCharacterSequenceData>& AbstractCharacterData::upgradeC
     return _links->upgradeCharacterSequenceDatas;
 }
 
-std::shared_ptr<PlotPointSequenceData> AbstractCharacterData::GetPlotPointSequenceDataForLevel(
+const AbstractCharacterData::PlotPointReference* AbstractCharacterData::GetPlotPointSequenceReferenceForLevel(
     int32_t level) const {
     for (const UpgradeCharacterSequenceData& entry : _links->upgradeCharacterSequenceDatas)
         if (entry._level == level)
-            return entry.plotPointSequence();
+            return &entry._plotPointSequenceAssetReference;
     return nullptr;
 }
 

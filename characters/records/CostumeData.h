@@ -28,10 +28,10 @@
 #include "data/records/BusinessInfluence.h"
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"
+#include "data/records/Skins.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
-#include "events/records/Skins.h"
 
 class AbstractBusinessData;
 class BusinessData;

@@ -1,7 +1,7 @@
 #include "characters/records/RepeaterUpgradePerk.h"
 
 #include "assets/records/AssetReferences.h"
-#include "rewards/records/CrateItemDataBase.h"
+#include "data/records/CrateItemDataBase.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceDataAsset;
 

@@ -26,8 +26,10 @@
 #include <vector>
 
 #include "core/text/LocalizableString.h"
+#include "data/records/IBusinessSkin.h"
 #include "data/records/IPreloadable.h"
 #include "data/records/IProgressData.h"
+#include "data/records/Skins.h"
 #include "data/records/UpgradePerkType.h"
 #include "data/records/UserDataContent.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
@@ -36,8 +38,6 @@
 #include "engine/Documents.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "events/records/IBusinessSkin.h"
-#include "events/records/Skins.h"
 #include "story/records/UnlockAction.h"
 
 class CharacterData;

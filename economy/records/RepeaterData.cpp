@@ -5,7 +5,7 @@
 #include "core/Debug.h"
 #include "core/time/SerializableTimeSpan.h"
 #include "data/records/CoreFieldCodecs.h"
-#include "rewards/records/CrateItemDataBase.h"
+#include "data/records/CrateItemDataBase.h"
 
 using Moorfield::Core::SerializableTimeSpan;
 

@@ -13,7 +13,9 @@
 #include "data/ServerSyncSettings.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/CrateItemKinds.h"
 #include "data/records/DataLists.h"
+#include "data/records/EventSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/ports/GoalCounters.h"
 #include "economy/ports/PlayerContent.h"
@@ -23,10 +25,8 @@
 #include "engine/Format.h"
 #include "engine/Object.h"
 #include "engine/SystemExceptions.h"
-#include "events/records/EventSkin.h"
 #include "rewards/ports/ILootSequenceOwner.h"
 #include "rewards/ports/LootService.h"
-#include "rewards/records/CrateItemKinds.h"
 
 using Engine::DateTime;
 using Engine::TimeSpan;

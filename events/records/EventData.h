@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "data/records/EventSkin.h"
+#include "data/records/Skins.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 #include "events/records/EventBalanceData.h"
-#include "events/records/EventSkin.h"
-#include "events/records/Skins.h"
 #include "map/records/MapPanelData.h"
 
 class Economy;

@@ -1,27 +1,4 @@
 #pragma once
-// The skin of a business (a business data asset can be its own skin): the
-// icon, names and flat building pictures shown for it. The events and economy
-// subsystems implement it.
-//
-// Threading: main thread.
+// Moved to data/records/IBusinessSkin.h; this name stays while a file still includes it from here.
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "core/text/LocalizableString.h"
-#include "engine/Bundles.h"
-#include "engine/Documents.h"
-
-class IBusinessSkin {
-public:
-    virtual ~IBusinessSkin() = default;
-    virtual std::shared_ptr<Engine::Sprite> iconSprite() const = 0;
-    virtual std::string displayName() const = 0;
-    virtual Moorfield::Services::Localization::LocalizableString localizableDisplayName() const { return {}; }
-    virtual std::string fullName() const { return {}; }
-    // The flat (2D) building pictures, by renovation index; empty when it has none.
-    virtual std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() { return {}; }
-    // The building's blueprint; null when the skin has none.
-    virtual std::shared_ptr<Engine::Blueprint> businessBlueprint() const { return {}; }
-};
+#include "data/records/IBusinessSkin.h"

@@ -6,8 +6,8 @@
 
 #include "characters/records/CharacterData.h"
 #include "data/records/DataLists.h"
+#include "data/records/Skins.h"
 #include "economy/records/BusinessData.h"
-#include "events/records/Skins.h"
 #include "goals/records/SeasonData.h"
 
 class PromoData;
@@ -19,6 +19,9 @@ public:
     Moorfield::Services::Localization::LocalizableString _displayName;
     Moorfield::Services::Localization::LocalizableString _shortDisplayName;
     Moorfield::Services::Localization::LocalizableString _description;
+
+    const LocalizableString* skinDisplayName() const override { return &_displayName; }
+    const LocalizableString* skinShortDisplayName() const override { return &_shortDisplayName; }
 };
 class CostumeSkinData : public AbstractSkin<CostumeData>, public ICostumeSkin {};
 // A business skin's art and name come with the events subsystem.

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
-#include "rewards/records/CrateItemKinds.h"
+#include "data/records/CrateItemKinds.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/rewards/WeightedDropItem.h"
 #include "rewards/records/CrateData.h"
 #include "rewards/records/CrateDropRates.h"
+#include "rewards/records/WeightedDropItem.h"
 
 class CrateGachaUtilities {
 public:

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "characters/records/UnlockCrateItemKinds.h"
+#include "data/records/CrateItemKinds.h"
 #include "player/ports/PlayerCollection.h"
-#include "rewards/records/CrateItemKinds.h"
 
 namespace {
 

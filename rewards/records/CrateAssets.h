@@ -1,88 +1,17 @@
 #pragma once
 // The crate assets the configuration assets reference or hold: the fallback
-// item generators, the card blueprint factories and the crates themselves. The
+// item generators, the card blueprint factories (the card views' design data,
+// characters/records/CrateCardFactories.h) and the crates themselves. The
 // crates subsystem fills in the generators and crates.
-//
-// The two card factories are design data (which blueprint shows which crate
-// item, and how). Making the cards is the card views' work: the characters
-// subsystem installs the makers (characters/cards/CrateCardMakers.h); without
-// them a factory makes no card and says so.
 //
 // Threading: main thread.
 
-#include <cstdint>
-#include <functional>
-
-#include "assets/records/AssetReferences.h"
-#include "characters/records/CardFactory.h"
-#include "characters/records/CardProgressDisplayMode.h"
-#include "data/records/RecordFields.h"
-#include "data/records/UserDataContent.h"
+#include "characters/records/CrateCardFactories.h"
 #include "engine/Bundles.h"
 #include "rewards/records/CrateData.h"
-#include "rewards/records/CrateItemDataBase.h"
 
 class CrateItemFallbackGenerator : public Engine::Asset {};
 
-// One card per crate item, by the item's content type.
-class CrateBlueprintFactory : public CardFactory<CrateItemDataBase> {
-    using BlueprintRef = Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
-#define MOORFIELD_CRATE_BLUEPRINT_FACTORY(F, H, P)                                             \
-    P(BlueprintRef, _currencyCardBlueprint, )                                                  \
-    P(BlueprintRef, _characterCrateBlueprint, )                                                \
-    P(BlueprintRef, _repeaterCrateBlueprint, )                                                 \
-    P(BlueprintRef, _costumeCrateBlueprint, )                                                  \
-    P(BlueprintRef, _characterCardCrateBlueprint, )                                            \
-    P(BlueprintRef, _repeaterCardCrateBlueprint, )                                             \
-    P(BlueprintRef, _costumeCardCrateBlueprint, )                                              \
-    P(BlueprintRef, _businessCardCrateBlueprint, )                                             \
-    P(BlueprintRef, _shardCardBlueprint, )                                                     \
-    P(bool, _forceContentMode, false)                                                          \
-    /* a UserData::Content value; None (-1) unless forced */                                   \
-    P(int32_t, _contentMode, -1)                                                               \
-    P(CardProgressDisplayMode, cardProgressDisplayMode, CardProgressDisplayMode::PROGRESS_BAR) \
-    P(CardProgressDisplayMode, characterProgressDisplayMode, CardProgressDisplayMode::NONE)    \
-    P(bool, _infoIconState, true)                                                              \
-    P(bool, _newNotificationState, true)
-    MOORFIELD_RECORD_MEMBERS(MOORFIELD_CRATE_BLUEPRINT_FACTORY)
-
-public:
-    using CardFactory<CrateItemDataBase>::GenerateCard;
-    Engine::Node* GenerateCard(CrateItemDataBase* item) override;
-
-    // The content mode the cards are drawn for when forced; None otherwise.
-    UserDataContent forcedContentMode() const {
-        return _forceContentMode ? UserDataContent(_contentMode) : UserDataContent::None;
-    }
-
-    using CardMaker = std::function<Engine::Node*(CrateBlueprintFactory&, CrateItemDataBase*)>;
-    static void SetCardMaker(CardMaker maker);
-};
-
-namespace Moorfield::Services::AssetManagement {
-class AssetReferenceCrateBlueprintFactory : public AssetReference<CrateBlueprintFactory> {
-public:
-    using AssetReference<CrateBlueprintFactory>::AssetReference;
-    AssetReferenceCrateBlueprintFactory() = default;
-};
-}  // namespace Moorfield::Services::AssetManagement
-
-// A crate item's card inside a stack frame with a quantity label.
-class CrateStackBlueprintFactory : public CardFactory<CrateItemDataBase> {
-    using FactoryRef = Moorfield::Services::AssetManagement::AssetReferenceCrateBlueprintFactory;
-    using BlueprintRef = Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
-#define MOORFIELD_CRATE_STACK_BLUEPRINT_FACTORY(F, H, P) \
-    P(FactoryRef, _cardFactory, )                        \
-    P(BlueprintRef, _cardStackBlueprint, )
-    MOORFIELD_RECORD_MEMBERS(MOORFIELD_CRATE_STACK_BLUEPRINT_FACTORY)
-
-public:
-    using CardFactory<CrateItemDataBase>::GenerateCard;
-    Engine::Node* GenerateCard(CrateItemDataBase* item) override;
-
-    using CardMaker = std::function<Engine::Node*(CrateStackBlueprintFactory&, CrateItemDataBase*)>;
-    static void SetCardMaker(CardMaker maker);
-};
-
-// Registers the records above with the field registry. Idempotent.
+// Registers the records above (the card factories too) with the field
+// registry. Idempotent.
 void RegisterCrateAssetTypes();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "rewards/records/CrateItemDataBase.h"
+#include "data/records/CrateItemDataBase.h"
 
 namespace Features::Crates {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Debug.h"
+#include "data/records/CrateItemKinds.h"
 #include "engine/Random.h"
-#include "rewards/records/CrateItemKinds.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "core/rewards/WeightedDropItem.h"
 #include "data/records/ItemRarity.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/Bundles.h"
@@ -30,6 +29,7 @@
 #include "rewards/records/CrateContent.h"
 #include "rewards/records/CrateType.h"
 #include "rewards/records/WeightedCrateContents.h"
+#include "rewards/records/WeightedDropItem.h"
 
 // What the other subsystems read of any crate, design-data or built at run time.
 class ICrate {

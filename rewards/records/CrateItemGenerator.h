@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "rewards/records/CrateItemDataBase.h"
+#include "data/records/CrateItemDataBase.h"
 
 namespace Features::Crates {
 class Reward;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "core/rewards/WeightedDropItem.h"
+#include "data/records/CrateItemDataBase.h"
 #include "economy/records/EconomyEquation.h"
-#include "rewards/records/CrateItemDataBase.h"
+#include "rewards/records/WeightedDropItem.h"
 
 class WeightedCrateContents {
 public:

@@ -75,7 +75,7 @@ TEST_F(CharacterDataTest, ANewAssetIsAnEpicCharacterOfOneBusinessAndReadsItsDesi
     EXPECT_DOUBLE_EQ(read.GetTapPowerMultiplier(2), 2.0);
     ASSERT_EQ(read.upgradeCharacterSequenceDatas().size(), 1u);
     EXPECT_EQ(read.upgradeCharacterSequenceDatas()[0]._level, 4);
-    EXPECT_EQ(read.GetPlotPointSequenceDataForLevel(5), nullptr);
+    EXPECT_EQ(read.GetPlotPointSequenceReferenceForLevel(5), nullptr);
 }
 
 TEST_F(CharacterDataTest, AnEmptyShortNameShowsTheDisplayNameAndAnEmptyDisplayNameTheDataName) {

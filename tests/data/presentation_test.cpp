@@ -7,16 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "characters/records/CharacterData.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/CrateItemKinds.h"
+#include "data/records/EventSkin.h"
+#include "data/records/IBusinessSkin.h"
 #include "data/records/MapConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/records/RepeaterData.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
-#include "events/records/EventSkin.h"
-#include "events/records/IBusinessSkin.h"
-#include "rewards/records/CrateItemKinds.h"
 #include "support/DataFixtures.h"
 #include "support/ShippedBundles.h"
 

@@ -13,10 +13,10 @@
 #include "assets/AssetManager.h"
 #include "core/PlatformUtility.h"
 #include "data/MainUILocalization.h"
+#include "data/records/EventSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Random.h"
 #include "engine/SystemExceptions.h"
-#include "events/records/EventSkin.h"
 #include "support/DataFixtures.h"
 #include "support/FakeDataManager.h"
 

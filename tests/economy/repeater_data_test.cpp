@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateItemKinds.h"
 #include "economy/RepeaterFixture.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/Economy.h"
 #include "economy/records/EconomyBindingProviderReference.h"
 #include "economy/records/EconomyProviderType.h"
+#include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterState.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
-#include "rewards/records/CrateItemKinds.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/records/EventSkin.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
-#include "events/records/EventSkin.h"
 #include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/HudManager.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateItemKinds.h"
 #include "engine/Random.h"
 #include "engine/testing/LogCapture.h"
 #include "rewards/records/CrateData.h"
-#include "rewards/records/CrateItemKinds.h"
 
 namespace {
 

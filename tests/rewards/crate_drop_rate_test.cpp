@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateItemKinds.h"
 #include "engine/testing/LogCapture.h"
 #include "rewards/crates/CrateDropRate.h"
-#include "rewards/records/CrateItemKinds.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/records/UnlockCrateItemKinds.h"
+#include "data/records/CrateItemKinds.h"
 #include "rewards/crates/CrateService.h"
-#include "rewards/records/CrateItemKinds.h"
 #include "support/FakeUserDataService.h"
 
 namespace {

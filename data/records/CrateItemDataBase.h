@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "data/records/CrateContentType.h"
 #include "data/records/ItemRarity.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
-#include "rewards/records/CrateContentType.h"
 
 class IProgressData;
 
