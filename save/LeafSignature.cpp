@@ -533,6 +533,13 @@ public:
     // Runs `work` on up to `count` other threads and on the caller's; returns
     // once every one has returned. `work` must not throw.
     static void Run(unsigned count, const std::function<void()>& work) {
+#if defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer cannot start threads in a process forked from one
+        // with live threads (the crash tests fork their writers), so under it
+        // no threads are kept and a fork starts from a process without them.
+        RunOnNewThreads(count, work);
+        return;
+#endif
         // Destroyed (its threads stopped) before the crypto library's own
         // clean-up at exit, which the library registers when first used.
         static HelperThreads& kept = []() -> HelperThreads& {
