@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/Telvar.h"
 #include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
@@ -14,8 +13,8 @@
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "assets/BootAssets.h"
-#include "backend/ports/BackendServiceCallManager.h"
 #include "boot/BootHooks.h"
 #include "boot/BootSteps.h"
 #include "boot/GameReset.h"

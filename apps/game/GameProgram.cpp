@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/BugSnagHelper.h"
 #include "analytics/ports/RemoteConfigService.h"
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "analytics/sdk/BugSnagReporter.h"
@@ -24,6 +23,7 @@
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "app/ports/BackendServiceCallManager.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
@@ -35,7 +35,6 @@
 #include "apps/game/Terminal.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
-#include "backend/ports/BackendServiceCallManager.h"
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
 #include "boot/GameController.h"
@@ -46,6 +45,7 @@
 #include "boot/StandInSeason.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
+#include "core/BugSnagHelper.h"
 #include "core/ServiceBase.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
