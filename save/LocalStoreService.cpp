@@ -601,7 +601,7 @@ std::vector<std::string> LocalStoreService::FoldersOfFiles() const {
         const auto path = GetLocalFileFullPath(category);
         if (!path)
             continue;
-        std::string folder = std::filesystem::path(*path).parent_path().string();
+        std::string folder = FolderOf(*path);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(std::move(folder));
     }
@@ -699,7 +699,7 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
             FinishPendingSaveLocked();
         // The moves of the last save reach the disk before their ".next" names
         // are taken again (mostly they are there already).
-        if (_movesUnsynced.exchange(false))
+        if (std::exchange(_movesUnsynced, false))
             for (const std::string& folder : FoldersOfFiles())
                 SyncFolder(folder);
         const std::string commitPath = *CommitFilePath();

@@ -42,7 +42,6 @@
 // files and the saving-blocked check are under locks of their own, and the check
 // is called on the save thread; every change of the files is under one lock.
 
-#include <atomic>
 #include <functional>
 #include <future>
 #include <map>
@@ -169,7 +168,7 @@ private:
     mutable int64_t _leftSavedTicks = 0;                // its time; under _filesLock
     mutable std::optional<int64_t> _finishedSaveTicks;  // under _filesLock
     // Files were moved into place since their folders were last flushed.
-    mutable std::atomic<bool> _movesUnsynced{false};
+    mutable bool _movesUnsynced = false;  // under _filesLock
 };
 
 }  // namespace Moorfield::GenericStore
