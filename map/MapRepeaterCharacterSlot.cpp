@@ -330,6 +330,9 @@ void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
         SetActive(node(), false);
         return;
     }
+    // Read before the node's enable callbacks run: they may set the slot up
+    // again, and the data is not held here.
+    const int32_t unlockSeason = data->unlockSeason();
     SetActive(node(), true);
     if (InEventMode()) {
         if (_repeaterNotificationIcon)
@@ -337,7 +340,7 @@ void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
     } else {
         const SeasonProgress* season = SeasonProgress::instance();
         const int64_t seasonNumber = season ? int64_t(season->currentSeasonIndex()) + 1 : 1;
-        const bool seasonReached = seasonNumber >= data->unlockSeason();
+        const bool seasonReached = seasonNumber >= unlockSeason;
         SetActive(characterContainer.Get(), seasonReached);
         SetActive(_repeaterTimerContainer ? _repeaterTimerContainer->node() : nullptr, seasonReached);
         if (!seasonReached)
