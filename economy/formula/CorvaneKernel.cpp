@@ -172,8 +172,6 @@ using Pow = Binary<'^', L, R>;
 template <class L, class R>
 using Less = Binary<'<', L, R>;
 template <class L, class R>
-using LessEqual = Binary<'l', L, R>;
-template <class L, class R>
 using Equal = Binary<'=', L, R>;
 template <class L, class R>
 using NotEqual = Binary<'!', L, R>;
@@ -195,8 +193,6 @@ template <class X>
 using Ceil = Unary<'c', X>;
 template <class X>
 using Log = Unary<'L', X>;
-template <class X>
-using Bool = Unary<'b', X>;
 template <class X>
 using KPow = TablePower<X>;
 
