@@ -4,7 +4,7 @@
 // design-data records of a few hundred bytes, each its own stream with its own
 // code tables: for those the time goes into setting up the tables, not into
 // decoding. This reader builds only as much table as a block's longest code
-// needs (at most 2^10 entries) and decodes longer codes straight from the code
+// needs (at most 2^9 entries) and decodes longer codes straight from the code
 // lengths, so a small entry costs about what its bits do.
 //
 // The stream comes from outside: every read is bounded by the input, every
