@@ -41,29 +41,13 @@
 #include "apps/game/GameProgram.h"
 #include "apps/game/Options.h"
 
-namespace {
-
-Game::Options ReadOptions(int argc, char** argv) {
-    return Game::ParseOptions(argc, argv);
-}
-
-int ChooseDisplay(Game::GameProgram& program) {
-    return program.ChooseDisplay();
-}
-
-int StartBoot(Game::GameProgram& program) {
+int main(int argc, char** argv) {
+    Game::GameProgram program(Game::ParseOptions(argc, argv));
+    if (const int problem = program.Prepare())
+        return problem;
+    if (const int problem = program.ChooseDisplay())
+        return problem;
     program.SetUpConsole();
     program.RegisterScenes();
     return program.Run();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    Game::GameProgram program(ReadOptions(argc, argv));
-    if (const int problem = program.Prepare())
-        return problem;
-    if (const int problem = ChooseDisplay(program))
-        return problem;
-    return StartBoot(program);
 }
