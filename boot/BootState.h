@@ -3,14 +3,16 @@
 // (every "Loading" makes a new one), handed from step to step by the boot
 // sequence (boot/BootSequence.h). A step reads what its prerequisites left here
 // and writes what it produced; nothing else of the boot keeps these facts.
-// Raise() after setting a flag tells the steps that wait on one.
+// Raise() after setting a flag tells the steps that wait on one (UntilRaised).
 //
 // Threading: main thread only (the replies that set the texts arrive there).
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Routine.h"
 
 struct BootState {
     // The content's version from the backend (or the asset manager's online
@@ -44,3 +46,12 @@ struct BootState {
         raised.Invoke();
     }
 };
+
+// The wait for `up`, which `raised` announces: the next frame when it holds
+// already, else the first frame after a raise with it holding, as a test of
+// `up` every frame would resume.
+inline Engine::Wait UntilRaised(Engine::Subscribable<>& raised, std::function<bool()> up) {
+    if (up())
+        return Engine::WaitForNextFrame{};
+    return Engine::WaitForEvent(raised, std::move(up));
+}

@@ -46,9 +46,10 @@ void AddBootSteps(BootSequence& boot, GameController* controller, Preloader* pre
             boot.Add(BootStep{"terms-accepted",
                               {"remote-configuration"},
                               [](BootStepRun& run) -> Engine::Routine {
-                                  return [](const BootState* state) -> Engine::Routine {
-                                      co_yield Engine::WaitForCondition{
-                                          [state] { return state->trackingPermission; }};
+                                  return [](BootState* state) -> Engine::Routine {
+                                      const Engine::Wait accepted = UntilRaised(
+                                          state->raised, [state] { return state->trackingPermission; });
+                                      co_yield accepted;
                                   }(&run.state);
                               },
                               preloader});

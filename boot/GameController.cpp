@@ -272,9 +272,11 @@ Engine::Routine GameController::BootReplyHandlers() {
 
 Engine::Routine GameController::BootLoadSave() {
     Note("waiting for the boot bundles");
-    const BootState& state = bootState();
-    if (!state.assetsLoaded)
-        co_yield Engine::WaitForCondition{[&state] { return state.assetsLoaded; }};
+    BootState& state = bootState();
+    if (!state.assetsLoaded) {
+        const Engine::Wait assetsLoaded = UntilRaised(state.raised, [&state] { return state.assetsLoaded; });
+        co_yield assetsLoaded;
+    }
     co_yield nullptr;
 
     Note("loading the save");
@@ -287,7 +289,8 @@ Engine::Routine GameController::BootLoadSave() {
         StoreServiceType::Both);
     SendGameAction("appInitialized", std::to_string(int64_t(Engine::Time::realtimeSinceStartup() * 1000)));
     // A load that fails asks to retry, which runs the load again (LoadGame).
-    co_yield Engine::WaitForCondition{[&state] { return state.genericStoreLoaded; }};
+    const Engine::Wait storeLoaded = UntilRaised(state.raised, [&state] { return state.genericStoreLoaded; });
+    co_yield storeLoaded;
 }
 
 Engine::Routine GameController::LoadGame() {

@@ -96,12 +96,6 @@ void Preloader::RaiseBootFlag(bool& flag) {
     _bootFlagRaised.Invoke();
 }
 
-Engine::Wait Preloader::UntilRaised(Engine::Subscribable<>& raised, std::function<bool()> up) {
-    if (up())
-        return Engine::WaitForNextFrame{};
-    return Engine::WaitForEvent(raised, std::move(up));
-}
-
 void Preloader::Awake() {
     SetInstance(this);
     IResettableExtensions::RegisterForReset(&_instanceReset);

@@ -259,10 +259,7 @@ private:
     void Step(const std::string& text);
     // Sets one of the boot flags above and tells the boot routine's waits.
     void RaiseBootFlag(bool& flag);
-    // The wait for `up`, which `raised` announces: the next frame when it holds
-    // already, else the first frame after a raise with it holding, as a test of
-    // `up` every frame would resume.
-    static Engine::Wait UntilRaised(Engine::Subscribable<>& raised, std::function<bool()> up);
+    // The wait for `up`, which RaiseBootFlag announces.
     Engine::Wait UntilBootFlags(std::function<bool()> up) {
         return UntilRaised(_bootFlagRaised, std::move(up));
     }
