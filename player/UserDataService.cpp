@@ -354,7 +354,7 @@ void UserDataService::ActivateCurrentContent(bool payTimeAway) {
         data->CalculateCashPerSecond();
     // The store state's activation takes the store's context, which comes with the store.
     if (payTimeAway)
-        BusinessAwayReward();
+        timeAway_.BusinessAwayReward();
     activated_.Invoke();
 }
 

@@ -102,12 +102,6 @@ public:
     static void Install(UserDataService* service);
     static UserDataService* instance();
 
-    // The parts, for the code that works with one family at a time.
-    PlayerWallet& wallet() { return wallet_; }
-    PlayerItems& items() { return items_; }
-    PlayerProgress& progress() { return progress_; }
-    TimeAway& timeAway() { return timeAway_; }
-
     // The loaded player's root record (UserData::current); null without one.
     std::shared_ptr<UserData> userData() const { return worlds_.userData(); }
     // The progress record of a content: the event's for TimeLimitedEvent, the
@@ -246,14 +240,6 @@ public:
     double GetCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) const {
         return wallet_.offsets().Sum(currencyType, contentMode);
     }
-    std::unique_ptr<CurrencyOffset> SpawnCurrencyOffsetObject(UserDataCurrency currencyType,
-                                                              UserDataContent contentMode, double amount,
-                                                              int32_t groupId) {
-        return wallet_.offsets().Spawn(currencyType, contentMode, amount, groupId);
-    }
-    void RecycleCurrencyOffsetObject(std::unique_ptr<CurrencyOffset> record) {
-        wallet_.offsets().Recycle(std::move(record));
-    }
     // (currency, content mode) of the groups that changed.
     Engine::Subscribable<UserDataCurrency, UserDataContent>& onCurrencyOffsetChanged() override {
         return wallet_.offsets().onChanged();
@@ -267,7 +253,6 @@ public:
     int32_t currencyOffsetsGroupId() const { return wallet_.offsets().nextGroupId(); }
 
     // --- idle earnings ------------------------------------------------------
-    using ProfitFunction = TimeAway::ProfitFunction;
     // The cash the auto-collecting businesses made up to `finishingTime`.
     double GetIdleRewardAmount(Engine::DateTime finishingTime, bool isWelcomeBackRewards = false) {
         return timeAway_.GetIdleRewardAmount(finishingTime, isWelcomeBackRewards);
@@ -275,20 +260,6 @@ public:
     double GetTimeSkipRewardAmount(Engine::DateTime finishingTime) {
         return timeAway_.GetTimeSkipRewardAmount(finishingTime);
     }
-    double GetTimeLapseRewardAmount(Engine::DateTime finishingTime, const ProfitFunction& profit,
-                                    bool isWelcomeBackRewards = false) {
-        return timeAway_.GetTimeLapseRewardAmount(finishingTime, profit, isWelcomeBackRewards);
-    }
-    static double CalculateBusinessIdleAmount(Business& business, Engine::DateTime finishingTime,
-                                              bool adBonus) {
-        return TimeAway::CalculateBusinessIdleAmount(business, finishingTime, adBonus);
-    }
-    static double CalculateBusinessTimeSkipAmount(Business& business, Engine::DateTime finishingTime,
-                                                  bool adBonus) {
-        return TimeAway::CalculateBusinessTimeSkipAmount(business, finishingTime, adBonus);
-    }
-    // Pays the current world's time away (activation).
-    void BusinessAwayReward() { timeAway_.BusinessAwayReward(); }
     // The time the away reward was paid up to, and the world's active time before.
     Engine::DateTime startTime() const { return timeAway_.startTime(); }
     Engine::DateTime lastStartTime() const { return timeAway_.lastStartTime(); }
@@ -316,9 +287,6 @@ public:
     // event record's stored index and stores the result there.
     void RefreshMilestoneProgress(int32_t currentIndex) { progress_.RefreshMilestoneProgress(currentIndex); }
     void Fix0Cash() { timeAway_.Fix0Cash(); }
-    // The current season's starting cash: the design data's start-at-zero
-    // cash until the seasons subsystem gives its own.
-    void UpdateStartingCashOnSeasonChanged() { timeAway_.UpdateStartingCashOnSeasonChanged(); }
 
     // --- crates and lookups ---------------------------------------------------
     // "main-game", or the event's id in an event.
