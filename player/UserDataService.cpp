@@ -15,9 +15,8 @@
 #include "economy/business/Business.h"
 #include "economy/business/PlayerBusinessLookup.h"
 #include "economy/model/EconomyService.h"
+#include "economy/ports/SeasonEconomy.h"
 #include "economy/repeaters/Repeater.h"
-#include "goals/ports/SeasonService.h"
-#include "goals/records/SeasonData.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/StoreState.h"
 #include "player/records/UserData.h"
@@ -123,10 +122,9 @@ void UserDataService::Install(UserDataService* service) {
         };
         sources.seasonCharacters = [] {
             std::vector<const IProgressData*> characters;
-            SeasonService* seasons = SeasonService::instance();
-            const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+            SeasonEconomy* season = SeasonEconomy::instance();
             const DataManager* data = DataManager::instance();
-            if (season == nullptr || data == nullptr)
+            if (season == nullptr || !season->hasSeason() || data == nullptr)
                 return characters;
             for (const std::shared_ptr<BusinessData>& business : data->allBusinessDatas())
                 if (business && season->IsBusinessActive(*business))

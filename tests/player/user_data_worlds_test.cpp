@@ -187,6 +187,24 @@ TEST_F(UserDataWorldsTest, TheDefaultsOwnTheCharactersOwnedByDefaultThroughTheIn
     EXPECT_EQ(made->initialized, 1);
 }
 
+TEST_F(UserDataWorldsTest, TheSeasonsCharactersAreThoseOfTheBusinessesTheSeasonRuns) {
+    auto ada = std::make_shared<CharacterData>();
+    ada->name = "Characters/Ada.asset";
+    auto bea = std::make_shared<CharacterData>();
+    bea->name = "Characters/Bea.asset";
+    const std::shared_ptr<BusinessData> mill = MakeData("Mill", Content::Permanent);
+    data.Associate(*bakery, {ada});
+    data.Associate(*mill, {bea, bea});
+    const std::shared_ptr<UserData> player = user->userData();
+
+    seasons.season->EntryFor(*bakery);
+    EXPECT_EQ(player->epicCharactersInSeason(), 1) << "the mill is not in the season";
+    seasons.season->EntryFor(*mill);
+    EXPECT_EQ(player->epicCharactersInSeason(), 3) << "one count per association";
+    seasons.season = nullptr;
+    EXPECT_EQ(player->epicCharactersInSeason(), 0) << "no season, no season's characters";
+}
+
 TEST_F(UserDataWorldsTest, CashBelowOneBecomesTheConfiguredStartAnd550000WhenThatIsBelowOneToo) {
     struct Case {
         double cash, configured, after;
