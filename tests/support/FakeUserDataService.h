@@ -1,10 +1,10 @@
 #pragma once
-// A player-state service for tests: one object implementing every port of the
-// player-state service (player/ports/), as the real service will. It installs
-// itself in each port's slot while it lives (and the business data's look-up
-// of the player's businesses), keeps the content mode, the player's event
-// progress and the balances, cards and goal counters the businesses use in
-// fields, and records the calls made.
+// A player-state service for tests: one object implementing the ports of the
+// player-state service (player/ports/ and economy/ports/), as the real service
+// does. It installs itself in each port's slot while it lives (and the
+// business data's look-up of the player's businesses), keeps the content mode,
+// the player's event progress and the balances, cards and goal counters the
+// businesses use in fields, and records the calls made.
 
 #include <array>
 #include <cmath>
