@@ -145,10 +145,6 @@ void Preloader::Reset() {
         Engine::Node::Destroy(node());
 }
 
-bool Preloader::IsBundlesInGeneratorLoaded(const std::string& generatorName) const {
-    return BootBundlesOfGeneratorLoaded(bootState(), generatorName);
-}
-
 Preloader::ErrorKind Preloader::KindOf(const AssetError& error) {
     using Kind = AssetError::Kind;
     switch (error.kind) {
@@ -402,7 +398,6 @@ Engine::Routine Preloader::BootAbTests() {
         Step("step 19: A/B test content");
         co_yield BootAssets::ApplyTests(BootAssets::BuildTestList(*_testUrlsData));
     }
-    _abTestsInitialized = true;
     bootState().Raise(bootState().abTestsSettled);
 }
 
@@ -581,8 +576,10 @@ Engine::Routine Preloader::BootSceneMain() {
     _routines.push_back(StartRoutine(TipsSequence([this] { return _exitTips; })));
     // Polled: the asset manager raises no event per bundle (they are in
     // already, unless one failed to load).
-    co_yield Engine::WaitForCondition{
-        [this] { return IsBundlesInGeneratorLoaded("prefabs") && BootAssets::IsBundleLoaded("materials"); }};
+    co_yield Engine::WaitForCondition{[this] {
+        return BootBundlesOfGeneratorLoaded(bootState(), "prefabs") &&
+               BootAssets::IsBundleLoaded("materials");
+    }};
     Step("loading the scene Main");
     InitializeLoadingBars(0);
     const Engine::EventWait mainLoaded = Engine::WaitForEvent(

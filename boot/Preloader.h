@@ -125,7 +125,6 @@ public:
     bool _assetManagerComplete = false;
     std::optional<Engine::Json> _testUrlsData;
     std::optional<Engine::Json> _testGroupsData;
-    bool _abTestsInitialized = false;
     int64_t _totalBytes = 0;
     int64_t _totalFileSize = 0;
     bool _beginDownloading = false;
@@ -152,14 +151,8 @@ public:
 
     bool assetManagerInitialized() const { return _assetManagerInitialized; }
     bool assetManagerComplete() const { return _assetManagerComplete; }
-    // What the boot's data load waits on (virtual: the tests' preloader answers from fields).
-    // A/B test content is settled (applied, or skipped).
-    virtual bool abTestsInitialized() const { return _abTestsInitialized; }
     // The bundle names to load at boot, in order.
-    virtual std::vector<std::string> bundlesToLoad() const { return _boot->state().bundlesToLoad; }
-    // True when every bundle to load whose name contains `generatorName` is
-    // loaded; also true when no name contains it.
-    virtual bool IsBundlesInGeneratorLoaded(const std::string& generatorName) const;
+    std::vector<std::string> bundlesToLoad() const { return _boot->state().bundlesToLoad; }
 
     // Stops the preloader's routines and destroys its node. (The reset queue's
     // step only forgets the instance.)

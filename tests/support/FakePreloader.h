@@ -1,14 +1,13 @@
 #pragma once
 // A preloader for tests: installs itself while it lives, records the labels of
 // the save-selection dialog and keeps its completion for the test to pick
-// with, and answers the boot state from its fields (the generator check asks
-// the asset manager, as the real one does).
+// with, and holds the boot bundles and whether the A/B tests are settled for a
+// test to hand to the boot state it makes.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "assets/AssetManager.h"
 #include "boot/Preloader.h"
 
 namespace Testing {
@@ -36,16 +35,6 @@ public:
         local = Labels{localSeason, localLastSave, localZoltCoins, localLiquor};
         pick = std::move(completion);
         ++shown;
-    }
-
-    bool abTestsInitialized() const override { return abTestsReady; }
-    std::vector<std::string> bundlesToLoad() const override { return bundles; }
-    bool IsBundlesInGeneratorLoaded(const std::string& generatorName) const override {
-        for (const std::string& name : bundles)
-            if (name.find(generatorName) != std::string::npos &&
-                !Moorfield::Services::AssetManagement::AssetManager::Instance().IsBundleLoaded(name))
-                return false;
-        return true;
     }
 
     bool abTestsReady = true;
