@@ -436,9 +436,8 @@ void GameController::OnUserLoaded() {
         Note("first start: playing the intro");
         _introSequenceRoutine = StartRoutine(ShowIntroSequence());
     }
-    _isGenericStoreLoaded = true;
-    onGenericStoreLoaded.Invoke();
     bootState().Raise(bootState().genericStoreLoaded);
+    onGenericStoreLoaded.Invoke();
 }
 
 Engine::Routine GameController::ShowIntroSequence() {

@@ -62,7 +62,6 @@ public:
     bool _userDataReceived = false;
     bool _purchaseDataReceived = false;
     bool _hasUsersTosPermission = false;
-    bool _isGenericStoreLoaded = false;
     bool _massRebootQueued = false;
     std::vector<std::string> _newGSObjects;
     std::optional<Moorfield::GenericStore::LoadMethod> _remoteUserLoadMethod;
@@ -78,7 +77,7 @@ public:
     int64_t lastSimulatedSeconds = -1;
 
     bool HasUserTrackingPermission() const;
-    bool isGenericStoreLoaded() const { return _isGenericStoreLoaded; }
+    bool isGenericStoreLoaded() const { return bootState().genericStoreLoaded; }
     // Raised once, right after isGenericStoreLoaded becomes true.
     Engine::OwnedEvent<GameController> onGenericStoreLoaded;
     bool introSequenceActive() const { return _introSequenceRoutine && !_introSequenceRoutine.IsDone(); }
