@@ -80,9 +80,16 @@ HudManager* BuildHud(Engine::Node* parent) {
     }
     std::string error;
     Engine::Node* root = Engine::Documents::Instantiate(*blueprint, parent, &error);
-    HudManager* hud = root ? root->GetComponent<HudManager>() : nullptr;
-    if (hud == nullptr) {
+    if (root == nullptr) {
         Engine::Log(Engine::LogType::Error, "[MainScreens] the HUD's blueprint is refused: " + error);
+        return nullptr;
+    }
+    HudManager* hud = root->GetComponent<HudManager>();
+    if (hud == nullptr) {
+        // A tree without its manager would sit over the screens unwired.
+        Engine::Log(Engine::LogType::Error,
+                    "[MainScreens] the HUD's blueprint has no HudManager on its root");
+        Engine::Node::Destroy(root);
         return nullptr;
     }
     // The colour the header returns to when a content's own colour goes.
