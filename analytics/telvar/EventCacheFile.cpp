@@ -61,16 +61,25 @@ enum Primitive : uint8_t {
     kUInt64 = 16,
 };
 
-const std::string kLib = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-const std::string kStringType = "[System.String" + kLib + "]";
-const std::string kObjectType = "[System.Object" + kLib + "]";
-const std::string kDictionary =
-    "System.Collections.Generic.Dictionary`2[" + kStringType + "," + kObjectType + "]";
-const std::string kPair =
-    "System.Collections.Generic.KeyValuePair`2[" + kStringType + "," + kObjectType + "]";
-const std::string kComparer = "System.Collections.Generic.GenericEqualityComparer`1[" + kStringType + "]";
-const std::string kListOfMaps = "System.Collections.Generic.List`1[[" + kDictionary + kLib + "]]";
-const std::string kListOfObjects = "System.Collections.Generic.List`1[" + kObjectType + "]";
+// The file worker reads these names on its own thread, which may still run (or
+// have run unjoined) while the process ends: like the workers' lists they are
+// never destroyed, so the end of the process frees nothing a worker reads.
+const std::string& Kept(std::string text) {
+    return *new std::string(std::move(text));
+}
+
+const std::string& kLib =
+    Kept(", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089");
+const std::string& kStringType = Kept("[System.String" + kLib + "]");
+const std::string& kObjectType = Kept("[System.Object" + kLib + "]");
+const std::string& kDictionary =
+    Kept("System.Collections.Generic.Dictionary`2[" + kStringType + "," + kObjectType + "]");
+const std::string& kPair =
+    Kept("System.Collections.Generic.KeyValuePair`2[" + kStringType + "," + kObjectType + "]");
+const std::string& kComparer =
+    Kept("System.Collections.Generic.GenericEqualityComparer`1[" + kStringType + "]");
+const std::string& kListOfMaps = Kept("System.Collections.Generic.List`1[[" + kDictionary + kLib + "]]");
+const std::string& kListOfObjects = Kept("System.Collections.Generic.List`1[" + kObjectType + "]");
 
 // ---- writing -------------------------------------------------------------------
 
