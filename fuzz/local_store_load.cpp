@@ -3,8 +3,9 @@
 // byte says which of the three files exist and which this target signs itself,
 // so inputs also reach the record reading past the signature; the rest is the
 // files' text, split at NUL bytes. The load must call back once; a file that
-// does not read is set aside, never left to be written over; and every
-// category that loaded must save and load back without an error.
+// does not read is set aside, never left to be written over; a file signed by
+// the older rule is signed again in place, nothing else of it changed; and
+// every category that loaded must save and load back without an error.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,32 @@ std::string Signed(const std::string& text, const std::string& node) {
     } catch (const std::exception&) {
         return text;
     }
+}
+
+// Whether `after` is `before` with only its signature replaced by the true
+// current signature of its category entry.
+bool SignedAgain(const std::string& before, const std::string& after, const std::string& node) {
+    if (before.size() != after.size())
+        return false;
+    auto document = Engine::TryParseJson(after);
+    if (!document || !document->is_object() || !document->contains(node))
+        return false;
+    const auto signature = document->find("signature");
+    if (signature == document->end() || !signature->is_string())
+        return false;
+    const std::string current = signature->get<std::string>();
+    try {
+        if (current != LocalStoreService::GenerateUserHash((*document)[node]))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    const size_t at = after.rfind("\"" + current + "\"");
+    if (at == std::string::npos)
+        return false;
+    const size_t end = at + 1 + current.size();
+    return before.compare(0, at + 1, after, 0, at + 1) == 0 &&
+           before.compare(end, std::string::npos, after, end) == 0;
 }
 
 struct Loaded {
@@ -111,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string path = *service.GetLocalFileFullPath(category);
         const std::string node = *RootNodeName(category);
         if (Engine::Files::Exists(path)) {
-            if (Engine::Files::ReadAll(path) != written[i])
+            const std::string now = Engine::Files::ReadAll(path).value_or("");
+            if (now != written[i] && !SignedAgain(written[i], now, node))
                 std::abort();
         } else if (Engine::Files::ReadAll(path + ".unreadable") != written[i]) {
             std::abort();
