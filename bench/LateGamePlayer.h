@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateType.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/TradeState.h"
@@ -21,7 +22,6 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
-#include "rewards/records/CrateType.h"
 
 namespace BenchPlayers {
 

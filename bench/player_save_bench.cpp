@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/LateGamePlayer.h"
+#include "data/records/CrateType.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/TradeState.h"
@@ -37,7 +38,6 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
-#include "rewards/records/CrateType.h"
 #include "save/JSONParser.h"
 
 namespace {

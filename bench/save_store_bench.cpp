@@ -27,6 +27,7 @@
 #include <functional>
 
 #include "bench/LateGamePlayer.h"
+#include "data/records/CrateType.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/TradeState.h"
@@ -43,7 +44,6 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
-#include "rewards/records/CrateType.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
 #include "save/LeafSignature.h"

@@ -5,12 +5,12 @@
 
 #include "app/ResetQueue.h"
 #include "core/Debug.h"
+#include "data/records/CrateType.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCrates.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
-#include "rewards/records/CrateType.h"
 
 using Moorfield::Core::Debug;
 

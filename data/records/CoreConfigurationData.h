@@ -32,6 +32,7 @@
 #include "core/text/IDenominations.h"
 #include "data/records/BusinessInfluence.h"
 #include "data/records/CostRecords.h"
+#include "data/records/CrateType.h"
 #include "data/records/EconomyEquationField.h"
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"
@@ -46,7 +47,6 @@
 #include "events/records/EventBalanceData.h"
 #include "rewards/records/ChestArt.h"
 #include "rewards/records/CrateAssets.h"
-#include "rewards/records/CrateType.h"
 #include "story/records/PlotPointData.h"
 #include "ui/records/ScreenID.h"
 

@@ -16,6 +16,7 @@
 #include "core/types/TypeReference.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/CrateType.h"
 #include "data/records/EconomyEquationField.h"
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"
@@ -24,7 +25,6 @@
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 #include "events/records/EventBalanceData.h"
-#include "rewards/records/CrateType.h"
 #include "store/records/StorePurchaseData.h"
 
 // Which blueprint shows a premium-currency card of one class.

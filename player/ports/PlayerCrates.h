@@ -7,8 +7,8 @@
 //
 // Threading: main thread.
 
+#include "data/records/CrateType.h"
 #include "engine/Event.h"
-#include "rewards/records/CrateType.h"
 
 class PlayerCrates {
 public:

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateType.h"
 #include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
-#include "rewards/records/CrateType.h"
 
 class AbstractBusiness;
 class AbstractBusinessData;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rewards/records/CrateType.h"
+#include "data/records/CrateType.h"
 #include "save/records/GSObject.h"
 
 class CratesOpened : public Moorfield::GenericStore::GSObject {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "rewards/records/CrateType.h"
+#include "data/records/CrateType.h"
 
 class CrateData;
 class CrateItemDataBase;

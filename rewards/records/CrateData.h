@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateType.h"
 #include "data/records/ItemRarity.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/Bundles.h"
 #include "rewards/records/ChestArt.h"
 #include "rewards/records/CrateContent.h"
-#include "rewards/records/CrateType.h"
 #include "rewards/records/WeightedCrateContents.h"
 #include "rewards/records/WeightedDropItem.h"
 

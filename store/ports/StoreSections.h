@@ -5,7 +5,7 @@
 //
 // Threading: main thread.
 
-#include "rewards/records/CrateType.h"
+#include "data/records/CrateType.h"
 
 class StoreSections {
 public:
