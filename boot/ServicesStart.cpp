@@ -11,10 +11,15 @@
 #include "data/records/CoreConfigurationData.h"
 #include "economy/EconomyServiceBehaviour.h"
 #include "engine/Node.h"
+#include "events/records/EventData.h"
+#include "goals/records/SeasonData.h"
 #include "player/ports/ContentMode.h"
+#include "player/ports/EventProgress.h"
 #include "player/ports/PlayerState.h"
+#include "player/ports/SeasonProgress.h"
 #include "player/ports/UserService.h"
 
+using Moorfield::Core::Debug;
 using Moorfield::Core::TaskManager;
 
 namespace {
@@ -22,6 +27,59 @@ namespace {
 bool PlayerLoaded() {
     const PlayerState* state = PlayerState::instance();
     return state != nullptr && state->hasCurrentUser();
+}
+
+// The saved event progress follows the loaded event: a progress of another
+// event starts afresh (its next times cleared unless debug times are forced);
+// no event clears it.
+void UpdateEventProgressFromData(const DataManager& data) {
+    EventProgress* progress = EventProgress::instance();
+    if (progress == nullptr || !PlayerLoaded())
+        return;
+    const std::string id =
+        data.scheduledEventData != nullptr ? data.scheduledEventData->eventID() : std::string();
+    if (!id.empty()) {
+        if (progress->eventProgressContentName() == id)
+            return;
+        progress->ResetEventProgress(id);
+        if (!progress->forceDebugEventTimes())
+            progress->ClearNextEventTimes();
+        return;
+    }
+    if (data.scheduledEventData != nullptr)
+        Debug::LogError("Loaded event data has no event id!");
+    progress->ResetEventProgress("");
+    progress->ClearNextEventTimes();
+}
+
+// The running repository's current season preloads its goal targets and active businesses.
+void LoadCurrentSeasonData() {
+    DataManager* data = DataManager::instance();
+    const SeasonProgress* progress = SeasonProgress::instance();
+    if (data == nullptr || progress == nullptr || !PlayerLoaded())
+        return;
+    const std::vector<std::shared_ptr<SeasonData>>* seasons = data->allSeasonDatas();
+    if (seasons == nullptr)
+        return;
+    const int32_t index = progress->currentSeasonIndex();
+    if (index < 0 || size_t(index) >= seasons->size()) {
+        Debug::LogError("DataManager: the season index " + std::to_string(index) +
+                        " is beyond the current season list.");
+        return;
+    }
+    if (const std::shared_ptr<SeasonData>& season = (*seasons)[size_t(index)]) {
+        season->PreloadGoalTargetData();
+        season->PreloadActiveBusinessData();
+    }
+}
+
+// Once the player and all design data are in: the event progress follows the
+// loaded event, and from then on every switch of content preloads the current season.
+void AttachToPlayer(DataManager& data) {
+    UpdateEventProgressFromData(data);
+    if (ContentMode* content = ContentMode::instance())
+        data.HoldContentWatch(content->onContentChanged().Subscribe(
+            [](UserDataContent, UserDataContent) { LoadCurrentSeasonData(); }));
 }
 
 }  // namespace
@@ -48,7 +106,7 @@ DataLoadConditions ServicesStart::BootConditions(std::shared_ptr<const BootState
 Engine::Routine ServicesStart::Run(std::shared_ptr<DataManager> data) {
     while (!PlayerLoaded() || !data->allDataLoaded())
         co_yield nullptr;
-    data->AttachToPlayer();
+    AttachToPlayer(*data);
     Engine::RoutineHandle start = TaskManager::CreateTask(StartServices(data))->Start();
     co_yield start;
 }

@@ -31,9 +31,7 @@
 #include "map/records/MapPanelData.h"
 #include "platform/records/DeeplinkConfigurationData.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/EventProgress.h"
 #include "player/ports/PlayerState.h"
-#include "player/ports/SeasonProgress.h"
 #include "rewards/records/LootConfigurationSettings.h"
 #include "story/records/PlotPointData.h"
 
@@ -423,9 +421,7 @@ void DataManager::Reset() {
     // The formatting takes back what this repository gave it: the next start loads its own.
     if (_coreConfigurationData && FormattingUtilities::denominations() == _coreConfigurationData)
         FormattingUtilities::SetDenominations(nullptr);
-    const PlayerState* state = PlayerState::instance();
-    if (state != nullptr && state->isInitialized())
-        _contentChanged = {};
+    _contentChanged = {};
     _routines.clear();
     _isInitialized = false;
     _isLocalizationInitialized = false;
@@ -699,55 +695,9 @@ void DataManager::PopulateEventContentMappings() {
 
 // --- the services start -------------------------------------------------------------
 
-void DataManager::AttachToPlayer() {
-    UpdateEventProgressFromData();
-    if (ContentMode* content = ContentMode::instance())
-        _contentChanged = content->onContentChanged().Subscribe(
-            [](UserDataContent, UserDataContent) { LoadCurrentSeasonData(); });
-}
-
 void DataManager::SetInitialized() {
     _isInitialized = true;
     onInitialized.Invoke();
-}
-
-void DataManager::UpdateEventProgressFromData() {
-    EventProgress* progress = EventProgress::instance();
-    if (progress == nullptr || !PlayerLoaded())
-        return;
-    const std::string id = scheduledEventData != nullptr ? scheduledEventData->eventID() : std::string();
-    if (!id.empty()) {
-        if (progress->eventProgressContentName() == id)
-            return;
-        progress->ResetEventProgress(id);
-        if (!progress->forceDebugEventTimes())
-            progress->ClearNextEventTimes();
-        return;
-    }
-    if (scheduledEventData != nullptr)
-        Debug::LogError("Loaded event data has no event id!");
-    progress->ResetEventProgress("");
-    progress->ClearNextEventTimes();
-}
-
-void DataManager::LoadCurrentSeasonData() {
-    DataManager* data = DataManager::instance();
-    const SeasonProgress* progress = SeasonProgress::instance();
-    if (data == nullptr || progress == nullptr || !PlayerLoaded())
-        return;
-    const std::vector<std::shared_ptr<SeasonData>>* seasons = data->allSeasonDatas();
-    if (seasons == nullptr)
-        return;
-    const int32_t index = progress->currentSeasonIndex();
-    if (index < 0 || size_t(index) >= seasons->size()) {
-        Debug::LogError("DataManager: the season index " + std::to_string(index) +
-                        " is beyond the current season list.");
-        return;
-    }
-    if (const std::shared_ptr<SeasonData>& season = (*seasons)[size_t(index)]) {
-        season->PreloadGoalTargetData();
-        season->PreloadActiveBusinessData();
-    }
 }
 
 // --- accessors ----------------------------------------------------------------------

@@ -9,8 +9,10 @@
 // The start-up runs LoadDataAsync (a fixed order of waits and parallel stages
 // with a progress count for the loading bar); what it waits for of the boot is
 // handed in (DataLoadConditions), so the repository knows nothing of the
-// preloader. The boot's services start (boot/ServicesStart.h) then attaches
-// the loaded data to the player and marks it initialised (onInitialized). The
+// preloader. The boot's services start (boot/ServicesStart.h) then brings the
+// player's event progress in line with the loaded event, watches the content
+// switches (held here until a reset) and marks the data initialised
+// (onInitialized). The
 // accessors and look-ups below answer from what was loaded, by content mode:
 // accessors give the event variant whenever the mode is not Permanent; the
 // look-ups by card type and data name search the event world first only in
@@ -126,11 +128,9 @@ public:
     // The data load; run once per game start as a routine of the preloader's object.
     virtual Engine::Routine LoadDataAsync(DataLoadConditions conditions = {});
 
-    // What the services start asks of the repository once the player and all
-    // design data are loaded: the saved event progress is brought in line with
-    // the loaded event, and from then on every switch of content preloads the
-    // current season.
-    void AttachToPlayer();
+    // Keeps the services start's watch of the content switches (it preloads
+    // the current season on every switch) until the next reset.
+    void HoldContentWatch(Engine::Subscription watch) { _contentChanged = std::move(watch); }
     // The end of the services start: isInitialized becomes true and
     // onInitialized is raised.
     void SetInitialized();
@@ -349,8 +349,6 @@ private:
     bool IsCurrent() const;
     void LoadEventChain();
     void PopulateEventContentMappings();
-    void UpdateEventProgressFromData();
-    static void LoadCurrentSeasonData();
     // The shared_ptr that keeps this instance alive while its steps run.
     std::shared_ptr<DataManager> Self();
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "assets/ABTestManager.h"
-#include "data/DataTypes.h"
+#include "boot/GameDataTypes.h"
 #include "engine/Bundles.h"
 #include "engine/Log.h"
 

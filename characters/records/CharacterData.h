@@ -284,5 +284,7 @@ public:
     Engine::RoutineHandle Preload(std::function<void(CharacterData&)> onPreloadDone);
 };
 
-// Registers the records above with the field registry. Idempotent.
+// Registers the records above, the references to characters, repeaters, shards
+// and costume bonuses, and the character, costume and shard data lists
+// (data/records/DataLists.h) with the field registry. Idempotent.
 void RegisterCharacterRecordTypes();

@@ -257,6 +257,25 @@ void RegisterCharacterRecordTypes() {
         RegisterCostumeRecordTypes();
         Fields::Register<ShardData, Engine::Asset>("ShardData",
                                                    {Fields::Field("_shardType", &ShardData::_shardType)});
+        using Moorfield::Services::AssetManagement::RegisterReferenceType;
+        RegisterReferenceType<AssetReferenceCharacterData>("AssetReferenceCharacterData");
+        RegisterReferenceType<AssetReferenceRepeaterData>("AssetReferenceRepeaterData");
+        RegisterReferenceType<AssetReferenceShardData>("AssetReferenceShardData");
+        RegisterReferenceType<AssetReferenceCostumeBonusData>("AssetReferenceCostumeBonusData");
+        RegisterReferenceType<ResourcesReferenceCharacter>("ResourcesReferenceCharacter");
+        Fields::Register<CharacterAssetReferenceDataList, Engine::Asset>(
+            "CharacterAssetReferenceDataList", CharacterAssetReferenceDataList::ListFields());
+        Fields::Register<CostumeAssetReferenceDataList, Engine::Asset>(
+            "CostumeAssetReferenceDataList", CostumeAssetReferenceDataList::ListFields());
+        Fields::Register<ShardsAssetReferenceDataList, Engine::Asset>(
+            "ShardsAssetReferenceDataList", ShardsAssetReferenceDataList::ListFields());
+        Fields::Register<CharacterDataSortedList, Engine::Asset>(
+            "CharacterDataSortedList",
+            {Fields::Field("_characterData", &CharacterDataSortedList::_characterData)});
+        Fields::Register<CostumeDataSortedList, Engine::Asset>(
+            "CostumeDataSortedList", {Fields::Field("_costumeData", &CostumeDataSortedList::_costumeData)});
+        Fields::Register<ShardDataList, Engine::Asset>(
+            "ShardDataList", {Fields::Field("_shardData", &ShardDataList::_shardData)});
         return true;
     }();
     (void)once;

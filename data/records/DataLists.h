@@ -11,7 +11,9 @@
 //    so no more loads than lanes are in flight.
 //
 // Also here: AbstractSkin (the base of the skin data assets) and the data-name
-// marker.
+// marker. The concrete lists are registered with the field registry by the
+// module whose data they list (characters, economy, goals, story), where that
+// data's type is complete.
 //
 // Threading: main thread only; "side by side" means several frame-stepped
 // tasks advancing in the same frames.
@@ -203,7 +205,3 @@ class AbstractSkin : public Engine::Asset {};
 
 // Marks a string field as holding a data name, for editor tooling only.
 class DataNameStringAttribute {};
-
-// Registers the lists above, and the references whose types exist, with the
-// field registry. Idempotent.
-void RegisterDataListTypes();

@@ -459,6 +459,11 @@ void RegisterBusinessRecordTypes() {
              Fields::Field("level", &BusinessData::Breakpoint::level),
              AssetLinkListField("_unlockActions", &BusinessData::Breakpoint::_unlockActions)});
         RegisterDynamicTradeDataType();
+        Fields::Register<BusinessAssetReferenceDataList, Engine::Asset>(
+            "BusinessAssetReferenceDataList", BusinessAssetReferenceDataList::ListFields());
+        Fields::Register<BusinessDataSortedList, Engine::Asset>(
+            "BusinessDataSortedList",
+            {Fields::Field("_businessData", &BusinessDataSortedList::_businessData)});
         return true;
     }();
     (void)once;

@@ -241,5 +241,6 @@ private:
     Engine::Routine PreloadRoutine(std::function<void(BusinessData&)> onDone);
 };
 
-// Registers the records above with the field registry. Idempotent.
+// Registers the records above and the business data lists with the field
+// registry. Idempotent.
 void RegisterBusinessRecordTypes();

@@ -48,5 +48,5 @@ public:
     }
 };
 
-// Registers SeasonData and its reference. Idempotent.
+// Registers SeasonData, its reference and the season data list. Idempotent.
 void RegisterSeasonDataTypes();

@@ -9,5 +9,6 @@
 class PlotPointSequenceData : public Engine::Asset {};
 class PlotPointTemplate : public Engine::Asset {};
 
-// Registers the records above with the field registry. Idempotent.
+// Registers the records above and the plot-point data list with the field
+// registry. Idempotent.
 void RegisterPlotPointRecordTypes();

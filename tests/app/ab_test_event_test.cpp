@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "boot/GameController.h"
+#include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
-#include "data/DataTypes.h"
 #include "data/records/StoreConfigurationData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"

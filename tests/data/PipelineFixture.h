@@ -16,7 +16,6 @@
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
 #include "data/DataManager.h"
-#include "data/DataTypes.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
@@ -27,6 +26,7 @@
 #include "support/DataBundles.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
+#include "support/GameDataTypes.h"
 
 namespace Testing {
 
@@ -123,7 +123,7 @@ inline std::string PipelineTest::Refs(const std::vector<std::string>& paths) {
 
 inline void PipelineTest::SetUp() {
     ResetQueue::RunResetSteps();
-    RegisterGameDataTypes();
+    Testing::RegisterAllDataTypes();
     Engine::Fields::Register<CountingMilestoneSettings, EventMilestoneSettings>("CountingMilestoneSettings",
                                                                                 {});
     Engine::Fields::Register<CountingSeason, SeasonData>("CountingSeason", {});

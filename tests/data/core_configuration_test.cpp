@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
-#include "data/DataTypes.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/Denomination.h"
 #include "engine/SystemExceptions.h"
@@ -17,6 +16,7 @@
 #include "support/DataBundles.h"
 #include "support/DataFixtures.h"
 #include "support/FakeRemoteConfigService.h"
+#include "support/GameDataTypes.h"
 
 namespace {
 
@@ -377,7 +377,7 @@ namespace {
 // The season pass's story scenes come from the list its reference names, by
 // the scene's asset name.
 TEST(CoreConfigurationSeasonPassTest, StoryScenesAreFoundByNameInTheSeasonPassList) {
-    RegisterGameDataTypes();
+    Testing::RegisterAllDataTypes();
     Engine::Testing::FrameDriver driver;
     Testing::DataBundles bundles;
     const std::string folder = "Assets/AssetBundles/Data/SeasonPass/";

@@ -1,16 +1,16 @@
-#include "data/DataTypes.h"
+#include "boot/GameDataTypes.h"
 
 #include "ads/records/AdBonusData.h"
 #include "characters/records/CharacterData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
-#include "data/records/DataLists.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/Economy.h"
 #include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"
 #include "platform/records/DeeplinkConfigurationData.h"
 #include "rewards/records/LootConfigurationSettings.h"
+#include "story/records/PlotPointData.h"
 
 void RegisterGameDataTypes() {
     static const bool once = [] {
@@ -20,7 +20,9 @@ void RegisterGameDataTypes() {
         RegisterAdDataTypes();
         RegisterLootConfigurationTypes();
         Features::Deeplink::RegisterDeeplinkTypes();
-        RegisterDataListTypes();
+        Moorfield::Services::AssetManagement::RegisterConfigurationReferenceTypes();
+        RegisterCharacterRecordTypes();
+        RegisterPlotPointRecordTypes();
         RegisterEventBalanceDataType();
         RegisterEventDataTypes();
         return true;
