@@ -33,7 +33,7 @@
 #include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendReplies.h"
 #include "backend/BackendWire.h"
-#include "backend/records/BackendServiceCallTimeTuple.h"
+#include "data/records/BackendServiceCallTimeTuple.h"
 #include "engine/Host.h"
 #include "engine/Lifetime.h"
 #include "save/GenericStore.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/records/BackendError.h"
-#include "backend/records/BackendServiceCallTimeTuple.h"
+#include "data/records/BackendServiceCallTimeTuple.h"
 #include "engine/DateTime.h"
 #include "engine/Json.h"
 

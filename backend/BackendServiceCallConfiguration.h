@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/BackendServiceCallTimeTuple.h"
+#include "data/records/BackendServiceCallTimeTuple.h"
 #include "engine/Json.h"
 
 class BackendServiceCallConfiguration {

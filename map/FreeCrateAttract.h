@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/TimerService.h"
+#include "data/records/ScreenID.h"
 #include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
-#include "ui/records/ScreenID.h"
 
 class FreeCrateAttract : public Engine::SerializableComponent {
 public:

@@ -23,10 +23,10 @@
 #include "app/TimerService.h"
 #include "app/ports/IResettable.h"
 #include "core/ServiceBase.h"
+#include "data/records/ScreenID.h"
 #include "data/records/UserDataContent.h"
 #include "engine/Event.h"
 #include "ui/ports/BadgeNotificationService.h"
-#include "ui/records/ScreenID.h"
 
 class IUpgradeable;
 

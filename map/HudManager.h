@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "characters/records/CharacterData.h"
+#include "data/records/ScreenID.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
@@ -25,7 +26,6 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "ui/records/ScreenID.h"
 
 class CashBar;
 class LiquorsBar;

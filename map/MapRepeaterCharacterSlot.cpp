@@ -8,6 +8,7 @@
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
+#include "data/records/ScreenID.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
@@ -27,7 +28,6 @@
 #include "player/ports/SeasonProgress.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/AudioController.h"
-#include "ui/records/ScreenID.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <functional>
 #include <string>
 
+#include "data/records/ScreenID.h"
 #include "engine/DateTime.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Object.h"
-#include "ui/records/ScreenID.h"
 
 namespace Engine {
 class RichText;

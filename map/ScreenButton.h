@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "data/records/ScreenID.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "rewards/ports/ILootTarget.h"
-#include "ui/records/ScreenID.h"
 
 class ScaleTransitionUI;
 namespace Engine {

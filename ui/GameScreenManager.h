@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
+#include "data/records/ScreenID.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -40,7 +41,6 @@
 #include "ui/ScreenHooks.h"
 #include "ui/ports/DialogBase.h"
 #include "ui/ports/ScreenManager.h"
-#include "ui/records/ScreenID.h"
 
 class ScreenBase;
 class BusinessData;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/records/ScreenID.h"
+#include "data/records/ScreenID.h"
 
 namespace Engine {
 class AudioClip;

@@ -5,10 +5,10 @@
 
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/CrateItemKinds.h"
+#include "data/records/IBusinessSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/SystemExceptions.h"
-#include "events/records/IBusinessSkin.h"
-#include "rewards/records/CrateItemKinds.h"
 
 MOORFIELD_RECORD_DESCRIBE(ArtConfigurationData, MOORFIELD_ART_CONFIGURATION_DATA)
 
@@ -186,25 +186,19 @@ Engine::Routine ArtConfigurationData::PreloadCrateIcons(ArtConfigurationData* se
 // --- influence and reward look-ups ---
 
 ArtConfigurationData::Sprite ArtConfigurationData::GetCharacterInfluenceIcon(
-    const AbstractCharacterData* characterData, const IBusinessSkin* upgradeBusinessSkin,
-    const RepeaterRewardIcon& repeaterRewardIcon) const {
-    if (const auto* character = dynamic_cast<const CharacterData*>(characterData)) {
-        switch (character->businessInfluence) {
-            case BusinessInfluence::All:
-                return LoadedAsset(allBusinessesIconLarge);
-            case BusinessInfluence::One:
-                if (character->upgradeBusinessData() == nullptr || upgradeBusinessSkin == nullptr)
-                    return nullptr;
-                return upgradeBusinessSkin->iconSprite();
-            case BusinessInfluence::TapPower:
-                return LoadedAsset(fuckOffIcon);
-            default:
+    BusinessInfluence influence, const BusinessData* upgradeBusiness, const IBusinessSkin* upgradeBusinessSkin) const {
+    switch (influence) {
+        case BusinessInfluence::All:
+            return LoadedAsset(allBusinessesIconLarge);
+        case BusinessInfluence::One:
+            if (upgradeBusiness == nullptr || upgradeBusinessSkin == nullptr)
                 return nullptr;
-        }
+            return upgradeBusinessSkin->iconSprite();
+        case BusinessInfluence::TapPower:
+            return LoadedAsset(fuckOffIcon);
+        default:
+            return nullptr;
     }
-    if (const auto* repeater = dynamic_cast<const RepeaterData*>(characterData))
-        return repeaterRewardIcon ? repeaterRewardIcon(*repeater) : nullptr;
-    throw Engine::NotImplementedException("No influence icon for this kind of character data");
 }
 
 std::optional<std::string> ArtConfigurationData::GetCharacterInfluenceName(
@@ -221,36 +215,6 @@ std::optional<std::string> ArtConfigurationData::GetCharacterInfluenceName(
             return texts != nullptr ? texts->appliesToTrimmingTimeTap() : std::nullopt;
         default:
             return std::string();
-    }
-}
-
-std::optional<std::string> ArtConfigurationData::GetCharacterInfluenceName(
-    const AbstractCharacterData* characterData, const IBusinessSkin* upgradeBusinessSkin,
-    const UILocalizationSettings* texts) const {
-    const auto* character = dynamic_cast<const CharacterData*>(characterData);
-    if (character == nullptr)
-        throw Engine::NotImplementedException("No influence name for this kind of character data");
-    if (character->businessInfluence == BusinessInfluence::None)
-        throw Engine::ArgumentOutOfRangeException("businessInfluence");
-    return GetCharacterInfluenceName(character->businessInfluence, character->upgradeBusinessData(),
-                                     upgradeBusinessSkin, texts);
-}
-
-ArtConfigurationData::Sprite ArtConfigurationData::GetBonusIconForCostumeBonus(
-    const CostumeBonusData* bonus) const {
-    if (bonus == nullptr)
-        return nullptr;
-    switch (bonus->businessInfluence) {
-        case BusinessInfluence::All:
-            return LoadedAsset(allBusinessesIconLarge);
-        case BusinessInfluence::One: {
-            const BusinessData* business = bonus->upgradeBusinessData();
-            return business != nullptr ? business->smallIconSprite() : nullptr;
-        }
-        case BusinessInfluence::TapPower:
-            return LoadedAsset(fuckOffIcon);
-        default:
-            return nullptr;
     }
 }
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/CharacterData.h"
 #include "data/records/ArtRecords.h"
 #include "data/records/BusinessInfluence.h"
 #include "data/records/ConfigurationReferences.h"
@@ -30,7 +29,6 @@
 
 class BusinessData;
 class CrateItemDataBase;
-class RepeaterData;
 class IBusinessSkin;
 class UILocalizationSettings;
 
@@ -140,16 +138,12 @@ public:
     Sprite seasonPassGenericShardIcon() const;
 
     // --- influence and reward look-ups ---
-    // The icon of the repeater's reward at its current level (the repeater
-    // utilities' answer); asked for repeater data only.
-    using RepeaterRewardIcon = std::function<Sprite(const RepeaterData&)>;
-    // What a character's bonus acts on: by influence for character data (the
-    // upgrade business's skin for One), the reward icon for repeater data.
-    // `upgradeBusinessSkin` is the skin of the character's upgrade business.
-    // Other data, or none, throws Engine::NotImplementedException.
-    Sprite GetCharacterInfluenceIcon(const AbstractCharacterData* characterData,
-                                     const IBusinessSkin* upgradeBusinessSkin,
-                                     const RepeaterRewardIcon& repeaterRewardIcon) const;
+    // The icon of what a character's bonus acts on, by its influence (the
+    // upgrade business's skin for One; none without the business or its skin);
+    // none for None. The character data's own form is
+    // characters/records/CharacterInfluenceArt.h.
+    Sprite GetCharacterInfluenceIcon(BusinessInfluence influence, const BusinessData* upgradeBusiness,
+                                     const IBusinessSkin* upgradeBusinessSkin) const;
     // The display text of what a bonus acts on, from the UI texts (plain
     // strings) or the business skin's name; none for One without a business,
     // "" for None.
@@ -157,14 +151,6 @@ public:
                                                          const BusinessData* business,
                                                          const IBusinessSkin* businessSkin,
                                                          const UILocalizationSettings* texts) const;
-    // The same for a character's own influence and upgrade business; anything
-    // but character data throws Engine::NotImplementedException, and None
-    // Engine::ArgumentOutOfRangeException.
-    std::optional<std::string> GetCharacterInfluenceName(const AbstractCharacterData* characterData,
-                                                         const IBusinessSkin* upgradeBusinessSkin,
-                                                         const UILocalizationSettings* texts) const;
-    // What a costume bonus acts on (the business's own small icon for One).
-    Sprite GetBonusIconForCostumeBonus(const CostumeBonusData* bonus) const;
     // The icon of a repeater's reward item. Item kinds and rarities without an
     // icon throw Engine::NotImplementedException.
     Sprite GetRepeaterRewardIcon(const CrateItemDataBase* item) const;

@@ -2,12 +2,12 @@
 // the game data and of the records they hold.
 
 #include "analytics/records/RandomCardWeightingSettings.h"
-#include "backend/records/BackendServiceCallTimeTuple.h"
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
 #include "characters/records/UpgradeCostsConfigurationData.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/ArtRecords.h"
+#include "data/records/BackendServiceCallTimeTuple.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreBlueprintFactories.h"
 #include "data/records/CoreConfigurationData.h"

@@ -66,10 +66,10 @@ bool CoreConfigurationData::HasSeasonPassPlotPointWithName(std::string_view asse
 }
 
 int32_t CoreConfigurationData::upsellDialogSeasonActivate(UserDataContent contentMode,
-                                                          const EventBalanceData* eventBalance) const {
+                                                          std::optional<int32_t> eventValue) const {
     switch (contentMode) {
         case UserDataContent::TimeLimitedEvent:
-            return eventBalance != nullptr ? eventBalance->upsellDialogSeasonActivate() : 0;
+            return eventValue.value_or(0);
         case UserDataContent::Permanent:
             return _upsellDialogSeasonActivate;
         default:

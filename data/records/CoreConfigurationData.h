@@ -26,11 +26,12 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/records/BackendServiceCallTimeTuple.h"
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
 #include "core/text/IDenominations.h"
+#include "data/records/BackendServiceCallTimeTuple.h"
 #include "data/records/BusinessInfluence.h"
+#include "data/records/ChestArt.h"
 #include "data/records/CostRecords.h"
 #include "data/records/CrateType.h"
 #include "data/records/EconomyEquationField.h"
@@ -38,17 +39,15 @@
 #include "data/records/ItemRarity.h"
 #include "data/records/MissingResourceEquation.h"
 #include "data/records/RecordFields.h"
+#include "data/records/ScreenID.h"
 #include "data/records/UpgradePerkType.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "events/records/EventBalanceData.h"
-#include "rewards/records/ChestArt.h"
 #include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
-#include "ui/records/ScreenID.h"
 
 // In data/records/Denomination.h.
 struct Denomination;
@@ -257,10 +256,10 @@ public:
         return _artConfigurationLoaded;
     }
 
-    // The event balance's value in the TimeLimitedEvent mode (0 without an
-    // event balance), this asset's in Permanent, 0 in any other mode.
-    int32_t upsellDialogSeasonActivate(UserDataContent contentMode,
-                                       const EventBalanceData* eventBalance) const;
+    // The running event balance's value (`eventValue`; 0 without an event
+    // balance) in the TimeLimitedEvent mode, this asset's in Permanent, 0 in
+    // any other mode.
+    int32_t upsellDialogSeasonActivate(UserDataContent contentMode, std::optional<int32_t> eventValue) const;
 
     // --- cost look-ups ---
     // The cost row of `upgradeLevel` (0-based) in the table of that rarity and

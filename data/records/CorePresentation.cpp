@@ -9,11 +9,11 @@
 #include "core/Debug.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/CrateItemKinds.h"
+#include "data/records/EventSkin.h"
+#include "data/records/IBusinessSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/SystemExceptions.h"
-#include "events/records/EventSkin.h"
-#include "events/records/IBusinessSkin.h"
-#include "rewards/records/CrateItemKinds.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 using Moorfield::Services::AssetManagement::AssetReferenceSprite;
@@ -404,20 +404,19 @@ Sprite CoreConfigurationData::CrateItemBacking(const CrateItemDataBase* item, Us
             }
             return nullptr;
         }
-        case CrateContentType::Character: {
-            const auto* unlock = dynamic_cast<const CharacterCrateItemData*>(item);
-            const CharacterData* data = unlock != nullptr ? unlock->characterData() : nullptr;
-            return data != nullptr ? byRarity(UpgradeableType::Character, data->GetRarity()) : nullptr;
-        }
-        case CrateContentType::Costume: {
-            const auto* unlock = dynamic_cast<const CostumeCrateItemData*>(item);
-            const CostumeData* data = unlock != nullptr ? unlock->costumeData() : nullptr;
-            return data != nullptr ? byRarity(UpgradeableType::Costume, data->GetRarity()) : nullptr;
-        }
+        // An unlock reads the rarity of the character, costume or repeater it unlocks.
+        case CrateContentType::Character:
+        case CrateContentType::Costume:
         case CrateContentType::Repeater: {
-            const auto* unlock = dynamic_cast<const RepeaterCrateItemData*>(item);
-            const RepeaterData* data = unlock != nullptr ? unlock->repeaterData() : nullptr;
-            return data != nullptr ? byRarity(UpgradeableType::Repeater, data->GetRarity()) : nullptr;
+            const IProgressData* data = item->GetProgressData();
+            if (data == nullptr)
+                return nullptr;
+            const UpgradeableType type = item->GetCrateContentType() == CrateContentType::Character
+                                             ? UpgradeableType::Character
+                                             : item->GetCrateContentType() == CrateContentType::Costume
+                                                   ? UpgradeableType::Costume
+                                                   : UpgradeableType::Repeater;
+            return byRarity(type, data->GetRarity());
         }
         default:
             return nullptr;

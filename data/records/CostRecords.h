@@ -12,8 +12,8 @@
 
 #include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
+#include "data/records/ScreenID.h"
 #include "engine/Fields.h"
-#include "ui/records/ScreenID.h"
 
 // The common result of the upgrade-cost queries of upgradeable items: a row of
 // the core configuration's tables, or a shard-upgrade entry of a repeater.

@@ -58,10 +58,10 @@ std::shared_ptr<FirstTimeBuyerPackCardData> StoreConfigurationData::firstTimeBuy
 }
 
 float StoreConfigurationData::timerTrunkIntervalSeconds(UserDataContent contentMode,
-                                                        const EventBalanceData* eventBalance) const {
+                                                        std::optional<float> eventValue) const {
     if (contentMode == UserDataContent::Permanent)
         return _timerTrunkIntervalSeconds;
-    return eventBalance != nullptr ? eventBalance->timerTrunkIntervalSeconds() : 0.0f;
+    return eventValue.value_or(0.0f);
 }
 
 StoreConfigurationData::Sprite StoreConfigurationData::GetTrunkPanelBackingFromTrunkType(

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
-#include "events/records/EventBalanceData.h"
 #include "store/records/StorePurchaseData.h"
 
 // Which blueprint shows a premium-currency card of one class.
@@ -109,9 +109,9 @@ public:
         return _firstTimeBuyerPackBlueprint;
     }
 
-    // This asset's interval in the Permanent mode; the event balance's in any
-    // other mode (0 without an event balance).
-    float timerTrunkIntervalSeconds(UserDataContent contentMode, const EventBalanceData* eventBalance) const;
+    // This asset's interval in the Permanent mode; the running event balance's
+    // (`eventValue`; 0 without an event balance) in any other mode.
+    float timerTrunkIntervalSeconds(UserDataContent contentMode, std::optional<float> eventValue) const;
     // The panel backing of a crate type.
     Sprite GetTrunkPanelBackingFromTrunkType(CrateType crateType) const;
     // The image of entry `index`; null outside the list.

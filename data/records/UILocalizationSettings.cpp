@@ -4,9 +4,9 @@
 #include <string>
 
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/EventSkin.h"
 #include "engine/Random.h"
 #include "engine/SystemExceptions.h"
-#include "events/records/EventSkin.h"
 
 std::vector<Engine::FieldDescription> UILocalizationSettings::LocalizableStringWrapper::SerialisedFields() {
     return {Engine::Fields::Field("_value", &LocalizableStringWrapper::_value)};

@@ -292,7 +292,7 @@ double PlayerProgress::timeUntilFreeCrate() const {
         return 0;
     const StoreConfigurationData* store = data->storeConfigurationData.get();
     const double interval =
-        store ? std::trunc(double(store->timerTrunkIntervalSeconds(worlds_.mode(), nullptr))) : 0.0;
+        store ? std::trunc(double(store->timerTrunkIntervalSeconds(worlds_.mode(), std::nullopt))) : 0.0;
     const double left = (record->lastCrateCollectTime().AddSeconds(interval) - clock->now()).TotalSeconds();
     return std::isfinite(left) && left > 0 ? left : 0.0;
 }

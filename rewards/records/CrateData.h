@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "data/records/ChestArt.h"
 #include "data/records/CrateType.h"
 #include "data/records/ItemRarity.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/Bundles.h"
-#include "rewards/records/ChestArt.h"
 #include "rewards/records/CrateContent.h"
 #include "rewards/records/WeightedCrateContents.h"
 #include "rewards/records/WeightedDropItem.h"

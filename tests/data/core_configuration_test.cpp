@@ -13,6 +13,7 @@
 #include "engine/SystemExceptions.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "events/records/EventBalanceData.h"
 #include "support/DataBundles.h"
 #include "support/DataFixtures.h"
 #include "support/FakeRemoteConfigService.h"
@@ -68,7 +69,7 @@ TEST_F(CoreConfigurationTest, MembersMissingFromTheAssetKeepTheirDefaults) {
     EXPECT_EQ(config->twitterUrl, "");
     // A fresh asset holds 3; the fixture sets 5.
     CoreConfigurationData fresh;
-    EXPECT_EQ(fresh.upsellDialogSeasonActivate(UserDataContent::Permanent, nullptr), 3);
+    EXPECT_EQ(fresh.upsellDialogSeasonActivate(UserDataContent::Permanent, std::nullopt), 3);
 }
 
 TEST_F(CoreConfigurationTest, MembersOfTheAssetAreRead) {
@@ -341,11 +342,12 @@ TEST_F(CoreConfigurationTest, HudButtonUnlockSeason) {
 TEST_F(CoreConfigurationTest, UpsellSeasonByContentMode) {
     EventBalanceData balance;
     balance._upsellDialogSeasonActivate = 8;
-    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::Permanent, &balance), 5);
-    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::TimeLimitedEvent, &balance), 8);
-    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::TimeLimitedEvent, nullptr), 0);
-    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::None, &balance), 0);
-    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::Both, &balance), 0);
+    const std::optional<int32_t> event = balance.upsellDialogSeasonActivate();
+    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::Permanent, event), 5);
+    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::TimeLimitedEvent, event), 8);
+    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::TimeLimitedEvent, std::nullopt), 0);
+    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::None, event), 0);
+    EXPECT_EQ(config->upsellDialogSeasonActivate(UserDataContent::Both, event), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "characters/records/CharacterData.h"
+#include "characters/records/CharacterInfluenceArt.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
@@ -345,26 +346,26 @@ TEST_F(PresentationTest, CharacterInfluenceNamesAndIcons) {
               std::optional<std::string>(""));
     CharacterData tapper;
     tapper.businessInfluence = BusinessInfluence::TapPower;
-    EXPECT_EQ(art->GetCharacterInfluenceName(&tapper, nullptr, &texts), std::optional<std::string>("Taps"));
-    EXPECT_EQ(NameOf(art->GetCharacterInfluenceIcon(&tapper, nullptr, nullptr)), "Art/tap");
+    EXPECT_EQ(GetCharacterInfluenceName(*art, &tapper, nullptr, &texts), std::optional<std::string>("Taps"));
+    EXPECT_EQ(NameOf(GetCharacterInfluenceIcon(*art, &tapper, nullptr, nullptr)), "Art/tap");
     CharacterData idle;
     idle.businessInfluence = BusinessInfluence::None;
-    EXPECT_THROW(art->GetCharacterInfluenceName(&idle, nullptr, &texts), Engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(GetCharacterInfluenceName(*art, &idle, nullptr, &texts), Engine::ArgumentOutOfRangeException);
     RepeaterData repeater;
     // The player's repeater of this data is at level 3.
     CharacterDataSources::Edit().level = [&](const AbstractCharacterData& data) {
         return &data == &repeater ? 3 : 0;
     };
-    EXPECT_THROW(art->GetCharacterInfluenceName(&repeater, nullptr, &texts), Engine::NotImplementedException);
+    EXPECT_THROW(GetCharacterInfluenceName(*art, &repeater, nullptr, &texts), Engine::NotImplementedException);
     int askedLevel = -1;
     const Liquor reward;
-    const auto icon = art->GetCharacterInfluenceIcon(&repeater, nullptr, [&](const RepeaterData& r) {
+    const auto icon = GetCharacterInfluenceIcon(*art, &repeater, nullptr, [&](const RepeaterData& r) {
         askedLevel = r.level();
         return art->GetRepeaterRewardIcon(&reward);
     });
     EXPECT_EQ(askedLevel, 3);
     EXPECT_EQ(NameOf(icon), "Art/liquor_reward");
-    EXPECT_THROW(art->GetCharacterInfluenceIcon(nullptr, nullptr, nullptr), Engine::NotImplementedException);
+    EXPECT_THROW(GetCharacterInfluenceIcon(*art, nullptr, nullptr, nullptr), Engine::NotImplementedException);
     CharacterDataSources::Edit().level = nullptr;
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/records/PurchaseConfigurationData.h"
 #include "data/records/StoreConfigurationData.h"
 #include "engine/testing/LogCapture.h"
+#include "events/records/EventBalanceData.h"
 #include "support/DataFixtures.h"
 #include "support/LoadedReference.h"
 #include "support/ShippedBundles.h"
@@ -65,12 +67,13 @@ TEST_F(StoreConfigurationTest, DefaultsOfTheStoreAsset) {
 TEST_F(StoreConfigurationTest, TimedTrunkIntervalByContentMode) {
     EventBalanceData event;
     event._timerTrunkIntervalSeconds = 600;
-    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::Permanent, &event), 3600);
-    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::TimeLimitedEvent, &event), 600);
+    const std::optional<float> interval = event.timerTrunkIntervalSeconds();
+    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::Permanent, interval), 3600);
+    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::TimeLimitedEvent, interval), 600);
     // Every mode but Permanent takes the event's value.
-    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::None, &event), 600);
-    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::Both, &event), 600);
-    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::None, nullptr), 0);
+    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::None, interval), 600);
+    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::Both, interval), 600);
+    EXPECT_FLOAT_EQ(store->timerTrunkIntervalSeconds(UserDataContent::None, std::nullopt), 0);
 }
 
 TEST_F(StoreConfigurationTest, CurrencyAndPriceOfStoreCardsByRarity) {

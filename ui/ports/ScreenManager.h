@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/records/ScreenID.h"
+#include "data/records/ScreenID.h"
 
 namespace Engine {
 class Component;

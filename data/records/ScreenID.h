@@ -1,6 +1,6 @@
 #pragma once
-// The screens the screen manager switches between; also the key of the HUD
-// button settings.
+// The screens the screen manager switches between. The design data keys the
+// HUD button settings by it, so it lives with the design data.
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "backend/records/BackendServiceCallTimeTuple.h"
+#include "data/records/BackendServiceCallTimeTuple.h"
 
 void RegisterBackendServiceCallTimeTupleType() {
     static const bool once = [] {

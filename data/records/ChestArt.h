@@ -1,6 +1,7 @@
 #pragma once
 // The art a crate dialog shows its chest with; the crate dialog names this type
-// CrateDialog::ChestArt.
+// CrateDialog::ChestArt. A crate's design data names its chest art and the core
+// configuration finds the chest icons by it, so it lives with the design data.
 
 #include <cstdint>
 

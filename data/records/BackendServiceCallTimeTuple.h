@@ -2,6 +2,8 @@
 // The time policy of a backend route: retries after the first attempt, the
 // per-attempt time-outs in seconds (only the first is used) and the wait
 // between attempts.
+// The core settings hold the default policy, so it is a design-data record;
+// the backend client reads it.
 //
 // Threading: main thread.
 
