@@ -5,6 +5,8 @@
 #include <ctime>
 #include <optional>
 
+#include <unistd.h>  // environ
+
 namespace Engine {
 
 namespace {
@@ -57,6 +59,46 @@ int64_t ZoneOffsetSeconds(int64_t seconds) {
     return int64_t(local.tm_gmtoff);
 }
 
+// TZ's value, or null, as getenv gives it. getenv walks the whole
+// environment on every call, and the frame asks for local time several times,
+// so the answer is kept per thread with where it was found: the slot that held
+// TZ (or, without TZ, the last entry and the end) is read again, and any
+// setenv, putenv or unsetenv that could change the answer moves the array or
+// changes what that slot holds. A change elsewhere only costs one more walk.
+const char* ZoneVariable() {
+    struct Seen {
+        char** environment = nullptr;
+        size_t slot = 0;              // TZ's place, or the end's when there is none
+        const char* entry = nullptr;  // what the slot held
+        const char* last = nullptr;   // without TZ: the entry before the end
+        const char* value = nullptr;
+        bool known = false;
+    };
+    thread_local Seen seen;
+    char** const environment = environ;
+    if (seen.known && environment == seen.environment && environment != nullptr &&
+        environment[seen.slot] == seen.entry &&
+        (seen.entry != nullptr || seen.slot == 0 || environment[seen.slot - 1] == seen.last))
+        return seen.value;
+    seen = Seen{};
+    seen.environment = environment;
+    seen.known = true;
+    if (environment == nullptr)
+        return nullptr;
+    size_t slot = 0;
+    for (; environment[slot] != nullptr; ++slot) {
+        const char* entry = environment[slot];
+        if (entry[0] == 'T' && entry[1] == 'Z' && entry[2] == '=') {
+            seen.value = entry + 3;
+            break;
+        }
+    }
+    seen.slot = slot;
+    seen.entry = environment[slot];
+    seen.last = slot > 0 ? environment[slot - 1] : nullptr;
+    return seen.value;
+}
+
 // The local offset of the span of UTC seconds last asked about, one per
 // thread. Every frame asks for local time twice, and a zone's offset changes
 // only at its transitions, which fall on whole hours or quarter hours and
@@ -77,7 +119,7 @@ struct LocalOffsetSpan {
 
 int64_t CachedLocalOffsetTicks(int64_t utcTicks) {
     thread_local LocalOffsetSpan span;
-    const char* zone = std::getenv("TZ");
+    const char* zone = ZoneVariable();
     if (utcTicks >= span.from && utcTicks < span.until && zone == span.zone)
         return span.offset;
     const int64_t seconds = FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
@@ -139,7 +181,7 @@ struct WallOffsetSpan {
 
 std::optional<int64_t> CachedWallOffsetTicks(int64_t localTicks) {
     thread_local WallOffsetSpan span;
-    const char* zone = std::getenv("TZ");
+    const char* zone = ZoneVariable();
     if (localTicks >= span.from && localTicks < span.until && zone == span.zone)
         return span.offset;
     const int64_t seconds =

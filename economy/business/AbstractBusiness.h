@@ -47,7 +47,10 @@ public:
     Engine::OwnedEvent<AbstractBusiness, AbstractBusiness&> onPurchased;
 
     // --- saved keys ---
-    bool purchased() { return GetProperty<bool>(false, PURCHASED_KEY); }
+    bool purchased() {
+        static const std::string key(PURCHASED_KEY);  // read every frame by the map: made once
+        return GetProperty<bool>(false, key);
+    }
     void SetPurchased(bool value) { SetPropertyAndNotify(value, PURCHASED_KEY); }
     int32_t level() { return GetProperty<int32_t>(1, LEVEL_KEY); }
     void SetLevel(int32_t value) { SetPropertyAndNotify(value, LEVEL_KEY); }

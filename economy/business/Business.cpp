@@ -73,7 +73,8 @@ Business::~Business() {
 // --- saved keys ------------------------------------------------------------------
 
 DateTime Business::productionStartingTime() {
-    const DateTime stored = GetProperty<DateTime>(DateTime(), "productionStartingTime");
+    static const std::string key("productionStartingTime");  // read every frame: made once
+    const DateTime stored = GetProperty<DateTime>(DateTime(), key);
     if (stored == DateTime())
         return stored;
     return UnixTimerService::ConvertTime(stored, wasProductionTimeInUTC());
@@ -126,7 +127,8 @@ void Business::Build(bool payInitialCost, bool debugTools) {
 }
 
 bool Business::IsCashWaiting() {
-    return GetProperty<bool>(false, "isCashWaiting") && purchased() && isBuilt();
+    static const std::string key("isCashWaiting");  // read every frame: made once
+    return GetProperty<bool>(false, key) && purchased() && isBuilt();
 }
 
 bool Business::IsProducing() {

@@ -77,9 +77,20 @@ public:
     Engine::OwnedEvent<Business, const Breakpoint&> onBreakpointReached;
 
     // --- saved keys of production ---
-    bool isBuilt() { return GetProperty<bool>(false, "isBuilt"); }
-    bool hasAutoCollect() { return GetProperty<bool>(false, "hasAutoCollect"); }
-    bool wasProductionTimeInUTC() { return GetProperty<bool>(false, "wasProductionTimeInUTC"); }
+    // The map reads these for every panel every frame: each key's string is
+    // made once, not at every read.
+    bool isBuilt() {
+        static const std::string key("isBuilt");
+        return GetProperty<bool>(false, key);
+    }
+    bool hasAutoCollect() {
+        static const std::string key("hasAutoCollect");
+        return GetProperty<bool>(false, key);
+    }
+    bool wasProductionTimeInUTC() {
+        static const std::string key("wasProductionTimeInUTC");
+        return GetProperty<bool>(false, key);
+    }
     // The start of the running cycle in the clock mode now in use; the
     // earliest date when no cycle runs.
     Engine::DateTime productionStartingTime();

@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/records/StoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/records/RepeaterData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/Repeater.h"
@@ -196,7 +197,7 @@ std::shared_ptr<Repeater> PlayerProgress::GetRepeater(const RepeaterData& data,
                                                       UserDataContent content) const {
     // Asked many times a frame for each repeater on the map: one look at the
     // record, no list of its repeaters made and dropped again, and each saved
-    // item cast once while it lives (the cast costs more than the rest).
+    // item cast once while it lives (the casts cost more than the rest).
     const std::shared_ptr<UserProgressData> record = worlds_.Progress(content);
     if (record == nullptr)
         return nullptr;
@@ -222,7 +223,10 @@ std::shared_ptr<Repeater> PlayerProgress::GetRepeater(const RepeaterData& data,
                 casts.clear();
             casts.push_back({item.get(), std::shared_ptr<const void>(item, item.get()), repeater});
         }
-        if (repeater != nullptr && repeater->repeaterData().get() == &data)
+        // The record's data is the repeater's when it is that object: no cast
+        // down and no handle copied to find out.
+        if (repeater != nullptr &&
+            repeater->abstractCharacterData().get() == static_cast<const AbstractCharacterData*>(&data))
             return std::shared_ptr<Repeater>(item, repeater);
     }
     return nullptr;

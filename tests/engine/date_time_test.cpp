@@ -224,6 +224,49 @@ TEST(DateTimeTest, LocalTimeFollowsTheProcessZone) {
     EXPECT_EQ(DateTime(DateTime::MaxTicks, DateTimeKind::Local).ToUniversalTime(), DateTime::MaxValue());
 }
 
+// The zone is read again after every way the environment can change under
+// it: TZ set, replaced and unset, other variables added and removed around
+// it (which moves or grows the array), TZ added after the array was grown.
+TEST(DateTimeTest, TheZoneFollowsEveryChangeOfTheEnvironment) {
+    TimeZone pinned("UTC");
+    const DateTime utc(2026, 1, 15, 12, 0, 0, DateTimeKind::Utc);
+    const DateTime local(2026, 1, 15, 12, 0, 0, DateTimeKind::Local);
+    const auto hoursAhead = [&] { return (utc.ToLocalTime() - DateTime(2026, 1, 15, 12, 0, 0)).TotalHours(); };
+    const auto hoursBehindLocal = [&] { return (utc - local.ToUniversalTime()).TotalHours(); };
+    const auto inZone = [](const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    };
+    const auto withoutZone = [] {
+        unsetenv("TZ");
+        tzset();
+    };
+    EXPECT_EQ(hoursAhead(), 0);
+    inZone("EST5");
+    EXPECT_EQ(hoursAhead(), -5);
+    EXPECT_EQ(hoursBehindLocal(), -5);
+    // Variables around TZ come and go: the answer stays.
+    setenv("MOORFIELD_TEST_ZONE_NEIGHBOUR_A", "1", 1);
+    EXPECT_EQ(hoursAhead(), -5);
+    unsetenv("MOORFIELD_TEST_ZONE_NEIGHBOUR_A");
+    EXPECT_EQ(hoursAhead(), -5);
+    EXPECT_EQ(hoursBehindLocal(), -5);
+    inZone("JST-9");
+    EXPECT_EQ(hoursAhead(), 9);
+    EXPECT_EQ(hoursBehindLocal(), 9);
+    // Without TZ the C library's default zone (the test run's) applies; an
+    // array grown and shrunk while TZ is missing still shows TZ added later.
+    withoutZone();
+    const double fallback = hoursAhead();
+    setenv("MOORFIELD_TEST_ZONE_NEIGHBOUR_B", "1", 1);
+    EXPECT_EQ(hoursAhead(), fallback);
+    unsetenv("MOORFIELD_TEST_ZONE_NEIGHBOUR_B");
+    EXPECT_EQ(hoursAhead(), fallback);
+    inZone(fallback == 3 ? "EST5" : "MSK-3");
+    EXPECT_EQ(hoursAhead(), fallback == 3 ? -5 : 3);
+    EXPECT_EQ(hoursBehindLocal(), fallback == 3 ? -5 : 3);
+}
+
 TEST(DateTimeTest, EnUsTextForms) {
     TimeZone zone("UTC");
     const DateTime d(2026, 12, 6, 20, 5, 3, 40);
