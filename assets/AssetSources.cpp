@@ -1,3 +1,5 @@
+#include "engine/StringCopyWarnings.h"  // first: GCC 12 reports std::string's own copies here
+
 #include "assets/AssetSources.h"
 
 #include <sstream>

@@ -238,6 +238,10 @@ public:
                                                        std::shared_ptr<const AsyncOperation>> &&
                                  !std::is_same_v<std::decay_t<W>, std::shared_ptr<Routine>>) {
                 current = std::shared_ptr<const AsyncOperation>(std::forward<W>(wait));
+            } else if constexpr (std::is_same_v<std::decay_t<W>, Wait>) {
+                // Assigned as it is: a temporary copy of the variant would only
+                // be moved from and destroyed again.
+                current = std::forward<W>(wait);
             } else {
                 current = Wait(std::forward<W>(wait));
             }
