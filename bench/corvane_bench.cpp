@@ -204,24 +204,31 @@ struct MuParserFixture {
     mu::Parser parser;
 };
 
-void BM_Corvane(benchmark::State& state, int formula) {
-    CorvaneFixture fixture(kFormulas[formula]);
+// The timed loop of our side and of the compiled bound: the same loop, each
+// side's copy a function of its own, never inlined and started on a fresh
+// cache line, so that neither side gains or loses from where the compiler
+// happens to place its loop against the other's.
+template <class Evaluate>
+[[gnu::noinline, gnu::aligned(64)]] void TimeRows(benchmark::State& state, BoundContext& context,
+                                                  const Evaluate& evaluate) {
     unsigned step = 0;
     for (auto _ : state) {
-        fixture.context.Fill(++step);
-        benchmark::DoNotOptimize(fixture.equation->Evaluate());
+        context.Fill(++step);
+        benchmark::DoNotOptimize(evaluate());
     }
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_Corvane(benchmark::State& state, int formula) {
+    CorvaneFixture fixture(kFormulas[formula]);
+    CorvaneEquation& equation = *fixture.equation;
+    TimeRows(state, fixture.context, [&equation] { return equation.Evaluate(); });
+}
+
 void BM_MuParser(benchmark::State& state, int formula) {
     MuParserFixture fixture(kFormulas[formula]);
-    unsigned step = 0;
-    for (auto _ : state) {
-        fixture.context.Fill(++step);
-        benchmark::DoNotOptimize(fixture.parser.Eval());
-    }
-    state.SetItemsProcessed(state.iterations());
+    mu::Parser& parser = fixture.parser;
+    TimeRows(state, fixture.context, [&parser] { return parser.Eval(); });
 }
 
 // The formulas that are mostly one power of a variable base, written in C++ and
@@ -242,12 +249,9 @@ void BM_Compiled(benchmark::State& state, int compiled) {
     const CompiledFormula& formula = kCompiled[compiled];
     BoundContext context;
     context.Use(kFormulas[formula.formula].corvane);
-    unsigned step = 0;
-    for (auto _ : state) {
-        context.Fill(++step);
-        benchmark::DoNotOptimize(formula.evaluate(context.values));
-    }
-    state.SetItemsProcessed(state.iterations());
+    const auto evaluate = formula.evaluate;
+    const double* values = context.values;
+    TimeRows(state, context, [evaluate, values] { return evaluate(values); });
 }
 
 // The floor of any evaluator of "growth ^ level" that computes the power: the

@@ -317,10 +317,25 @@ namespace {
 //
 // Each text is gathered on several threads (a large one in runs of its
 // records), then each of its name groups is sorted and written out as signed
-// text by whichever thread takes it, while one thread runs the text's MAC over
-// the groups in their order. The signed text is the leaves in their order,
+// text by whichever thread takes it, as soon as its text is gathered (another
+// text may still be), and the text's MAC is run over the groups in their order
+// by whichever thread finds the next one written. The signed text is the leaves in their order,
 // which is total (leaves it holds equal are the same text), so where a text was
 // cut, and which thread sorted what, changes nothing.
+
+// Spins a little before waiting: the threads that signal are running, and a
+// waiting thread woken by the system is often the last to be given a core back.
+template <class T>
+void AwaitChange(const std::atomic<T>& value, T old) {
+    for (int spin = 0; spin < 1024; ++spin) {
+        if (value.load(std::memory_order_acquire) != old)
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    value.wait(old, std::memory_order_acquire);
+}
 
 // A run of records of a large text read by a thread of its own.
 struct Run {
@@ -338,10 +353,9 @@ struct GroupWork {
     const std::string* foldedKey = nullptr;
     std::vector<std::pair<size_t, Group*>> parts;  // (collector, its group)
     bool simple = true;
-    std::string text;  // the signed text, when another thread than the MAC's wrote it
-    bool failed = false;
-    std::atomic<int> state{kWaiting};
-    static constexpr int kWaiting = 0, kTaken = 1, kWritten = 2;
+    std::string text;     // the signed text, until the MAC has taken it
+    bool failed = false;  // set before `written`
+    std::atomic<bool> written{false};
 };
 
 // A text read in runs: the first reader reads all of it but the records the
@@ -358,6 +372,11 @@ struct TextWork {
     std::vector<KeyText> keys;                       // one id per name over the collectors
     std::vector<std::vector<uint32_t>> ids;          // per collector: its name ids as those
     std::vector<std::unique_ptr<GroupWork>> groups;  // in the order of their names
+    // The MAC over the groups' texts in their order, run by whichever thread
+    // holds `macBusy`; `macNext` is the first group it has not taken.
+    std::unique_ptr<Core::HmacSha1Stream> mac;
+    std::atomic<bool> macBusy{false};
+    std::atomic<size_t> macNext{0};
     Core::Bytes signature;
 };
 
@@ -396,7 +415,7 @@ void GatherSplit(TextWork& work) {
     reader.HandOffAt(work.runs.front()->from, [&](int listDepth) {
         for (size_t r = 0;; ++r) {
             Run& run = *work.runs[r];
-            run.done.wait(false, std::memory_order_acquire);
+            AwaitChange(run.done, false);
             if (run.failed || listDepth + run.deepest > Engine::kMaxJsonDepth)
                 throw NotSplit{};
             collectors.push_back(&*run.leaves);
@@ -473,54 +492,62 @@ void WriteGroup(TextWork& work, GroupWork& group, std::string& piece, Flush&& fl
         SortByCollator(*leaves, work.keys);
     std::vector<const Leaf*> order;
     order.reserve(leaves->size());
-    for (const Leaf& leaf : *leaves)
+    size_t most = piece.size();  // a leaf's signed text is never longer than its own
+    for (const Leaf& leaf : *leaves) {
         order.push_back(&leaf);
+        most += (size_t(leaf.key != kNoKey ? work.keys[leaf.key].signedPrefix.size() : 0) + leaf.length + 1) *
+                leaf.copies;
+    }
+    piece.reserve(most);
     LeafText(order.data(), order.data() + order.size(), work.keys, true, piece, flush);
 }
 
-// A group written by a thread other than the MAC's: its text is kept whole.
-void WriteGroupAside(TextWork& work, GroupWork& group) {
-    int waiting = GroupWork::kWaiting;
-    if (!group.state.compare_exchange_strong(waiting, GroupWork::kTaken, std::memory_order_acq_rel))
-        return;  // the MAC's thread has it
+// Gives the MAC of the text every group written in order from `macNext` on;
+// the one thread that holds `macBusy` does, and the others go on with their
+// groups. A writer that finds the MAC busy leaves its group to the holder,
+// who looks again after letting go (both sides sequentially consistent, so
+// one of them sees the other's group). The last group finishes the MAC.
+void AdvanceMac(TextWork& work) {
+    const auto nextWritten = [&work] {
+        const size_t next = work.macNext.load();
+        return next < work.groups.size() && work.groups[next]->written.load();
+    };
+    while (!work.macBusy.exchange(true)) {
+        try {
+            while (nextWritten()) {
+                GroupWork& group = *work.groups[work.macNext.load()];
+                if (group.failed) {
+                    work.macNext = SIZE_MAX;  // its writer throws the failure
+                    break;
+                }
+                work.mac->Update(Core::Crypto::AsBytes(group.text));
+                std::string().swap(group.text);
+                if (work.macNext.fetch_add(1) + 1 == work.groups.size())
+                    work.signature = work.mac->Final();
+            }
+        } catch (...) {
+            work.macNext = SIZE_MAX;
+            work.macBusy.store(false);
+            throw;
+        }
+        work.macBusy.store(false);
+        if (!nextWritten())
+            return;
+    }
+}
+
+// Sorts and writes one group on whichever thread takes it, then runs the MAC
+// as far as the groups allow.
+void WriteGroupTask(TextWork& work, GroupWork& group) {
     try {
         WriteGroup(work, group, group.text, [](std::string&) {});
     } catch (...) {
         group.failed = true;
-        group.state.store(GroupWork::kWritten, std::memory_order_release);
-        group.state.notify_all();
+        group.written.store(true);
         throw;
     }
-    group.state.store(GroupWork::kWritten, std::memory_order_release);
-    group.state.notify_all();
-}
-
-// The MAC over the groups in their order: a group no thread has taken yet is
-// written here, straight into the MAC; another is waited for.
-void MacOfGroups(TextWork& work, const std::string& key) {
-    Core::HmacSha1Stream mac(Core::Crypto::AsBytes(key));
-    std::string piece;
-    piece.reserve(kPieceSize + 4096);
-    const auto flush = [&mac](std::string& text) {
-        mac.Update(Core::Crypto::AsBytes(text));
-        text.clear();
-    };
-    for (const auto& group : work.groups) {
-        int waiting = GroupWork::kWaiting;
-        if (group->state.compare_exchange_strong(waiting, GroupWork::kTaken, std::memory_order_acq_rel)) {
-            WriteGroup(work, *group, piece, flush);
-            continue;
-        }
-        for (int state; (state = group->state.load(std::memory_order_acquire)) != GroupWork::kWritten;)
-            group->state.wait(state, std::memory_order_acquire);
-        if (group->failed)
-            throw Engine::JsonException("A group of the signed leaves could not be sorted");
-        flush(piece);
-        flush(group->text);
-        std::string().swap(group->text);
-    }
-    flush(piece);
-    work.signature = mac.Final();
+    group.written.store(true);
+    AdvanceMac(work);
 }
 
 // Threads kept for the signatures, so that a signature does not wait for new
@@ -644,67 +671,108 @@ private:
     bool stopping_ = false;
 };
 
-// Runs the tasks of two phases on up to `threads` threads (the caller's among
-// them): first(0) ... first(firstCount - 1), then once, on one thread, `between`,
-// which gives the count of the second phase, then second(0) ... second(n - 1).
-// The first failure is thrown once all have stopped; after it no task of the
-// second phase starts.
-template <class First, class Between, class Second>
-void RunTwoPhases(size_t firstCount, unsigned threads, First&& first, Between&& between, Second&& second) {
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> firstLeft{firstCount};
-    size_t secondCount = 0;  // set before the second phase opens
-    std::atomic<bool> secondOpen{false};
-    std::atomic<bool> failed{false};
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    const auto fail = [&] {
-        std::lock_guard lock(failureLock);
-        if (!failure)
-            failure = std::current_exception();
-        failed = true;
-    };
-    const auto open = [&] {
-        try {
-            if (!failed)
-                secondCount = between();
-        } catch (...) {
-            fail();
-        }
-        secondOpen.store(true, std::memory_order_release);
-        secondOpen.notify_all();
-    };
-    if (firstCount == 0)
-        open();
-    const std::function<void()> work = [&] {
-        for (;;) {
-            const size_t i = next.fetch_add(1);
-            if (i < firstCount) {
-                // Every task of the first phase runs: one may wait for another.
+// Runs the tasks of two kinds on up to `threads` threads (the caller's among
+// them): first gather(0) ... gather(gatherCount - 1), of which the one that
+// finishes a text publishes (Publish) how many write tasks the text has, then those, in the
+// order they were published: a thread with no gathering left takes the next
+// write task as soon as one is published, so no thread waits for the slowest
+// text to be gathered while another text's groups are there to be written.
+// The first failure is thrown once all have stopped; after it no write task
+// starts.
+class GatherThenWrite {
+public:
+    GatherThenWrite(size_t gatherCount, size_t textCount)
+        : gatherCount_(gatherCount), textCount_(textCount), published_(textCount) {
+        if (textCount_ == 0)
+            state_.store(1);
+    }
+
+    // Called once per text, by the gather task that finishes it: `text` has
+    // `count` write tasks.
+    void Publish(size_t text, size_t count) {
+        std::lock_guard lock(publishLock_);
+        const uint64_t state = state_.load(std::memory_order_relaxed);
+        const size_t start = size_t(state >> 1);
+        published_[publishedCount_++] = {text, start};
+        counts_.push_back(count);
+        const bool closed = publishedCount_ == textCount_;
+        state_.store((uint64_t(start + count) << 1) | (closed ? 1 : 0), std::memory_order_release);
+        state_.notify_all();
+    }
+
+    template <class Gather, class Write>
+    void Run(unsigned threads, Gather&& gather, Write&& write) {
+        const std::function<void()> work = [&] {
+            for (size_t i; (i = nextGather_.fetch_add(1)) < gatherCount_;) {
+                // Every gather runs: one may wait for another's runs, and every
+                // text is published (with no tasks when it failed).
                 try {
-                    first(i);
+                    gather(i);
                 } catch (...) {
-                    fail();
+                    Fail();
                 }
-                if (firstLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                    open();
-                continue;
             }
-            secondOpen.wait(false, std::memory_order_acquire);
-            if (i - firstCount >= secondCount || failed)
-                return;
-            try {
-                second(i - firstCount);
-            } catch (...) {
-                fail();
-                return;
+            for (;;) {
+                const size_t slot = nextWrite_.fetch_add(1);
+                std::pair<size_t, size_t> task;
+                if (!Take(slot, task) || failed_.load())
+                    return;
+                try {
+                    write(task.first, task.second);
+                } catch (...) {
+                    Fail();
+                    return;
+                }
             }
+        };
+        HelperThreads::Run(threads - 1, work);
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    // The (text, task) of a write slot once it is published; false when every
+    // text is published and the slot is past the last.
+    bool Take(size_t slot, std::pair<size_t, size_t>& task) {
+        for (;;) {
+            const uint64_t state = state_.load(std::memory_order_acquire);
+            if (size_t(state >> 1) > slot) {
+                std::lock_guard lock(publishLock_);
+                for (size_t k = 0; k < publishedCount_; ++k) {
+                    const auto [text, start] = published_[k];
+                    if (slot >= start && slot < start + counts_[k]) {
+                        task = {text, slot - start};
+                        return true;
+                    }
+                }
+            }
+            if ((state & 1) != 0)
+                return false;
+            AwaitChange(state_, state);
         }
-    };
-    HelperThreads::Run(threads - 1, work);
-    if (failure)
-        std::rethrow_exception(failure);
-}
+    }
+
+    void Fail() {
+        std::lock_guard lock(failureLock_);
+        if (!failure_)
+            failure_ = std::current_exception();
+        failed_ = true;
+    }
+
+    const size_t gatherCount_;
+    const size_t textCount_;
+    std::atomic<size_t> nextGather_{0};
+    std::atomic<size_t> nextWrite_{0};
+    // The write tasks published so far (times two), and whether every text is.
+    std::atomic<uint64_t> state_{0};
+    std::mutex publishLock_;
+    std::vector<std::pair<size_t, size_t>> published_;  // (text, its first slot), under publishLock_
+    std::vector<size_t> counts_;                        // under publishLock_
+    size_t publishedCount_ = 0;                         // under publishLock_
+    std::atomic<bool> failed_{false};
+    std::mutex failureLock_;
+    std::exception_ptr failure_;
+};
 
 // Guessed starts of records at equal shares of the text, in order; fewer when
 // the text holds no record boundary near a share.
@@ -736,7 +804,7 @@ std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& 
     }
     // Texts are cut into runs of about an equal share of a few per thread, so
     // that no thread is left with most of the work.
-    constexpr size_t kRunsPerThread = 4;
+    constexpr size_t kRunsPerThread = 8;
     constexpr size_t kSmallestRun = 32 * 1024;
     size_t total = 0;
     for (const std::string_view text : texts)
@@ -761,45 +829,43 @@ std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& 
         }
     }
     // The runs come first: a first reader that waits for a run waits only for
-    // one a thread has already taken. The largest texts first, in both phases.
+    // one a thread has already taken. The largest texts first.
     std::vector<size_t> textOrder(texts.size());
     for (size_t t = 0; t < texts.size(); ++t)
         textOrder[t] = t;
     std::stable_sort(textOrder.begin(), textOrder.end(),
                      [&](size_t a, size_t b) { return texts[a].size() > texts[b].size(); });
-    // The second phase: for each text its MAC, then each of its groups.
-    std::vector<std::pair<size_t, size_t>> writeTasks;  // (text, group + 1), or (text, 0): its MAC
-    RunTwoPhases(
-        runTasks.size() + texts.size(), threads,
+    // Each text's first reader, once its text is gathered, joins its groups
+    // and publishes them; every group is then sorted and written by whichever
+    // thread takes it, and the MAC of its text follows close behind.
+    GatherThenWrite tasks(runTasks.size() + texts.size(), texts.size());
+    tasks.Run(
+        threads,
         [&](size_t task) {
             if (task < runTasks.size()) {
                 const auto [t, r] = runTasks[task];
                 ReadRun(texts[t], *work[t].runs[r]);
                 return;
             }
-            TextWork& text = work[textOrder[task - runTasks.size()]];
-            if (text.runs.empty())
-                GatherWhole(text);
-            else
-                GatherSplit(text);
-        },
-        [&] {
-            for (const size_t t : textOrder) {
-                JoinGroups(work[t]);
-                // The other threads take the groups from the last: the MAC's
-                // thread writes the first ones itself and meets them halfway.
-                writeTasks.emplace_back(t, 0);
-                for (size_t g = work[t].groups.size(); g > 0; --g)
-                    writeTasks.emplace_back(t, g);
+            const size_t t = textOrder[task - runTasks.size()];
+            TextWork& text = work[t];
+            try {
+                if (text.runs.empty())
+                    GatherWhole(text);
+                else
+                    GatherSplit(text);
+                JoinGroups(text);
+                text.mac = std::make_unique<Core::HmacSha1Stream>(Core::Crypto::AsBytes(key));
+                if (text.groups.empty())
+                    text.signature = text.mac->Final();
+            } catch (...) {
+                tasks.Publish(t, 0);
+                throw;
             }
-            return writeTasks.size();
+            tasks.Publish(t, text.groups.size());
         },
-        [&](size_t task) {
-            const auto [t, g] = writeTasks[task];
-            if (g == 0)
-                MacOfGroups(work[t], key);
-            else
-                WriteGroupAside(work[t], *work[t].groups[g - 1]);
+        [&](size_t t, size_t g) {
+            WriteGroupTask(work[t], *work[t].groups[g]);
         });
     for (size_t t = 0; t < texts.size(); ++t)
         signatures[t] = std::move(work[t].signature);

@@ -37,8 +37,9 @@ Core::Bytes SignLeavesOfText(std::string_view json, const std::function<std::str
 // The signatures of several subtrees given as JSON text, on up to `threads`
 // threads (the caller's among them): the texts are read in runs of records by
 // every thread, then each name group is sorted and written out by whichever
-// thread takes it while one thread per text runs its MAC over the groups in
-// their order. The same signatures as one thread gives.
+// thread takes it once its text is read, and each text's MAC is run over the
+// groups in their order by whichever thread finds the next one written. The
+// same signatures as one thread gives.
 std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
                                            const std::function<std::string()>& signingKey, unsigned threads);
 
