@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "analytics/ports/Telvar.h"
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
 #include "characters/records/CharacterData.h"
@@ -17,6 +16,7 @@
 #include "economy/model/EconomyService.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/repeaters/Repeater.h"
+#include "player/ports/GameActions.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/StoreState.h"
 #include "player/records/UserData.h"
@@ -295,9 +295,9 @@ void UserDataService::SetContentMode(UserDataContent mode) {
     worlds_.SetMode(mode);
     worlds_.SetCurrent(GetUserProgressDataFromContent(mode));
     Guarded("UserData: exception occured while activating ", mode, [&] { ActivateCurrentContent(); });
-    Moorfield::Services::Telvar::Telvar::Instance().SendEvent(Moorfield::Services::Telvar::GameActionEvent(
-        "SwitchWorld",
-        mode == UserDataContent::TimeLimitedEvent ? eventProgressContentName().value_or("") : "main"));
+    GameActions::Report("SwitchWorld", mode == UserDataContent::TimeLimitedEvent
+                                           ? eventProgressContentName().value_or("")
+                                           : "main");
     Guarded("UserData: exception occured while refreshing services for ", mode,
             [&] { contentRefresh_.Invoke(mode, previous); });
     if (!contentChanged_.empty())

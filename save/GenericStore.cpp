@@ -5,7 +5,8 @@
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
 #include "engine/Prefs.h"
-#include "player/records/StoreRecords.h"
+#include "save/LocalStoreService.h"
+#include "save/records/CategoryRecords.h"
 
 namespace Moorfield::GenericStore {
 
@@ -49,6 +50,7 @@ void GenericStore::Reset() {
         _transformDataActions.clear();
         _remoteServices.clear();
         _localServices.clear();
+        _localFiles.reset();
         dropped = std::move(_data);
     }
     _currentSeasonLocalData = -1;
@@ -121,6 +123,15 @@ void GenericStore::AddStoreService(std::shared_ptr<IStoreService> service) {
     (service->isRemote() ? _remoteServices : _localServices).push_back(std::move(service));
 }
 
+void GenericStore::AddStoreService(std::shared_ptr<LocalStoreService> files) {
+    if (!files)
+        throw std::invalid_argument("AddStoreService: the service is null.");
+    std::lock_guard lock(_lock);
+    if (_localServices.empty())
+        _localFiles = files;
+    _localServices.push_back(std::move(files));
+}
+
 std::vector<std::shared_ptr<IStoreService>> GenericStore::LocalServices() const {
     std::lock_guard lock(_lock);
     return _localServices;
@@ -149,7 +160,8 @@ GSObjectPtr GenericStore::Get(const GSObjectPtr& dataSource, Category category) 
     const auto node = RootNodeName(category);
     if (!node)
         return nullptr;
-    return PlayerStoreRecords::CategoryRecord(dataSource, *node, category == Category::User);
+    const auto& read = CategoryRecordReaders::Get().categoryRecord;
+    return read ? read(dataSource, *node, category == Category::User) : nullptr;
 }
 
 int32_t GenericStore::dataVersion() const {

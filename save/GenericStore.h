@@ -126,6 +126,9 @@ public:
     bool IsInitialized() const { return _isInitialized; }
     void Reset();
     void AddStoreService(std::shared_ptr<IStoreService> service);
+    // The signed local files: a local service that, when it is the first one,
+    // is also where the store looks for files and sets tampered ones aside.
+    void AddStoreService(std::shared_ptr<LocalStoreService> files);
 
     static std::optional<std::string> GetRootNodeNameByCategory(Category category) {
         return RootNodeName(category);
@@ -307,6 +310,7 @@ private:
     GSErrorOpt SaveLocal(SaveJob& job);
     GSErrorOpt SaveRemote(SaveJob& job);
     std::vector<std::shared_ptr<IStoreService>> LocalServices() const;
+    // The first local service when it is the signed files (given at set-up); null otherwise.
     std::shared_ptr<LocalStoreService> LocalFileService() const;
     std::vector<std::shared_ptr<IStoreService>> RemoteServices() const;
     std::string ReadPref(const char* key);
@@ -323,6 +327,7 @@ private:
     std::vector<Action> _transformDataActions;
     std::vector<std::shared_ptr<IStoreService>> _remoteServices;
     std::vector<std::shared_ptr<IStoreService>> _localServices;
+    std::shared_ptr<LocalStoreService> _localFiles;
     std::unique_ptr<Core::SerializedFile<SessionInfo>> _serializedSessionInfoFile;
     std::shared_ptr<SessionInfo> _sessionInfo;
     bool _sessionKeyWasBlank = false;

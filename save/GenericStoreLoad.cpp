@@ -13,9 +13,9 @@
 #include "engine/Cancellation.h"
 #include "engine/Files.h"
 #include "engine/Host.h"
-#include "player/records/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
+#include "save/records/CategoryRecords.h"
 
 namespace Moorfield::GenericStore {
 
@@ -223,9 +223,8 @@ bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
                 state.reportedError = delivered.error;
         } else {
             // A save whose preference was not written before the game stopped.
-            if (auto* files = dynamic_cast<LocalStoreService*>(service.get()))
-                if (const std::optional<int64_t> saved = files->TakeFinishedSaveTime())
-                    SetLocalDataLastSavedTime(std::to_string(*saved));
+            if (const std::optional<int64_t> saved = service->TakeFinishedSaveTime())
+                SetLocalDataLastSavedTime(std::to_string(*saved));
             state.localLoadingError = delivered.error;
             if (delivered.error && delivered.error->type == GSErrorType::SaveTampered) {
                 state.reportedError = delivered.error;
@@ -385,15 +384,17 @@ void GenericStore::RemoveBackendOverrideKeys(const GSObjectPtr& root) {
 }
 
 int32_t GenericStore::GetSeason(const GSObjectPtr& root) {
-    return PlayerStoreRecords::SeasonIndex(Get(root, Category::PermanentProgression)).value_or(-1);
+    const auto& seasonIndex = CategoryRecordReaders::Get().seasonIndex;
+    return seasonIndex ? seasonIndex(Get(root, Category::PermanentProgression)).value_or(-1) : -1;
 }
 
 std::string GenericStore::GetSeasonLabel(const GSObjectPtr& root) {
+    const CategoryRecordReaders& read = CategoryRecordReaders::Get();
     const GSObjectPtr progress =
-        PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+        read.progressOrAbsent ? read.progressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME) : nullptr;
     if (!progress)
         return "";
-    return "Season " + std::to_string(int64_t(*PlayerStoreRecords::SeasonIndex(progress)) + 1);
+    return "Season " + std::to_string(int64_t(*read.seasonIndex(progress)) + 1);
 }
 
 std::string GenericStore::GetLastSaveLabel(const GSObjectPtr& root) {
@@ -413,21 +414,23 @@ std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) {
 }
 
 int32_t GenericStore::GetZoltCoins(const GSObjectPtr& root) {
-    const auto user = PlayerStoreRecords::UserOrAbsent(root, USER_ENTRY_NODE_NAME);
+    const CategoryRecordReaders& read = CategoryRecordReaders::Get();
+    const auto user = read.userOrAbsent ? read.userOrAbsent(root, USER_ENTRY_NODE_NAME) : nullptr;
     if (!user)
         return -1;
-    const std::optional<double> zoltCoins = PlayerStoreRecords::ZoltCoins(user);
+    const std::optional<double> zoltCoins = read.zoltCoins(user);
     if (!zoltCoins)
         return -1;
     return TruncateToInt32(*zoltCoins);
 }
 
 int32_t GenericStore::GetLiquor(const GSObjectPtr& root) {
+    const CategoryRecordReaders& read = CategoryRecordReaders::Get();
     const GSObjectPtr progress =
-        PlayerStoreRecords::ProgressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME);
+        read.progressOrAbsent ? read.progressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME) : nullptr;
     if (!progress)
         return -1;
-    return TruncateToInt32(PlayerStoreRecords::Liquors(progress));
+    return TruncateToInt32(read.liquors(progress));
 }
 
 GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection,
@@ -455,7 +458,8 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
             if (!root)
                 return;
             try {
-                found = PlayerStoreRecords::ReadUser(root, USER_ENTRY_NODE_NAME);
+                if (const auto& readUser = CategoryRecordReaders::Get().readUser)
+                    found = readUser(root, USER_ENTRY_NODE_NAME);
             } catch (const std::exception& e) {
                 Core::Debug::LogException(e);
             }
@@ -466,10 +470,9 @@ std::shared_ptr<User> GenericStore::GetLocalUserData() {
     return nullptr;
 }
 
-// The first local service, where it keeps its categories in files.
 std::shared_ptr<LocalStoreService> GenericStore::LocalFileService() const {
-    const auto services = LocalServices();
-    return services.empty() ? nullptr : std::dynamic_pointer_cast<LocalStoreService>(services.front());
+    std::lock_guard lock(_lock);
+    return _localFiles;
 }
 
 bool GenericStore::AreLocalFilesAvailable() {

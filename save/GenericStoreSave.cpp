@@ -7,11 +7,9 @@
 
 #include "core/Debug.h"
 #include "core/tasks/ThreadUtility.h"
-#include "player/ports/ContentMode.h"
-#include "player/records/StoreRecords.h"
 #include "save/GenericStore.h"
 #include "save/JSONParser.h"
-#include "save/LocalStoreService.h"
+#include "save/records/CategoryRecords.h"
 
 namespace Moorfield::GenericStore {
 
@@ -20,7 +18,7 @@ struct GenericStore::SaveJob {
     std::shared_ptr<StoreGeneration> generation;
     std::shared_ptr<const std::string> text;
     // Where each category's subtree lies in the text.
-    std::vector<LocalStoreService::CategoryText> categories;
+    std::vector<IStoreService::CategoryText> categories;
     // The time the save stamped its records with: the save's own time.
     int64_t savedTicks = 0;
     SaveCompletion completion;
@@ -144,9 +142,8 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
         for (Category category : kAllCategories)
             if (GSObjectPtr record = Get(current, category))
                 record->data().Set(LAST_MODIFIED_KEY, PropertyValue(now));
-        const ContentMode* content = ContentMode::instance();
-        PlayerStoreRecords::StampActiveTime(now,
-                                            content ? std::optional(content->contentMode()) : std::nullopt);
+        if (const auto& stamp = CategoryRecordReaders::Get().stampActiveTime)
+            stamp(now);
         PrepareSave();
         std::vector<JSONParser::MemberSpan> members;
         job->text = std::make_shared<const std::string>(JSONParser().RootSerializeToText(*current, members));
@@ -324,8 +321,8 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
     bool inCommit = true;
     for (const auto& service : LocalServices()) {
         // The files are written as one save: all categories or none.
-        if (auto* files = dynamic_cast<LocalStoreService*>(service.get())) {
-            const GSErrorOpt error = files->SaveTogether(job.categories, job.savedTicks);
+        if (service->savesCategoriesTogether()) {
+            const GSErrorOpt error = service->SaveTogether(job.categories, job.savedTicks);
             if (job.generation->cancelled())
                 return std::nullopt;
             if (error && !kept)

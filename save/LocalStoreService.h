@@ -96,16 +96,12 @@ public:
     void Load(LoadCompletion completion) override;
     void Save(Category category, const std::string& data, SaveCompletion completion) override;
 
-    // One category of a save: its root node's subtree as text.
-    struct CategoryText {
-        Category category;
-        std::string_view subtree;
-    };
+    bool savesCategoriesTogether() const override { return true; }
     // Writes the categories of one save so that a load finds all of them or none
     // (the categories of the save that have a path and may be written; the error
     // of any other is reported too). `savedTicks` is the save's own time, kept in
     // its commit. Runs on the caller's thread.
-    GSErrorOpt SaveTogether(const std::vector<CategoryText>& categories, int64_t savedTicks);
+    GSErrorOpt SaveTogether(const std::vector<CategoryText>& categories, int64_t savedTicks) override;
     // The same from the text of a whole serialised root.
     GSErrorOpt SaveTogether(const std::string& rootText, int64_t savedTicks);
     // Moves into place the files of a save whose commit was written, or drops
@@ -115,7 +111,7 @@ public:
     std::optional<std::string> CommitFilePath() const;
     // The time of the last save whose commit was finished (and taken off the
     // disk) since this was last asked, as kept in the commit; none when none was.
-    std::optional<int64_t> TakeFinishedSaveTime();
+    std::optional<int64_t> TakeFinishedSaveTime() override;
 
     // Moves the category's file aside as "<file><suffix>" ("-1", "-2", ... added
     // when that name is taken) and logs where it went. False when there was no

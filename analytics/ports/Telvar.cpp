@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/text/StringExtensions.h"
+#include "player/ports/GameActions.h"
 
 namespace Moorfield::Services::Telvar {
 
@@ -139,6 +140,13 @@ Telvar& Telvar::Instance() {
 
 void Telvar::SetInstance(Telvar* client) {
     installed = client;
+    // The player's game actions go to the installed client.
+    if (client == nullptr)
+        GameActions::SetSender(nullptr);
+    else
+        GameActions::SetSender([](const std::string& action, const std::string& source) {
+            Instance().SendEvent(GameActionEvent(action, source));
+        });
 }
 
 bool Telvar::isInstalled() {

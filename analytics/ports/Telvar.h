@@ -161,7 +161,8 @@ public:
 
     // The installed client, or the process-wide one without loggers.
     static Telvar& Instance();
-    // Installs a client (null puts the default back).
+    // Installs a client (null puts the default back); the player's game actions
+    // (player/ports/GameActions.h) are sent to it while it is installed.
     static void SetInstance(Telvar* client);
     // Whether a client other than the default is installed.
     static bool isInstalled();

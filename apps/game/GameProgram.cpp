@@ -65,7 +65,6 @@
 #include "engine/Time.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/WindowHost.h"
-#include "player/FBConnectionChecker.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -74,6 +73,7 @@
 #include "sdk/attribution/AttributionClient.h"
 #include "sdk/crashreport/CrashReportClient.h"
 #include "sdk/remoteconfig/RemoteConfigClient.h"
+#include "ui/FBConnectionChecker.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace Game {

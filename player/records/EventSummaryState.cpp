@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "core/Debug.h"
-#include "events/records/EventData.h"
 #include "player/records/EventSummaryUtils.h"
 #include "player/records/SavedValues.h"
 
@@ -67,8 +66,8 @@ std::shared_ptr<const EventSummaryState::RewardTiers> EventSummaryState::leaderb
     return _leaderboardRewardList;
 }
 
-bool EventSummaryState::IsForCurrentEvent(const ScheduledEventData* scheduledEvent) {
-    return scheduledEvent != nullptr && eventID() == scheduledEvent->eventID();
+bool EventSummaryState::IsForCurrentEvent(const std::optional<std::string>& scheduledEventId) {
+    return scheduledEventId && eventID() == *scheduledEventId;
 }
 
 bool EventSummaryState::HasLeaderboardRewards(const RewardTiersLoader& load) {

@@ -25,8 +25,6 @@
 #include "engine/TimeSpan.h"
 #include "save/records/GSObject.h"
 
-class ScheduledEventData;
-
 class EventSummaryState : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(EventSummaryState)
 public:
@@ -119,7 +117,9 @@ public:
     // The milestone list the server sent (set by the event service).
     std::shared_ptr<const MilestoneList> cachedBackendMilestoneList;
 
-    bool IsForCurrentEvent(const ScheduledEventData* scheduledEvent);
+    // Whether the summary is of the scheduled event with this id (none: no
+    // event is scheduled).
+    bool IsForCurrentEvent(const std::optional<std::string>& scheduledEventId);
     bool HasLeaderboardRewards(const RewardTiersLoader& load);
 
     // Clear, then the three values.

@@ -5,7 +5,6 @@
 
 #include "core/Debug.h"
 #include "player/records/SavedValues.h"
-#include "promos/records/PromoData.h"
 
 MOORFIELD_GSOBJECT_TYPE(PromoStatusRepository, Moorfield::GenericStore::GSObject, "PromoStatusRepository");
 MOORFIELD_GSOBJECT_TYPE(PromoStatusRepository::PromoStatus, Moorfield::GenericStore::GSObject,
@@ -116,25 +115,12 @@ PromoStatusRepository::PromoStatusPtr PromoStatusRepository::UpdatePromoStatus(
     return status;
 }
 
-PromoStatusRepository::PromoStatusPtr PromoStatusRepository::UpdatePromoStatus(const PromoData& promo,
-                                                                               PromoRepoState state) {
-    return UpdatePromoStatus(promo.promoReferenceName(), state);
-}
-
 void PromoStatusRepository::SetGeneratedDate(const std::string& referenceName, Engine::DateTime date) {
     UpdatePromoStatus(referenceName, PromoRepoState::NEW)->SetDateGenerated(date);
 }
 
-void PromoStatusRepository::SetGeneratedDate(const PromoData& promo, Engine::DateTime date) {
-    SetGeneratedDate(promo.promoReferenceName(), date);
-}
-
 void PromoStatusRepository::SetActivatedDate(const std::string& referenceName, Engine::DateTime date) {
     UpdatePromoStatus(referenceName, PromoRepoState::ACTIVATED)->SetDateActivated(date);
-}
-
-void PromoStatusRepository::SetActivatedDate(const PromoData& promo, Engine::DateTime date) {
-    SetActivatedDate(promo.promoReferenceName(), date);
 }
 
 void PromoStatusRepository::SetTriggered(const std::string& referenceName, bool triggered) {

@@ -22,8 +22,6 @@
 #include "engine/TimeSpan.h"
 #include "save/records/GSObject.h"
 
-class PromoData;
-
 enum class PromoRepoState : int32_t { DEFAULT = 0, NEW = 1, ACTIVATED = 2, PURCHASED = 3, DISMISSED = 4 };
 
 class PromoStatusRepository : public Moorfield::GenericStore::GSObject {
@@ -59,11 +57,8 @@ public:
 
     // Sets the state of the name's status, or creates and appends one.
     PromoStatusPtr UpdatePromoStatus(const std::string& referenceName, PromoRepoState state);
-    PromoStatusPtr UpdatePromoStatus(const PromoData& promo, PromoRepoState state);
     // NEW with the generation date; ACTIVATED with the activation date.
-    void SetGeneratedDate(const PromoData& promo, Engine::DateTime date);
     void SetGeneratedDate(const std::string& referenceName, Engine::DateTime date);
-    void SetActivatedDate(const PromoData& promo, Engine::DateTime date);
     void SetActivatedDate(const std::string& referenceName, Engine::DateTime date);
     // A name without a status changes nothing.
     void SetTriggered(const std::string& referenceName, bool triggered);

@@ -1,6 +1,5 @@
 #include "player/records/Shards.h"
 
-#include "characters/records/CharacterData.h"
 #include "player/records/ItemAmounts.h"
 #include "player/records/PlayerRecordSources.h"
 
@@ -10,8 +9,6 @@ MOORFIELD_GSOBJECT_TYPE(Shards, Moorfield::GenericStore::GSObject, "Shards");
 using Moorfield::GenericStore::GSObjectPtr;
 
 Shard::Shard() = default;
-
-Shard::Shard(const ShardData& data, int32_t amount) : Shard(data.GetLegacyCardType(), amount) {}
 
 Shard::Shard(const std::string& shardType, int32_t amount) {
     SetShardType(shardType);
@@ -52,10 +49,6 @@ void Send(PlayerItemChange::Kind kind, int32_t amount, const ItemAnalytics& anal
 
 }  // namespace
 
-bool Shards::AddShards(const ShardData& data, int32_t amount, const ItemAnalytics& analytics) {
-    return AddShards(data.GetLegacyCardType(), amount, analytics);
-}
-
 bool Shards::AddShards(const std::string& shardType, int32_t amount, const ItemAnalytics& analytics) {
     if (!ItemAmounts::IsApplicable(amount, "#Shards#", "AddShards"))
         return false;
@@ -71,10 +64,6 @@ bool Shards::AddShards(const std::string& shardType, int32_t amount, const ItemA
     onShardAdded.Invoke(*entry, amount, isNew);
     onShardsChanged.Invoke(*entry, amount, isNew);
     return true;
-}
-
-bool Shards::RemoveShards(const ShardData& data, int32_t amount, const ItemAnalytics& analytics) {
-    return RemoveShards(data.GetLegacyCardType(), amount, analytics);
 }
 
 bool Shards::RemoveShards(const std::string& shardType, int32_t amount, const ItemAnalytics& analytics) {

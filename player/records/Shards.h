@@ -15,13 +15,10 @@
 #include "player/records/Cards.h"
 #include "save/records/GSObject.h"
 
-class ShardData;
-
 class Shard : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(Shard)
 public:
     Shard();
-    Shard(const ShardData& data, int32_t amount);
     Shard(const std::string& shardType, int32_t amount);
 
     std::string shardType() { return GetProperty<std::string>(std::string(), "shardType"); }
@@ -44,10 +41,8 @@ public:
     ShardsChangedDelegate onShardsChanged;
 
     std::vector<std::shared_ptr<Shard>> listShards();
-    // The shard type is the data's legacy card type (its shard type key).
-    bool AddShards(const ShardData& data, int32_t amount, const ItemAnalytics& analytics);
+    // The shard type is a shard data's legacy card type (its shard type key).
     bool AddShards(const std::string& shardType, int32_t amount, const ItemAnalytics& analytics);
-    bool RemoveShards(const ShardData& data, int32_t amount, const ItemAnalytics& analytics);
     bool RemoveShards(const std::string& shardType, int32_t amount, const ItemAnalytics& analytics);
     int32_t GetShardAmount(const std::string& shardType);
     void Reset();

@@ -5,6 +5,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "save/records/CategoryRecords.h"
 
 namespace PlayerStoreRecords {
 
@@ -76,6 +77,22 @@ void StampActiveTime(Engine::DateTime now, std::optional<UserDataContent> conten
         return;
     if (const std::shared_ptr<UserProgressData> record = PlayerRecordSources::Progress(*contentMode))
         record->SetLastActiveTime(now);
+}
+
+void InstallStoreReaders() {
+    Moorfield::GenericStore::CategoryRecordReaders& readers =
+        Moorfield::GenericStore::CategoryRecordReaders::Edit();
+    readers.categoryRecord = CategoryRecord;
+    readers.userOrAbsent = UserOrAbsent;
+    readers.progressOrAbsent = ProgressOrAbsent;
+    readers.readUser = ReadUser;
+    readers.seasonIndex = SeasonIndex;
+    readers.liquors = Liquors;
+    readers.zoltCoins = ZoltCoins;
+    readers.stampActiveTime = [](Engine::DateTime now) {
+        const auto& mode = PlayerRecordSources::Get().contentMode;
+        StampActiveTime(now, mode ? std::optional(mode()) : std::nullopt);
+    };
 }
 
 }  // namespace PlayerStoreRecords

@@ -1,8 +1,9 @@
 #pragma once
 // What the save store reads and stamps of the player's records. Those records
 // (User, UserProgressData, UserData) are save-store records themselves, so the
-// store reaches them through these functions, defined beside the records, and
-// never through their classes.
+// store reaches them through these functions, defined beside the records and
+// installed as its category readers (save/CategoryRecords.h) when the user
+// record's type registers; it never names their classes.
 //
 // Threading: as the records (main thread; a load thread may read fresh ones).
 
@@ -44,5 +45,10 @@ std::optional<double> ZoltCoins(const std::shared_ptr<User>& user);
 // (the player-state service's mode, which the caller passes); nothing without
 // a mode or a current player.
 void StampActiveTime(Engine::DateTime now, std::optional<UserDataContent> contentMode);
+
+// Fills the save store's category readers with the functions above; the save's
+// stamp takes the mode from the records' source (PlayerRecordSources). Called
+// once, while the user record's type registers.
+void InstallStoreReaders();
 
 }  // namespace PlayerStoreRecords

@@ -6,9 +6,16 @@
 #include "engine/Format.h"
 #include "player/records/FacebookConnectState.h"
 #include "player/records/PlayerRecordSources.h"
+#include "player/records/StoreRecords.h"
 #include "player/records/UserProgressData.h"
 
 MOORFIELD_GSOBJECT_TYPE(User, Moorfield::GenericStore::GSObject, "User");
+
+namespace {
+// With the type, the store learns how to read the user and progress records it
+// keeps: any program that can load a user can read it.
+const bool kStoreReadersInstalled = (PlayerStoreRecords::InstallStoreReaders(), true);
+}  // namespace
 
 User::User() = default;
 

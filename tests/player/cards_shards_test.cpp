@@ -99,14 +99,14 @@ TEST_F(CardsTest, ShardsRaiseAddedAndChangedWithTheNewEntryFlag) {
     });
     auto removed = shards.onShardRemoved.Subscribe(
         [&](Shard&, int32_t n, bool) { seen.push_back("removed " + std::to_string(n)); });
-    shards.AddShards(generic, 2, {});
-    shards.AddShards(generic, 3, {});
+    shards.AddShards(generic.GetLegacyCardType(), 2, {});
+    shards.AddShards(generic.GetLegacyCardType(), 3, {});
     ItemAnalytics analytics;
     analytics.send = true;
     sent.clear();
     EXPECT_FALSE(shards.RemoveShards("Unlock", 1, analytics));
     EXPECT_TRUE(sent.empty());
-    shards.RemoveShards(generic, 4, {});
+    shards.RemoveShards(generic.GetLegacyCardType(), 4, {});
     EXPECT_EQ(shards.GetShardAmount("Generic"), 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"added Generic 2 new", "changed 2 new", "added Generic 3",
                                               "changed 3", "removed 4", "changed 4"}));

@@ -40,7 +40,7 @@ TEST(EventSummaryState, AFreshSummaryIsNotCreated) {
     EXPECT_EQ(summary->projectedMilestoneProgress(), -1);
     EXPECT_EQ(summary->adBonusValue(), 2);
     EXPECT_EQ(summary->adBonusEndTime(), DateTime::MinValue());
-    EXPECT_FALSE(summary->IsForCurrentEvent(nullptr));
+    EXPECT_FALSE(summary->IsForCurrentEvent(std::nullopt));
 }
 
 TEST(EventSummaryState, CreateAfterAnEarlierEventForgetsEverythingOfIt) {

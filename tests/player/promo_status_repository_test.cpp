@@ -44,10 +44,10 @@ TEST(PromoStatusRepository, ANameWithoutAStatusReadsAsUntouched) {
 TEST(PromoStatusRepository, GenerationThenActivationChangeOneStatus) {
     auto repository = std::make_shared<PromoStatusRepository>();
     const PromoData spring = Promo("spring");
-    repository->SetGeneratedDate(spring, kGenerated);
+    repository->SetGeneratedDate(spring.promoReferenceName(), kGenerated);
     EXPECT_EQ(repository->GetPromoRepoState("spring"), PromoRepoState::NEW);
     EXPECT_EQ(repository->GetGeneratedDated("spring"), kGenerated);
-    repository->SetActivatedDate(spring, kActivated);
+    repository->SetActivatedDate(spring.promoReferenceName(), kActivated);
     repository->SetTriggered("spring", true);
     EXPECT_EQ(repository->GetPromoRepoState("spring"), PromoRepoState::ACTIVATED);
     EXPECT_EQ(repository->GetActivatedDate("spring"), kActivated);

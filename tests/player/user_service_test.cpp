@@ -10,12 +10,12 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
-#include "player/FBConnectionChecker.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/StoreTypes.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeScreens.h"
+#include "ui/FBConnectionChecker.h"
 
 namespace {
 

@@ -59,12 +59,15 @@ protected:
             return store.Get<std::shared_ptr<UserProgressData>>(
                 mode == UserDataContent::TimeLimitedEvent ? "event" : "progress");
         };
+        // The records read the mode the player-state service installs with itself.
+        PlayerRecordSources::Edit().contentMode = [this] { return userDataService.contentMode(); };
         store.SetSaveClock([this] { return stamp; });
         store.SetSavingBlocked([this] { return blocked; });
     }
     ~GenericStoreSaveTest() override {
         UserData::SetCurrentSource(nullptr);
         PlayerRecordSources::Edit().progress = nullptr;
+        PlayerRecordSources::Edit().contentMode = nullptr;
     }
 
     std::vector<Category> Categories(Testing::FakeStoreService& service) {

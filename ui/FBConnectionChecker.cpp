@@ -1,4 +1,4 @@
-#include "player/FBConnectionChecker.h"
+#include "ui/FBConnectionChecker.h"
 
 #include <string>
 

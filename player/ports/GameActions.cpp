@@ -1,0 +1,22 @@
+#include "player/ports/GameActions.h"
+
+namespace GameActions {
+
+namespace {
+Sender& Installed() {
+    static Sender sender;
+    return sender;
+}
+}  // namespace
+
+void SetSender(Sender sender) {
+    Installed() = std::move(sender);
+}
+
+void Report(const std::string& action, const std::string& source) {
+    // A copy: a sender may replace itself while it runs.
+    if (const Sender sender = Installed())
+        sender(action, source);
+}
+
+}  // namespace GameActions
