@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -10,6 +11,9 @@
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "core/text/FormattingUtilities.h"
+#include "data/DataKinds.h"
+#include "data/ports/ContentModeView.h"
+#include "data/ports/LoadedPlayerView.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
@@ -29,10 +33,6 @@
 #include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"
 #include "map/records/MapPanelData.h"
-#include "platform/records/DeeplinkConfigurationData.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/PlayerState.h"
-#include "rewards/records/LootConfigurationSettings.h"
 #include "story/records/PlotPointData.h"
 
 using Moorfield::Core::Debug;
@@ -68,14 +68,14 @@ bool GeneratorLoaded(const DataLoadConditions& conditions, const char* generator
 }
 
 UserDataContent CurrentMode() {
-    const ContentMode* content = ContentMode::instance();
+    const ContentModeView* content = ContentModeView::instance();
     return content != nullptr ? content->contentMode() : UserDataContent::None;
 }
 
 // A player-state service runs and holds a loaded player's record.
 bool PlayerLoaded() {
-    const PlayerState* state = PlayerState::instance();
-    return state != nullptr && state->hasCurrentUser();
+    const LoadedPlayerView* player = LoadedPlayerView::instance();
+    return player != nullptr && player->hasCurrentUser();
 }
 
 const std::string& FileStem(const std::string& path, std::string& out) {
@@ -317,12 +317,31 @@ struct DataManagerSteps {
         self->_currentFilesLoaded++;
     }
 
-    static Engine::Routine LoadLootConfigurationDataAsync(Self self) {
-        auto request =
-            Engine::Resources::LoadAsync("Data/Settings/LootSettings", TypeName<LootConfigurationSettings>());
-        while (!request->isDone())
-            co_yield nullptr;
-        self->lootConfigurationData = std::dynamic_pointer_cast<LootConfigurationSettings>(request->asset);
+    // A registered kind's asset, into its slot; its follow-up runs only on an
+    // asset that arrived.
+    static Engine::Routine LoadKind(Self self, DataKind kind) {
+        auto arrived = std::make_shared<std::shared_ptr<Engine::Asset>>();
+        if (kind.source == DataKind::Source::Resources) {
+            Engine::RegisterBuiltInAssetTypes();
+            auto request = Engine::Resources::LoadAsync(kind.assetName, kind.typeName);
+            while (!request->isDone())
+                co_yield nullptr;
+            *arrived = request->asset;
+        } else {
+            Engine::RoutineHandle fetch = AssetManager::Instance().GetAssetAsync(
+                kind.assetName, kind.typeName,
+                [arrived](std::shared_ptr<Engine::Asset> asset) { *arrived = std::move(asset); }, {});
+            co_yield fetch;
+        }
+        if (*arrived != nullptr)
+            self->_loaded[kind.slot] = *arrived;
+        if (kind.onLoaded) {
+            if (*arrived != nullptr) {
+                Engine::Routine work = kind.onLoaded(*arrived);
+                co_yield std::move(work);
+            } else
+                LogMissing(kind.assetName, "its follow-up is skipped.");
+        }
         self->_currentFilesLoaded++;
     }
 
@@ -433,6 +452,18 @@ void DataManager::Reset() {
         installed = nullptr;
 }
 
+std::shared_ptr<Engine::Asset> DataManager::Loaded(const std::string& slot) const {
+    auto found = _loaded.find(slot);
+    return found != _loaded.end() ? found->second : nullptr;
+}
+
+void DataManager::SetLoaded(const std::string& slot, std::shared_ptr<Engine::Asset> asset) {
+    if (asset != nullptr)
+        _loaded[slot] = std::move(asset);
+    else
+        _loaded.erase(slot);
+}
+
 const CoreConfigurationData* DataManager::coreConfigurationData() const {
     return _coreConfigurationData.get();
 }
@@ -455,6 +486,20 @@ void DataManager::SetUiLocalizationSettings(std::shared_ptr<UILocalizationSettin
 
 Engine::Routine DataManager::LoadDataAsync(DataLoadConditions conditions) {
     return LoadDataRoutine(Self(), std::move(conditions));
+}
+
+void DataManager::StartDataStage(std::vector<PlacedStep> steps) {
+    for (const DataKind& kind : DataKinds::All())
+        steps.push_back({kind.place, [kind](std::shared_ptr<DataManager> self) {
+                             return DataManagerSteps::LoadKind(std::move(self), kind);
+                         }});
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const PlacedStep& a, const PlacedStep& b) { return a.place < b.place; });
+    std::vector<Step> ordered;
+    ordered.reserve(steps.size());
+    for (PlacedStep& placed : steps)
+        ordered.push_back(std::move(placed.step));
+    StartStage(ordered);
 }
 
 void DataManager::StartStage(const std::vector<Step>& steps) {
@@ -548,74 +593,82 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
     // Data stage. The counter starts at 0 before the steps do, so a step that
     // ends within its start still counts.
     self->_currentFilesLoaded = 0;
-    self->StartStage({
-        S::LoadCoreConfigurationDataAsync,
-        [](auto s) {
-            return S::LoadAsset<MapConfigurationData>(
-                s, "Assets/AssetBundles/Data/Settings/MapSettings.asset",
-                &DataManager::permanentMapConfigurationData, S::Preloading<MapConfigurationData>());
-        },
-        S::LoadPermanentCharacterDataListAsync,
-        S::LoadPermanentBusinessDataListAsync,
-        S::LoadPermanentSeasonDataListAsync,
-        S::LoadPermanentAdBonusDataAsync,
-        [](auto s) {
-            return S::LoadAsset<PromoConfigurationData>(s, "PromoSettings.asset",
-                                                        &DataManager::permanentPromoConfigurationData,
-                                                        S::PreloadingAssets<PromoConfigurationData>());
-        },
-        [](auto s) {
-            return S::LoadAsset<GlobalPromoConfigurationData>(
-                s, "GlobalPromoConfigurationData.asset", &DataManager::permanentGlobalPromoConfigurationData,
-                S::PreloadingAssets<GlobalPromoConfigurationData>());
-        },
-        S::LoadLootConfigurationDataAsync,
-        [](auto s) {
-            return S::LoadAsset<StoreConfigurationData>(s, "StoreSettings.asset",
-                                                        &DataManager::storeConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<PurchaseConfigurationData>(s, "PurchaseSettings.asset",
-                                                           &DataManager::purchaseConfigurationData,
-                                                           S::PreloadingAssets<PurchaseConfigurationData>());
-        },
-        [](auto s) {
-            return S::LoadAsset<NotificationConfigurationData>(s, "NotificationSettings.asset",
-                                                               &DataManager::notificationConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<BossConfigurationData>(s, "BossSettings.asset",
-                                                       &DataManager::bossConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<AudioConfigurationData>(s, "AudioSettings.asset",
-                                                        &DataManager::audioConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<AdMediationConfigurationData>(s, "AdMediationSettings.asset",
-                                                              &DataManager::adMediationConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<OfferwallConfigurationData>(s, "OfferwallSettings.asset",
-                                                            &DataManager::offerwallConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<Features::Deeplink::DeeplinkConfigurationData>(
-                s, "DeeplinkConfigurationData.asset", &DataManager::deeplinkConfigs);
-        },
-        [](auto s) {
-            return S::LoadAsset<ShareConfigurationData>(s, "ShareSettings.asset",
-                                                        &DataManager::shareConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<FacebookFriendsConfigurationData>(
-                s, "FacebookFriendsSettings.asset", &DataManager::facebookFriendsConfigurationData);
-        },
-        [](auto s) {
-            return S::LoadAsset<LeaderboardConfigurationData>(s, "LeaderboardConfigurationData.asset",
-                                                              &DataManager::leaderboardConfigurationData);
-        },
-        S::LoadShardDataListAsync,
+    self->StartDataStage({
+        {10, S::LoadCoreConfigurationDataAsync},
+        {20,
+         [](auto s) {
+             return S::LoadAsset<MapConfigurationData>(
+                 s, "Assets/AssetBundles/Data/Settings/MapSettings.asset",
+                 &DataManager::permanentMapConfigurationData, S::Preloading<MapConfigurationData>());
+         }},
+        {30, S::LoadPermanentCharacterDataListAsync},
+        {40, S::LoadPermanentBusinessDataListAsync},
+        {50, S::LoadPermanentSeasonDataListAsync},
+        {60, S::LoadPermanentAdBonusDataAsync},
+        {70,
+         [](auto s) {
+             return S::LoadAsset<PromoConfigurationData>(s, "PromoSettings.asset",
+                                                         &DataManager::permanentPromoConfigurationData,
+                                                         S::PreloadingAssets<PromoConfigurationData>());
+         }},
+        {80,
+         [](auto s) {
+             return S::LoadAsset<GlobalPromoConfigurationData>(
+                 s, "GlobalPromoConfigurationData.asset", &DataManager::permanentGlobalPromoConfigurationData,
+                 S::PreloadingAssets<GlobalPromoConfigurationData>());
+         }},
+        {100,
+         [](auto s) {
+             return S::LoadAsset<StoreConfigurationData>(s, "StoreSettings.asset",
+                                                         &DataManager::storeConfigurationData);
+         }},
+        {110,
+         [](auto s) {
+             return S::LoadAsset<PurchaseConfigurationData>(s, "PurchaseSettings.asset",
+                                                            &DataManager::purchaseConfigurationData,
+                                                            S::PreloadingAssets<PurchaseConfigurationData>());
+         }},
+        {120,
+         [](auto s) {
+             return S::LoadAsset<NotificationConfigurationData>(s, "NotificationSettings.asset",
+                                                                &DataManager::notificationConfigurationData);
+         }},
+        {130,
+         [](auto s) {
+             return S::LoadAsset<BossConfigurationData>(s, "BossSettings.asset",
+                                                        &DataManager::bossConfigurationData);
+         }},
+        {140,
+         [](auto s) {
+             return S::LoadAsset<AudioConfigurationData>(s, "AudioSettings.asset",
+                                                         &DataManager::audioConfigurationData);
+         }},
+        {150,
+         [](auto s) {
+             return S::LoadAsset<AdMediationConfigurationData>(s, "AdMediationSettings.asset",
+                                                               &DataManager::adMediationConfigurationData);
+         }},
+        {160,
+         [](auto s) {
+             return S::LoadAsset<OfferwallConfigurationData>(s, "OfferwallSettings.asset",
+                                                             &DataManager::offerwallConfigurationData);
+         }},
+        {180,
+         [](auto s) {
+             return S::LoadAsset<ShareConfigurationData>(s, "ShareSettings.asset",
+                                                         &DataManager::shareConfigurationData);
+         }},
+        {190,
+         [](auto s) {
+             return S::LoadAsset<FacebookFriendsConfigurationData>(
+                 s, "FacebookFriendsSettings.asset", &DataManager::facebookFriendsConfigurationData);
+         }},
+        {200,
+         [](auto s) {
+             return S::LoadAsset<LeaderboardConfigurationData>(s, "LeaderboardConfigurationData.asset",
+                                                               &DataManager::leaderboardConfigurationData);
+         }},
+        {210, S::LoadShardDataListAsync},
     });
     self->_totalFilesLoading = int32_t(self->_routines.size());
     self->_loadStage = self->_uiLocalizationSettings != nullptr

@@ -4,7 +4,8 @@
 // asset and data list the game reads after start-up: the permanent world's
 // businesses, characters, costumes, shards, seasons and economy, the
 // time-limited event's counterparts, the skin tables, and the feature
-// configurations.
+// configurations. The kinds the higher modules register (data/DataKinds.h)
+// are read into slots by name, and those modules read them back typed.
 //
 // The start-up runs LoadDataAsync (a fixed order of waits and parallel stages
 // with a progress count for the loading bar); what it waits for of the boot is
@@ -41,7 +42,6 @@
 
 class CoreConfigurationData;
 class UILocalizationSettings;
-class LootConfigurationSettings;
 class StoreConfigurationData;
 class PurchaseConfigurationData;
 class NotificationConfigurationData;
@@ -77,9 +77,6 @@ class BusinessAssetReferenceDataList;
 class CharacterAssetReferenceDataList;
 class ShardsAssetReferenceDataList;
 enum class UpgradeableType : int32_t;
-namespace Features::Deeplink {
-class DeeplinkConfigurationData;
-}
 namespace Moorfield::Services::AssetManagement {
 class AssetReferenceBlueprint;
 }
@@ -160,7 +157,6 @@ public:
     virtual const UILocalizationSettings* uiLocalizationSettings() const;
     void SetUiLocalizationSettings(std::shared_ptr<UILocalizationSettings> settings);
 
-    std::shared_ptr<LootConfigurationSettings> lootConfigurationData;
     std::shared_ptr<StoreConfigurationData> storeConfigurationData;
     std::shared_ptr<PurchaseConfigurationData> purchaseConfigurationData;
     std::shared_ptr<NotificationConfigurationData> notificationConfigurationData;
@@ -171,7 +167,17 @@ public:
     std::shared_ptr<FacebookFriendsConfigurationData> facebookFriendsConfigurationData;
     std::shared_ptr<LeaderboardConfigurationData> leaderboardConfigurationData;
     std::shared_ptr<AdMediationConfigurationData> adMediationConfigurationData;
-    std::shared_ptr<Features::Deeplink::DeeplinkConfigurationData> deeplinkConfigs;
+
+    // The asset the load put in the slot of a registered kind (data/DataKinds.h);
+    // null when that kind is not registered or its asset did not arrive. The
+    // module that registers the kind offers the typed look-up.
+    std::shared_ptr<Engine::Asset> Loaded(const std::string& slot) const;
+    template <class T>
+    std::shared_ptr<T> LoadedAs(const std::string& slot) const {
+        return std::dynamic_pointer_cast<T>(Loaded(slot));
+    }
+    // Puts an asset in a kind's slot as the load does (test doubles; null empties it).
+    void SetLoaded(const std::string& slot, std::shared_ptr<Engine::Asset> asset);
 
     // --- permanent content ------------------------------------------------
 
@@ -337,6 +343,11 @@ private:
     template <class K, class V>
     using SkinTable = std::unordered_map<const K*, std::shared_ptr<V>>;
     using Step = std::function<Engine::Routine(std::shared_ptr<DataManager>)>;
+    // A step and its place in its stage (data/DataKinds.h lists the places).
+    struct PlacedStep {
+        int place;
+        Step step;
+    };
 
     std::shared_ptr<Engine::Asset> FindByCardType(UpgradeableType type, const std::string& cardType,
                                                   std::optional<UserDataContent> mode) const;
@@ -344,6 +355,9 @@ private:
 
     // Starts each step as a task of the default group and keeps its handle.
     void StartStage(const std::vector<Step>& steps);
+    // The same for the data stage: its own steps and the registered kinds'
+    // steps, started by place.
+    void StartDataStage(std::vector<PlacedStep> steps);
     static Engine::Routine LoadDataRoutine(std::shared_ptr<DataManager> self, DataLoadConditions conditions);
     // Whether this is the repository instance() gives.
     bool IsCurrent() const;
@@ -359,6 +373,7 @@ private:
     std::weak_ptr<DataManager> _self;
 
     std::shared_ptr<CoreConfigurationData> _coreConfigurationData;
+    std::unordered_map<std::string, std::shared_ptr<Engine::Asset>> _loaded;
     std::shared_ptr<UILocalizationSettings> _uiLocalizationSettings;
     std::unordered_map<std::string,
                        std::shared_ptr<Moorfield::Services::AssetManagement::AssetReferenceBlueprint>>

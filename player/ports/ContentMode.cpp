@@ -10,4 +10,5 @@ ContentMode* ContentMode::instance() {
 
 void ContentMode::SetInstance(ContentMode* service) {
     installed = service;
+    ContentModeView::SetInstance(service);
 }

@@ -4,23 +4,24 @@
 // player-state service.
 //
 // The player-state service implements it and installs its instance (one
-// object for every port of the service).
+// object for every port of the service); installing it installs the design
+// data's narrower view of it too (data/ports/ContentModeView.h).
 //
 // Threading: main thread.
 
+#include "data/ports/ContentModeView.h"
 #include "data/records/UserDataContent.h"
 #include "engine/Event.h"
 
-class ContentMode {
+class ContentMode : public ContentModeView {
 public:
-    virtual ~ContentMode() = default;
+    ~ContentMode() override = default;
 
     // The running service; null when none is installed.
     static ContentMode* instance();
     static void SetInstance(ContentMode* service);
 
-    // The content mode the player is in.
-    virtual UserDataContent contentMode() const = 0;
+    // The content mode the player is in: contentMode() (ContentModeView).
     // The content switch: nothing when the mode is unchanged; otherwise the
     // worlds are switched and onContentChanged is raised.
     virtual void SetContentMode(UserDataContent mode) = 0;

@@ -10,4 +10,5 @@ PlayerState* PlayerState::instance() {
 
 void PlayerState::SetInstance(PlayerState* service) {
     installed = service;
+    LoadedPlayerView::SetInstance(service);
 }

@@ -4,13 +4,16 @@
 // whether a player's record is loaded (UserData::current).
 //
 // The player-state service implements it and installs its instance (one
-// object for every port of the service).
+// object for every port of the service); installing it installs the design
+// data's narrower view of it too (data/ports/LoadedPlayerView.h).
 //
 // Threading: main thread.
 
-class PlayerState {
+#include "data/ports/LoadedPlayerView.h"
+
+class PlayerState : public LoadedPlayerView {
 public:
-    virtual ~PlayerState() = default;
+    ~PlayerState() override = default;
 
     // The running service; null when none is installed.
     static PlayerState* instance();
@@ -20,6 +23,5 @@ public:
     // Initialises both worlds' content and activates the current one; once,
     // after all services are initialised.
     virtual void PostServicesInitialization() = 0;
-    // The loaded player's record: false while there is none.
-    virtual bool hasCurrentUser() const = 0;
+    // The loaded player's record: hasCurrentUser() (LoadedPlayerView).
 };

@@ -40,8 +40,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "goals/records/SeasonData.h"
-#include "platform/records/DeeplinkConfigurationData.h"
-#include "rewards/records/LootConfigurationSettings.h"
+#include "platform/DeeplinkData.h"
+#include "rewards/LootData.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -161,7 +161,7 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     EXPECT_GT(core->tosVersion(), 0);
     EXPECT_TRUE(core->artConfigurationLoaded());
     EXPECT_NE(core->artConfigurationData(), nullptr);
-    EXPECT_NE(data->lootConfigurationData, nullptr);
+    EXPECT_NE(LoadedLootConfiguration(*data), nullptr);
     EXPECT_NE(data->storeConfigurationData, nullptr);
     EXPECT_NE(data->purchaseConfigurationData, nullptr);
     EXPECT_NE(data->notificationConfigurationData, nullptr);
@@ -172,7 +172,7 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     EXPECT_NE(data->facebookFriendsConfigurationData, nullptr);
     EXPECT_NE(data->leaderboardConfigurationData, nullptr);
     EXPECT_NE(data->adMediationConfigurationData, nullptr);
-    EXPECT_NE(data->deeplinkConfigs, nullptr);
+    EXPECT_NE(Features::Deeplink::LoadedDeeplinkConfiguration(*data), nullptr);
     EXPECT_NE(data->permanentEconomy, nullptr);
     EXPECT_NE(data->permanentMapConfigurationData, nullptr);
     EXPECT_NE(data->permanentAdBonusData, nullptr);

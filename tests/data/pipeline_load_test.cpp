@@ -15,7 +15,8 @@
 #include "engine/testing/LogCapture.h"
 #include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"
-#include "rewards/records/LootConfigurationSettings.h"
+#include "platform/DeeplinkData.h"
+#include "rewards/LootData.h"
 #include "tests/data/PipelineFixture.h"
 
 namespace {
@@ -76,10 +77,10 @@ TEST_F(PipelineTest, PermanentContentIsLoadedIndexedAndSkinned) {
     ASSERT_NE(data->permanentAdBonusData, nullptr);
     EXPECT_EQ(data->permanentAdBonusData->contentMode, UserDataContent::Permanent);
     EXPECT_NE(data->permanentEconomy, nullptr);
-    EXPECT_NE(data->lootConfigurationData, nullptr);
+    EXPECT_NE(LoadedLootConfiguration(*data), nullptr);
     EXPECT_NE(data->coreConfigurationData(), nullptr);
     EXPECT_NE(data->leaderboardConfigurationData, nullptr);
-    EXPECT_NE(data->deeplinkConfigs, nullptr);
+    EXPECT_NE(Features::Deeplink::LoadedDeeplinkConfiguration(*data), nullptr);
 
     // Characters, costumes and businesses are their own skins.
     const auto& ava = data->allPermanentCharactersData()[0];

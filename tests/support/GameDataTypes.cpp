@@ -8,8 +8,8 @@
 #include "economy/records/Economy.h"
 #include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"
-#include "platform/records/DeeplinkConfigurationData.h"
-#include "rewards/records/LootConfigurationSettings.h"
+#include "platform/DeeplinkData.h"
+#include "rewards/LootData.h"
 #include "story/records/PlotPointData.h"
 
 namespace Testing {
@@ -21,8 +21,8 @@ void RegisterAllDataTypes() {
         RegisterEconomyAssetTypes();
         RegisterSeasonDataTypes();
         RegisterAdDataTypes();
-        RegisterLootConfigurationTypes();
-        Features::Deeplink::RegisterDeeplinkTypes();
+        RegisterLootDataKinds();
+        Features::Deeplink::RegisterDeeplinkDataKinds();
         Moorfield::Services::AssetManagement::RegisterConfigurationReferenceTypes();
         RegisterCharacterRecordTypes();
         RegisterPlotPointRecordTypes();

@@ -1,0 +1,47 @@
+#include "data/DataKinds.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/Debug.h"
+
+namespace {
+
+// Never destroyed: a late reader at exit still finds it.
+std::vector<DataKind>& Table() {
+    static auto* kinds = new std::vector<DataKind>();
+    return *kinds;
+}
+
+}  // namespace
+
+namespace DataKinds {
+
+void Register(DataKind kind) {
+    std::vector<DataKind>& kinds = Table();
+    for (const DataKind& known : kinds)
+        if (known.slot == kind.slot) {
+            if (known.typeName != kind.typeName || known.assetName != kind.assetName ||
+                known.place != kind.place)
+                Moorfield::Core::Debug::LogError("DataKinds: the slot \"" + kind.slot +
+                                                 "\" already has a kind; the first one is kept.");
+            return;
+        }
+    kinds.push_back(std::move(kind));
+}
+
+void Unregister(const std::string& slot) {
+    std::vector<DataKind>& kinds = Table();
+    kinds.erase(
+        std::remove_if(kinds.begin(), kinds.end(), [&](const DataKind& kind) { return kind.slot == slot; }),
+        kinds.end());
+}
+
+std::vector<DataKind> All() {
+    std::vector<DataKind> kinds = Table();
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const DataKind& a, const DataKind& b) { return a.place < b.place; });
+    return kinds;
+}
+
+}  // namespace DataKinds
