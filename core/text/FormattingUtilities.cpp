@@ -1,12 +1,14 @@
 #include "core/text/FormattingUtilities.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <system_error>
 
 #include "engine/Format.h"
 
 namespace {
-
-constexpr double kLn1000 = 6.907755278982137;
 
 // A double cut to a 32-bit integer the way the platform's unchecked cast does
 // on this hardware: out of range (or NaN) gives the minimum value.
@@ -39,29 +41,117 @@ float RoundedSeconds(Engine::TimeSpan span) {
     return std::ceil(float(span.Milliseconds()) * 0.001f + float(span.Seconds()));
 }
 
+// A finite double as the player reads it: the shortest decimal digits that read
+// back as the same double. Cutting these digits, rather than the binary value
+// times a power of ten, keeps the binary error out of the text: 10,200 is
+// 10.2 thousand, not 10.1999... thousand.
+struct Decimal {
+    bool negative = false;
+    std::string digits;  // no leading zero; empty for zero
+    int64_t point = 0;   // how many of the digits stand before the decimal point (may be <= 0 or past the end)
+};
+
+Decimal ToDecimal(double finite) {
+    // The longest shortest form, "-1.7976931348623157e+308", is 24 characters.
+    char text[40];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, finite, std::chars_format::scientific);
+    Decimal decimal;
+    if (error != std::errc())
+        return decimal;
+    const char* at = text;
+    if (*at == '-') {
+        decimal.negative = true;
+        ++at;
+    }
+    for (; at != end && *at != 'e'; ++at)
+        if (*at != '.')
+            decimal.digits += *at;
+    int exponent = 0;
+    if (at != end)
+        std::from_chars(at + 1 + (at[1] == '+'), end, exponent);
+    decimal.point = int64_t(exponent) + 1;
+    if (decimal.digits.find_first_not_of('0') == std::string::npos)
+        decimal.digits.clear();
+    return decimal;
+}
+
+enum class Cut { TowardZero, Down, Up };
+
+// value / 1000^powerOf1000 cut to `decimals` decimals (negative: to tens,
+// hundreds, ...) on its decimal digits, as the nearest double. Values that are
+// not finite come back as they are.
+double CutDecimal(double value, int32_t powerOf1000, int32_t decimals, Cut cut) {
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    Decimal decimal = ToDecimal(value);
+    if (decimal.digits.empty())
+        return value;
+    decimal.point -= 3 * int64_t(powerOf1000);
+    const int64_t kept = decimal.point + decimals;
+    if (kept < int64_t(decimal.digits.size())) {
+        const bool dropsSome =
+            decimal.digits.find_first_not_of('0', size_t(std::max<int64_t>(kept, 0))) != std::string::npos;
+        const bool awayFromZero =
+            dropsSome && (cut == Cut::Up ? !decimal.negative : cut == Cut::Down && decimal.negative);
+        if (kept <= 0) {
+            decimal.digits.clear();
+        } else {
+            decimal.digits.resize(size_t(kept));
+        }
+        if (awayFromZero) {
+            // One unit in the last kept place.
+            if (decimal.digits.empty()) {
+                decimal.digits = "1";
+                decimal.point = 1 - int64_t(decimals);
+            } else {
+                size_t at = decimal.digits.size();
+                while (at > 0 && decimal.digits[at - 1] == '9')
+                    decimal.digits[--at] = '0';
+                if (at == 0) {
+                    decimal.digits.insert(decimal.digits.begin(), '1');
+                    ++decimal.point;
+                } else {
+                    ++decimal.digits[at - 1];
+                }
+            }
+        }
+        if (decimal.digits.empty())
+            return decimal.negative ? -0.0 : 0.0;
+    }
+    const int64_t exponent = decimal.point - int64_t(decimal.digits.size());
+    const std::string text = decimal.digits + "e" + std::to_string(exponent);
+    double magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error == std::errc::result_out_of_range)
+        magnitude = exponent > 0 ? HUGE_VAL : 0.0;
+    return decimal.negative ? -magnitude : magnitude;
+}
+
+// Fixed point with exactly `decimals` decimals and group separators ("N<decimals>").
+std::string Fixed(double value, int32_t decimals) {
+    return Engine::Format("{0:N" + std::to_string(decimals) + "}", value);
+}
+
 }  // namespace
 
 int32_t FormattingUtilities::GetExponent(double d) {
-    // The logarithm of a non-finite value has no int32_t form.
+    // A non-finite value has no power of 1000.
     RequireFinite(d);
-    const double magnitude = std::fabs(d);
-    if (magnitude < 1)
+    if (std::fabs(d) < 1)
         return 0;
-    return int32_t(std::floor(std::log(magnitude) / kLn1000));
+    // The power of 1000 of the value as read, so an exact 1,000,000,000 is one
+    // billion, never 1000 million through the logarithm's rounding.
+    const int64_t integerDigits = ToDecimal(d).point;
+    return int32_t((integerDigits - 1) / 3);
 }
 
 double FormattingUtilities::FloorToDecimalPlacesDouble(double d, int32_t decimalPlaces) {
-    const double scale = std::pow(10.0, decimalPlaces);
-    return std::trunc(scale * d) / scale;
+    return CutDecimal(d, 0, decimalPlaces, Cut::TowardZero);
 }
 
 int32_t FormattingUtilities::GetSymbolCounter(double amount) {
-    int32_t count = 0;
-    while (amount >= 1000) {
-        amount /= 1000;
-        ++count;
-    }
-    return count;
+    // How often the value divides by 1000 while at least 1000, on its decimal form.
+    return amount >= 1000 ? GetExponent(amount) : 0;
 }
 
 namespace {
@@ -91,10 +181,7 @@ std::string FormattingUtilities::Denomination(int32_t index, bool shortForm) {
 
 double FormattingUtilities::ShortenDouble(double d, int32_t maxDecimals, bool roundDown) {
     RequireFinite(d);
-    const double shortened = d / std::pow(1000.0, GetExponent(d));
-    const double scale = std::pow(10.0, maxDecimals);
-    const double scaled = shortened * scale;
-    return (roundDown ? std::floor(scaled) : std::ceil(scaled)) / scale;
+    return CutDecimal(d, GetExponent(d), maxDecimals, roundDown ? Cut::Down : Cut::Up);
 }
 
 std::string FormattingUtilities::FormatDoubles(double amount, bool isUserValue, bool includeSymbol,
@@ -126,7 +213,7 @@ std::string FormattingUtilities::GetFormattedNumber(double amount, bool isUserVa
     if (amount < 10000)
         return General(std::trunc(amount));
     const int32_t power = GetSymbolCounter(amount);
-    const std::string text = FloorToDecimalPlaces(amount / std::pow(1000.0, power), decimalPlaces);
+    const std::string text = Fixed(CutDecimal(amount, power, decimalPlaces, Cut::TowardZero), decimalPlaces);
     if (!includeSymbol)
         return text;
     const std::string symbol = Denomination(GetExponent(amount), useShortForm);
@@ -147,8 +234,7 @@ std::string FormattingUtilities::GetSymbol(double amount, bool shortForm) {
 }
 
 std::string FormattingUtilities::FloorToDecimalPlaces(double d, int32_t decimalPlaces) {
-    return Engine::Format("{0:N" + std::to_string(decimalPlaces) + "}",
-                          FloorToDecimalPlacesDouble(d, decimalPlaces));
+    return Fixed(FloorToDecimalPlacesDouble(d, decimalPlaces), decimalPlaces);
 }
 
 std::string FormattingUtilities::GetFormattedMultiplier(double amount) {
@@ -157,11 +243,15 @@ std::string FormattingUtilities::GetFormattedMultiplier(double amount) {
         decimals = amount < 10 ? 2 : amount < 100 ? 1 : 0;
     if (amount >= 10000) {
         const int32_t exponent = GetExponent(amount);
-        return Engine::Format("{0}{1}", FloorToDecimalPlaces(amount / std::pow(1000.0, exponent), 2),
+        return Engine::Format("{0}{1}", Fixed(CutDecimal(amount, exponent, 2, Cut::TowardZero), 2),
                               Denomination(exponent, true));
     }
     const double scale = std::pow(10.0, decimals);
-    return General(double(TruncateToInt32(scale * amount)) / scale);
+    // Past the 32-bit range (or NaN) the cut gives the minimum value, as the platform's cast does.
+    const int32_t scaled = TruncateToInt32(scale * amount);
+    if (scaled == INT32_MIN)
+        return General(double(scaled) / scale);
+    return General(CutDecimal(amount, 0, decimals, Cut::TowardZero));
 }
 
 std::string FormattingUtilities::GetFormattedMultiplier(double amount, bool hideDecimals) {
@@ -177,8 +267,7 @@ std::string FormattingUtilities::GetFormattedPercentage(double percentage, int32
         percentage = minimum;
     if (decimalPlaces < 1 || percentage >= hideDecimalsOver)
         return General(std::ceil(percentage));
-    const double scale = std::pow(10.0, decimalPlaces);
-    return General(std::trunc(percentage * scale) / scale);
+    return General(CutDecimal(percentage, 0, decimalPlaces, Cut::TowardZero));
 }
 
 std::string FormattingUtilities::GetFormattedCurrencyString(double amount,

@@ -5,8 +5,9 @@
 //
 // Amounts the player owns (isUserValue) are rounded down and all others up, so
 // a shown balance is never above the real one and a shown cost never below.
-// All arithmetic is double precision and its rounding shows through (1.1 with
-// forced decimals, rounded up, is 1.11).
+// Every cut to decimals works on the decimal value the player reads (the
+// shortest digits that read back as the same double), so the binary error never
+// shows: 10,200 owned is 10.2K, 1,150,000 is 1.15M, 1.1 rounded up stays 1.1.
 //
 // The denomination symbols come from the denominations handed over (the design
 // data's, which the data load hands over as soon as it has them and takes back

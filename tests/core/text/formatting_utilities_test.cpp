@@ -28,7 +28,7 @@ TEST(FormattingUtilitiesTest, FormatDoublesTable) {
         {123456789, true, true, 2, true, false, "123.45M"},
         {1000000, false, true, 2, true, false, "1M"},
         {999999.5, false, true, 2, true, false, "1000K"},
-        {1.1, false, true, 2, true, true, "1.11"},
+        {1.1, false, true, 2, true, true, "1.1"},
         {9999.99, false, true, 2, true, false, "9999"},
         {10000, false, true, 2, true, false, "10K"},
         {-5000000, false, true, 2, true, false, "-5000000"},
@@ -58,6 +58,96 @@ TEST(FormattingUtilitiesTest, FormatDoublesTable) {
     } catch (const F::NumberFormatterException& e) {
         EXPECT_STREQ(e.what(), "Failed to format double, value Infinity is invalid");
     }
+}
+
+// The cut to decimals works on the digits the player reads, never on the binary
+// value times a power of ten: 10,200 is 10.2 thousand, although the double
+// 10,200 / 1000 x 100 is 1019.999...
+TEST(FormattingUtilitiesTest, AmountsCutOnTheDigitsAsRead) {
+    Testing::StandardDenominations denominations;
+    const double below = -std::numeric_limits<double>::infinity();
+    const double above = std::numeric_limits<double>::infinity();
+    struct Case {
+        double amount;
+        const char* owned;  // rounded down
+        const char* price;  // rounded up
+    };
+    const Case cases[] = {
+        {10200, "10.2K", "10.2K"},
+        {std::nextafter(10200.0, below), "10.19K", "10.2K"},
+        {10199.99, "10.19K", "10.2K"},
+        {std::nextafter(10200.0, above), "10.2K", "10.21K"},
+        {1150000, "1.15M", "1.15M"},
+        {1149999, "1.14M", "1.15M"},
+        {1150001, "1.15M", "1.16M"},
+        {12345, "12.34K", "12.35K"},
+        {10000, "10K", "10K"},
+        {100000, "100K", "100K"},
+        {1e6, "1M", "1M"},
+        {1e7, "10M", "10M"},
+        {1e9, "1B", "1B"},
+        {1e12, "1T", "1T"},
+        {1e15, "1??", "1??"},
+        // Just under a unit: an owned amount never shows the next unit nor 1000 of this one;
+        // a price rounded up may read 1000K.
+        {999999, "999.99K", "1000K"},
+        {999999.5, "999.99K", "1000K"},
+        {std::nextafter(1e6, below), "999.99K", "1000K"},
+        {std::nextafter(1e6, above), "1M", "1.01M"},
+        {999999999, "999.99M", "1000M"},
+        {std::nextafter(1e9, below), "999.99M", "1000M"},
+        {std::nextafter(1e12, below), "999.99B", "1000B"},
+        {std::nextafter(1e15, below), "999.99T", "1000T"},
+        {std::numeric_limits<double>::max(), "179.76??", "179.77??"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owned);
+        EXPECT_EQ(F::FormatDoubles(c.amount, true), c.owned);
+        EXPECT_EQ(F::FormatDoubles(c.amount, false), c.price);
+    }
+
+    // Forced decimals on small amounts: 0.29 x 100 is 28.999... in binary.
+    EXPECT_EQ(F::FormatDoubles(0.29, true, true, 2, true, true), "0.29");
+    EXPECT_EQ(F::FormatDoubles(1.15, true, true, 2, true, true), "1.15");
+    EXPECT_EQ(F::FormatDoubles(1.159, false, true, 2, true, true), "1.15");
+    EXPECT_EQ(F::FormatDoubles(-1.159, true, true, 2, true, true), "-1.15");
+    EXPECT_EQ(F::FormatDoubles(std::numeric_limits<double>::denorm_min(), true, true, 2, true, true), "0");
+    EXPECT_EQ(F::FormatDoubles(-5e6, true), "-5000000");
+    EXPECT_EQ(F::FormatDoubles(std::numeric_limits<double>::lowest(), true),
+              F::FormatDoubles(std::numeric_limits<double>::lowest(), false));
+
+    EXPECT_EQ(F::ShortenDouble(10200, 2, true), 10.2);
+    EXPECT_EQ(F::ShortenDouble(1150000, 2, true), 1.15);
+    EXPECT_EQ(F::ShortenDouble(-12345, 1, true), -12.4);
+    EXPECT_EQ(F::ShortenDouble(-12345, 1, false), -12.3);
+    EXPECT_EQ(F::ShortenDouble(12345, 0, true), 12);
+    EXPECT_EQ(F::ShortenDouble(12345, -1, true), 10);
+    EXPECT_EQ(F::ShortenDouble(12345, -1, false), 20);
+    EXPECT_EQ(F::ShortenDouble(999.9995, 3, true), 999.999);
+    // Decimal counts at the type's ends neither wrap nor give NaN.
+    EXPECT_EQ(F::ShortenDouble(12.5, INT32_MAX, true), 12.5);
+    EXPECT_EQ(F::ShortenDouble(12.5, INT32_MIN, true), 0);
+    EXPECT_EQ(F::ShortenDouble(12.5, INT32_MIN, false), std::numeric_limits<double>::infinity());
+
+    // The other cuts to decimals read the same digits.
+    const Case multipliers[] = {
+        {2.3, "2.3", nullptr},      {1.15, "1.15", nullptr},     {10200, "10.20K", nullptr},
+        {1150000, "1.15M", nullptr}, {1e9, "1.00B", nullptr},      {std::nextafter(1e6, below), "999.99K", nullptr},
+        {-1e300, "-2147483648", nullptr},
+    };
+    for (const Case& c : multipliers) {
+        SCOPED_TRACE(c.owned);
+        EXPECT_EQ(F::GetFormattedMultiplier(c.amount), c.owned);
+    }
+    EXPECT_EQ(F::GetFormattedMultiplier(std::nan("")), "-2147483648");
+    EXPECT_EQ(F::GetFormattedPercentage(0.29, 2, 2), "0.29");
+    EXPECT_EQ(F::GetFormattedPercentage(1.15, 2, 2), "1.15");
+    EXPECT_EQ(F::GetFormattedPercentage(std::nan(""), 2, 2), "NaN");
+    EXPECT_EQ(F::FloorToDecimalPlaces(0.29, 2), "0.29");
+    EXPECT_EQ(F::FloorToDecimalPlaces(-0.29, 2), "-0.29");
+    EXPECT_EQ(F::GetFormattedNumber(10200, true), "10.20K");
+    EXPECT_EQ(F::GetFormattedNumber(1150000, true), "1.15M");
+    EXPECT_EQ(F::GetFormattedNumber(1e9, false), "1.00B");
 }
 
 TEST(FormattingUtilitiesTest, SymbolNeedsTheConfiguration) {
