@@ -4,6 +4,7 @@
 #include "app/ApplicationVersion.h"
 #include "app/UnixTimerService.h"
 #include "boot/BaseGameController.h"
+#include "boot/GameDataAdBonus.h"
 #include "boot/Preloader.h"
 #include "characters/Character.h"
 #include "player/records/PlayerRecordSources.h"
@@ -80,6 +81,8 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
     // The player's character records, their look-ups and the upgrade the
     // repeaters share come from the characters subsystem.
     InstallCharacterServices();
+    // The businesses read the game data's ad bonus through their port.
+    InstallAdBonus();
     data.SetNowSource([] { return UnixTimerService::SafeNow(); });
     saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
         const auto settings = BaseGameController::currentSettings();

@@ -10,7 +10,8 @@
 //   up, cleared with the store at a reset.
 // - The player-state services: the save settings and the server-safe clock
 //   (InstallPlayerHooks), with the characters subsystem's record maker,
-//   look-ups and shared upgrade.
+//   look-ups and shared upgrade, and the game data's ad bonus for the
+//   businesses.
 // - The game controller: the application's pause and resume (its event) and
 //   the loaded player record (its user). Installed when a controller becomes
 //   the game's controller, cleared when it stops being it.

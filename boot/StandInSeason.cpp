@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/RepeaterUpgradePerk.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/RepeaterData.h"
+#include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/records/TradeData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/trades/TradeService.h"

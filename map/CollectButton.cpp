@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "data/records/DataLists.h"
+#include "economy/records/BreakpointSequenceData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Node.h"
 #include "map/ports/MapScreen.h"
-#include "rewards/records/BreakpointSequenceData.h"
 #include "ui/ports/ScreenManager.h"
 
 void CollectButton::Setup(std::shared_ptr<RepeaterData> data) {

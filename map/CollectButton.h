@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "economy/ports/ILootSequenceOwner.h"
 #include "engine/Documents.h"
-#include "rewards/ports/ILootSequenceOwner.h"
 
 class RepeaterData;
 

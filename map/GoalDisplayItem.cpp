@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text/FormattingUtilities.h"
+#include "economy/ports/LootService.h"
 #include "engine/Animator.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "goals/ports/TrackedGoals.h"
 #include "map/GoalDisplay.h"
-#include "rewards/ports/LootService.h"
 #include "ui/ProgressBar.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/text/FormattingUtilities.h"
+#include "economy/records/BreakpointSequenceData.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "map/BusinessTimerGlowEffect.h"
 #include "map/ports/MapScreen.h"
-#include "rewards/records/BreakpointSequenceData.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/ports/ILootSequenceOwner.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/Routine.h"
@@ -28,7 +29,6 @@
 #include "map/RepeaterUnlockStates.h"
 #include "map/ports/IMapCharacterNotifier.h"
 #include "map/ports/IRepeaterSlot.h"
-#include "rewards/ports/ILootSequenceOwner.h"
 
 class Repeater;
 class RepeaterData;

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "characters/records/RepeaterUpgradePerk.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/records/RepeaterData.h"
+#include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/Node.h"

@@ -1,13 +1,13 @@
 #include "analytics/records/RandomCardWeightingSettings.h"
 #include "characters/records/CharacterData.h"
 #include "characters/records/RandomCardWeightingConfigurationData.h"
-#include "characters/records/RepeaterUpgradePerk.h"
 #include "characters/records/UpgradeCharacterSequenceData.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/RepeaterData.h"
+#include "economy/records/RepeaterUpgradePerk.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "ads/records/AdBonusData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
+#include "economy/ports/AdBonus.h"
 #include "economy/ports/BusinessBoosts.h"
 #include "economy/ports/GoalCounters.h"
 #include "economy/ports/SeasonEconomy.h"
@@ -328,8 +328,8 @@ double Business::GetPreviousCharacterUpgradeLevelPayout(const std::string* chara
 }
 
 bool Business::IsAdBonusActive() const {
-    const std::shared_ptr<AdBonusData> adBonus = DataManager::instance()->adBonusData();
-    return adBonus && adBonus->IsBonusActive();
+    const AdBonus* adBonus = AdBonus::instance();
+    return adBonus != nullptr && adBonus->IsBonusActive();
 }
 
 void Business::SubscribeCacheDependencies() {

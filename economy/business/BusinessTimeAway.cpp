@@ -7,18 +7,17 @@
 #include <limits>
 #include <string>
 
-#include "ads/records/AdBonusData.h"
 #include "app/FeatureSettings.h"
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
-#include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/business/BusinessClock.h"
+#include "economy/ports/AdBonus.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/PlayerContent.h"
 #include "economy/ports/Wallet.h"
+#include "economy/ports/WelcomeBackService.h"
 #include "economy/records/EconomyModifier.h"
-#include "rewards/ports/WelcomeBackService.h"
 
 using Engine::DateTime;
 using Moorfield::Core::Debug;
@@ -62,8 +61,8 @@ double IdleCashOf(double payout, double cycles, const std::string& business, con
 }
 
 std::shared_ptr<EconomyModifier> AdBonusModifier() {
-    const std::shared_ptr<AdBonusData> adBonus = DataManager::instance()->adBonusData();
-    return adBonus ? adBonus->adBonusModifier : nullptr;
+    const AdBonus* adBonus = AdBonus::instance();
+    return adBonus != nullptr ? adBonus->bonusModifier() : nullptr;
 }
 
 }  // namespace

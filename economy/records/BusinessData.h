@@ -33,12 +33,12 @@
 #include "data/records/UpgradePerkType.h"
 #include "data/records/UserDataContent.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
+#include "economy/records/UnlockAction.h"
 #include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "story/records/UnlockAction.h"
 
 class CharacterData;
 class CoreConfigurationData;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "characters/records/CharacterData.h"
-#include "characters/records/RepeaterUpgradePerk.h"
 #include "data/records/BusinessInfluence.h"
 #include "data/records/RecordFields.h"
+#include "economy/records/RepeaterUpgradePerk.h"
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"
 

@@ -18,6 +18,8 @@
 #include "data/records/EventSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/ports/GoalCounters.h"
+#include "economy/ports/ILootSequenceOwner.h"
+#include "economy/ports/LootService.h"
 #include "economy/ports/PlayerContent.h"
 #include "economy/ports/PlayerRepeaters.h"
 #include "economy/records/RepeaterData.h"
@@ -25,8 +27,6 @@
 #include "engine/Format.h"
 #include "engine/Object.h"
 #include "engine/SystemExceptions.h"
-#include "rewards/ports/ILootSequenceOwner.h"
-#include "rewards/ports/LootService.h"
 
 using Engine::DateTime;
 using Engine::TimeSpan;

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "data/records/EventSkin.h"
+#include "data/records/MapPanelMappings.h"
 #include "data/records/Skins.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 #include "events/records/EventBalanceData.h"
-#include "map/records/MapPanelData.h"
 
 class Economy;
 class SeasonAssetReferenceDataList;

@@ -3,14 +3,7 @@
 void RegisterMapPanelTypes() {
     static const bool once = [] {
         Engine::RegisterBuiltInAssetTypes();
-        Engine::Fields::Register<StringMapping>("StringMapping",
-                                                {Engine::Fields::Field("key", &StringMapping::key),
-                                                 Engine::Fields::Field("value", &StringMapping::value)});
-        Engine::Fields::Register<MapPanelMappings>(
-            "MapPanelMappings", {Engine::Fields::Field("keys", &MapPanelMappings::keys),
-                                 Engine::Fields::Field("automatedBusinessTravelerKey",
-                                                       &MapPanelMappings::automatedBusinessTravelerKey),
-                                 Engine::Fields::Field("characters", &MapPanelMappings::characters)});
+        RegisterMapPanelMappingTypes();
         Engine::Fields::Register<MapPanelBlueprintList, Engine::Asset>(
             "MapPanelBlueprintList",
             {Engine::Fields::Field("blueprints", &MapPanelBlueprintList::blueprints)});
@@ -33,11 +26,4 @@ Engine::Routine MapPanelBlueprintList::Preload() {
         cache.push_back(reference.IsAssetLoaded() ? reference.asset() : nullptr);
     }
     cachedBlueprints = std::move(cache);
-}
-
-std::string MapPanelMappings::GetValue(const std::string& key) const {
-    for (const StringMapping& mapping : characters)
-        if (mapping.key == key)
-            return mapping.value;
-    return {};
 }

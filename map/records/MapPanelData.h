@@ -1,6 +1,7 @@
 #pragma once
-// The map's panel blueprint lists and character key mappings, as the map
-// configuration holds them; the map subsystem fills them in.
+// The map's panel blueprint lists, as the map configuration holds them; the
+// map subsystem fills them in. The character key mappings beside them are the
+// configuration's own (data/records/MapPanelMappings.h).
 //
 // Threading: main thread.
 
@@ -8,30 +9,10 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
+#include "data/records/MapPanelMappings.h"
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
 #include "engine/Routine.h"
-
-// One slot key and the asset name of the character it shows.
-class StringMapping : public Engine::Record {
-public:
-    std::string key;
-    std::string value;
-};
-
-// The key mappings of the map's characters: which character each slot of the
-// character panels shows, and which slot is the automation traveller's home.
-class MapPanelMappings : public Engine::Record {
-public:
-    static constexpr const char* EMPTY_DATA_MAPPING = "-none-";
-
-    std::vector<std::string> keys;
-    std::string automatedBusinessTravelerKey;
-    std::vector<StringMapping> characters;
-
-    // The value of the first mapping of the key (compared byte for byte); empty when none.
-    std::string GetValue(const std::string& key) const;
-};
 
 // A list of panel blueprints. The map builds its panels from the cache that
 // the preload fills: one entry per reference, in order, null where a load

@@ -7,6 +7,8 @@ void RegisterPlotPointRecordTypes() {
         Engine::RegisterBuiltInAssetTypes();
         Engine::Fields::Register<PlotPointSequenceData, Engine::Asset>("PlotPointSequenceData", {});
         Engine::Fields::Register<PlotPointTemplate, Engine::Asset>("PlotPointTemplate", {});
+        RegisterUnlockActionTypes();
+        Engine::Fields::Register<PlotPointUnlockAction, UnlockAction>("PlotPointUnlockAction", {});
         Engine::Fields::Register<PlotPointAssetReferenceDataList, Engine::Asset>(
             "PlotPointAssetReferenceDataList", PlotPointAssetReferenceDataList::ListFields());
         return true;

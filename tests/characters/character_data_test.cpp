@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "characters/records/CharacterData.h"
-#include "characters/records/RepeaterUpgradePerk.h"
 #include "characters/records/UpgradeCharacterSequenceData.h"
 #include "data/records/DataLists.h"
+#include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/records/UpgradePerk.h"
 #include "engine/Fields.h"
 #include "engine/testing/FrameDriver.h"

@@ -13,8 +13,8 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/records/RepeaterUpgradePerk.h"
 #include "economy/records/RepeaterData.h"
+#include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/Node.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FeatureSettings.h"
+#include "support/FakeAdBonus.h"
 #include "support/FakeAdBonusData.h"
 #include "support/FakeWelcomeBackService.h"
 #include "tests/economy/BusinessFixture.h"
@@ -117,6 +118,7 @@ protected:
         adBonus->adBonusModifier = Modifier(bonus, "adBonus * 2");
         UseEconomy();
         data.permanentAdBonusData = adBonus;
+        installedBonus.data = adBonus;
         data.configuration.businessPayout =
             EconomyEquationField("businessPayout", "BasePayout * level * multiplier * adBonus");
         // Rebind the caches to the payout formula's new variable.
@@ -127,6 +129,7 @@ protected:
 
     std::shared_ptr<EconomyVariable> bonus;
     std::shared_ptr<Testing::FakeAdBonusData> adBonus = std::make_shared<Testing::FakeAdBonusData>();
+    Testing::FakeAdBonus installedBonus;
 };
 
 TEST_F(IdleCashTest, IdleCashBooksTheBonusCyclesThenTheOthersAndLeavesTheModifierAsItWas) {

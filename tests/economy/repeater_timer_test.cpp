@@ -8,10 +8,10 @@
 
 #include "core/text/FormattingUtilities.h"
 #include "economy/RepeaterFixture.h"
+#include "economy/records/BreakpointSequenceData.h"
 #include "engine/testing/LogCapture.h"
 #include "map/CollectButton.h"
 #include "map/RepeaterTimerDisplay.h"
-#include "rewards/records/BreakpointSequenceData.h"
 #include "support/FakeLootService.h"
 #include "support/FakeMapScreen.h"
 #include "support/FakeScreens.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "economy/records/BreakpointSequenceData.h"
 #include "engine/Animator.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessTimerGlowEffect.h"
-#include "rewards/records/BreakpointSequenceData.h"
 #include "tests/map/MapPanelFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "rewards/ports/LootService.h"
+#include "economy/ports/LootService.h"
 
 namespace Testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "story/records/UnlockAction.h"
+#include "economy/records/UnlockAction.h"
 
 namespace Testing {
 

@@ -2,7 +2,7 @@
 // A welcome-back service for tests: installs itself while it lives; the test
 // says when the time away has been worked out.
 
-#include "rewards/ports/WelcomeBackService.h"
+#include "economy/ports/WelcomeBackService.h"
 
 namespace Testing {
 

@@ -28,8 +28,6 @@ public:
     std::shared_ptr<EconomyModifier> modifier;
 };
 
-// Plays a story scene; its performing belongs to the story scenes.
-class PlotPointUnlockAction : public UnlockAction {};
-
-// Registers the actions above with the field registry. Idempotent.
+// Registers the actions above with the field registry (the story registers
+// its own kinds). Idempotent.
 void RegisterUnlockActionTypes();

@@ -1,4 +1,4 @@
-#include "story/records/UnlockAction.h"
+#include "economy/records/UnlockAction.h"
 
 #include "economy/records/EconomyAssetLink.h"
 #include "economy/records/EconomyModifier.h"
@@ -34,7 +34,6 @@ void RegisterUnlockActionTypes() {
         };
         Engine::Fields::Register<GiveModifierUnlockAction, UnlockAction>("GiveModifierUnlockAction",
                                                                          {modifier});
-        Engine::Fields::Register<PlotPointUnlockAction, UnlockAction>("PlotPointUnlockAction", {});
         return true;
     }();
     (void)once;

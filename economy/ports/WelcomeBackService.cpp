@@ -1,4 +1,4 @@
-#include "rewards/ports/WelcomeBackService.h"
+#include "economy/ports/WelcomeBackService.h"
 
 namespace Services {
 

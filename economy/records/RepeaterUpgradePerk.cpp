@@ -1,4 +1,4 @@
-#include "characters/records/RepeaterUpgradePerk.h"
+#include "economy/records/RepeaterUpgradePerk.h"
 
 #include "assets/records/AssetReferences.h"
 #include "data/records/CrateItemDataBase.h"

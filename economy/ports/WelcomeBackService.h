@@ -1,7 +1,8 @@
 #pragma once
-// The welcome-back service, as earlier subsystems see it: whether it has
-// worked out the time the player was away since the last return. The service
-// itself comes with the rewards subsystem, which installs its instance.
+// The welcome-back service, as a business sees it: whether it has worked out
+// the time the player was away since the last return (an automated business
+// pays its missed cycles only after that). The service itself comes with the
+// rewards subsystem, which implements this port and installs its instance.
 //
 // Threading: main thread.
 

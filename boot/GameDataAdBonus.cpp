@@ -1,0 +1,37 @@
+#include "boot/GameDataAdBonus.h"
+
+#include "ads/records/AdBonusData.h"
+#include "data/DataManager.h"
+
+namespace {
+
+std::shared_ptr<AdBonusData> CurrentBonus() {
+    const DataManager* data = DataManager::instance();
+    return data != nullptr ? data->adBonusData() : nullptr;
+}
+
+GameDataAdBonus& TheAdBonus() {
+    static GameDataAdBonus bonus;
+    return bonus;
+}
+
+}  // namespace
+
+bool GameDataAdBonus::IsBonusActive() const {
+    const std::shared_ptr<AdBonusData> bonus = CurrentBonus();
+    return bonus && bonus->IsBonusActive();
+}
+
+std::shared_ptr<EconomyModifier> GameDataAdBonus::bonusModifier() const {
+    const std::shared_ptr<AdBonusData> bonus = CurrentBonus();
+    return bonus ? bonus->adBonusModifier : nullptr;
+}
+
+void InstallAdBonus() {
+    AdBonus::SetInstance(&TheAdBonus());
+}
+
+void ClearAdBonus() {
+    if (AdBonus::instance() == &TheAdBonus())
+        AdBonus::SetInstance(nullptr);
+}
