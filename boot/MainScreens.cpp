@@ -4,6 +4,8 @@
 
 #include "app/SequenceService.h"
 #include "app/ServerSyncChecker.h"
+#include "app/ServiceManager.h"
+#include "app/TimerService.h"
 #include "app/UnixTimerService.h"
 #include "assets/records/AssetReferences.h"
 #include "backend/BackendScreenTypes.h"
@@ -15,6 +17,8 @@
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/repeaters/MultiBuyService.h"
+#include "economy/trades/TradeService.h"
 #include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Image.h"
@@ -26,10 +30,12 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "map/CurrencyBars.h"
+#include "map/GameBadgeNotificationService.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapScreenTypes.h"
+#include "map/ports/MapServices.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "ui/DialogUtility.h"
@@ -138,6 +144,28 @@ void GiveEffectControllers(GameMapScreen& map) {
         }
 }
 
+// The services the map works with: the screens' own manager, HUD and
+// traveller (built with them), and the running services' queue, buy
+// multiplier, trades, badge flags and game clock.
+MapServices MapServicesOf(GameScreenManager& manager, HudManager* hud) {
+    MapServices services;
+    services.screens = &manager;
+    services.hud = hud;
+    services.traveller = manager.node()->GetComponentInChildren<MapAutomatedBusinessTraveller>();
+    services.sequences = SequenceService::instance();
+    services.multiBuy = MultiBuyService::instance();
+    services.trades = TradeService::instance();
+    // The badge service is installed only once the services' walk has
+    // initialised it, which may come after the map opens: it is taken from the
+    // services' node when there is one.
+    const ServiceManager* running = ServiceManager::instance();
+    services.badges = running != nullptr && running->node() != nullptr
+                          ? running->node()->GetComponent<GameBadgeNotificationService>()
+                          : GameBadgeNotificationService::instance();
+    services.timers = TimerService::instance();
+    return services;
+}
+
 // Waits for the manager's screen blueprints, then opens the map as the home
 // screen, under the screen container so the HUD and the dialogs draw over it.
 Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine::Node> container) {
@@ -146,8 +174,12 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
     GameScreenManager* manager = owner.Get();
     if (manager == nullptr)
         co_return;
-    if (HudManager* hud = HudManager::instance())
+    HudManager* hud = manager->node()->GetComponentInChildren<HudManager>();
+    if (hud != nullptr)
         hud->Initialize();
+    // The map gets the running services before its first entry.
+    if (auto* made = dynamic_cast<GameMapScreen*>(manager->GetScreen(ScreenID::Map)))
+        made->SetUp(MapServicesOf(*manager, hud));
     manager->ShowScreen(ScreenID::Map);
     ScreenBase* map = manager->ExistingScreen(ScreenID::Map);
     if (map == nullptr) {
@@ -221,6 +253,13 @@ void StartMainScreens(GameController& controller) {
         audio.Setup(settings.get());
     }
     Engine::Ref<GameController> owner(&controller);
+    // The help dialog's support link is this controller's.
+    HelpDialog::Hooks help;
+    help.supportUrl = [owner] {
+        GameController* c = owner.Get();
+        return c != nullptr ? c->GetZenDeskUrl() : std::string();
+    };
+    HelpDialog::SetHooks(std::move(help));
     ScreenHooks& hooks = manager->hooks;
     hooks.introSequenceActive = [owner] {
         const GameController* c = owner.Get();
@@ -269,12 +308,6 @@ void InstallUiHooks() {
             return clock->OnTimeServiceChanged.Subscribe(
                 [onSwitch = std::move(onSwitch)](const void*, bool utc) { onSwitch(utc); });
         };
-        HelpDialog::Hooks help;
-        help.supportUrl = [] {
-            BaseGameController* controller = BaseGameController::instance();
-            return controller ? controller->GetZenDeskUrl() : std::string();
-        };
-        HelpDialog::SetHooks(std::move(help));
         // The season data does not list its businesses yet: the map shows the
         // permanent businesses of the design data, in their order.
         GameMapScreen::hooks().activeBusinesses = [] {

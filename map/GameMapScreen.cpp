@@ -61,25 +61,6 @@ GameMapScreen*& Stored() {
     return stored;
 }
 
-bool DelaySequence() {
-    const SequenceService* sequences = SequenceService::instance();
-    return sequences != nullptr && sequences->delaySequence;
-}
-
-void SetDelaySequence(bool delay) {
-    if (SequenceService* sequences = SequenceService::instance())
-        sequences->delaySequence = delay;
-}
-
-void SetSparkleSequence(bool on) {
-    if (GameScreenManager* screens = GameScreenManager::instance())
-        screens->inBusinessSparkleSequence = on;
-}
-
-MapAutomatedBusinessTraveller* Traveller() {
-    return dynamic_cast<MapAutomatedBusinessTraveller*>(AutomatedBusinessTraveller::instance());
-}
-
 // The first placement under the node that is shown, depth first in sibling order.
 AutomatedBusinessTravellerPlacement* ShownPlacement(Engine::Node* node) {
     if (node == nullptr || !node->activeInHierarchy())
@@ -124,6 +105,21 @@ void GameMapScreen::RegisterType() {
                       Engine::Fields::Field("liquorAdController", &GameMapScreen::liquorAdController)});
 }
 
+bool GameMapScreen::DelaySequence() const {
+    const SequenceService* sequences = _services.sequences.Get();
+    return sequences != nullptr && sequences->delaySequence;
+}
+
+void GameMapScreen::SetDelaySequence(bool delay) {
+    if (SequenceService* sequences = _services.sequences.Get())
+        sequences->delaySequence = delay;
+}
+
+void GameMapScreen::SetSparkleSequence(bool on) {
+    if (GameScreenManager* screens = _services.screens.Get())
+        screens->inBusinessSparkleSequence = on;
+}
+
 GameMapScreen::Hooks& GameMapScreen::hooks() {
     static Hooks installed;
     return installed;
@@ -156,6 +152,8 @@ void GameMapScreen::Initialize() {
         if (MapScroll* scroll = mapScroll.Get())
             scroll->mapCharacterSectionExtension = static_cast<float>(config->mapCharacterSectionExtension);
     }
+    if (MapScroll* scroll = mapScroll.Get())
+        scroll->SetUp(_services.sequences.Get());
     if (MapScreenPanelList* panels = mapBusinessList.Get())
         panels->mapScreen = this;
     if (ContentMode* mode = ContentMode::instance())
@@ -174,14 +172,14 @@ void GameMapScreen::Initialize() {
     MapAutomatedBusinessTraveller* sceneTraveller =
         node()->GetComponentInChildren<MapAutomatedBusinessTraveller>();
     if (sceneTraveller == nullptr)
-        sceneTraveller = Traveller();
+        sceneTraveller = _services.traveller.Get();
     if (MapAutomatedBusinessTraveller* traveller = sceneTraveller) {
         _initialTravellerParent = traveller->node()->parent();
         traveller->Initialize(traveller->node()->parent(), &_travellerStage);
+        _services.traveller = traveller;
     } else {
         Debug::LogError(
-            "Map does not have AutomatedBusinessTraveller. The AutomatedBusinessTraveller singleton is "
-            "null.");
+            "Map does not have AutomatedBusinessTraveller: neither the scene nor the set-up gave one.");
     }
     if (LiquorAdController* liquorAd = liquorAdController.Get())
         liquorAd->Initialize();
@@ -218,8 +216,8 @@ void GameMapScreen::SetupBusinessDisplay() {
 
 void GameMapScreen::OnScreenEnter() {
     ScreenBase::OnScreenEnter();
-    GameScreenManager* screens = GameScreenManager::instance();
-    if (HudManager* hud = HudManager::instance()) {
+    GameScreenManager* screens = _services.screens.Get();
+    if (HudManager* hud = _services.hud.Get()) {
         if (screens != nullptr && screens->hideHudOnMap) {
             hud->HideTopHud();
             hud->HideBottomHud();
@@ -237,7 +235,8 @@ void GameMapScreen::OnScreenEnter() {
             if (MapPanelItem* item = panel.item.Get())
                 item->OnScreenEnter(upgradedBusiness != nullptr);
     upgradedBusiness = nullptr;
-    if (GameBadgeNotificationService* badges = GameBadgeNotificationService::instance())
+    // The badge service checks once the services' walk has initialised it.
+    if (GameBadgeNotificationService* badges = _services.badges.Get(); badges && badges->isInitialized())
         badges->CheckNotifications();
     if (callGoalReadyOnScreenEnter) {
         SetupGoalDisplay();
@@ -251,7 +250,7 @@ void GameMapScreen::OnScreenEnter() {
         ScrollToStartingPosition(false);
     }
     StartAmbience();
-    if (MapAutomatedBusinessTraveller* traveller = Traveller()) {
+    if (MapAutomatedBusinessTraveller* traveller = _services.traveller.Get()) {
         traveller->PlayAnimation(MapAutomatedBusinessTraveller::Animation::Idle);
         _automatedBusinessTravellerAnimationReady = true;
         traveller->StartAutomationAnimation();
@@ -340,7 +339,7 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent newContent, UserData
             hooks().cleanupCharacters();
         InitializeBottomCap(newContent);
         UpdateBottomAreaPanel();
-        MapAutomatedBusinessTraveller* traveller = Traveller();
+        MapAutomatedBusinessTraveller* traveller = _services.traveller.Get();
         if (Engine::Node* home = TravellerHome(); home != nullptr && traveller != nullptr)
             traveller->Reparent(home);
         if (hooks().setupCharacters)
@@ -348,7 +347,7 @@ void GameMapScreen::OnContentChangedHandler(UserDataContent newContent, UserData
         _automatedBusinessTravellerAnimationReady = true;
         if (traveller != nullptr)
             traveller->StartAutomationAnimation();
-        if (MultiBuyService* multiBuy = MultiBuyService::instance())
+        if (MultiBuyService* multiBuy = _services.multiBuy.Get())
             multiBuy->ClearCachedLevelUpPrices();
         if (CurrencyOffsets* offsets = CurrencyOffsets::instance())
             for (UserDataCurrency currency :
@@ -369,7 +368,7 @@ void GameMapScreen::OnDestroy() {
     RemoveDim();
     _offSeasonClosed = {};
     if (_reveal.running)
-        if (GameScreenManager* screens = GameScreenManager::instance())
+        if (GameScreenManager* screens = _services.screens.Get())
             screens->inCharacterRevealSequence = false;
     _subscriptions.clear();
     _soundSubscriptions.clear();
@@ -434,7 +433,7 @@ void GameMapScreen::ScrollToBusiness(const BusinessData* business, std::function
             doneScrolling();
         return;
     }
-    if (GameScreenManager* screens = GameScreenManager::instance())
+    if (GameScreenManager* screens = _services.screens.Get())
         screens->ShowScreen(ScreenID::Map);
     ScrollToFrame(panel->node(), std::move(doneScrolling));
 }
@@ -457,7 +456,7 @@ bool GameMapScreen::IsActivePlotPointButton(const Engine::Node* button) const {
 }
 
 bool GameMapScreen::canUseScreenButtons() const {
-    const HudManager* hud = HudManager::instance();
+    const HudManager* hud = _services.hud.Get();
     return hud == nullptr || hud->canUseScreenButtons();
 }
 
@@ -557,7 +556,7 @@ Engine::Routine GameMapScreen::BuildBusinessSequence(Engine::Ref<MapPanelItem> p
         controller->StartUpgrade(level);
     _dimReady = false;
     StartRoutine(DimMapScreen({panel.Get()}, true, {}, {}));
-    if (GameScreenManager* screens = GameScreenManager::instance()) {
+    if (GameScreenManager* screens = _services.screens.Get()) {
         screens->keepOverlayActive = false;
         screens->HideOverlay();
     }
@@ -740,7 +739,7 @@ Engine::Routine GameMapScreen::BusinessBonusSequence(Engine::Ref<MapPanelItem> p
 void GameMapScreen::LiftEffects(bool lift) {
     Engine::Node* effects = nullptr;
     if (lift) {
-        const HudManager* hud = HudManager::instance();
+        const HudManager* hud = _services.hud.Get();
         effects = hud != nullptr ? hud->effectsContainer.Get() : nullptr;
     } else {
         effects = node();
@@ -784,20 +783,20 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
     _businessSparkleSequenceActive = true;
     co_yield nullptr;
     Engine::Ref<MapPanelBusinessUpgradeController> controller = panel ? panel->displayController() : nullptr;
-    GameScreenManager* screens = GameScreenManager::instance();
+    GameScreenManager* screens = _services.screens.Get();
     if (panel)
         panel->StartBusinessSparkle();
     ShowMultiBuy(false);
     HideNonCinematicMapElements();
     ShowArrows(false);
-    if (HudManager* hud = HudManager::instance()) {
+    if (HudManager* hud = _services.hud.Get()) {
         hud->HideTopHud();
         hud->HideBottomHud();
     }
     if (screens != nullptr)
         screens->hideHudOnMap = true;
     SetDelaySequence(true);
-    MapAutomatedBusinessTraveller* traveller = Traveller();
+    MapAutomatedBusinessTraveller* traveller = _services.traveller.Get();
     if (traveller != nullptr && panel)
         traveller->LeaveNode(panel->node());
     if (controller)
@@ -834,9 +833,9 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
     HideAllMapPanelHudElements(false, false);
     ShowArrows(true);
     ShowMultiBuy(true);
-    if (screens = GameScreenManager::instance(); screens != nullptr)
+    if (screens = _services.screens.Get(); screens != nullptr)
         screens->hideHudOnMap = false;
-    if (HudManager* hud = HudManager::instance()) {
+    if (HudManager* hud = _services.hud.Get()) {
         hud->ShowTopHud(true);
         hud->ShowBottomHud(true);
     }
@@ -907,7 +906,7 @@ Engine::Node* GameMapScreen::TravellerHome() const {
 void GameMapScreen::SetAndPlayAutomatedBusinessTravellerAnimation(const BusinessData& business) {
     _automatedBusinessTravellerAnimationReady = false;
     MapPanelItem* panel = GetMapPanel(&business);
-    MapAutomatedBusinessTraveller* traveller = Traveller();
+    MapAutomatedBusinessTraveller* traveller = _services.traveller.Get();
     AutomatedBusinessTravellerPlacement* placement =
         panel != nullptr ? ShownPlacement(panel->node()) : nullptr;
     if (traveller == nullptr)
@@ -924,11 +923,11 @@ void GameMapScreen::SetAndPlayAutomatedBusinessTravellerAnimation(const Business
 
 void GameMapScreen::AutomatedBusinessTravellerAnimationDone() {
     _automatedBusinessTravellerAnimationReady = true;
-    if (MapAutomatedBusinessTraveller* traveller = Traveller())
+    if (MapAutomatedBusinessTraveller* traveller = _services.traveller.Get())
         traveller->StartAutomationAnimation();
 }
 
 void GameMapScreen::StopAutomatedBusinessTravellerAnimation() {
-    if (MapAutomatedBusinessTraveller* traveller = Traveller())
+    if (MapAutomatedBusinessTraveller* traveller = _services.traveller.Get())
         traveller->PlayAnimation(MapAutomatedBusinessTraveller::Animation::Idle);
 }

@@ -10,7 +10,9 @@
 //
 // What comes from subsystems not built yet reaches it through `hooks`: the
 // season's active businesses, the trade refresh and the character panels.
-// The goal panel and the liquor ad are its scene references.
+// The goal panel and the liquor ad are its scene references. The running
+// services it works with (map/MapServices.h) come in SetUp, before its first
+// entry; it hands them on to its panels.
 //
 // Register with RegisterMapTypes; the screen manager makes it from the map
 // screen blueprint ("MapScreen" in the prefabs bundle).
@@ -28,6 +30,7 @@
 #include "engine/Routine.h"
 #include "map/ports/MapPanelHost.h"
 #include "map/ports/MapScreen.h"
+#include "map/ports/MapServices.h"
 #include "map/ports/TravellerStage.h"
 #include "ui/ScreenBase.h"
 
@@ -107,6 +110,9 @@ public:
     static void RegisterType();
     static GameMapScreen* instance();
 
+    // The services the screen and its panels work with; given before the first entry.
+    void SetUp(MapServices services) { _services = std::move(services); }
+
     // --- screen ---
     void OnScreenEnter() override;
     void OnScreenExit() override;
@@ -131,6 +137,7 @@ public:
     Engine::Subscribable<>& onScrollMap() override;
     void ScrollToFrame(Engine::Node* target) override;
     void ToggleMapHudElements(bool state) override;
+    const MapServices& services() const override { return _services; }
 
     // --- the HUD elements ---
     RewardTrackerDisplay* rewardTrackerDisplay() const;
@@ -295,7 +302,12 @@ private:
     void StartAmbience();
     void SetupGoalDisplay();
     std::shared_ptr<const MapConfigurationData> Configuration() const;
+    // The UI sequences' delay holds the presentations back.
+    bool DelaySequence() const;
+    void SetDelaySequence(bool delay);
+    void SetSparkleSequence(bool on);
 
+    MapServices _services;
     bool _businessSparkleSequenceActive = false;
     bool _initialScrollPending = false;
     Engine::RoutineHandle _businessBuildRoutine;

@@ -10,15 +10,10 @@
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "map/BusinessSign.h"
+#include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapPanelItem.h"
-#include "map/ports/AutomatedBusinessTraveller.h"
 
 namespace {
-
-bool DelaySequence() {
-    const SequenceService* sequences = SequenceService::instance();
-    return sequences != nullptr && sequences->delaySequence;
-}
 
 Engine::Node* Instantiate(const std::shared_ptr<Engine::Blueprint>& blueprint, Engine::Node* parent) {
     return blueprint ? Engine::Documents::Instantiate(*blueprint, parent) : nullptr;
@@ -54,7 +49,13 @@ bool MapPanelBusinessUpgradeController::IsBuilt() const {
     return panel != nullptr && panel->business() != nullptr && panel->business()->isBuilt();
 }
 
-void MapPanelBusinessUpgradeController::Init() {
+bool MapPanelBusinessUpgradeController::DelaySequence() const {
+    const SequenceService* sequences = services_.sequences.Get();
+    return sequences != nullptr && sequences->delaySequence;
+}
+
+void MapPanelBusinessUpgradeController::Init(const MapServices& services) {
+    services_ = services;
     MapPanelItem* panel = mapPanelItem_.Get();
     if (panel == nullptr)
         return;
@@ -159,7 +160,7 @@ Engine::Routine MapPanelBusinessUpgradeController::StartUpgradeRoutine(int32_t l
     if (!useAnimatedBlueprintAsFlatBlueprint_) {
         if (Engine::Node* flat = currentFlatBusiness_.Get()) {
             // The traveller may stand on the building that goes now.
-            if (AutomatedBusinessTraveller* traveller = AutomatedBusinessTraveller::instance())
+            if (MapAutomatedBusinessTraveller* traveller = services_.traveller.Get())
                 traveller->LeaveNode(flat);
             Engine::Node::Destroy(flat);
         }
@@ -191,7 +192,7 @@ Engine::Routine MapPanelBusinessUpgradeController::ClearAfterUpgradeAnimation() 
     while (DelaySequence())
         co_yield Engine::WaitForNextFrame{};
     if (Engine::Node* animated = currentAnimatedBusiness_.Get()) {
-        if (AutomatedBusinessTraveller* traveller = AutomatedBusinessTraveller::instance())
+        if (MapAutomatedBusinessTraveller* traveller = services_.traveller.Get())
             traveller->LeaveNode(animated);
         Engine::Node::Destroy(animated);
     }

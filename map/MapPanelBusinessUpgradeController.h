@@ -13,6 +13,7 @@
 #include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Routine.h"
+#include "map/ports/MapServices.h"
 
 class IBusinessSkin;
 class MapPanelItem;
@@ -23,7 +24,8 @@ public:
     static constexpr const char* LevelAnimHash = "Level";
     static constexpr const char* CanShowUpgradeAnimHash = "CanShowUpgrade";
 
-    virtual void Init();
+    // Builds the panel's buildings; `services` are the map's, which its sequences wait on.
+    virtual void Init(const MapServices& services);
     void SetSignOrientation();
     void StartUpgrade(int32_t level);
     void FinishUpgrade(int32_t level);
@@ -42,6 +44,8 @@ protected:
 
 private:
     std::shared_ptr<IBusinessSkin> Skin() const;
+    // The UI sequences' delay holds the building's steps back.
+    bool DelaySequence() const;
     int32_t RenovationLevel() const;
     bool IsBuilt() const;
     Engine::Routine StartUpgradeRoutine(int32_t level);
@@ -52,5 +56,6 @@ private:
     Engine::Ref<Engine::Node> currentFlatBusiness_;
     Engine::Ref<Engine::Animator> businessUpgradeAnimator_;
     Engine::Ref<MapPanelItem> mapPanelItem_;
+    MapServices services_;
     bool hasFinishedUpgradeRoutine_ = false;
 };

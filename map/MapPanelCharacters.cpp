@@ -31,13 +31,13 @@ const std::vector<std::shared_ptr<CharacterData>>* MapPanelCharacters::Associate
     return data && business ? data->GetAssociatedCharacters(business) : nullptr;
 }
 
-void MapPanelCharacters::Setup(std::shared_ptr<Business> business) {
+void MapPanelCharacters::Setup(std::shared_ptr<Business> business, TradeService* trades) {
     business_ = std::move(business);
     HideTrade();
     if (TradeBubble::CurrentTrade() != nullptr)
         ShowTrade();
     trades_.clear();
-    if (TradeService* trades = TradeService::instance()) {
+    if (trades != nullptr) {
         trades_.push_back(trades->onTradeComplete.Subscribe([this] { HideTrade(); }));
         trades_.push_back(trades->onTradeCancelled.Subscribe([this] { HideTrade(); }));
     }

@@ -17,6 +17,7 @@
 class Business;
 class CharacterData;
 class CostumeData;
+class TradeService;
 
 class MapPanelCharacters : public Engine::SerializableComponent {
 public:
@@ -27,7 +28,8 @@ public:
 
     ~MapPanelCharacters() override;
 
-    void Setup(std::shared_ptr<Business> business);
+    // The business the panel shows, and the trades whose end hides the bubbles (null: none).
+    void Setup(std::shared_ptr<Business> business, TradeService* trades);
     void UpdateCharacterDisplay();
     void ShowTrade();
     void HideTrade();

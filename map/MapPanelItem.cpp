@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/LootService.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/PlayerTrades.h"
 #include "economy/ports/Wallet.h"
@@ -35,7 +36,6 @@
 #include "player/ports/CurrencyOffsets.h"
 #include "player/ports/PlayerCollection.h"
 #include "rewards/ports/LootExplosion.h"
-#include "rewards/ports/LootService.h"
 #include "story/ports/PlotPointScenes.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ProgressBar.h"
@@ -97,6 +97,11 @@ MapPanelItem::~MapPanelItem() = default;
 
 // --- setup -----------------------------------------------------------------------
 
+const MapServices& MapPanelItem::services() const {
+    static const MapServices none;
+    return mapScreen_ != nullptr ? mapScreen_->services() : none;
+}
+
 void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation orientation,
                          MapPanelHost* mapScreen) {
     mapScreen_ = mapScreen;
@@ -116,7 +121,7 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
 
     displayController_ = node()->GetComponent<MapPanelBusinessUpgradeController>();
     if (auto* controller = displayController_.Get()) {
-        controller->Init();
+        controller->Init(services());
         controller->SetSignOrientation();
     }
 
@@ -169,7 +174,7 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
 
     owned.StartProduction();
     if (characters)
-        characters->Setup(business_);
+        characters->Setup(business_, services().trades.Get());
     if (progressBarAnimator)
         progressBarAnimator->SetTrigger("Idle");
     ForceUpdateDisplay(false);
@@ -194,7 +199,7 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
             showLevelUpButton_ = business_ && business_->isBuilt();
             UpdateDisplay(true);
         }));
-    if (TradeService* trades = TradeService::instance())
+    if (TradeService* trades = services().trades.Get())
         subscriptions_.push_back(
             trades->onTradeAvailable.Subscribe([this](const std::shared_ptr<AbstractCharacterData>&) {
                 if (HasTrade()) {
@@ -205,7 +210,7 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
             }));
     if (GoalProgress* goals = GoalProgress::instance())
         subscriptions_.push_back(goals->onGoalCompleted().Subscribe([this] { UpdateDisplay(true); }));
-    if (MultiBuyService* multiBuy = MultiBuyService::instance())
+    if (MultiBuyService* multiBuy = services().multiBuy.Get())
         subscriptions_.push_back(multiBuy->OnMultiBuyStateChanged.Subscribe([this] {
             UpdateDisplay(true);
             UpdateSpeechBubble();
@@ -265,7 +270,7 @@ void MapPanelItem::ForceUpdateDisplay(bool showCustomerEffect) {
         int32_t quantity = 0;
         double cost = 0;
         int32_t available = 0;
-        if (MultiBuyService* multiBuy = MultiBuyService::instance()) {
+        if (MultiBuyService* multiBuy = services().multiBuy.Get()) {
             cost = multiBuy->GetCost(owned, true, quantity);
             available = multiBuy->GetNumberAvailableLevelUps(multiBuy->multiBuyState(), owned, true);
         }
@@ -505,7 +510,7 @@ void MapPanelItem::BuyButtonTapped() {
 void MapPanelItem::UpgradeButtonTapped() {
     if (business_ == nullptr || !TapsAllowed())
         return;
-    MultiBuyService* multiBuy = MultiBuyService::instance();
+    MultiBuyService* multiBuy = services().multiBuy.Get();
     if (multiBuy == nullptr)
         return;
     int32_t quantity = 0;

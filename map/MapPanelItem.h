@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/records/RecordFields.h"
+#include "economy/ports/ILootSequenceOwner.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Animator.h"
 #include "engine/DateTime.h"
@@ -31,7 +32,6 @@
 #include "engine/RichText.h"
 #include "engine/Routine.h"
 #include "engine/ui/Selectable.h"
-#include "rewards/ports/ILootSequenceOwner.h"
 
 class AbstractBusiness;
 class ActiveBusinessData;
@@ -43,6 +43,7 @@ class MapCameraCrewParent;
 class MapPanelBusinessUpgradeController;
 class MapPanelCharacters;
 class MapPanelHost;
+struct MapServices;
 class ProgressBar;
 class PulseUI;
 
@@ -173,6 +174,8 @@ private:
     void CheckForStall();
     void UpdateSpeechBubble();
     void Unsubscribe();
+    // The running services of the map screen the panel was set up with (none before Setup).
+    const MapServices& services() const;
 
     std::shared_ptr<Business> business_;
     std::shared_ptr<BusinessData> businessData_;

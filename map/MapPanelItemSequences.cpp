@@ -13,6 +13,7 @@
 #include "data/records/DataLists.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/LootService.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Format.h"
 #include "engine/Time.h"
@@ -24,7 +25,6 @@
 #include "player/UserDataService.h"
 #include "player/records/CratesOpened.h"
 #include "rewards/ports/CrateContents.h"
-#include "rewards/ports/LootService.h"
 #include "story/ports/PlotPointScenes.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/AudioController.h"
@@ -46,8 +46,8 @@ void PlayClip(Clip AudioConfigurationData::*clip) {
         audio->PlayOneShot(sound, 1);
 }
 
-bool BusinessSparkleRunning() {
-    const GameScreenManager* screens = GameScreenManager::instance();
+bool BusinessSparkleRunning(const MapServices& services) {
+    const GameScreenManager* screens = services.screens.Get();
     return screens != nullptr && screens->inBusinessSparkleSequence;
 }
 
@@ -67,7 +67,7 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
     const CrateType crateType = contents ? contents->GetCrateType(*crate) : CrateType::Breakpoint;
     if (UserDataService* players = UserDataService::instance())
         players->AddCrate(crateType, 1);
-    while (BusinessSparkleRunning())
+    while (BusinessSparkleRunning(services()))
         co_yield nullptr;
 
     std::vector<std::shared_ptr<CrateItemDataBase>> rewards;
@@ -116,11 +116,11 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
 
 Engine::Routine MapPanelItem::NewBusinessSequence() {
     inNewBusinessPresentation_ = true;
-    if (GameScreenManager* screens = GameScreenManager::instance())
+    if (GameScreenManager* screens = services().screens.Get())
         screens->inNewBusinessPresentationSequence = true;
     if (mapScreen_ != nullptr)
         mapScreen_->ToggleMapHudElements(false);
-    if (HudManager* hud = HudManager::instance()) {
+    if (HudManager* hud = services().hud.Get()) {
         hud->HideTopHud();
         hud->HideBottomHud();
     }
@@ -136,7 +136,7 @@ Engine::Routine MapPanelItem::NewBusinessSequence() {
     };
     const auto opening = std::make_shared<Opening>();
     Engine::Ref<MapPanelItem> self(this);
-    GameScreenManager* game = GameScreenManager::instance();
+    GameScreenManager* game = services().screens.Get();
     ScreenManager* manager = ScreenManager::instance();
     if (manager != nullptr && manager == game &&
         (!game->dialogReferences || game->dialogReferences("NewBusinessDialog") == nullptr)) {
@@ -205,7 +205,7 @@ Engine::Routine MapPanelItem::NewBusinessSequence() {
             NewBusinessPlotPointDone();
     }
     ShowHudAfterNewBusinessDialogCloses();
-    if (GameScreenManager* screens = GameScreenManager::instance())
+    if (GameScreenManager* screens = services().screens.Get())
         screens->inNewBusinessPresentationSequence = false;
 }
 
@@ -225,7 +225,7 @@ Engine::Routine MapPanelItem::ShowHudDelayed() {
     co_yield Engine::WaitForSeconds{kHudReturnDelaySeconds};
     if (mapScreen_ != nullptr)
         mapScreen_->ToggleMapHudElements(true);
-    if (HudManager* hud = HudManager::instance()) {
+    if (HudManager* hud = services().hud.Get()) {
         hud->ShowTopHud(true);
         hud->ShowBottomHud(true);
     }

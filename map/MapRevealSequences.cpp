@@ -44,18 +44,9 @@ namespace {
 // A dialog asked for that has not opened after this long (real time) counts as failed.
 constexpr double kDialogOpenTimeoutSeconds = 10;
 
-bool DelaySequence() {
-    const SequenceService* sequences = SequenceService::instance();
-    return sequences != nullptr && sequences->delaySequence;
-}
-
-void SetRevealSequence(bool on) {
-    if (GameScreenManager* screens = GameScreenManager::instance())
+void SetRevealSequence(const MapServices& services, bool on) {
+    if (GameScreenManager* screens = services.screens.Get())
         screens->inCharacterRevealSequence = on;
-}
-
-MapAutomatedBusinessTraveller* Traveller() {
-    return dynamic_cast<MapAutomatedBusinessTraveller*>(AutomatedBusinessTraveller::instance());
 }
 
 // Keeps the node where it is on screen while it changes parent.
@@ -108,7 +99,7 @@ void GameMapScreen::ShowCharacterReveal(std::shared_ptr<AbstractCharacterData> d
         if (!_revealCharacterRoutine.IsDone())
             return;
     }
-    SetRevealSequence(true);
+    SetRevealSequence(_services, true);
     _revealCharacterRoutine = StartRoutine(RevealCharacterSequence(std::move(data)));
 }
 
@@ -146,7 +137,7 @@ void GameMapScreen::RestoreReveal() {
             panel->blockAutomatedBusinessTravellerHide = false;
     _dimReady = true;
     _reveal = {};
-    SetRevealSequence(false);
+    SetRevealSequence(_services, false);
     onMapScreenSequenceComplete.Invoke();
 }
 
@@ -256,7 +247,7 @@ Engine::Routine GameMapScreen::RevealCharacterSequence(std::shared_ptr<AbstractC
         for (MainCharacterPanel* panel : {mainCharacterPanel.Get(), mainRepeaterPanel.Get()})
             if (panel != nullptr)
                 panel->blockAutomatedBusinessTravellerHide = false;
-        if (const MapAutomatedBusinessTraveller* traveller = Traveller();
+        if (const MapAutomatedBusinessTraveller* traveller = _services.traveller.Get();
             isTravellerData && traveller != nullptr && traveller->NumberOfAutomatedBusinesses() > 0)
             for (MainCharacterPanel* panel : {mainCharacterPanel.Get(), mainRepeaterPanel.Get()})
                 if (panel != nullptr)
@@ -272,7 +263,7 @@ Engine::Routine GameMapScreen::RevealCharacterSequence(std::shared_ptr<AbstractC
     if (MainCharacterPanel* panel = mainCharacterPanel.Get())
         panel->blockAutomatedBusinessTravellerHide = false;
     _reveal = {};
-    SetRevealSequence(false);
+    SetRevealSequence(_services, false);
     onMapScreenSequenceComplete.Invoke();
 }
 
@@ -390,7 +381,7 @@ Engine::Routine GameMapScreen::UpgradeTapPowerSequence(std::shared_ptr<Character
             "MapScreen: no character or floating text for the tap-power display; it is skipped.");
         co_return;
     }
-    HudManager* hud = HudManager::instance();
+    HudManager* hud = _services.hud.Get();
     Engine::Node* effects = hud != nullptr ? hud->effectsContainer.Get() : nullptr;
     Engine::Node* holder = Engine::Node::Create("Temp", effects != nullptr ? effects : node());
     const MainCharacterPanel* panel = mainCharacterPanel.Get();
@@ -421,7 +412,7 @@ Engine::Routine GameMapScreen::UpgradeTapPowerSequence(std::shared_ptr<Character
 
 Engine::Routine GameMapScreen::OffSeasonUpgradeSequence(std::shared_ptr<CharacterData> character) {
     _inOffSeasonDialog = true;
-    GameScreenManager* game = GameScreenManager::instance();
+    GameScreenManager* game = _services.screens.Get();
     ScreenManager* manager = ScreenManager::instance();
     if (manager == nullptr) {
         Debug::LogError("MapScreen: no screen manager for the off-season upgrade dialog.");

@@ -16,11 +16,6 @@ using Engine::Vector2;
 
 namespace {
 
-void SetDelaySequence(bool delay) {
-    if (SequenceService* sequences = SequenceService::instance())
-        sequences->delaySequence = delay;
-}
-
 // One axis of the centring target; the current position when the divisor is not usable.
 float AxisTarget(float point, float viewPosition, float viewSize, float contentPosition, float contentSize,
                  float current) {
@@ -45,6 +40,15 @@ Engine::RectTransform* ViewportOf(Engine::ScrollRect* scroll) {
 }
 
 }  // namespace
+
+void MapScroll::SetUp(SequenceService* sequences) {
+    _sequences = sequences;
+}
+
+void MapScroll::SetDelaySequence(bool delay) {
+    if (SequenceService* sequences = _sequences.Get())
+        sequences->delaySequence = delay;
+}
 
 void MapScroll::RegisterType() {
     Engine::Fields::Register<MapScroll, Engine::SerializableComponent>(
@@ -83,8 +87,9 @@ void MapScroll::ScrollToFrame(Engine::Node* node, std::function<void()> onScroll
     Engine::RectTransform* content = scroll != nullptr ? scroll->content.Get() : nullptr;
     std::function<void()> completion = [this] { DoneScrolling(); };
     if (onScrollComplete)
-        completion = [done = std::move(onScrollComplete)] {
-            SetDelaySequence(false);
+        completion = [done = std::move(onScrollComplete), held = _sequences] {
+            if (SequenceService* sequences = held.Get())
+                sequences->delaySequence = false;
             done();
         };
     if (node == nullptr || content == nullptr) {

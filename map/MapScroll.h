@@ -20,9 +20,11 @@
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/ui/Curve.h"
 
+class SequenceService;
 namespace Engine {
 class RectTransform;
 class ScrollRect;
@@ -35,6 +37,9 @@ public:
     Engine::AnimationCurve scrollCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
     // The spacer whose position anchors the starting position.
     Engine::ComponentReference<Engine::RectTransform> mapBgExtension;
+
+    // The sequence queue a scroll to a node holds back (the map screen's; unset: none).
+    void SetUp(SequenceService* sequences);
 
     // From the design data: the art configuration's footer and the map's character section.
     float footerHeight = 0;
@@ -72,4 +77,6 @@ private:
     Engine::RoutineHandle _scrollingRoutine;
     std::function<void()> _scrollCompleteCallback;
     Engine::Subscription _scrollSubscription;
+    Engine::Ref<SequenceService> _sequences;
+    void SetDelaySequence(bool delay);
 };

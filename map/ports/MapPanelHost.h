@@ -2,11 +2,12 @@
 // The map screen as its business panels use it: the presentations a panel
 // asks the map to play, the story scene's lifted button and the notification
 // arrows the panels register with, and the scroll those arrows follow. The map screen implements it and hands
-// itself to every panel it sets up.
+// itself to every panel it sets up, with the services it was set up with.
 //
 // Threading: main thread.
 
 #include "engine/Event.h"
+#include "map/ports/MapServices.h"
 
 namespace Engine {
 class Node;
@@ -43,4 +44,6 @@ public:
     // Shows or hides the map's own HUD elements (goal display, event and
     // season buttons) around a full-screen reveal; a map without them ignores it.
     virtual void ToggleMapHudElements(bool state) { (void)state; }
+    // The running services the map was set up with, for the panel to work with.
+    virtual const MapServices& services() const = 0;
 };

@@ -26,6 +26,7 @@
 #include "tests/support/FakeTrackedGoals.h"
 #include "tests/support/FakeUserDataService.h"
 #include "tests/support/LoadedReference.h"
+#include "tests/support/RunningMapServices.h"
 #include "tests/ui/ScreenTesting.h"
 
 namespace {
@@ -76,6 +77,8 @@ struct HudMap {
         return dynamic_cast<GameMapScreen*>(scene.screens->ExistingScreen(ScreenID::Map));
     }
     void Enter(ScreenID id) {
+        if (id == ScreenID::Map)
+            Testing::SetUpMapScreen(*scene.screens);
         scene.screens->ShowScreen(id);
         scene.driver.Step();
     }

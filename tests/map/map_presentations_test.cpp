@@ -61,6 +61,7 @@ protected:
         Engine::Node* mapNode = Rect("Map", root, {1080, 1920});
         mapNode->SetSiblingIndex(0);
         map = mapNode->AddComponent<GameMapScreen>();
+        map->SetUp(Testing::RunningMapServices());
         panels = Rect("Panels", mapNode, {1080, 1920})->AddComponent<MapScreenPanelList>();
         map->mapBusinessList.Set(panels);
         smoke = Rect("Smoke", mapNode, {10, 10})->AddComponent<Engine::Animator>();

@@ -17,6 +17,7 @@
 #include "map/RepeaterTimer.h"
 #include "support/FakeLootService.h"
 #include "support/FakeScreens.h"
+#include "support/RunningMapServices.h"
 #include "tests/economy/RepeaterFixture.h"
 #include "ui/GameScreenManager.h"
 
@@ -312,6 +313,7 @@ TEST_F(MapRepeaterSlotTest, TheUpgradePresentationShowsTheRewardThenTheCooldownO
     panel->characterContainer.Set(root);
     panel->Setup(nullptr);
     auto* map = Engine::Node::Create("Map", root)->AddComponent<GameMapScreen>();
+    map->SetUp(Testing::RunningMapServices());
     SetUpSlot();
     slot->HandleMapScreenRevealStarted();
     ASSERT_FALSE(TimerShown());
@@ -337,6 +339,7 @@ TEST_F(MapRepeaterSlotTest, TheUpgradePresentationOfARepeaterWithoutASlotEndsWit
     panel->characterContainer.Set(root);
     panel->Setup(nullptr);
     auto* map = Engine::Node::Create("Map", root)->AddComponent<GameMapScreen>();
+    map->SetUp(Testing::RunningMapServices());
     const auto stranger = MakeData(60, {1.0f}, "Data/Characters/Stranger.asset");
     stranger->_dataName = "The Stranger";
     Engine::Testing::LogCapture log;

@@ -27,6 +27,7 @@
 #include "tests/support/FakeCharacter.h"
 #include "tests/support/FakeLootService.h"
 #include "tests/support/FakeScreens.h"
+#include "tests/support/RunningMapServices.h"
 #include "ui/GameScreenManager.h"
 
 namespace {
@@ -68,6 +69,7 @@ protected:
         Engine::Node* mapNode = Rect("Map", root, {1080, 1920});
         mapNode->SetSiblingIndex(0);
         map = mapNode->AddComponent<GameMapScreen>();
+        map->SetUp(Testing::RunningMapServices());
         map->OnUnobscured();  // the map takes input
         panels = Rect("Panels", mapNode, {1080, 1920})->AddComponent<MapScreenPanelList>();
         map->mapBusinessList.Set(panels);

@@ -24,6 +24,7 @@
 #include "map/records/MapPanelData.h"
 #include "tests/support/FakeUserDataService.h"
 #include "tests/support/LoadedReference.h"
+#include "tests/support/RunningMapServices.h"
 #include "tests/ui/ScreenTesting.h"
 
 namespace {
@@ -100,6 +101,8 @@ struct MapScene {
         return names;
     }
     void Enter(ScreenID id) {
+        if (id == ScreenID::Map)
+            Testing::SetUpMapScreen(*scene.screens);
         scene.screens->ShowScreen(id);
         scene.driver.Step();
     }

@@ -40,6 +40,7 @@ struct ScrollScene {
         content->SetAnchoredPosition({0, 0});
         scroll->content.Set(content);
         map = view->node()->AddComponent<MapScroll>();
+        map->SetUp(sequences);
         map->mapScroller.Set(scroll);
         scene.driver.Step();
         scroll->SetNormalizedPosition({0, 0});

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "map/MapNotificationsPanel.h"
 #include "map/ports/MapPanelHost.h"
+#include "support/RunningMapServices.h"
 
 namespace Testing {
 
@@ -24,6 +25,11 @@ public:
     Engine::Subscribable<>& onScrollMap() override { return scrolled; }
     void ScrollToFrame(Engine::Node* target) override { scrolledTo.push_back(target); }
     void ToggleMapHudElements(bool state) override { mapHud.push_back(state); }
+    // The services the test runs, read at each ask.
+    const MapServices& services() const override {
+        running_ = RunningMapServices();
+        return running_;
+    }
 
     std::vector<MapPanelItem*> smoke;
     std::vector<Business*> builds;
@@ -36,6 +42,9 @@ public:
     std::vector<Engine::Node*> scrolledTo;
     // Every switch of the map's HUD elements, in order.
     std::vector<bool> mapHud;
+
+private:
+    mutable MapServices running_;
 };
 
 }  // namespace Testing
