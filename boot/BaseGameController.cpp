@@ -46,6 +46,12 @@ BaseGameController::BaseGameController() {
     // The reporter asks for the installed controller each time, so one made
     // and never installed reports nothing.
     EconomyEquation::SetErrorReporter(ReportFormulaErrorWhileAPlayerIsLoaded);
+    _boot->state().controller = this;
+}
+
+void BaseGameController::UseBootSequence(std::shared_ptr<BootSequence> boot) {
+    _boot = std::move(boot);
+    _boot->state().controller = this;
 }
 
 BaseGameController::~BaseGameController() {

@@ -97,7 +97,8 @@ protected:
     // Survives scene loads; a second controller destroys itself. Returns false then.
     bool CreationStep();
 
-    void UseBootSequence(std::shared_ptr<BootSequence> boot) { _boot = std::move(boot); }
+    // Takes part in `boot` (non-null), entering itself in its state.
+    void UseBootSequence(std::shared_ptr<BootSequence> boot);
 
     Engine::RoutineHandle _resettingRoutine;
 

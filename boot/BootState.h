@@ -3,6 +3,7 @@
 // (every "Loading" makes a new one), handed from step to step by the boot
 // sequence (boot/BootSequence.h). A step reads what its prerequisites left here
 // and writes what it produced; nothing else of the boot keeps these facts.
+// The two components that run the steps find each other here too.
 // Raise() after setting a flag tells the steps that wait on one (UntilRaised).
 //
 // Threading: main thread only (the replies that set the texts arrive there).
@@ -12,9 +13,20 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 
+class BaseGameController;
+class Preloader;
+
 struct BootState {
+    // The boot's two halves, each set by itself when it takes part in this
+    // boot (null before that and once it is gone): the "Loading" scene's
+    // preloader, whose dialogs and loading bars the controller's steps use,
+    // and the game controller the preloader's dialogs reset or ask.
+    Engine::Ref<Preloader> preloader;
+    Engine::Ref<BaseGameController> controller;
+
     // The content's version from the backend (or the asset manager's online
     // version), and the server's version text ("???" while unknown).
     std::string assetVersion;

@@ -302,7 +302,7 @@ Engine::Routine GameController::LoadGame() {
 }
 
 void GameController::ShowTosPreAssetLoad() {
-    Preloader* preloader = Preloader::instance();
+    Preloader* preloader = bootState().preloader.Get();
     if (!preloader) {
         Engine::Log(Engine::LogType::Error, "[GameController] no preloader to show the terms", this);
         return;
@@ -341,7 +341,7 @@ Engine::Routine GameController::UpdateTosVersionViewed() {
 }
 
 void GameController::ShowLoadErrorDialog(const std::string& message) {
-    if (Preloader* preloader = Preloader::instance())
+    if (Preloader* preloader = bootState().preloader.Get())
         preloader->ShowDialog(
             "ERROR!", message, "OK", {}, [this] { OnRetryLoadGameConfirmed(); }, true, true);
     else
@@ -349,7 +349,7 @@ void GameController::ShowLoadErrorDialog(const std::string& message) {
 }
 
 void GameController::OnRetryLoadGameConfirmed() {
-    if (Preloader* preloader = Preloader::instance()) {
+    if (Preloader* preloader = bootState().preloader.Get()) {
         preloader->Show();
         preloader->SetDialogInactive();
     }
@@ -371,7 +371,7 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
         return;
     }
     if (error && error->type == GSErrorType::MaintenanceMode) {
-        if (Preloader* preloader = Preloader::instance()) {
+        if (Preloader* preloader = bootState().preloader.Get()) {
             if (!BootAssets::HaveAssetsBeenPreviouslyDownloaded()) {
                 preloader->ShowGameBlockingMaintenanceModeErrorDialog();
                 return;
@@ -380,7 +380,7 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
         }
     }
     if (error && error->type == GSErrorType::UserBanned) {
-        if (Preloader* preloader = Preloader::instance())
+        if (Preloader* preloader = bootState().preloader.Get())
             preloader->ShowBanDialog();
         return;
     }
@@ -469,7 +469,6 @@ Engine::Routine GameController::ShowIntroSequence() {
         _introSequenceRoutine = {};
         co_return;
     }
-    Preloader::LinkShaders("intro", "");
     Engine::Node* introNode = Engine::Node::Create("IntroSequence");
     introNode->SetSurviveSceneLoads();
     IntroSequence* intro = introNode->AddComponent<IntroSequence>();
@@ -480,7 +479,7 @@ Engine::Routine GameController::ShowIntroSequence() {
             intro->_sequenceClips.push_back(clip);
     }
     intro->_showNextButtonTime = introButtonDelays;
-    if (Preloader* preloader = Preloader::instance())
+    if (Preloader* preloader = bootState().preloader.Get())
         preloader->ShowContentDownloadContainer();
     if (introPresenter)
         introPresenter(*intro);
@@ -812,7 +811,7 @@ void GameController::OnDestroy() {
 }
 
 void GameController::SetupGameReloadController() {
-    _gameReloaderController = std::make_unique<GameReloaderController>();
+    _gameReloaderController = std::make_unique<GameReloaderController>(*this);
 }
 
 void GameController::PromptMassRebootGame() {

@@ -59,12 +59,10 @@ void GameResetter::RunReset() {
 
 Engine::Routine GameResetter::WaitUntilObjectsKilled() {
     Engine::Ref<ServiceManager> services(ServiceManager::instance());
-    Engine::Ref<GameController> controller(GameController::instance());
-    if (!controller) {
-        // The controller gave up its instance as the reset began; find it among the roots.
-        if (Engine::Node* node = Engine::Node::Find("GameController"))
-            controller = node->GetComponent<GameController>();
-    }
+    // The controller gave up its instance as the reset began; it is found among the roots.
+    Engine::Ref<GameController> controller;
+    if (Engine::Node* node = Engine::Node::Find("GameController"))
+        controller = node->GetComponent<GameController>();
     while (services || controller)
         co_yield nullptr;
     Engine::Log(Engine::LogType::Log, "[GameResetter] loading the scene Loading");
@@ -170,11 +168,9 @@ void MassRebootTracker::OnMassRebootCount(const Engine::Json& value) {
 
 // --- GameReloaderController --------------------------------------------------------
 
-GameReloaderController::GameReloaderController() {
+GameReloaderController::GameReloaderController(BaseGameController& controller) : _controller(&controller) {
     TakeSettings();
-    if (BaseGameController* controller = BaseGameController::instance())
-        _pauseSubscription =
-            controller->onApplicationPause.Subscribe([this](bool paused) { OnPause(paused); });
+    _pauseSubscription = controller.onApplicationPause.Subscribe([this](bool paused) { OnPause(paused); });
 }
 
 GameReloaderController::~GameReloaderController() = default;
@@ -199,8 +195,9 @@ bool GameReloaderController::TakeSettings() {
 }
 
 void GameReloaderController::OnPause(bool paused) {
-    BaseGameController* controller = BaseGameController::instance();
-    if (!controller || !controller->user)
+    // A controller that is going to reset has given the game up.
+    BaseGameController* controller = _controller.Get();
+    if (!controller || controller->isGameGoingToReset || !controller->user)
         return;
     if (!_reloadSettings)
         TakeSettings();

@@ -19,6 +19,8 @@
 #include "engine/Json.h"
 #include "engine/Routine.h"
 
+class BaseGameController;
+
 class GameResetter : public Engine::Component {
 protected:
     void Awake() override;
@@ -82,7 +84,8 @@ public:
         float awayDurationInSeconds = 0;
     };
 
-    GameReloaderController();
+    // Follows the pauses of `controller`, and resets it after a long one.
+    explicit GameReloaderController(BaseGameController& controller);
     ~GameReloaderController();
     GameReloaderController(const GameReloaderController&) = delete;
     GameReloaderController& operator=(const GameReloaderController&) = delete;
@@ -100,5 +103,6 @@ public:
     bool isReloadImpending = false;
 
 private:
+    Engine::Ref<BaseGameController> _controller;
     Engine::Subscription _pauseSubscription;
 };

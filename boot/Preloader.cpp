@@ -31,6 +31,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "save/GenericStore.h"
+#include "ui/TOSDialog.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/LoadingBar.h"
 
@@ -98,6 +99,12 @@ void Preloader::RaiseBootFlag(bool& flag) {
 
 void Preloader::Awake() {
     SetInstance(this);
+    bootState().preloader = this;
+    // The terms dialog hides this preloader once it shows.
+    TOSDialog::SetPreloaderHide([self = Engine::Ref<Preloader>(this)] {
+        if (Preloader* preloader = self.Get())
+            preloader->Hide();
+    });
     IResettableExtensions::RegisterForReset(&_instanceReset);
     // The boot bundles, in order, from the build's download settings.
     if (auto settings = Engine::Resources::Load<Engine::TextAsset>("Data/Settings/AssetDownloadSettings")) {
@@ -129,6 +136,7 @@ void Preloader::JoinBoot(std::shared_ptr<BootSequence> boot) {
     if (!boot)
         return;
     boot->state().bundlesToLoad = bootState().bundlesToLoad;
+    boot->state().preloader = this;
     _boot = std::move(boot);
     _joined = true;
 }

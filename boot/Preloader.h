@@ -6,7 +6,8 @@
 // save store, A/B tests, data load, scene load, the game controller's finish),
 // then fades out and destroys itself. Its dialogs are the early messages of
 // the whole game: boot errors by kind, download permission, terms, ban,
-// maintenance and the save choice. Other code reaches it through instance().
+// maintenance and the save choice. The boot's other units reach it through the
+// boot state (BootState::preloader); instance() is for what runs outside the boot.
 // Its part of the boot is a set of named steps (boot/BootSteps.h) of the boot
 // sequence it shares with the game controller; what they produce goes to the
 // sequence's BootState.
@@ -157,7 +158,6 @@ public:
     // Stops the preloader's routines and destroys its node. (The reset queue's
     // step only forgets the instance.)
     void Reset();
-    static void LinkShaders(const std::string&, const std::string&) {}
 
     // --- screen ---------------------------------------------------------------------
     void Show() { canvasEnabled = true; }

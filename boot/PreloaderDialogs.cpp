@@ -245,13 +245,13 @@ void Preloader::ShowDownloadAssetsErrorDialog() {
         "restart "
         "the game.",
         "OKAY!", QuitGame,
-        [this] {
+        [this, owner = bootState().controller] {
             canvasSortingOrder = _defaultCanvasSortingOrder;
             SetDialogInactive();
             CancelLoadTasks();
             if (node())
                 Engine::Node::Destroy(node());
-            if (BaseGameController* controller = BaseGameController::instance())
+            if (BaseGameController* controller = owner.Get())
                 controller->ResetGame();
         },
         true, true);
@@ -319,8 +319,8 @@ Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
             _exitTips = true;
             ShowDialog(
                 "Error", "Something went wrong. Please close and reopen the app.", "ok", {},
-                [] {
-                    BaseGameController* controller = BaseGameController::instance();
+                [owner = bootState().controller] {
+                    BaseGameController* controller = owner.Get();
                     if (controller && !controller->isGameGoingToReset)
                         controller->ResetGame();
                 },
@@ -337,7 +337,7 @@ Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
 }
 
 void Preloader::IncrementShowIdTap() {
-    BaseGameController* controller = BaseGameController::instance();
+    BaseGameController* controller = bootState().controller.Get();
     DataManager* data = DataManager::instance();
     if (!canvasEnabled || !_errorDialog || !controller || !controller->user || !data ||
         !data->coreConfigurationData())
@@ -351,9 +351,9 @@ void Preloader::IncrementShowIdTap() {
         ShowDialog(
             "CONTACT SUPPORT", "Sorry you are having trouble, tap below to contact support!", "CONTACT US",
             [this] { SetDialogInactive(); },
-            [this] {
+            [this, owner = bootState().controller] {
                 SetDialogInactive();
-                BaseGameController* c = BaseGameController::instance();
+                BaseGameController* c = owner.Get();
                 const std::string url = c ? c->GetZenDeskUrl() : std::string();
                 if (!url.empty())
                     Engine::Application::OpenURL(url);

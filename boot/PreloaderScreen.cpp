@@ -104,15 +104,6 @@ void PreloaderCanvas::Apply() {
 }
 
 void RegisterPreloaderScreenTypes() {
-    static const bool once = [] {
-        // The terms dialog hides the preloader once it shows.
-        TOSDialog::SetPreloaderHide([] {
-            if (Preloader* preloader = Preloader::instance())
-                preloader->Hide();
-        });
-        return true;
-    }();
-    (void)once;
     PreloaderDialog::RegisterType();
     BanDialog::RegisterType();
     RegisterLinkDialogTypes();

@@ -29,14 +29,16 @@ int32_t TosVersion() {
     return config ? config->tosVersion() : 0;
 }
 
-void InstallLoggerChecks() {
-    TelvarLogger::isGameInitialized = [] {
-        const BaseGameController* controller = BaseGameController::instance();
+// The checks read the controller that set the client up, while it stands.
+void InstallLoggerChecks(BaseGameController& setUpBy) {
+    const Engine::Ref<BaseGameController> owner(&setUpBy);
+    TelvarLogger::isGameInitialized = [owner] {
+        const BaseGameController* controller = owner.Get();
         return controller != nullptr && controller->isInitialized;
     };
     // Without a loaded user there is nobody who has seen the terms yet.
-    TelvarLogger::shouldViewTos = [] {
-        const BaseGameController* controller = BaseGameController::instance();
+    TelvarLogger::shouldViewTos = [owner] {
+        const BaseGameController* controller = owner.Get();
         return controller == nullptr || !controller->user ||
                SaveRoots::ShouldViewTos(controller->user, TosVersion());
     };
@@ -56,7 +58,7 @@ void SetupTelvar(BaseGameController& controller) {
     if (config.clientVersion.empty() && Preloader::clientVersion)
         config.clientVersion = Preloader::clientVersion();
     client.assetVersion = [state = controller.bootSequence().sharedState()] { return state->assetVersion; };
-    InstallLoggerChecks();
+    InstallLoggerChecks(controller);
     if (std::shared_ptr<User> user = controller.user) {
         config.onBeforeSendEvent = [](Engine::Json& data) {
             try {

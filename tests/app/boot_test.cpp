@@ -340,7 +340,7 @@ TEST_F(ReloadFixture, AResumeAfterLongerThanTheAwayThresholdResets) {
     for (const Case& c :
          {Case{std::chrono::hours(2), false, true}, Case{std::chrono::minutes(5), false, false},
           Case{std::chrono::hours(3), true, false}}) {
-        GameReloaderController reloader;
+        GameReloaderController reloader(*controller);
         if (c.ads)
             reloader.SetPauseReasonToAds();
         reloader.OnPause(true);
@@ -354,7 +354,7 @@ TEST_F(ReloadFixture, AResumeAfterLongerThanTheAwayThresholdResets) {
 }
 
 TEST_F(ReloadFixture, AfterAnAdPauseTheNextPauseIsJudgedNormally) {
-    GameReloaderController reloader;
+    GameReloaderController reloader(*controller);
     reloader.SetPauseReasonToAds();
     reloader.OnPause(true);
     driver.StepFrame(3600);
@@ -368,7 +368,7 @@ TEST_F(ReloadFixture, AfterAnAdPauseTheNextPauseIsJudgedNormally) {
 
 TEST_F(ReloadFixture, WithoutSettingsOrDisabledNothingHappens) {
     remote.settings["GameReloadSettings"] = Engine::Json{{"isEnabled", false}, {"awayDurationInSeconds", 1}};
-    GameReloaderController reloader;
+    GameReloaderController reloader(*controller);
     reloader.OnPause(true);
     driver.StepFrame(5 * 3600);
     reloader.OnPause(false);
@@ -550,6 +550,9 @@ struct SupportFixture : PreloaderFixture {
         controller = node->AddComponent<GameController>();
         controller->user = std::make_shared<User>();
         BaseGameController::SetInstance(controller);
+        // As when both run one boot: each finds the other in the boot's state.
+        preloader->bootState().controller = controller;
+        controller->bootState().preloader = preloader;
     }
     ~SupportFixture() override { BaseGameController::SetInstance(nullptr); }
     Moorfield::GenericStore::GenericStore store;
@@ -664,6 +667,7 @@ TEST_F(PreloaderFixture, TipsWithoutTheirTextsShowTheErrorThatResetsTheGame) {
     node->SetActive(false);
     auto* controller = node->AddComponent<GameController>();
     BaseGameController::SetInstance(controller);
+    preloader->bootState().controller = controller;  // as when both run one boot
     preloader->StartRoutine(preloader->TipsSequence([] { return false; }));
     driver.Step(2);
     ASSERT_EQ(dialog->shown.size(), 1u);

@@ -244,6 +244,7 @@ TEST_F(PreloaderScreen, FiveTapsOnTheLogoOpenSupportWhoseButtonOpensTheDesk) {
     auto* controller = node->AddComponent<GameController>();
     controller->user = std::make_shared<User>();
     BaseGameController::SetInstance(controller);
+    preloader->bootState().controller = controller;  // as when both run one boot
     Moorfield::GenericStore::GenericStore store;
     Testing::FakeDataManager data;
     std::vector<std::string> opened;
