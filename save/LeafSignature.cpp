@@ -864,9 +864,7 @@ std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& 
             }
             tasks.Publish(t, text.groups.size());
         },
-        [&](size_t t, size_t g) {
-            WriteGroupTask(work[t], *work[t].groups[g]);
-        });
+        [&](size_t t, size_t g) { WriteGroupTask(work[t], *work[t].groups[g]); });
     for (size_t t = 0; t < texts.size(); ++t)
         signatures[t] = std::move(work[t].signature);
     return signatures;

@@ -48,7 +48,7 @@ float RoundedSeconds(Engine::TimeSpan span) {
 struct Decimal {
     bool negative = false;
     std::string digits;  // no leading zero; empty for zero
-    int64_t point = 0;   // how many of the digits stand before the decimal point (may be <= 0 or past the end)
+    int64_t point = 0;  // how many of the digits stand before the decimal point (may be <= 0 or past the end)
 };
 
 Decimal ToDecimal(double finite) {

@@ -186,7 +186,8 @@ Engine::Routine ArtConfigurationData::PreloadCrateIcons(ArtConfigurationData* se
 // --- influence and reward look-ups ---
 
 ArtConfigurationData::Sprite ArtConfigurationData::GetCharacterInfluenceIcon(
-    BusinessInfluence influence, const BusinessData* upgradeBusiness, const IBusinessSkin* upgradeBusinessSkin) const {
+    BusinessInfluence influence, const BusinessData* upgradeBusiness,
+    const IBusinessSkin* upgradeBusinessSkin) const {
     switch (influence) {
         case BusinessInfluence::All:
             return LoadedAsset(allBusinessesIconLarge);

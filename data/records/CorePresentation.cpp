@@ -411,11 +411,10 @@ Sprite CoreConfigurationData::CrateItemBacking(const CrateItemDataBase* item, Us
             const IProgressData* data = item->GetProgressData();
             if (data == nullptr)
                 return nullptr;
-            const UpgradeableType type = item->GetCrateContentType() == CrateContentType::Character
-                                             ? UpgradeableType::Character
-                                             : item->GetCrateContentType() == CrateContentType::Costume
-                                                   ? UpgradeableType::Costume
-                                                   : UpgradeableType::Repeater;
+            const UpgradeableType type =
+                item->GetCrateContentType() == CrateContentType::Character ? UpgradeableType::Character
+                : item->GetCrateContentType() == CrateContentType::Costume ? UpgradeableType::Costume
+                                                                           : UpgradeableType::Repeater;
             return byRarity(type, data->GetRarity());
         }
         default:

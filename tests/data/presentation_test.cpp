@@ -350,13 +350,15 @@ TEST_F(PresentationTest, CharacterInfluenceNamesAndIcons) {
     EXPECT_EQ(NameOf(GetCharacterInfluenceIcon(*art, &tapper, nullptr, nullptr)), "Art/tap");
     CharacterData idle;
     idle.businessInfluence = BusinessInfluence::None;
-    EXPECT_THROW(GetCharacterInfluenceName(*art, &idle, nullptr, &texts), Engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(GetCharacterInfluenceName(*art, &idle, nullptr, &texts),
+                 Engine::ArgumentOutOfRangeException);
     RepeaterData repeater;
     // The player's repeater of this data is at level 3.
     CharacterDataSources::Edit().level = [&](const AbstractCharacterData& data) {
         return &data == &repeater ? 3 : 0;
     };
-    EXPECT_THROW(GetCharacterInfluenceName(*art, &repeater, nullptr, &texts), Engine::NotImplementedException);
+    EXPECT_THROW(GetCharacterInfluenceName(*art, &repeater, nullptr, &texts),
+                 Engine::NotImplementedException);
     int askedLevel = -1;
     const Liquor reward;
     const auto icon = GetCharacterInfluenceIcon(*art, &repeater, nullptr, [&](const RepeaterData& r) {

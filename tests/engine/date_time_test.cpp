@@ -231,7 +231,9 @@ TEST(DateTimeTest, TheZoneFollowsEveryChangeOfTheEnvironment) {
     TimeZone pinned("UTC");
     const DateTime utc(2026, 1, 15, 12, 0, 0, DateTimeKind::Utc);
     const DateTime local(2026, 1, 15, 12, 0, 0, DateTimeKind::Local);
-    const auto hoursAhead = [&] { return (utc.ToLocalTime() - DateTime(2026, 1, 15, 12, 0, 0)).TotalHours(); };
+    const auto hoursAhead = [&] {
+        return (utc.ToLocalTime() - DateTime(2026, 1, 15, 12, 0, 0)).TotalHours();
+    };
     const auto hoursBehindLocal = [&] { return (utc - local.ToUniversalTime()).TotalHours(); };
     const auto inZone = [](const char* zone) {
         setenv("TZ", zone, 1);

@@ -131,8 +131,12 @@ TEST(FormattingUtilitiesTest, AmountsCutOnTheDigitsAsRead) {
 
     // The other cuts to decimals read the same digits.
     const Case multipliers[] = {
-        {2.3, "2.3", nullptr},      {1.15, "1.15", nullptr},     {10200, "10.20K", nullptr},
-        {1150000, "1.15M", nullptr}, {1e9, "1.00B", nullptr},      {std::nextafter(1e6, below), "999.99K", nullptr},
+        {2.3, "2.3", nullptr},
+        {1.15, "1.15", nullptr},
+        {10200, "10.20K", nullptr},
+        {1150000, "1.15M", nullptr},
+        {1e9, "1.00B", nullptr},
+        {std::nextafter(1e6, below), "999.99K", nullptr},
         {-1e300, "-2147483648", nullptr},
     };
     for (const Case& c : multipliers) {
