@@ -9,6 +9,8 @@
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/LootService.h"
+#include "economy/records/BreakpointSequenceData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Animator.h"
@@ -47,8 +49,6 @@
 #include "player/ports/CurrencyOffsets.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/records/UserData.h"
-#include "rewards/ports/LootService.h"
-#include "rewards/records/BreakpointSequenceData.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 
