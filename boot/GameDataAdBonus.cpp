@@ -1,6 +1,6 @@
 #include "boot/GameDataAdBonus.h"
 
-#include "ads/records/AdBonusData.h"
+#include "data/records/AdBonusData.h"
 #include "data/DataManager.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "boot/GameDataTypes.h"
 
-#include "ads/records/AdBonusData.h"
-#include "characters/records/CharacterData.h"
+#include "data/records/AdBonusData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/records/BusinessData.h"

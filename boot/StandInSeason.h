@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/CrateItemKinds.h"
 #include "engine/Bundles.h"
 #include "goals/SeasonEconomyView.h"

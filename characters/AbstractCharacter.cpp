@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "characters/records/CostumeData.h"
+#include "economy/records/CostumeData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/DataLists.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/IProgressData.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/ports/CharacterUpgrades.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "characters/ports/ICharacter.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/BusinessData.h"
 #include "player/ports/PlayerCollection.h"
 

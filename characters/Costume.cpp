@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "characters/records/UpgradeCostsConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"

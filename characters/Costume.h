@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "characters/records/CostumeData.h"
+#include "economy/records/CostumeData.h"
 #include "data/records/CostRecords.h"
 #include "data/records/IProgressData.h"
 #include "engine/Event.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "player/ports/PlayerCollection.h"
 

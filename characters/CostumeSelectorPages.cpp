@@ -1,6 +1,6 @@
 #include "characters/CostumeSelectorPages.h"
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/ui/Paginator.h"
 #include "engine/Format.h"
 

@@ -1,6 +1,6 @@
 #include "characters/CostumeSourcesInstall.h"
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
 #include "player/ports/PlayerCollection.h"

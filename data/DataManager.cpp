@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ads/records/AdBonusData.h"
+#include "data/records/AdBonusData.h"
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "core/text/FormattingUtilities.h"

@@ -8,7 +8,7 @@
 #include "assets/AssetManager.h"
 #include "characters/ports/CharacterUpgradeSetup.h"
 #include "characters/ports/ICharacter.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/ScreenID.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"

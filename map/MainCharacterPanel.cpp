@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "engine/Animator.h"
 #include "map/MapCharacterSlot.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/RectTransform.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"

@@ -9,7 +9,7 @@
 #include "app/SequenceService.h"
 #include "characters/ports/ICharacter.h"
 #include "characters/ports/OffSeasonUpgradeDialog.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/records/BusinessData.h"

@@ -1,6 +1,6 @@
 #include "map/TradeBubble.h"
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/ports/PlayerTrades.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"

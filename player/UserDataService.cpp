@@ -6,7 +6,7 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"

@@ -1,7 +1,7 @@
 #include "characters/records/CharacterInfluenceArt.h"
 
-#include "characters/records/CharacterData.h"
-#include "characters/records/CostumeData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "data/records/ArtConfigurationData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/RepeaterData.h"

@@ -5,8 +5,8 @@
 //
 // Threading: main thread.
 
-#include "characters/records/CharacterData.h"
-#include "characters/records/CostumeData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "data/records/CrateItemDataBase.h"
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "map/records/MapPanelData.h"
-#include "promos/records/PromoData.h"
+#include "data/records/PromoData.h"
 #include "rewards/records/CrateAssets.h"
-#include "store/records/StorePurchaseData.h"
+#include "data/records/StorePurchaseData.h"
 #include "story/records/PlotPointData.h"
 #include "ui/records/Blueprint.h"
 

@@ -1,10 +1,10 @@
 // The field descriptions and the registration of every configuration asset of
 // the game data and of the records they hold.
 
-#include "analytics/records/RandomCardWeightingSettings.h"
-#include "characters/records/CharacterData.h"
-#include "characters/records/RandomCardWeightingConfigurationData.h"
-#include "characters/records/UpgradeCostsConfigurationData.h"
+#include "data/records/RandomCardWeightingSettings.h"
+#include "economy/records/CharacterData.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/ArtRecords.h"
 #include "data/records/BackendServiceCallTimeTuple.h"
@@ -26,12 +26,12 @@
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/BusinessData.h"
-#include "events/records/EventBalanceData.h"
+#include "economy/records/EventBalanceData.h"
 #include "map/records/MapPanelData.h"
-#include "platform/records/NotificationData.h"
-#include "promos/records/PromoData.h"
+#include "data/records/NotificationData.h"
+#include "data/records/PromoData.h"
 #include "rewards/records/CrateAssets.h"
-#include "store/records/StorePurchaseData.h"
+#include "data/records/StorePurchaseData.h"
 #include "story/records/PlotPointData.h"
 #include "ui/records/Blueprint.h"
 

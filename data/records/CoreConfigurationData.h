@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
-#include "characters/records/RandomCardWeightingConfigurationData.h"
+#include "economy/records/CharacterData.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
 #include "core/text/IDenominations.h"
 #include "data/records/BackendServiceCallTimeTuple.h"
 #include "data/records/BusinessInfluence.h"

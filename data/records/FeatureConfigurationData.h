@@ -25,7 +25,7 @@
 #include "economy/records/BusinessData.h"
 #include "economy/records/EconomyAssetLink.h"
 #include "engine/Bundles.h"
-#include "platform/records/NotificationData.h"
+#include "data/records/NotificationData.h"
 
 class EconomyModifier;
 

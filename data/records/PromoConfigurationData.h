@@ -16,8 +16,8 @@
 #include "data/records/RecordFields.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "promos/records/PromoData.h"
-#include "store/records/StorePurchaseData.h"
+#include "data/records/PromoData.h"
+#include "data/records/StorePurchaseData.h"
 
 class BasePromoConfigurationData : public Engine::Asset {
     using PromoRefs = std::vector<Moorfield::Services::AssetManagement::AssetReferencePromoData>;

@@ -16,7 +16,7 @@
 #include "data/records/RecordFields.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "store/records/StorePurchaseData.h"
+#include "data/records/StorePurchaseData.h"
 
 class PurchaseConfigurationData : public Engine::Asset {
     using ProductRefs = std::vector<Moorfield::Services::AssetManagement::AssetReferenceStorePurchaseData>;

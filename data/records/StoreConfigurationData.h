@@ -25,7 +25,7 @@
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
-#include "store/records/StorePurchaseData.h"
+#include "data/records/StorePurchaseData.h"
 
 // Which blueprint shows a premium-currency card of one class.
 class ZoltCoinDisplayBlueprint : public Engine::Record {

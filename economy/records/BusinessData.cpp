@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreConfigurationData.h"

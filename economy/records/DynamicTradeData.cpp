@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/DataLists.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/BusinessInfluence.h"
 #include "data/records/RecordFields.h"
 #include "economy/records/RepeaterUpgradePerk.h"

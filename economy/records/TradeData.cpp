@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/DataLists.h"
 #include "data/records/IProgressData.h"

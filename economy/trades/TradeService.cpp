@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/ResetQueue.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "economy/ports/GoalCounters.h"
 #include "economy/ports/OwnedItems.h"

@@ -1,6 +1,6 @@
 #include "economy/trades/TradeService.h"
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerBusinesses.h"

@@ -1,6 +1,6 @@
 #include "events/records/EventData.h"
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"

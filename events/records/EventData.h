@@ -21,7 +21,7 @@
 #include "data/records/Skins.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "events/records/EventBalanceData.h"
+#include "economy/records/EventBalanceData.h"
 
 class Economy;
 class SeasonAssetReferenceDataList;

@@ -4,7 +4,7 @@
 //
 // Threading: main thread only.
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/DataLists.h"
 #include "data/records/Skins.h"
 #include "economy/records/BusinessData.h"

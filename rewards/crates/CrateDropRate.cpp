@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CrateItemKinds.h"

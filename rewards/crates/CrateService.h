@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "rewards/ports/CrateContents.h"
 #include "rewards/records/CrateData.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/records/AdBonusData.h"
+#include "data/records/AdBonusData.h"
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
@@ -18,7 +18,7 @@
 #include "boot/BootState.h"
 #include "boot/GameDataTypes.h"
 #include "boot/ServicesStart.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/FeatureConfigurationData.h"

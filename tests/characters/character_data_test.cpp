@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
-#include "characters/records/UpgradeCharacterSequenceData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/UpgradeCharacterSequenceData.h"
 #include "data/records/DataLists.h"
 #include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/records/UpgradePerk.h"

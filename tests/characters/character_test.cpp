@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "characters/Character.h"
-#include "characters/records/CharacterData.h"
-#include "characters/records/CostumeData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
 #include "economy/records/RepeaterData.h"

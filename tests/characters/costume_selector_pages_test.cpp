@@ -6,7 +6,7 @@
 
 #include "characters/CostumeSelectorPages.h"
 #include "characters/CostumeSourcesInstall.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/ui/Paginator.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"

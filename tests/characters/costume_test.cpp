@@ -10,7 +10,7 @@
 #include "characters/Costume.h"
 #include "characters/CostumePerks.h"
 #include "characters/CostumeSourcesInstall.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "engine/testing/LogCapture.h"

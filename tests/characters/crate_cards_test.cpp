@@ -13,7 +13,7 @@
 #include "characters/cards/CardStack.h"
 #include "characters/cards/CrateCardMakers.h"
 #include "characters/cards/CurrencyCardDisplay.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "characters/records/UnlockCrateItemKinds.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"

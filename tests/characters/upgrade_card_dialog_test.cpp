@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"

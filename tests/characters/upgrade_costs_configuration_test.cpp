@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/UpgradeCostsConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "engine/testing/LogCapture.h"
 

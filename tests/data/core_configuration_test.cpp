@@ -13,7 +13,7 @@
 #include "engine/SystemExceptions.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
-#include "events/records/EventBalanceData.h"
+#include "economy/records/EventBalanceData.h"
 #include "support/DataBundles.h"
 #include "support/DataFixtures.h"
 #include "support/FakeRemoteConfigService.h"

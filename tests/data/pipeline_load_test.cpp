@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "ads/records/AdBonusData.h"
-#include "characters/records/CharacterData.h"
+#include "data/records/AdBonusData.h"
+#include "economy/records/CharacterData.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "ads/records/AdBonusData.h"
-#include "characters/records/CharacterData.h"
+#include "data/records/AdBonusData.h"
+#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/records/BusinessData.h"

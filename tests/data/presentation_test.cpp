@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "characters/records/CharacterInfluenceArt.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/ArtConfigurationData.h"

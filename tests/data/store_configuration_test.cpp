@@ -11,7 +11,7 @@
 #include "data/records/PurchaseConfigurationData.h"
 #include "data/records/StoreConfigurationData.h"
 #include "engine/testing/LogCapture.h"
-#include "events/records/EventBalanceData.h"
+#include "economy/records/EventBalanceData.h"
 #include "support/DataFixtures.h"
 #include "support/LoadedReference.h"
 #include "support/ShippedBundles.h"

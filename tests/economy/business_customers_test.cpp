@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "support/FakeCharacter.h"
 #include "support/FakeUnlockAction.h"
 #include "tests/economy/BusinessFixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/TradeData.h"

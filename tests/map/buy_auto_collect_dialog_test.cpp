@@ -10,7 +10,7 @@
 #include <string>
 
 #include "characters/ports/CharacterUpgradeSetup.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/MapConfigurationData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"

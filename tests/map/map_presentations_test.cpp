@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/SequenceService.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "engine/Animator.h"
 #include "engine/Transform.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/Animator.h"
 #include "engine/RectTransform.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/SequenceService.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Transform.h"
 #include "map/GameMapScreen.h"

@@ -6,7 +6,7 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"

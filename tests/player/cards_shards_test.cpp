@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "player/PlayerTesting.h"
 #include "player/records/Cards.h"
 #include "player/records/GoalState.h"

@@ -8,7 +8,7 @@
 #include "engine/testing/LogCapture.h"
 #include "player/PlayerRecordTesting.h"
 #include "player/records/GlobalPromoCampaignStatus.h"
-#include "promos/records/PromoData.h"
+#include "data/records/PromoData.h"
 
 namespace {
 

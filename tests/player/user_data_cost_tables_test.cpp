@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/RandomCardWeightingConfigurationData.h"
-#include "characters/records/UpgradeCostsConfigurationData.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
-#include "events/records/EventBalanceData.h"
+#include "economy/records/EventBalanceData.h"
 #include "player/UserDataService.h"
 #include "support/DataFixtures.h"
 #include "support/FakeBugSnag.h"

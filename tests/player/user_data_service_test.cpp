@@ -20,7 +20,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
-#include "store/records/StorePurchaseData.h"
+#include "data/records/StorePurchaseData.h"
 #include "support/FakeBugSnag.h"
 #include "support/FakeTelvar.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/TradeData.h"

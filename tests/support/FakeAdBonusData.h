@@ -2,7 +2,7 @@
 // An ad bonus for tests: whether it runs is a field; its modifier is the
 // test's own.
 
-#include "ads/records/AdBonusData.h"
+#include "data/records/AdBonusData.h"
 
 namespace Testing {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "characters/CharacterBusinessBoosts.h"
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/IProgressData.h"
 #include "economy/business/Business.h"
 #include "economy/business/PlayerBusinessLookup.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/CostumeData.h"
+#include "economy/records/CostumeData.h"
 #include "core/text/LocalizableString.h"
 #include "data/records/BusinessInfluence.h"
 #include "data/records/CostRecords.h"
@@ -200,7 +200,7 @@ protected:
 
     // ---- Costumes -------------------------------------------------------------
     // The character's costumes and the one it wears (bodies in
-    // characters/records/CharacterCostumes.cpp). The first costume is the
+    // economy/records/CharacterCostumes.cpp). The first costume is the
     // default one; the worn one is run-time state, which each bound character
     // record saves when onCostumeEquip is raised.
 public:

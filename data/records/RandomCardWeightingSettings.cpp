@@ -1,4 +1,4 @@
-#include "analytics/records/RandomCardWeightingSettings.h"
+#include "data/records/RandomCardWeightingSettings.h"
 
 namespace Services::RemoteConfig {
 

@@ -1,4 +1,4 @@
-#include "promos/records/PromoData.h"
+#include "data/records/PromoData.h"
 
 void RegisterPromoDataTypes() {
     static const bool once = [] {

@@ -1,4 +1,4 @@
-#include "ads/records/AdBonusData.h"
+#include "data/records/AdBonusData.h"
 
 void RegisterAdDataTypes() {
     static const bool once = [] {

@@ -1,4 +1,4 @@
-#include "characters/records/CostumeData.h"
+#include "economy/records/CostumeData.h"
 
 #include <algorithm>
 

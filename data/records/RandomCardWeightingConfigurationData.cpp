@@ -1,4 +1,4 @@
-#include "characters/records/RandomCardWeightingConfigurationData.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
 
 #include <exception>
 

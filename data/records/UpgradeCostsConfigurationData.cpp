@@ -1,4 +1,4 @@
-#include "characters/records/UpgradeCostsConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "events/records/EventBalanceData.h"
+#include "economy/records/EventBalanceData.h"
 
-#include "ads/records/AdBonusData.h"
-#include "characters/records/RandomCardWeightingConfigurationData.h"
-#include "characters/records/UpgradeCostsConfigurationData.h"
+#include "data/records/AdBonusData.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "data/records/PromoConfigurationData.h"

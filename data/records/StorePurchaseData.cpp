@@ -1,4 +1,4 @@
-#include "store/records/StorePurchaseData.h"
+#include "data/records/StorePurchaseData.h"
 
 void RegisterStoreRecordTypes() {
     static const bool once = [] {

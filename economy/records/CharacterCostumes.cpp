@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "characters/records/CharacterData.h"
+#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "analytics/records/RandomCardWeightingSettings.h"
+#include "data/records/RandomCardWeightingSettings.h"
 #include "data/records/RecordFields.h"
 #include "engine/Bundles.h"
 

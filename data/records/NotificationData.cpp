@@ -1,4 +1,4 @@
-#include "platform/records/NotificationData.h"
+#include "data/records/NotificationData.h"
 
 void RegisterNotificationDataType() {
     static const bool once = [] {
