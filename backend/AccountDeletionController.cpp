@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "backend/BackendClient.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
+#include "data/ports/RemoteConfigService.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "engine/Routine.h"

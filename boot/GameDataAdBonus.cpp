@@ -1,7 +1,7 @@
 #include "boot/GameDataAdBonus.h"
 
-#include "data/records/AdBonusData.h"
 #include "data/DataManager.h"
+#include "data/records/AdBonusData.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "boot/GameDataTypes.h"
 
 #include "data/records/AdBonusData.h"
-#include "economy/records/CharacterData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
 #include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"

@@ -1,6 +1,5 @@
 #include "boot/GameReset.h"
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "analytics/ports/Telvar.h"
 #include "app/ResetQueue.h"
 #include "app/ServiceManager.h"
@@ -13,6 +12,7 @@
 #include "boot/TelvarStartUp.h"
 #include "core/tasks/TaskManager.h"
 #include "core/web/ConnectionTester.h"
+#include "data/ports/RemoteConfigService.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"

@@ -3,7 +3,6 @@
 #include <optional>
 #include <sstream>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
@@ -22,6 +21,7 @@
 #include "core/files/PlayerID.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
+#include "data/ports/RemoteConfigService.h"
 #include "engine/Cancellation.h"
 #include "engine/Format.h"
 #include "engine/Json.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
 #include "data/records/CrateItemKinds.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Bundles.h"
 #include "goals/SeasonEconomyView.h"
 #include "goals/ports/SeasonService.h"

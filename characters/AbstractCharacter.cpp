@@ -3,13 +3,13 @@
 #include <limits>
 #include <utility>
 
-#include "economy/records/CostumeData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/DataLists.h"
 #include "economy/model/EconomyService.h"
 #include "economy/ports/CostTables.h"
 #include "economy/ports/PlayerCards.h"
+#include "economy/records/CostumeData.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
 #include "player/ports/ContentMode.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
 #include "data/records/IProgressData.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/ports/CharacterUpgrades.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/Event.h"
 #include "save/records/GSObject.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "characters/AbstractCharacter.h"
-#include "characters/ports/ICharacter.h"
+#include "economy/ports/ICharacter.h"
 
 class AbstractBusinessData;
 class UpgradePerk;

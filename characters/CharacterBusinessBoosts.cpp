@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "characters/ports/ICharacter.h"
-#include "economy/records/CharacterData.h"
+#include "economy/ports/ICharacter.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "player/ports/PlayerCollection.h"
 
 double CharacterBusinessBoosts::Apply(double base, UpgradePerkType type, const AbstractBusinessData& business,

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "data/records/UpgradeCostsConfigurationData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "economy/business/Business.h"
 #include "economy/ports/CostTables.h"
 #include "economy/ports/GoalCounters.h"

@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 
-#include "economy/records/CostumeData.h"
 #include "data/records/CostRecords.h"
 #include "data/records/IProgressData.h"
+#include "economy/records/CostumeData.h"
 #include "engine/Event.h"
 #include "save/records/GSObject.h"
 #include "save/records/GSObjectTypes.h"

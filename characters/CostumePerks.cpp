@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
+#include "economy/records/CharacterData.h"
 #include "player/ports/PlayerCollection.h"
 
 std::vector<UpgradePerk> CollectCostumePerks(const AbstractCharacterData& data,

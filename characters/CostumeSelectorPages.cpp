@@ -1,7 +1,7 @@
 #include "characters/CostumeSelectorPages.h"
 
-#include "economy/records/CharacterData.h"
 #include "core/ui/Paginator.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Format.h"
 
 namespace CostumeSelectorPages {

@@ -4,16 +4,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "data/records/AdBonusData.h"
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataKinds.h"
 #include "data/ports/ContentModeView.h"
 #include "data/ports/LoadedPlayerView.h"
+#include "data/records/AdBonusData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
@@ -26,6 +25,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Resources.h"

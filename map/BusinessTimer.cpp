@@ -2,12 +2,12 @@
 
 #include "map/BusinessTimer.h"
 
-#include "characters/ports/ICharacter.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/business/Business.h"
+#include "economy/ports/ICharacter.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"

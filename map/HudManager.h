@@ -17,11 +17,11 @@
 #include <functional>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
 #include "data/records/ScreenID.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Math.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Animator.h"
 #include "map/MapCharacterSlot.h"
 #include "map/ports/AutomatedBusinessTraveller.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
+#include "economy/records/CharacterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"

@@ -1,10 +1,10 @@
 #include "map/MapPanelCharacters.h"
 
-#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerTrades.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"

@@ -4,11 +4,11 @@
 #include <exception>
 #include <stdexcept>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/ScreenID.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"

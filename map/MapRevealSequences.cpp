@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "app/SequenceService.h"
-#include "characters/ports/ICharacter.h"
 #include "characters/ports/OffSeasonUpgradeDialog.h"
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/ICharacter.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Node.h"
 #include "engine/Time.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "map/MapPanelItem.h"

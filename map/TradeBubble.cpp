@@ -1,7 +1,7 @@
 #include "map/TradeBubble.h"
 
-#include "economy/records/CharacterData.h"
 #include "economy/ports/PlayerTrades.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"

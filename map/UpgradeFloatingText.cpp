@@ -2,9 +2,9 @@
 
 #include "map/UpgradeFloatingText.h"
 
-#include "characters/ports/ICharacter.h"
 #include "core/text/FormattingUtilities.h"
 #include "economy/business/Business.h"
+#include "economy/ports/ICharacter.h"
 #include "engine/Animator.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"

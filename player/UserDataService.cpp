@@ -6,7 +6,6 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "economy/records/CharacterData.h"
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
@@ -15,6 +14,7 @@
 #include "economy/business/PlayerBusinessLookup.h"
 #include "economy/model/EconomyService.h"
 #include "economy/ports/SeasonEconomy.h"
+#include "economy/records/CharacterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "player/ports/GameActions.h"
 #include "player/records/PlayerRecordSources.h"

@@ -1,8 +1,8 @@
 #include "ui/RateGameDialog.h"
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "analytics/ports/Telvar.h"
 #include "core/Debug.h"
+#include "data/ports/RemoteConfigService.h"
 #include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/Image.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <utility>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "core/PlatformUtility.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/MainUILocalization.h"
+#include "data/ports/RemoteConfigService.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "engine/Application.h"

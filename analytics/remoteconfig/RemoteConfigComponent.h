@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "analytics/remoteconfig/RemoteSettings.h"
 #include "analytics/remoteconfig/Settings.h"
 #include "core/ServiceBase.h"
+#include "data/ports/RemoteConfigService.h"
 #include "engine/Async.h"
 #include "engine/Event.h"
 #include "sdk/remoteconfig/RemoteConfigClient.h"

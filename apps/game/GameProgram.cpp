@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "analytics/sdk/BugSnagReporter.h"
 #include "analytics/sdk/SingularService.h"
@@ -50,6 +49,7 @@
 #include "core/ServiceBase.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
+#include "data/ports/RemoteConfigService.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/Wallet.h"

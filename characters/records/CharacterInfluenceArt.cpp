@@ -1,9 +1,9 @@
 #include "characters/records/CharacterInfluenceArt.h"
 
-#include "economy/records/CharacterData.h"
-#include "economy/records/CostumeData.h"
 #include "data/records/ArtConfigurationData.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/SystemExceptions.h"
 

@@ -5,11 +5,11 @@
 //
 // Threading: main thread.
 
-#include "economy/records/CharacterData.h"
-#include "economy/records/CostumeData.h"
 #include "data/records/CrateItemDataBase.h"
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "economy/records/RepeaterData.h"
 
 class CharacterCrateItemData : public CrateItemDataBase {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/IProgressData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Fields.h"
 #include "player/ports/ContentMode.h"
 #include "ui/DialogParts.h"

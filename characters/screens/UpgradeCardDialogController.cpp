@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "characters/ports/ICharacter.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/IProgressData.h"
+#include "economy/ports/ICharacter.h"
 #include "engine/Fields.h"
 #include "engine/SystemExceptions.h"
 #include "ui/DialogParts.h"

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "assets/records/AssetReferences.h"
-#include "economy/records/CharacterData.h"
+#include "data/records/PromoData.h"
+#include "data/records/StorePurchaseData.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "map/records/MapPanelData.h"
-#include "data/records/PromoData.h"
 #include "rewards/records/CrateAssets.h"
-#include "data/records/StorePurchaseData.h"
 #include "story/records/PlotPointData.h"
 #include "ui/records/Blueprint.h"
 

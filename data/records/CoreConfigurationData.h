@@ -26,8 +26,6 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
-#include "data/records/RandomCardWeightingConfigurationData.h"
 #include "core/text/IDenominations.h"
 #include "data/records/BackendServiceCallTimeTuple.h"
 #include "data/records/BusinessInfluence.h"
@@ -38,12 +36,14 @@
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"
 #include "data/records/MissingResourceEquation.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
 #include "data/records/RecordFields.h"
 #include "data/records/ScreenID.h"
 #include "data/records/UpgradePerkType.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 #include "rewards/records/CrateAssets.h"

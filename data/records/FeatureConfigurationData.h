@@ -21,11 +21,11 @@
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/EconomyEquationField.h"
+#include "data/records/NotificationData.h"
 #include "data/records/RecordFields.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/EconomyAssetLink.h"
 #include "engine/Bundles.h"
-#include "data/records/NotificationData.h"
 
 class EconomyModifier;
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "data/records/ConfigurationReferences.h"
+#include "data/records/PromoData.h"
 #include "data/records/RecordFields.h"
+#include "data/records/StorePurchaseData.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "data/records/PromoData.h"
-#include "data/records/StorePurchaseData.h"
 
 class BasePromoConfigurationData : public Engine::Asset {
     using PromoRefs = std::vector<Moorfield::Services::AssetManagement::AssetReferencePromoData>;

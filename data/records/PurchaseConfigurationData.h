@@ -14,9 +14,9 @@
 
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/RecordFields.h"
+#include "data/records/StorePurchaseData.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "data/records/StorePurchaseData.h"
 
 class PurchaseConfigurationData : public Engine::Asset {
     using ProductRefs = std::vector<Moorfield::Services::AssetManagement::AssetReferenceStorePurchaseData>;

@@ -22,10 +22,10 @@
 #include "data/records/IProgressData.h"
 #include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
+#include "data/records/StorePurchaseData.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
-#include "data/records/StorePurchaseData.h"
 
 // Which blueprint shows a premium-currency card of one class.
 class ZoltCoinDisplayBlueprint : public Engine::Record {

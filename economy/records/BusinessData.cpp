@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "assets/records/AssetReferences.h"
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/EconomyAssetLink.h"
 #include "economy/records/EconomyEquation.h"

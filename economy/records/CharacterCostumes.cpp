@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
+#include "economy/records/CharacterData.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/CostumeData.h"
 #include "core/text/LocalizableString.h"
 #include "data/records/BusinessInfluence.h"
 #include "data/records/CostRecords.h"
@@ -21,6 +20,7 @@
 #include "data/records/Skins.h"
 #include "data/records/UpgradePerkType.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CostumeData.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
 #include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"

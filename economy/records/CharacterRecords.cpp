@@ -1,13 +1,13 @@
-#include "data/records/RandomCardWeightingSettings.h"
-#include "economy/records/CharacterData.h"
-#include "data/records/RandomCardWeightingConfigurationData.h"
-#include "economy/records/UpgradeCharacterSequenceData.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
+#include "data/records/RandomCardWeightingSettings.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
+#include "economy/records/UpgradeCharacterSequenceData.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;

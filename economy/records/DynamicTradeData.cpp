@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/TradeData.h"
 #include "engine/Format.h"
 

@@ -1,11 +1,11 @@
 #include "economy/records/EventBalanceData.h"
 
 #include "data/records/AdBonusData.h"
-#include "data/records/RandomCardWeightingConfigurationData.h"
-#include "data/records/UpgradeCostsConfigurationData.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "data/records/PromoConfigurationData.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "economy/records/Economy.h"
 
 namespace {

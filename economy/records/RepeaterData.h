@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
 #include "data/records/BusinessInfluence.h"
 #include "data/records/RecordFields.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "economy/records/CharacterData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/DataLists.h"
 #include "data/records/IProgressData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "engine/Format.h"
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/ResetQueue.h"
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "economy/ports/GoalCounters.h"
 #include "economy/ports/OwnedItems.h"
@@ -15,6 +14,7 @@
 #include "economy/ports/PlayerTrades.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/ports/Wallet.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"

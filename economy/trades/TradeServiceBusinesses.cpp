@@ -1,11 +1,11 @@
 #include "economy/trades/TradeService.h"
 
-#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/PlayerContent.h"
 #include "economy/ports/SeasonEconomy.h"
+#include "economy/records/CharacterData.h"
 
 namespace {
 

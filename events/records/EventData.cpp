@@ -1,9 +1,9 @@
 #include "events/records/EventData.h"
 
-#include "economy/records/CharacterData.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "events/records/SkinData.h"
 #include "goals/records/SeasonData.h"
 

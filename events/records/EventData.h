@@ -19,9 +19,9 @@
 #include "data/records/EventSkin.h"
 #include "data/records/MapPanelMappings.h"
 #include "data/records/Skins.h"
+#include "economy/records/EventBalanceData.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "economy/records/EventBalanceData.h"
 
 class Economy;
 class SeasonAssetReferenceDataList;

@@ -4,10 +4,10 @@
 //
 // Threading: main thread only.
 
-#include "economy/records/CharacterData.h"
 #include "data/records/DataLists.h"
 #include "data/records/Skins.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "goals/records/SeasonData.h"
 
 class PromoData;

@@ -3,15 +3,15 @@
 #include <exception>
 #include <string>
 
-#include "analytics/ports/RemoteConfigService.h"
-#include "characters/ports/ICharacter.h"
-#include "data/records/RandomCardWeightingConfigurationData.h"
-#include "data/records/UpgradeCostsConfigurationData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/ports/RemoteConfigService.h"
 #include "data/records/CoreConfigurationData.h"
-#include "engine/SystemExceptions.h"
+#include "data/records/RandomCardWeightingConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
+#include "economy/ports/ICharacter.h"
 #include "economy/records/EventBalanceData.h"
+#include "engine/SystemExceptions.h"
 #include "player/PlayerWorlds.h"
 #include "player/records/Cards.h"
 #include "player/records/UserData.h"

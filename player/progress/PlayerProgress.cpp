@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analytics/ports/Telvar.h"
 #include "app/TimerService.h"
 #include "core/BugSnagHelper.h"
 #include "data/DataManager.h"
@@ -16,6 +15,7 @@
 #include "player/CurrencyAmounts.h"
 #include "player/PlayerWorlds.h"
 #include "player/collection/PlayerItems.h"
+#include "player/ports/GameActions.h"
 #include "player/records/FinaleBossState.h"
 #include "player/records/GoalState.h"
 #include "player/records/NotificationState.h"
@@ -340,8 +340,7 @@ int32_t PlayerProgress::WalkMilestones(int32_t stored, int32_t current) {
         return stored;
     while (stored < current) {
         ++stored;
-        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
-            Moorfield::Services::Telvar::GameActionEvent("eventMilestoneComplete", std::to_string(stored)));
+        GameActions::Report("eventMilestoneComplete", std::to_string(stored));
         Utilities::BugSnag::BugSnagHelper::LogBreadCrumb("[UserDataService] Milestone Threshold Completed");
         milestoneCompleted_.Invoke(stored);
     }

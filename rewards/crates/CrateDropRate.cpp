@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CrateItemKinds.h"
+#include "economy/records/CharacterData.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/records/AdBonusData.h"
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
@@ -18,8 +17,8 @@
 #include "boot/BootState.h"
 #include "boot/GameDataTypes.h"
 #include "boot/ServicesStart.h"
-#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
+#include "data/records/AdBonusData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
@@ -30,6 +29,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
 #include "engine/Application.h"
 #include "engine/Bundles.h"

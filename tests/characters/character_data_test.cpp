@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
-#include "economy/records/UpgradeCharacterSequenceData.h"
 #include "data/records/DataLists.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
+#include "economy/records/UpgradeCharacterSequenceData.h"
 #include "economy/records/UpgradePerk.h"
 #include "engine/Fields.h"
 #include "engine/testing/FrameDriver.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "characters/Character.h"
-#include "economy/records/CharacterData.h"
-#include "economy/records/CostumeData.h"
 #include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "engine/SystemExceptions.h"

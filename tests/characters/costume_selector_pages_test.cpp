@@ -6,8 +6,8 @@
 
 #include "characters/CostumeSelectorPages.h"
 #include "characters/CostumeSourcesInstall.h"
-#include "economy/records/CharacterData.h"
 #include "core/ui/Paginator.h"
+#include "economy/records/CharacterData.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 

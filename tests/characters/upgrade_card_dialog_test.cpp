@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
@@ -24,6 +23,7 @@
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Device.h"
 #include "engine/Fields.h"

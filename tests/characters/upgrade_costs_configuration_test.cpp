@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/records/UpgradeCostsConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/UpgradeCostsConfigurationData.h"
 #include "engine/testing/LogCapture.h"
 
 namespace {

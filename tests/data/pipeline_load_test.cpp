@@ -5,13 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "data/records/AdBonusData.h"
-#include "economy/records/CharacterData.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/AdBonusData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "engine/testing/LogCapture.h"
 #include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "data/records/AdBonusData.h"
-#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
+#include "data/records/AdBonusData.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/SystemExceptions.h"
 #include "events/records/EventData.h"

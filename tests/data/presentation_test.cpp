@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "economy/records/CharacterData.h"
 #include "characters/records/CharacterInfluenceArt.h"
 #include "core/tasks/TaskManager.h"
 #include "data/records/ArtConfigurationData.h"
@@ -17,6 +16,7 @@
 #include "data/records/IBusinessSkin.h"
 #include "data/records/MapConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"

@@ -10,8 +10,8 @@
 
 #include "data/records/PurchaseConfigurationData.h"
 #include "data/records/StoreConfigurationData.h"
-#include "engine/testing/LogCapture.h"
 #include "economy/records/EventBalanceData.h"
+#include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"
 #include "support/LoadedReference.h"
 #include "support/ShippedBundles.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/TradeData.h"
 #include "engine/testing/LogCapture.h"

@@ -7,10 +7,10 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "economy/records/CharacterData.h"
 #include "core/Debug.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/DynamicTradeData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/TradeData.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/CharacterData.h"
 #include "data/records/MapConfigurationData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/trades/TradeService.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/SequenceService.h"
-#include "economy/records/CharacterData.h"
 #include "data/records/FeatureConfigurationData.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Animator.h"
 #include "engine/Transform.h"
 #include "engine/testing/RecordingAudioOutput.h"

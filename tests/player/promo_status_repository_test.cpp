@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "data/records/PromoData.h"
 #include "engine/testing/LogCapture.h"
 #include "player/PlayerRecordTesting.h"
 #include "player/records/GlobalPromoCampaignStatus.h"
-#include "data/records/PromoData.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "data/records/RandomCardWeightingConfigurationData.h"
 #include "data/records/UpgradeCostsConfigurationData.h"
+#include "economy/records/EventBalanceData.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
-#include "economy/records/EventBalanceData.h"
 #include "player/UserDataService.h"
 #include "support/DataFixtures.h"
 #include "support/FakeBugSnag.h"

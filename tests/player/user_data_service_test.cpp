@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/records/StorePurchaseData.h"
 #include "economy/business/PlayerBusinessLookup.h"
 #include "economy/records/BusinessData.h"
 #include "engine/testing/FrameDriver.h"
@@ -20,7 +21,6 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
-#include "data/records/StorePurchaseData.h"
 #include "support/FakeBugSnag.h"
 #include "support/FakeTelvar.h"
 

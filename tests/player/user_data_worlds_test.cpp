@@ -14,9 +14,9 @@
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
-#include "economy/records/CharacterData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/TradeData.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/ports/ICharacter.h"
+#include "economy/ports/ICharacter.h"
 
 namespace Testing {
 

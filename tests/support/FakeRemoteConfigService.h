@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "analytics/ports/RemoteConfigService.h"
 #include "app/ApplicationVersion.h"
+#include "data/ports/RemoteConfigService.h"
 
 namespace Testing {
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "characters/CharacterBusinessBoosts.h"
-#include "economy/records/CharacterData.h"
 #include "data/records/IProgressData.h"
 #include "economy/business/Business.h"
 #include "economy/business/PlayerBusinessLookup.h"
@@ -30,6 +29,7 @@
 #include "economy/ports/PlayerRepeaters.h"
 #include "economy/ports/PlayerTrades.h"
 #include "economy/ports/Wallet.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/Repeater.h"

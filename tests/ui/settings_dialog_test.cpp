@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/ports/RemoteConfigService.h"
+#include "data/ports/RemoteConfigService.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Files.h"

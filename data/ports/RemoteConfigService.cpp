@@ -1,4 +1,4 @@
-#include "analytics/ports/RemoteConfigService.h"
+#include "data/ports/RemoteConfigService.h"
 
 namespace Services::RemoteConfig {
 
