@@ -60,9 +60,9 @@ TEST(TOSDialogTest, AcceptRunsTheOpenersActionAndTheLinksOpenTheLegalPages) {
     EXPECT_EQ(accepted, 1);
     s.dialog->HandleTOSLinkPressed();
     s.dialog->HandlePPLinkPressed();
-    EXPECT_EQ(s.events,
-              (std::vector<std::string>{std::string(TOSDialog::kLegalSiteRoot) + "/terms-conditions/",
-                                        std::string(TOSDialog::kLegalSiteRoot) + "/privacy-policy/"}));
+    const std::string root = TOSDialog::kLegalSiteRoot;
+    const std::vector<std::string> expected = {root + "/terms-conditions/", root + "/privacy-policy/"};
+    EXPECT_EQ(s.events, expected);
     s.dialog->HandleBackButtonPressed();
     EXPECT_FALSE(s.dialog->isClosed());
 }
