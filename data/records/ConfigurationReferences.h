@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "assets/records/AssetReferences.h"
+#include "data/records/Blueprint.h"
 #include "data/records/PromoData.h"
 #include "data/records/StorePurchaseData.h"
 #include "economy/records/BusinessData.h"
@@ -16,7 +17,6 @@
 #include "map/records/MapPanelData.h"
 #include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
-#include "ui/records/Blueprint.h"
 
 namespace Moorfield::Services::AssetManagement {
 

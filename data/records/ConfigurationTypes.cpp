@@ -4,6 +4,7 @@
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/ArtRecords.h"
 #include "data/records/BackendServiceCallTimeTuple.h"
+#include "data/records/Blueprint.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreBlueprintFactories.h"
 #include "data/records/CoreConfigurationData.h"
@@ -33,7 +34,6 @@
 #include "map/records/MapPanelData.h"
 #include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
-#include "ui/records/Blueprint.h"
 
 MOORFIELD_RECORD_DESCRIBE(UpgradeCosts, MOORFIELD_UPGRADE_COSTS)
 MOORFIELD_RECORD_DESCRIBE(UnlockCosts, MOORFIELD_UNLOCK_COSTS)

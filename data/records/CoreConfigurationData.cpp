@@ -146,8 +146,7 @@ bool CoreConfigurationData::CanImpulseBuySoftCurrencyForUpgrade(const IProgressD
     return ForRarity(perType, progressData.GetRarity()).liquor();
 }
 
-const UnlockCosts* CoreConfigurationData::GetUnlockCostsByRarity(
-    const AbstractCharacterData& characterData) const {
+const UnlockCosts* CoreConfigurationData::GetUnlockCostsByRarity(const IProgressData& characterData) const {
     const RarityUnlockCosts* costs = nullptr;
     switch (characterData.GetAssociatedUpgradeableType()) {
         case UpgradeableType::Repeater:
@@ -175,7 +174,7 @@ const UnlockCosts* CoreConfigurationData::GetUnlockCostsByRarity(
     }
 }
 
-int32_t CoreConfigurationData::GetCardRewardForUnlockedCharacter(const CharacterData* characterData) const {
+int32_t CoreConfigurationData::GetCardRewardForUnlockedCharacter(const IProgressData* characterData) const {
     if (characterData == nullptr)
         return 0;
     for (const CharacterUnlockCardReward& reward : _unlockedCharacterCardRewards)

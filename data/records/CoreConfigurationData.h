@@ -31,6 +31,7 @@
 #include "data/records/BusinessInfluence.h"
 #include "data/records/ChestArt.h"
 #include "data/records/CostRecords.h"
+#include "data/records/CrateItemFallbackGenerator.h"
 #include "data/records/CrateType.h"
 #include "data/records/EconomyEquationField.h"
 #include "data/records/IProgressData.h"
@@ -43,14 +44,15 @@
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
-#include "economy/records/CharacterData.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "rewards/records/CrateAssets.h"
-#include "story/records/PlotPointData.h"
 
 // In data/records/Denomination.h.
 struct Denomination;
+class AbstractCharacterData;
+class BusinessData;
+class CostumeData;
+class PlotPointSequenceData;
 class DebugConfigurationData;
 class DialogConfigurationData;
 class ArtConfigurationData;
@@ -275,9 +277,9 @@ public:
     bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& progressData) const;
     // The unlock cost of a character or repeater of its rarity; null for a
     // rarity without one. Any other kind throws Engine::NotImplementedException.
-    const UnlockCosts* GetUnlockCostsByRarity(const AbstractCharacterData& characterData) const;
+    const UnlockCosts* GetUnlockCostsByRarity(const IProgressData& characterData) const;
     // The cards granted with a newly unlocked character; 0 for none or no match.
-    int32_t GetCardRewardForUnlockedCharacter(const CharacterData* characterData) const;
+    int32_t GetCardRewardForUnlockedCharacter(const IProgressData* characterData) const;
     // The weighting of a rarity in a world (the remote configuration's
     // settings, which the caller passes, when enabled); none outside Permanent
     // and TimeLimitedEvent.

@@ -23,7 +23,6 @@
 #include "data/records/EconomyEquationField.h"
 #include "data/records/NotificationData.h"
 #include "data/records/RecordFields.h"
-#include "economy/records/BusinessData.h"
 #include "economy/records/EconomyAssetLink.h"
 #include "engine/Bundles.h"
 

@@ -6,7 +6,7 @@ void RegisterCrateAssetTypes() {
         Engine::RegisterBuiltInAssetTypes();
         Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
         RegisterCrateCardFactoryTypes();
-        Fields::Register<CrateItemFallbackGenerator, Engine::Asset>("CrateItemFallbackGenerator", {});
+        RegisterCrateItemFallbackGeneratorType();
         // The rows, cash equations and odds cache are filled by the content
         // loader; these are the plain design values.
         Fields::Register<CrateData, Engine::Asset>(

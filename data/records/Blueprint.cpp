@@ -1,4 +1,4 @@
-#include "ui/records/Blueprint.h"
+#include "data/records/Blueprint.h"
 
 #include "engine/Bundles.h"
 
