@@ -12,6 +12,7 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
+#include "economy/EconomyContent.h"
 #include "economy/business/Business.h"
 #include "economy/model/EconomyService.h"
 #include "economy/ports/PlayerBusinesses.h"
@@ -417,7 +418,7 @@ void InstallCharacterServices() {
         const std::shared_ptr<AbstractCharacterData> shared = SharedDataOf(data);
         // Without an event skin the data stands as its own skin: only a skin
         // with names of its own is kept (the data would otherwise hold itself).
-        std::shared_ptr<ICharacterSkin> skin = shared ? manager->GetSkin(shared) : nullptr;
+        std::shared_ptr<ICharacterSkin> skin = shared ? EconomyContent::GetSkin(*manager, shared) : nullptr;
         return skin != nullptr && skin->skinDisplayName() != nullptr ? skin : nullptr;
     };
     sources.economyProvider = [](const AbstractCharacterData& data) -> IEconomyBindingProvider* {

@@ -1,5 +1,7 @@
 #include "characters/CostumeSourcesInstall.h"
 
+#include "economy/EconomyContent.h"
+#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/CharacterData.h"
@@ -43,7 +45,7 @@ void InstallCostumeSources() {
     CostumeSources sources;
     sources.skin = [](const std::shared_ptr<CostumeData>& costume) -> std::shared_ptr<ICostumeSkin> {
         DataManager* data = DataManager::instance();
-        return data ? data->GetSkin(costume) : nullptr;
+        return data ? EconomyContent::GetSkin(*data, costume) : nullptr;
     };
     sources.isUnlocked = [](const CostumeData& costume) {
         const PlayerCollection* collection = PlayerCollection::instance();

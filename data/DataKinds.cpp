@@ -13,6 +13,11 @@ std::vector<DataKind>& Table() {
     return *kinds;
 }
 
+std::vector<DataContentStep>& Steps() {
+    static auto* steps = new std::vector<DataContentStep>();
+    return *steps;
+}
+
 }  // namespace
 
 namespace DataKinds {
@@ -45,3 +50,32 @@ std::vector<DataKind> All() {
 }
 
 }  // namespace DataKinds
+
+namespace DataContentSteps {
+
+void Register(DataContentStep step) {
+    std::vector<DataContentStep>& steps = Steps();
+    for (const DataContentStep& known : steps)
+        if (known.name == step.name)
+            return;
+    steps.push_back(std::move(step));
+}
+
+void Unregister(const std::string& name) {
+    std::vector<DataContentStep>& steps = Steps();
+    steps.erase(std::remove_if(steps.begin(), steps.end(),
+                               [&](const DataContentStep& step) { return step.name == name; }),
+                steps.end());
+}
+
+std::vector<DataContentStep> Of(DataContentStep::Moment moment) {
+    std::vector<DataContentStep> found;
+    for (const DataContentStep& step : Steps())
+        if (step.moment == moment)
+            found.push_back(step);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const DataContentStep& a, const DataContentStep& b) { return a.place < b.place; });
+    return found;
+}
+
+}  // namespace DataContentSteps

@@ -10,15 +10,26 @@
 // The data stage starts its steps in the order of their places. The data
 // module's own steps hold these places (a kind takes the free place it is
 // given):
-//   10 core configuration     20 map configuration       30 character list
-//   40 business list          50 season list             60 permanent ad bonus
+//   10 core configuration     20 map configuration       60 permanent ad bonus
 //   70 promotions             80 global promotions       100 store
 //   110 purchases             120 notifications          130 bosses
 //   140 audio                 150 ad mediation           160 offerwall
 //   180 sharing               190 friends                200 leaderboards
-//   210 shard list
-// and the modules' kinds: 90 loot configuration (rewards), 170 deeplinks
-// (platform).
+// the modules' kinds: 90 loot configuration (rewards), 170 deeplinks
+// (platform); and the modules' content steps below: 30 character list, 40
+// business list, 210 shard list (economy), 50 season list (goals).
+//
+// A module whose data the repository keeps in lists of its own (the economy's
+// characters, businesses and shards, the goals' seasons, the event's chain)
+// registers content steps instead: typed work that fills the repository
+// through its public setters and adders. A step runs in one of the load's
+// moments, by place within it:
+//   Start  before the data stage, once the text stage and the event bundles are
+//          settled (the economy asset 10, the event's chain 20)
+//   Data   in the data stage, among the kinds by place
+//   Event  in the event stage, when an event manager was loaded (10 characters,
+//          20 businesses, 30 milestone settings, 40 ad bonus)
+//   Finish once all data has loaded (10 the event's skin mappings)
 //
 // Threading: registered before the first load (main thread); read by the load
 // on the main thread.
@@ -30,6 +41,8 @@
 
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
+
+class DataManager;
 
 struct DataKind {
     enum class Source {
@@ -64,3 +77,29 @@ void Unregister(const std::string& slot);
 std::vector<DataKind> All();
 
 }  // namespace DataKinds
+
+struct DataContentStep {
+    enum class Moment { Start, Data, Event, Finish };
+
+    // The step's name; one step per name.
+    std::string name;
+    Moment moment = Moment::Data;
+    int place = 0;
+    // Data and Event: the step, run as a task; it counts its own end
+    // (DataManager::CountFileLoaded).
+    std::function<Engine::Routine(std::shared_ptr<DataManager>)> load;
+    // Start and Finish: work done at once.
+    std::function<void(DataManager&)> run;
+};
+
+namespace DataContentSteps {
+
+// Adds a step. A step for a name that already has one is kept as it was, so
+// registering the same steps again is harmless.
+void Register(DataContentStep step);
+// Removes the step of a name (tests).
+void Unregister(const std::string& name);
+// The steps of a moment, by place (registration order among equal places).
+std::vector<DataContentStep> Of(DataContentStep::Moment moment);
+
+}  // namespace DataContentSteps

@@ -10,12 +10,14 @@
 #include "core/tasks/TaskManager.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataKinds.h"
+#include "data/DataListLoading.h"
 #include "data/ports/ContentModeView.h"
 #include "data/ports/LoadedPlayerView.h"
 #include "data/records/AdBonusData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
+#include "data/records/EventSkin.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
@@ -24,22 +26,17 @@
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
-#include "economy/records/BusinessData.h"
-#include "economy/records/CharacterData.h"
-#include "economy/records/Economy.h"
-#include "economy/records/RepeaterData.h"
 #include "engine/Resources.h"
 #include "engine/SystemExceptions.h"
-#include "events/records/EventData.h"
-#include "goals/records/SeasonData.h"
-#include "map/records/MapPanelData.h"
-#include "story/records/PlotPointData.h"
 
 using Moorfield::Core::Debug;
 using Moorfield::Core::TaskManager;
 using Moorfield::Services::AssetManagement::AssetError;
 using Moorfield::Services::AssetManagement::AssetManager;
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+
+using DataListLoading::LogMissing;
+using DataListLoading::TypeName;
 
 namespace {
 
@@ -50,16 +47,6 @@ DataManager* installed = nullptr;
 std::shared_ptr<DataManager>& Created() {
     static auto* created = new std::shared_ptr<DataManager>();
     return *created;
-}
-
-template <class T>
-std::string TypeName() {
-    Engine::RegisterBuiltInAssetTypes();
-    return Engine::Fields::NameOf<T>();
-}
-
-void LogMissing(const std::string& assetName, const std::string& skipped) {
-    Debug::LogError("DataManager: \"" + assetName + "\" was not found; " + skipped);
 }
 
 // Nothing to ask: the generator counts as loaded.
@@ -84,6 +71,10 @@ const std::string& FileStem(const std::string& path, std::string& out) {
 }
 
 }  // namespace
+
+void DataListLoading::LogMissing(const std::string& assetName, const std::string& skipped) {
+    Debug::LogError("DataManager: \"" + assetName + "\" was not found; " + skipped);
+}
 
 // The load steps: each a routine of its own, run as a task, that counts its end.
 struct DataManagerSteps {
@@ -172,151 +163,6 @@ struct DataManagerSteps {
         };
     }
 
-    // --- lists --------------------------------------------------------------
-
-    template <class Data>
-    using PerItem = std::function<void(DataManager&, const std::shared_ptr<Data>&)>;
-
-    template <class Data>
-    static void AddLookup(DataManager::ManagedDataList<Data>& managed, const std::shared_ptr<Data>& data,
-                          const std::string& listName) {
-        const std::string id = data->GetLegacyCardType();
-        if (!managed.dataLookups.emplace(id, data).second)
-            Debug::LogError("DataManager: two entries of " + listName + " have the id \"" + id +
-                            "\"; the first one is kept.");
-    }
-
-    // Waits for the list's preload, then takes its entries in order; an entry
-    // whose asset could not be loaded is left out and named in the log.
-    template <class List, class Data>
-    static Engine::Routine PreloadAssetData(Self self, std::shared_ptr<List> list,
-                                            DataManager::ManagedDataList<Data> DataManager::*managed,
-                                            PerItem<Data> perItem, std::string listName) {
-        const Engine::RoutineHandle preload = list->Preload();
-        co_yield preload;
-        DataManager::ManagedDataList<Data>& target = (*self).*managed;
-        for (auto& reference : list->dataReferenceList()) {
-            if (!reference.IsAssetLoaded()) {
-                Debug::LogError("DataManager: the entry \"" + reference.path() + "\" of " + listName +
-                                " could not be loaded; it is left out.");
-                continue;
-            }
-            std::shared_ptr<Data> data = reference.asset();
-            target.allData.push_back(data);
-            if (perItem)
-                perItem(*self, data);
-        }
-        for (const std::shared_ptr<Data>& data : target.allData)
-            AddLookup(target, data, listName);
-    }
-
-    template <class List, class Data>
-    static Engine::Routine LoadListContent(Self self, std::shared_ptr<List> list,
-                                           DataManager::ManagedDataList<Data> DataManager::*managed,
-                                           PerItem<Data> perItem, std::string listName) {
-        if (list != nullptr) {
-            Engine::RoutineHandle preload =
-                TaskManager::CreateTask(PreloadAssetData<List, Data>(self, list, managed, perItem, listName))
-                    ->Start();
-            co_yield preload;
-        } else {
-            LogMissing(listName, "its entries are not loaded.");
-        }
-        self->_currentFilesLoaded++;
-    }
-
-    template <class List, class Data>
-    static Engine::Routine LoadListByName(Self self, std::string listName,
-                                          DataManager::ManagedDataList<Data> DataManager::*managed,
-                                          PerItem<Data> perItem) {
-        auto arrived = std::make_shared<std::shared_ptr<List>>();
-        Engine::RoutineHandle fetch =
-            AssetManager::Instance().GetAssetAsync(listName, TypeName<List>(),
-                                                   [arrived](std::shared_ptr<Engine::Asset> asset) {
-                                                       *arrived = std::dynamic_pointer_cast<List>(asset);
-                                                   },
-                                                   {});
-        co_yield fetch;
-        Engine::Routine content = LoadListContent<List, Data>(self, *arrived, managed, perItem, listName);
-        co_yield std::move(content);
-    }
-
-    static void PermanentCharacter(DataManager& self,
-                                   const std::shared_ptr<AbstractCharacterData>& character) {
-        std::vector<std::shared_ptr<CostumeData>> costumes;
-        for (const auto& costume : character->allCostumeData())
-            if (costume != nullptr)
-                costumes.push_back(costume);
-        for (const auto& costume : costumes)
-            self._managedCostumeData.allData.push_back(costume);
-        for (const auto& costume : costumes) {
-            self._costumeSkins.emplace(costume.get(), costume);
-            AddLookup(self._managedCostumeData, costume, "the permanent costumes");
-        }
-        self._characterSkins.emplace(character.get(), character);
-    }
-
-    static void EventCharacter(DataManager& self, const std::shared_ptr<AbstractCharacterData>& character) {
-        for (const auto& costume : character->allCostumeData())
-            if (costume != nullptr) {
-                self._managedEventCostumeData.allData.push_back(costume);
-                AddLookup(self._managedEventCostumeData, costume, "the event costumes");
-            }
-    }
-
-    static void PermanentBusiness(DataManager& self, const std::shared_ptr<BusinessData>& business) {
-        self._businessSkins.emplace(business.get(), business);
-        self._associatedCharacters.emplace(business.get(), business->associatedCharacters());
-    }
-
-    static void MarkCollectionMode(DataManager::ManagedDataList<BusinessData>& list, UserDataContent mode) {
-        for (const auto& business : list.allData)
-            if (business != nullptr)
-                business->CollectionMode = mode;
-    }
-
-    static Engine::Routine LoadPermanentCharacterDataListAsync(Self self) {
-        self->_managedCharacterData = {};
-        self->_managedCostumeData = {};
-        Engine::Routine load = LoadListByName<CharacterAssetReferenceDataList, AbstractCharacterData>(
-            self, "CharacterDataList", &DataManager::_managedCharacterData, PermanentCharacter);
-        co_yield std::move(load);
-        self->_currentFilesLoaded++;
-    }
-
-    static Engine::Routine LoadPermanentBusinessDataListAsync(Self self) {
-        self->_managedBusinessData = {};
-        Engine::Routine load = LoadListByName<BusinessAssetReferenceDataList, BusinessData>(
-            self, "BusinessDataList", &DataManager::_managedBusinessData, PermanentBusiness);
-        co_yield std::move(load);
-        MarkCollectionMode(self->_managedBusinessData, UserDataContent::Permanent);
-        self->_currentFilesLoaded++;
-    }
-
-    static Engine::Routine LoadShardDataListAsync(Self self) {
-        self->_managedShardData = {};
-        Engine::Routine load = LoadListByName<ShardsAssetReferenceDataList, ShardData>(
-            self, "ShardDataList", &DataManager::_managedShardData, {});
-        co_yield std::move(load);
-        self->_currentFilesLoaded++;
-    }
-
-    static Engine::Routine LoadPermanentSeasonDataListAsync(Self self) {
-        auto arrived = std::make_shared<std::shared_ptr<SeasonAssetReferenceDataList>>();
-        Engine::RoutineHandle fetch = AssetManager::Instance().GetAssetAsync(
-            "SeasonDataList", TypeName<SeasonAssetReferenceDataList>(),
-            [arrived](std::shared_ptr<Engine::Asset> asset) {
-                *arrived = std::dynamic_pointer_cast<SeasonAssetReferenceDataList>(asset);
-            },
-            {});
-        co_yield fetch;
-        if (*arrived != nullptr)
-            self->allPermanentSeasonsData = (*arrived)->dataList();
-        else
-            LogMissing("SeasonDataList", "the permanent seasons stay empty.");
-        self->_currentFilesLoaded++;
-    }
-
     // A registered kind's asset, into its slot; its follow-up runs only on an
     // asset that arrived.
     static Engine::Routine LoadKind(Self self, DataKind kind) {
@@ -353,48 +199,6 @@ struct DataManagerSteps {
                                       });
     }
 
-    // --- event stage ----------------------------------------------------------
-
-    static Engine::Routine LoadEventCharacterDataListAsync(Self self) {
-        self->_managedEventCharacterData = {};
-        self->_managedEventCostumeData = {};
-        std::shared_ptr<CharacterAssetReferenceDataList> list =
-            self->eventBalance != nullptr ? self->eventBalance->characters() : nullptr;
-        Engine::Routine load = LoadListContent<CharacterAssetReferenceDataList, AbstractCharacterData>(
-            self, list, &DataManager::_managedEventCharacterData, EventCharacter,
-            "the event's character list");
-        co_yield std::move(load);
-        self->_currentFilesLoaded++;
-    }
-
-    static Engine::Routine LoadEventBusinessDataListAsync(Self self) {
-        self->_managedEventBusinessData = {};
-        std::shared_ptr<BusinessAssetReferenceDataList> list =
-            self->eventBalance != nullptr ? self->eventBalance->businesses() : nullptr;
-        Engine::Routine load = LoadListContent<BusinessAssetReferenceDataList, BusinessData>(
-            self, list, &DataManager::_managedEventBusinessData, {}, "the event's business list");
-        co_yield std::move(load);
-        MarkCollectionMode(self->_managedEventBusinessData, UserDataContent::TimeLimitedEvent);
-        self->_currentFilesLoaded++;
-    }
-
-    static Engine::Routine LoadEventMilestoneSettingsAsync(Self self) {
-        if (self->scheduledEventData != nullptr)
-            if (auto rewards = self->scheduledEventData->rewards())
-                if (const Engine::RoutineHandle preload = rewards->Preload())
-                    co_yield preload;
-        self->_currentFilesLoaded++;
-    }
-
-    static Engine::Routine LoadEventAdBonusDataAsync(Self self) {
-        if (self->scheduledEventData != nullptr && self->eventBalance != nullptr)
-            if (auto bonus = self->eventBalance->adBonusData()) {
-                self->eventAdBonusData = bonus;
-                bonus->contentMode = UserDataContent::TimeLimitedEvent;
-            }
-        self->_currentFilesLoaded++;
-        co_return;
-    }
 };
 
 // --- the instance ---------------------------------------------------------------
@@ -493,6 +297,9 @@ void DataManager::StartDataStage(std::vector<PlacedStep> steps) {
         steps.push_back({kind.place, [kind](std::shared_ptr<DataManager> self) {
                              return DataManagerSteps::LoadKind(std::move(self), kind);
                          }});
+    for (const DataContentStep& step : DataContentSteps::Of(DataContentStep::Moment::Data))
+        if (step.load)
+            steps.push_back({step.place, step.load});
     std::stable_sort(steps.begin(), steps.end(),
                      [](const PlacedStep& a, const PlacedStep& b) { return a.place < b.place; });
     std::vector<Step> ordered;
@@ -554,26 +361,8 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
             co_yield nullptr;
     const bool loadEvent = anyEventBundleLoaded();
 
-    self->permanentEconomy = assets.GetAsset<Economy>("Main.asset", [](const AssetError& e) {
-        Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load permanent economy. Exception=" +
-                        e.message);
-    });
-    if (loadEvent) {
-        self->eventManagerData = assets.GetAssetFromBundle<EventManagerData>(
-            "eventcommon", "Assets/AssetBundles/Events/Common/EventManager.asset", [](const AssetError& e) {
-                Debug::LogError(
-                    "DataManager.LoadDataAndServicesAsync: Failed to load event manager data. Exception=" +
-                    e.message);
-            });
-        self->eventCommonData = assets.GetAssetFromBundle<EventCommonData>(
-            "eventcommon", "Assets/AssetBundles/Events/Common/EventCommonSettings.asset",
-            [](const AssetError& e) {
-                Debug::LogError(
-                    "DataManager.LoadDataAndServicesAsync: Failed to load event common data. Exception=" +
-                    e.message);
-            });
-    }
-    self->LoadEventChain();
+    self->_eventBundlesLoaded = loadEvent;
+    self->RunContentSteps(int(DataContentStep::Moment::Start));
 
     while (!GeneratorLoaded(conditions, "costumes"))
         co_yield nullptr;
@@ -601,9 +390,6 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
                  s, "Assets/AssetBundles/Data/Settings/MapSettings.asset",
                  &DataManager::permanentMapConfigurationData, S::Preloading<MapConfigurationData>());
          }},
-        {30, S::LoadPermanentCharacterDataListAsync},
-        {40, S::LoadPermanentBusinessDataListAsync},
-        {50, S::LoadPermanentSeasonDataListAsync},
         {60, S::LoadPermanentAdBonusDataAsync},
         {70,
          [](auto s) {
@@ -668,7 +454,6 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
              return S::LoadAsset<LeaderboardConfigurationData>(s, "LeaderboardConfigurationData.asset",
                                                                &DataManager::leaderboardConfigurationData);
          }},
-        {210, S::LoadShardDataListAsync},
     });
     self->_totalFilesLoading = int32_t(self->_routines.size());
     self->_loadStage = self->_uiLocalizationSettings != nullptr
@@ -680,8 +465,10 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
     // Event stage.
     if (self->eventManagerData != nullptr) {
         self->_currentFilesLoaded = 0;
-        self->StartStage({S::LoadEventCharacterDataListAsync, S::LoadEventBusinessDataListAsync,
-                          S::LoadEventMilestoneSettingsAsync, S::LoadEventAdBonusDataAsync});
+        std::vector<Step> eventSteps;
+        for (const DataContentStep& step : DataContentSteps::Of(DataContentStep::Moment::Event))
+            eventSteps.push_back(step.load);
+        self->StartStage(eventSteps);
         self->_totalFilesLoading = int32_t(self->_routines.size()) - 1;
         self->_loadStage = self->_uiLocalizationSettings != nullptr
                                ? self->_uiLocalizationSettings->loadingEvents().GetLocalized()
@@ -691,59 +478,13 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
     }
 
     self->_allDataLoaded = true;
-    self->PopulateEventContentMappings();
+    self->RunContentSteps(int(DataContentStep::Moment::Finish));
 }
 
-void DataManager::LoadEventChain() {
-    if (eventManagerData == nullptr)
-        return;
-    scheduledEventData = eventManagerData->scheduledEvent();
-    if (scheduledEventData == nullptr)
-        return;
-    eventBalance = scheduledEventData->balance();
-    eventSkin = scheduledEventData->skin();
-    if (eventBalance == nullptr)
-        return;
-    if (auto economy = eventBalance->economy()) {
-        eventEconomy = economy;
-        if (auto rewards = scheduledEventData->rewards())
-            rewards->Setup();
-    } else {
-        Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event economy.");
-    }
-    if (auto seasons = eventBalance->seasons())
-        allEventSeasonsData = seasons->dataList();
-    else
-        Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event seasons list.");
-    if (auto promo = eventBalance->promoConfiguration())
-        eventPromoConfigurationData = promo;
-    else
-        Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event promo configuration.");
-    if (auto globalPromo = eventBalance->globalPromoConfiguration())
-        eventGlobalPromoConfigurationData = globalPromo;
-}
-
-void DataManager::PopulateEventContentMappings() {
-    if (scheduledEventData == nullptr)
-        return;
-    ScheduledEventData& event = *scheduledEventData;
-    auto add = [](auto& table, const auto* key, auto value, const char* kind) {
-        if (key == nullptr)
-            return;
-        if (!table.emplace(key, std::move(value)).second)
-            Debug::LogError(std::string("DataManager: an event ") + kind +
-                            " mapping names data that already has a skin; it is skipped.");
-    };
-    for (const CharacterMapping& m : EventSkinUtils::GetCharacterMappings(event))
-        add(_characterSkins, m.balance.get(), m.skin, "character");
-    for (const CostumeMapping& m : EventSkinUtils::GetCostumeMappings(event))
-        add(_costumeSkins, m.balance.get(), m.skin, "costume");
-    for (const BusinessMapping& m : EventSkinUtils::GetBusinessMappings(event))
-        add(_businessSkins, m.balance.get(), m.skin, "business");
-    for (const SeasonMapping& m : EventSkinUtils::GetSeasonMappings(event))
-        add(_seasonSkins, m.balance.get(), m.skin, "season");
-    for (const BusinessAssociatedCharactersMapping& m : EventSkinUtils::GetAssoicatedCharacters(event))
-        add(_associatedCharacters, m.business.get(), m.characters, "associated-characters");
+void DataManager::RunContentSteps(int moment) {
+    for (const DataContentStep& step : DataContentSteps::Of(DataContentStep::Moment(moment)))
+        if (step.run)
+            step.run(*this);
 }
 
 // --- the services start -------------------------------------------------------------
@@ -813,9 +554,9 @@ const std::vector<std::shared_ptr<CostumeData>>* DataManager::allRepeaterCostume
     return InPermanentWorld() ? &_allPermanentRepeaterCostumesData : nullptr;
 }
 std::shared_ptr<EventMilestoneSettings> DataManager::eventMilestoneSettings() const {
-    if (InPermanentWorld() || scheduledEventData == nullptr)
+    if (InPermanentWorld() || !_eventMilestoneSettings)
         return nullptr;
-    return scheduledEventData->rewards();
+    return _eventMilestoneSettings();
 }
 const std::vector<std::shared_ptr<SeasonData>>* DataManager::allSeasonDatas() const {
     if (!PlayerLoaded())
@@ -825,17 +566,17 @@ const std::vector<std::shared_ptr<SeasonData>>* DataManager::allSeasonDatas() co
 
 // --- look-ups -------------------------------------------------------------------------
 
-std::shared_ptr<Engine::Asset> DataManager::FindByCardType(UpgradeableType type, const std::string& cardType,
+std::shared_ptr<IProgressData> DataManager::FindByCardType(UpgradeableType type, const std::string& cardType,
                                                            std::optional<UserDataContent> mode) const {
     if (mode == UserDataContent::Both)
         throw Engine::NotImplementedException("GetDataFromCardType does not search both worlds at once");
     const bool eventFirst = mode.value_or(CurrentMode()) == UserDataContent::TimeLimitedEvent;
-    auto search = [&](const auto& permanent, const auto& event) -> std::shared_ptr<Engine::Asset> {
+    auto search = [&](const auto& permanent, const auto& event) -> std::shared_ptr<IProgressData> {
         const auto& first = eventFirst ? event : permanent;
         const auto& second = eventFirst ? permanent : event;
-        if (auto found = first.dataLookups.find(cardType); found != first.dataLookups.end())
+        if (auto found = first.progressLookups.find(cardType); found != first.progressLookups.end())
             return found->second;
-        if (auto found = second.dataLookups.find(cardType); found != second.dataLookups.end())
+        if (auto found = second.progressLookups.find(cardType); found != second.progressLookups.end())
             return found->second;
         return nullptr;
     };
@@ -854,41 +595,19 @@ std::shared_ptr<Engine::Asset> DataManager::FindByCardType(UpgradeableType type,
     return nullptr;
 }
 
-std::shared_ptr<IProgressData> DataManager::GetDataFromCardType(const std::string& cardType) const {
-    if (auto business = GetDataFromCardType<BusinessData>(UpgradeableType::Business, cardType))
-        return business;
-    if (auto character = GetDataFromCardType<CharacterData>(UpgradeableType::Character, cardType))
-        return character;
-    if (auto repeater = GetDataFromCardType<RepeaterData>(UpgradeableType::Repeater, cardType))
-        return repeater;
-    if (auto costume = GetDataFromCardType<CostumeData>(UpgradeableType::Costume, cardType))
-        return costume;
-    throw std::runtime_error("Could not find Upgradeable for cardType: " + cardType);
+void DataManager::LogDuplicateId(const std::string& listName, const std::string& id) {
+    Debug::LogError("DataManager: two entries of " + listName + " have the id \"" + id +
+                    "\"; the first one is kept.");
 }
 
-UpgradeableType DataManager::GetUpgradeableTypeFromCardType(const std::string& cardType) const {
-    if (GetDataFromCardType<BusinessData>(UpgradeableType::Business, cardType))
-        return UpgradeableType::Business;
-    if (GetDataFromCardType<CharacterData>(UpgradeableType::Character, cardType))
-        return UpgradeableType::Character;
-    if (GetDataFromCardType<RepeaterData>(UpgradeableType::Repeater, cardType))
-        return UpgradeableType::Repeater;
-    if (GetDataFromCardType<CostumeData>(UpgradeableType::Costume, cardType))
-        return UpgradeableType::Costume;
-    throw std::runtime_error("Could not find Upgradeable for cardType: " + cardType);
+DataManager::ManagedDataList<BusinessData>& DataManager::businessList(UserDataContent world) {
+    return world == UserDataContent::TimeLimitedEvent ? _managedEventBusinessData : _managedBusinessData;
 }
-
-void DataManager::AddBusinessData(const std::shared_ptr<BusinessData>& data, UserDataContent world) {
-    const bool event = world == UserDataContent::TimeLimitedEvent;
-    ManagedDataList<BusinessData>& list = event ? _managedEventBusinessData : _managedBusinessData;
-    list.allData.push_back(data);
-    DataManagerSteps::AddLookup(list, data, event ? "the event's business list" : "BusinessDataList");
-    data->CollectionMode = event ? UserDataContent::TimeLimitedEvent : UserDataContent::Permanent;
+DataManager::ManagedDataList<AbstractCharacterData>& DataManager::characterList(UserDataContent world) {
+    return world == UserDataContent::TimeLimitedEvent ? _managedEventCharacterData : _managedCharacterData;
 }
-
-void DataManager::AddPermanentCostumeData(const std::shared_ptr<CostumeData>& data) {
-    _managedCostumeData.allData.push_back(data);
-    DataManagerSteps::AddLookup(_managedCostumeData, data, "the permanent costumes");
+DataManager::ManagedDataList<CostumeData>& DataManager::costumeList(UserDataContent world) {
+    return world == UserDataContent::TimeLimitedEvent ? _managedEventCostumeData : _managedCostumeData;
 }
 
 std::shared_ptr<IProgressData> DataManager::GetDataFromDataName(UpgradeableType type,
@@ -902,51 +621,72 @@ std::shared_ptr<IProgressData> DataManager::GetDataFromDataName(UpgradeableType 
     const bool eventFirst = mode == UserDataContent::TimeLimitedEvent;
     auto search = [&](const auto& permanent, const auto& event) -> std::shared_ptr<IProgressData> {
         for (const auto* list : {eventFirst ? &event : &permanent, eventFirst ? &permanent : &event})
-            for (const auto& data : *list)
+            for (const std::shared_ptr<IProgressData>& data : list->progressData)
                 if (data != nullptr && data->GetDataName() == dataName)
                     return data;
         return nullptr;
     };
     switch (type) {
         case UpgradeableType::Business:
-            return search(allPermanentBusinessesData(), allEventBusinessesData());
+            return search(_managedBusinessData, _managedEventBusinessData);
         case UpgradeableType::Character:
         case UpgradeableType::Repeater:
-            return search(allPermanentCharactersData(), allEventCharactersData());
+            return search(_managedCharacterData, _managedEventCharacterData);
         case UpgradeableType::Costume:
-            return search(allPermanentCostumesData(), allEventCostumesData());
+            return search(_managedCostumeData, _managedEventCostumeData);
     }
     throw std::invalid_argument("Unhandled UpgradeableType: " + std::to_string(int32_t(type)));
 }
 
 namespace {
 
-template <class Skin, class Data, class Table>
-std::shared_ptr<Skin> SkinOf(Table& table, const std::shared_ptr<Data>& data) {
-    if (data == nullptr)
-        return nullptr;
-    if (auto found = table.find(data.get()); found != table.end())
-        return found->second;
-    if (auto self = std::dynamic_pointer_cast<Skin>(data)) {
-        table.emplace(data.get(), self);
-        return self;
-    }
-    return nullptr;
+template <class Table, class Key, class Skin>
+bool Enter(Table& table, const Key* key, std::shared_ptr<Skin> skin) {
+    return key != nullptr && table.emplace(key, std::move(skin)).second;
+}
+
+template <class Table, class Key>
+auto Entered(const Table& table, const Key* key) -> typename Table::mapped_type {
+    auto found = table.find(key);
+    return found != table.end() ? found->second : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<ICharacterSkin> DataManager::GetSkin(const std::shared_ptr<AbstractCharacterData>& data) {
-    return SkinOf<ICharacterSkin>(_characterSkins, data);
+bool DataManager::EnterSkin(const AbstractCharacterData* data, std::shared_ptr<ICharacterSkin> skin) {
+    return Enter(_characterSkins, data, std::move(skin));
 }
-std::shared_ptr<ICostumeSkin> DataManager::GetSkin(const std::shared_ptr<CostumeData>& data) {
-    return SkinOf<ICostumeSkin>(_costumeSkins, data);
+bool DataManager::EnterSkin(const CostumeData* data, std::shared_ptr<ICostumeSkin> skin) {
+    return Enter(_costumeSkins, data, std::move(skin));
 }
-std::shared_ptr<IBusinessSkin> DataManager::GetSkin(const std::shared_ptr<AbstractBusinessData>& data) {
-    return SkinOf<IBusinessSkin>(_businessSkins, data);
+bool DataManager::EnterSkin(const AbstractBusinessData* data, std::shared_ptr<IBusinessSkin> skin) {
+    return Enter(_businessSkins, data, std::move(skin));
 }
-std::shared_ptr<ISeasonSkin> DataManager::GetSkin(const std::shared_ptr<SeasonData>& data) {
-    return SkinOf<ISeasonSkin>(_seasonSkins, data);
+bool DataManager::EnterSkin(const SeasonData* data, std::shared_ptr<ISeasonSkin> skin) {
+    return Enter(_seasonSkins, data, std::move(skin));
+}
+std::shared_ptr<ICharacterSkin> DataManager::EnteredSkin(const AbstractCharacterData* data) const {
+    return Entered(_characterSkins, data);
+}
+std::shared_ptr<ICostumeSkin> DataManager::EnteredSkin(const CostumeData* data) const {
+    return Entered(_costumeSkins, data);
+}
+std::shared_ptr<IBusinessSkin> DataManager::EnteredSkin(const AbstractBusinessData* data) const {
+    return Entered(_businessSkins, data);
+}
+std::shared_ptr<ISeasonSkin> DataManager::EnteredSkin(const SeasonData* data) const {
+    return Entered(_seasonSkins, data);
+}
+
+bool DataManager::AssociateCharacters(const AbstractBusinessData* business,
+                                      std::vector<std::shared_ptr<CharacterData>> characters) {
+    return business != nullptr && _associatedCharacters.emplace(business, std::move(characters)).second;
+}
+
+void DataManager::SetEventParts(std::function<std::shared_ptr<EventMilestoneSettings>()> milestones,
+                                std::shared_ptr<const EventSkinMappings> mappings) {
+    _eventMilestoneSettings = std::move(milestones);
+    _eventSkinMappings = std::move(mappings);
 }
 
 const std::vector<std::shared_ptr<CharacterData>>* DataManager::GetAssociatedCharacters(
@@ -968,8 +708,7 @@ const MapPanelMappings* DataManager::GetMapPanelMappings(std::optional<UserDataC
         return data->permanentMapConfigurationData != nullptr
                    ? &data->permanentMapConfigurationData->mapPanelMappings
                    : nullptr;
-    return data->scheduledEventData != nullptr ? &data->scheduledEventData->mappings.mapPanelMappings
-                                               : nullptr;
+    return data->_eventSkinMappings != nullptr ? &data->_eventSkinMappings->mapPanelMappings : nullptr;
 }
 
 std::shared_ptr<Engine::Asset> DataManager::GetMainMapPanel(std::optional<UserDataContent> mode) const {
@@ -978,9 +717,9 @@ std::shared_ptr<Engine::Asset> DataManager::GetMainMapPanel(std::optional<UserDa
         return data->permanentMapConfigurationData != nullptr
                    ? data->permanentMapConfigurationData->mainCharacterPanel.asset()
                    : nullptr;
-    if (data->eventSkin == nullptr || data->scheduledEventData == nullptr)
+    if (data->eventSkin == nullptr || data->_eventSkinMappings == nullptr)
         return nullptr;
-    return data->eventSkin->GetMainCharacterMapPanel(data->scheduledEventData->mappings.mapPanel);
+    return data->eventSkin->GetMainCharacterMapPanel(data->_eventSkinMappings->mapPanel);
 }
 
 std::shared_ptr<Engine::Asset> DataManager::GetMainRepeaterMapPanel(UserDataContent mode) const {
@@ -992,21 +731,9 @@ std::shared_ptr<Engine::Asset> DataManager::GetMainRepeaterMapPanel(UserDataCont
 
 std::shared_ptr<Engine::Asset> DataManager::GetLoadingScreenBackground() const {
     DataManager* data = DataManager::instance();
-    if (data->eventSkin == nullptr || data->scheduledEventData == nullptr)
+    if (data->eventSkin == nullptr || data->_eventSkinMappings == nullptr)
         return nullptr;
-    return data->eventSkin->GetEventLoadingBackground(data->scheduledEventData->mappings.loadingScreen);
-}
-
-std::shared_ptr<PlotPointSequenceData> DataManager::GetEventIntroPlotpoint() const {
-    DataManager* data = DataManager::instance();
-    if (data->eventSkin == nullptr || data->scheduledEventData == nullptr)
-        return nullptr;
-    const EventSkinMappings& mappings = data->scheduledEventData->mappings;
-    const EventSkin::Story story = data->eventSkin->GetStoryAtIndex(mappings.story);
-    if (mappings.introPlotpoint < 0 || size_t(mappings.introPlotpoint) >= story.plotpointList.size())
-        return nullptr;
-    return std::dynamic_pointer_cast<PlotPointSequenceData>(
-        story.plotpointList[size_t(mappings.introPlotpoint)]);
+    return data->eventSkin->GetEventLoadingBackground(data->_eventSkinMappings->loadingScreen);
 }
 
 void DataManager::UnloadDialogAssetReference(const std::string& dialogName) {

@@ -5,7 +5,9 @@
 // businesses, characters, costumes, shards, seasons and economy, the
 // time-limited event's counterparts, the skin tables, and the feature
 // configurations. The kinds the higher modules register (data/DataKinds.h)
-// are read into slots by name, and those modules read them back typed.
+// are read into slots by name, and those modules read them back typed; the
+// lists and assets held here under their own types are loaded by the content
+// steps those modules register (same header), through the adders below.
 //
 // The start-up runs LoadDataAsync (a fixed order of waits and parallel stages
 // with a progress count for the loading bar); what it waits for of the boot is
@@ -30,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +41,8 @@
 #include "engine/Bundles.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
-#include "events/records/Skins.h"
+#include "data/records/IProgressData.h"
+#include "data/records/Skins.h"
 
 class CoreConfigurationData;
 class UILocalizationSettings;
@@ -66,12 +70,12 @@ class CharacterData;
 class CostumeData;
 class ShardData;
 class SeasonData;
-class IProgressData;
 class EventManagerData;
 class EventCommonData;
 class ScheduledEventData;
 class EventBalanceData;
 class EventSkin;
+class EventSkinMappings;
 class EventMilestoneSettings;
 class BusinessAssetReferenceDataList;
 class CharacterAssetReferenceDataList;
@@ -100,11 +104,33 @@ struct DataLoadConditions {
 class DataManager : public IResettable {
 public:
     // One world's list of one kind of data: the assets in load order, and the
-    // same assets by unique id (their legacy card type).
+    // same assets by unique id (their legacy card type). For the kinds that
+    // are progress data the look-ups read the same entries through
+    // progressData and progressLookups.
     template <class T>
     struct ManagedDataList {
         std::vector<std::shared_ptr<T>> allData;
         std::unordered_map<std::string, std::shared_ptr<T>> dataLookups;
+        std::vector<std::shared_ptr<IProgressData>> progressData;
+        std::unordered_map<std::string, std::shared_ptr<IProgressData>> progressLookups;
+
+        // Appends an entry (not yet found by its id).
+        void Add(const std::shared_ptr<T>& data) {
+            allData.push_back(data);
+            if constexpr (std::is_convertible_v<T*, IProgressData*>)
+                progressData.push_back(data);
+        }
+        // Finds the entry by its id; a second entry with the same id is logged
+        // (naming listName) and the first one is kept.
+        void AddLookup(const std::shared_ptr<T>& data, const std::string& listName) {
+            const std::string id = data->GetLegacyCardType();
+            if (!dataLookups.emplace(id, data).second) {
+                LogDuplicateId(listName, id);
+                return;
+            }
+            if constexpr (std::is_convertible_v<T*, IProgressData*>)
+                progressLookups.emplace(id, data);
+        }
     };
 
     DataManager();
@@ -147,6 +173,39 @@ public:
     int32_t currentFilesLoaded() const { return _currentFilesLoaded; }
 
     void Reset() override;
+
+    // --- filled by the modules' content steps (data/DataKinds.h) -------------
+
+    // A world's list (TimeLimitedEvent: the event's; every other world: the
+    // permanent one).
+    ManagedDataList<BusinessData>& businessList(UserDataContent world);
+    ManagedDataList<AbstractCharacterData>& characterList(UserDataContent world);
+    ManagedDataList<CostumeData>& costumeList(UserDataContent world);
+    ManagedDataList<ShardData>& shardList() { return _managedShardData; }
+    // Counts a finished file of the current stage.
+    void CountFileLoaded() { ++_currentFilesLoaded; }
+    // Whether one of the event bundles was loaded when the data stage began
+    // (the event's chain is read only then).
+    bool eventBundlesLoaded() const { return _eventBundlesLoaded; }
+    // Enters a skin for a data asset unless one is entered for it already; false then.
+    bool EnterSkin(const AbstractCharacterData* data, std::shared_ptr<ICharacterSkin> skin);
+    bool EnterSkin(const CostumeData* data, std::shared_ptr<ICostumeSkin> skin);
+    bool EnterSkin(const AbstractBusinessData* data, std::shared_ptr<IBusinessSkin> skin);
+    bool EnterSkin(const SeasonData* data, std::shared_ptr<ISeasonSkin> skin);
+    // The entered skin; null when none is.
+    std::shared_ptr<ICharacterSkin> EnteredSkin(const AbstractCharacterData* data) const;
+    std::shared_ptr<ICostumeSkin> EnteredSkin(const CostumeData* data) const;
+    std::shared_ptr<IBusinessSkin> EnteredSkin(const AbstractBusinessData* data) const;
+    std::shared_ptr<ISeasonSkin> EnteredSkin(const SeasonData* data) const;
+    // Lists a business's associated characters unless it has a list already; false then.
+    bool AssociateCharacters(const AbstractBusinessData* business,
+                             std::vector<std::shared_ptr<CharacterData>> characters);
+    // The running event's parts the accessors read, as its chain gives them:
+    // its milestone settings (asked on each read) and its skin mappings.
+    void SetEventParts(std::function<std::shared_ptr<EventMilestoneSettings>()> milestones,
+                       std::shared_ptr<const EventSkinMappings> mappings);
+    // The event's skin mappings; null without an event.
+    const EventSkinMappings* eventSkinMappings() const { return _eventSkinMappings.get(); }
 
     // --- configuration ----------------------------------------------------
 
@@ -260,11 +319,6 @@ public:
                                            UserDataContent mode) const {
         return std::dynamic_pointer_cast<T>(FindByCardType(type, cardType, mode));
     }
-    // Business, character, repeater, costume in turn; throws std::runtime_error
-    // "Could not find Upgradeable for cardType: " when none has it.
-    std::shared_ptr<IProgressData> GetDataFromCardType(const std::string& cardType) const;
-    UpgradeableType GetUpgradeableTypeFromCardType(const std::string& cardType) const;
-
     // By data name, the event list first only in TimeLimitedEvent; throws
     // std::invalid_argument for a type outside the four.
     std::shared_ptr<IProgressData> GetDataFromDataName(UpgradeableType type,
@@ -281,12 +335,6 @@ public:
         return std::dynamic_pointer_cast<T>(GetDataFromDataName(type, dataName, mode));
     }
 
-    // The entered skin; else the asset itself when it is a skin (entered now);
-    // else nothing.
-    std::shared_ptr<ICharacterSkin> GetSkin(const std::shared_ptr<AbstractCharacterData>& data);
-    std::shared_ptr<ICostumeSkin> GetSkin(const std::shared_ptr<CostumeData>& data);
-    std::shared_ptr<IBusinessSkin> GetSkin(const std::shared_ptr<AbstractBusinessData>& data);
-    std::shared_ptr<ISeasonSkin> GetSkin(const std::shared_ptr<SeasonData>& data);
     // Nothing (not an empty list) for a business without an entry.
     const std::vector<std::shared_ptr<CharacterData>>* GetAssociatedCharacters(
         const AbstractBusinessData* business) const;
@@ -307,26 +355,13 @@ public:
     std::shared_ptr<Engine::Asset> GetMainRepeaterMapPanel(UserDataContent mode) const;
     // The event skin's loading background (in every mode); null without an event.
     std::shared_ptr<Engine::Asset> GetLoadingScreenBackground() const;
-    // The event's intro story sequence; null without an event or when the
-    // indexes name nothing.
-    std::shared_ptr<PlotPointSequenceData> GetEventIntroPlotpoint() const;
 
 protected:
-    // Files a business's design data in a world's list as the load does (for
-    // test doubles): found by card type and data name, collected into that world.
-    void AddBusinessData(const std::shared_ptr<BusinessData>& data, UserDataContent world);
     // Lists a business's associated characters as the load does (for test doubles).
     void SetAssociatedCharacters(const AbstractBusinessData* business,
                                  std::vector<std::shared_ptr<CharacterData>> characters) {
         _associatedCharacters[business] = std::move(characters);
     }
-    // Files a character's design data in the permanent world's list as the load does (for test doubles).
-    void AddPermanentCharacterData(const std::shared_ptr<AbstractCharacterData>& data) {
-        _managedCharacterData.allData.push_back(data);
-    }
-    // Files a costume's design data in the permanent world's list as the load
-    // does (for test doubles): found by card type and data name.
-    void AddPermanentCostumeData(const std::shared_ptr<CostumeData>& data);
     // Raises onInitialized for a test double's own service start.
     void RaiseInitialized() const { onInitialized.Invoke(); }
 
@@ -349,9 +384,10 @@ private:
         Step step;
     };
 
-    std::shared_ptr<Engine::Asset> FindByCardType(UpgradeableType type, const std::string& cardType,
+    std::shared_ptr<IProgressData> FindByCardType(UpgradeableType type, const std::string& cardType,
                                                   std::optional<UserDataContent> mode) const;
     bool InPermanentWorld() const;
+    static void LogDuplicateId(const std::string& listName, const std::string& id);
 
     // Starts each step as a task of the default group and keeps its handle.
     void StartStage(const std::vector<Step>& steps);
@@ -361,13 +397,16 @@ private:
     static Engine::Routine LoadDataRoutine(std::shared_ptr<DataManager> self, DataLoadConditions conditions);
     // Whether this is the repository instance() gives.
     bool IsCurrent() const;
-    void LoadEventChain();
-    void PopulateEventContentMappings();
+    // Runs the registered content steps of a moment that are done at once.
+    void RunContentSteps(int moment);
     // The shared_ptr that keeps this instance alive while its steps run.
     std::shared_ptr<DataManager> Self();
 
     friend struct DataManagerSteps;
 
+    bool _eventBundlesLoaded = false;
+    std::function<std::shared_ptr<EventMilestoneSettings>()> _eventMilestoneSettings;
+    std::shared_ptr<const EventSkinMappings> _eventSkinMappings;
     std::vector<Engine::RoutineHandle> _routines;
     Engine::Subscription _contentChanged;
     std::weak_ptr<DataManager> _self;

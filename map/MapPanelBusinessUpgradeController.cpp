@@ -7,6 +7,7 @@
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/IBusinessSkin.h"
+#include "economy/EconomyContent.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "map/BusinessSign.h"
@@ -35,7 +36,7 @@ std::shared_ptr<IBusinessSkin> MapPanelBusinessUpgradeController::Skin() const {
     DataManager* data = DataManager::instance();
     if (panel == nullptr || data == nullptr || panel->businessData() == nullptr)
         return nullptr;
-    return data->GetSkin(std::static_pointer_cast<AbstractBusinessData>(panel->businessData()));
+    return EconomyContent::GetSkin(*data, std::static_pointer_cast<AbstractBusinessData>(panel->businessData()));
 }
 
 int32_t MapPanelBusinessUpgradeController::RenovationLevel() const {

@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/EconomyContent.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Application.h"
 #include "engine/Fields.h"
@@ -800,7 +801,7 @@ Engine::Routine GameScreenManager::LoadBusinessBlueprint(std::shared_ptr<Busines
     };
     std::shared_ptr<IBusinessSkin> skin;
     if (DataManager* game = DataManager::instance())
-        skin = game->GetSkin(std::static_pointer_cast<AbstractBusinessData>(data));
+        skin = EconomyContent::GetSkin(*game, std::static_pointer_cast<AbstractBusinessData>(data));
     if (skin == nullptr)
         skin = data;
     std::shared_ptr<Engine::Blueprint> blueprint = skin->businessBlueprint();

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "data/records/ItemRarity.h"
+#include "data/records/MapPanelMappings.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
+#include "engine/Fields.h"
 #include "engine/Math.h"
 
 class StoreLiquorCardData;
@@ -68,4 +70,15 @@ public:
     virtual std::shared_ptr<Engine::Asset> GetEventLoadingBackground(int32_t) { return nullptr; }
     // The story at the index; an empty story (no list) beyond the list.
     virtual Story GetStoryAtIndex(int32_t) { return {}; }
+};
+
+// A scheduled event's indexes into its skin's lists, and its map's panel
+// choices (the events subsystem registers its fields with the scheduled event's).
+class EventSkinMappings : public Engine::Record {
+public:
+    MapPanelMappings mapPanelMappings;
+    int32_t mapPanel = 0;
+    int32_t loadingScreen = 0;
+    int32_t story = 0;
+    int32_t introPlotpoint = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "economy/EconomyContent.h"
 #include "economy/model/EconomyService.h"
 #include "economy/ports/CostTables.h"
 #include "economy/ports/GoalCounters.h"
@@ -116,7 +117,7 @@ namespace {
 
 // The skin the game data shows the business's design data in.
 std::shared_ptr<IBusinessSkin> SkinOf(const std::shared_ptr<AbstractBusinessData>& data) {
-    return DataManager::instance()->GetSkin(data);
+    return EconomyContent::GetSkin(*DataManager::instance(), data);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "events/records/EventData.h"
 
+#include "events/EventContent.h"
+#include "economy/records/CharacterData.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"
@@ -180,6 +182,8 @@ void RegisterEventDataTypes() {
             "EventManagerData", {LinkedField("_scheduledEvent", &EventManagerData::_links,
                                              &EventManagerData::Links::scheduledEvent)});
         RegisterSkinDataTypes();
+        // The event's load steps.
+        RegisterEventContentSteps();
         return true;
     }();
     (void)once;

@@ -48,16 +48,6 @@ public:
 
 class EventCommonData : public Engine::Asset {};
 
-// Indexes into the event skin's lists.
-class EventSkinMappings : public Engine::Record {
-public:
-    MapPanelMappings mapPanelMappings;
-    int32_t mapPanel = 0;
-    int32_t loadingScreen = 0;
-    int32_t story = 0;
-    int32_t introPlotpoint = 0;
-};
-
 class ScheduledEventData : public Engine::Asset {
 public:
     struct Links;

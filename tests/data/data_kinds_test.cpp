@@ -9,6 +9,8 @@
 #include "data/DataKinds.h"
 #include "data/DataManager.h"
 #include "engine/testing/LogCapture.h"
+#include "support/FakeDataManager.h"
+#include "support/GameDataTypes.h"
 #include "tests/data/PipelineFixture.h"
 
 namespace {
@@ -119,6 +121,51 @@ TEST_F(PipelineTest, ARegisteredKindIsLoadedIntoItsSlotAndAMissingOneLeavesItEmp
     // A slot of no kind is empty, and a typed look-up of the wrong type gives nothing.
     EXPECT_EQ(data->Loaded("NoSuchSlot"), nullptr);
     EXPECT_EQ(data->LoadedAs<DataManager>("TestTuning"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> NamesOf(DataContentStep::Moment moment) {
+    std::vector<std::string> names;
+    for (const DataContentStep& step : DataContentSteps::Of(moment))
+        names.push_back(step.name);
+    return names;
+}
+
+// The modules' registrations give the load its fixed order: the economy asset
+// before the event's chain, the lists at their places among the kinds, and the
+// event stage's steps in the order the stage count expects.
+TEST(DataContentStepsTest, TheGamesTypeRegistrationGivesTheStepsInTheLoadsOrder) {
+    Testing::RegisterAllDataTypes();
+    using Moment = DataContentStep::Moment;
+    EXPECT_EQ(NamesOf(Moment::Start), (std::vector<std::string>{"economy", "event chain"}));
+    EXPECT_EQ(NamesOf(Moment::Data), (std::vector<std::string>{"characters", "businesses", "seasons", "shards"}));
+    EXPECT_EQ(NamesOf(Moment::Event), (std::vector<std::string>{"event characters", "event businesses",
+                                                                 "event milestones", "event ad bonus"}));
+    EXPECT_EQ(NamesOf(Moment::Finish), (std::vector<std::string>{"event skins"}));
+    std::vector<int> places;
+    for (const DataContentStep& step : DataContentSteps::Of(Moment::Data))
+        places.push_back(step.place);
+    EXPECT_EQ(places, (std::vector<int>{30, 40, 50, 210}));
+}
+
+TEST(DataContentStepsTest, ASecondStepForANameKeepsTheFirst) {
+    int ran = 0;
+    DataContentSteps::Register({"TestStep", DataContentStep::Moment::Finish, 99, {}, [&](DataManager&) { ran = 1; }});
+    DataContentSteps::Register({"TestStep", DataContentStep::Moment::Finish, 5, {}, [&](DataManager&) { ran = 2; }});
+    int found = 0;
+    for (const DataContentStep& step : DataContentSteps::Of(DataContentStep::Moment::Finish))
+        if (step.name == "TestStep") {
+            ++found;
+            EXPECT_EQ(step.place, 99);
+            Testing::FakeDataManager data;
+            step.run(data);
+        }
+    DataContentSteps::Unregister("TestStep");
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(ran, 1);
 }
 
 }  // namespace

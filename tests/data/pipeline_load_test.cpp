@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "data/records/AdBonusData.h"
+#include "economy/EconomyContent.h"
+#include "economy/records/CharacterData.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
@@ -84,7 +87,7 @@ TEST_F(PipelineTest, PermanentContentIsLoadedIndexedAndSkinned) {
 
     // Characters, costumes and businesses are their own skins.
     const auto& ava = data->allPermanentCharactersData()[0];
-    EXPECT_EQ(data->GetSkin(ava).get(), static_cast<ICharacterSkin*>(ava.get()));
+    EXPECT_EQ(EconomyContent::GetSkin(*data, ava).get(), static_cast<ICharacterSkin*>(ava.get()));
     const auto diner = data->allPermanentBusinessesData()[0];
     const auto* associated = data->GetAssociatedCharacters(diner.get());
     ASSERT_NE(associated, nullptr);
@@ -140,7 +143,7 @@ TEST_F(PipelineTest, TheEventChainFillsTheEventSide) {
 
     // Event data gets the skins of the event's mappings, not itself.
     const auto& fairAva = data->allEventCharactersData()[0];
-    auto skin = data->GetSkin(fairAva);
+    auto skin = EconomyContent::GetSkin(*data, fairAva);
     ASSERT_NE(skin, nullptr);
     EXPECT_NE(skin.get(), static_cast<ICharacterSkin*>(fairAva.get()));
     const auto* associated = data->GetAssociatedCharacters(data->allEventBusinessesData()[0].get());

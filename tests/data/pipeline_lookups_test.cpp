@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "data/records/AdBonusData.h"
+#include "economy/EconomyContent.h"
+#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
 #include "data/records/UpgradeableType.h"
@@ -10,8 +13,10 @@
 #include "economy/records/RepeaterData.h"
 #include "engine/SystemExceptions.h"
 #include "events/records/EventData.h"
+#include "goals/SeasonContent.h"
 #include "goals/records/SeasonData.h"
 #include "map/records/MapPanelData.h"
+#include "story/EventIntro.h"
 #include "tests/data/PipelineFixture.h"
 
 namespace {
@@ -106,13 +111,13 @@ TEST_F(LookupsTest, CharactersAndRepeatersShareOneMap) {
     users.content = UserDataContent::Permanent;
     EXPECT_EQ(data->GetDataFromCardType<RepeaterData>(UpgradeableType::Repeater, "ava"), nullptr);
     EXPECT_NE(data->GetDataFromCardType<RepeaterData>(UpgradeableType::Repeater, "rex"), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<CharacterData>(data->GetDataFromCardType("ava")), nullptr);
-    EXPECT_EQ(data->GetUpgradeableTypeFromCardType("ava"), UpgradeableType::Character);
-    EXPECT_EQ(data->GetUpgradeableTypeFromCardType("rex"), UpgradeableType::Repeater);
-    EXPECT_EQ(data->GetUpgradeableTypeFromCardType("ava_coat"), UpgradeableType::Costume);
-    EXPECT_EQ(data->GetUpgradeableTypeFromCardType("garage"), UpgradeableType::Business);
+    EXPECT_NE(std::dynamic_pointer_cast<CharacterData>(EconomyContent::GetDataFromCardType(*data, "ava")), nullptr);
+    EXPECT_EQ(EconomyContent::GetUpgradeableTypeFromCardType(*data, "ava"), UpgradeableType::Character);
+    EXPECT_EQ(EconomyContent::GetUpgradeableTypeFromCardType(*data, "rex"), UpgradeableType::Repeater);
+    EXPECT_EQ(EconomyContent::GetUpgradeableTypeFromCardType(*data, "ava_coat"), UpgradeableType::Costume);
+    EXPECT_EQ(EconomyContent::GetUpgradeableTypeFromCardType(*data, "garage"), UpgradeableType::Business);
     try {
-        data->GetDataFromCardType("nobody");
+        EconomyContent::GetDataFromCardType(*data, "nobody");
         FAIL() << "an unknown card type is an error";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Could not find Upgradeable for cardType: nobody");
@@ -139,13 +144,13 @@ TEST_F(LookupsTest, DataNamesSearchTheEventListFirstOnlyInTheEvent) {
 TEST_F(LookupsTest, ASkinIsTheEntryElseTheAssetItselfElseNothing) {
     // The event costume was never entered as a skin: it becomes its own on first ask.
     const auto& costume = data->allEventCostumesData()[0];
-    auto skin = data->GetSkin(costume);
+    auto skin = EconomyContent::GetSkin(*data, costume);
     EXPECT_EQ(skin.get(), static_cast<ICostumeSkin*>(costume.get()));
-    EXPECT_EQ(data->GetSkin(costume), skin);
+    EXPECT_EQ(EconomyContent::GetSkin(*data, costume), skin);
     // A season is no skin of its own.
     const auto& season = data->allPermanentSeasonsData[0];
-    EXPECT_EQ(data->GetSkin(season), nullptr);
-    EXPECT_EQ(data->GetSkin(season), nullptr);
+    EXPECT_EQ(SeasonContent::GetSkin(*data, season), nullptr);
+    EXPECT_EQ(SeasonContent::GetSkin(*data, season), nullptr);
     EXPECT_EQ(data->GetAssociatedCharacters(nullptr), nullptr);
 }
 
@@ -167,7 +172,7 @@ TEST_F(LookupsTest, MapPanelChoicesFollowTheMode) {
     // The fixture's skin has no panels, loading backgrounds or stories.
     EXPECT_EQ(data->GetMainMapPanel(UserDataContent::TimeLimitedEvent), nullptr);
     EXPECT_EQ(data->GetLoadingScreenBackground(), nullptr);
-    EXPECT_EQ(data->GetEventIntroPlotpoint(), nullptr);
+    EXPECT_EQ(GetEventIntroPlotpoint(*data), nullptr);
 }
 
 }  // namespace

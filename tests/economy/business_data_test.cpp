@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/EconomyContent.h"
 #include "economy/business/PlayerBusinessLookup.h"
 #include "engine/Fields.h"
 #include "tests/economy/BusinessFixture.h"
@@ -126,7 +127,7 @@ TEST_F(BusinessDataTest, ThePlayersBusinessIsWhatTheInstalledLookUpFinds) {
 TEST_F(BusinessDataTest, TheNamesAreTheAssetsOwnOutsideAnEvent) {
     diner->_displayName = Moorfield::Services::Localization::LocalizableString(std::string("Diner"));
     diner->_fullName = Moorfield::Services::Localization::LocalizableString(std::string("Dina's Diner"));
-    const std::shared_ptr<IBusinessSkin> skin = data.GetSkin(diner);
+    const std::shared_ptr<IBusinessSkin> skin = EconomyContent::GetSkin(data, diner);
     EXPECT_FALSE(diner->HasSkinData(skin, user.content));
     EXPECT_EQ(diner->displayName(), "Diner");
     EXPECT_EQ(diner->fullName(), "Dina's Diner");
@@ -149,7 +150,7 @@ public:
 TEST_F(BusinessDataTest, TheNamesShownFollowTheSkinAndTheContentModeTheCallerPasses) {
     diner->_displayName = Moorfield::Services::Localization::LocalizableString(std::string("Diner"));
     diner->_fullName = Moorfield::Services::Localization::LocalizableString(std::string("Dina's Diner"));
-    const std::shared_ptr<IBusinessSkin> own = data.GetSkin(diner);
+    const std::shared_ptr<IBusinessSkin> own = EconomyContent::GetSkin(data, diner);
     ASSERT_EQ(own.get(), static_cast<IBusinessSkin*>(diner.get()));
     const auto fair = std::make_shared<FairSkin>();
     struct Case {

@@ -12,6 +12,8 @@
 #include "data/records/Denomination.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 
 namespace Testing {
 
@@ -44,13 +46,25 @@ public:
     bool hasTexts = true;
 
     // Files a character's design data in the permanent world's list.
-    void AddCharacter(const std::shared_ptr<AbstractCharacterData>& data) { AddPermanentCharacterData(data); }
-    // Files a costume's design data in the permanent world's list.
-    void AddCostume(const std::shared_ptr<CostumeData>& data) { AddPermanentCostumeData(data); }
-    // Files a business's design data in a world's list, as the data load does.
+    void AddCharacter(const std::shared_ptr<AbstractCharacterData>& data) {
+        characterList(UserDataContent::Permanent).Add(data);
+    }
+    // Files a costume's design data in the permanent world's list: found by
+    // card type and data name.
+    void AddCostume(const std::shared_ptr<CostumeData>& data) {
+        ManagedDataList<CostumeData>& list = costumeList(UserDataContent::Permanent);
+        list.Add(data);
+        list.AddLookup(data, "the permanent costumes");
+    }
+    // Files a business's design data in a world's list, as the data load does:
+    // found by card type and data name, collected into that world.
     void AddBusiness(const std::shared_ptr<BusinessData>& data,
                      UserDataContent world = UserDataContent::Permanent) {
-        AddBusinessData(data, world);
+        const bool event = world == UserDataContent::TimeLimitedEvent;
+        ManagedDataList<BusinessData>& list = businessList(world);
+        list.Add(data);
+        list.AddLookup(data, event ? "the event's business list" : "BusinessDataList");
+        data->CollectionMode = event ? UserDataContent::TimeLimitedEvent : UserDataContent::Permanent;
     }
 
     // Lists the business's associated characters, as the data load does.

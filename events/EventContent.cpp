@@ -1,0 +1,134 @@
+#include "events/EventContent.h"
+
+#include <memory>
+#include <string>
+
+#include "assets/AssetManager.h"
+#include "core/Debug.h"
+#include "data/DataKinds.h"
+#include "data/DataManager.h"
+#include "data/records/AdBonusData.h"
+#include "data/records/DataLists.h"
+#include "economy/records/EventBalanceData.h"
+#include "events/records/EventData.h"
+#include "goals/records/SeasonData.h"
+
+using Moorfield::Core::Debug;
+using Moorfield::Services::AssetManagement::AssetError;
+using Moorfield::Services::AssetManagement::AssetManager;
+
+namespace {
+
+using Self = std::shared_ptr<DataManager>;
+using Moment = DataContentStep::Moment;
+
+void LoadEventManager(DataManager& self) {
+    if (!self.eventBundlesLoaded())
+        return;
+    AssetManager& assets = AssetManager::Instance();
+    self.eventManagerData = assets.GetAssetFromBundle<EventManagerData>(
+        "eventcommon", "Assets/AssetBundles/Events/Common/EventManager.asset", [](const AssetError& e) {
+            Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event manager data. Exception=" +
+                            e.message);
+        });
+    self.eventCommonData = assets.GetAssetFromBundle<EventCommonData>(
+        "eventcommon", "Assets/AssetBundles/Events/Common/EventCommonSettings.asset", [](const AssetError& e) {
+            Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event common data. Exception=" +
+                            e.message);
+        });
+}
+
+void LoadEventChain(DataManager& self) {
+    if (self.eventManagerData == nullptr)
+        return;
+    self.scheduledEventData = self.eventManagerData->scheduledEvent();
+    if (self.scheduledEventData == nullptr)
+        return;
+    std::shared_ptr<ScheduledEventData> event = self.scheduledEventData;
+    self.SetEventParts([event] { return event->rewards(); },
+                       std::shared_ptr<const EventSkinMappings>(event, &event->mappings));
+    self.eventBalance = event->balance();
+    self.eventSkin = event->skin();
+    if (self.eventBalance == nullptr)
+        return;
+    EventBalanceData& balance = *self.eventBalance;
+    if (auto economy = balance.economy()) {
+        self.eventEconomy = economy;
+        if (auto rewards = event->rewards())
+            rewards->Setup();
+    } else {
+        Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event economy.");
+    }
+    if (auto seasons = balance.seasons())
+        self.allEventSeasonsData = seasons->dataList();
+    else
+        Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event seasons list.");
+    if (auto promo = balance.promoConfiguration())
+        self.eventPromoConfigurationData = promo;
+    else
+        Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event promo configuration.");
+    if (auto globalPromo = balance.globalPromoConfiguration())
+        self.eventGlobalPromoConfigurationData = globalPromo;
+}
+
+void LoadEventStart(DataManager& self) {
+    LoadEventManager(self);
+    LoadEventChain(self);
+}
+
+Engine::Routine LoadEventMilestoneSettingsAsync(Self self) {
+    if (self->scheduledEventData != nullptr)
+        if (auto rewards = self->scheduledEventData->rewards())
+            if (const Engine::RoutineHandle preload = rewards->Preload())
+                co_yield preload;
+    self->CountFileLoaded();
+}
+
+Engine::Routine LoadEventAdBonusDataAsync(Self self) {
+    if (self->scheduledEventData != nullptr && self->eventBalance != nullptr)
+        if (auto bonus = self->eventBalance->adBonusData()) {
+            self->eventAdBonusData = bonus;
+            bonus->contentMode = UserDataContent::TimeLimitedEvent;
+        }
+    self->CountFileLoaded();
+    co_return;
+}
+
+void PopulateEventContentMappings(DataManager& self) {
+    if (self.scheduledEventData == nullptr)
+        return;
+    ScheduledEventData& event = *self.scheduledEventData;
+    auto entered = [](bool added, const char* kind) {
+        if (!added)
+            Debug::LogError(std::string("DataManager: an event ") + kind +
+                            " mapping names data that already has a skin; it is skipped.");
+    };
+    for (const CharacterMapping& m : EventSkinUtils::GetCharacterMappings(event))
+        if (m.balance != nullptr)
+            entered(self.EnterSkin(m.balance.get(), m.skin), "character");
+    for (const CostumeMapping& m : EventSkinUtils::GetCostumeMappings(event))
+        if (m.balance != nullptr)
+            entered(self.EnterSkin(m.balance.get(), m.skin), "costume");
+    for (const BusinessMapping& m : EventSkinUtils::GetBusinessMappings(event))
+        if (m.balance != nullptr)
+            entered(self.EnterSkin(m.balance.get(), m.skin), "business");
+    for (const SeasonMapping& m : EventSkinUtils::GetSeasonMappings(event))
+        if (m.balance != nullptr)
+            entered(self.EnterSkin(m.balance.get(), m.skin), "season");
+    for (const BusinessAssociatedCharactersMapping& m : EventSkinUtils::GetAssoicatedCharacters(event))
+        if (m.business != nullptr)
+            entered(self.AssociateCharacters(m.business.get(), m.characters), "associated-characters");
+}
+
+}  // namespace
+
+void RegisterEventContentSteps() {
+    static const bool once = [] {
+        DataContentSteps::Register({"event chain", Moment::Start, 20, {}, LoadEventStart});
+        DataContentSteps::Register({"event milestones", Moment::Event, 30, LoadEventMilestoneSettingsAsync, {}});
+        DataContentSteps::Register({"event ad bonus", Moment::Event, 40, LoadEventAdBonusDataAsync, {}});
+        DataContentSteps::Register({"event skins", Moment::Finish, 10, {}, PopulateEventContentMappings});
+        return true;
+    }();
+    (void)once;
+}
