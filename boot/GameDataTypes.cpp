@@ -3,10 +3,13 @@
 #include "data/records/AdBonusData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "economy/EconomyContent.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
+#include "events/EventContent.h"
 #include "events/records/EventData.h"
+#include "goals/SeasonContent.h"
 #include "goals/records/SeasonData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
@@ -25,6 +28,10 @@ void RegisterGameDataTypes() {
         RegisterPlotPointRecordTypes();
         RegisterEventBalanceDataType();
         RegisterEventDataTypes();
+        // The data load's steps for the economy's, seasons' and event's lists.
+        RegisterEconomyContentSteps();
+        RegisterSeasonContentSteps();
+        RegisterEventContentSteps();
         return true;
     }();
     (void)once;

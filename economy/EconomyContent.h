@@ -1,7 +1,7 @@
 #pragma once
 // The economy's content in the game data: the load steps that fill the
 // repository's character, costume, business and shard lists and its permanent
-// economy asset (registered with the economy's asset types), and the typed
+// economy asset (registered by the boot's list of data types), and the typed
 // look-ups over those lists: the skin a character, costume or business shows,
 // and an upgradeable found by its card type in any of the four kinds.
 //
@@ -26,7 +26,8 @@ namespace EconomyContent {
 
 // The entered skin; else the asset itself when it is a skin (entered now);
 // else nothing.
-std::shared_ptr<ICharacterSkin> GetSkin(DataManager& data, const std::shared_ptr<AbstractCharacterData>& asset);
+std::shared_ptr<ICharacterSkin> GetSkin(DataManager& data,
+                                        const std::shared_ptr<AbstractCharacterData>& asset);
 std::shared_ptr<ICostumeSkin> GetSkin(DataManager& data, const std::shared_ptr<CostumeData>& asset);
 std::shared_ptr<IBusinessSkin> GetSkin(DataManager& data, const std::shared_ptr<AbstractBusinessData>& asset);
 

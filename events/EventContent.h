@@ -3,7 +3,7 @@
 // the event manager and the scheduled event's chain (economy, seasons,
 // promotions), preload its milestone settings, take its ad bonus, and, once
 // all data has loaded, enter its skin mappings in the repository. Registered
-// with the event's data types.
+// by the boot's list of data types.
 //
 // Threading: main thread only.
 

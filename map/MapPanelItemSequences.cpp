@@ -26,6 +26,7 @@
 #include "player/records/CratesOpened.h"
 #include "rewards/ports/CrateContents.h"
 #include "story/ports/PlotPointScenes.h"
+#include "story/records/PlotPointData.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/ScreenManager.h"
@@ -171,7 +172,9 @@ Engine::Routine MapPanelItem::NewBusinessSequence() {
     }
 
     const std::shared_ptr<PlotPointSequenceData> scene =
-        businessData_ ? businessData_->unlockBusinessPlotPoint() : nullptr;
+        businessData_
+            ? std::dynamic_pointer_cast<PlotPointSequenceData>(businessData_->unlockBusinessPlotPoint())
+            : nullptr;
     if (scene == nullptr)
         inNewBusinessPlotPoint_ = false;
 

@@ -15,7 +15,6 @@
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"
 #include "economy/records/UpgradeCostRun.h"
-#include "story/records/PlotPointData.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 using Moorfield::Services::AssetManagement::AssetReferenceSprite;
@@ -25,7 +24,7 @@ struct AbstractBusinessData::Links {
     AssetReferenceSprite iconSprite;
     AssetReferenceBlueprint businessBlueprint;
     std::vector<AssetReferenceBlueprint> flatBusinessBlueprints;
-    AssetReferencePlotPointSequenceData unlockBusinessPlotPoint;
+    Moorfield::Services::AssetManagement::AssetReferenceDataAsset unlockBusinessPlotPoint;
 };
 
 AbstractBusinessData::AbstractBusinessData() : _links(std::make_shared<Links>()) {}
@@ -279,7 +278,7 @@ EconomyEquation* BusinessData::GetPayoutEquation(const CoreConfigurationData* co
     return configuration ? configuration->businessPayout.equation() : nullptr;
 }
 
-std::shared_ptr<PlotPointSequenceData> BusinessData::unlockBusinessPlotPoint() const {
+std::shared_ptr<Engine::Asset> BusinessData::unlockBusinessPlotPoint() const {
     return _links->unlockBusinessPlotPoint.asset();
 }
 

@@ -44,7 +44,6 @@ class CharacterData;
 class CoreConfigurationData;
 class EconomyEquation;
 class EconomyVariable;
-class PlotPointSequenceData;
 
 class AbstractBusinessData : public Engine::Asset,
                              public IProgressData,
@@ -214,7 +213,9 @@ public:
     const LocalizableString& businessOffSeasonUpgradeDialog() const {
         return _businessOffSeasonUpgradeDialog;
     }
-    std::shared_ptr<PlotPointSequenceData> unlockBusinessPlotPoint() const;
+    // The story scene that reveals the business, as the loader found it; the
+    // story's reader takes it as its sequence record (null when none is set).
+    std::shared_ptr<Engine::Asset> unlockBusinessPlotPoint() const;
 
     // The player's business of this data while a player record is loaded
     // (null when the player has none); without a player record, logged and null.

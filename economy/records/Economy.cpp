@@ -4,7 +4,6 @@
 
 #include "data/records/DataReferences.h"
 #include "data/records/RecordFields.h"
-#include "economy/EconomyContent.h"
 #include "economy/formula/CorvaneEquation.h"
 #include "economy/records/EconomyBindingProviderReference.h"
 #include "economy/records/EconomyEquation.h"
@@ -157,8 +156,6 @@ void RegisterEconomyAssetTypes() {
     static const bool once = [] {
         using Engine::Fields;
         Engine::RegisterBuiltInAssetTypes();
-        // The load steps of the economy's lists and of the permanent economy.
-        RegisterEconomyContentSteps();
         Fields::Register<Economy, Engine::Asset>(
             "Economy", {Fields::Field("_modifierPriorities", &Economy::_modifierPriorities),
                         Fields::Field("_auxVariables", &Economy::_auxVariables),

@@ -1,7 +1,5 @@
 #include "events/records/EventData.h"
 
-#include "events/EventContent.h"
-#include "economy/records/CharacterData.h"
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"
@@ -182,8 +180,6 @@ void RegisterEventDataTypes() {
             "EventManagerData", {LinkedField("_scheduledEvent", &EventManagerData::_links,
                                              &EventManagerData::Links::scheduledEvent)});
         RegisterSkinDataTypes();
-        // The event's load steps.
-        RegisterEventContentSteps();
         return true;
     }();
     (void)once;

@@ -2,7 +2,6 @@
 
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
-#include "goals/SeasonContent.h"
 
 void RegisterSeasonDataTypes() {
     static const bool once = [] {
@@ -12,8 +11,6 @@ void RegisterSeasonDataTypes() {
             "AssetReferenceSeasonData");
         Engine::Fields::Register<SeasonAssetReferenceDataList, Engine::Asset>(
             "SeasonAssetReferenceDataList", SeasonAssetReferenceDataList::ListFields());
-        // The permanent season list's load step.
-        RegisterSeasonContentSteps();
         return true;
     }();
     (void)once;
