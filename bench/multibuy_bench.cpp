@@ -28,6 +28,7 @@
 #include "economy/ports/PlayerContent.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/EconomyEquation.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
@@ -63,6 +64,7 @@ private:
 struct World {
     explicit World(int64_t affordable) {
         RegisterBusinessRecordTypes();
+        InstallEconomyEquationCompiler();
         Wallet::SetInstance(&player);
         PlayerContent::SetInstance(&player);
         auto configuration = std::make_shared<CoreConfigurationData>();

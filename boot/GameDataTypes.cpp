@@ -3,16 +3,19 @@
 #include "data/records/AdBonusData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/MapPanelData.h"
 #include "economy/EconomyContent.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
+#include "economy/records/EventBalanceData.h"
 #include "events/EventContent.h"
 #include "events/records/EventData.h"
 #include "goals/SeasonContent.h"
 #include "goals/records/SeasonData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
+#include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
 
 void RegisterGameDataTypes() {
@@ -26,6 +29,8 @@ void RegisterGameDataTypes() {
         Moorfield::Services::AssetManagement::RegisterConfigurationReferenceTypes();
         RegisterCharacterRecordTypes();
         RegisterPlotPointRecordTypes();
+        RegisterCrateAssetTypes();
+        RegisterMapPanelTypes();
         RegisterEventBalanceDataType();
         RegisterEventDataTypes();
         // The data load's steps for the economy's, seasons' and event's lists.

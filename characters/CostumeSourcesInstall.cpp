@@ -1,9 +1,8 @@
 #include "characters/CostumeSourcesInstall.h"
 
-#include "economy/EconomyContent.h"
-#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/EconomyContent.h"
 #include "economy/records/CharacterData.h"
 #include "player/ports/PlayerCollection.h"
 #include "player/ports/SeasonProgress.h"

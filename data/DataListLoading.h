@@ -43,8 +43,9 @@ void LogMissing(const std::string& assetName, const std::string& skipped);
 
 // Waits for the list's preload, then files its entries in order into target.
 template <class List, class Data>
-Engine::Routine PreloadAssetData(Self self, std::shared_ptr<List> list, DataManager::ManagedDataList<Data>* target,
-                                 PerItem<Data> perItem, std::string listName) {
+Engine::Routine PreloadAssetData(Self self, std::shared_ptr<List> list,
+                                 DataManager::ManagedDataList<Data>* target, PerItem<Data> perItem,
+                                 std::string listName) {
     const Engine::RoutineHandle preload = list->Preload();
     co_yield preload;
     for (auto& reference : list->dataReferenceList()) {
@@ -64,8 +65,9 @@ Engine::Routine PreloadAssetData(Self self, std::shared_ptr<List> list, DataMana
 
 // The list's entries into target; an absent list is logged.
 template <class List, class Data>
-Engine::Routine LoadListContent(Self self, std::shared_ptr<List> list, DataManager::ManagedDataList<Data>* target,
-                                PerItem<Data> perItem, std::string listName) {
+Engine::Routine LoadListContent(Self self, std::shared_ptr<List> list,
+                                DataManager::ManagedDataList<Data>* target, PerItem<Data> perItem,
+                                std::string listName) {
     if (list != nullptr) {
         Engine::RoutineHandle preload =
             Moorfield::Core::TaskManager::CreateTask(
@@ -83,10 +85,13 @@ template <class List, class Data>
 Engine::Routine LoadListByName(Self self, std::string listName, DataManager::ManagedDataList<Data>* target,
                                PerItem<Data> perItem) {
     auto arrived = std::make_shared<std::shared_ptr<List>>();
-    Engine::RoutineHandle fetch = Moorfield::Services::AssetManagement::AssetManager::Instance().GetAssetAsync(
-        listName, TypeName<List>(),
-        [arrived](std::shared_ptr<Engine::Asset> asset) { *arrived = std::dynamic_pointer_cast<List>(asset); },
-        {});
+    Engine::RoutineHandle fetch =
+        Moorfield::Services::AssetManagement::AssetManager::Instance().GetAssetAsync(
+            listName, TypeName<List>(),
+            [arrived](std::shared_ptr<Engine::Asset> asset) {
+                *arrived = std::dynamic_pointer_cast<List>(asset);
+            },
+            {});
     co_yield fetch;
     Engine::Routine content = LoadListContent<List, Data>(self, *arrived, target, perItem, listName);
     co_yield std::move(content);

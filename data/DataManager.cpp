@@ -198,7 +198,6 @@ struct DataManagerSteps {
                                           co_return;
                                       });
     }
-
 };
 
 // --- the instance ---------------------------------------------------------------

@@ -37,12 +37,12 @@
 #include <vector>
 
 #include "app/ports/IResettable.h"
+#include "data/records/IProgressData.h"
+#include "data/records/Skins.h"
 #include "data/records/UserDataContent.h"
 #include "engine/Bundles.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
-#include "data/records/IProgressData.h"
-#include "data/records/Skins.h"
 
 class CoreConfigurationData;
 class UILocalizationSettings;

@@ -66,8 +66,9 @@ Engine::Routine LoadPermanentCharacterDataListAsync(Self self) {
     auto* characters = &self->characterList(UserDataContent::Permanent);
     *characters = {};
     self->costumeList(UserDataContent::Permanent) = {};
-    Engine::Routine load = DataListLoading::LoadListByName<CharacterAssetReferenceDataList, AbstractCharacterData>(
-        self, "CharacterDataList", characters, PermanentCharacter);
+    Engine::Routine load =
+        DataListLoading::LoadListByName<CharacterAssetReferenceDataList, AbstractCharacterData>(
+            self, "CharacterDataList", characters, PermanentCharacter);
     co_yield std::move(load);
     self->CountFileLoaded();
 }
@@ -85,8 +86,8 @@ Engine::Routine LoadPermanentBusinessDataListAsync(Self self) {
 Engine::Routine LoadShardDataListAsync(Self self) {
     auto* shards = &self->shardList();
     *shards = {};
-    Engine::Routine load =
-        DataListLoading::LoadListByName<ShardsAssetReferenceDataList, ShardData>(self, "ShardDataList", shards, {});
+    Engine::Routine load = DataListLoading::LoadListByName<ShardsAssetReferenceDataList, ShardData>(
+        self, "ShardDataList", shards, {});
     co_yield std::move(load);
     self->CountFileLoaded();
 }
@@ -97,8 +98,9 @@ Engine::Routine LoadEventCharacterDataListAsync(Self self) {
     self->costumeList(UserDataContent::TimeLimitedEvent) = {};
     std::shared_ptr<CharacterAssetReferenceDataList> list =
         self->eventBalance != nullptr ? self->eventBalance->characters() : nullptr;
-    Engine::Routine load = DataListLoading::LoadListContent<CharacterAssetReferenceDataList, AbstractCharacterData>(
-        self, list, characters, EventCharacter, "the event's character list");
+    Engine::Routine load =
+        DataListLoading::LoadListContent<CharacterAssetReferenceDataList, AbstractCharacterData>(
+            self, list, characters, EventCharacter, "the event's character list");
     co_yield std::move(load);
     self->CountFileLoaded();
 }
@@ -143,8 +145,10 @@ void RegisterEconomyContentSteps() {
         DataContentSteps::Register({"characters", Moment::Data, 30, LoadPermanentCharacterDataListAsync, {}});
         DataContentSteps::Register({"businesses", Moment::Data, 40, LoadPermanentBusinessDataListAsync, {}});
         DataContentSteps::Register({"shards", Moment::Data, 210, LoadShardDataListAsync, {}});
-        DataContentSteps::Register({"event characters", Moment::Event, 10, LoadEventCharacterDataListAsync, {}});
-        DataContentSteps::Register({"event businesses", Moment::Event, 20, LoadEventBusinessDataListAsync, {}});
+        DataContentSteps::Register(
+            {"event characters", Moment::Event, 10, LoadEventCharacterDataListAsync, {}});
+        DataContentSteps::Register(
+            {"event businesses", Moment::Event, 20, LoadEventBusinessDataListAsync, {}});
         return true;
     }();
     (void)once;
@@ -152,13 +156,15 @@ void RegisterEconomyContentSteps() {
 
 namespace EconomyContent {
 
-std::shared_ptr<ICharacterSkin> GetSkin(DataManager& data, const std::shared_ptr<AbstractCharacterData>& asset) {
+std::shared_ptr<ICharacterSkin> GetSkin(DataManager& data,
+                                        const std::shared_ptr<AbstractCharacterData>& asset) {
     return SkinOf<ICharacterSkin>(data, asset);
 }
 std::shared_ptr<ICostumeSkin> GetSkin(DataManager& data, const std::shared_ptr<CostumeData>& asset) {
     return SkinOf<ICostumeSkin>(data, asset);
 }
-std::shared_ptr<IBusinessSkin> GetSkin(DataManager& data, const std::shared_ptr<AbstractBusinessData>& asset) {
+std::shared_ptr<IBusinessSkin> GetSkin(DataManager& data,
+                                       const std::shared_ptr<AbstractBusinessData>& asset) {
     return SkinOf<IBusinessSkin>(data, asset);
 }
 

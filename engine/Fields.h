@@ -79,6 +79,10 @@ public:
     std::type_index type = typeid(void);
     std::vector<FieldDescription> fields;  // declared by this type, not its bases
     std::function<std::unique_ptr<Record>()> create;
+    // The record as this type (the address of its subobject of this type), or
+    // null when the record is of another type. Lets a holder that knows the
+    // type only by its registered name take a record as that type.
+    void* (*downcast)(Record*) = nullptr;
 };
 
 namespace Detail {
@@ -521,6 +525,7 @@ void Fields::Register(std::string name, std::vector<FieldDescription> fields) {
             T::NoteDeclaredCallbacks(*record);
         return std::unique_ptr<Record>(std::move(record));
     };
+    info.downcast = [](Record* record) -> void* { return dynamic_cast<T*>(record); };
     Add(std::move(info));
 }
 

@@ -28,13 +28,16 @@ void LoadEventManager(DataManager& self) {
     AssetManager& assets = AssetManager::Instance();
     self.eventManagerData = assets.GetAssetFromBundle<EventManagerData>(
         "eventcommon", "Assets/AssetBundles/Events/Common/EventManager.asset", [](const AssetError& e) {
-            Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event manager data. Exception=" +
-                            e.message);
+            Debug::LogError(
+                "DataManager.LoadDataAndServicesAsync: Failed to load event manager data. Exception=" +
+                e.message);
         });
     self.eventCommonData = assets.GetAssetFromBundle<EventCommonData>(
-        "eventcommon", "Assets/AssetBundles/Events/Common/EventCommonSettings.asset", [](const AssetError& e) {
-            Debug::LogError("DataManager.LoadDataAndServicesAsync: Failed to load event common data. Exception=" +
-                            e.message);
+        "eventcommon", "Assets/AssetBundles/Events/Common/EventCommonSettings.asset",
+        [](const AssetError& e) {
+            Debug::LogError(
+                "DataManager.LoadDataAndServicesAsync: Failed to load event common data. Exception=" +
+                e.message);
         });
 }
 
@@ -125,7 +128,8 @@ void PopulateEventContentMappings(DataManager& self) {
 void RegisterEventContentSteps() {
     static const bool once = [] {
         DataContentSteps::Register({"event chain", Moment::Start, 20, {}, LoadEventStart});
-        DataContentSteps::Register({"event milestones", Moment::Event, 30, LoadEventMilestoneSettingsAsync, {}});
+        DataContentSteps::Register(
+            {"event milestones", Moment::Event, 30, LoadEventMilestoneSettingsAsync, {}});
         DataContentSteps::Register({"event ad bonus", Moment::Event, 40, LoadEventAdBonusDataAsync, {}});
         DataContentSteps::Register({"event skins", Moment::Finish, 10, {}, PopulateEventContentMappings});
         return true;

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/records/MapPanelData.h"
 #include "economy/records/CharacterData.h"
 #include "engine/Animator.h"
 #include "map/MapCharacterSlot.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
-#include "map/records/MapPanelData.h"
 #include "player/ports/PlayerCollection.h"
 
 namespace {

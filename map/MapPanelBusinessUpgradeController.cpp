@@ -36,7 +36,8 @@ std::shared_ptr<IBusinessSkin> MapPanelBusinessUpgradeController::Skin() const {
     DataManager* data = DataManager::instance();
     if (panel == nullptr || data == nullptr || panel->businessData() == nullptr)
         return nullptr;
-    return EconomyContent::GetSkin(*data, std::static_pointer_cast<AbstractBusinessData>(panel->businessData()));
+    return EconomyContent::GetSkin(*data,
+                                   std::static_pointer_cast<AbstractBusinessData>(panel->businessData()));
 }
 
 int32_t MapPanelBusinessUpgradeController::RenovationLevel() const {

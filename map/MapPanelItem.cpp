@@ -14,6 +14,7 @@
 #include "economy/ports/PlayerTrades.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/MultiBuyService.h"

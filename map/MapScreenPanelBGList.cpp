@@ -1,11 +1,11 @@
 #include "map/MapScreenPanelBGList.h"
 
 #include "core/Debug.h"
+#include "data/records/MapPanelData.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
-#include "map/records/MapPanelData.h"
 
 using Moorfield::Core::Debug;
 

@@ -4,12 +4,12 @@
 
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/MapPanelData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "map/MapPanelItem.h"
-#include "map/records/MapPanelData.h"
 
 using Moorfield::Core::Debug;
 

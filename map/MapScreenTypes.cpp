@@ -1,5 +1,6 @@
 #include "map/MapScreenTypes.h"
 
+#include "data/records/MapPanelData.h"
 #include "map/BubbleStoreNotification.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/CurrencyBars.h"
@@ -21,7 +22,6 @@
 #include "map/TimerTrunkAttract.h"
 #include "map/UpgradeFloatingText.h"
 #include "map/VideoAdButton.h"
-#include "map/records/MapPanelData.h"
 
 void RegisterMapScreenTypes() {
     static const bool once = [] {

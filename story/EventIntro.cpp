@@ -13,5 +13,6 @@ std::shared_ptr<PlotPointSequenceData> GetEventIntroPlotpoint(const DataManager&
     const EventSkin::Story story = data.eventSkin->GetStoryAtIndex(mappings->story);
     if (mappings->introPlotpoint < 0 || size_t(mappings->introPlotpoint) >= story.plotpointList.size())
         return nullptr;
-    return std::dynamic_pointer_cast<PlotPointSequenceData>(story.plotpointList[size_t(mappings->introPlotpoint)]);
+    return std::dynamic_pointer_cast<PlotPointSequenceData>(
+        story.plotpointList[size_t(mappings->introPlotpoint)]);
 }

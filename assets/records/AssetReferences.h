@@ -86,10 +86,21 @@ private:
     Engine::Lifetime _life;
 };
 
+// A referenced type that a module below its own names: the reference knows it
+// by its registered name alone, so the type may stay incomplete where the
+// reference is held (MOORFIELD_NAMED_REFERENCE specialises this).
+template <class T>
+struct ReferencedTypeName {};
+template <class T>
+concept NamedReferencedType = requires {
+    ReferencedTypeName<T>::value;
+};
+
 template <class T>
 class WeakReference : public Engine::Record {
 public:
     using Callback = std::function<void(WeakReference<T>&)>;
+    using Referenced = T;
 
     WeakReference() = default;
     WeakReference(std::string path, std::string guid = {}) : _guid(std::move(guid)), _path(std::move(path)) {}
@@ -98,7 +109,6 @@ public:
         Load();
         return IsAssetLoaded() ? _cachedAsset : nullptr;
     }
-    std::type_index assetType() const { return typeid(T); }
     bool isLoading() const { return _isLoading; }
     bool IsAssetLoaded() const { return _cachedAsset != nullptr; }
     bool IsAssetPathAssigned() const { return !_path.empty(); }
@@ -126,13 +136,37 @@ protected:
     }
     // The registered name of T, as messages name it.
     static std::string TypeName() {
-        Engine::RegisterBuiltInAssetTypes();
-        return Engine::Fields::NameOf<T>();
+        if constexpr (NamedReferencedType<T>) {
+            return ReferencedTypeName<T>::value;
+        } else {
+            Engine::RegisterBuiltInAssetTypes();
+            return Engine::Fields::NameOf<T>();
+        }
+    }
+    // `found` as a T; null when it is of another type. A type known by name
+    // is taken through its registration (null, and logged, when its module
+    // has not registered it).
+    static std::shared_ptr<T> AsReferenced(const std::shared_ptr<Engine::Asset>& found) {
+        if constexpr (NamedReferencedType<T>) {
+            if (found == nullptr)
+                return nullptr;
+            const Engine::TypeInfo* type =
+                Engine::Fields::Find(std::string_view(ReferencedTypeName<T>::value));
+            if (type == nullptr || type->downcast == nullptr) {
+                Moorfield::Core::Debug::LogError(std::string("AssetReference: the type ") +
+                                                 ReferencedTypeName<T>::value + " is not registered.");
+                return nullptr;
+            }
+            void* subobject = type->downcast(found.get());
+            return subobject == nullptr ? nullptr : std::shared_ptr<T>(found, static_cast<T*>(subobject));
+        } else {
+            return std::dynamic_pointer_cast<T>(found);
+        }
     }
     // Caches `found` when it is a T and nothing was cached meanwhile.
     void CacheIfEmpty(const std::shared_ptr<Engine::Asset>& found) {
         if (_cachedAsset == nullptr)
-            _cachedAsset = std::dynamic_pointer_cast<T>(found);
+            _cachedAsset = AsReferenced(found);
     }
 
     bool _isLoading = false;
@@ -300,7 +334,7 @@ public:
     void Load() override {
         if (this->IsAssetLoaded())
             return;
-        this->CacheIfEmpty(Engine::Resources::Load(this->_path, Base::TypeName()));
+        Keep(Engine::Resources::Load(this->_path, Base::TypeName()));
     }
 
     Engine::Routine LoadAsyncRoutine(Callback onLoaded) override {
@@ -308,14 +342,33 @@ public:
     }
 
     void Unload() override {
-        if (this->IsAssetLoaded())
-            Engine::Resources::UnloadAsset(this->_cachedAsset);
+        if (this->IsAssetLoaded()) {
+            if constexpr (NamedReferencedType<T>) {
+                if (_loaded != nullptr)
+                    Engine::Resources::UnloadAsset(_loaded);
+            } else {
+                Engine::Resources::UnloadAsset(this->_cachedAsset);
+            }
+        }
+        _loaded = nullptr;
         Base::Unload();
     }
 
     static std::vector<Engine::FieldDescription> SerialisedFields() { return Base::BaseFields(); }
 
 private:
+    // The asset as the resources handed it over, for the unload: a type known
+    // by name alone cannot be turned back into an asset pointer.
+    std::shared_ptr<Engine::Asset> _loaded;
+
+    // Caches what the resources found and keeps it as they handed it over.
+    void Keep(const std::shared_ptr<Engine::Asset>& found) {
+        const bool wasLoaded = this->IsAssetLoaded();
+        this->CacheIfEmpty(found);
+        if (!wasLoaded && this->IsAssetLoaded())
+            _loaded = found;
+    }
+
     static Engine::Routine Run(ResourcesReference* self, Engine::LifetimeWatch alive, Callback onLoaded) {
         while (alive && self->_isLoading)
             co_yield nullptr;
@@ -327,7 +380,7 @@ private:
             co_yield request;
             if (!alive)
                 co_return;
-            self->CacheIfEmpty(request->asset);
+            self->Keep(request->asset);
             self->_isLoading = false;
         }
         if (onLoaded)
@@ -359,6 +412,20 @@ MOORFIELD_REFERENCE(AssetReferenceSprite, AssetReference, Engine::Sprite)
 MOORFIELD_REFERENCE(AssetReferenceMaterial, AssetReference, Engine::Material)
 MOORFIELD_REFERENCE(AssetReferenceTextAsset, AssetReference, Engine::TextAsset)
 #undef MOORFIELD_REFERENCE
+
+// A typed reference to a record of a module above the one that declares the
+// reference: the record's class need only be declared, and the reference finds
+// it by the name its module registers it under.
+#define MOORFIELD_NAMED_REFERENCE(Name, Base, Type) \
+    template <>                                     \
+    struct ReferencedTypeName<Type> {               \
+        static constexpr const char* value = #Type; \
+    };                                              \
+    class Name : public Base<Type> {                \
+    public:                                         \
+        using Base<Type>::Base;                     \
+        Name() = default;                           \
+    };
 
 // Registers the typed references with the field registry. Idempotent.
 void RegisterAssetReferenceTypes();

@@ -13,6 +13,7 @@
 #include "assets/records/AssetReferences.h"
 #include "characters/records/CardFactory.h"
 #include "characters/records/CardProgressDisplayMode.h"
+#include "data/records/ConfigurationReferences.h"
 #include "data/records/CrateItemDataBase.h"
 #include "data/records/RecordFields.h"
 #include "data/records/UserDataContent.h"
@@ -52,14 +53,6 @@ public:
     using CardMaker = std::function<Engine::Node*(CrateBlueprintFactory&, CrateItemDataBase*)>;
     static void SetCardMaker(CardMaker maker);
 };
-
-namespace Moorfield::Services::AssetManagement {
-class AssetReferenceCrateBlueprintFactory : public AssetReference<CrateBlueprintFactory> {
-public:
-    using AssetReference<CrateBlueprintFactory>::AssetReference;
-    AssetReferenceCrateBlueprintFactory() = default;
-};
-}  // namespace Moorfield::Services::AssetManagement
 
 // A crate item's card inside a stack frame with a quantity label.
 class CrateStackBlueprintFactory : public CardFactory<CrateItemDataBase> {

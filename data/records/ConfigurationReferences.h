@@ -9,25 +9,27 @@
 
 #include "assets/records/AssetReferences.h"
 #include "data/records/Blueprint.h"
+#include "data/records/CrateItemFallbackGenerator.h"
 #include "data/records/PromoData.h"
 #include "data/records/StorePurchaseData.h"
-#include "economy/records/BusinessData.h"
-#include "economy/records/CharacterData.h"
-#include "economy/records/DynamicTradeData.h"
-#include "map/records/MapPanelData.h"
-#include "rewards/records/CrateAssets.h"
-#include "story/records/PlotPointData.h"
+
+// The records of the modules above this one that the configuration names.
+class BusinessData;
+class AbstractCharacterData;
+class CostumeData;
+class PlotPointTemplate;
+class PlotPointSequenceData;
+class DynamicTradeData;
+class CrateData;
+class CrateBlueprintFactory;
+class CrateStackBlueprintFactory;
+class MapPanelBlueprintList;
 
 namespace Moorfield::Services::AssetManagement {
 
-// A typed reference: one class per referenced type (data/DataReferences.h
-// names more with it).
-#define MOORFIELD_DATA_REFERENCE(Name, Base, Type) \
-    class Name : public Base<Type> {               \
-    public:                                        \
-        using Base<Type>::Base;                    \
-        Name() = default;                          \
-    };
+// A typed reference: one class per referenced type, which it knows by its
+// registered name (data/DataReferences.h names more with it).
+#define MOORFIELD_DATA_REFERENCE(Name, Base, Type) MOORFIELD_NAMED_REFERENCE(Name, Base, Type)
 MOORFIELD_DATA_REFERENCE(AssetReferenceBusinessData, AssetReference, BusinessData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceAbstractCharacterData, AssetReference, AbstractCharacterData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCostumeData, AssetReference, CostumeData)
@@ -35,6 +37,7 @@ MOORFIELD_DATA_REFERENCE(AssetReferencePlotPointTemplate, AssetReference, PlotPo
 MOORFIELD_DATA_REFERENCE(AssetReferenceDynamicTradeData, AssetReference, DynamicTradeData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCrateData, AssetReference, CrateData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCrateItemFallbackGenerator, AssetReference, CrateItemFallbackGenerator)
+MOORFIELD_DATA_REFERENCE(AssetReferenceCrateBlueprintFactory, AssetReference, CrateBlueprintFactory)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCrateStackBlueprintFactory, AssetReference, CrateStackBlueprintFactory)
 MOORFIELD_DATA_REFERENCE(AssetReferenceMapPanelBlueprintList, AssetReference, MapPanelBlueprintList)
 MOORFIELD_DATA_REFERENCE(AssetReferenceStorePurchaseData, AssetReference, StorePurchaseData)
@@ -46,6 +49,10 @@ MOORFIELD_DATA_REFERENCE(AssetReferenceSubscriptionData, AssetReference, Subscri
 MOORFIELD_DATA_REFERENCE(AssetReferencePromoData, AssetReference, PromoData)
 
 // A story sequence reference whose caller holds the only use of what it loads.
+template <>
+struct ReferencedTypeName<PlotPointSequenceData> {
+    static constexpr const char* value = "PlotPointSequenceData";
+};
 class AssetReferencePlotPointSequenceData : public AssetReference<PlotPointSequenceData> {
 public:
     using AssetReference<PlotPointSequenceData>::AssetReference;
@@ -66,7 +73,8 @@ auto LoadedAsset(const R& reference) {
     return const_cast<R&>(reference).asset();
 }
 
-// Registers the references above (and the records they name). Idempotent.
+// Registers the references above; the records they name register with their
+// own modules (the boot lists them all). Idempotent.
 void RegisterConfigurationReferenceTypes();
 
 }  // namespace Moorfield::Services::AssetManagement

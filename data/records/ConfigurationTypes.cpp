@@ -28,12 +28,6 @@
 #include "data/records/StorePurchaseData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeCostsConfigurationData.h"
-#include "economy/records/BusinessData.h"
-#include "economy/records/CharacterData.h"
-#include "economy/records/EventBalanceData.h"
-#include "map/records/MapPanelData.h"
-#include "rewards/records/CrateAssets.h"
-#include "story/records/PlotPointData.h"
 
 MOORFIELD_RECORD_DESCRIBE(UpgradeCosts, MOORFIELD_UPGRADE_COSTS)
 MOORFIELD_RECORD_DESCRIBE(UnlockCosts, MOORFIELD_UNLOCK_COSTS)
@@ -90,10 +84,6 @@ void RegisterConfigurationReferenceTypes() {
     static const bool once = [] {
         RegisterAssetReferenceTypes();
         RegisterBlueprintTypes();
-        RegisterCharacterRecordTypes();
-        RegisterPlotPointRecordTypes();
-        RegisterCrateAssetTypes();
-        RegisterMapPanelTypes();
         RegisterStoreRecordTypes();
         RegisterPromoDataTypes();
         RegisterReferenceType<AssetReferenceBusinessData>("AssetReferenceBusinessData");
@@ -132,7 +122,6 @@ void CoreConfigurationData::RegisterTypes() {
         RegisterCostRecordTypes();
         RegisterLeaderboardRecordTypes();
         RegisterBackendServiceCallTimeTupleType();
-        RegisterEventBalanceDataType();
         RegisterNotificationDataType();
         Services::RemoteConfig::RegisterRandomCardWeightingSettingsType();
         RegisterRandomCardWeightingConfigurationType();

@@ -25,6 +25,7 @@
 #include "data/records/CoreBlueprintFactories.h"
 
 class CharacterData;
+class CostumeBonusData;
 class RepeaterData;
 class SeasonData;
 class ShardData;
@@ -46,8 +47,12 @@ class EventCommonLocalizationSettings;
 
 namespace Moorfield::Services::AssetManagement {
 
-MOORFIELD_DATA_REFERENCE(ResourcesReferenceCharacter, ResourcesReference, CharacterData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCharacterData, AssetReference, CharacterData)
+class ResourcesReferenceCharacter : public ResourcesReference<CharacterData> {
+public:
+    using ResourcesReference<CharacterData>::ResourcesReference;
+    ResourcesReferenceCharacter() = default;
+};
 MOORFIELD_DATA_REFERENCE(AssetReferenceRepeaterData, AssetReference, RepeaterData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceSeasonData, AssetReference, SeasonData)
 MOORFIELD_DATA_REFERENCE(AssetReferenceCostumeBonusData, AssetReference, CostumeBonusData)

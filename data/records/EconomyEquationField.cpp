@@ -5,6 +5,19 @@
 
 #include "core/Debug.h"
 
+namespace {
+
+EconomyEquationField::Compiler& InstalledCompiler() {
+    static EconomyEquationField::Compiler compiler;
+    return compiler;
+}
+
+}  // namespace
+
+void EconomyEquationField::InstallCompiler(Compiler compiler) {
+    InstalledCompiler() = compiler;
+}
+
 EconomyEquation* EconomyEquationField::equation() const {
     if (formula.empty())
         return nullptr;
@@ -15,13 +28,14 @@ EconomyEquation* EconomyEquationField::equation() const {
         _compiledFormula = formula;
     }
     if (_compiled == nullptr && !_failed) {
+        const Compiler& compiler = InstalledCompiler();
         try {
-            _compiled = EconomyEquation::Create(name, formula);
-            if (!_compiled->isCompiled()) {
-                _compiled.reset();
+            if (compiler.create == nullptr)
+                Moorfield::Core::Debug::LogError(
+                    "[EconomyEquationField] no compiler is installed for the equation \"" + name + "\"");
+            else if (_compiled = compiler.create(name, formula); _compiled == nullptr)
                 Moorfield::Core::Debug::LogError("[EconomyEquationField] the equation \"" + name +
                                                  "\" does not compile");
-            }
         } catch (const std::exception& e) {
             Moorfield::Core::Debug::LogError("[EconomyEquationField] the equation \"" + name +
                                              "\" does not compile: " + e.what());
@@ -36,7 +50,7 @@ double EconomyEquationField::Evaluate(const std::map<std::string, double>& conte
     EconomyEquation* compiled = equation();
     if (compiled == nullptr)
         throw std::logic_error("EconomyEquationField: the equation \"" + name + "\" is not set");
-    return compiled->Evaluate(contextVariables, ignoreModifiers);
+    return InstalledCompiler().evaluate(*compiled, contextVariables, ignoreModifiers);
 }
 
 std::vector<Engine::FieldDescription> EconomyEquationField::SerialisedFields() {

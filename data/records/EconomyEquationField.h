@@ -1,9 +1,11 @@
 #pragma once
 // An economy equation held by design data. The stored form is the equation's
 // name and formula text ({"name", "formula"}); the equation is made (and its
-// formula compiled) through EconomyEquation::Create on first use. A field with no formula is "not set";
-// a formula that does not compile is logged once and also reads as not set, so
-// a broken price is never mistaken for a real one.
+// formula compiled) on first use by the economy's compiler, which the economy
+// installs with its types (EconomyEquationField::InstallCompiler). A field with
+// no formula is "not set"; a formula that does not compile, or a field read
+// before any compiler is installed, is logged once and also reads as not set,
+// so a broken price is never mistaken for a real one.
 //
 // Threading: main thread.
 
@@ -12,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/EconomyEquation.h"
 #include "engine/Fields.h"
+
+class EconomyEquation;
 
 class EconomyEquationField : public Engine::Record {
 public:
@@ -42,6 +45,16 @@ public:
                     bool ignoreModifiers = false) const;
 
     static std::vector<Engine::FieldDescription> SerialisedFields();
+
+    // What the economy does for the field: make the equation of a name and a
+    // formula (null or throwing when it does not compile) and evaluate it.
+    struct Compiler {
+        std::shared_ptr<EconomyEquation> (*create)(const std::string& name,
+                                                   const std::string& formula) = nullptr;
+        double (*evaluate)(EconomyEquation& equation, const std::map<std::string, double>& contextVariables,
+                           bool ignoreModifiers) = nullptr;
+    };
+    static void InstallCompiler(Compiler compiler);
 
 private:
     mutable std::shared_ptr<EconomyEquation> _compiled;

@@ -5,7 +5,6 @@
 
 #include "core/Debug.h"
 #include "data/records/CoreFieldCodecs.h"
-#include "economy/records/EconomyModifier.h"
 
 MOORFIELD_RECORD_DESCRIBE(AssetDownloadOptions, MOORFIELD_ASSET_DOWNLOAD_OPTIONS)
 MOORFIELD_RECORD_DESCRIBE(AssetDownloadConfigurationData, MOORFIELD_ASSET_DOWNLOAD_CONFIGURATION_DATA)

@@ -20,13 +20,11 @@
 #include "core/types/TypeReference.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/EconomyAssetLink.h"
 #include "data/records/EconomyEquationField.h"
 #include "data/records/NotificationData.h"
 #include "data/records/RecordFields.h"
-#include "economy/records/EconomyAssetLink.h"
 #include "engine/Bundles.h"
-
-class EconomyModifier;
 
 // --- asset downloads ---
 
@@ -110,7 +108,8 @@ class AudioConfigurationData : public Engine::Asset {
 
 class BossConfigurationData : public Engine::Asset {
     using Costs = std::vector<double>;
-    using Modifier = EconomyAssetLink<EconomyModifier>;
+    // An economy modifier asset; the economy takes it as its modifier.
+    using Modifier = EconomyAssetLink<Engine::Asset>;
 #define MOORFIELD_BOSS_CONFIGURATION_DATA(F, H, P)                      \
     P(int32_t, bossSpawningIntervalMin, 0)                              \
     P(int32_t, bossSpawningIntervalMax, 0)                              \

@@ -18,10 +18,11 @@
 #include "core/types/TypeReference.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/MapPanelData.h"
+#include "data/records/MapPanelMappings.h"
 #include "data/records/RecordFields.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
-#include "map/records/MapPanelData.h"
 
 class MapScreenCharacter : public Engine::Record {
     using CharacterRef = Moorfield::Services::AssetManagement::AssetReferenceAbstractCharacterData;

@@ -156,6 +156,7 @@ void RegisterEconomyAssetTypes() {
     static const bool once = [] {
         using Engine::Fields;
         Engine::RegisterBuiltInAssetTypes();
+        InstallEconomyEquationCompiler();
         Fields::Register<Economy, Engine::Asset>(
             "Economy", {Fields::Field("_modifierPriorities", &Economy::_modifierPriorities),
                         Fields::Field("_auxVariables", &Economy::_auxVariables),

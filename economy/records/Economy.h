@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "engine/Bundles.h"
 
 class EconomyVariable;

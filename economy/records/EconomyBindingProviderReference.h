@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "economy/records/IEconomyBindingProvider.h"
 #include "engine/Bundles.h"
 #include "engine/Event.h"

@@ -5,6 +5,7 @@
 #include <exception>
 #include <span>
 
+#include "data/records/EconomyEquationField.h"
 #include "economy/formula/CorvaneEquation.h"
 #include "economy/records/Economy.h"
 #include "economy/records/EconomyEvaluator.h"
@@ -291,4 +292,14 @@ double EconomyEquation::Evaluate() {
 
 void EconomyEquation::InvokeOnResultChanged() {
     RaiseDependencyValueChanged();
+}
+
+void InstallEconomyEquationCompiler() {
+    EconomyEquationField::InstallCompiler(
+        {[](const std::string& name, const std::string& formula) -> std::shared_ptr<EconomyEquation> {
+             auto equation = EconomyEquation::Create(name, formula);
+             return equation != nullptr && equation->isCompiled() ? equation : nullptr;
+         },
+         [](EconomyEquation& equation, const std::map<std::string, double>& contextVariables,
+            bool ignoreModifiers) { return equation.Evaluate(contextVariables, ignoreModifiers); }});
 }

@@ -130,3 +130,8 @@ private:
     std::vector<Engine::Subscription> _dependencySubscriptions;
     IEconomyBinder* _boundService = nullptr;
 };
+
+// Design data's equation fields (data/records/EconomyEquationField.h) compile
+// and evaluate through the economy: the boot installs this with the economy's
+// types, before any design data is read. Idempotent.
+void InstallEconomyEquationCompiler();

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "economy/records/EconomyDisplayFormats.h"
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/IEconomyDependency.h"

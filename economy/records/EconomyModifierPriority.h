@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "engine/Bundles.h"
 
 class Economy;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/files/SerializedInterface.h"
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "economy/records/IEconomyBindable.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
 #include "economy/records/IEconomyEvaluable.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "engine/Event.h"
 #include "engine/Fields.h"
 

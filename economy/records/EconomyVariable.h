@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "economy/records/EconomyValueWrapper.h"
 #include "economy/records/IEconomyBindable.h"
 #include "economy/records/IEconomyEvaluable.h"

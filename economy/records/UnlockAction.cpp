@@ -1,6 +1,6 @@
 #include "economy/records/UnlockAction.h"
 
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 #include "economy/records/EconomyModifier.h"
 
 void GiveModifierUnlockAction::Perform() {

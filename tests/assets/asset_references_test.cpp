@@ -17,6 +17,15 @@
 #include "support/ShippedSource.h"
 #include "support/TempFolder.h"
 
+// A module below the crew's names its records by name alone: here they are
+// only declared, as they would be in that module's header.
+struct CrewRole;
+struct CrewStranger;
+namespace Moorfield::Services::AssetManagement {
+MOORFIELD_NAMED_REFERENCE(AssetReferenceCrewRole, AssetReference, CrewRole)
+MOORFIELD_NAMED_REFERENCE(AssetReferenceCrewStranger, AssetReference, CrewStranger)
+}  // namespace Moorfield::Services::AssetManagement
+
 namespace {
 
 using namespace Moorfield::Services::AssetManagement;
@@ -481,6 +490,65 @@ TEST(AssetManagerShadersTest, MaterialsAreBoundAgainToTheEnginesShaderOfTheSameN
     EXPECT_EQ(label->fontMaterial->shader, Engine::Shader::Find("UI/Greyscale"));
     EXPECT_EQ(hiddenLabel->fontMaterial->shader, Engine::Shader::Find("UI/Greyscale"))
         << "inactive labels too";
+}
+
+}  // namespace
+
+// The records the named references above take, complete only now. The lead
+// is a role whose asset part is not its first base, so taking it as a role
+// moves the pointer.
+struct CrewRank {
+    virtual ~CrewRank() = default;
+    int rank = 3;
+};
+struct CrewRole : Engine::Asset {
+    int32_t shifts = 0;
+};
+struct CrewLead : CrewRank, CrewRole {
+    std::string whistle;
+};
+struct CrewStranger : Engine::Asset {};
+
+namespace {
+
+TEST_F(AssetReferencesTest, AReferenceKnowingItsTypeByNameTakesThatTypeAndItsSubtypesOnly) {
+    Engine::Fields::Register<CrewRole, Engine::Asset>("CrewRole",
+                                                      {Engine::Fields::Field("shifts", &CrewRole::shifts)});
+    Engine::Fields::Register<CrewLead, CrewRole>("CrewLead",
+                                                 {Engine::Fields::Field("whistle", &CrewLead::whistle)});
+    std::map<std::string, std::string> bundles;
+    bundles["roles"] = Engine::BundlePacker::PackBundle(
+        "roles", {{"Data/Lead.asset", "CrewLead", R"({"shifts":2,"whistle":"two short"})"},
+                  {"Data/Cook.asset", "CrewRole", R"({"shifts":5})"},
+                  {"Data/Crew.asset", "CrewSettings", R"({"size":4})"}});
+    Testing::ShipLocalSource(shipped.path, bundles);
+    AssetManager::Instance().ResetForTests();
+    auto h = AssetManager::Instance().Initialize([] {}, [](const AssetError& e) { FAIL() << e.message; }, "",
+                                                 false);
+    ASSERT_TRUE(StepUntil([&] { return h.IsDone(); }));
+    LoadBundle("roles");
+
+    AssetReferenceCrewRole lead("Data/Lead.asset", "roles");
+    const std::shared_ptr<CrewRole> asRole = lead.asset();
+    ASSERT_NE(asRole, nullptr);
+    EXPECT_EQ(asRole->shifts, 2);
+    auto* asLead = dynamic_cast<CrewLead*>(asRole.get());
+    ASSERT_NE(asLead, nullptr) << "the pointer is the lead's role part";
+    EXPECT_EQ(asLead->whistle, "two short");
+    EXPECT_EQ(asLead->rank, 3);
+
+    AssetReferenceCrewRole cook("Data/Cook.asset", "roles");
+    ASSERT_NE(cook.asset(), nullptr);
+    EXPECT_EQ(cook.asset()->shifts, 5);
+
+    // An asset of another type is not taken, nor one of a type nobody
+    // registered (said in the log).
+    Engine::Testing::LogCapture logs;
+    AssetReferenceCrewRole settings("Data/Crew.asset", "roles");
+    EXPECT_EQ(settings.asset(), nullptr);
+    AssetReferenceCrewStranger stranger("Data/Crew.asset", "roles");
+    EXPECT_EQ(stranger.asset(), nullptr);
+    EXPECT_GT(logs.Count(LogType::Error), 0u);
 }
 
 }  // namespace

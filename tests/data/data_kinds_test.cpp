@@ -141,9 +141,10 @@ TEST(DataContentStepsTest, TheGamesTypeRegistrationGivesTheStepsInTheLoadsOrder)
     Testing::RegisterAllDataTypes();
     using Moment = DataContentStep::Moment;
     EXPECT_EQ(NamesOf(Moment::Start), (std::vector<std::string>{"economy", "event chain"}));
-    EXPECT_EQ(NamesOf(Moment::Data), (std::vector<std::string>{"characters", "businesses", "seasons", "shards"}));
+    EXPECT_EQ(NamesOf(Moment::Data),
+              (std::vector<std::string>{"characters", "businesses", "seasons", "shards"}));
     EXPECT_EQ(NamesOf(Moment::Event), (std::vector<std::string>{"event characters", "event businesses",
-                                                                 "event milestones", "event ad bonus"}));
+                                                                "event milestones", "event ad bonus"}));
     EXPECT_EQ(NamesOf(Moment::Finish), (std::vector<std::string>{"event skins"}));
     std::vector<int> places;
     for (const DataContentStep& step : DataContentSteps::Of(Moment::Data))
@@ -153,8 +154,10 @@ TEST(DataContentStepsTest, TheGamesTypeRegistrationGivesTheStepsInTheLoadsOrder)
 
 TEST(DataContentStepsTest, ASecondStepForANameKeepsTheFirst) {
     int ran = 0;
-    DataContentSteps::Register({"TestStep", DataContentStep::Moment::Finish, 99, {}, [&](DataManager&) { ran = 1; }});
-    DataContentSteps::Register({"TestStep", DataContentStep::Moment::Finish, 5, {}, [&](DataManager&) { ran = 2; }});
+    DataContentSteps::Register(
+        {"TestStep", DataContentStep::Moment::Finish, 99, {}, [&](DataManager&) { ran = 1; }});
+    DataContentSteps::Register(
+        {"TestStep", DataContentStep::Moment::Finish, 5, {}, [&](DataManager&) { ran = 2; }});
     int found = 0;
     for (const DataContentStep& step : DataContentSteps::Of(DataContentStep::Moment::Finish))
         if (step.name == "TestStep") {

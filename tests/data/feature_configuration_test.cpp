@@ -11,6 +11,7 @@
 #include "core/types/TypeRegistry.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
+#include "economy/records/BusinessData.h"
 #include "engine/Random.h"
 #include "engine/testing/LogCapture.h"
 #include "support/DataFixtures.h"

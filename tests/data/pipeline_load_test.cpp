@@ -5,14 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "data/records/AdBonusData.h"
-#include "economy/EconomyContent.h"
-#include "economy/records/CharacterData.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
+#include "economy/EconomyContent.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "engine/testing/LogCapture.h"

@@ -2,12 +2,11 @@
 
 #include <stdexcept>
 
-#include "data/records/AdBonusData.h"
-#include "economy/EconomyContent.h"
-#include "economy/records/CharacterData.h"
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
+#include "data/records/MapPanelData.h"
 #include "data/records/UpgradeableType.h"
+#include "economy/EconomyContent.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
@@ -15,7 +14,6 @@
 #include "events/records/EventData.h"
 #include "goals/SeasonContent.h"
 #include "goals/records/SeasonData.h"
-#include "map/records/MapPanelData.h"
 #include "story/EventIntro.h"
 #include "tests/data/PipelineFixture.h"
 
@@ -111,7 +109,8 @@ TEST_F(LookupsTest, CharactersAndRepeatersShareOneMap) {
     users.content = UserDataContent::Permanent;
     EXPECT_EQ(data->GetDataFromCardType<RepeaterData>(UpgradeableType::Repeater, "ava"), nullptr);
     EXPECT_NE(data->GetDataFromCardType<RepeaterData>(UpgradeableType::Repeater, "rex"), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<CharacterData>(EconomyContent::GetDataFromCardType(*data, "ava")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<CharacterData>(EconomyContent::GetDataFromCardType(*data, "ava")),
+              nullptr);
     EXPECT_EQ(EconomyContent::GetUpgradeableTypeFromCardType(*data, "ava"), UpgradeableType::Character);
     EXPECT_EQ(EconomyContent::GetUpgradeableTypeFromCardType(*data, "rex"), UpgradeableType::Repeater);
     EXPECT_EQ(EconomyContent::GetUpgradeableTypeFromCardType(*data, "ava_coat"), UpgradeableType::Costume);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "data/records/MapPanelData.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/testing/LogCapture.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
-#include "map/records/MapPanelData.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace {

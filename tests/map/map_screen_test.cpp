@@ -11,6 +11,7 @@
 
 #include "app/SequenceService.h"
 #include "data/records/MapConfigurationData.h"
+#include "data/records/MapPanelData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Files.h"
@@ -21,7 +22,6 @@
 #include "map/MapScreenPanelList.h"
 #include "map/MapScreenTypes.h"
 #include "map/MapScroll.h"
-#include "map/records/MapPanelData.h"
 #include "tests/support/FakeUserDataService.h"
 #include "tests/support/LoadedReference.h"
 #include "tests/support/RunningMapServices.h"

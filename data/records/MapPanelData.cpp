@@ -1,4 +1,4 @@
-#include "map/records/MapPanelData.h"
+#include "data/records/MapPanelData.h"
 
 void RegisterMapPanelTypes() {
     static const bool once = [] {

@@ -1,4 +1,4 @@
-#include "economy/records/EconomyAssetLink.h"
+#include "data/records/EconomyAssetLink.h"
 
 #include "data/records/DataLists.h"
 
