@@ -24,6 +24,7 @@
 #include "app/UnixTimerService.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "app/records/CredentialsInfo.h"
+#include "apps/game/BusinessDesk.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
 #include "apps/game/LocalPlayer.h"
@@ -229,6 +230,13 @@ int GameProgram::ChooseDisplay() {
         window = std::make_unique<Engine::WindowHost>();
         Engine::WindowOptions shape;
         shape.headless = options.offscreen;
+        // A window opens as large as the display leaves room for, at the screen's shape; off
+        // screen the frame keeps the logical screen's size. --window-size sets either.
+        shape.fitDisplay = !options.windowSize;
+        if (options.windowSize) {
+            shape.width = shape.offscreenWidth = options.windowSize->first;
+            shape.height = shape.offscreenHeight = options.windowSize->second;
+        }
         // The host paces the frames; the display's vsync on top would halve them.
         shape.vsync = false;
         if (!window->Open(shape)) {
@@ -289,6 +297,9 @@ void GameProgram::SetUpConsole() {
                !controller->introSequenceActive() && !controller->isGameGoingToReset &&
                !Preloader::instance();
     };
+    // The season's businesses by number, through the calls their panels make.
+    console.gameCommand = [](const std::string& line) { return RunBusinessCommand(line, RunningServices()); };
+    console.commandHelp = BusinessCommands();
     console.tap = [] {
         const std::string done = PressFirstBusiness();
         if (!done.empty()) {

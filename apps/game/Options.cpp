@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,10 +18,13 @@ namespace {
 
 // The latest start --clock-start takes (in 2096), well inside the calendar of the saves.
 constexpr double kMaxClockStartSeconds = 4e9;
+// The sides --window-size takes.
+constexpr int kMinWindowSide = 16, kMaxWindowSide = 8192;
 
 constexpr const char* kUsage =
     "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
-    "                 [--headless | --offscreen] [--screenshot FILE] [--input FILE]\n"
+    "                 [--headless | --offscreen] [--window-size WxH] [--screenshot FILE]\n"
+    "                 [--input FILE]\n"
     "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
     "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
@@ -30,6 +34,9 @@ constexpr const char* kUsage =
     "                     1970-01-01 UTC (default: now), so a later run can come back later\n"
     "  --headless         in the terminal, even when a display is there\n"
     "  --offscreen        drawn off screen (no display needed)\n"
+    "  --window-size WxH  the window (or the off-screen frame) at W x H pixels; by default\n"
+    "                     the largest 9:16 size the display leaves room for, at most\n"
+    "                     720 x 1280 (off screen: 720 x 1280); the screen scales to fit\n"
     "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
     "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
     "                     back, screenshot, quit; one command a line)\n"
@@ -111,6 +118,16 @@ Options ParseOptions(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--offscreen") {
             options.offscreen = true;
+        } else if (arg == "--window-size") {
+            const std::string text = value();
+            int width = 0, height = 0;
+            char x = 0, rest = 0;
+            if (text.size() > 9 || text.empty() ||
+                std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+                width < kMinWindowSide || height < kMinWindowSide || width > kMaxWindowSide ||
+                height > kMaxWindowSide || !std::isdigit((unsigned char)text[0]))
+                Usage("--window-size takes WIDTHxHEIGHT, each 16 to 8192, not \"" + text + "\"");
+            options.windowSize = {width, height};
         } else if (arg == "--screenshot") {
             options.screenshot = value();
         } else if (arg == "--input") {

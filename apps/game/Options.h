@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Game {
@@ -21,6 +22,8 @@ struct Options {
     bool frameTimes = false;
     bool headless = false;
     bool offscreen = false;
+    // --window-size: the window's (or the off-screen frame's) size; none: the display's fit.
+    std::optional<std::pair<int, int>> windowSize;
     std::string screenshot;
     std::string input;
     // Quit after this many frames in Main once the boot has finished (-1: no).

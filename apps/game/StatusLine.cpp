@@ -10,6 +10,7 @@
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
+#include "apps/game/BusinessDesk.h"
 #include "apps/game/Terminal.h"
 #include "boot/GameController.h"
 #include "boot/Preloader.h"
@@ -57,40 +58,6 @@ void InstallQuitSignals() {
 }
 
 namespace {
-
-// The player's side of the status line: cash, and the first business of the
-// design data as the player has it.
-std::string PlayerStatus() {
-    std::string text;
-    if (const Wallet* wallet = Wallet::instance()) {
-        char cash[64];
-        std::snprintf(cash, sizeof cash, " | cash %.2f", wallet->cash());
-        text += cash;
-    }
-    const auto& businesses = DataManager::instance()->allPermanentBusinessesData();
-    const PlayerBusinesses* owned = PlayerBusinesses::instance();
-    if (businesses.empty() || businesses.front() == nullptr || owned == nullptr)
-        return text;
-    const std::shared_ptr<BusinessData>& first = businesses.front();
-    text += " | " + Game::Printable(first->GetDataName()) + ": ";
-    const auto business = std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(*first));
-    if (business == nullptr)
-        return text + "not opened";
-    char state[96];
-    if (!business->purchased())
-        std::snprintf(state, sizeof state, "for sale at %.0f", first->buyingCost());
-    else if (!business->isBuilt())
-        std::snprintf(state, sizeof state, "bought, not built");
-    else if (business->IsCashWaiting())
-        std::snprintf(state, sizeof state, "level %d, cash waiting", business->level());
-    else if (business->IsProducing())
-        std::snprintf(state, sizeof state, "level %d, producing (%.0f s left)%s", business->level(),
-                      business->RemainingTimeBeforeCompletion().TotalSeconds(),
-                      business->hasAutoCollect() ? ", collects itself" : "");
-    else
-        std::snprintf(state, sizeof state, "level %d, idle", business->level());
-    return text + state;
-}
 
 // Online, the cloud gets the progress before the game ends: the quit waits for
 // the remote save, at most kCloudSaveLimitSeconds.
@@ -203,9 +170,11 @@ void StatusLine::Update() {
     }
     TellSaveTrouble();
     TellFirstPurchase();
-    if (Engine::Time::realtimeSinceStartup() < nextLine_)
+    // What the line shows is looked at a few times a second, and printed only when it changed.
+    const double now = Engine::Time::realtimeSinceStartup();
+    if (now < nextCheck_)
         return;
-    nextLine_ = Engine::Time::realtimeSinceStartup() + 1.0;
+    nextCheck_ = now + kCheckSeconds;
     int running = 0, total = 0;
     if (ServiceManager* services = ServiceManager::instance())
         for (ServiceBase* service : services->node()->GetComponents<ServiceBase>()) {
@@ -217,11 +186,15 @@ void StatusLine::Update() {
         clock =
             std::string(timer->mode == TimerService::TimerServiceMode::RealTime ? "real-time" : "simulated") +
             (UnixTimerService::instance()->isUsingUtc() ? ", server time" : ", device time (offline)");
-    std::printf("[Status] frame %lld | scene %s | services %d/%d running | clock %s | %s%s\n",
-                (long long)Engine::Time::frameCount(), Engine::SceneManager::activeSceneName().c_str(),
-                running, total, clock.c_str(),
-                controller && controller->isInitialized ? "initialized" : "starting",
-                controller && controller->isInitialized ? PlayerStatus().c_str() : "");
+    const bool initialized = controller && controller->isInitialized;
+    const std::string shown = "scene " + Engine::SceneManager::activeSceneName() + " | services " +
+                              std::to_string(running) + "/" + std::to_string(total) + " running | clock " +
+                              clock + " | " + (initialized ? "initialized" : "starting") +
+                              (initialized ? PlayerStatus(RunningServices()) : std::string());
+    if (!changes_.ShouldPrint(shown, now))
+        return;
+    std::printf("[Status] frame %lld | %s\n", (long long)Engine::Time::frameCount(),
+                Printable(shown).c_str());
     std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The game program's console side while it runs: one status line a second
-// (frame, scene, services, clock, the player's cash and first business), the
+// The game program's console side while it runs: the status line (frame,
+// scene, services, clock, the player's cash and businesses), printed when
+// what it shows changes (at most once a second), the
 // boot's time limit, what the player must hear of failing saves and the first
 // purchase, and the quit: on a signal (Ctrl-C, a closed terminal or output),
 // after --seconds in Main or --frames-in-main frames, or when the boot does
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "apps/game/Terminal.h"
 #include "engine/Component.h"
 
 class Business;
@@ -29,8 +31,9 @@ void QuitGame();
 // Whether the game has reached Main (isInitialized) at least once in this run.
 bool EverReachedMain();
 
-// One line a second: frame, scene, services running, clock state; once per boot,
-// what the design data load brought.
+// The status line when what it shows changed: frame, scene, services running,
+// clock state, the player's cash and businesses; once per boot, what the
+// design data load brought.
 class StatusLine final : public Engine::Component {
 public:
     StatusLine() { SetUpdateEnabled(true); }
@@ -57,7 +60,9 @@ private:
     int64_t seenReports_ = 0;
     std::weak_ptr<Business> firstBusiness_;
     bool saveTroubleTold_ = false;
-    double nextLine_ = 0;
+    static constexpr double kCheckSeconds = 0.25;
+    double nextCheck_ = 0;
+    ChangeGate changes_{1.0};
     double quitAt_ = 0;
     bool quitting_ = false;
 };

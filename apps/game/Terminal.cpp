@@ -274,6 +274,15 @@ void Console::Pump() {
         Engine::Application::Quit();
         return;
     }
+    // "help" is answered at once, booting or not, unless the waiting dialog has a button of that name.
+    if (front && command == "help" &&
+        !(dialog && std::any_of(dialog->buttons.begin(), dialog->buttons.end(),
+                                [](const DialogView::Button& b) { return Command(b.label) == "help"; }))) {
+        TakeLine();
+        std::fputs(HelpText().c_str(), stdout);
+        std::fflush(stdout);
+        return;
+    }
     if (!dialog) {
         if (!front)
             return;
@@ -291,11 +300,16 @@ void Console::Pump() {
         } else if (running) {
             // Nothing asks for it and the game runs: it must not hold up the lines behind it.
             TakeLine();
-            if (command.empty() && tap)
+            if (command.empty() && tap) {
                 tap();
-            else if (!command.empty())
-                std::printf("  (nothing waits for an answer: \"%s\" ignored; q quits, r resets)\n",
-                            Printable(*front).c_str());
+            } else if (!command.empty()) {
+                if (const std::optional<std::string> answer =
+                        gameCommand ? gameCommand(*front) : std::nullopt)
+                    std::printf("%s\n", Printable(*answer).c_str());
+                else
+                    std::printf("  (\"%s\" is no command: help lists what can be typed)\n",
+                                Printable(*front).c_str());
+            }
         }
         std::fflush(stdout);
         return;
@@ -458,6 +472,34 @@ std::string DialogView::Signature() const {
     for (const Button& button : buttons)
         out += '\x1f' + button.label;
     return out;
+}
+
+std::string Console::HelpText() const {
+    std::vector<TypedCommand> commands{{"help", "lists what can be typed (this list)"}};
+    commands.insert(commands.end(), commandHelp.begin(), commandHelp.end());
+    commands.push_back({"(empty line)", "taps the first business: buys it, or collects its cash"});
+    commands.push_back({"r", "resets the game (once it has started)"});
+    commands.push_back({"q", "quits (the game saves first)"});
+    size_t width = 0;
+    for (const TypedCommand& c : commands)
+        width = std::max(width, c.syntax.size());
+    std::string text = "[Console] what can be typed, one command a line:\n";
+    for (const TypedCommand& c : commands)
+        text += "  " + c.syntax + std::string(width + 2 - c.syntax.size(), ' ') + c.what + "\n";
+    text +=
+        "  While a dialog waits, a line answers it: a button's number or text (an empty line: the first).\n";
+    return text;
+}
+
+bool ChangeGate::ShouldPrint(const std::string& shown, double now) {
+    if (printed_ && shown == last_)
+        return false;
+    if (printed_ && now - lastAt_ < gap_)
+        return false;
+    printed_ = true;
+    last_ = shown;
+    lastAt_ = now;
+    return true;
 }
 
 bool Console::Answer(const DialogView& view, const std::string& raw) {

@@ -3,7 +3,8 @@
 // screen prints its title, text and numbered buttons once, and again when it
 // changes; one answer line presses a button: its number or text, an empty
 // line the first one), the loading bar, and the console reader (answers
-// given up front, then standard input; "q" quits, "r" resets).
+// given up front, then standard input; "q" quits, "r" resets, "help" lists
+// what can be typed, and the game's own commands run once it has started).
 //
 // Lines are taken in order. A "q" from standard input quits at once, wherever
 // it is in the queue. A line at the front waits for a dialog to answer while
@@ -78,6 +79,29 @@ std::optional<DialogView> ReadDialog(const DialogBase& dialog);
 // not UTF-8 the same way.
 std::string Printable(std::string_view text);
 
+// A command that can be typed, as "help" lists it.
+struct TypedCommand {
+    std::string syntax, what;
+};
+
+// Whether a status line is printed now: only when what it shows has changed
+// since the line printed last (the first time, always), and at most once in
+// minGapSeconds; a change inside the gap is printed when the gap is over, as
+// it then stands, so the last state is always shown.
+class ChangeGate {
+public:
+    explicit ChangeGate(double minGapSeconds = 1.0) : gap_(minGapSeconds) {}
+    // `shown` is what the line shows that counts (no frame counter, no
+    // seconds ticking down); `now` in seconds.
+    bool ShouldPrint(const std::string& shown, double now);
+
+private:
+    double gap_;
+    bool printed_ = false;
+    std::string last_;
+    double lastAt_ = 0;
+};
+
 class Console {
 public:
     static constexpr size_t kMaxQueuedLines = 1000;
@@ -108,6 +132,9 @@ public:
     // empty line the first); false when it names none.
     static bool Answer(const DialogView& view, const std::string& line);
 
+    // What "help" prints: every command, one a line, the game's among them.
+    std::string HelpText() const;
+
     // The dialogs on screen; by default ReadOpenDialogs.
     std::function<std::vector<DialogView>()> dialogs;
 
@@ -118,6 +145,11 @@ public:
     std::function<void()> tap;
     // An input script is still playing: a dialog may wait for it after the lines have ended.
     std::function<bool()> scriptPlaying;
+    // The game's own commands while it runs (and no dialog waits): the answer
+    // to print for a typed line, or none when the line is none of them; and
+    // how "help" lists them.
+    std::function<std::optional<std::string>(const std::string& line)> gameCommand;
+    std::vector<TypedCommand> commandHelp;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 

@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <thread>
 
 #include "engine/Device.h"
@@ -14,6 +16,16 @@
 #include "engine/ui/Input.h"
 
 namespace Engine {
+
+WindowSize LargestScreenSizeWithin(int usableWidth, int usableHeight) {
+    // The shape's smallest whole step (9 x 16 for 720 x 1280), taken as many
+    // times as fit, and no more than the logical screen holds.
+    const int steps = std::gcd(Letterbox::kLogicalWidth, Letterbox::kLogicalHeight);
+    const int stepWidth = Letterbox::kLogicalWidth / steps, stepHeight = Letterbox::kLogicalHeight / steps;
+    const int fit = std::max(
+        1, std::min({steps, std::max(usableWidth, 0) / stepWidth, std::max(usableHeight, 0) / stepHeight}));
+    return {stepWidth * fit, stepHeight * fit};
+}
 
 WindowHost::~WindowHost() {
     Close();
@@ -31,12 +43,36 @@ bool WindowHost::Open(const WindowOptions& options) {
     if (!options.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             video_ = true;
+            int width = options.width, height = options.height;
+            SDL_Rect usable{};
+            const bool fit = options.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+            if (fit) {
+                const WindowSize size = LargestScreenSizeWithin(usable.w, usable.h);
+                width = size.width;
+                height = size.height;
+            }
             window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       std::max(options.width, 1), std::max(options.height, 1),
+                                       std::max(width, 1), std::max(height, 1),
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (window_ == nullptr)
                 Log(LogType::Warning,
                     std::string("[Render] No window, drawing off screen: ") + SDL_GetError());
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (window_ && fit && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+                // The frame the desktop puts round the window takes of the usable area too.
+                const WindowSize framed =
+                    LargestScreenSizeWithin(usable.w - left - right, usable.h - top - bottom);
+                if (framed.height < height) {
+                    width = framed.width;
+                    height = framed.height;
+                    SDL_SetWindowSize(window_, width, height);
+                    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+                }
+            }
+            if (window_ && fit)
+                Log(LogType::Log, "[Render] The window opens at " + std::to_string(width) + " x " +
+                                      std::to_string(height) + " (the display leaves " +
+                                      std::to_string(usable.w) + " x " + std::to_string(usable.h) + ")");
         } else {
             Log(LogType::Log, std::string("[Render] No display, drawing off screen: ") + SDL_GetError());
         }
@@ -52,7 +88,7 @@ bool WindowHost::Open(const WindowOptions& options) {
         }
     }
     if (renderer_ == nullptr)
-        renderer_ = UiRenderer::CreateOffscreen(Letterbox::kLogicalWidth, Letterbox::kLogicalHeight);
+        renderer_ = UiRenderer::CreateOffscreen(options.offscreenWidth, options.offscreenHeight);
     if (renderer_ == nullptr) {
         Close();
         return false;

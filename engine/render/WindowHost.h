@@ -20,6 +20,10 @@
 // the window asks the application to quit; focus and minimising reach the
 // running runtime as focus and pause.
 //
+// The window opens at the size asked for, or (fitDisplay) as large as the
+// display leaves room for at the logical screen's shape; the logical screen
+// is always laid out at its own size and scaled to the window.
+//
 // Opening sets the device's screen to the logical size and installs the
 // renderer's font metrics (so that layout and drawing measure alike); closing
 // puts the fixed-advance metrics back.
@@ -43,9 +47,26 @@ namespace Engine {
 
 class SdlSession;
 
+// The size a window opens at to show the logical screen (720 x 1280) whole
+// and as large as it can: the largest width x height of exactly its shape
+// (9:16) that fits the usable width and height, at most the logical size
+// itself. A usable area smaller than the shape's smallest step (9 x 16), or
+// not known (0 or less), still gives that step.
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+WindowSize LargestScreenSizeWithin(int usableWidth, int usableHeight);
+
 struct WindowOptions {
     // The window's size in screen points at opening (it can be resized).
     int width = 450, height = 800;
+    // Opens at LargestScreenSizeWithin the display's usable area instead (the
+    // area the desktop leaves to windows, less the window's frame), or at
+    // width x height when the display cannot say.
+    bool fitDisplay = false;
+    // The frame's size when drawing off screen.
+    int offscreenWidth = Letterbox::kLogicalWidth, offscreenHeight = Letterbox::kLogicalHeight;
     std::string title = "Moorfield";
     bool vsync = true;
     // Draw off screen even when a display is present.

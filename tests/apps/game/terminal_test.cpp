@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +174,56 @@ TEST(TerminalConsole, AnAnswerLinePressesTheWaitingDialogsButton) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"CLOUD"}));
     EXPECT_EQ(console.exitCode, 0);
     EXPECT_FALSE(Engine::Application::isQuitting());
+}
+
+// "help" is answered at once (booting, running, or with a dialog waiting that
+// has no button of that name) and answers no dialog; once the game runs, a
+// typed line goes to the game's commands, and one that is none of them says so.
+TEST(TerminalConsole, HelpAndTheGamesCommandsAnswerTypedLines) {
+    Engine::Testing::FrameDriver driver;
+    Game::Console console;
+    console.commandHelp = {{"buy N", "buys business N"}};
+    bool running = false;
+    console.canReset = [&] { return running; };
+    std::vector<std::string> toGame;
+    console.gameCommand = [&](const std::string& line) -> std::optional<std::string> {
+        toGame.push_back(line);
+        if (line.rfind("buy", 0) == 0)
+            return std::string("[Map] bought");
+        return std::nullopt;
+    };
+    int presses = 0;
+    const int box = 0;
+    bool dialogShown = false;
+    console.dialogs = [&] {
+        if (!dialogShown)
+            return std::vector<Game::DialogView>();
+        return std::vector<Game::DialogView>{{&box, "TERMS", "", {{"ACCEPT", [&] { ++presses; }}}}};
+    };
+    const auto pump = [&](const std::string& line) {
+        console.SetAnswers({line});
+        testing::internal::CaptureStdout();
+        console.Pump();
+        return testing::internal::GetCapturedStdout();
+    };
+    const std::string help = console.HelpText();
+    EXPECT_NE(help.find("  buy N"), std::string::npos) << help;
+
+    EXPECT_NE(pump("help").find(help), std::string::npos) << "while the game boots";
+    EXPECT_EQ(console.queuedLines(), 0u);
+    dialogShown = true;
+    EXPECT_NE(pump(" HELP ").find(help), std::string::npos) << "while a dialog waits";
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(console.queuedLines(), 0u);
+    pump("1");
+    EXPECT_EQ(presses, 1);
+    dialogShown = false;
+    running = true;
+    EXPECT_NE(pump("buy 2").find("[Map] bought\n"), std::string::npos);
+    EXPECT_NE(pump("dance").find("(\"dance\" is no command: help lists what can be typed)"),
+              std::string::npos);
+    EXPECT_EQ(toGame, (std::vector<std::string>{"buy 2", "dance"}));
+    EXPECT_EQ(console.queuedLines(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// The terminal's hands on the season's businesses: typed commands that buy
+// (or build), level up, collect and automate a business by its number on the
+// map (1: the first panel), through the calls the map's panel makes on the
+// business, whose own checks decide; and the businesses' states as "list"
+// and the status line show them. A command the game refuses changes nothing
+// and says why (not enough cash, no such number, not built yet, ...).
+//
+// The work is done on the collaborators handed in (DeskServices), so tests
+// hand in their own; RunningServices gathers the running game's.
+//
+// Threading: main thread.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/game/Terminal.h"
+
+class Business;
+class BusinessData;
+class GoalProgress;
+class LootService;
+class MultiBuyService;
+class PlayerBusinesses;
+class PlayerCollection;
+class SeasonService;
+class Wallet;
+
+namespace Game {
+
+struct DeskServices {
+    Wallet* wallet = nullptr;
+    const PlayerBusinesses* owned = nullptr;
+    MultiBuyService* multiBuy = nullptr;
+    SeasonService* seasons = nullptr;
+    const GoalProgress* goals = nullptr;
+    const PlayerCollection* collection = nullptr;
+    LootService* loot = nullptr;
+    // The season's businesses in the map's order (the panels' order).
+    std::vector<std::shared_ptr<BusinessData>> businesses;
+    // Why the map takes no tap now (a presentation plays), empty when it does;
+    // the panel drops its build and level-up taps then, and so does the desk.
+    std::function<std::string()> busy;
+    // Told after a command changed the business, so its panel shows it.
+    std::function<void(const BusinessData&)> changed;
+};
+
+// The running game's services, and the map's list of businesses.
+DeskServices RunningServices();
+
+// The commands RunBusinessCommand takes, as "help" lists them.
+const std::vector<TypedCommand>& BusinessCommands();
+
+// The answer to a typed line that is one of BusinessCommands ("buy 2",
+// "list"), the command run; none when the line is none of them.
+std::optional<std::string> RunBusinessCommand(const std::string& line, const DeskServices& services);
+
+// The business's state in a few words. With the timer, a running cycle tells
+// the seconds it has left; without, the text changes only when the state
+// does (the status line's use).
+std::string BusinessState(const std::shared_ptr<Business>& business, const BusinessData& data,
+                          bool withTimer);
+
+// The player's part of the status line: " | cash C", then every business
+// bought and the first still for sale, each " | [N] Name: state" (no timer).
+std::string PlayerStatus(const DeskServices& services);
+
+}  // namespace Game
