@@ -7,6 +7,7 @@
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "player/records/UserData.h"
+#include "ui/DialogParts.h"
 #include "ui/GrayScaleUI.h"
 #include "ui/WidgetTexts.h"
 
@@ -35,6 +36,11 @@ void RateGameDialog::SetRateButtonGrey(float amount) {
     Engine::Image* image = button != nullptr ? button->node()->GetComponent<Engine::Image>() : nullptr;
     if (image != nullptr && image->material != nullptr)
         image->material->SetFloat(GrayScaleUI::kAmountProperty, amount);
+}
+
+void RateGameDialog::Awake() {
+    _rateClick = DialogParts::OnClick(_rateButton, [this] { OnRateButtonPressed(); });
+    _closeClick = DialogParts::OnClick(_closeButton, [this] { OnCloseButtonPressed(); });
 }
 
 void RateGameDialog::Setup(bool isFirstTime) {
@@ -102,7 +108,8 @@ void RateGameDialog::RegisterFields() {
                                F::Field("_rateGameStarsContainer", &RateGameDialog::_rateGameStarsContainer),
                                F::Field("_tapToRateText", &RateGameDialog::_tapToRateText),
                                F::Field("_rateButton", &RateGameDialog::_rateButton),
-                               F::Field("_rateButtonText", &RateGameDialog::_rateButtonText)});
+                               F::Field("_rateButtonText", &RateGameDialog::_rateButtonText),
+                               F::Field("_closeButton", &RateGameDialog::_closeButton)});
         return true;
     }();
     (void)once;

@@ -24,6 +24,7 @@
 #include "ui/TextDynamicLayoutWidth.h"
 #include "ui/UiOverlap.h"
 #include "ui/YesNoDialog.h"
+#include "ui/ZoltcoinUpsellDialog.h"
 
 void RegisterScreenTypes() {
     static const bool once = [] {
@@ -56,6 +57,7 @@ void RegisterScreenTypes() {
         TextDynamicLayoutWidth::RegisterType();
         ScrollCarousel::RegisterType();
         UiOverlap::RegisterType();
+        ZoltcoinUpsellDialog::RegisterType();
         return true;
     }();
     (void)once;

@@ -31,6 +31,7 @@
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
 #include "boot/ServicesStart.h"
+#include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
@@ -57,6 +58,7 @@
 #include "engine/ui/Selectable.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/MapPanelItem.h"
+#include "player/UserDataService.h"
 #include "player/records/User.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
@@ -144,7 +146,16 @@ std::shared_ptr<Business> FirstBusiness() {
         return std::shared_ptr<Business>();
     };
     GameScreenManager* screens = GameScreenManager::instance();
-    return screens != nullptr ? find(screens->node()) : nullptr;
+    if (auto shown = screens != nullptr ? find(screens->node()) : nullptr)
+        return shown;
+    // A town without the player's records: the first business of the content, not yet bought.
+    const auto& all = DataManager::instance()->allPermanentBusinessesData();
+    if (all.empty())
+        return nullptr;
+    auto made = std::make_shared<Business>();
+    made->SetDataName(all.front()->GetDataName());
+    made->Initialize();
+    return made;
 }
 
 // The dialogs that open in the shipped program, each filled as its opener
@@ -333,6 +344,22 @@ Engine::Node* FindBelow(Engine::Node* node, const std::string& name) {
     return nullptr;
 }
 
+bool DrawsItself(const Engine::Node* node) {
+    if (node->GetComponent<Engine::RectTransform>() == nullptr)
+        return false;
+    const auto* image = node->GetComponent<Engine::Image>();
+    const auto* text = node->GetComponent<Engine::RichText>();
+    return node->GetComponent<Engine::Button>() != nullptr || (image != nullptr && image->enabled()) ||
+           (text != nullptr && text->enabled() && !text->text().empty());
+}
+
+// A button that draws nothing of its own and holds nothing: a tap area, not a button one reads.
+bool IsTapArea(const Engine::Node* button) {
+    const auto* image = button->GetComponent<Engine::Image>();
+    return button->children().empty() && button->GetComponent<Engine::RichText>() == nullptr &&
+           (image == nullptr || image->color.a == 0);
+}
+
 bool HasLabelOrIcon(const Engine::Node* button) {
     bool found = false;
     std::function<void(const Engine::Node*, bool)> walk = [&](const Engine::Node* node, bool own) {
@@ -358,7 +385,8 @@ std::vector<std::string> Faults(const Engine::Node* dialog) {
     std::function<void(const Engine::Node*)> walk = [&](const Engine::Node* node) {
         if (!Shows(node))
             return;
-        if (const auto* button = node->GetComponent<Engine::Button>(); button != nullptr && button->enabled())
+        if (const auto* button = node->GetComponent<Engine::Button>();
+            button != nullptr && button->enabled() && !IsTapArea(node))
             if (!HasLabelOrIcon(node))
                 faults.push_back("button without a label or an icon: " + PathOf(node, dialog));
         if (const auto* text = node->GetComponent<Engine::RichText>();
@@ -372,11 +400,11 @@ std::vector<std::string> Faults(const Engine::Node* dialog) {
                 faults.push_back("text clipped by its rectangle: " + PathOf(node, dialog) + " \"" +
                                  text->text() + "\"");
         }
-        // Siblings that show something must not cover one another.
+        // Siblings that draw something must not cover one another (a group that
+        // draws nothing itself is looked at through its children).
         std::vector<const Engine::Node*> shown;
         for (const Engine::Node* child : node->children())
-            if (Shows(child) && child->GetComponent<Engine::RectTransform>() != nullptr &&
-                child->GetComponent<UiOverlap>() == nullptr)
+            if (Shows(child) && DrawsItself(child) && child->GetComponent<UiOverlap>() == nullptr)
                 shown.push_back(child);
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -417,6 +445,7 @@ protected:
         Engine::Application::SetUrlOpener(previousOpener);
         Engine::FontMetrics::Set(nullptr);
         ResetQueue::RunResetSteps();
+        season.reset();
         AssetManager::Instance().ResetForTests();
         AssetManager::dataProvider = nullptr;
         Engine::Resources::UnloadAll();
@@ -449,10 +478,17 @@ protected:
         ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(DataManager::instance(), BootOf(preloader)))));
         ASSERT_NE(DataManager::instance()->uiLocalizationSettings(), nullptr);
 
+        // The season's businesses and automation, as the program installs them.
+        season = std::make_unique<StandInSeasonService>();
+
         Engine::Node* node = Engine::Node::Create("GameController");
         node->SetActive(false);
         controller = node->AddComponent<GameController>();
         controller->user = std::make_shared<User>();
+        // A new player's town, as the save's load leaves it: every business of the content listed.
+        if (UserDataService* player = UserDataService::instance())
+            player->InitializeContent(UserDataContent::Permanent);
+
         screens = BuildMainScreens();
         ASSERT_NE(screens, nullptr);
         StartMainScreens(*controller);
@@ -515,6 +551,7 @@ protected:
     std::shared_ptr<Engine::TtfFonts> fonts;
     Engine::Application::UrlOpener previousOpener;
     std::vector<std::string> urls;
+    std::unique_ptr<StandInSeasonService> season;
     GameController* controller = nullptr;
     GameScreenManager* screens = nullptr;
 };
@@ -555,6 +592,7 @@ TEST_F(ShippedDialogs, TheSettingsButtonsAllLeadSomewhere) {
                           {"Instagram", "social page"},    {"MoreGames", "more games"},
                           {"Rewards", "sign-up"},          {"PrivacyPolicy", "privacy policy"},
                           {"TermsOfService", "terms"},     {"ManageSubscription", "subscriptions"}};
+    std::map<std::string, std::string> opened;
     for (const Link& link : links) {
         SettingsDialog* settings = nullptr;
         screens->ShowDialogAsync<SettingsDialog>(
@@ -576,12 +614,13 @@ TEST_F(ShippedDialogs, TheSettingsButtonsAllLeadSomewhere) {
             ASSERT_TRUE(input.Tap(button)) << link.node;
             ASSERT_EQ(urls.size(), 1u) << link.node;
             EXPECT_FALSE(urls[0].empty()) << link.node << " opens an empty " << link.what << " link";
+            opened[link.node] = urls[0];
         }
         CloseAll();
     }
     // The terms and the privacy policy are the pages the boot's terms dialog opens.
-    EXPECT_EQ(core->tosUrl, std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kTermsPath);
-    EXPECT_EQ(core->privacyPolicyUrl, std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kPrivacyPath);
+    EXPECT_EQ(opened["TermsOfService"], std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kTermsPath);
+    EXPECT_EQ(opened["PrivacyPolicy"], std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kPrivacyPath);
 
     // Help, rate and credits each replace the settings with their own dialog.
     for (const char* pair : {"Help:HelpDialog", "RateUs:RateGameDialog", "Credits:GameCreditsDialog"}) {
@@ -611,7 +650,8 @@ TEST_F(ShippedDialogs, TheSettingsButtonsAllLeadSomewhere) {
         for (DialogBase* open : screens->openDialogs())
             found = found || open->node()->name().find(expected) == 0;
         EXPECT_TRUE(found) << nodeName << " opens no " << expected;
-        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << nodeName;
+        for (const auto& entry : log.entries(Engine::LogType::Error))
+            ADD_FAILURE() << nodeName << " logged: " << entry.message;
         CloseAll();
     }
 }
