@@ -677,3 +677,42 @@ TEST_F(ShippedDialogs, TheSettingsButtonsAllLeadSomewhere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShippedDialogs, TheBackKeyOnTheMapAsksBeforeTheGameQuits) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    int quits = 0;
+    const std::function<void()> previous = ExitConfirmDialog::quitGame();
+    ExitConfirmDialog::quitGame() = [&] { ++quits; };
+    Engine::Testing::UiInput input(driver);
+    const auto back = [&]() -> ExitConfirmDialog* {
+        input.BackKey();
+        for (int i = 0; i < 20; ++i)
+            driver.Step();
+        return screens->_effectsContainer->GetComponentInChildren<ExitConfirmDialog>();
+    };
+
+    ExitConfirmDialog* asking = back();
+    ASSERT_NE(asking, nullptr) << "the back key on the map asks first";
+    EXPECT_EQ(asking->_titleText->text(), Texts().confirmExitTitle().GetLocalized());
+    EXPECT_FALSE(asking->_titleText->text().empty());
+    EXPECT_FALSE(asking->_contentText->text().empty());
+    EXPECT_EQ(asking->_confirmButtonText->text(), Texts().confirmExitYup().GetLocalized());
+    EXPECT_EQ(asking->_nopeButtonText->text(), Texts().liquorVideoAdsCancel().GetLocalized());
+    EXPECT_EQ(quits, 0);
+
+    ASSERT_TRUE(input.Tap(asking->_nopeButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(quits, 0) << "cancel keeps the game";
+    EXPECT_EQ(screens->_effectsContainer->GetComponentInChildren<ExitConfirmDialog>(), nullptr);
+
+    asking = back();
+    ASSERT_NE(asking, nullptr);
+    ASSERT_TRUE(input.Tap(asking->_confirmButton->node()));
+    EXPECT_EQ(quits, 1) << "confirming quits, once";
+    ExitConfirmDialog::quitGame() = previous;
+}
+
+}  // namespace
