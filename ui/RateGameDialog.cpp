@@ -71,7 +71,8 @@ void RateGameDialog::OpenStoreReview() {
     if (settings.has_value() && !settings->AndroidStoreUrl().empty())
         Engine::Application::OpenURL(settings->AndroidStoreUrl());
     else
-        Debug::LogError("[RateGameDialog] No store address in the remote setting StoreURLSettings");
+        // The rating is kept either way; without the remote setting there is no page to open.
+        Debug::LogWarning("[RateGameDialog] No store address in the remote setting StoreURLSettings");
     Close();
 }
 
