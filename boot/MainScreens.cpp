@@ -44,6 +44,7 @@
 #include "ui/GameScreenManager.h"
 #include "ui/HelpDialog.h"
 #include "ui/ScreenTypes.h"
+#include "ui/SettingsDialog.h"
 
 namespace {
 
@@ -260,6 +261,12 @@ void StartMainScreens(GameController& controller) {
         return c != nullptr ? c->GetZenDeskUrl() : std::string();
     };
     HelpDialog::SetHooks(std::move(help));
+    // The settings' delete entry shows only when these screens can open the deletion dialog.
+    SettingsDialog::accountDeletionAvailable() = [screens = Engine::Ref<GameScreenManager>(manager)] {
+        const GameScreenManager* shown = screens.Get();
+        return shown != nullptr && shown->dialogReferences &&
+               shown->dialogReferences("DeleteAccDialog") != nullptr;
+    };
     ScreenHooks& hooks = manager->hooks;
     hooks.introSequenceActive = [owner] {
         const GameController* c = owner.Get();

@@ -14,6 +14,10 @@ std::string Line(const char* format, const std::optional<std::string>& value) {
 }
 }  // namespace
 
+void BuildInfoDialog::Awake() {
+    _closeClick = DialogParts::OnClick(_closeButton, [this] { HandleCloseButtonPress(); });
+}
+
 void BuildInfoDialog::Show() {
     DialogParts::SetLabel(_scmBranch, Line("scmBranch : \n{0}", ManifestInfoHelper::scmBranch()));
     DialogParts::SetLabel(_scmCommitId, Line("scmCommitID : \n{0}", ManifestInfoHelper::scmCommit()));
@@ -39,5 +43,6 @@ void BuildInfoDialog::RegisterType() {
         {Fields::Field("_scmBranch", &D::_scmBranch), Fields::Field("_scmCommitId", &D::_scmCommitId),
          Fields::Field("_buildNumber", &D::_buildNumber),
          Fields::Field("_cloudBuildTarget", &D::_cloudBuildTarget),
-         Fields::Field("_environment", &D::_environment), Fields::Field("_assetVersion", &D::_assetVersion)});
+         Fields::Field("_environment", &D::_environment), Fields::Field("_assetVersion", &D::_assetVersion),
+         Fields::Field("_closeButton", &D::_closeButton)});
 }

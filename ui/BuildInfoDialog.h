@@ -5,7 +5,9 @@
 // Threading: main thread.
 
 #include "engine/Documents.h"
+#include "engine/Event.h"
 #include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
 
 class BuildInfoDialog : public DialogBase {
@@ -14,8 +16,19 @@ public:
     Engine::ComponentReference<Engine::RichText> _scmBranch, _scmCommitId, _buildNumber, _cloudBuildTarget,
         _environment, _assetVersion;
 
-    // Fills the six lines from the build manifest and the loaded content.
+    // Closes the box.
+    Engine::ComponentReference<Engine::Button> _closeButton;
+
+    // Fills the six lines from the build manifest and the loaded content; the
+    // box fills itself when it starts.
     void Show();
 
     static void RegisterType();
+
+protected:
+    void Awake() override;
+    void Start() override { Show(); }
+
+private:
+    Engine::Subscription _closeClick;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Fields.h"
+#include "ui/DialogParts.h"
 #include "ui/SettingsReturn.h"
 #include "ui/WidgetTexts.h"
 
@@ -15,6 +16,11 @@ void Show(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts
 }
 
 }  // namespace
+
+void GameCreditsDialog::Awake() {
+    _fontInfoClick = DialogParts::OnClick(_fontInfoButton, [this] { HandleFontInfoButtonPressed(); });
+    _closeClick = DialogParts::OnClick(_closeButton, [this] { HandleCloseButtonPress(); });
+}
 
 void GameCreditsDialog::Setup() {
     Show(_title, &UILocalizationSettings::creditsDialogTitle);
@@ -43,7 +49,9 @@ void GameCreditsDialog::RegisterFields() {
                                   F::Field("_audio", &GameCreditsDialog::_audio),
                                   F::Field("_writing", &GameCreditsDialog::_writing),
                                   F::Field("_fontTitle", &GameCreditsDialog::_fontTitle),
-                                  F::Field("_fontContent", &GameCreditsDialog::_fontContent)});
+                                  F::Field("_fontContent", &GameCreditsDialog::_fontContent),
+                                  F::Field("_fontInfoButton", &GameCreditsDialog::_fontInfoButton),
+                                  F::Field("_closeButton", &GameCreditsDialog::_closeButton)});
         return true;
     }();
     (void)once;

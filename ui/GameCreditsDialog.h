@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/Documents.h"
+#include "engine/Event.h"
 #include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
 
 class GameCreditsDialog : public DialogBase {
@@ -22,6 +24,8 @@ public:
     Engine::ComponentReference<Engine::RichText> _writing;
     Engine::ComponentReference<Engine::RichText> _fontTitle;
     Engine::ComponentReference<Engine::RichText> _fontContent;
+    // The font's licence page, and the close button.
+    Engine::ComponentReference<Engine::Button> _fontInfoButton, _closeButton;
 
     void Setup();
     void HandleFontInfoButtonPressed();
@@ -29,5 +33,9 @@ public:
     static void RegisterFields();
 
 protected:
+    void Awake() override;
     void OnClosed() override;
+
+private:
+    Engine::Subscription _fontInfoClick, _closeClick;
 };

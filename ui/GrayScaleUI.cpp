@@ -69,9 +69,14 @@ void GrayScaleUI::Start() {
 }
 
 void GrayScaleUI::OnDestroy() {
+    if (!_image && node() != nullptr)
+        _image = node()->GetComponent<Engine::Image>();
     if (Engine::Image* image = _image.Get())
         image->material = nullptr;
-    else
+    else if (node() == nullptr || !node()->IsDestroyRequested())
+        // The image went before this component, and its node stays: the
+        // material copy cannot be handed back. When the node goes as well,
+        // the image went with it and there is nothing to hand back.
         Debug::LogError("GrayScaleUI:OnDestroy - _Image is null");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "player/records/UserData.h"
 #include "save/GenericStore.h"
+#include "ui/DialogParts.h"
 #include "ui/SettingsReturn.h"
 #include "ui/WidgetTexts.h"
 #include "ui/ports/AudioController.h"
@@ -52,6 +53,17 @@ bool HelpDialog::limitAppEventUsage() {
 }
 
 void HelpDialog::Start() {
+    _clicks.clear();
+    using Handler = void (HelpDialog::*)();
+    using Binding = std::pair<const Engine::ComponentReference<Engine::Button>*, Handler>;
+    for (auto [button, handler] : {Binding{&_supportButton, &HelpDialog::HandleSupportButtonPressed},
+                                   Binding{&_adTrackingButton, &HelpDialog::HandleAdTrackingButtonPressed},
+                                   Binding{&_titleButton, &HelpDialog::HandleTitlePressed},
+                                   Binding{&_closeButton, &HelpDialog::HandleCloseButtonPress}})
+        if (auto click = DialogParts::OnClick(*button, [this, handler] { (this->*handler)(); }))
+            _clicks.push_back(std::move(click));
+    // Restoring purchases belongs to the store: without one the button would do nothing.
+    DialogParts::SetShown(_restorePurchasesButton, false);
     Show(_title, WidgetTexts::Get(&UILocalizationSettings::helpDialogTitle));
     Show(_supportButtonText, WidgetTexts::Get(&UILocalizationSettings::helpDialogSupportButton));
     Show(_adTrackingLabel, WidgetTexts::Get(&UILocalizationSettings::helpDialogAdTrackingLabel));
@@ -137,13 +149,17 @@ void HelpDialog::RegisterFields() {
     static const bool once = [] {
         using F = Engine::Fields;
         F::Register<HelpDialog, Engine::SerializableComponent>(
-            "HelpDialog", {F::Field("_restorePurchasesButton", &HelpDialog::_restorePurchasesButton),
-                           F::Field("_title", &HelpDialog::_title),
-                           F::Field("_supportButtonText", &HelpDialog::_supportButtonText),
-                           F::Field("_restorePurchasesButtonText", &HelpDialog::_restorePurchasesButtonText),
-                           F::Field("_adTrackingLabel", &HelpDialog::_adTrackingLabel),
-                           F::Field("_adTrackingButtonText", &HelpDialog::_adTrackingButtonText),
-                           F::Field("_goBackToSettings", &HelpDialog::_goBackToSettings, true)});
+            "HelpDialog",
+            {F::Field("_restorePurchasesButton", &HelpDialog::_restorePurchasesButton),
+             F::Field("_supportButton", &HelpDialog::_supportButton),
+             F::Field("_adTrackingButton", &HelpDialog::_adTrackingButton),
+             F::Field("_titleButton", &HelpDialog::_titleButton),
+             F::Field("_closeButton", &HelpDialog::_closeButton), F::Field("_title", &HelpDialog::_title),
+             F::Field("_supportButtonText", &HelpDialog::_supportButtonText),
+             F::Field("_restorePurchasesButtonText", &HelpDialog::_restorePurchasesButtonText),
+             F::Field("_adTrackingLabel", &HelpDialog::_adTrackingLabel),
+             F::Field("_adTrackingButtonText", &HelpDialog::_adTrackingButtonText),
+             F::Field("_goBackToSettings", &HelpDialog::_goBackToSettings, true)});
         return true;
     }();
     (void)once;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Documents.h"
 #include "engine/RichText.h"
@@ -43,6 +44,8 @@ public:
     Engine::ComponentReference<Engine::RichText> _restorePurchasesButtonText;
     Engine::ComponentReference<Engine::RichText> _adTrackingLabel;
     Engine::ComponentReference<Engine::RichText> _adTrackingButtonText;
+    // The buttons bound to the handlers of the same name; close closes.
+    Engine::ComponentReference<Engine::Button> _supportButton, _adTrackingButton, _titleButton, _closeButton;
 
     bool goBackToSettings() const { return _goBackToSettings; }
     void SetGoBackToSettings(bool value) { _goBackToSettings = value; }
@@ -63,6 +66,8 @@ protected:
 
 private:
     void ToggleAppEventLimit();
+
+    std::vector<Engine::Subscription> _clicks;
 
     bool _goBackToSettings = true;
     int32_t _resetTapCount = 0;

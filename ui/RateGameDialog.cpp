@@ -7,6 +7,7 @@
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "player/records/UserData.h"
+#include "ui/DialogParts.h"
 #include "ui/GrayScaleUI.h"
 #include "ui/WidgetTexts.h"
 
@@ -37,6 +38,11 @@ void RateGameDialog::SetRateButtonGrey(float amount) {
         image->material->SetFloat(GrayScaleUI::kAmountProperty, amount);
 }
 
+void RateGameDialog::Awake() {
+    _rateClick = DialogParts::OnClick(_rateButton, [this] { OnRateButtonPressed(); });
+    _closeClick = DialogParts::OnClick(_closeButton, [this] { OnCloseButtonPressed(); });
+}
+
 void RateGameDialog::Setup(bool isFirstTime) {
     SetRateButtonGrey(1);
     if (Engine::RichText* title = _rateGameTitle.Get())
@@ -65,7 +71,8 @@ void RateGameDialog::OpenStoreReview() {
     if (settings.has_value() && !settings->AndroidStoreUrl().empty())
         Engine::Application::OpenURL(settings->AndroidStoreUrl());
     else
-        Debug::LogError("[RateGameDialog] No store address in the remote setting StoreURLSettings");
+        // The rating is kept either way; without the remote setting there is no page to open.
+        Debug::LogWarning("[RateGameDialog] No store address in the remote setting StoreURLSettings");
     Close();
 }
 
@@ -102,7 +109,8 @@ void RateGameDialog::RegisterFields() {
                                F::Field("_rateGameStarsContainer", &RateGameDialog::_rateGameStarsContainer),
                                F::Field("_tapToRateText", &RateGameDialog::_tapToRateText),
                                F::Field("_rateButton", &RateGameDialog::_rateButton),
-                               F::Field("_rateButtonText", &RateGameDialog::_rateButtonText)});
+                               F::Field("_rateButtonText", &RateGameDialog::_rateButtonText),
+                               F::Field("_closeButton", &RateGameDialog::_closeButton)});
         return true;
     }();
     (void)once;

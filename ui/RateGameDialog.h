@@ -24,6 +24,8 @@ public:
     Engine::ComponentReference<Engine::RichText> _tapToRateText;
     Engine::ComponentReference<Engine::Button> _rateButton;
     Engine::ComponentReference<Engine::RichText> _rateButtonText;
+    // Bound to OnCloseButtonPressed.
+    Engine::ComponentReference<Engine::Button> _closeButton;
 
     Engine::Button* rateButton() const { return _rateButton.Get(); }
     bool isFTUE() const { return _isFTUE; }
@@ -46,8 +48,14 @@ public:
 
     static void RegisterFields();
 
+protected:
+    // Binds the rate and close buttons.
+    void Awake() override;
+
 private:
     void SetRateButtonGrey(float amount);
+
+    Engine::Subscription _rateClick, _closeClick;
 
     bool _isFTUE = false;
     std::optional<Services::RemoteConfig::StoreURLSettings> _storeURLSettings;

@@ -10,6 +10,8 @@
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "ui/RateGameDialog.h"
 
 namespace {
@@ -30,11 +32,18 @@ std::shared_ptr<const Engine::Sprite> StarSprite(bool active) {
     return reference != nullptr ? Moorfield::Services::AssetManagement::LoadedAsset(*reference) : nullptr;
 }
 
-void ShowStar(Engine::Node* star, const std::shared_ptr<const Engine::Sprite>& sprite) {
+// A lit star's mark; an unlit one's.
+const Engine::Color kLitMark{1.0f, 0.78f, 0.15f, 1};
+const Engine::Color kUnlitMark{0.55f, 0.55f, 0.55f, 1};
+
+void ShowStar(Engine::Node* star, const std::shared_ptr<const Engine::Sprite>& sprite, bool lit) {
     if (star == nullptr)
         return;
     if (Engine::Image* image = star->GetComponent<Engine::Image>())
         image->SetSprite(sprite);
+    // The star's mark, for content whose art has no star pictures.
+    if (Engine::RichText* mark = star->GetComponentInChildren<Engine::RichText>())
+        mark->color = lit ? kLitMark : kUnlitMark;
 }
 
 }  // namespace
@@ -52,7 +61,7 @@ void RateGameStars::Setup(RateGameDialog* parentDialog) {
 void RateGameStars::DisableAllStars() {
     const auto inactive = StarSprite(false);
     for (const Engine::NodeReference& star : _starImages)
-        ShowStar(star.Get(), inactive);
+        ShowStar(star.Get(), inactive, false);
 }
 
 void RateGameStars::OnRateStarPressed(Engine::Node* pressed) {
@@ -61,7 +70,7 @@ void RateGameStars::OnRateStarPressed(Engine::Node* pressed) {
     bool lit = true;
     for (size_t i = 0; i < _starImages.size(); ++i) {
         Engine::Node* star = _starImages[i].Get();
-        ShowStar(star, lit ? active : inactive);
+        ShowStar(star, lit ? active : inactive, lit);
         if (star != nullptr && star == pressed) {
             _currentRating = int32_t(i + 1);
             lit = false;
@@ -69,6 +78,11 @@ void RateGameStars::OnRateStarPressed(Engine::Node* pressed) {
     }
     if (RateGameDialog* dialog = _parentDialog.Get())
         dialog->OnRateStarPressed();
+}
+
+void RateGameStarObject::Awake() {
+    if (Engine::Button* button = node()->GetComponent<Engine::Button>())
+        _click = button->onClick.Subscribe([this] { OnRateStarPressed(); });
 }
 
 void RateGameStarObject::OnRateStarPressed() {

@@ -12,6 +12,7 @@
 
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
+#include "engine/Event.h"
 
 class RateGameDialog;
 
@@ -48,4 +49,11 @@ public:
     void CleanUp() {}
 
     static void RegisterFields();
+
+protected:
+    // A star with a button forwards its press.
+    void Awake() override;
+
+private:
+    Engine::Subscription _click;
 };

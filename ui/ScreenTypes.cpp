@@ -8,18 +8,23 @@
 #include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
 #include "ui/GameBasicDialog.h"
+#include "ui/GameCreditsDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/GrayScaleUI.h"
 #include "ui/HelpDialog.h"
 #include "ui/NewsDialog.h"
 #include "ui/NotificationPermissionsDialog.h"
+#include "ui/RateGameDialog.h"
+#include "ui/RateLaterDialog.h"
 #include "ui/ScreenFitting.h"
 #include "ui/ScrollCarousel.h"
 #include "ui/SettingsDialog.h"
 #include "ui/TempSettingsDialog.h"
 #include "ui/Templates.h"
 #include "ui/TextDynamicLayoutWidth.h"
+#include "ui/UiOverlap.h"
 #include "ui/YesNoDialog.h"
+#include "ui/ZoltcoinUpsellDialog.h"
 
 void RegisterScreenTypes() {
     static const bool once = [] {
@@ -36,6 +41,9 @@ void RegisterScreenTypes() {
         SettingsDialog::RegisterType();
         GrayScaleUI::RegisterFields();
         HelpDialog::RegisterFields();
+        GameCreditsDialog::RegisterFields();
+        RateGameDialog::RegisterFields();
+        RateLaterDialog::RegisterFields();
         NewsDialog::RegisterType();
         NotificationPermissionsDialog::RegisterType();
         TempSettingsUTCDialog::RegisterFields();
@@ -48,6 +56,8 @@ void RegisterScreenTypes() {
         TemplateGroup::RegisterType();
         TextDynamicLayoutWidth::RegisterType();
         ScrollCarousel::RegisterType();
+        UiOverlap::RegisterType();
+        ZoltcoinUpsellDialog::RegisterType();
         return true;
     }();
     (void)once;

@@ -25,6 +25,7 @@
 #include "ui/ConnectedDialog.h"
 #include "ui/DialogParts.h"
 #include "ui/GameCreditsDialog.h"
+#include "ui/LegalLinks.h"
 #include "ui/RateGameDialog.h"
 #include "ui/SettingsReturn.h"
 #include "ui/WidgetTexts.h"
@@ -60,6 +61,28 @@ const CoreConfigurationData* Config() {
 void Open(std::string CoreConfigurationData::*url) {
     if (const CoreConfigurationData* config = Config())
         Engine::Application::OpenURL(config->*url);
+}
+
+// Whether the configuration holds a page for the link.
+bool HasPage(std::string CoreConfigurationData::*url) {
+    const CoreConfigurationData* config = Config();
+    return config != nullptr && !(config->*url).empty();
+}
+
+std::string CoreConfigurationData::*MoreGamesUrl() {
+    const Engine::RuntimePlatform platform = Engine::Device::facts().platform;
+    if (platform == Engine::RuntimePlatform::Android)
+        return &CoreConfigurationData::androidMoreGamesUrl;
+    if (platform == Engine::RuntimePlatform::IPhonePlayer)
+        return &CoreConfigurationData::iOSMoreGamesUrl;
+    return &CoreConfigurationData::pcMoreGamesUrl;
+}
+
+// A link button shows only when there is a page behind it.
+void ShowWhenLinked(const Engine::ComponentReference<Engine::Button>& button,
+                    std::string CoreConfigurationData::*url) {
+    if (Engine::Button* target = button.Get())
+        target->node()->SetActive(HasPage(url));
 }
 
 void PlayClip(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip) {
@@ -161,6 +184,9 @@ void SettingsDialog::Start() {
     bind(_privacyPolicyButton, &SettingsDialog::HandlePrivacyPolicyButtonPressed);
     bind(_termsOfServiceButton, &SettingsDialog::HandleTermsOfServiceButtonPressed);
     bind(_userIDButton, &SettingsDialog::HandleUserIDPressed);
+    // The e-mail sign-up leads to the rewards sign-up page.
+    bind(_emailSignupButton, &SettingsDialog::HandleRewardsButtonPressed);
+    bind(_closeButton, &SettingsDialog::HandleCloseButtonPress);
     const auto bindNode = [&](const Engine::NodeReference& node, void (SettingsDialog::*handler)()) {
         if (Engine::Node* target = node.Get())
             bind(Engine::ComponentReference<Engine::Button>(target->GetComponent<Engine::Button>()), handler);
@@ -195,6 +221,12 @@ void SettingsDialog::Setup() {
     if (Engine::Node* button = platformGameServicesButton())
         button->SetActive(true);
 
+    ShowWhenLinked(_facebookPageButton, &CoreConfigurationData::facebookUrl);
+    ShowWhenLinked(_twitterButton, &CoreConfigurationData::twitterUrl);
+    ShowWhenLinked(_instagramButton, &CoreConfigurationData::instagramUrl);
+    ShowWhenLinked(_moreGamesButton, MoreGamesUrl());
+    ShowWhenLinked(_rewardsButton, &CoreConfigurationData::signUpUrl);
+
     UpdateEmailSignUpButton();
     UpdateGameServices();
     UpdateMusicState();
@@ -211,13 +243,16 @@ void SettingsDialog::Setup() {
 
     if (Engine::Button* manage = _manageSubscriptionButton.Get()) {
         if (Engine::Node* parent = manage->node()->parent())
-            parent->SetActive(true);
+            parent->SetActive(HasPage(&CoreConfigurationData::androidManageSubscriptionUrl));
         _manageClick =
             DialogParts::OnClick(_manageSubscriptionButton, [this] { OnManageSubscriptionClicked(); });
     }
     if (Engine::Button* remove = _deleteButton.Get()) {
         // Visible either way; it reacts only while account deletion is switched on.
-        remove->SetInteractable(DeleteAccountEnabled());
+        const bool enabled = DeleteAccountEnabled();
+        remove->SetInteractable(enabled);
+        if (const auto& available = accountDeletionAvailable())
+            remove->node()->SetActive(enabled && available());
         _deleteClick = DialogParts::OnClick(_deleteButton, [this] { onDeleteClicked(); });
     }
 }
@@ -312,13 +347,7 @@ void SettingsDialog::HandleRateButtonPressed() {
 
 void SettingsDialog::HandleMoreGamesButtonPressed() {
     PlayClick();
-    const Engine::RuntimePlatform platform = Engine::Device::facts().platform;
-    if (platform == Engine::RuntimePlatform::Android)
-        Open(&CoreConfigurationData::androidMoreGamesUrl);
-    else if (platform == Engine::RuntimePlatform::IPhonePlayer)
-        Open(&CoreConfigurationData::iOSMoreGamesUrl);
-    else
-        Open(&CoreConfigurationData::pcMoreGamesUrl);
+    Open(MoreGamesUrl());
 }
 
 void SettingsDialog::HandleRewardsButtonPressed() {
@@ -337,12 +366,13 @@ void SettingsDialog::HandleCreditsButtonPressed() {
 
 void SettingsDialog::HandlePrivacyPolicyButtonPressed() {
     PlayClick();
-    Open(&CoreConfigurationData::privacyPolicyUrl);
+    // The pages the boot's terms dialog opens, from the one legal-site root.
+    Engine::Application::OpenURL(LegalLinks::PrivacyPolicyUrl());
 }
 
 void SettingsDialog::HandleTermsOfServiceButtonPressed() {
     PlayClick();
-    Open(&CoreConfigurationData::tosUrl);
+    Engine::Application::OpenURL(LegalLinks::TermsUrl());
 }
 
 void SettingsDialog::HandleUserIDPressed() {
@@ -661,6 +691,11 @@ void SettingsDialog::OnDestroy() {
     _bindings.clear();
 }
 
+std::function<bool()>& SettingsDialog::accountDeletionAvailable() {
+    static std::function<bool()> available;
+    return available;
+}
+
 void SettingsDialog::RegisterType() {
     static const bool once = [] {
         InstallReturn();
@@ -710,7 +745,8 @@ void SettingsDialog::RegisterType() {
              Fields::Field("_creditsButton", &D::_creditsButton),
              Fields::Field("_privacyPolicyButton", &D::_privacyPolicyButton),
              Fields::Field("_termsOfServiceButton", &D::_termsOfServiceButton),
-             Fields::Field("_userIDButton", &D::_userIDButton)});
+             Fields::Field("_userIDButton", &D::_userIDButton),
+             Fields::Field("_closeButton", &D::_closeButton)});
         return true;
     }();
     (void)once;

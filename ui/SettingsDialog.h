@@ -61,6 +61,13 @@ public:
     Engine::ComponentReference<Engine::Button> _musicButton, _soundButton, _linkDeviceButton,
         _facebookPageButton, _twitterButton, _instagramButton, _helpButton, _rateUsButton, _moreGamesButton,
         _rewardsButton, _creditsButton, _privacyPolicyButton, _termsOfServiceButton, _userIDButton;
+    // Closes the dialog (with the close sound).
+    Engine::ComponentReference<Engine::Button> _closeButton;
+
+    // Whether the account deletion flow ships; the boot installs it. None:
+    // the delete entry shows and reacts as the remote setting says. When it
+    // says no, the entry is hidden, since a tap would open nothing.
+    static std::function<bool()>& accountDeletionAvailable();
 
     SettingsDialog();
     ~SettingsDialog() override;

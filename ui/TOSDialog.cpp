@@ -67,11 +67,11 @@ void TOSDialog::HandleAcceptPressed() {
 }
 
 void TOSDialog::HandleTOSLinkPressed() {
-    Engine::Application::OpenURL(std::string(kLegalSiteRoot) + kTermsPath);
+    Engine::Application::OpenURL(LegalLinks::TermsUrl());
 }
 
 void TOSDialog::HandlePPLinkPressed() {
-    Engine::Application::OpenURL(std::string(kLegalSiteRoot) + kPrivacyPath);
+    Engine::Application::OpenURL(LegalLinks::PrivacyPolicyUrl());
 }
 
 void TOSDialog::RegisterFields() {

@@ -17,16 +17,17 @@
 #include "engine/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "ui/LegalLinks.h"
 #include "ui/ports/DialogBase.h"
 
 class AbstractCharacterData;
 
 class TOSDialog : public DialogBase {
 public:
-    // The game's legal web site; the paths are the pages'.
-    static constexpr const char* kLegalSiteRoot = "https://www.moorfieldgame.com";
-    static constexpr const char* kTermsPath = "/terms-conditions/";
-    static constexpr const char* kPrivacyPath = "/privacy-policy/";
+    // The game's legal web site; the paths are the pages' (ui/LegalLinks.h).
+    static constexpr const char* kLegalSiteRoot = LegalLinks::kSiteRoot;
+    static constexpr const char* kTermsPath = LegalLinks::kTermsPath;
+    static constexpr const char* kPrivacyPath = LegalLinks::kPrivacyPath;
 
     std::function<void()> onAccept;
     Engine::NodeReference _headContainerL;

@@ -3,6 +3,7 @@
 #include "app/UnixTimerService.h"
 #include "engine/DateTime.h"
 #include "engine/Fields.h"
+#include "ui/DialogParts.h"
 
 void TempSettingsUTCDialog::DisplayInformation() {
     Engine::RichText* text = _infoText.Get();
@@ -35,12 +36,17 @@ void TempSettingsUTCDialog::RegisterFields() {
     (void)once;
 }
 
+void TempSettingsDialog::Awake() {
+    _closeClick = DialogParts::OnClick(_closeButton, [this] { HandleCloseButtonPress(); });
+}
+
 void TempSettingsDialog::RegisterFields() {
     static const bool once = [] {
         using Engine::Fields;
         Fields::Register<TempSettingsDialog, Engine::SerializableComponent>(
             "TempSettingsDialog", {Fields::Field("_defaultHour", &TempSettingsDialog::_defaultHour, 3),
-                                   Fields::Field("_defaultMinute", &TempSettingsDialog::_defaultMinute, 0)});
+                                   Fields::Field("_defaultMinute", &TempSettingsDialog::_defaultMinute, 0),
+                                   Fields::Field("_closeButton", &TempSettingsDialog::_closeButton)});
         return true;
     }();
     (void)once;

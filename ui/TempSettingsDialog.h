@@ -10,7 +10,9 @@
 #include <string>
 
 #include "engine/Documents.h"
+#include "engine/Event.h"
 #include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
 
 class TempSettingsUTCDialog : public Engine::SerializableComponent {
@@ -35,6 +37,14 @@ class TempSettingsDialog : public DialogBase {
 public:
     int32_t _defaultHour = 3;
     int32_t _defaultMinute = 0;
+    // Closes the panel.
+    Engine::ComponentReference<Engine::Button> _closeButton;
 
     static void RegisterFields();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Subscription _closeClick;
 };

@@ -34,6 +34,7 @@
 #include "ui/HelpDialog.h"
 #include "ui/PlayerSoundSettings.h"
 #include "ui/SettingsDialog.h"
+#include "ui/TOSDialog.h"
 #include "ui/ports/DeleteAccEvent.h"
 
 namespace {
@@ -339,6 +340,75 @@ TEST(SettingsDialogTest, TheDeleteEntryReactsOnlyWhileAccountDeletionIsSwitchedO
         s.scene.input.Tap(s.dialog->_deleteButton->node());
         EXPECT_EQ(raised, c.reacts ? 1 : 0) << (c.settings ? c.settings : "none");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsDialogTest, ALinkWithoutAPageIsHiddenAndTheSubscriptionRowNeedsItsPage) {
+    {
+        SettingsScene s;
+        ASSERT_NE(s.dialog, nullptr);
+        // The scene's configuration has the social page and the more-games pages only.
+        EXPECT_TRUE(s.dialog->_facebookPageButton->node()->activeSelf());
+        EXPECT_TRUE(s.dialog->_moreGamesButton->node()->activeSelf());
+        EXPECT_FALSE(s.dialog->_twitterButton->node()->activeSelf());
+        EXPECT_FALSE(s.dialog->_instagramButton->node()->activeSelf());
+        EXPECT_FALSE(s.dialog->_rewardsButton->node()->activeSelf());
+        EXPECT_FALSE(s.dialog->_manageSubscriptionButton->node()->activeInHierarchy());
+    }
+    SettingsScene s([](SettingsScene& scene) {
+        scene.data.configuration.signUpUrl = "https://rewards.example/";
+        scene.data.configuration.androidManageSubscriptionUrl = "https://store.example/subscriptions";
+    });
+    ASSERT_NE(s.dialog, nullptr);
+    EXPECT_TRUE(s.dialog->_rewardsButton->node()->activeSelf());
+    EXPECT_TRUE(s.dialog->_manageSubscriptionButton->node()->activeInHierarchy());
+    ASSERT_TRUE(s.Tap(s.dialog->_rewardsButton));
+    EXPECT_EQ(s.opened, (std::vector<std::string>{"https://rewards.example/"}));
+}
+
+TEST(SettingsDialogTest, TheTermsAndPrivacyButtonsOpenTheBootsTermsPages) {
+    SettingsScene s([](SettingsScene& scene) {
+        // What the configuration says does not lead the legal pages elsewhere.
+        scene.data.configuration.tosUrl = "https://elsewhere.example/terms";
+        scene.data.configuration.privacyPolicyUrl = "https://elsewhere.example/privacy";
+    });
+    ASSERT_NE(s.dialog, nullptr);
+    ASSERT_TRUE(s.Tap(s.dialog->_termsOfServiceButton));
+    ASSERT_TRUE(s.Tap(s.dialog->_privacyPolicyButton));
+    EXPECT_EQ(s.opened,
+              (std::vector<std::string>{std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kTermsPath,
+                                        std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kPrivacyPath}));
+}
+
+TEST(SettingsDialogTest, WhereTheDeletionDialogDoesNotShipTheDeleteEntryIsHidden) {
+    struct Case {
+        bool ships;
+        bool switchedOn;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, true, false}, {false, false, false}, {true, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        SettingsDialog::accountDeletionAvailable() = [ships = c.ships] { return ships; };
+        Testing::FakeRemoteConfigService remote;
+        remote.settings["AccountDeletion"] =
+            Engine::ParseJson(c.switchedOn ? R"({"isEnabled": true})" : R"({"isEnabled": false})");
+        SettingsScene s;
+        ASSERT_NE(s.dialog, nullptr);
+        EXPECT_EQ(s.dialog->_deleteButton->node()->activeSelf(), c.shown) << c.ships << c.switchedOn;
+    }
+    SettingsDialog::accountDeletionAvailable() = nullptr;
+}
+
+TEST(SettingsDialogTest, TheCloseButtonClosesTheDialog) {
+    SettingsScene s;
+    ASSERT_NE(s.dialog, nullptr);
+    ASSERT_TRUE(s.Tap(s.dialog->_closeButton));
+    s.scene.driver.Step();
+    EXPECT_TRUE(s.scene.screens->openDialogs().empty());
 }
 
 }  // namespace

@@ -275,3 +275,34 @@ TEST(SortLayerTest, AnUnknownLayerIsLoggedWithTheNodesNameAndChangesNothing) {
 }
 
 }  // namespace
+
+// A dialog that goes takes its images with it: nothing to hand back, nothing
+// logged. An image taken away while its grey-scale stays is the fault logged.
+TEST(GrayScaleUITest, GoingWithItsNodeLogsNothingLosingItsImageAloneIsLogged) {
+    struct Case {
+        const char* what;
+        bool wholeNode;
+        bool logged;
+    };
+    const Case cases[] = {{"the node goes", true, false}, {"the image goes alone", false, true}};
+    for (const Case& c : cases) {
+        UiTest::Scene scene;
+        GrayScaleUI* grey = Make<GrayScaleUI>(scene, [](GrayScaleUI& g) {
+            g.node()->AddComponent<Engine::Image>();
+            g._materialOverride = GreyMaterial();
+        });
+        ASSERT_FALSE(grey->isFailed());
+        scene.driver.Step();
+        Engine::Testing::LogCapture log;
+        if (c.wholeNode) {
+            Node::Destroy(grey->node());
+        } else {
+            Node::Destroy(grey->GetComponent<Engine::Image>());
+            scene.driver.Step();
+            Node::Destroy(grey);
+        }
+        scene.driver.Step();
+        EXPECT_EQ(log.Contains(Engine::LogType::Error, "GrayScaleUI:OnDestroy - _Image is null"), c.logged)
+            << c.what;
+    }
+}

@@ -1,0 +1,718 @@
+// Every dialog the game ships, and every dialog the game's code asks the
+// screen manager for, opened on the default content as the build packs it, in
+// the program's own screens (BuildMainScreens), measured with the renderer's
+// fonts: each one opens, every button it shows says what it does (a label or
+// an icon), no text runs out of its rectangle, no two widgets side by side
+// cover each other unless the blueprint marks one as lying over the others,
+// and nothing is logged as an error on the way.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ResetQueue.h"
+#include "assets/AssetManager.h"
+#include "assets/AssetSources.h"
+#include "backend/FacebookFriendsDialog.h"
+#include "backend/FacebookLiquorBonus.h"
+#include "backend/LinkDialogs.h"
+#include "boot/BootState.h"
+#include "boot/GameController.h"
+#include "boot/GameDataTypes.h"
+#include "boot/GameReset.h"
+#include "boot/MainScreens.h"
+#include "boot/ServicesStart.h"
+#include "boot/StandInSeason.h"
+#include "characters/Character.h"
+#include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/UpgradableInfoDialog.h"
+#include "characters/screens/UpgradeCardDialogController.h"
+#include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
+#include "economy/records/CharacterData.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
+#include "engine/Files.h"
+#include "engine/Image.h"
+#include "engine/Json.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/RichText.h"
+#include "engine/render/TtfFonts.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/UiInput.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/Selectable.h"
+#include "map/BuyAutoCollectDialog.h"
+#include "map/MapPanelItem.h"
+#include "player/UserDataService.h"
+#include "player/records/User.h"
+#include "save/GenericStore.h"
+#include "support/FakePreloader.h"
+#include "support/FakeUserDataService.h"
+#include "support/FakeUserService.h"
+#include "support/ShippedSource.h"
+#include "ui/AppTrackingWarningDialog.h"
+#include "ui/BuildInfoDialog.h"
+#include "ui/ConnectedDialog.h"
+#include "ui/ExitConfirmDialog.h"
+#include "ui/FTUEDialog.h"
+#include "ui/GameBasicDialog.h"
+#include "ui/GameCreditsDialog.h"
+#include "ui/GameScreenManager.h"
+#include "ui/NewsDialog.h"
+#include "ui/NotificationPermissionsDialog.h"
+#include "ui/RateGameDialog.h"
+#include "ui/SettingsDialog.h"
+#include "ui/TOSDialog.h"
+#include "ui/UiOverlap.h"
+#include "ui/YesNoDialog.h"
+
+namespace {
+
+using Moorfield::Services::AssetManagement::AssetError;
+using Moorfield::Services::AssetManagement::AssetManager;
+using NotEnoughCurrency = Features::Screens::CharacterScreen::NotEnoughCurrencyDialog;
+using BuyCharacterUpgrade = Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog;
+using UpgradableInfo = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradableInfoDialog;
+using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController;
+
+const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
+
+class Host : public Engine::Component {};
+
+std::shared_ptr<const BootState> BootOf(const Testing::FakePreloader& preloader) {
+    auto state = std::make_shared<BootState>();
+    state->bundlesToLoad = preloader.bundles;
+    state->abTestsSettled = preloader.abTestsReady;
+    return state;
+}
+
+Engine::Routine LoadAndStart(DataManager* data, std::shared_ptr<const BootState> boot) {
+    Engine::Routine load = data->LoadDataAsync(ServicesStart::BootConditions(std::move(boot)));
+    co_yield std::move(load);
+    Engine::Routine start = ServicesStart::Run(data->shared());
+    co_yield std::move(start);
+}
+
+const UILocalizationSettings& Texts() {
+    return *DataManager::instance()->uiLocalizationSettings();
+}
+
+// How a dialog's opener fills it once it is ready.
+using Fill = std::function<void(DialogBase*)>;
+
+template <class T>
+Fill As(std::function<void(T*)> fill) {
+    return [fill](DialogBase* dialog) {
+        auto* typed = dynamic_cast<T*>(dialog);
+        ASSERT_NE(typed, nullptr) << "the blueprint carries another dialog";
+        fill(typed);
+    };
+}
+
+void Nothing(DialogBase*) {}
+
+// The first character of the design data, as the player's own card.
+std::shared_ptr<Character> FirstCharacter() {
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr)
+            return std::make_shared<Character>(data);
+    return nullptr;
+}
+
+// The first business on the map, as its panel holds it.
+std::shared_ptr<Business> FirstBusiness() {
+    std::function<std::shared_ptr<Business>(Engine::Node*)> find = [&](Engine::Node* node) {
+        if (auto* panel = node->GetComponent<MapPanelItem>();
+            panel != nullptr && panel->business() != nullptr)
+            return panel->business();
+        for (Engine::Node* child : node->children())
+            if (auto found = find(child))
+                return found;
+        return std::shared_ptr<Business>();
+    };
+    GameScreenManager* screens = GameScreenManager::instance();
+    if (auto shown = screens != nullptr ? find(screens->node()) : nullptr)
+        return shown;
+    // A town without the player's records: the first business of the content, not yet bought.
+    const auto& all = DataManager::instance()->allPermanentBusinessesData();
+    if (all.empty())
+        return nullptr;
+    auto made = std::make_shared<Business>();
+    made->SetDataName(all.front()->GetDataName());
+    made->Initialize();
+    return made;
+}
+
+// The dialogs that open in the shipped program, each filled as its opener
+// fills it. A name the code asks for that is not here must be in
+// kNotReachable.
+const std::map<std::string, Fill>& Openers() {
+    static const std::map<std::string, Fill> openers = {
+        {"ActivityIndicatorDialog", Nothing},
+        {"AppTrackingWarningDialog", As<AppTrackingWarningDialog>([](AppTrackingWarningDialog* d) {
+             d->Initialize(Texts().appTrackingWarningDialogTitle().GetLocalized(),
+                           Texts().appTrackingWarningDialogBody().GetLocalized(),
+                           Texts().appTrackingOpenAppSettingsButton().GetLocalized(),
+                           Texts().appTrackingCloseButton().GetLocalized(), {}, {});
+         })},
+        {"BasicDialog", As<GameBasicDialog>([](GameBasicDialog* d) {
+             d->Initialize(Texts().videoAdsNoAdsAvailableTitle().GetLocalized(),
+                           Texts().videoAdsNoAdsAvailableContent().GetLocalized(),
+                           Texts().okButton().GetLocalized(), {}, {});
+         })},
+        {"BuyAutoCollectDialog", As<BuyAutoCollectDialog>([](BuyAutoCollectDialog* d) {
+             auto business = FirstBusiness();
+             ASSERT_NE(business, nullptr);
+             d->Show(business);
+         })},
+        {"BuyCharacterUpgradeDialog", As<BuyCharacterUpgrade>([](BuyCharacterUpgrade* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Setup(character, {});
+         })},
+        {"FacebookFriendsLeadboardDialog",
+         As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
+        {"FacebookLiquorBonusDialog",
+         As<FacebookLiquorBonusDialog>([](FacebookLiquorBonusDialog* d) { d->Setup(); })},
+        {"LinkDeviceGeneralDialog", As<LinkDeviceGeneralDialog>([](LinkDeviceGeneralDialog* d) {
+             d->SetContent(Texts().linkCodeRejectedByServer().GetLocalized());
+         })},
+        {"LinkDevicePlatformDialog", Nothing},
+        {"LinkDeviceSamePlatformConfirmationDialog",
+         As<LinkDeviceSamePlatformConfirmationDialog>([](LinkDeviceSamePlatformConfirmationDialog* d) {
+             d->SetRemoteContentDetails("Season 1", "2026-12-01 10:00", 120, 40);
+             d->SetLocalContentDetails("Season 2", "2026-12-30 18:00", 35, 12);
+         })},
+        {"LinkDeviceSuccessDialog", Nothing},
+        {"LinkSamePlatformDialog", Nothing},
+        {"NewsDialog", As<NewsDialog>([](NewsDialog* d) { d->Setup(std::nullopt); })},
+        {"NotificationPermissionsDialog",
+         As<NotificationPermissionsDialog>([](NotificationPermissionsDialog* d) {
+             d->Initialize(Texts().notificationDialogContent().GetLocalized(), "shopsFull",
+                           [] { return int64_t(3600); });
+         })},
+        {"UpgradableInfoDialog", As<UpgradableInfo>([](UpgradableInfo* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->SetupDialog(character);
+         })},
+        {"UpgradeCardDialog", As<UpgradeCard>([](UpgradeCard* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->SetupDialog(std::shared_ptr<ICharacter>(character));
+         })},
+        {"ZoltcoinUpsellDialog", Nothing},
+        {"BuildInfoDialog", As<BuildInfoDialog>([](BuildInfoDialog* d) { d->Show(); })},
+        {"ConnectedDialog", As<ConnectedDialog>([](ConnectedDialog* d) {
+             d->Initialize(Texts().connectedTitle().GetLocalized(), Texts().connectedContent().GetLocalized(),
+                           Texts().connectedSignOutButton().GetLocalized(),
+                           Texts().connectedAchievementsButton().GetLocalized(), {}, {});
+         })},
+        {"ExitConfirmDialog", As<ExitConfirmDialog>([](ExitConfirmDialog* d) { d->Initialize(); })},
+        {"FTUEDialog", As<FTUEDialog>([](FTUEDialog* d) {
+             d->Initialize("Your first shop", "Tap BUILD! to open the bakery and start earning.",
+                           Texts().gotIt().value_or(""), 0);
+         })},
+        {"GameCreditsDialog", As<GameCreditsDialog>([](GameCreditsDialog* d) { d->Setup(); })},
+        {"HelpDialog", Nothing},
+        {"NotEnoughCurrencyDialog",
+         As<NotEnoughCurrency>([](NotEnoughCurrency* d) { d->Setup(UserDataCurrency::Cash); })},
+        {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
+        {"RateLaterDialog", Nothing},
+        {"SettingsDialog", As<SettingsDialog>([](SettingsDialog* d) { d->Setup(); })},
+        {"SignInDialog", As<GameBasicDialog>([](GameBasicDialog* d) {
+             d->Initialize(Texts().signInTitle().GetLocalized(), Texts().signInContent().GetLocalized(),
+                           Texts().signInButton().GetLocalized(), {}, {});
+         })},
+        {"SignOutConfirmationDialog", As<YesNoDialog>([](YesNoDialog* d) {
+             d->Initialize(Texts().signOutConfirmationTitle().GetLocalized(),
+                           Texts().signOutConfirmationContent().GetLocalized(),
+                           Texts().signOutConfirmationButton().GetLocalized(),
+                           Texts().stayConnectedButton().GetLocalized(), {}, {});
+         })},
+        {"TempSettingsDialog", Nothing},
+        {"YesNoDialog", As<YesNoDialog>([](YesNoDialog* d) {
+             d->Initialize(Texts().restartPromptTitle().GetLocalized(),
+                           Texts().restartPromptDescription().GetLocalized(),
+                           Texts().restartPromptYesLabel().GetLocalized(),
+                           Texts().restartPromptNoLabel().GetLocalized(), {}, {});
+         })},
+    };
+    return openers;
+}
+
+// Names the code asks for whose dialog does not ship, and why; each is either out of the
+// program's reach or a known gap of the subsystem that opens it.
+const std::map<std::string, std::string>& NotReachable() {
+    static const std::map<std::string, std::string> names = {
+        {"DeleteAccConfirm", "account deletion is not built: the settings hide its button"},
+        {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
+        {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
+        {"GachaOddsDialog", "the crate purchase confirmation that opens it is not built"},
+        {"NewBusinessDialog", "the reveal is not built: the map plays a new business without it"},
+        {"OffSeasonUpgradeDialog", "not built: the map upgrades without it when it is not listed"},
+        {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
+        {"TradingDialog",
+         "its drawing is not built yet (map/TradingDialog.h); the map's trade bubble still opens it: the "
+         "map's to hide"},
+    };
+    return names;
+}
+
+// The dialog list the content ships, as lookup keys (the blueprints' file names).
+std::vector<std::string> ShippedDialogList() {
+    const auto text = Engine::Files::ReadAll(
+        kSourceRoot + "/content/bundles/data/Assets/AssetBundles/Data/Settings/CoreSettings.asset");
+    std::vector<std::string> names;
+    if (!text)
+        return names;
+    const Engine::Json core = Engine::ParseJson(*text);
+    for (const auto& entry : core["_dialogConfigurationData"]["_assetReferenceDialogs"])
+        names.push_back(std::filesystem::path(entry["_path"].get<std::string>()).stem().string());
+    return names;
+}
+
+// Every literal lookup key the game's code hands the screen manager.
+std::set<std::string> NamesTheCodeOpens() {
+    static const std::regex call(R"(ShowDialog(?:Async|Sync)\s*(?:<[^<>]*>)?\s*\(\s*"([A-Za-z]+)\")");
+    static const std::regex constant(
+        R"((?:kLookupKey|kDialogKey|DIALOG_NAME|DIALOG_NAME\w*)\s*=\s*"([A-Za-z]+)\")");
+    std::set<std::string> names;
+    for (const char* folder : {"app", "apps", "backend", "boot", "characters", "economy", "events", "goals",
+                               "map", "platform", "player", "promos", "rewards", "store", "story", "ui"}) {
+        const std::filesystem::path root = std::filesystem::path(kSourceRoot) / folder;
+        if (!std::filesystem::exists(root))
+            continue;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string extension = file.path().extension().string();
+            if (!file.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+                continue;
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (const std::regex* pattern : {&call, &constant})
+                for (std::sregex_iterator it(source.begin(), source.end(), *pattern), end; it != end; ++it)
+                    names.insert((*it)[1].str());
+        }
+    }
+    return names;
+}
+
+Engine::Rect WorldRect(const Engine::RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (const auto& c : corners) {
+        xMin = std::min(xMin, c.x);
+        xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+    }
+    return Engine::Rect::MinMax(xMin, yMin, xMax, yMax);
+}
+
+bool Shows(const Engine::Node* node) {
+    return node->activeInHierarchy();
+}
+
+std::string PathOf(const Engine::Node* node, const Engine::Node* top) {
+    std::string path = node->name();
+    for (const Engine::Node* up = node->parent(); up != nullptr && up != top->parent(); up = up->parent())
+        path = up->name() + "/" + path;
+    return path;
+}
+
+Engine::Node* FindBelow(Engine::Node* node, const std::string& name) {
+    for (Engine::Node* child : node->children()) {
+        if (child->name() == name)
+            return child;
+        if (Engine::Node* found = FindBelow(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool DrawsItself(const Engine::Node* node) {
+    if (node->GetComponent<Engine::RectTransform>() == nullptr)
+        return false;
+    const auto* image = node->GetComponent<Engine::Image>();
+    const auto* text = node->GetComponent<Engine::RichText>();
+    return node->GetComponent<Engine::Button>() != nullptr || (image != nullptr && image->enabled()) ||
+           (text != nullptr && text->enabled() && !text->text().empty());
+}
+
+// A button that draws nothing of its own and holds nothing: a tap area, not a button one reads.
+bool IsTapArea(const Engine::Node* button) {
+    const auto* image = button->GetComponent<Engine::Image>();
+    return button->children().empty() && button->GetComponent<Engine::RichText>() == nullptr &&
+           (image == nullptr || image->color.a == 0);
+}
+
+bool HasLabelOrIcon(const Engine::Node* button) {
+    bool found = false;
+    std::function<void(const Engine::Node*, bool)> walk = [&](const Engine::Node* node, bool own) {
+        if (found || !Shows(node))
+            return;
+        if (const auto* text = node->GetComponent<Engine::RichText>();
+            text != nullptr && text->enabled() &&
+            text->text().find_first_not_of(" \t\n") != std::string::npos)
+            found = true;
+        if (const auto* image = node->GetComponent<Engine::Image>();
+            !own && image != nullptr && image->enabled() && image->sprite() != nullptr)
+            found = true;
+        for (const Engine::Node* child : node->children())
+            walk(child, false);
+    };
+    walk(button, true);
+    return found;
+}
+
+// What is wrong with a dialog as it shows now, one line a fault.
+std::vector<std::string> Faults(const Engine::Node* dialog) {
+    std::vector<std::string> faults;
+    std::function<void(const Engine::Node*)> walk = [&](const Engine::Node* node) {
+        if (!Shows(node))
+            return;
+        if (const auto* button = node->GetComponent<Engine::Button>();
+            button != nullptr && button->enabled() && !IsTapArea(node))
+            if (!HasLabelOrIcon(node))
+                faults.push_back("button without a label or an icon: " + PathOf(node, dialog));
+        if (const auto* text = node->GetComponent<Engine::RichText>();
+            text != nullptr && text->enabled() && !text->text().empty()) {
+            const Engine::Rect rect = node->GetComponent<Engine::RectTransform>()->rect();
+            const Engine::Rect bounds = text->textBounds();
+            constexpr float slack = 1;
+            if (text->isTruncated() || bounds.xMin() < rect.xMin() - slack ||
+                bounds.xMax() > rect.xMax() + slack || bounds.yMin() < rect.yMin() - slack ||
+                bounds.yMax() > rect.yMax() + slack)
+                faults.push_back("text clipped by its rectangle: " + PathOf(node, dialog) + " \"" +
+                                 text->text() + "\"");
+        }
+        // Siblings that draw something must not cover one another (a group that
+        // draws nothing itself is looked at through its children).
+        std::vector<const Engine::Node*> shown;
+        for (const Engine::Node* child : node->children())
+            if (Shows(child) && DrawsItself(child) && child->GetComponent<UiOverlap>() == nullptr)
+                shown.push_back(child);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Engine::Rect a = WorldRect(*shown[i]->GetComponent<Engine::RectTransform>());
+                const Engine::Rect b = WorldRect(*shown[j]->GetComponent<Engine::RectTransform>());
+                const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+                const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+                if (w > 1 && h > 1)
+                    faults.push_back("siblings overlap: " + PathOf(shown[i], dialog) + " and " +
+                                     shown[j]->name());
+            }
+        for (const Engine::Node* child : node->children())
+            walk(child);
+    };
+    walk(dialog);
+    return faults;
+}
+
+class ShippedDialogs : public ::testing::Test {
+protected:
+    ShippedDialogs() {
+        ResetQueue::RunResetSteps();
+        RegisterGameDataTypes();
+        Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
+        std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
+                              std::filesystem::copy_options::recursive);
+        AssetManager::Instance().ResetForTests();
+        Testing::UseLocalSource(MOORFIELD_SHIPPED_STREAMING_DIR);
+        Engine::Device::facts().screenWidth = 720;
+        Engine::Device::facts().screenHeight = 1280;
+        fonts = Engine::TtfFonts::Open();
+        if (fonts)
+            Engine::FontMetrics::Set(std::make_shared<Engine::TtfFontMetrics>(fonts));
+        previousOpener =
+            Engine::Application::SetUrlOpener([this](const std::string& url) { urls.push_back(url); });
+    }
+    ~ShippedDialogs() override {
+        Engine::Application::SetUrlOpener(previousOpener);
+        Engine::FontMetrics::Set(nullptr);
+        ResetQueue::RunResetSteps();
+        season.reset();
+        AssetManager::Instance().ResetForTests();
+        AssetManager::dataProvider = nullptr;
+        Engine::Resources::UnloadAll();
+    }
+
+    bool Run(const Engine::RoutineHandle& handle, int frames = 2000) {
+        for (int i = 0; i < frames && !handle.IsDone(); ++i)
+            driver.Step();
+        return handle.IsDone();
+    }
+
+    // The boot's bundles, the data load, the services and "Main"'s screens.
+    void Boot() {
+        bool failed = false;
+        ASSERT_TRUE(Run(AssetManager::Instance().Initialize([] {}, [&](const AssetError&) { failed = true; },
+                                                            "", false)));
+        ASSERT_FALSE(failed);
+        const auto text = Engine::Files::ReadAll(Engine::Application::resourcesPath() +
+                                                 "/Data/Settings/AssetDownloadSettings.json");
+        ASSERT_TRUE(text.has_value());
+        const Engine::Json settings = Engine::ParseJson(*text);
+        for (const auto& name : settings["bundlesToLoad"])
+            preloader.bundles.push_back(name.get<std::string>());
+        for (const std::string& name : preloader.bundles) {
+            ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+                name, [] {}, [&](const AssetError&) { failed = true; })));
+            ASSERT_FALSE(failed) << name;
+        }
+        Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
+        ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(DataManager::instance(), BootOf(preloader)))));
+        ASSERT_NE(DataManager::instance()->uiLocalizationSettings(), nullptr);
+
+        // The season's businesses and automation, as the program installs them.
+        season = std::make_unique<StandInSeasonService>();
+
+        Engine::Node* node = Engine::Node::Create("GameController");
+        node->SetActive(false);
+        controller = node->AddComponent<GameController>();
+        controller->user = std::make_shared<User>();
+        // A new player's town, as the save's load leaves it: every business of the content listed.
+        if (UserDataService* player = UserDataService::instance())
+            player->InitializeContent(UserDataContent::Permanent);
+
+        screens = BuildMainScreens();
+        ASSERT_NE(screens, nullptr);
+        StartMainScreens(*controller);
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+    }
+
+    // Opens the dialog by its key as the game does, fills it as its opener
+    // does, lets it settle and says what is wrong with it; closes it after.
+    std::vector<std::string> OpenAndCheck(const std::string& key, const Fill& fill) {
+        std::vector<std::string> faults;
+        Engine::Testing::LogCapture log;
+        DialogBase* opened = nullptr;
+        bool ready = false;
+        screens->ShowDialogAsync(
+            key, true, false,
+            [&](Engine::Component* dialog) {
+                ready = true;
+                opened = dynamic_cast<DialogBase*>(dialog);
+                if (opened != nullptr)
+                    fill(opened);
+            },
+            -1);
+        for (int i = 0; i < 20 && !ready; ++i)
+            driver.Step();
+        if (opened == nullptr)
+            faults.push_back("does not open");
+        else {
+            Engine::Ref<DialogBase> alive(opened);
+            for (int i = 0; i < 10; ++i)
+                driver.Step();
+            if (alive.Get() == nullptr)
+                faults.push_back("closed by itself");
+            else if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+                Shoot(std::string(shots) + "/" + key + ".png");
+            if (alive.Get() != nullptr)
+                for (std::string& fault : Faults(alive.Get()->node()))
+                    faults.push_back(std::move(fault));
+        }
+        for (const auto& entry : log.entries())
+            if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception ||
+                entry.type == Engine::LogType::Assert)
+                faults.push_back("logged: " + entry.message);
+        CloseAll();
+        return faults;
+    }
+
+    // With MOORFIELD_DIALOG_SHOTS set to a folder, each dialog is drawn there
+    // as the program draws it, to be looked at.
+    void Shoot(const std::string& path) {
+        if (!renderer)
+            renderer = Engine::UiRenderer::CreateOffscreen();
+        if (!renderer)
+            return;
+        renderer->Invalidate();
+        renderer->DrawUi();
+        renderer->WritePng(path);
+    }
+
+    // Closes what is open, and what a closing dialog opens in its place.
+    void CloseAll() {
+        for (int round = 0; round < 3; ++round) {
+            screens->ForceCloseAllDialog();
+            for (int i = 0; i < 10; ++i)
+                driver.Step();
+        }
+    }
+
+    Engine::Testing::FrameDriver driver;
+    Moorfield::GenericStore::GenericStore store;
+    Testing::FakePreloader preloader;
+    Testing::FakeUserDataService users;
+    Testing::FakeUserService user;
+    std::shared_ptr<Engine::TtfFonts> fonts;
+    std::unique_ptr<Engine::UiRenderer> renderer;
+    Engine::Application::UrlOpener previousOpener;
+    std::vector<std::string> urls;
+    std::unique_ptr<StandInSeasonService> season;
+    GameController* controller = nullptr;
+    GameScreenManager* screens = nullptr;
+};
+
+TEST_F(ShippedDialogs, EveryNameTheCodeAsksForIsOpenedHereOrToldWhyItDoesNotShip) {
+    for (const std::string& name : NamesTheCodeOpens())
+        EXPECT_TRUE(Openers().count(name) == 1 || NotReachable().count(name) == 1)
+            << name << " is asked for by the code: open it here, or say why it does not ship";
+    for (const std::string& name : ShippedDialogList())
+        EXPECT_EQ(Openers().count(name), 1u) << name << " is shipped: open it here";
+    for (const auto& [name, why] : NotReachable())
+        EXPECT_EQ(Openers().count(name), 0u) << name;
+}
+
+TEST_F(ShippedDialogs, EachOpensLabelledUnclippedAndWithoutErrors) {
+    ASSERT_NE(fonts, nullptr) << "the renderer's fonts are needed to measure the texts";
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    const std::vector<std::string> shipped = ShippedDialogList();
+    ASSERT_FALSE(shipped.empty());
+    for (const auto& [key, fill] : Openers()) {
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), key), shipped.end())
+            << key << " is opened by the game but not in the shipped dialog list";
+        for (const std::string& fault : OpenAndCheck(key, fill))
+            ADD_FAILURE() << key << ": " << fault;
+    }
+}
+
+TEST_F(ShippedDialogs, TheSettingsButtonsAllLeadSomewhere) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    // The links: each button that shows opens a link the configuration holds.
+    const CoreConfigurationData* core = DataManager::instance()->coreConfigurationData();
+    ASSERT_NE(core, nullptr);
+    struct Link {
+        const char* node;
+        const char* what;
+    };
+    const Link links[] = {{"FacebookPage", "social page"}, {"Twitter", "social page"},
+                          {"Instagram", "social page"},    {"MoreGames", "more games"},
+                          {"Rewards", "sign-up"},          {"PrivacyPolicy", "privacy policy"},
+                          {"TermsOfService", "terms"},     {"ManageSubscription", "subscriptions"}};
+    std::map<std::string, std::string> opened;
+    for (const Link& link : links) {
+        SettingsDialog* settings = nullptr;
+        screens->ShowDialogAsync<SettingsDialog>(
+            "SettingsDialog", true, false,
+            [&](SettingsDialog* dialog) {
+                settings = dialog;
+                dialog->Setup();
+            },
+            -1);
+        for (int i = 0; i < 20 && settings == nullptr; ++i)
+            driver.Step();
+        ASSERT_NE(settings, nullptr);
+        driver.Step();
+        Engine::Node* button = FindBelow(settings->node(), link.node);
+        ASSERT_NE(button, nullptr) << link.node;
+        if (button->activeInHierarchy()) {
+            urls.clear();
+            Engine::Testing::UiInput input(driver);
+            ASSERT_TRUE(input.Tap(button)) << link.node;
+            ASSERT_EQ(urls.size(), 1u) << link.node;
+            EXPECT_FALSE(urls[0].empty()) << link.node << " opens an empty " << link.what << " link";
+            opened[link.node] = urls[0];
+        }
+        CloseAll();
+    }
+    // The terms and the privacy policy are the pages the boot's terms dialog opens.
+    EXPECT_EQ(opened["TermsOfService"], std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kTermsPath);
+    EXPECT_EQ(opened["PrivacyPolicy"], std::string(TOSDialog::kLegalSiteRoot) + TOSDialog::kPrivacyPath);
+
+    // Help, rate and credits each replace the settings with their own dialog.
+    for (const char* pair : {"Help:HelpDialog", "RateUs:RateGameDialog", "Credits:GameCreditsDialog"}) {
+        const std::string text = pair;
+        const std::string nodeName = text.substr(0, text.find(':'));
+        const std::string expected = text.substr(text.find(':') + 1);
+        SettingsDialog* settings = nullptr;
+        screens->ShowDialogAsync<SettingsDialog>(
+            "SettingsDialog", true, false,
+            [&](SettingsDialog* dialog) {
+                settings = dialog;
+                dialog->Setup();
+            },
+            -1);
+        for (int i = 0; i < 20 && settings == nullptr; ++i)
+            driver.Step();
+        ASSERT_NE(settings, nullptr);
+        driver.Step();
+        Engine::Testing::LogCapture log;
+        Engine::Node* button = FindBelow(settings->node(), nodeName);
+        ASSERT_NE(button, nullptr) << nodeName;
+        Engine::Testing::UiInput input(driver);
+        ASSERT_TRUE(input.Tap(button)) << nodeName;
+        for (int i = 0; i < 20; ++i)
+            driver.Step();
+        bool found = false;
+        for (DialogBase* open : screens->openDialogs())
+            found = found || open->node()->name().find(expected) == 0;
+        EXPECT_TRUE(found) << nodeName << " opens no " << expected;
+        for (const auto& entry : log.entries(Engine::LogType::Error))
+            ADD_FAILURE() << nodeName << " logged: " << entry.message;
+        CloseAll();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedDialogs, TheBackKeyOnTheMapAsksBeforeTheGameQuits) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    int quits = 0;
+    const std::function<void()> previous = ExitConfirmDialog::quitGame();
+    ExitConfirmDialog::quitGame() = [&] { ++quits; };
+    Engine::Testing::UiInput input(driver);
+    const auto back = [&]() -> ExitConfirmDialog* {
+        input.BackKey();
+        for (int i = 0; i < 20; ++i)
+            driver.Step();
+        return screens->_effectsContainer->GetComponentInChildren<ExitConfirmDialog>();
+    };
+
+    ExitConfirmDialog* asking = back();
+    ASSERT_NE(asking, nullptr) << "the back key on the map asks first";
+    EXPECT_EQ(asking->_titleText->text(), Texts().confirmExitTitle().GetLocalized());
+    EXPECT_FALSE(asking->_titleText->text().empty());
+    EXPECT_FALSE(asking->_contentText->text().empty());
+    EXPECT_EQ(asking->_confirmButtonText->text(), Texts().confirmExitYup().GetLocalized());
+    EXPECT_EQ(asking->_nopeButtonText->text(), Texts().liquorVideoAdsCancel().GetLocalized());
+    EXPECT_EQ(quits, 0);
+
+    ASSERT_TRUE(input.Tap(asking->_nopeButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(quits, 0) << "cancel keeps the game";
+    EXPECT_EQ(screens->_effectsContainer->GetComponentInChildren<ExitConfirmDialog>(), nullptr);
+
+    asking = back();
+    ASSERT_NE(asking, nullptr);
+    ASSERT_TRUE(input.Tap(asking->_confirmButton->node()));
+    EXPECT_EQ(quits, 1) << "confirming quits, once";
+    ExitConfirmDialog::quitGame() = previous;
+}
+
+}  // namespace
