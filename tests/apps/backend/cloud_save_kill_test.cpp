@@ -161,7 +161,10 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
         const pid_t child = Spawn(Game(device, "1000000"), log);
         ASSERT_GT(child, 0);
         const size_t saves = 1 + random() % 3;
-        const size_t extraLines = random() % 200;
+        // The kill lands a random number of lines past that save: the program
+        // prints a status line only when something changed, so the lines that
+        // follow are mostly the next saves' own (three a save).
+        const size_t extraLines = random() % 12;
         size_t linesAtSave = 0;
         ASSERT_TRUE(WaitForOutput(child, log,
                                   [&](const std::string& text) {
