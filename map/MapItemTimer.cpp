@@ -100,18 +100,20 @@ void MapItemTimer::ShowPayoutCapsule(bool show) {
     SetActive(pointerSprite.Get(), show);
 }
 
-// The countdown is rewritten only when its text changes: at most once a second
-// while a cycle runs.
+// The countdown is written again only when its whole seconds change: once a
+// second while a cycle runs, and not at all while none does.
 void MapItemTimer::ShowCountdown(double secondsLeft) {
     Engine::RichText* text = countdownText.Get();
     if (text == nullptr)
         return;
-    std::string shown;
-    if (std::isfinite(secondsLeft) && secondsLeft > 0)
-        shown = FormattingUtilities::GetFormattedFriendlyTimeWithSpacesAndLeadingZeros(
-            Engine::TimeSpan::FromSeconds(secondsLeft));
-    if (text->text() != shown)
-        text->SetText(std::move(shown));
+    const bool running = std::isfinite(secondsLeft) && secondsLeft > 0;
+    const double whole = running ? std::ceil(std::min(secondsLeft, 1e12)) : 0;
+    if (whole == shownCountdownSeconds_ && (running || text->text().empty()))
+        return;
+    shownCountdownSeconds_ = whole;
+    text->SetText(running ? FormattingUtilities::GetFormattedFriendlyTimeWithSpacesAndLeadingZeros(
+                                Engine::TimeSpan::FromSeconds(secondsLeft))
+                          : std::string());
 }
 
 void MapItemTimer::StepTimer() {

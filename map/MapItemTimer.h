@@ -107,5 +107,7 @@ private:
     int32_t cachedUpgradeableLevel_ = -1;
     double cachedTimerReductionMultiplier_ = -1;
     bool isTimerEconomyDependencyDirty_ = true;
+    // The whole seconds the countdown shows (0: none).
+    double shownCountdownSeconds_ = -1;
     Engine::Subscription completion_;
 };
