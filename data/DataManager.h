@@ -364,6 +364,12 @@ protected:
     }
     // Raises onInitialized for a test double's own service start.
     void RaiseInitialized() const { onInitialized.Invoke(); }
+    // Files a dialog's blueprint under its name as the load does (for test doubles).
+    void SetDialogAssetReference(
+        const std::string& dialogName,
+        std::shared_ptr<Moorfield::Services::AssetManagement::AssetReferenceBlueprint> reference) {
+        _dialogBlueprintMap[dialogName] = std::move(reference);
+    }
 
     bool _allDataLoaded = false;
     // One data load per instance: a second would add every list's entries again.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/Debug.h"
+#include "data/DataManager.h"
 #include "economy/records/CharacterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/RectTransform.h"
@@ -120,6 +121,11 @@ void MapCharacterSlot::Cleanup() {
 void MapCharacterSlot::OnDestroy() {
     Cleanup();
     mapNotifiers_.clear();
+}
+
+bool MapCharacterSlot::ContentShipsDialog(const std::string& name) {
+    const DataManager* data = DataManager::instance();
+    return data == nullptr || data->GetDialogAssetReference(name) != nullptr;
 }
 
 void MapCharacterSlot::RegisterType() {

@@ -9,6 +9,7 @@
 // Threading: main thread.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Documents.h"
@@ -51,6 +52,10 @@ public:
     bool shouldDisplay() const { return shouldDisplay_; }
 
     static void RegisterType();
+    // Whether the content ships the dialog of that name (its blueprint is in
+    // the loaded dialog list; assumed when no data is loaded). A slot's
+    // buttons that open a dialog the content lacks stay hidden.
+    static bool ContentShipsDialog(const std::string& name);
 
 protected:
     void Start() override { shouldDisplay_ = false; }

@@ -1,10 +1,12 @@
 #include "map/MapItemTimer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/text/FormattingUtilities.h"
 #include "economy/records/BreakpointSequenceData.h"
 #include "engine/Time.h"
+#include "engine/TimeSpan.h"
 #include "engine/Transform.h"
 #include "map/BusinessTimerGlowEffect.h"
 #include "map/ports/MapScreen.h"
@@ -98,17 +100,36 @@ void MapItemTimer::ShowPayoutCapsule(bool show) {
     SetActive(pointerSprite.Get(), show);
 }
 
+// The countdown is written again only when its whole seconds change: once a
+// second while a cycle runs, and not at all while none does.
+void MapItemTimer::ShowCountdown(double secondsLeft) {
+    Engine::RichText* text = countdownText.Get();
+    if (text == nullptr)
+        return;
+    const bool running = std::isfinite(secondsLeft) && secondsLeft > 0;
+    const double whole = running ? std::ceil(std::min(secondsLeft, 1e12)) : 0;
+    if (whole == shownCountdownSeconds_ && (running || text->text().empty()))
+        return;
+    shownCountdownSeconds_ = whole;
+    text->SetText(running ? FormattingUtilities::GetFormattedFriendlyTimeWithSpacesAndLeadingZeros(
+                                Engine::TimeSpan::FromSeconds(secondsLeft))
+                          : std::string());
+}
+
 void MapItemTimer::StepTimer() {
     Engine::Image* ring = progressRing.Get();
     if (!IsMapItemBuilt()) {
+        ShowCountdown(0);
         cachedTimerDuration_ = 0;
         SetRing(ring, normalRingSprite);
         if (ring)
             ring->SetFillAmount(0);
         return;
     }
-    if (!HasValidStaticData())
+    if (!HasValidStaticData()) {
+        ShowCountdown(0);
         return;
+    }
     const int32_t level = GetMapItemLevel();
     const double reduction = GetTimerReductionMultiplier();
     if (cachedTimerDuration_ < 0 || level != cachedUpgradeableLevel_ ||
@@ -124,12 +145,17 @@ void MapItemTimer::StepTimer() {
         SetRing(ring, fullRingSprite);
         if (BusinessTimerGlowEffect* glow = fastBizGlowEffect_.Get())
             glow->ShowGlow(float(Engine::Time::deltaTime()));
+        ShowCountdown(0);
     } else if (IsTimerInProgress()) {
         SetRing(ring, normalRingSprite);
+        const float done = GetTimerCompletePercent();
         if (ring)
-            ring->SetFillAmount(GetTimerCompletePercent());
-    } else if (IsTimerComplete() && ring) {
-        ring->SetFillAmount(1);
+            ring->SetFillAmount(done);
+        ShowCountdown(GetTimerSecondsLeft(std::clamp(double(done), 0.0, 1.0)));
+    } else {
+        if (IsTimerComplete() && ring)
+            ring->SetFillAmount(1);
+        ShowCountdown(0);
     }
 }
 
@@ -221,5 +247,6 @@ std::vector<Engine::FieldDescription> MapItemTimer::TimerFields() {
             F::Field("breakpointMultiplierText", &MapItemTimer::breakpointMultiplierText),
             F::Field("permanentMultiplierText", &MapItemTimer::permanentMultiplierText),
             F::Field("oldPermanentMultiplierText", &MapItemTimer::oldPermanentMultiplierText),
-            F::Field("animator", &MapItemTimer::animatorRef)};
+            F::Field("animator", &MapItemTimer::animatorRef),
+            F::Field("countdownText", &MapItemTimer::countdownText)};
 }

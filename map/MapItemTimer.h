@@ -40,6 +40,8 @@ public:
     Engine::ComponentReference<Engine::RichText> breakpointMultiplierText;  // optional
     Engine::ComponentReference<Engine::RichText> permanentMultiplierText;
     Engine::ComponentReference<Engine::RichText> oldPermanentMultiplierText;
+    // Optional: the time left of the running cycle, empty while none runs.
+    Engine::ComponentReference<Engine::RichText> countdownText;
     Engine::ComponentReference<Engine::Animator> animatorRef;
 
     Engine::Event<> onTimerComplete;
@@ -83,9 +85,12 @@ protected:
     virtual bool MapItemCanAutoComplete(double timerDuration) = 0;
     virtual bool HasValidStaticData() = 0;
     virtual std::shared_ptr<const Engine::Sprite> GetLootRewardIcon() = 0;
+    // What is left of the running cycle, given the share of it done.
+    virtual double GetTimerSecondsLeft(double shareDone) { return cachedTimerDuration_ * (1.0 - shareDone); }
 
     // The per-frame work of the ring.
     void StepTimer();
+    void ShowCountdown(double secondsLeft);
     void PlayPermanentBonusDisplay(std::shared_ptr<const Engine::Sprite> icon, const std::string& text,
                                    const std::string& oldText, bool playFast);
     void MarkTimerInputsChanged() { isTimerEconomyDependencyDirty_ = true; }
@@ -102,5 +107,7 @@ private:
     int32_t cachedUpgradeableLevel_ = -1;
     double cachedTimerReductionMultiplier_ = -1;
     bool isTimerEconomyDependencyDirty_ = true;
+    // The whole seconds the countdown shows (0: none).
+    double shownCountdownSeconds_ = -1;
     Engine::Subscription completion_;
 };

@@ -52,6 +52,9 @@ void MapPanelCharacters::HideTrade() {
 }
 
 void MapPanelCharacters::ShowTrade() {
+    // Without the trading dialog in the content a bubble would open nothing.
+    if (!TradeBubble::TradingDialogShipped())
+        return;
     const std::shared_ptr<TradeData> trade = TradeBubble::CurrentTrade();
     const std::shared_ptr<AbstractCharacterData> wanted = trade ? trade->tradeCharacter() : nullptr;
     const auto* associated = Associated();

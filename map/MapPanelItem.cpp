@@ -19,6 +19,7 @@
 #include "economy/records/TradeState.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "economy/trades/TradeService.h"
+#include "engine/Image.h"
 #include "engine/Transform.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/ports/SeasonService.h"
@@ -98,6 +99,25 @@ MapPanelItem::~MapPanelItem() = default;
 
 // --- setup -----------------------------------------------------------------------
 
+void MapPanelItem::ShowAffordable(Engine::Button* button, bool affordable) {
+    if (button == nullptr)
+        return;
+    auto* image = button->node()->GetComponent<Engine::Image>();
+    if (image == nullptr)
+        return;
+    const Engine::Color normal = button == buyButton.Get() ? buyButtonColor_ : upgradeButtonColor_;
+    Engine::Color shown = normal;
+    if (!affordable) {
+        // Halfway to its own grey, and darker: the colour still tells the
+        // button apart, the dullness says it cannot be used yet.
+        const float grey = 0.3f * normal.r + 0.59f * normal.g + 0.11f * normal.b;
+        const auto dull = [grey](float channel) { return (channel + grey) * 0.5f * 0.7f; };
+        shown = {dull(normal.r), dull(normal.g), dull(normal.b), normal.a};
+    }
+    if (!(image->color == shown))
+        image->color = shown;
+}
+
 const MapServices& MapPanelItem::services() const {
     static const MapServices none;
     return mapScreen_ != nullptr ? mapScreen_->services() : none;
@@ -119,6 +139,8 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
     businessOrientation_ = orientation;
     if (debugText)
         debugText->SetText("");
+    if (businessNameText)
+        businessNameText->SetText(businessData_->displayName());
 
     displayController_ = node()->GetComponent<MapPanelBusinessUpgradeController>();
     if (auto* controller = displayController_.Get()) {
@@ -129,6 +151,12 @@ void MapPanelItem::Setup(std::shared_ptr<BusinessData> data, BusinessOrientation
     if (buyButton)
         subscriptions_.push_back(buyButton->onClick.Subscribe([this] { BuyButtonTapped(); }));
     upgradeButton_ = levelSpeechBubble ? levelSpeechBubble->GetComponent<Engine::Button>() : nullptr;
+    if (buyButton)
+        if (const auto* image = buyButton->node()->GetComponent<Engine::Image>())
+            buyButtonColor_ = image->color;
+    if (upgradeButton_.Get())
+        if (const auto* image = upgradeButton_->node()->GetComponent<Engine::Image>())
+            upgradeButtonColor_ = image->color;
     if (auto* upgrade = upgradeButton_.Get())
         subscriptions_.push_back(upgrade->onClick.Subscribe([this] { UpgradeButtonTapped(); }));
     if (timer)
@@ -278,11 +306,13 @@ void MapPanelItem::ForceUpdateDisplay(bool showCustomerEffect) {
         if (quantity < 1) {
             if (upgradeButton_.Get())
                 upgradeButton_->SetInteractable(false);
+            ShowAffordable(upgradeButton_.Get(), false);
             if (updgradeCostText)
                 updgradeCostText->SetText("");
         } else {
             if (upgradeButton_.Get())
                 upgradeButton_->SetInteractable(cash >= cost);
+            ShowAffordable(upgradeButton_.Get(), cash >= cost);
             if (updgradeCostText)
                 updgradeCostText->SetText(CostText(cost));
         }
@@ -313,6 +343,7 @@ void MapPanelItem::ForceUpdateDisplay(bool showCustomerEffect) {
             buyButtonBuildText->SetText("BUILD!");
         if (buyButton)
             buyButton->SetInteractable(cash >= buyingCost);
+        ShowAffordable(buyButton.Get(), cash >= buyingCost);
         SetActive(buyButtonNotification, cash >= buyingCost);
         SetActive(levelObject.Get(), false);
         SetActive(autoCollectBuyButton, false);
@@ -712,6 +743,7 @@ void MapPanelItem::RegisterType() {
              F::Field("progressBarSparkleAnimator", &MapPanelItem::progressBarSparkleAnimator),
              F::Field("automationIcon", &MapPanelItem::automationIcon),
              F::Field("debugText", &MapPanelItem::debugText),
+             F::Field("businessNameText", &MapPanelItem::businessNameText),
              F::Field("mapCameraCrewParent", &MapPanelItem::mapCameraCrewParent)});
         return true;
     }();

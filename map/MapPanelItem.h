@@ -86,6 +86,8 @@ public:
     std::shared_ptr<const Engine::Sprite> automationNotAvailable;
     Engine::ComponentReference<Engine::Image> automationIcon;  // optional
     Engine::ComponentReference<Engine::RichText> debugText;
+    // The business's name on its sign; optional.
+    Engine::ComponentReference<Engine::RichText> businessNameText;
     // Where the liquor ad's camera crew may stand; optional.
     Engine::ComponentReference<MapCameraCrewParent> mapCameraCrewParent;
 
@@ -174,6 +176,9 @@ private:
     void CheckForStall();
     void UpdateSpeechBubble();
     void Unsubscribe();
+    // A build or level-up button the player cannot pay for yet is drawn
+    // greyed, so that a tap on it reads as refused.
+    void ShowAffordable(Engine::Button* button, bool affordable);
     // The running services of the map screen the panel was set up with (none before Setup).
     const MapServices& services() const;
 
@@ -183,6 +188,9 @@ private:
     MapPanelHost* mapScreen_ = nullptr;
     Engine::Ref<MapPanelBusinessUpgradeController> displayController_;
     Engine::Ref<Engine::Button> upgradeButton_;
+    // The buttons' own colours, taken at setup, that the greyed look is made from.
+    Engine::Color buyButtonColor_;
+    Engine::Color upgradeButtonColor_;
     bool inSparkleSequence_ = false;
     bool updateDisplayAtEndOfFrame_ = false;
     bool showCustomerEffectOnUpdateDisplay_ = false;

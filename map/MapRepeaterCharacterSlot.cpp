@@ -84,8 +84,12 @@ Engine::CanvasGroup* CanvasOf(Engine::Component* control) {
     return canvas ? canvas : node->AddComponent<Engine::CanvasGroup>();
 }
 
+const DataManager* Data() {
+    return DataManager::instance();
+}
+
 void PlayClip(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip) {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = Data();
     AudioController* audio = AudioController::instance();
     if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
         return;
@@ -94,7 +98,7 @@ void PlayClip(Moorfield::Services::AssetManagement::AssetReferenceAudioClip Audi
 }
 
 std::shared_ptr<ShardData> ShardDataOfType(const std::string& type) {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = Data();
     if (data == nullptr || type.empty())
         return nullptr;
     for (const auto& shard : data->allShardDatas())
@@ -200,6 +204,16 @@ void MapRepeaterCharacterSlot::Setup(std::shared_ptr<AbstractCharacterData> char
              {_repeaterInfoButtonTopAreaTap.Get(), _repeaterInfoButtonBottomAreaTap.Get()})
             if (tap != nullptr)
                 SetActive(tap->node(), false);
+        // The visible info buttons open the repeater's upgrade card: wired when
+        // the content ships the card and the game sets it up, hidden otherwise.
+        const bool cardBuilt = rules().setupUpgradeCard != nullptr && ContentShipsDialog("UpgradeCardDialog");
+        for (Engine::Node* info : {_repeaterInfoButtonTop.Get(), _repeaterInfoButtonBottom.Get()}) {
+            Engine::Button* button = info != nullptr ? info->GetComponent<Engine::Button>() : nullptr;
+            if (button != nullptr && cardBuilt)
+                _buttonListeners.push_back(button->onClick.Subscribe([this] { HandleRepeaterInfoButton(); }));
+            else
+                SetActive(info, false);
+        }
         FillShardData();
     }
     if (Engine::Button* collect = _repeaterCollectButton.Get())

@@ -10,7 +10,9 @@
 #include "ui/ports/AudioController.h"
 
 void MultiBuyButton::RegisterType() {
-    Engine::Fields::Register<MultiBuyButton, Engine::SerializableComponent>("MultiBuyButton", {});
+    using F = Engine::Fields;
+    F::Register<MultiBuyButton, Engine::SerializableComponent>(
+        "MultiBuyButton", {F::Field("quantityLabel", &MultiBuyButton::quantityLabel)});
 }
 
 void MultiBuyButton::Start() {
@@ -28,9 +30,11 @@ void MultiBuyButton::OnDestroy() {
 
 void MultiBuyButton::UpdateImage() {
     const MultiBuyService* service = MultiBuyService::instance();
+    const bool max = service != nullptr && service->multiBuyState() == MultiBuyState::Max;
     if (auto* image = node()->GetComponent<Engine::Image>())
-        image->SetSprite(service != nullptr && service->multiBuyState() == MultiBuyState::Max ? maxSprite
-                                                                                              : x1Sprite);
+        image->SetSprite(max ? maxSprite : x1Sprite);
+    if (Engine::RichText* label = quantityLabel.Get())
+        label->SetText(max ? "MAX" : "x1");
 }
 
 void MultiBuyButton::OnButtonPressed() {
@@ -47,4 +51,6 @@ void MultiBuyButton::Show(bool show) {
         button->SetInteractable(show);
     if (auto* image = node()->GetComponent<Engine::Image>())
         image->color.a = show ? 1.0f : 0.0f;
+    if (Engine::RichText* label = quantityLabel.Get())
+        label->color.a = show ? 1.0f : 0.0f;
 }

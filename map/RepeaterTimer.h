@@ -50,6 +50,7 @@ protected:
     bool MapItemCanAutoComplete(double /*timerDuration*/) override { return false; }
     bool HasValidStaticData() override { return _repeaterData != nullptr; }
     std::shared_ptr<const Engine::Sprite> GetLootRewardIcon() override;
+    double GetTimerSecondsLeft(double /*shareDone*/) override { return RemainingSeconds(); }
     void Update() override;
 
 private:

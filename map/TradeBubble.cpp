@@ -38,6 +38,12 @@ void TradeBubble::OpenTradingDialog() {
         -1);
 }
 
+// The trading dialog is a blueprint of the content; content that does not ship
+// it has no trades to open, and the bubble stays hidden rather than dead.
+bool TradeBubble::TradingDialogShipped() {
+    return MapCharacterSlot::ContentShipsDialog("TradingDialog");
+}
+
 TradeBubble::~TradeBubble() = default;
 
 void TradeBubble::Start() {
@@ -95,6 +101,10 @@ bool TradeBubble::TradeIsForThisCharacter() const {
 void TradeBubble::ShowTrade(bool showOnlyActive) {
     if (!_tradeButton)
         return;
+    if (!TradingDialogShipped()) {
+        _tradeButton->node()->SetActive(false);
+        return;
+    }
     if (showOnlyActive) {
         if (_tradeBubbleActive)
             _tradeButton->node()->SetActive(true);

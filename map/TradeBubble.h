@@ -28,6 +28,8 @@ public:
     static std::shared_ptr<TradeData> CurrentTrade();
     // The one tap action every trade bubble shares: the trading dialog for the current trade.
     static void OpenTradingDialog();
+    // Whether the content ships the dialog a tap opens (no data loaded: assumed).
+    static bool TradingDialogShipped();
 
     Engine::Subscribable<>& RefreshNotification() override { return refreshNotification_; }
     bool ShouldShowNotification() override { return TradeIsForThisCharacter(); }

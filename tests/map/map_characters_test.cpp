@@ -30,6 +30,7 @@ protected:
         MapPanelFixture::SetUp();
         trades = Engine::Node::Create("Trades")->AddComponent<TradeService>();
         trades->Initialize();
+        data.ShipDialog("TradingDialog");
         smith = Character("Data/Characters/Smith.asset");
         baker = Character("Data/Characters/Baker.asset");
         data.permanentMapConfigurationData = std::make_shared<MapConfigurationData>();
@@ -139,6 +140,22 @@ TEST_F(MapCharactersTest, ACurrentTradeShowsItsBubbleOverTheRightCharacterAtSetU
     EXPECT_FALSE(smithBubble->_tradeButton->node()->activeSelf());
     characters->ShowHudUI(true);
     EXPECT_TRUE(smithBubble->_tradeButton->node()->activeSelf());
+}
+
+// Content that does not ship the trading dialog has no trade to open: the
+// bubble stays hidden, even over the character a trade asks for.
+TEST_F(MapCharactersTest, WithoutTheTradingDialogInTheContentNoBubbleShows) {
+    data.UnshipDialog("TradingDialog");
+    user.Unlock(*smith);
+    OfferTradeFor(smith);
+    TradeBubble* smithBubble = BubbleOn(slots[0]);
+    characters->Setup(&host);
+    characters->SetupCharacters();
+    driver.Step();
+    EXPECT_FALSE(smithBubble->_tradeButton->node()->activeSelf());
+    characters->ShowHudUI(false);
+    characters->ShowHudUI(true);
+    EXPECT_FALSE(smithBubble->_tradeButton->node()->activeSelf());
 }
 
 TEST_F(MapCharactersTest, TappingTheBubbleOpensTheTradeWhoseDeclineCancelsIt) {

@@ -15,13 +15,16 @@
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Files.h"
+#include "engine/RectTransform.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 #include "map/GameMapScreen.h"
 #include "map/MapBottomCap.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScreenTypes.h"
 #include "map/MapScroll.h"
+#include "tests/map/ShownFaults.h"
 #include "tests/support/FakeUserDataService.h"
 #include "tests/support/LoadedReference.h"
 #include "tests/support/RunningMapServices.h"
@@ -107,6 +110,19 @@ struct MapScene {
         scene.driver.Step();
     }
 };
+
+Engine::Node* FindDeep(Engine::Node* node, const std::string& name) {
+    if (node == nullptr || node->name() == name)
+        return node;
+    for (Engine::Node* child : node->children())
+        if (Engine::Node* found = FindDeep(child, name))
+            return found;
+    return nullptr;
+}
+
+Engine::Rect Bounds(Engine::Node* node) {
+    return node->GetComponent<Engine::RectTransform>()->WorldBounds();
+}
 
 TEST(MapScreenTest, TheFirstEntryBuildsTheSeasonAndScrollsToTheStartOnce) {
     MapScene s;
@@ -215,6 +231,79 @@ TEST(MapScreenTest, ScrollsAndBuildsForMissingPanelsCallBackAtOnce) {
     EXPECT_EQ(started, 1);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(s.scene.screens->inBusinessSparkleSequence);
+}
+
+// The courier's slot and the multi-buy button belong to the scrolled map:
+// a scroll moves them exactly as far as it moves the panels, so they never
+// stand over another business.
+TEST(MapScreenTest, TheCourierAndTheMultiBuyButtonMoveWithTheScrolledPanels) {
+    MapScene s;
+    s.Enter(ScreenID::Map);
+    s.scene.driver.Advance(3);
+    GameMapScreen* map = s.map();
+    ASSERT_NE(map, nullptr);
+    Engine::ScrollRect* scroller = map->mapScroll->mapScroller.Get();
+    ASSERT_NE(scroller, nullptr);
+    Engine::RectTransform* content = scroller->content.Get();
+    ASSERT_NE(content, nullptr);
+    Engine::Node* courier = FindDeep(map->node(), "Repeaters");
+    Engine::Node* multiBuy = FindDeep(map->node(), "MultiBuy");
+    ASSERT_TRUE(courier && multiBuy);
+    Engine::Node* firstPanel = map->mapBusinessList->mapPanelList().front().node.Get();
+    const float panelAt = Bounds(firstPanel).y, courierAt = Bounds(courier).y,
+                multiBuyAt = Bounds(multiBuy).y;
+
+    content->SetAnchoredPosition(content->anchoredPosition() + Engine::Vector2{0, -300});
+    s.scene.driver.Step();
+    const float moved = Bounds(firstPanel).y - panelAt;
+    EXPECT_LT(moved, -1) << "the map did not scroll";
+    EXPECT_NEAR(Bounds(courier).y - courierAt, moved, 0.5);
+    EXPECT_NEAR(Bounds(multiBuy).y - multiBuyAt, moved, 0.5);
+}
+
+// The scrolled map leaves the HUD's strips free: its view starts below the
+// top strip and ends above the bottom one, whatever their heights are.
+TEST(MapScreenTest, TheMapsViewLeavesTheHudsStripsUncovered) {
+    MapScene s;
+    s.Enter(ScreenID::Map);
+    GameMapScreen* map = s.map();
+    ASSERT_NE(map, nullptr);
+    auto bytes = Engine::Files::ReadAll(std::string(MOORFIELD_FIXTURES_DIR) +
+                                        "/../../content/bundles/prefabs/Prefabs/Hud.asset");
+    ASSERT_TRUE(bytes.has_value());
+    const Engine::Json hud = Engine::ParseJson(*bytes)["root"];
+    float top = 0, bottom = 0;
+    for (const Engine::Json& strip : hud["children"]) {
+        const float height = strip["components"][0]["fields"]["sizeDelta"]["y"].get<float>();
+        if (strip["name"].get<std::string>() == "TopHud")
+            top = height;
+        else if (strip["name"].get<std::string>() == "BottomHud")
+            bottom = height;
+    }
+    ASSERT_GT(top, 0);
+    ASSERT_GT(bottom, 0);
+    Engine::RectTransform* view = map->mapScroll->mapScroller->node()->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(view->anchorMin(), (Engine::Vector2{0, 0}));
+    EXPECT_EQ(view->anchorMax(), (Engine::Vector2{1, 1}));
+    EXPECT_NEAR(view->offsetMin().y, bottom, 0.01);
+    EXPECT_NEAR(view->offsetMax().y, -top, 0.01);
+}
+
+// The map's own widgets (the courier's slot, the multi-buy button) as the
+// map shows them: each shown button says what it is, and "COURIER" and the
+// multi-buy label fit their rectangles; the info buttons, whose upgrade card
+// no one sets up, are not shown.
+TEST(MapScreenTest, TheMapsWidgetsShowTheirLabelsWhole) {
+    MapScene s;
+    s.Enter(ScreenID::Map);
+    s.scene.driver.Advance(3);
+    GameMapScreen* map = s.map();
+    ASSERT_NE(map, nullptr);
+    Engine::Node* multiBuy = FindDeep(map->node(), "MultiBuy");
+    ASSERT_NE(multiBuy, nullptr);
+    const auto* label = FindDeep(multiBuy, "Label")->GetComponent<Engine::RichText>();
+    EXPECT_EQ(label->text(), "x1");
+    EXPECT_EQ(Testing::Faults(map->node()), std::vector<std::string>());
 }
 
 }  // namespace

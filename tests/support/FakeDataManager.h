@@ -73,6 +73,14 @@ public:
         SetAssociatedCharacters(&business, std::move(characters));
     }
 
+    // Ships a dialog's blueprint under its name, as the content's dialog list does.
+    void ShipDialog(const std::string& name) {
+        SetDialogAssetReference(
+            name, std::make_shared<Moorfield::Services::AssetManagement::AssetReferenceBlueprint>());
+    }
+
+    void UnshipDialog(const std::string& name) { SetDialogAssetReference(name, nullptr); }
+
     // Sets isInitialized, as the end of the services start does.
     void MarkInitialized() { _isInitialized = true; }
     void MarkLocalizationInitialized() { _isLocalizationInitialized = true; }

@@ -97,8 +97,8 @@ double SavedSeconds(const Engine::Json& date) {
 
 // Where the map puts things, in screenshot pixels (the 720 × 1280 screen).
 constexpr int kCashPlateX = 20, kCashPlateY = 80;        // the HUD's cash plate, beside its text
-constexpr int kFirstButtonX = 575, kFirstButtonY = 978;  // the first panel's buy / level-up button
-constexpr int kAutomateX = 598, kAutomateY = 880;        // the first panel's automate button's rim
+constexpr int kFirstButtonX = 575, kFirstButtonY = 778;  // the first panel's buy / level-up button
+constexpr int kAutomateX = 598, kAutomateY = 680;        // the first panel's automate button's rim
 constexpr int kOfferButtonX = 360, kOfferButtonY = 775;  // the automation offer's action button
 const Rgb kCashPlate{46, 125, 51};
 const Rgb kBuyGreen{51, 153, 76};
@@ -386,7 +386,7 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
     ASSERT_EQ(WEXITSTATUS(status), 0) << out;
 
     // The collect button's rim, beside its reward icon (the repeater panel's lower-left corner).
-    constexpr int kCollectRimX = 60, kCollectRimY = 905;
+    constexpr int kCollectRimX = 60, kCollectRimY = 978;
     const Rgb kCollectGold{250, 204, 64};
     const Rgb cooling = PixelOf(dir + "/cooling.png", kCollectRimX, kCollectRimY);
     EXPECT_FALSE(Near(cooling, kCollectGold)) << "collect button shown during the cooldown " << Show(cooling);
