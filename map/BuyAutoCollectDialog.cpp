@@ -129,9 +129,13 @@ void BuyAutoCollectDialog::Show(std::shared_ptr<Business> business) {
 }
 
 double BuyAutoCollectDialog::Cost() const {
-    if (!_activeBusinessData || !_activeBusinessData->autoCollectCost.isSet())
+    return _activeBusinessData ? AutomationCost(*_activeBusinessData) : -1;
+}
+
+double BuyAutoCollectDialog::AutomationCost(const ActiveBusinessData& entry) {
+    if (!entry.autoCollectCost.isSet())
         return -1;
-    const double cost = _activeBusinessData->autoCollectCost.Evaluate({}, false);
+    const double cost = entry.autoCollectCost.Evaluate({}, false);
     if (!std::isfinite(cost) || cost < 0) {
         Debug::LogError("[BuyAutoCollectDialog] the automation price is not a cash amount: " +
                         std::to_string(cost));
@@ -140,15 +144,35 @@ double BuyAutoCollectDialog::Cost() const {
     return cost;
 }
 
-std::shared_ptr<ICharacter> BuyAutoCollectDialog::OwnedRequiredCharacter() const {
-    const PlayerCollection* collection = PlayerCollection::instance();
-    if (!_activeBusinessData || !_activeBusinessData->requiredCharacter || collection == nullptr)
+namespace {
+
+const PlayerCollection* RunningCollection() {
+    return PlayerCollection::instance();
+}
+
+std::shared_ptr<ICharacter> OwnedCharacter(const ActiveBusinessData& entry,
+                                           const PlayerCollection* collection) {
+    if (!entry.requiredCharacter || collection == nullptr)
         return nullptr;
-    const AbstractCharacterData* required = _activeBusinessData->requiredCharacter.get();
+    const AbstractCharacterData* required = entry.requiredCharacter.get();
     for (const std::shared_ptr<ICharacter>& owned : collection->characters())
         if (owned && owned->characterData() == required)
             return owned;
     return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<ICharacter> BuyAutoCollectDialog::OwnedRequiredCharacter() const {
+    return _activeBusinessData ? OwnedCharacter(*_activeBusinessData, RunningCollection()) : nullptr;
+}
+
+int32_t BuyAutoCollectDialog::RequirementLevel(const ActiveBusinessData& entry, Business& business,
+                                               const PlayerCollection* collection) {
+    if (!entry.requiredCharacter)
+        return business.level();
+    const std::shared_ptr<ICharacter> owned = OwnedCharacter(entry, collection);
+    return owned ? owned->GetUpgradeLevel() : 0;
 }
 
 bool BuyAutoCollectDialog::MeetsRequirement() const {
@@ -156,14 +180,8 @@ bool BuyAutoCollectDialog::MeetsRequirement() const {
         return false;
     const GoalProgress* goals = GoalProgress::instance();
     const int32_t completed = goals != nullptr ? goals->completedGoals() : 0;
-    int32_t held = 0;
-    if (_activeBusinessData->requiredCharacter) {
-        if (const std::shared_ptr<ICharacter> owned = OwnedRequiredCharacter())
-            held = owned->GetUpgradeLevel();
-    } else {
-        held = _business->level();
-    }
-    return _activeBusinessData->DoesMeetAutoCollectRequirements(completed, held);
+    return _activeBusinessData->DoesMeetAutoCollectRequirements(
+        completed, RequirementLevel(*_activeBusinessData, *_business, RunningCollection()));
 }
 
 void BuyAutoCollectDialog::SetRequirementColour(const char* tag) {

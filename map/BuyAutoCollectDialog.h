@@ -29,6 +29,7 @@
 class ActiveBusinessData;
 class BusinessData;
 class ICharacter;
+class PlayerCollection;
 
 class BuyAutoCollectDialog : public DialogBase, public AutoCollectOffer {
 public:
@@ -84,6 +85,15 @@ public:
     State state() const { return _state; }
 
     static void RegisterType();
+
+    // The offer's rules, for whoever offers the automation (the dialog, the
+    // program's console). The level the requirement reads: the required
+    // character's when the season's entry names one (0 when it is not owned),
+    // else the business's.
+    static int32_t RequirementLevel(const ActiveBusinessData& entry, Business& business,
+                                    const PlayerCollection* collection);
+    // The automation's price; -1, logged, when none is set or it is no cash amount.
+    static double AutomationCost(const ActiveBusinessData& entry);
 
 protected:
     void Awake() override;

@@ -7,7 +7,6 @@
 
 #include "data/records/UserDataCurrency.h"
 #include "economy/business/Business.h"
-#include "economy/ports/ICharacter.h"
 #include "economy/ports/LootService.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/Wallet.h"
@@ -18,6 +17,7 @@
 #include "goals/ports/SeasonService.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
+#include "map/BuyAutoCollectDialog.h"
 #include "map/GameMapScreen.h"
 #include "map/MapPanelItem.h"
 #include "map/MapScreenPanelList.h"
@@ -226,25 +226,16 @@ std::string Automate(const DeskServices& services, const Target& at) {
         return Refused("automate", "a goal's story waits to be shown first");
     if (const std::string busy = Busy(services); !busy.empty())
         return Refused("automate", busy);
-    // The requirement the offer checks: the required character's level, else the business's.
-    int32_t held = business.level();
-    std::string needs = at.name + " at level " + std::to_string(entry->requiredBusinessLevel);
-    if (entry->requiredCharacter) {
-        held = 0;
-        needs = entry->requiredCharacter->GetDataName() + " at level " +
-                std::to_string(entry->requiredCharacterLevel);
-        if (services.collection)
-            for (const std::shared_ptr<ICharacter>& owned : services.collection->characters())
-                if (owned && static_cast<const AbstractCharacterData*>(owned->characterData()) ==
-                                 entry->requiredCharacter.get())
-                    held = owned->GetUpgradeLevel();
-    }
+    // The requirement and the price the offer dialog checks.
+    const int32_t held = BuyAutoCollectDialog::RequirementLevel(*entry, business, services.collection);
+    const std::string needs = entry->requiredCharacter
+                                  ? entry->requiredCharacter->GetDataName() + " at level " +
+                                        std::to_string(entry->requiredCharacterLevel)
+                                  : at.name + " at level " + std::to_string(entry->requiredBusinessLevel);
     if (!entry->DoesMeetAutoCollectRequirements(completed, held))
         return Refused("automate", "automation needs " + needs + " (now " + std::to_string(held) + ")");
-    double cost = -1;
-    if (entry->autoCollectCost.isSet())
-        cost = entry->autoCollectCost.Evaluate({}, false);
-    if (!std::isfinite(cost) || cost < 0)
+    const double cost = BuyAutoCollectDialog::AutomationCost(*entry);
+    if (cost < 0)
         return Refused("automate", "the automation of " + at.name + " has no price");
     const double cash = StoredCash(services);
     if (services.wallet == nullptr || !(cash >= cost))
