@@ -45,6 +45,7 @@
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
+#include "support/ShippedBoot.h"
 #include "support/ShippedSource.h"
 
 namespace {
@@ -54,21 +55,8 @@ using Moorfield::Services::AssetManagement::AssetManager;
 
 class Host : public Engine::Component {};
 
-// What the boot's steps would have left: the preloader's bundles, the A/B tests settled.
-std::shared_ptr<const BootState> BootOf(const Testing::FakePreloader& preloader) {
-    auto state = std::make_shared<BootState>();
-    state->bundlesToLoad = preloader.bundles;
-    state->abTestsSettled = preloader.abTestsReady;
-    return state;
-}
-
-// The boot's order: the data load waiting for the boot's bundles, then the services start.
-Engine::Routine LoadAndStart(DataManager* data, std::shared_ptr<const BootState> boot) {
-    Engine::Routine load = data->LoadDataAsync(ServicesStart::BootConditions(std::move(boot)));
-    co_yield std::move(load);
-    Engine::Routine start = ServicesStart::Run(data->shared());
-    co_yield std::move(start);
-}
+using Testing::BootOf;
+using Testing::LoadAndStart;
 
 class ShippedContent : public ::testing::Test {
 protected:

@@ -66,6 +66,7 @@
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
+#include "support/ShippedBoot.h"
 #include "support/ShippedSource.h"
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/BuildInfoDialog.h"
@@ -96,19 +97,8 @@ const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
 
 class Host : public Engine::Component {};
 
-std::shared_ptr<const BootState> BootOf(const Testing::FakePreloader& preloader) {
-    auto state = std::make_shared<BootState>();
-    state->bundlesToLoad = preloader.bundles;
-    state->abTestsSettled = preloader.abTestsReady;
-    return state;
-}
-
-Engine::Routine LoadAndStart(DataManager* data, std::shared_ptr<const BootState> boot) {
-    Engine::Routine load = data->LoadDataAsync(ServicesStart::BootConditions(std::move(boot)));
-    co_yield std::move(load);
-    Engine::Routine start = ServicesStart::Run(data->shared());
-    co_yield std::move(start);
-}
+using Testing::BootOf;
+using Testing::LoadAndStart;
 
 const UILocalizationSettings& Texts() {
     return *DataManager::instance()->uiLocalizationSettings();
