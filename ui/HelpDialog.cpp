@@ -56,11 +56,12 @@ void HelpDialog::Start() {
     _clicks.clear();
     using Handler = void (HelpDialog::*)();
     using Binding = std::pair<const Engine::ComponentReference<Engine::Button>*, Handler>;
-    for (auto [button, handler] : {Binding{&_supportButton, &HelpDialog::HandleSupportButtonPressed},
+    for (const Binding& binding : {Binding{&_supportButton, &HelpDialog::HandleSupportButtonPressed},
                                    Binding{&_adTrackingButton, &HelpDialog::HandleAdTrackingButtonPressed},
                                    Binding{&_titleButton, &HelpDialog::HandleTitlePressed},
                                    Binding{&_closeButton, &HelpDialog::HandleCloseButtonPress}})
-        if (auto click = DialogParts::OnClick(*button, [this, handler] { (this->*handler)(); }))
+        if (auto click = DialogParts::OnClick(*binding.first,
+                                              [this, handler = binding.second] { (this->*handler)(); }))
             _clicks.push_back(std::move(click));
     // Restoring purchases belongs to the store: without one the button would do nothing.
     DialogParts::SetShown(_restorePurchasesButton, false);
