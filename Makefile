@@ -12,7 +12,7 @@
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz run backend collector clean
+.PHONY: deps test tsan bench fuzz run screens backend collector clean
 
 deps:
 	@scripts/install-deps
@@ -41,6 +41,12 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	@FUZZ_JOBS=$${FUZZ_JOBS:-$(JOBS)} scripts/run-fuzzers build/fuzz/fuzz fuzz/corpus
+
+# A new player's first session, shot step by step into docs/screens/session/
+# with its contact sheet (the same session the tests check).
+screens: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target screens
 
 run: deps
 	cmake --preset release

@@ -105,8 +105,14 @@ Engine::Routine AssetBundleCompatibilityChecker::EnforceAssetAndClientCompabilit
     RemoteSettingsReader remote) {
     const double deadline = Engine::Time::realtimeSinceStartup() + kSettingWaitSeconds;
     auto settings = AssetBundleCompatibilitySettings(remote);
+    // Offline, with nothing fetched, no setting can arrive before the device is
+    // online, and online a mismatch is let through: waiting changes nothing.
+    const auto offline = [] {
+        return !(isConnectedProbe ? isConnectedProbe() : ConnectionTester::isConnected());
+    };
     while (!settings) {
-        if ((remote.hasFetched && remote.hasFetched()) || Engine::Time::realtimeSinceStartup() >= deadline)
+        if ((remote.hasFetched && remote.hasFetched()) || offline() ||
+            Engine::Time::realtimeSinceStartup() >= deadline)
             break;
         co_yield nullptr;
         settings = AssetBundleCompatibilitySettings(remote);

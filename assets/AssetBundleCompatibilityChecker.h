@@ -5,8 +5,10 @@
 // prompt and waits until the prompt closes; online a mismatch is let through.
 //
 // The wait for the setting is bounded: it ends once the remote configuration
-// has fetched and the setting is missing or does not parse, or after 10 seconds
-// of real time; both flags are then false.
+// has fetched and the setting is missing or does not parse, at once when the
+// device is offline with nothing fetched (no setting can come before it is
+// online, where a mismatch passes anyway), or after 10 seconds of real time;
+// both flags are then false.
 //
 // Threading: main thread only.
 

@@ -245,8 +245,13 @@ Engine::Routine GameController::BootTermsAccepted() {
 }
 
 Engine::Routine GameController::BootConnectionWait() {
+    // A device that reports no network at all has nothing to wait for: only a
+    // change of its reachability could bring the connection within the wait.
+    const auto deviceHasNetwork = [] {
+        return Engine::Device::facts().internetReachability != Engine::NetworkReachability::NotReachable;
+    };
     double waited = 0;
-    while (waited < 5 && !Moorfield::Core::ConnectionTester::isConnected()) {
+    while (waited < 5 && !Moorfield::Core::ConnectionTester::isConnected() && deviceHasNetwork()) {
         co_yield nullptr;
         waited += Engine::Time::deltaTime();
     }

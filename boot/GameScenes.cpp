@@ -12,6 +12,7 @@
 #include "boot/PreloaderScreen.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/SceneManager.h"
+#include "map/GameBadgeNotificationService.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace {
@@ -37,6 +38,8 @@ void RegisterGameScenes(GameSceneParts parts) {
         services->AddComponent<SequenceService>();
         // The map panels' level-up prices, x1 or as many as the cash buys.
         services->AddComponent<MultiBuyService>();
+        // The badge flags the HUD's screen buttons and the character screens read.
+        services->AddComponent<GameBadgeNotificationService>();
         if (parts.addServices)
             parts.addServices(services);
         services->AddComponent<ServiceManager>();

@@ -178,9 +178,13 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
     HudManager* hud = manager->node()->GetComponentInChildren<HudManager>();
     if (hud != nullptr)
         hud->Initialize();
+    const MapServices services = MapServicesOf(*manager, hud);
+    // The badge flags follow the player's data from the bootstrap on, after the HUD.
+    if (GameBadgeNotificationService* badges = services.badges.Get())
+        badges->Setup();
     // The map gets the running services before its first entry.
     if (auto* made = dynamic_cast<GameMapScreen*>(manager->GetScreen(ScreenID::Map)))
-        made->SetUp(MapServicesOf(*manager, hud));
+        made->SetUp(services);
     manager->ShowScreen(ScreenID::Map);
     ScreenBase* map = manager->ExistingScreen(ScreenID::Map);
     if (map == nullptr) {

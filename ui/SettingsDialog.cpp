@@ -233,8 +233,13 @@ void SettingsDialog::Setup() {
     UpdateSoundState();
     UpdateFacebookButtons();
 
+    IPlatformSyncService* sync = IPlatformSyncService::instance();
+    // Linking a device goes through the platform sync, which only an online game has.
+    if (Engine::Button* link = _linkDeviceButton.Get())
+        link->node()->SetActive(sync != nullptr);
+
     _accountLinked = {};
-    if (IPlatformSyncService* sync = IPlatformSyncService::instance())
+    if (sync != nullptr)
         _accountLinked = sync->OnAccountLinkedUpdate().Subscribe([this] { UpdateGameServices(); });
     _maintenance = {};
     if (MaintenanceMode* maintenance = MaintenanceMode::instance())

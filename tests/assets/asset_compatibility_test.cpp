@@ -86,7 +86,11 @@ TEST_F(CompatibilityTest, OfflineMismatchWaitsForThePromptOnlineLetsItThrough) {
 }
 
 TEST_F(CompatibilityTest, TheWaitForTheSettingIsBounded) {
-    // Never fetched: ends after the bound, both flags false (so no prompt).
+    // Offline and never fetched: no setting can come, so it ends at once.
+    EXPECT_EQ(Run("1.22.9.0"), 0);
+    EXPECT_EQ(prompts, 0);
+    // Online and never fetched: ends after the bound, both flags false (so no prompt).
+    online = true;
     const int frames = Run("1.22.9.0", 1000);
     ASSERT_GT(frames, 0);
     EXPECT_GE(frames / 60.0, AssetBundleCompatibilityChecker::kSettingWaitSeconds - 0.5);

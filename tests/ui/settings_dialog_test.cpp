@@ -346,6 +346,20 @@ TEST(SettingsDialogTest, TheDeleteEntryReactsOnlyWhileAccountDeletionIsSwitchedO
 
 namespace {
 
+TEST(SettingsDialogTest, LinkDeviceShowsOnlyWhereThePlatformSyncCanRunIt) {
+    SettingsScene online;
+    ASSERT_NE(online.dialog, nullptr);
+    EXPECT_TRUE(online.dialog->_linkDeviceButton->node()->activeSelf());
+    online.dialog->Close();
+    online.scene.driver.Step(5);
+    // Offline the game has no platform sync: the button would do nothing.
+    IPlatformSyncService::SetInstance(nullptr);
+    SettingsDialog* offline = online.Open();
+    ASSERT_NE(offline, nullptr);
+    EXPECT_FALSE(offline->_linkDeviceButton->node()->activeSelf());
+    IPlatformSyncService::SetInstance(&online.sync);
+}
+
 TEST(SettingsDialogTest, ALinkWithoutAPageIsHiddenAndTheSubscriptionRowNeedsItsPage) {
     {
         SettingsScene s;

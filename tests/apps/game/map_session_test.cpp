@@ -326,6 +326,7 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     ASSERT_GT(secondStart - startedAt, 3600) << "the first run took too long on its clock";
     std::ostringstream again;
     // The boot (no terms or intro this time), then the map.
+    constexpr double kSecondRunSeconds = 20.3;
     again << "wait 20\ntap-business 1 CollectButton\n";
     again << "wait 0.3\nhud\nquit\n";
     const std::string out2 = RunProgram(dir, again.str(), secondStart, status);
@@ -342,9 +343,13 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     ASSERT_NE(after, nullptr);
     // Every cycle paid since the first run's save moved the cycle's start on by one cycle.
     const double paidCycles = (SavedSeconds((*after)["productionStartingTime"]) - startedAt) / cycle;
-    EXPECT_NEAR(paidCycles, std::round(paidCycles), 1e-3);
+    // The cycles of the second run's own minutes in Main each start at the
+    // frame their predecessor ended on, up to one frame (1/50 s) late.
+    const double liveCycles = std::ceil(kSecondRunSeconds / cycle);
+    EXPECT_NEAR(paidCycles, std::round(paidCycles), 1e-3 + liveCycles * (1.0 / 50) / cycle);
     EXPECT_GE(std::round(paidCycles), cycles);
-    EXPECT_LE(std::round(paidCycles), cycles + 2) << "more than the time away and the short second run";
+    EXPECT_LE(std::round(paidCycles), cycles + std::ceil(kSecondRunSeconds / cycle))
+        << "more than the time away and the short second run";
     const double mill = second.payout;  // the second business, bought at level 1
     const double cash2 = save2["progress"].value("cash", -1.0);
     EXPECT_EQ(cash2, s.cash + std::round(paidCycles) * perCycle + mill);
