@@ -13,6 +13,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextLayout.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/DialogBase.h"
 
@@ -348,6 +349,11 @@ bool CanvasesOn(const Engine::Node* node) {
     return true;
 }
 
+// A label's text as the screen shows it: its markup tags are drawn, not printed.
+std::string ShownText(const Engine::RichText& label) {
+    return Engine::ParseRichText(label.text(), {}, label.richText()).plain;
+}
+
 std::string FirstText(const Engine::Node* node) {
     std::vector<const Engine::Node*> stack{node};
     while (!stack.empty()) {
@@ -356,8 +362,8 @@ std::string FirstText(const Engine::Node* node) {
         if (!at->activeSelf())
             continue;
         if (const auto* label = at->GetComponent<Engine::RichText>(); label && label->enabled())
-            if (!label->text().empty())
-                return label->text();
+            if (std::string shown = ShownText(*label); !shown.empty())
+                return shown;
         for (size_t i = at->childCount(); i-- > 0;)
             stack.push_back(at->GetChild(i));
     }
@@ -386,8 +392,8 @@ DialogView Read(const DialogBase& dialog) {
             continue;
         }
         if (const auto* label = at->GetComponent<Engine::RichText>(); label && label->enabled())
-            if (!label->text().empty())
-                texts.push_back(label->text());
+            if (std::string shown = ShownText(*label); !shown.empty())
+                texts.push_back(std::move(shown));
         for (size_t i = at->childCount(); i-- > 0;)
             stack.push_back(at->GetChild(i));
     }

@@ -82,6 +82,17 @@ TEST(DialogView, ReadsTitleTextAndButtonsInTheScenesOrder) {
     EXPECT_EQ(views[0].buttons[1].label, "LATER");
 }
 
+TEST(DialogView, MarkupIsDrawnNotPrinted) {
+    Scene scene;
+    scene.dialog->FindChild("Body")->GetComponent<Engine::RichText>()->SetText(
+        "<#000000FF>Req: Bakery lvl <b>1</b>");
+    scene.ok->node()->FindChild("Label")->GetComponent<Engine::RichText>()->SetText("<size=40>KEEP</size>");
+    const std::vector<Game::DialogView> views = Game::ReadOpenDialogs();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].text, "Req: Bakery lvl 1");
+    EXPECT_EQ(views[0].buttons.at(0).label, "KEEP");
+}
+
 TEST(DialogView, OnlyDialogsOnScreenAndButtonsThatTakeTapsCount) {
     Scene scene;
     scene.later->node()->SetActive(false);
