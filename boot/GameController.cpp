@@ -670,8 +670,13 @@ void GameController::HandleApplicationPause(bool paused) {
 
 void GameController::HandleApplicationQuit() {
     InvokeOnApplicationQuit();
-    if (!isInitialized)
+    SaveForQuit();
+}
+
+void GameController::SaveForQuit() {
+    if (!isInitialized || savedForQuit)
         return;
+    savedForQuit = true;
     ScheduleNotficiationForWelcomeBacksOnClosed();
     if (UserService* service = UserService::instance())
         service->Deactivate();

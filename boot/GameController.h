@@ -73,6 +73,7 @@ public:
     // The start-up sequences queued by the bootstrap, by name, in order.
     std::vector<std::string> queuedStartUpSequences;
     bool bootstrapDone = false;
+    bool savedForQuit = false;
     // Hours and minutes skipped by the last SimulateTime (developer controls).
     int64_t lastSimulatedSeconds = -1;
 
@@ -104,6 +105,10 @@ public:
     // Pause, resume, quit and the developer time skip.
     void HandleApplicationPause(bool paused);
     void HandleApplicationQuit();
+    // The last save of a game that quits: once, before the quit's teardown
+    // drops the save store (the exit dialog's quit), or when the application
+    // ends (a closed window).
+    void SaveForQuit();
     void SimulateTime(int hours, int minutes);
     // The return-ad reminder: scheduled for the active content when the game
     // closes or loses focus, moved to the other content on a switch.

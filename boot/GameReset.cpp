@@ -105,6 +105,10 @@ void GameTerminator::OnEnable() {
         if (scene != "Quit")
             return;
         Engine::Log(Engine::LogType::Log, "[GameTerminator] quitting");
+        // What the player did since the last save is written before the
+        // teardown drops the save store.
+        if (GameController* controller = GameController::instance())
+            controller->SaveForQuit();
         RunFirstTeardownSteps();
         try {
             ResetQueue::RunResetSteps();

@@ -343,10 +343,9 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     ASSERT_NE(after, nullptr);
     // Every cycle paid since the first run's save moved the cycle's start on by one cycle.
     const double paidCycles = (SavedSeconds((*after)["productionStartingTime"]) - startedAt) / cycle;
-    // The cycles of the second run's own minutes in Main each start at the
-    // frame their predecessor ended on, up to one frame (1/50 s) late.
-    const double liveCycles = std::ceil(kSecondRunSeconds / cycle);
-    EXPECT_NEAR(paidCycles, std::round(paidCycles), 1e-3 + liveCycles * (1.0 / 50) / cycle);
+    // The second run resumes the automated cycle on one of its frames, which
+    // may fall up to one frame (1/50 s) past a whole cycle.
+    EXPECT_NEAR(paidCycles, std::round(paidCycles), 1e-3 + (1.0 / 50) / cycle);
     EXPECT_GE(std::round(paidCycles), cycles);
     EXPECT_LE(std::round(paidCycles), cycles + std::ceil(kSecondRunSeconds / cycle))
         << "more than the time away and the short second run";
