@@ -12,6 +12,7 @@
 #include "boot/PreloaderScreen.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/SceneManager.h"
+#include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace {
@@ -37,12 +38,20 @@ void RegisterGameScenes(GameSceneParts parts) {
         services->AddComponent<SequenceService>();
         // The map panels' level-up prices, x1 or as many as the cash buys.
         services->AddComponent<MultiBuyService>();
+        // The welcome back on every return; the game controller's readiness gates its resume.
+        auto* welcomeBack = services->AddComponent<Services::GameWelcomeBackService>();
         if (parts.addServices)
             parts.addServices(services);
         services->AddComponent<ServiceManager>();
 
         Engine::Node* controllerNode = Engine::Node::Create("GameController");
         GameController* controller = controllerNode->AddComponent<GameController>();
+        controller->welcomeBack = welcomeBack;
+        Services::GameWelcomeBackService::hooks().gameControllerReady =
+            [owner = Engine::Ref<GameController>(controller)] {
+                const GameController* running = owner.Get();
+                return running != nullptr && running->isInitialized;
+            };
 
         Engine::Node* preloaderNode = Engine::Node::Create("Preloader");
         preloaderNode->SetSurviveSceneLoads();

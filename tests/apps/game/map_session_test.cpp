@@ -325,8 +325,9 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     const double secondStart = kClockStart + kSecondRunLater;
     ASSERT_GT(secondStart - startedAt, 3600) << "the first run took too long on its clock";
     std::ostringstream again;
-    // The boot (no terms or intro this time), then the map.
-    again << "wait 20\ntap-business 1 CollectButton\n";
+    // The boot (no terms or intro this time), the welcome back, then the map.
+    // The welcome back shows what was paid; its button closes it and pays nothing more.
+    again << "wait 20\ntap-node Confirm\nwait 0.5\ntap-business 1 CollectButton\n";
     again << "wait 0.3\nhud\nquit\n";
     const std::string out2 = RunProgram(dir, again.str(), secondStart, status);
     ASSERT_TRUE(WIFEXITED(status)) << out2;
