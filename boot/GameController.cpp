@@ -48,6 +48,7 @@
 #include "player/records/SaveRoots.h"
 #include "player/records/User.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 #include "ui/TOSDialog.h"
@@ -635,9 +636,12 @@ void GameController::OnPurchasedDataReceived(const Engine::Json& value) {
 void GameController::HandleApplicationPause(bool paused) {
     if (!isInitialized)
         return;
+    Services::GameWelcomeBackService* welcomeBack = this->welcomeBack.Get();
     if (paused) {
         ScheduleNotficiationForWelcomeBacksOnClosed();
         Telvar::Instance().SendEvent(Moorfield::Services::Telvar::SessionEndEvent("", "", "Lost Focus"));
+        if (welcomeBack != nullptr)
+            welcomeBack->OnPause(true);
         InvokeOnApplicationPause(true);
         return;
     }
@@ -648,6 +652,8 @@ void GameController::HandleApplicationPause(bool paused) {
         return;
     if (!timer->ExtendedPauseDuration()) {
         timer->ForceUpdateNow();
+        if (welcomeBack != nullptr)
+            welcomeBack->OnPause(false);
         InvokeOnApplicationPause(false);
         return;
     }
@@ -926,6 +932,16 @@ Engine::Routine GameController::OnGameBootstrap() {
         QueueStartUpSequence("returning-player entry", [](std::function<void()> onEnd) { onEnd(); });
         QueueStartUpSequence("forced news", [](std::function<void()> onEnd) { onEnd(); });
     }
+    // The earnings of the time away were paid when the world became current;
+    // the welcome back shows them, and the start-up goes on once it closes.
+    QueueStartUpSequence("welcome back", [service = welcomeBack](std::function<void()> onEnd) {
+        Services::GameWelcomeBackService* welcomeBack = service.Get();
+        if (welcomeBack == nullptr) {
+            onEnd();
+            return;
+        }
+        welcomeBack->CheckWelcomeBack(welcomeBack->SessionTimeAway(), std::move(onEnd));
+    });
     QueueStartUpSequence("ad start", [this](std::function<void()> onEnd) {
         StartRoutine([](std::function<void()> end) -> Engine::Routine {
             co_yield Engine::WaitForSeconds{1};

@@ -24,6 +24,7 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
+#include "engine/Object.h"
 
 namespace Moorfield::GenericStore {
 enum class LoadMethod : int32_t;
@@ -33,6 +34,10 @@ class IStoreService;
 
 class MassRebootTracker;
 class GameReloaderController;
+
+namespace Services {
+class GameWelcomeBackService;
+}
 
 class GameController : public BaseGameController {
 public:
@@ -54,6 +59,9 @@ public:
     // delay before its next button shows.
     std::function<std::vector<std::shared_ptr<IntroSequenceData>>()> loadIntroClips;
     std::vector<float> introButtonDelays;
+    // The welcome back, on the service manager's node (the "Loading" scene sets it):
+    // told of every pause and resume, and asked at the end of the start-up.
+    Engine::Ref<Services::GameWelcomeBackService> welcomeBack;
     // Makes the remote store service (the backend's cloud save); none: the
     // device's files only.
     static std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> remoteStoreService;

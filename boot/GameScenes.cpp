@@ -13,6 +13,7 @@
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/SceneManager.h"
 #include "map/GameBadgeNotificationService.h"
+#include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace {
@@ -40,12 +41,20 @@ void RegisterGameScenes(GameSceneParts parts) {
         services->AddComponent<MultiBuyService>();
         // The badge flags the HUD's screen buttons and the character screens read.
         services->AddComponent<GameBadgeNotificationService>();
+        // The welcome back on every return; the game controller's readiness gates its resume.
+        auto* welcomeBack = services->AddComponent<Services::GameWelcomeBackService>();
         if (parts.addServices)
             parts.addServices(services);
         services->AddComponent<ServiceManager>();
 
         Engine::Node* controllerNode = Engine::Node::Create("GameController");
         GameController* controller = controllerNode->AddComponent<GameController>();
+        controller->welcomeBack = welcomeBack;
+        Services::GameWelcomeBackService::hooks().gameControllerReady =
+            [owner = Engine::Ref<GameController>(controller)] {
+                const GameController* running = owner.Get();
+                return running != nullptr && running->isInitialized;
+            };
 
         Engine::Node* preloaderNode = Engine::Node::Create("Preloader");
         preloaderNode->SetSurviveSceneLoads();

@@ -38,6 +38,8 @@
 #include "map/ports/MapServices.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "rewards/welcomeback/GameWelcomeBackService.h"
+#include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "ui/DialogUtility.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/GameAudioController.h"
@@ -206,6 +208,7 @@ GameScreenManager* BuildMainScreens() {
     RegisterMapScreenTypes();
     RegisterCharacterScreenTypes();
     RegisterCardViewTypes();
+    WelcomeBackDialog::RegisterType();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -272,6 +275,10 @@ void StartMainScreens(GameController& controller) {
                shown->dialogReferences("DeleteAccDialog") != nullptr;
     };
     ScreenHooks& hooks = manager->hooks;
+    hooks.welcomeBackDialogActive = [welcomeBack = controller.welcomeBack] {
+        const Services::GameWelcomeBackService* service = welcomeBack.Get();
+        return service != nullptr && service->IsDialogActive();
+    };
     hooks.introSequenceActive = [owner] {
         const GameController* c = owner.Get();
         return c != nullptr && c->introSequenceActive();

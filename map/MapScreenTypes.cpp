@@ -1,4 +1,5 @@
 #include "map/MapScreenTypes.h"
+#include "map/GameNewBusinessDialog.h"
 
 #include "data/records/MapPanelData.h"
 #include "map/BubbleStoreNotification.h"
@@ -37,6 +38,7 @@ void RegisterMapScreenTypes() {
         MultiBuyButton::RegisterType();
         ScrollLink::RegisterType();
         Sparkle::RegisterType();
+        GameNewBusinessDialog::RegisterType();
         SparkleBehaviour::RegisterType();
         UpgradeFloatingText::RegisterType();
         VideoAdButton::RegisterType();

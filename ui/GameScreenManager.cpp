@@ -355,9 +355,11 @@ void GameScreenManager::Register(DialogBase* dialog, bool showOverlay, int layer
 }
 
 void GameScreenManager::ShowDialogSync(const std::string& lookupKey, bool showOverlay, bool fullScreen,
-                                       DialogReady onReady, int layer) {
+                                       DialogReady onReady, int layer, std::function<void()> onFailed) {
     if (!InitializeDialogLayer(layer)) {
         Debug::LogErrorFormat(kLayerRefusedSync, lookupKey);
+        if (onFailed)
+            onFailed();
         return;
     }
     std::shared_ptr<BlueprintReference> reference = dialogReferences ? dialogReferences(lookupKey) : nullptr;
@@ -365,9 +367,12 @@ void GameScreenManager::ShowDialogSync(const std::string& lookupKey, bool showOv
         Debug::LogError("Could not find asset reference for dialog: " + lookupKey +
                         ". Did you add it to the dialog list in the CoreSettings asset?");
         ReleaseLayer(layer);
+        if (onFailed)
+            onFailed();
         return;
     }
-    RunSyncRequest(reference, nullptr, lookupKey, showOverlay, fullScreen, std::move(onReady), layer);
+    RunSyncRequest(reference, nullptr, lookupKey, showOverlay, fullScreen, std::move(onReady), layer,
+                   std::move(onFailed));
 }
 
 void GameScreenManager::ShowDialogSync(std::shared_ptr<const Engine::Blueprint> blueprint, bool showOverlay,
@@ -387,8 +392,9 @@ void GameScreenManager::ShowDialogSync(std::shared_ptr<const Engine::Blueprint> 
 
 void GameScreenManager::RunSyncRequest(std::shared_ptr<BlueprintReference> reference,
                                        std::shared_ptr<const Engine::Blueprint> blueprint, std::string name,
-                                       bool showOverlay, bool fullScreen, DialogReady onReady, int layer) {
-    auto create = [this, reference, blueprint, name, showOverlay, fullScreen, onReady, layer]() {
+                                       bool showOverlay, bool fullScreen, DialogReady onReady, int layer,
+                                       std::function<void()> onFailed) {
+    auto create = [this, reference, blueprint, name, showOverlay, fullScreen, onReady, layer, onFailed]() {
         if (showOverlay)
             ShowOverlay(kBlack, kDialogOverlayAlpha);
         else
@@ -403,6 +409,8 @@ void GameScreenManager::RunSyncRequest(std::shared_ptr<BlueprintReference> refer
             Prune();
             if (showOverlay && _overlayDialogs.empty() && !keepOverlayActive)
                 HideOverlay();
+            if (onFailed)
+                onFailed();
             return;
         }
         if (DataManager* data = DataManager::instance())

@@ -104,8 +104,10 @@ public:
                          int layer = DialogBase::UNDEFINED_DIALOG_LAYER) {
         ShowDialogAsync(lookupKey, showOverlay, fullScreen, Typed<T>(std::move(onReady)), layer);
     }
+    // onFailed runs instead of onReady when no dialog is made (a refused layer,
+    // a key without a blueprint, a blueprint without a dialog).
     void ShowDialogSync(const std::string& lookupKey, bool showOverlay, bool fullScreen, DialogReady onReady,
-                        int layer = DialogBase::UNDEFINED_DIALOG_LAYER);
+                        int layer = DialogBase::UNDEFINED_DIALOG_LAYER, std::function<void()> onFailed = {});
     void ShowDialogSync(std::shared_ptr<const Engine::Blueprint> blueprint, bool showOverlay, bool fullScreen,
                         DialogReady onReady, int layer = DialogBase::UNDEFINED_DIALOG_LAYER);
     template <class T>
@@ -241,7 +243,8 @@ private:
     void FailRequest(int layer, bool showedOverlay);
     void RunSyncRequest(std::shared_ptr<BlueprintReference> reference,
                         std::shared_ptr<const Engine::Blueprint> blueprint, std::string name,
-                        bool showOverlay, bool fullScreen, DialogReady onReady, int layer);
+                        bool showOverlay, bool fullScreen, DialogReady onReady, int layer,
+                        std::function<void()> onFailed = {});
     // Makes the dialog under the container and subscribes the close handler; null when it has no dialog.
     DialogBase* Spawn(const Engine::Blueprint& blueprint);
     void Register(DialogBase* dialog, bool showOverlay, int layer);

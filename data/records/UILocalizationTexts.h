@@ -205,11 +205,15 @@
     S("All Stats Listing Dialog") \
     T(allStatsTitle, _allStatsTitle) \
     T(allStatsCashPerSec, _allStatsCashPerSec) \
+    S("New Business Dialog") \
+    T(newBusinessDialogTitle, _newBusinessDialogTitle) \
+    T(newBusinessDialogContinue, _newBusinessDialogContinue) \
     S("Welcome Back Dialog") \
     T(welcomeBackTitle, _welcomeBackTitle) \
     T(welcomeBackYouWereGone, _welcomeBackYouWereGone) \
     T(welcomeBackYouEarned, _welcomeBackYouEarned) \
     T(welcomeBackWhileYouWereAway, _welcomeBackWhileYouWereAway) \
+    T(welcomeBackCollect, _welcomeBackCollect) \
     S("Welcome Back Ad Dialog") \
     T(WelcomeBackAdButtonText, _welcomeBackAdButtonText) \
     T(welcomeBackAdTitle, _welcomeBackAdTitle) \

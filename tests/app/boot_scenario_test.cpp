@@ -268,7 +268,7 @@ TEST_F(BootScenario, AColdOfflineFirstStartReachesMainThroughTheTermsAndTheIntro
     EXPECT_EQ(Titles(), (std::vector<std::string>{"BANNED", "MAINTENANCE", "TERMS OF SERVICE"}));
     EXPECT_EQ(controller->queuedStartUpSequences,
               (std::vector<std::string>{"new-season dialog", "intro story scene", "first-start entry",
-                                        "ad start"}));
+                                        "welcome back", "ad start"}));
     EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[GameController] intro finished"));
     EXPECT_EQ(loadings, 1);
 }

@@ -254,7 +254,7 @@ TEST_F(BootstrapFixture, AFirstStartQueuesTheSeasonTheIntroAndTheEntryThenTheAds
     controller->StartOnGameBootStartRoutine();
     driver.Advance(3);
     const std::vector<std::string> expected = {"new-season dialog", "intro story scene", "first-start entry",
-                                               "ad start"};
+                                               "welcome back", "ad start"};
     EXPECT_EQ(controller->queuedStartUpSequences, expected);
     EXPECT_EQ(Started(), expected);
     EXPECT_FALSE(SaveRoots::IsFirstStart(controller->user));
@@ -266,8 +266,9 @@ TEST_F(BootstrapFixture, AReturningPlayerGetsTheTermsOnlyWhenANewVersionIsDue) {
     SaveRoots::UpdateTosVersionViewed(controller->user, 2);
     controller->StartOnGameBootStartRoutine();
     driver.Advance(3);
-    EXPECT_EQ(controller->queuedStartUpSequences,
-              (std::vector<std::string>{"returning-player entry", "forced news", "ad start"}));
+    EXPECT_EQ(
+        controller->queuedStartUpSequences,
+        (std::vector<std::string>{"returning-player entry", "forced news", "welcome back", "ad start"}));
 }
 
 TEST_F(BootstrapFixture, TheTermsComeFirstAndWaitForTheIntroToEnd) {
@@ -275,9 +276,9 @@ TEST_F(BootstrapFixture, TheTermsComeFirstAndWaitForTheIntroToEnd) {
     SaveRoots::UpdateTosVersionViewed(controller->user, 1);
     controller->StartOnGameBootStartRoutine();
     driver.Advance(3);
-    EXPECT_EQ(
-        controller->queuedStartUpSequences,
-        (std::vector<std::string>{"terms dialog", "returning-player entry", "forced news", "ad start"}));
+    EXPECT_EQ(controller->queuedStartUpSequences,
+              (std::vector<std::string>{"terms dialog", "returning-player entry", "forced news",
+                                        "welcome back", "ad start"}));
     EXPECT_EQ(Started(), controller->queuedStartUpSequences);
     EXPECT_FALSE(SaveRoots::ShouldViewTos(controller->user, 2));
 }

@@ -15,10 +15,12 @@
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
+#include "assets/records/AssetReferences.h"
 #include "boot/BootHooks.h"
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameScenes.h"
+#include "boot/MainScreens.h"
 #include "boot/Preloader.h"
 #include "core/tasks/TaskManager.h"
 #include "data/DataManager.h"
@@ -28,10 +30,15 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "map/GameNewBusinessDialog.h"
+#include "map/MapPanelItem.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/welcomeback/GameWelcomeBackService.h"
+#include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 #include "support/FakeBackendServiceCallManager.h"
@@ -42,10 +49,21 @@
 #include "support/ShippedSource.h"
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
+#include "ui/GameScreenManager.h"
 
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetManager;
+
+MapPanelItem* PanelOf(Engine::Node* node, const Business& business) {
+    if (auto* panel = node->GetComponent<MapPanelItem>();
+        panel != nullptr && panel->business().get() == &business)
+        return panel;
+    for (Engine::Node* child : node->children())
+        if (MapPanelItem* found = PanelOf(child, business))
+            return found;
+    return nullptr;
+}
 
 class PlayerScenario : public ::testing::Test {
 protected:
@@ -99,6 +117,8 @@ protected:
                 (void)intro.onNextButtonShown.Subscribe([&intro] { intro.OnNextButtonClicked(); }).Release();
             };
         };
+        if (withScreens)
+            parts.buildMain = [] { BuildMainScreens(); };
         RegisterGameScenes(parts);
         driver->LoadScene("Loading");
         ASSERT_TRUE(Testing::StepUntil(
@@ -137,6 +157,16 @@ protected:
         return std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*all.front()));
     }
     double Cash() { return player.GetCurrencyQuantity(UserDataCurrency::Cash); }
+    // The welcome-back dialog on the screens, waited for a bounded number of frames.
+    WelcomeBackDialog* WelcomeBack() {
+        for (int frame = 0; frame < 400; ++frame) {
+            if (GameScreenManager* screens = GameScreenManager::instance())
+                if (auto* dialog = screens->node()->GetComponentInChildren<WelcomeBackDialog>())
+                    return dialog;
+            driver->Step();
+        }
+        return nullptr;
+    }
     void Seconds(double seconds) { driver->Advance(seconds); }
 
     Testing::TempFolder dataFolder;
@@ -147,6 +177,8 @@ protected:
     UserDataService player;
     GameUserService saves{player};
     std::unique_ptr<Engine::Testing::FrameDriver> driver;
+    // The program's own screens and dialogs in Main (the boot's dialogs stay the doubles).
+    bool withScreens = false;
 };
 
 TEST_F(PlayerScenario, AFirstSessionAndTheReturnThreeHoursLaterPayTheTimeAwayOnce) {
@@ -185,7 +217,8 @@ TEST_F(PlayerScenario, AFirstSessionAndTheReturnThreeHoursLaterPayTheTimeAwayOnc
     const double sessionSeconds = driver->runtime().time().realtimeSinceStartup;
     Quit();
 
-    // Three hours later by the device clock.
+    // Three hours later by the device clock, on the program's screens.
+    withScreens = true;
     Start(sessionSeconds + 3 * 3600);
     bakery = FirstBusiness();
     ASSERT_NE(bakery, nullptr);
@@ -193,7 +226,11 @@ TEST_F(PlayerScenario, AFirstSessionAndTheReturnThreeHoursLaterPayTheTimeAwayOnc
     EXPECT_TRUE(bakery->hasAutoCollect());
     const double cycles = std::trunc((player.startTime() - startedAt).TotalSeconds() / cycle);
     EXPECT_GE(cycles, 3 * 3600 / cycle - 1);
-    EXPECT_EQ(player.cashWhileAway(), cycles * payoutAtQuit);
+    // The earnings are handed to the welcome back, which shows them once.
+    const WelcomeBackDialog* welcome = WelcomeBack();
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->_cashAmountText.Get()->text(), WelcomeBackDialog::CashText(cycles * payoutAtQuit));
+    EXPECT_EQ(player.cashWhileAway(), 0);
     // What the business made by itself since the start is the only other change.
     EXPECT_NEAR(Cash(), cashAtQuit + cycles * payoutAtQuit, payoutAtQuit * 4);
     const double afterReturn = Cash();
@@ -201,6 +238,105 @@ TEST_F(PlayerScenario, AFirstSessionAndTheReturnThreeHoursLaterPayTheTimeAwayOnc
     player.SetContentMode(UserDataContent::TimeLimitedEvent);
     player.SetContentMode(UserDataContent::Permanent);
     EXPECT_LE(Cash(), afterReturn + payoutAtQuit);
+}
+
+TEST_F(PlayerScenario, TwoHoursAwayTheWelcomeBackShowsTheEarningsCreditedOnceAndClosingAddsNothing) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    ASSERT_TRUE(bakery->isBuilt());
+    Seconds(bakery->GetTimerDuration() + 1);
+    bakery->CollectProduction(false);
+    player.AddCash(bakery->GetCurrentPayout());
+    bakery->StartProduction();
+    bakery->AddCustomers(1, bakery->GetLevelUpgradeCost(bakery->level(), 1));
+    bakery->PurchaseAutoCollect();
+    ASSERT_TRUE(bakery->hasAutoCollect());
+    Seconds(2);
+    const double cashAtQuit = Cash();
+    const double payout = bakery->GetCurrentPayout();
+    const double cycle = bakery->GetTimerDuration();
+    const Engine::DateTime startedAt = bakery->productionStartingTime();
+    const double sessionSeconds = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    withScreens = true;
+    Start(sessionSeconds + 2 * 3600);
+    const double earned = std::trunc((player.startTime() - startedAt).TotalSeconds() / cycle) * payout;
+    ASSERT_GT(earned, 0);
+    WelcomeBackDialog* dialog = WelcomeBack();
+    ASSERT_NE(dialog, nullptr) << "a returning player is welcomed back";
+    Services::GameWelcomeBackService* service = Services::GameWelcomeBackService::instance();
+    ASSERT_NE(service, nullptr);
+    EXPECT_TRUE(service->IsDialogActive());
+    EXPECT_EQ(dialog->_cashAmountText.Get()->text(), WelcomeBackDialog::CashText(earned));
+    EXPECT_EQ(dialog->_awayTimeText.Get()->text(),
+              WelcomeBackDialog::AwayTimeText(player.startTime() - player.lastStartTime()));
+    EXPECT_EQ(player.cashWhileAway(), 0) << "shown once";
+    // What the business made by itself since the start comes in whole payouts.
+    const double cashShown = Cash();
+    const double made = cashShown - cashAtQuit - earned;
+    EXPECT_GE(made, 0);
+    EXPECT_EQ(std::fmod(made, payout), 0) << "the earnings are credited exactly once";
+    EXPECT_LE(made, payout * 4);
+    dialog->_confirmButton.Get()->onClick.Invoke();
+    EXPECT_EQ(Cash(), cashShown) << "closing credits nothing";
+    for (int frame = 0; frame < 5; ++frame)
+        driver->Step();
+    EXPECT_FALSE(service->IsDialogActive());
+}
+
+TEST_F(PlayerScenario, BuyingTheFirstBusinessRevealsItAndItsContinueEndsTheRevealOnce) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    ASSERT_FALSE(bakery->purchased());
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    // The reveal's packed blueprint, listed for this run.
+    const auto revealBlueprint =
+        std::make_shared<Moorfield::Services::AssetManagement::AssetReferenceBlueprint>(
+            "Prefabs/Dialogs/NewBusinessDialog.asset", "prefabs");
+    screens->dialogReferences = [listed = screens->dialogReferences,
+                                 revealBlueprint](const std::string& key) {
+        return key == "NewBusinessDialog" ? revealBlueprint : listed(key);
+    };
+    MapPanelItem* panel = nullptr;
+    for (int frame = 0; frame < 100 && panel == nullptr; ++frame) {
+        driver->Step();
+        panel = PanelOf(screens->node(), *bakery);
+    }
+    ASSERT_NE(panel, nullptr) << "the map shows the first business";
+    Engine::Testing::LogCapture log;
+    bakery->Purchase();
+    ASSERT_TRUE(panel->inNewBusinessPresentation());
+    GameNewBusinessDialog* reveal = nullptr;
+    for (int frame = 0; frame < 30 && reveal == nullptr; ++frame) {
+        driver->Step();
+        reveal = screens->node()->GetComponentInChildren<GameNewBusinessDialog>();
+    }
+    ASSERT_NE(reveal, nullptr) << "the shipped reveal opens";
+    EXPECT_EQ(reveal->_businessName.Get()->text(), GameNewBusinessDialog::ShownName(bakery));
+    EXPECT_FALSE(reveal->_businessName.Get()->text().empty()) << "the business is named";
+    EXPECT_FALSE(reveal->_shareButton.Get()->activeSelf()) << "sharing is not built: no dead button";
+    reveal->_tapArea.Get()->onClick.Invoke();
+    EXPECT_TRUE(panel->inNewBusinessPresentation()) << "a tap during the reveal does nothing";
+    for (int frame = 0; frame < 60 && !reveal->continueButtonShown(); ++frame)
+        driver->Step();
+    ASSERT_TRUE(reveal->continueButtonShown());
+    Engine::Ref<GameNewBusinessDialog> alive(reveal);
+    reveal->_continueClick.Get()->onClick.Invoke();
+    EXPECT_FALSE(panel->inNewBusinessPresentation()) << "the continue calls the panel back";
+    // A second press reaches no one.
+    if (GameNewBusinessDialog* still = alive.Get())
+        still->_continueClick.Get()->onClick.Invoke();
+    for (int frame = 0; frame < 10; ++frame)
+        driver->Step();
+    EXPECT_EQ(alive.Get(), nullptr) << "closed";
+    for (const auto& entry : log.entries())
+        EXPECT_NE(entry.type, Engine::LogType::Error) << entry.message;
 }
 
 TEST_F(PlayerScenario, TheWorldsSwitchToTheEventAndBackAndTheAscensionStartsTheNextSeason) {

@@ -62,6 +62,7 @@
 #include "map/MapPanelItem.h"
 #include "player/UserDataService.h"
 #include "player/records/User.h"
+#include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
@@ -238,6 +239,9 @@ const std::map<std::string, Fill>& Openers() {
                            Texts().stayConnectedButton().GetLocalized(), {}, {});
          })},
         {"TempSettingsDialog", Nothing},
+        {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
+             d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
+         })},
         {"YesNoDialog", As<YesNoDialog>([](YesNoDialog* d) {
              d->Initialize(Texts().restartPromptTitle().GetLocalized(),
                            Texts().restartPromptDescription().GetLocalized(),
@@ -256,7 +260,9 @@ const std::map<std::string, std::string>& NotReachable() {
         {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
         {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
         {"GachaOddsDialog", "the crate purchase confirmation that opens it is not built"},
-        {"NewBusinessDialog", "the reveal is not built: the map plays a new business without it"},
+        {"NewBusinessDialog",
+         "built and its blueprint packed (Prefabs/Dialogs/NewBusinessDialog.asset), but not listed yet: the "
+         "program's scripted runs answer dialogs by count and take the answer before this reveal has opened"},
         {"OffSeasonUpgradeDialog", "not built: the map upgrades without it when it is not listed"},
         {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
         {"TradingDialog",

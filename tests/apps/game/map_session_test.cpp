@@ -325,9 +325,10 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     const double secondStart = kClockStart + kSecondRunLater;
     ASSERT_GT(secondStart - startedAt, 3600) << "the first run took too long on its clock";
     std::ostringstream again;
-    // The boot (no terms or intro this time), then the map.
-    constexpr double kSecondRunSeconds = 20.3;
-    again << "wait 20\ntap-business 1 CollectButton\n";
+    // The boot (no terms or intro this time), the welcome back, then the map.
+    // The welcome back shows what was paid; its button closes it and pays nothing more.
+    constexpr double kSecondRunSeconds = 20.8;
+    again << "wait 20\ntap-node Confirm\nwait 0.5\ntap-business 1 CollectButton\n";
     again << "wait 0.3\nhud\nquit\n";
     const std::string out2 = RunProgram(dir, again.str(), secondStart, status);
     ASSERT_TRUE(WIFEXITED(status)) << out2;

@@ -1,0 +1,96 @@
+#include "rewards/welcomeback/WelcomeBackDialog.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/Debug.h"
+#include "core/text/FormattingUtilities.h"
+#include "data/DataManager.h"
+#include "data/records/FeatureConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
+#include "engine/Fields.h"
+#include "player/UserDataService.h"
+#include "player/records/UserProgressData.h"
+#include "ui/DialogParts.h"
+#include "ui/ports/AudioController.h"
+
+namespace {
+
+using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*;
+
+const DataManager* Data() {
+    return DataManager::instance();
+}
+
+// Plays one of the game's UI sounds once, when it is loaded.
+void PlaySound(Clip clip) {
+    const DataManager* data = Data();
+    AudioController* audio = AudioController::instance();
+    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
+        return;
+    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
+        audio->PlayOneShot(sound, 1);
+}
+
+}  // namespace
+
+void WelcomeBackDialog::Awake() {
+    _confirmClick = DialogParts::OnClick(_confirmButton, [this] { Confirm(); });
+}
+
+std::string WelcomeBackDialog::AwayTimeText(Engine::TimeSpan timeAway) {
+    const UserDataService* player = UserDataService::instance();
+    const auto record = player != nullptr ? player->currentUserDataProgress() : nullptr;
+    if (record == nullptr || record->lastActiveTime() == Engine::DateTime::MinValue())
+        return {};
+    return FormattingUtilities::GetFormattedAwayTime(timeAway);
+}
+
+std::string WelcomeBackDialog::CashText(double cash) {
+    try {
+        return FormattingUtilities::FormatDoubles(cash, true, true, 2, true, false);
+    } catch (const std::exception& error) {
+        Moorfield::Core::Debug::LogError(std::string("[WelcomeBackDialog] the amount is no number: ") +
+                                         error.what());
+        return {};
+    }
+}
+
+void WelcomeBackDialog::Show(Engine::TimeSpan timeAway, double cash) {
+    if (const DataManager* data = Data())
+        if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
+            DialogParts::SetLabel(_titleText, texts->welcomeBackTitle().GetLocalized());
+            DialogParts::SetLabel(_youWereGoneText, texts->welcomeBackYouWereGone().GetLocalized());
+            DialogParts::SetLabel(_youEarnedText, texts->welcomeBackYouEarned().GetLocalized());
+            DialogParts::SetLabel(_whileYouWereAwayText, texts->welcomeBackWhileYouWereAway().GetLocalized());
+            DialogParts::SetLabel(_confirmButtonText, texts->welcomeBackCollect().GetLocalized());
+        }
+    DialogParts::SetLabel(_awayTimeText, AwayTimeText(timeAway));
+    DialogParts::SetLabel(_cashAmountText, CashText(cash));
+    PlaySound(&AudioConfigurationData::popupOpen);
+}
+
+void WelcomeBackDialog::Confirm() {
+    if (isClosed())
+        return;
+    PlaySound(&AudioConfigurationData::cashCollect);
+    Close();
+}
+
+void WelcomeBackDialog::RegisterType() {
+    static const bool once = [] {
+        using Engine::Fields;
+        using D = WelcomeBackDialog;
+        Fields::Register<D, Engine::SerializableComponent>(
+            "WelcomeBackDialog", {Fields::Field("_titleText", &D::_titleText),
+                                  Fields::Field("_youWereGoneText", &D::_youWereGoneText),
+                                  Fields::Field("_youEarnedText", &D::_youEarnedText),
+                                  Fields::Field("_whileYouWereAwayText", &D::_whileYouWereAwayText),
+                                  Fields::Field("_awayTimeText", &D::_awayTimeText),
+                                  Fields::Field("_cashAmountText", &D::_cashAmountText),
+                                  Fields::Field("_confirmButtonText", &D::_confirmButtonText),
+                                  Fields::Field("_confirmButton", &D::_confirmButton)});
+        return true;
+    }();
+    (void)once;
+}
