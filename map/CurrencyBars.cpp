@@ -8,7 +8,9 @@
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/EventSkin.h"
+#include "data/records/UserDataContent.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Animator.h"
 #include "engine/Fields.h"
@@ -45,9 +47,27 @@ void RegisterBar(const char* name) {
                Engine::Fields::Field("addButtonImage", &Bar::addButtonImage)});
 }
 
+// The loaded design data: the art configuration's icons and the event skin's looks.
+const DataManager* LoadedData() {
+    return DataManager::instance();
+}
+
 }  // namespace
 
 void CurrencyBar::UpdateHud() {
+    // A bar whose blueprint gives its picture no sprite shows the currency's icon of the art
+    // configuration; without one the picture stays hidden rather than a blank box.
+    if (Engine::Image* icon = currencyImage.Get(); icon != nullptr && icon->sprite() == nullptr) {
+        const DataManager* data = LoadedData();
+        const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
+        std::shared_ptr<Engine::Sprite> sprite =
+            core != nullptr
+                ? core->GetCurrencySpriteFromCurrency(currency(), UserDataContent::Permanent, nullptr)
+                : nullptr;
+        if (sprite != nullptr)
+            icon->SetSprite(std::move(sprite));
+        icon->SetEnabled(icon->sprite() != nullptr);
+    }
     if (Engine::RichText* text = amountText.Get()) {
         const Wallet* wallet = Wallet::instance();
         const double amount = wallet != nullptr ? wallet->GetCurrencyQuantityWithOffset(currency()) : 0.0;
@@ -100,7 +120,7 @@ void CurrencyBar::ApplyContentLook(UserDataContent newContent, bool skinAddButto
         std::shared_ptr<const Engine::Sprite> addSprite = _ownLook->addButtonSprite;
         Engine::Color color = _ownLook->textColor;
         if (newContent == UserDataContent::TimeLimitedEvent) {
-            const DataManager* data = DataManager::instance();
+            const DataManager* data = LoadedData();
             const EventSkin* skin = data != nullptr ? data->eventSkin.get() : nullptr;
             const EventSkin::AltCurrencyData* alternative =
                 skin != nullptr ? skin->GetAlternativeCurrency(currency()) : nullptr;

@@ -10,6 +10,7 @@
 #include "economy/EconomyContent.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
+#include "engine/Image.h"
 #include "map/BusinessSign.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapPanelItem.h"
@@ -86,6 +87,16 @@ void MapPanelBusinessUpgradeController::Init(const MapServices& services) {
                 flat->SetSiblingIndex(0);
         }
     }
+    // Content that gives the business no building blueprint: the business's own picture
+    // stands on the container's image instead of its plain box.
+    if (currentAnimatedBusiness_.Get() == nullptr && skin != nullptr)
+        if (auto* image = container->GetComponent<Engine::Image>();
+            image != nullptr && image->sprite() == nullptr)
+            if (std::shared_ptr<Engine::Sprite> picture = skin->iconSprite()) {
+                image->SetSprite(std::move(picture));
+                image->color = Engine::Color::White();
+                image->preserveAspect = true;
+            }
     if (Engine::Animator* animator = businessUpgradeAnimator_.Get()) {
         animator->SetBool(IsUpgradeAnimHash, false);
         if (IsBuilt()) {

@@ -29,6 +29,7 @@ void GameCreditsDialog::Setup() {
     Show(_writing, &UILocalizationSettings::creditsDialogWriting);
     Show(_fontTitle, &UILocalizationSettings::creditsDialogFontTitle);
     Show(_fontContent, &UILocalizationSettings::creditsDialogFontContent);
+    Show(_art, &UILocalizationSettings::creditsDialogArt);
 }
 
 void GameCreditsDialog::HandleFontInfoButtonPressed() {
@@ -50,6 +51,7 @@ void GameCreditsDialog::RegisterFields() {
                                   F::Field("_writing", &GameCreditsDialog::_writing),
                                   F::Field("_fontTitle", &GameCreditsDialog::_fontTitle),
                                   F::Field("_fontContent", &GameCreditsDialog::_fontContent),
+                                  F::Field("_art", &GameCreditsDialog::_art),
                                   F::Field("_fontInfoButton", &GameCreditsDialog::_fontInfoButton),
                                   F::Field("_closeButton", &GameCreditsDialog::_closeButton)});
         return true;

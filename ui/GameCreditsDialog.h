@@ -1,6 +1,7 @@
 #pragma once
 // GameCreditsDialog: the credits, with a link to the licence of the font the
-// game uses. Closing it goes back to the settings dialog.
+// game uses and the attribution of the art set its pictures are drawn from. Closing it goes back to the
+// settings dialog.
 //
 // Threading: main thread.
 
@@ -24,6 +25,8 @@ public:
     Engine::ComponentReference<Engine::RichText> _writing;
     Engine::ComponentReference<Engine::RichText> _fontTitle;
     Engine::ComponentReference<Engine::RichText> _fontContent;
+    // The pictures' art set and its licence.
+    Engine::ComponentReference<Engine::RichText> _art;
     // The font's licence page, and the close button.
     Engine::ComponentReference<Engine::Button> _fontInfoButton, _closeButton;
 

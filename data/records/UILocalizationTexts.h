@@ -306,6 +306,7 @@
     T(creditsDialogWriting, _creditsDialogWriting) \
     T(creditsDialogFontTitle, _creditsDialogFontTitle) \
     T(creditsDialogFontContent, _creditsDialogFontContent) \
+    T(creditsDialogArt, _creditsDialogArt) \
     S("Offerwall") \
     T(offerwallBannerMainTitle, _offerwallBannerMainTitle) \
     T(offerwallBannerButtonText, _offerwallBannerButtonText) \

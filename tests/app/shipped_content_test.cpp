@@ -3,10 +3,14 @@
 // there, every data asset the bundles hold is reached through its list, and
 // nothing is logged on the way.
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,8 @@
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
+#include "data/records/UserDataCurrency.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
@@ -109,6 +115,20 @@ protected:
         return counts;
     }
 
+    // Loads the boot's bundles and the design data as the boot does.
+    void BootData() {
+        bool failed = false;
+        ASSERT_TRUE(Run(AssetManager::Instance().Initialize([] {}, [&](const AssetError&) { failed = true; },
+                                                            "", false)));
+        preloader.bundles = BootBundles();
+        for (const std::string& name : preloader.bundles)
+            ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+                name, [] {}, [&](const AssetError&) { failed = true; })));
+        ASSERT_FALSE(failed);
+        Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
+        ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(DataManager::instance(), BootOf(preloader)))));
+    }
+
     Engine::Testing::FrameDriver driver;
     Testing::FakePreloader preloader;
     Testing::FakeUserDataService users;
@@ -182,6 +202,87 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
         EXPECT_EQ(
             data->GetDataFromCardType<CostumeData>(UpgradeableType::Costume, costume->GetLegacyCardType()),
             costume);
+}
+
+// What a sprite's picture holds, decoded from its bundle as the renderer does.
+struct PictureLook {
+    bool decoded = false;
+    int width = 0, height = 0;
+    size_t colours = 0;      // distinct colours of the opaque pixels
+    size_t clearPixels = 0;  // fully transparent pixels
+};
+
+PictureLook LookAt(const std::shared_ptr<Engine::Sprite>& sprite) {
+    PictureLook look;
+    if (sprite == nullptr)
+        return look;
+    auto image = sprite->metadata.find("image");
+    auto bundle = sprite->owningBundle();
+    if (image == sprite->metadata.end() || !image->is_string() || bundle == nullptr)
+        return look;
+    const std::string* bytes = bundle->RawEntry(image->get<std::string>());
+    if (bytes == nullptr)
+        return look;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+    SDL_Surface* pixels = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (pixels == nullptr)
+        return look;
+    look.decoded = true;
+    look.width = pixels->w;
+    look.height = pixels->h;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x) {
+            const uint8_t* p = row + x * 4;
+            if (p[3] == 0)
+                ++look.clearPixels;
+            else if (p[3] == 255)
+                colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    }
+    SDL_FreeSurface(pixels);
+    look.colours = colours.size();
+    return look;
+}
+
+// A drawn picture: several colours on a transparent ground, neither a flat box nor empty.
+void ExpectDrawnPicture(const std::string& what, const std::shared_ptr<Engine::Sprite>& sprite) {
+    ASSERT_NE(sprite, nullptr) << what << " has no sprite";
+    const PictureLook look = LookAt(sprite);
+    ASSERT_TRUE(look.decoded) << what << ": the sprite " << sprite->name << " has no picture in its bundle";
+    EXPECT_GE(look.width, 64) << what;
+    EXPECT_EQ(look.width, look.height) << what;
+    EXPECT_GT(look.colours, 3u) << what << " is drawn in " << look.colours << " colours";
+    EXPECT_GT(look.clearPixels, size_t(look.width)) << what << " fills its whole square";
+    EXPECT_LT(look.clearPixels, size_t(look.width * look.height) * 9 / 10) << what << " is almost empty";
+}
+
+TEST_F(ShippedContent, EveryBusinessAndCurrencyShowsARenderedPicture) {
+    BootData();
+    DataManager* data = DataManager::instance();
+    ASSERT_FALSE(data->allPermanentBusinessesData().empty());
+    std::set<std::string> images;
+    for (const auto& business : data->allPermanentBusinessesData()) {
+        auto typed = std::dynamic_pointer_cast<BusinessData>(business);
+        ASSERT_NE(typed, nullptr);
+        ExpectDrawnPicture(typed->name, typed->smallIconSprite());
+        if (auto sprite = typed->smallIconSprite())
+            images.insert(sprite->metadata.value("image", std::string()));
+    }
+    // Each business has a picture of its own.
+    EXPECT_EQ(images.size(), data->allPermanentBusinessesData().size());
+
+    // The currencies as the HUD and the dialogs ask for them, loaded by the boot.
+    const CoreConfigurationData* core = data->coreConfigurationData();
+    ASSERT_NE(core, nullptr);
+    const std::pair<const char*, UserDataCurrency> currencies[] = {{"cash", UserDataCurrency::Cash},
+                                                                   {"zoltcoins", UserDataCurrency::ZoltCoins},
+                                                                   {"liquor", UserDataCurrency::Liquor}};
+    for (const auto& currency : currencies)
+        ExpectDrawnPicture(currency.first, core->GetCurrencySpriteFromCurrency(
+                                               currency.second, UserDataContent::Permanent, nullptr));
 }
 
 }  // namespace

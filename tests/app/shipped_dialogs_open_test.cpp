@@ -711,4 +711,32 @@ TEST_F(ShippedDialogs, TheBackKeyOnTheMapAsksBeforeTheGameQuits) {
     ExitConfirmDialog::quitGame() = previous;
 }
 
+// The map as the off-screen renderer draws it: every sprite the screens name
+// has its picture, and the first business's building is a picture, not the
+// plain box the panel's blueprint gives it. The band is the first panel's
+// building at the map's start on the 720 x 1280 screen.
+TEST_F(ShippedDialogs, TheMapDrawsItsSpritesWithTheirPictures) {
+    Boot();
+    renderer = Engine::UiRenderer::CreateOffscreen();
+    ASSERT_NE(renderer, nullptr);
+    Engine::Testing::LogCapture log;
+    renderer->Invalidate();
+    ASSERT_TRUE(renderer->DrawUi());
+    std::vector<Engine::Color32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+    ASSERT_EQ(width, 720);
+    ASSERT_EQ(height, 1280);
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.message.find("has no picture"), std::string::npos) << entry.message;
+
+    std::set<uint32_t> colours;
+    for (int y = 700; y < 900; ++y)
+        for (int x = 60; x < 300; ++x) {
+            const Engine::Color32 c = pixels[size_t(y) * size_t(width) + size_t(x)];
+            colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 20u) << "the first building is drawn in " << colours.size() << " colours";
+}
+
 }  // namespace

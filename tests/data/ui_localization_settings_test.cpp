@@ -34,7 +34,7 @@ protected:
 
 TEST_F(UILocalizationSettingsTest, EveryTextAndListIsAStoredField) {
     const auto fields = Engine::Fields::GetFields("UILocalizationSettings");
-    EXPECT_EQ(fields.size(), 489u + 3u + 3u);
+    EXPECT_EQ(fields.size(), 490u + 3u + 3u);
     std::set<std::string> names;
     for (const auto* field : fields)
         names.insert(field->name);
@@ -43,7 +43,7 @@ TEST_F(UILocalizationSettingsTest, EveryTextAndListIsAStoredField) {
          {"_appTrackingWarningDialogTitle", "_event", "_default", "_nftEmailVerificationDialogTitle",
           "_nftEmailVerificationDialogContent", "_notEnoughSoftCurrencyTitle", "_welcomeBackAdButtonText",
           "_connectionLostTitle", "_xsollaCreditGenericItemFormat", "_promoNotEnoughCurrencyMessgaeFormat",
-          "_tips", "_mapScreenVideoAdsAwardedLiquorDialog"})
+          "_tips", "_mapScreenVideoAdsAwardedLiquorDialog", "_creditsDialogArt"})
         EXPECT_TRUE(names.count(name)) << name;
 }
 

@@ -64,9 +64,12 @@ int Count(const Frame& frame, int x0, int y0, int x1, int y1, Rgb colour) {
     return count;
 }
 
-// The first row from the top holding at least `least` pixels of the colour; -1 when none does.
+// The HUD's top strip, which does not scroll (its currency pictures hold gold too).
+constexpr int kTopHudBottom = 100;
+
+// The first row under the HUD's strip holding at least `least` pixels of the colour; -1 when none does.
 int TopRow(const Frame& frame, Rgb colour, int least) {
-    for (int y = 0; y < frame.height; ++y)
+    for (int y = kTopHudBottom; y < frame.height; ++y)
         if (Count(frame, 0, y, frame.width, y + 1, colour) >= least)
             return y;
     return -1;
