@@ -107,8 +107,9 @@ void GameTerminator::OnEnable() {
         Engine::Log(Engine::LogType::Log, "[GameTerminator] quitting");
         // What the player did since the last save is written before the
         // teardown drops the save store.
-        if (GameController* controller = GameController::instance())
-            controller->SaveForQuit();
+        if (Engine::Node* node = Engine::Node::Find("GameController"))
+            if (auto* controller = node->GetComponent<GameController>())
+                controller->SaveForQuit();
         RunFirstTeardownSteps();
         try {
             ResetQueue::RunResetSteps();

@@ -79,7 +79,7 @@ void GameNewBusinessDialog::Setup(std::shared_ptr<Business> business,
             DialogParts::SetLabel(_continueText, texts->newBusinessDialogContinue().GetLocalized());
         }
 
-    _tapsAllowed = false;
+    SetTapsAllowed(false);
     _continueButtonSwitch = std::make_unique<Moorfield::Core::SwitchStack>(false);
     _switchSubscription =
         _continueButtonSwitch->onSwitch.Subscribe([this](Moorfield::Core::SwitchStack& stack, bool on) {
@@ -135,15 +135,22 @@ void GameNewBusinessDialog::HandleAfterScreenshot() {
     SetContinueButtonActive(true, &_shareButton);
 }
 
+// The tap area takes taps only once they count, so nothing offers a tap that does nothing.
+void GameNewBusinessDialog::SetTapsAllowed(bool allowed) {
+    _tapsAllowed = allowed;
+    if (Engine::Button* area = _tapArea.Get())
+        area->SetInteractable(allowed);
+}
+
 void GameNewBusinessDialog::HandleAnimationComplete() {
-    _tapsAllowed = true;
+    SetTapsAllowed(true);
     SetContinueButtonActive(true, this);
 }
 
 void GameNewBusinessDialog::HandleTap() {
     if (!_tapsAllowed || isClosed())
         return;
-    _tapsAllowed = false;
+    SetTapsAllowed(false);
     // Held: the opener's callback may close or destroy this dialog.
     const std::function<void()> done = std::move(_onAnimationComplete);
     _onAnimationComplete = nullptr;

@@ -71,6 +71,7 @@ protected:
 private:
     Engine::Routine RevealAfter(float seconds);
 
+    void SetTapsAllowed(bool allowed);
     bool _tapsAllowed = false;
     std::unique_ptr<Moorfield::Core::SwitchStack> _continueButtonSwitch;
     Engine::Subscription _switchSubscription, _tapClick, _continueTap;

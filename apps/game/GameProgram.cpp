@@ -75,6 +75,7 @@
 #include "sdk/crashreport/CrashReportClient.h"
 #include "sdk/remoteconfig/RemoteConfigClient.h"
 #include "ui/FBConnectionChecker.h"
+#include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace Game {
@@ -300,6 +301,11 @@ void GameProgram::SetUpConsole() {
     // The season's businesses by number, through the calls their panels make.
     console.gameCommand = [](const std::string& line) { return RunBusinessCommand(line, RunningServices()); };
     console.commandHelp = BusinessCommands();
+    console.dialogComing = [] {
+        const GameScreenManager* screens = GameScreenManager::instance();
+        return screens != nullptr &&
+               (screens->isLoadingAsyncDialog() || screens->inNewBusinessPresentationSequence);
+    };
     console.tap = [] {
         const std::string done = PressFirstBusiness();
         if (!done.empty()) {

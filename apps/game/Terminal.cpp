@@ -285,7 +285,7 @@ void Console::Pump() {
         return;
     }
     if (!dialog) {
-        if (!front)
+        if (!front || (dialogComing && dialogComing()))
             return;
         const bool running = canReset && canReset();
         if (command == "r") {

@@ -143,6 +143,9 @@ public:
     std::function<void()> reset;
     // An empty line while the game runs and no dialog waits: the player's tap on the map.
     std::function<void()> tap;
+    // A dialog is on its way (loading, or a presentation that opens one):
+    // the next line waits for it instead of being taken as a tap or a command.
+    std::function<bool()> dialogComing;
     // An input script is still playing: a dialog may wait for it after the lines have ended.
     std::function<bool()> scriptPlaying;
     // The game's own commands while it runs (and no dialog waits): the answer

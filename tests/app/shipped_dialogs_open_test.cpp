@@ -59,6 +59,7 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Selectable.h"
 #include "map/BuyAutoCollectDialog.h"
+#include "map/GameNewBusinessDialog.h"
 #include "map/MapPanelItem.h"
 #include "player/UserDataService.h"
 #include "player/records/User.h"
@@ -223,6 +224,11 @@ const std::map<std::string, Fill>& Openers() {
          })},
         {"GameCreditsDialog", As<GameCreditsDialog>([](GameCreditsDialog* d) { d->Setup(); })},
         {"HelpDialog", Nothing},
+        {"NewBusinessDialog", As<GameNewBusinessDialog>([](GameNewBusinessDialog* d) {
+             auto business = FirstBusiness();
+             ASSERT_NE(business, nullptr);
+             d->Setup(business, [] {});
+         })},
         {"NotEnoughCurrencyDialog",
          As<NotEnoughCurrency>([](NotEnoughCurrency* d) { d->Setup(UserDataCurrency::Cash); })},
         {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
@@ -260,9 +266,6 @@ const std::map<std::string, std::string>& NotReachable() {
         {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
         {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
         {"GachaOddsDialog", "the crate purchase confirmation that opens it is not built"},
-        {"NewBusinessDialog",
-         "built and its blueprint packed (Prefabs/Dialogs/NewBusinessDialog.asset), but not listed yet: the "
-         "program's scripted runs answer dialogs by count and take the answer before this reveal has opened"},
         {"OffSeasonUpgradeDialog", "not built: the map upgrades without it when it is not listed"},
         {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
         {"TradingDialog",

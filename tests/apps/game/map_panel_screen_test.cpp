@@ -102,9 +102,10 @@ TEST(MapPanelScreen, TheRingFillsThroughTheCycleAndTheMultiBuyButtonScrollsWithT
     for (int clip = 0; clip < 3; ++clip)
         script << "wait 4\ntap-node Ok\n";
     script << "wait 3\n";
-    // The first business (a 5 s cycle): bought, then seen at the cycle's start, middle and end.
-    script << "tap-business 0 BuyButton\nscreenshot " << dir << "/start.png\n";
-    script << "wait 2.4\nscreenshot " << dir << "/half.png\n";
+    // The first business (a 5 s cycle): bought, its reveal (1 s) dismissed, then
+    // seen early in the cycle (about 1 s in), at its middle and near its end.
+    script << "tap-business 0 BuyButton\ntap-node Continue\nscreenshot " << dir << "/start.png\n";
+    script << "wait 1.4\nscreenshot " << dir << "/half.png\n";
     script << "wait 2.0\nscreenshot " << dir << "/late.png\n";
     // A drag down the map shows the businesses above; the frame once it stands still.
     script << "drag 360 500 360 620 1.0\nwait 2\nscreenshot " << dir << "/scrolled.png\nquit\n";
@@ -121,8 +122,8 @@ TEST(MapPanelScreen, TheRingFillsThroughTheCycleAndTheMultiBuyButtonScrollsWithT
         return Count(frame, 0, kFirstPanelTop, 720, kFirstPanelBottom, kRingGold);
     };
     // The ring is about 93 px square around a 53 px icon: some 5,800 px of gold when full.
-    EXPECT_LT(ring(start), 800) << "the ring is not empty at the cycle's start";
-    EXPECT_GT(ring(half), ring(start) + 1800) << "the ring did not fill to half";
+    EXPECT_LT(ring(start), 1800) << "the ring is not near empty early in the cycle";
+    EXPECT_GT(ring(half), ring(start) + 1000) << "the ring did not fill to half";
     EXPECT_GT(ring(late), ring(half) + 1200) << "the ring did not go on filling";
 
     const int multiBuyBefore = TopRow(late, kMultiBuyTeal, 40), ringBefore = TopRow(late, kRingGold, 20);

@@ -217,7 +217,8 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.Hud("start");
     shot("start");
     // Buy the first business.
-    s.script << "tap-business 0 BuyButton\n";
+    // Bought: its reveal, dismissed once it offers to go on.
+    s.script << "tap-business 0 BuyButton\ntap-node Continue\n";
     s.cash -= s.first.price;
     s.level = 1;
     s.Hud("bought the first business");
@@ -236,7 +237,7 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     shot("milestone");
     // The second business.
     s.CollectUpTo(second.price);
-    s.script << "tap-business 1 BuyButton\n";
+    s.script << "tap-business 1 BuyButton\ntap-node Continue\n";
     s.cash -= second.price;
     s.Hud("bought the second business");
     shot("second");
