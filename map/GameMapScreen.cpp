@@ -49,6 +49,7 @@
 #include "player/ports/CurrencyOffsets.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/records/UserData.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 
@@ -71,17 +72,6 @@ AutomatedBusinessTravellerPlacement* ShownPlacement(Engine::Node* node) {
         if (AutomatedBusinessTravellerPlacement* found = ShownPlacement(child))
             return found;
     return nullptr;
-}
-
-// Plays one of the audio configuration's clips once (nothing without the configuration or the clip).
-void PlayEffect(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip,
-                float volume) {
-    const DataManager* data = DataManager::instance();
-    AudioController* audio = AudioController::instance();
-    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
-        return;
-    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
-        audio->PlayOneShot(sound, volume);
 }
 
 bool InState(const Engine::Animator* animator, std::string_view state) {
@@ -472,7 +462,7 @@ void GameMapScreen::PlayBusinessSmoke(bool playFast, MapPanelItem* panel) {
         if (Engine::Node* location = panel->businessSparkleLoc.Get())
             Engine::GetTransform(smoke->node())->SetPosition(Engine::GetTransform(location)->position());
     smoke->speed = playFast ? 1.4f : initialSmokeAnimationSpeed;
-    PlayEffect(&AudioConfigurationData::smokeEffect, 2);
+    PlayConfiguredSound(&AudioConfigurationData::smokeEffect, 2);
     businessSmokeAnimatorActive = true;
     if (auto* relay = smoke->node()->GetComponent<Sparkle>())
         relay->Setup([this] { BusinessSparkleDone(); });
@@ -493,7 +483,7 @@ void GameMapScreen::ShowCharacterSparkle(const Engine::Vector3& worldPosition, E
     if (auto* relay = sparkle->node()->GetComponent<Sparkle>())
         relay->Setup([this] { SparkleDone(); });
     sparkle->SetTrigger("SparkleSmall");
-    PlayEffect(&AudioConfigurationData::sparkleEffect, 1);
+    PlayConfiguredSound(&AudioConfigurationData::sparkleEffect, 1);
 }
 
 void GameMapScreen::SparkleDone() {
@@ -807,7 +797,7 @@ Engine::Routine GameMapScreen::BusinessUpgradeSequence(Engine::Ref<MapPanelItem>
     StartRoutine(DimMapScreen({panel.Get()}, true, {}, {}));
     while (!_dimReady)
         co_yield nullptr;
-    PlayEffect(&AudioConfigurationData::businessUpgrade, 1);
+    PlayConfiguredSound(&AudioConfigurationData::businessUpgrade, 1);
     if (panel)
         ScrollToFrame(panel->node(), nullptr);
     while (DelaySequence())

@@ -9,6 +9,7 @@
 #include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/AudioController.h"
@@ -20,15 +21,6 @@ const DataManager* Data() {
 }
 GameScreenManager* Screens() {
     return GameScreenManager::instance();
-}
-
-void PlayOpenMenu() {
-    const DataManager* data = Data();
-    AudioController* audio = AudioController::instance();
-    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
-        return;
-    if (auto sound = data->audioConfigurationData->openMenu.asset())
-        audio->PlayOneShot(sound, 1);
 }
 
 }  // namespace
@@ -55,7 +47,7 @@ void GameNewBusinessDialog::Awake() {
 
 void GameNewBusinessDialog::Setup(std::shared_ptr<Business> business,
                                   std::function<void()> onAnimationComplete) {
-    PlayOpenMenu();
+    PlayConfiguredSound(&AudioConfigurationData::openMenu);
     if (GameScreenManager* screens = Screens())
         screens->keepOverlayActive = true;
     AllowBackButtonDuringPlotPoints(DEFAULT_BACKBUTTON_DELAY);

@@ -27,6 +27,7 @@
 #include "rewards/ports/CrateContents.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/records/PlotPointData.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/ScreenManager.h"
@@ -35,17 +36,6 @@ namespace {
 constexpr double kHudReturnDelaySeconds = 0.3;
 // Real seconds a reveal dialog may take to load before the reveal gives up on it.
 constexpr double kRevealOpenTimeoutSeconds = 10;
-
-using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip;
-
-void PlayClip(Clip AudioConfigurationData::*clip) {
-    AudioController* audio = AudioController::instance();
-    DataManager* data = DataManager::instance();
-    if (audio == nullptr || data == nullptr || !data->audioConfigurationData)
-        return;
-    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
-        audio->PlayOneShot(sound, 1);
-}
 
 bool BusinessSparkleRunning(const MapServices& services) {
     const GameScreenManager* screens = services.screens.Get();
@@ -76,7 +66,7 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
         progressBarSparkleAnimator->SetTrigger("Sparkle");
     if (progressBarAnimator)
         progressBarAnimator->SetTrigger("Glow");
-    PlayClip(&AudioConfigurationData::sparkleEffect);
+    PlayConfiguredSound(&AudioConfigurationData::sparkleEffect);
     co_yield Engine::WaitForSeconds{0.5};
 
     if (contents != nullptr)
@@ -92,10 +82,10 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
                                      business_ ? business_->breakpointModifier() : 0.0);
     co_yield Engine::WaitForSeconds{0.6};
 
-    PlayClip(&AudioConfigurationData::breakpointMultiplier);
+    PlayConfiguredSound(&AudioConfigurationData::breakpointMultiplier);
     co_yield Engine::WaitForSeconds{0.8};
 
-    PlayClip(&AudioConfigurationData::breakpointReward);
+    PlayConfiguredSound(&AudioConfigurationData::breakpointReward);
     while (BreakpointPresentationsQueued())
         co_yield nullptr;
     co_yield Engine::WaitForSeconds{0.5};

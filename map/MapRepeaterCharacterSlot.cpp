@@ -26,6 +26,7 @@
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCollection.h"
 #include "player/ports/SeasonProgress.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/AudioController.h"
 
@@ -86,15 +87,6 @@ Engine::CanvasGroup* CanvasOf(Engine::Component* control) {
 
 const DataManager* Data() {
     return DataManager::instance();
-}
-
-void PlayClip(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip) {
-    const DataManager* data = Data();
-    AudioController* audio = AudioController::instance();
-    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
-        return;
-    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
-        audio->PlayOneShot(sound, 1);
 }
 
 std::shared_ptr<ShardData> ShardDataOfType(const std::string& type) {
@@ -540,7 +532,7 @@ void MapRepeaterCharacterSlot::HandleRepeaterInfoButton() {
         return;
     const std::shared_ptr<Repeater> owned = RepeaterUtilities::GetRepeater(*data, CurrentContent());
     if (owned != nullptr) {
-        PlayClip(&AudioConfigurationData::popupOpen);
+        PlayConfiguredSound(&AudioConfigurationData::popupOpen);
         if (ScreenManager* screens = ScreenManager::instance())
             screens->ShowDialogAsync(
                 "UpgradeCardDialog", true, false,
@@ -561,7 +553,7 @@ void MapRepeaterCharacterSlot::HandleRepeaterCollectButton() {
     const std::shared_ptr<RepeaterData> data = _repeaterData();
     if (data == nullptr)
         return;
-    PlayClip(&AudioConfigurationData::breakpointReward);
+    PlayConfiguredSound(&AudioConfigurationData::breakpointReward);
     _waitingOnRepeaterCollectResponse = true;
     RepeaterUtilities::TryCollectFromRepeater(data, CurrentContent(), this);
 }

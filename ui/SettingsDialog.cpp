@@ -1,4 +1,5 @@
 #include "ui/SettingsDialog.h"
+#include "ui/ConfiguredSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,15 +84,6 @@ void ShowWhenLinked(const Engine::ComponentReference<Engine::Button>& button,
                     std::string CoreConfigurationData::*url) {
     if (Engine::Button* target = button.Get())
         target->node()->SetActive(HasPage(url));
-}
-
-void PlayClip(Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*clip) {
-    AudioController* audio = AudioController::instance();
-    DataManager* data = DataManager::instance();
-    if (audio == nullptr || data == nullptr || !data->audioConfigurationData)
-        return;
-    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
-        audio->PlayOneShot(sound, 1);
 }
 
 std::string PlayerId() {
@@ -265,11 +257,11 @@ void SettingsDialog::Setup() {
 // --- sounds and closing ---
 
 void SettingsDialog::PlayClick() {
-    PlayClip(&AudioConfigurationData::openMenu);
+    PlayConfiguredSound(&AudioConfigurationData::openMenu);
 }
 
 void SettingsDialog::PlayClose() {
-    PlayClip(&AudioConfigurationData::closeMenu);
+    PlayConfiguredSound(&AudioConfigurationData::closeMenu);
 }
 
 void SettingsDialog::CloseSilently() {

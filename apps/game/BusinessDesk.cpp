@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "apps/game/LowerCase.h"
 #include "data/records/UserDataCurrency.h"
 #include "economy/business/Business.h"
 #include "economy/ports/LootService.h"
@@ -37,12 +38,6 @@ std::string Cash(double amount) {
         std::snprintf(text, sizeof text, "%.2f", amount);
     else
         std::snprintf(text, sizeof text, "%.4g", amount);
-    return text;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "apps/game/Terminal.h"
+#include "apps/game/LowerCase.h"
 
 #include <unistd.h>
 
@@ -20,12 +21,6 @@
 namespace Game {
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 std::string Trim(const std::string& text) {
     const auto begin = text.find_first_not_of(" \t\r\n");

@@ -16,6 +16,7 @@
 #include "economy/ports/PlayerCards.h"
 #include "economy/ports/Wallet.h"
 #include "player/ports/ContentMode.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -28,17 +29,6 @@ namespace {
 constexpr const char* kLog = "[UpgradeComponentManager] ";
 // Secondary dialogs of the upgrade flow open on this layer.
 constexpr int kSecondaryDialogLayer = 2;
-
-using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*;
-
-void PlaySound(Clip clip) {
-    const DataManager* data = DataManager::instance();
-    AudioController* audio = AudioController::instance();
-    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
-        return;
-    if (auto asset = ((*data->audioConfigurationData).*clip).asset())
-        audio->PlayOneShot(asset, 1);
-}
 
 UserDataContent CurrentContent() {
     const ContentMode* mode = ContentMode::instance();
@@ -225,7 +215,7 @@ void UpgradeComponentHandler::UpgradeNow() {
         RefreshUpgradeState();
         return;
     }
-    PlaySound(&AudioConfigurationData::purchase);
+    PlayConfiguredSound(&AudioConfigurationData::purchase);
     if (UpgradeComponent* component = _component.Get();
         component != nullptr && component->Button() != nullptr)
         component->Button()->SetInteractable(false);
@@ -253,7 +243,7 @@ void UpgradeComponentHandler::OpenPremiumPurchase() {
         Debug::LogError(std::string(kLog) + "no purchase dialog for this kind of item");
         return;
     }
-    PlaySound(&AudioConfigurationData::openMenu);
+    PlayConfiguredSound(&AudioConfigurationData::openMenu);
     // The purchase dialog gets the item and the flow's close, never this
     // handler: the upgrade dialog may be gone by the time it is ready.
     screens->ShowDialogAsync(
@@ -273,7 +263,7 @@ void UpgradeComponentHandler::OpenNotEnoughCards() {
         Debug::LogError(std::string(kLog) + "no screen manager: the not-enough dialog is not opened");
         return;
     }
-    PlaySound(&AudioConfigurationData::openMenu);
+    PlayConfiguredSound(&AudioConfigurationData::openMenu);
     const IProgressData* data =
         _dataAsset != nullptr && IsCharacterKind(_dataAsset->GetAssociatedUpgradeableType()) ? _dataAsset
                                                                                              : nullptr;

@@ -196,13 +196,10 @@ void GameWelcomeBackService::CheckWelcomeBack(Engine::TimeSpan timeAway, std::fu
 void GameWelcomeBackService::ShowDialog(UserDataContent content, bool allowAd, Engine::TimeSpan timeAway,
                                         double cash, std::function<void()> onFinished) {
     _dialogIsOpen = true;
-    bool capped = false;
+    // The time shown stops at the content's cap.
     const Engine::TimeSpan cap = MaxTimeSpan(content);
-    if (cap.TotalSeconds() != 0 && timeAway.TotalSeconds() >= cap.TotalSeconds()) {
+    if (cap.TotalSeconds() != 0 && timeAway.TotalSeconds() >= cap.TotalSeconds())
         timeAway = cap;
-        capped = true;
-    }
-    (void)capped;  // the offer dialog's cap art; the plain dialog shows the time alone
     GameScreenManager* screens = Screens();
     if (screens == nullptr) {
         Moorfield::Core::Debug::LogWarning("[WelcomeBackService] no screen manager: no welcome-back dialog");

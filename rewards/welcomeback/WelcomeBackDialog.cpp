@@ -11,25 +11,14 @@
 #include "engine/Fields.h"
 #include "player/UserDataService.h"
 #include "player/records/UserProgressData.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 #include "ui/ports/AudioController.h"
 
 namespace {
 
-using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip AudioConfigurationData::*;
-
 const DataManager* Data() {
     return DataManager::instance();
-}
-
-// Plays one of the game's UI sounds once, when it is loaded.
-void PlaySound(Clip clip) {
-    const DataManager* data = Data();
-    AudioController* audio = AudioController::instance();
-    if (data == nullptr || audio == nullptr || !data->audioConfigurationData)
-        return;
-    if (auto sound = ((*data->audioConfigurationData).*clip).asset())
-        audio->PlayOneShot(sound, 1);
 }
 
 }  // namespace
@@ -67,13 +56,13 @@ void WelcomeBackDialog::Show(Engine::TimeSpan timeAway, double cash) {
         }
     DialogParts::SetLabel(_awayTimeText, AwayTimeText(timeAway));
     DialogParts::SetLabel(_cashAmountText, CashText(cash));
-    PlaySound(&AudioConfigurationData::popupOpen);
+    PlayConfiguredSound(&AudioConfigurationData::popupOpen);
 }
 
 void WelcomeBackDialog::Confirm() {
     if (isClosed())
         return;
-    PlaySound(&AudioConfigurationData::cashCollect);
+    PlayConfiguredSound(&AudioConfigurationData::cashCollect);
     Close();
 }
 
