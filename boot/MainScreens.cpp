@@ -13,10 +13,12 @@
 #include "boot/StandInSeason.h"
 #include "characters/cards/CardViewTypes.h"
 #include "characters/screens/CharacterScreenTypes.h"
+#include "characters/screens/RenovationServices.h"
 #include "core/ui/LinkOpener.h"
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/business/Business.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "economy/trades/TradeService.h"
 #include "engine/Animator.h"
@@ -29,13 +31,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "map/BusinessUpgradeScreen.h"
 #include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapScreenTypes.h"
+#include "map/ScreenButton.h"
 #include "map/ports/MapServices.h"
+#include "player/UserDataService.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
@@ -67,6 +72,14 @@ private:
 std::unique_ptr<PlayerSoundSettings>& CurrentSoundSettings() {
     static std::unique_ptr<PlayerSoundSettings> settings;
     return settings;
+}
+
+const DataManager* GameData() {
+    return DataManager::instance();
+}
+
+UnixTimerService* GameClock() {
+    return UnixTimerService::instance();
 }
 
 Engine::Node* Stretched(const char* name, Engine::Node* parent) {
@@ -105,6 +118,65 @@ HudManager* BuildHud(Engine::Node* parent) {
     if (const Engine::Image* header = hud->headerBG.Get())
         hud->defaultHudColor = header->color;
     return hud;
+}
+
+// The renovation screen and its dialogs read the running player service (all
+// the player's ports), the design data and these screens; a renovation of a
+// business on the map plays there.
+void InstallRenovationServices(GameScreenManager& manager) {
+    RenovationServices::Install([screens = Engine::Ref<GameScreenManager>(&manager)] {
+        RenovationServices services;
+        UserDataService* player = UserDataService::instance();
+        services.wallet = player;
+        services.cards = player;
+        services.content = player;
+        services.player = player;
+        services.seasons = player;
+        services.costs = player;
+        services.businesses = player;
+        services.gameScreens = screens.Get();
+        services.screens = services.gameScreens;
+        services.data = GameData();
+        services.core = services.data != nullptr ? services.data->coreConfigurationData() : nullptr;
+        services.texts = services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
+        return services;
+    });
+    BusinessUpgradeScreen::hooks().presentOnMap =
+        [screens = Engine::Ref<GameScreenManager>(&manager)](const std::shared_ptr<Business>& business) {
+            GameScreenManager* shown = screens.Get();
+            if (shown == nullptr || !business)
+                return;
+            shown->ShowScreen(ScreenID::Map);
+            if (auto* map = dynamic_cast<GameMapScreen*>(shown->ExistingScreen(ScreenID::Map)))
+                map->ShowBusinessUpgrade(*business);
+        };
+}
+
+// A HUD button whose screen has no blueprint yet would lead nowhere: hidden.
+void HideUnbuiltScreenButtons(GameScreenManager& manager) {
+    const HudManager* hud = manager.node()->GetComponentInChildren<HudManager>();
+    if (hud == nullptr)
+        return;
+    for (ScreenButton* button : hud->screenButtons()) {
+        if (button == nullptr)
+            continue;
+        const Moorfield::Services::AssetManagement::AssetReferenceBlueprint* reference = nullptr;
+        switch (button->screen()) {
+            case ScreenID::BusinessUpgrade:
+                reference = &manager._businessUpgradeScreenBlueprint;
+                break;
+            case ScreenID::Character:
+                reference = &manager._characterScreenBlueprint;
+                break;
+            case ScreenID::Store:
+                reference = &manager._storeScreenBlueprint;
+                break;
+            default:
+                break;
+        }
+        if (reference == nullptr || !reference->IsAssetPathAssigned())
+            button->node()->SetActive(false);
+    }
 }
 
 // The map's smoke and sparkle effects: documents cannot carry an animator
@@ -236,6 +308,8 @@ GameScreenManager* BuildMainScreens() {
     manager->_overlay = dim;
     manager->_spinner = {"Prefabs/Spinner.asset", "prefabs"};
     manager->_mapScreenBlueprint = {"Prefabs/Map/MapScreen.asset", "prefabs"};
+    manager->_businessUpgradeScreenBlueprint = {"Prefabs/Screens/BusinessUpgradeScreen.asset", "prefabs"};
+    HideUnbuiltScreenButtons(*manager);
     // The character that walks between the automated businesses.
     auto* traveller = Engine::Node::Create("AutomatedBusinessTraveller", root)
                           ->AddComponent<MapAutomatedBusinessTraveller>();
@@ -298,6 +372,7 @@ void StartMainScreens(GameController& controller) {
     };
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };
+    InstallRenovationServices(*manager);
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
     manager->StartRoutine(
@@ -311,16 +386,16 @@ void InstallUiHooks() {
         LinkOpener::SetDeepLinkSchemes({"moorfield"});
         auto& timers = Features::Widgets::TimerWidget::hooks();
         timers.finishedText = [] {
-            const DataManager* data = DataManager::instance();
+            const DataManager* data = GameData();
             const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
             return texts ? texts->seasonPassTimerFinishedText().GetLocalized() : std::string();
         };
         timers.isUsingUtc = [] {
-            const UnixTimerService* clock = UnixTimerService::instance();
+            const UnixTimerService* clock = GameClock();
             return clock != nullptr && clock->isUsingUtc();
         };
         timers.subscribeClockSwitch = [](std::function<void(bool)> onSwitch) {
-            UnixTimerService* clock = UnixTimerService::instance();
+            UnixTimerService* clock = GameClock();
             if (clock == nullptr)
                 return Engine::Subscription();
             return clock->OnTimeServiceChanged.Subscribe(
@@ -329,10 +404,12 @@ void InstallUiHooks() {
         // The season data does not list its businesses yet: the map shows the
         // permanent businesses of the design data, in their order.
         GameMapScreen::hooks().activeBusinesses = [] {
-            const DataManager* data = DataManager::instance();
+            const DataManager* data = GameData();
             return data != nullptr ? data->allPermanentBusinessesData()
                                    : std::vector<std::shared_ptr<BusinessData>>();
         };
+        // The renovation screen lists the map's businesses as the season's.
+        BusinessUpgradeScreen::hooks().activeBusinesses = GameMapScreen::hooks().activeBusinesses;
         return true;
     }();
     (void)once;

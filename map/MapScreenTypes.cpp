@@ -3,6 +3,7 @@
 
 #include "data/records/MapPanelData.h"
 #include "map/BubbleStoreNotification.h"
+#include "map/BusinessUpgradeScreen.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
@@ -57,6 +58,7 @@ void RegisterMapScreenTypes() {
         BubbleStoreNotification::RegisterType();
         BuyAutoCollectDialog::RegisterType();
         GameItemPresentationController::RegisterType();
+        RegisterBusinessUpgradeScreenTypes();
         return true;
     }();
     (void)once;
