@@ -12,6 +12,7 @@
 #include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/HudManager.h"
 #include "player/ports/ContentMode.h"
@@ -216,10 +217,23 @@ void BusinessUpgradeScreen::OnScreenEnter() {
     if (BusinessUpgradeList* locked = _lockedBusinessList.Get())
         locked->OnScreenEnter();
     if (Engine::ScrollRect* scroller = _screenScroller.Get()) {
+        // The panels were just made: their list's size is needed to find the top.
+        if (Engine::RectTransform* content = scroller->content.Get())
+            Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
         scroller->SetVerticalNormalizedPosition(0);
         scroller->SetVerticalNormalizedPosition(1);
         StartRoutine(FixScrollViewLegacy(scroller));
+        StartRoutine(ScrollToTopAfterLayout(scroller));
     }
+}
+
+Engine::Routine BusinessUpgradeScreen::ScrollToTopAfterLayout(Engine::ScrollRect* scroller) {
+    // The panels' sizes are laid out at the end of the entry's frame: the top
+    // is only known then.
+    const Engine::Ref<Engine::ScrollRect> watched(scroller);
+    co_yield nullptr;
+    if (Engine::ScrollRect* view = watched.Get())
+        view->SetVerticalNormalizedPosition(1);
 }
 
 void BusinessUpgradeScreen::UpdateHud() {

@@ -94,6 +94,7 @@ protected:
 
 private:
     HudManager* Hud() const;
+    Engine::Routine ScrollToTopAfterLayout(Engine::ScrollRect* scroller);
     BusinessCallback PressedCallback();
 
     std::vector<Engine::Subscription> _subscriptions;

@@ -164,6 +164,10 @@ ScreenBase* GameScreenManager::GetScreen(ScreenID id) {
             Engine::Node::Destroy(made);
             throw std::runtime_error("the blueprint carries no screen");
         }
+        // Under the screens' container, when there is one, so the HUD and the
+        // dialogs draw over the screen.
+        if (Engine::Node* container = node()->FindChild("ScreenContainer"))
+            made->SetParent(container);
         _screens[id] = screen;
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Screen Initialization Error: ") + ScreenIDName(id) + " : " + e.what());
