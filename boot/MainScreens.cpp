@@ -13,7 +13,7 @@
 #include "boot/StandInSeason.h"
 #include "characters/cards/CardViewTypes.h"
 #include "characters/screens/CharacterScreenTypes.h"
-#include "characters/screens/RenovationServices.h"
+#include "characters/screens/ScreenServices.h"
 #include "core/ui/LinkOpener.h"
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
@@ -120,38 +120,6 @@ HudManager* BuildHud(Engine::Node* parent) {
     return hud;
 }
 
-// The renovation screen and its dialogs read the running player service (all
-// the player's ports), the design data and these screens; a renovation of a
-// business on the map plays there.
-void InstallRenovationServices(GameScreenManager& manager) {
-    RenovationServices::Install([screens = Engine::Ref<GameScreenManager>(&manager)] {
-        RenovationServices services;
-        UserDataService* player = UserDataService::instance();
-        services.wallet = player;
-        services.cards = player;
-        services.content = player;
-        services.player = player;
-        services.seasons = player;
-        services.costs = player;
-        services.businesses = player;
-        services.gameScreens = screens.Get();
-        services.screens = services.gameScreens;
-        services.data = GameData();
-        services.core = services.data != nullptr ? services.data->coreConfigurationData() : nullptr;
-        services.texts = services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
-        return services;
-    });
-    BusinessUpgradeScreen::hooks().presentOnMap =
-        [screens = Engine::Ref<GameScreenManager>(&manager)](const std::shared_ptr<Business>& business) {
-            GameScreenManager* shown = screens.Get();
-            if (shown == nullptr || !business)
-                return;
-            shown->ShowScreen(ScreenID::Map);
-            if (auto* map = dynamic_cast<GameMapScreen*>(shown->ExistingScreen(ScreenID::Map)))
-                map->ShowBusinessUpgrade(*business);
-        };
-}
-
 // A HUD button whose screen has no blueprint yet would lead nowhere: hidden.
 void HideUnbuiltScreenButtons(GameScreenManager& manager) {
     const HudManager* hud = manager.node()->GetComponentInChildren<HudManager>();
@@ -241,6 +209,45 @@ MapServices MapServicesOf(GameScreenManager& manager, HudManager* hud) {
     return services;
 }
 
+// The renovation and character screens read the running player service (all
+// the player's ports), the design data and these screens; a renovation of a
+// business on the map plays there.
+void InstallScreenServices(GameScreenManager& manager) {
+    ScreenServices::Install([screens = Engine::Ref<GameScreenManager>(&manager)] {
+        ScreenServices services;
+        UserDataService* player = UserDataService::instance();
+        services.wallet = player;
+        services.cards = player;
+        services.content = player;
+        services.player = player;
+        services.seasons = player;
+        services.costs = player;
+        services.businesses = player;
+        services.collection = player;
+        services.repeaters = player;
+        services.gameScreens = screens.Get();
+        // The badge flags live on the services' node once it runs.
+        const ServiceManager* running = ServiceManager::instance();
+        services.badges = running != nullptr && running->node() != nullptr
+                              ? running->node()->GetComponent<GameBadgeNotificationService>()
+                              : nullptr;
+        services.screens = services.gameScreens;
+        services.data = GameData();
+        services.core = services.data != nullptr ? services.data->coreConfigurationData() : nullptr;
+        services.texts = services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
+        return services;
+    });
+    BusinessUpgradeScreen::hooks().presentOnMap =
+        [screens = Engine::Ref<GameScreenManager>(&manager)](const std::shared_ptr<Business>& business) {
+            GameScreenManager* shown = screens.Get();
+            if (shown == nullptr || !business)
+                return;
+            shown->ShowScreen(ScreenID::Map);
+            if (auto* map = dynamic_cast<GameMapScreen*>(shown->ExistingScreen(ScreenID::Map)))
+                map->ShowBusinessUpgrade(*business);
+        };
+}
+
 // Waits for the manager's screen blueprints, then opens the map as the home
 // screen, under the screen container so the HUD and the dialogs draw over it.
 Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine::Node> container) {
@@ -309,6 +316,7 @@ GameScreenManager* BuildMainScreens() {
     manager->_spinner = {"Prefabs/Spinner.asset", "prefabs"};
     manager->_mapScreenBlueprint = {"Prefabs/Map/MapScreen.asset", "prefabs"};
     manager->_businessUpgradeScreenBlueprint = {"Prefabs/Screens/BusinessUpgradeScreen.asset", "prefabs"};
+    manager->_characterScreenBlueprint = {"Prefabs/Screens/CharacterScreen.asset", "prefabs"};
     HideUnbuiltScreenButtons(*manager);
     // The character that walks between the automated businesses.
     auto* traveller = Engine::Node::Create("AutomatedBusinessTraveller", root)
@@ -372,7 +380,7 @@ void StartMainScreens(GameController& controller) {
     };
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };
-    InstallRenovationServices(*manager);
+    InstallScreenServices(*manager);
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
     manager->StartRoutine(

@@ -5,7 +5,7 @@
 
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
-#include "characters/screens/RenovationServices.h"
+#include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -35,8 +35,8 @@ namespace {
 
 constexpr const char* kLog = "[BusinessUpgradeScreen] ";
 
-RenovationServices Renovation() {
-    return RenovationServices::Current();
+ScreenServices Renovation() {
+    return ScreenServices::Current();
 }
 
 UserDataContent CurrentContent() {
@@ -351,7 +351,7 @@ void BusinessUpgradePanelItem::Setup(std::shared_ptr<Business> business, Busines
             alive->Refresh();
         }
     }));
-    const RenovationServices services = Renovation();
+    const ScreenServices services = Renovation();
     if (PlayerCards* cards = services.cards)
         _subscriptions.push_back(cards->onCardsChanged().Subscribe(refresh));
     if (Wallet* wallet = services.wallet) {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "characters/screens/RenovationDialogs.h"
-#include "characters/screens/RenovationServices.h"
+#include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
@@ -28,8 +28,8 @@ namespace {
 
 constexpr const char* kLog = "[BusinessUpgradeScreen] ";
 
-RenovationServices Renovation() {
-    return RenovationServices::Current();
+ScreenServices Renovation() {
+    return ScreenServices::Current();
 }
 
 UserDataContent CurrentContent() {
@@ -160,7 +160,7 @@ BusinessCallback BusinessUpgradeScreen::PressedCallback() {
 
 void BusinessUpgradeScreen::Initialize() {
     const Engine::Ref<BusinessUpgradeScreen> self(this);
-    const RenovationServices services = Renovation();
+    const ScreenServices services = Renovation();
     if (SeasonProgress* progress = services.seasons)
         _subscriptions.push_back(progress->onAscensionStarted().Subscribe([self] {
             if (BusinessUpgradeScreen* alive = self.Get())

@@ -5,6 +5,7 @@
 #include "map/BubbleStoreNotification.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/BuyAutoCollectDialog.h"
+#include "map/CharacterScreen.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/HudButtons.h"
@@ -59,6 +60,7 @@ void RegisterMapScreenTypes() {
         BuyAutoCollectDialog::RegisterType();
         GameItemPresentationController::RegisterType();
         RegisterBusinessUpgradeScreenTypes();
+        RegisterCharacterScreenViewTypes();
         return true;
     }();
     (void)once;

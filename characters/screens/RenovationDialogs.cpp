@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "characters/screens/NotEnoughCurrencyDialog.h"
-#include "characters/screens/RenovationServices.h"
+#include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/records/CoreConfigurationData.h"
@@ -43,24 +43,24 @@ void SetShown(const Engine::NodeReference& node, bool shown) {
 }
 
 double Held(UserDataCurrency currency) {
-    return RenovationServices::Current().Held(currency);
+    return ScreenServices::Current().Held(currency);
 }
 
 UserDataContent CurrentContent() {
-    return RenovationServices::Current().Content();
+    return ScreenServices::Current().Content();
 }
 
 const CoreConfigurationData* Core() {
-    return RenovationServices::Current().core;
+    return ScreenServices::Current().core;
 }
 
 std::string UiText(const UILocalizationSettings::Text& (UILocalizationSettings::*text)() const) {
-    const UILocalizationSettings* texts = RenovationServices::Current().texts;
+    const UILocalizationSettings* texts = ScreenServices::Current().texts;
     return texts != nullptr ? (texts->*text)().GetLocalized() : std::string();
 }
 
 int32_t OwnedCards(const Business& business) {
-    return RenovationServices::Current().OwnedCards(business.abstractBusinessData().get());
+    return ScreenServices::Current().OwnedCards(business.abstractBusinessData().get());
 }
 
 int32_t NextLevel(int32_t level) {
@@ -306,7 +306,7 @@ void BuyUpgradeBusinessDialog::OnPurchaseButtonPressed() {
         Close();
         return;
     }
-    const RenovationServices services = RenovationServices::Current();
+    const ScreenServices services = ScreenServices::Current();
     Wallet* wallet = services.wallet;
     PlayerCards* cards = services.cards;
     const std::shared_ptr<AbstractBusinessData> data = _business->abstractBusinessData();

@@ -36,6 +36,7 @@
 #include "characters/Character.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/RenovationDialogs.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "data/DataManager.h"
@@ -179,6 +180,18 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_NE(character, nullptr);
              d->Setup(character, {});
          })},
+        {"UpgradeBusinessDialog", As<Features::Screens::CharacterScreen::UpgradeBusinessDialog>(
+                                      [](Features::Screens::CharacterScreen::UpgradeBusinessDialog* d) {
+                                          auto business = FirstBusiness();
+                                          ASSERT_NE(business, nullptr);
+                                          d->Setup(business, [](const std::shared_ptr<Business>&) {});
+                                      })},
+        {"BuyUpgradeBusinessDialog", As<Features::Screens::CharacterScreen::BuyUpgradeBusinessDialog>(
+                                         [](Features::Screens::CharacterScreen::BuyUpgradeBusinessDialog* d) {
+                                             auto business = FirstBusiness();
+                                             ASSERT_NE(business, nullptr);
+                                             d->Setup(business, [](const std::shared_ptr<Business>&) {});
+                                         })},
         {"FacebookFriendsLeadboardDialog",
          As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
         {"FacebookLiquorBonusDialog",

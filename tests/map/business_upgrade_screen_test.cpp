@@ -15,7 +15,7 @@
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
-#include "characters/screens/RenovationServices.h"
+#include "characters/screens/ScreenServices.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Device.h"
@@ -118,8 +118,8 @@ protected:
             presented.push_back(renovated.get());
         };
 
-        RenovationServices::Install([this] {
-            RenovationServices services;
+        ScreenServices::Install([this] {
+            ScreenServices services;
             services.wallet = &user;
             services.cards = &user;
             services.content = &user;
@@ -140,7 +140,7 @@ protected:
     }
 
     void TearDown() override {
-        RenovationServices::Install(nullptr);
+        ScreenServices::Install(nullptr);
         BusinessUpgradeScreen::hooks() = {};
         Engine::Node::Destroy(canvas);
         driver.Step();

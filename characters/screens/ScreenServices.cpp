@@ -1,4 +1,4 @@
-#include "characters/screens/RenovationServices.h"
+#include "characters/screens/ScreenServices.h"
 
 #include <utility>
 
@@ -10,35 +10,35 @@
 
 namespace {
 
-RenovationServices::Source& InstalledSource() {
-    static RenovationServices::Source source;
+ScreenServices::Source& InstalledSource() {
+    static ScreenServices::Source source;
     return source;
 }
 
 }  // namespace
 
-void RenovationServices::Install(Source source) {
+void ScreenServices::Install(Source source) {
     InstalledSource() = std::move(source);
 }
 
-RenovationServices RenovationServices::Current() {
+ScreenServices ScreenServices::Current() {
     const Source& source = InstalledSource();
-    return source ? source() : RenovationServices{};
+    return source ? source() : ScreenServices{};
 }
 
-double RenovationServices::Held(UserDataCurrency currency) const {
+double ScreenServices::Held(UserDataCurrency currency) const {
     return wallet != nullptr ? wallet->GetCurrencyQuantity(currency) : 0;
 }
 
-UserDataContent RenovationServices::Content() const {
+UserDataContent ScreenServices::Content() const {
     return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
 }
 
-int32_t RenovationServices::SeasonIndex() const {
+int32_t ScreenServices::SeasonIndex() const {
     return player != nullptr ? player->currentSeasonIndex() : 0;
 }
 
-int32_t RenovationServices::OwnedCards(const AbstractBusinessData* business) const {
+int32_t ScreenServices::OwnedCards(const AbstractBusinessData* business) const {
     if (cards == nullptr || business == nullptr)
         return 0;
     return cards->GetCardAmount(Content(), business->GetLegacyCardType());

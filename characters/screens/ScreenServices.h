@@ -1,10 +1,10 @@
 #pragma once
-// What the renovation screen, its panels and its dialogs work with: the
-// player's balances, cards, content and season, the cost tables, the
-// player's businesses, the dialog manager and the design data's core
-// configuration and UI texts. The boot installs the source that reads the
-// running services; tests install their doubles. Without a source every
-// member is null and the screen shows and buys nothing.
+// What the renovation and character screens, their panels, cards and
+// dialogs work with: the player's balances, cards, content, season and
+// collection, the cost tables, the player's businesses, the dialog manager,
+// the design data and its core configuration and UI texts. The boot installs
+// the source that reads the running services; tests install their doubles.
+// Without a source every member is null and the screens show and buy nothing.
 //
 // Threading: main thread.
 
@@ -16,6 +16,7 @@
 #include "data/records/UserDataCurrency.h"
 
 class AbstractBusinessData;
+class BadgeNotificationService;
 class ContentMode;
 class CoreConfigurationData;
 class CostTables;
@@ -23,13 +24,15 @@ class DataManager;
 class GameScreenManager;
 class PlayerBusinesses;
 class PlayerCards;
+class PlayerCollection;
+class PlayerRepeaters;
 class PlayerContent;
 class ScreenManager;
 class SeasonProgress;
 class UILocalizationSettings;
 class Wallet;
 
-struct RenovationServices {
+struct ScreenServices {
     Wallet* wallet = nullptr;
     PlayerCards* cards = nullptr;
     ContentMode* content = nullptr;
@@ -38,8 +41,13 @@ struct RenovationServices {
     // The start of an ascension.
     SeasonProgress* seasons = nullptr;
     CostTables* costs = nullptr;
+    // The owned characters and costumes, and the repeaters.
+    PlayerCollection* collection = nullptr;
+    PlayerRepeaters* repeaters = nullptr;
     PlayerBusinesses* businesses = nullptr;
     ScreenManager* screens = nullptr;
+    // The badge flags (affordable items).
+    BadgeNotificationService* badges = nullptr;
     // The screens themselves (switching, the HUD); null in tests without them.
     GameScreenManager* gameScreens = nullptr;
     const DataManager* data = nullptr;
@@ -54,9 +62,9 @@ struct RenovationServices {
     // The business's cards held in the current content.
     int32_t OwnedCards(const AbstractBusinessData* business) const;
 
-    using Source = std::function<RenovationServices()>;
+    using Source = std::function<ScreenServices()>;
     // Installs the source (an empty one removes it).
     static void Install(Source source);
     // What the source gives now; all null without one.
-    static RenovationServices Current();
+    static ScreenServices Current();
 };
