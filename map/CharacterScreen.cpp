@@ -56,6 +56,8 @@ std::vector<std::shared_ptr<AbstractCharacterData>> CharacterList() {
 }
 
 std::shared_ptr<Engine::Blueprint> CardBlueprint(bool full) {
+    if (const auto& chosen = CharacterScreen::hooks().cardBlueprint)
+        return chosen(full);
     const CoreConfigurationData* core = Running().core;
     const std::shared_ptr<ArtConfigurationData> art =
         core != nullptr ? core->artConfigurationData() : nullptr;

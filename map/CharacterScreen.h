@@ -66,6 +66,9 @@ public:
         std::function<bool(const std::shared_ptr<AbstractCharacterData>&)> unlockFromShards;
         // A character's reveal is playing: taps wait for it.
         std::function<bool()> revealRunning;
+        // The blueprint of a full (true) or locked card; none: the art
+        // configuration's.
+        std::function<std::shared_ptr<Engine::Blueprint>(bool full)> cardBlueprint;
     };
     static Hooks& hooks();
 
