@@ -22,6 +22,8 @@
 #include "boot/GameScenes.h"
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
+#include "characters/cards/CharacterListCards.h"
+#include "characters/screens/RenovationDialogs.h"
 #include "core/tasks/TaskManager.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
@@ -31,8 +33,13 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Selectable.h"
+#include "map/BusinessUpgradeScreen.h"
+#include "map/CharacterScreen.h"
 #include "map/GameNewBusinessDialog.h"
+#include "map/HudManager.h"
 #include "map/MapPanelItem.h"
+#include "map/ScreenButton.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
@@ -380,6 +387,114 @@ TEST_F(PlayerScenario, ATimeSkipPaysTheAutomatedBusinessesTheSkippedCycles) {
     GameController::instance()->SimulateTime(0, 10);
     EXPECT_EQ(GameController::instance()->lastSimulatedSeconds, 600);
     EXPECT_NEAR(Cash(), before + std::trunc(600 / cycle) * payout, payout);
+}
+
+// The HUD's button of a screen, found on the screens' HUD.
+ScreenButton* HudButton(GameScreenManager& screens, ScreenID id) {
+    HudManager* hud = screens.node()->GetComponentInChildren<HudManager>();
+    if (hud == nullptr)
+        return nullptr;
+    for (ScreenButton* button : hud->screenButtons())
+        if (button != nullptr && button->screen() == id)
+            return button;
+    return nullptr;
+}
+
+TEST_F(PlayerScenario, TheHudOpensTheRenovationScreenWhereARenovationIsPaidAndKeptAfterARestart) {
+    // Bought, with the cards and cash of its first renovation, in a session before.
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    ASSERT_TRUE(bakery->purchased());
+    std::optional<UpgradeCosts> cost = bakery->GetUpgradeCostsRecord();
+    ASSERT_TRUE(cost.has_value()) << "the shipped business has a next renovation";
+    player.AddCards(*bakery->abstractBusinessData(), cost->cards(), false, "test", "", "", "", 0,
+                    UserDataContent::None);
+    player.AddCash(cost->cash() + 1000);
+    Quit();
+
+    withScreens = true;
+    Start(60);
+    bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    cost = bakery->GetUpgradeCostsRecord();
+    ASSERT_TRUE(cost.has_value());
+    const double cashBefore = Cash();
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    for (const char* key : {"UpgradeBusinessDialog", "BuyUpgradeBusinessDialog"})
+        ASSERT_NE(screens->dialogReferences(key), nullptr) << key << " ships in the dialog list";
+    for (int frame = 0; frame < 60; ++frame)
+        driver->Step();
+
+    ScreenButton* open = HudButton(*screens, ScreenID::BusinessUpgrade);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->node()->activeInHierarchy()) << "the screen is built: its button shows";
+    open->node()->GetComponent<Engine::Button>()->onClick.Invoke();
+    driver->Step();
+    ASSERT_EQ(screens->currentScreenID(), ScreenID::BusinessUpgrade);
+    auto* screen = dynamic_cast<BusinessUpgradeScreen*>(screens->ExistingScreen(ScreenID::BusinessUpgrade));
+    ASSERT_NE(screen, nullptr);
+    BusinessUpgradePanelItem* panel =
+        screen->GetBusinessPanelItemFromBusinessData(bakery->abstractBusinessData().get());
+    ASSERT_NE(panel, nullptr) << "the first business has its panel";
+    EXPECT_EQ(panel->renovateButtons.Get()->canRenovate, true);
+    panel->renovateButtons.Get()->renovateButton.Get()->onClick.Invoke();
+    Features::Screens::CharacterScreen::UpgradeBusinessDialog* dialog = nullptr;
+    for (int frame = 0; frame < 30 && dialog == nullptr; ++frame) {
+        driver->Step();
+        dialog = screens->node()
+                     ->GetComponentInChildren<Features::Screens::CharacterScreen::UpgradeBusinessDialog>();
+    }
+    ASSERT_NE(dialog, nullptr) << "the confirmation opens";
+    dialog->upgradeButton.Get()->onClick.Invoke();
+    EXPECT_EQ(bakery->cardUpgradeLevel(), 2);
+    EXPECT_EQ(Cash(), cashBefore - cost->cash());
+    EXPECT_EQ(bakery->GetNumberOfOwnedCards(), 0);
+    EXPECT_EQ(screens->currentScreenID(), ScreenID::Map) << "the renovation plays on the map";
+    for (int frame = 0; frame < 60; ++frame)
+        driver->Step();
+    Quit();
+
+    Start(120);
+    bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    EXPECT_EQ(bakery->cardUpgradeLevel(), 2) << "the renovation is in the save";
+}
+
+TEST_F(PlayerScenario, TheHudOpensTheCharacterScreenWithACardForEveryCharacter) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    for (int frame = 0; frame < 60; ++frame)
+        driver->Step();
+    ScreenButton* open = HudButton(*screens, ScreenID::Character);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->node()->activeInHierarchy());
+    open->node()->GetComponent<Engine::Button>()->onClick.Invoke();
+    driver->Step();
+    ASSERT_EQ(screens->currentScreenID(), ScreenID::Character);
+    auto* screen = dynamic_cast<CharacterScreen*>(screens->ExistingScreen(ScreenID::Character));
+    ASSERT_NE(screen, nullptr);
+    const auto& characters = DataManager::instance()->allPermanentCharactersData();
+    ASSERT_FALSE(characters.empty());
+    EXPECT_EQ(screen->_list.Get()->cardNodes().size(), characters.size());
+    int owned = 0;
+    for (const auto& character : characters) {
+        ICardDisplay* card = screen->GetCardDisplayFromAbstractCharacter(character.get());
+        ASSERT_NE(card, nullptr) << character->GetDataName();
+        EXPECT_EQ(dynamic_cast<UnlockedCostumeCardDisplay*>(card) != nullptr, character->IsUnlocked())
+            << character->GetDataName();
+        owned += character->IsUnlocked() ? 1 : 0;
+    }
+    EXPECT_GE(owned, 1) << "a fresh player owns a character";
+    EXPECT_EQ(
+        screen->_characterCount.Get()->text(),
+        std::to_string(owned) + "/" + std::to_string(DataManager::instance()->allCharacterDatas().size()));
+    screen->closeButton()->onClick.Invoke();
+    EXPECT_EQ(screens->currentScreenID(), ScreenID::Map);
 }
 
 }  // namespace
