@@ -68,6 +68,14 @@ std::shared_ptr<Engine::Blueprint> CardBlueprint(bool full) {
 
 }  // namespace
 
+std::string CharacterScreenList::CardName(const AbstractCharacterData& data) {
+    std::string name;
+    for (char c : data.GetDisplayName())
+        if (c != ' ')
+            name += c;
+    return name + "Card";
+}
+
 // --- CharacterScreenList ---
 
 void CharacterScreenList::Initialize() {
@@ -135,7 +143,7 @@ void CharacterScreenList::SetupCard(const std::shared_ptr<AbstractCharacterData>
         display->Setup(data);
     }
     display->SetNewNotificationState(false);
-    made->SetName(data->GetDisplayName() + " - " + made->name());
+    made->SetName(CardName(*data));
     _cardDisplays.emplace_back(dynamic_cast<Engine::Component*>(display));
 }
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "characters/ports/ICardDisplay.h"
@@ -42,6 +43,9 @@ public:
     void UpdateNotifications();
     void OnScreenEnter();
     ICardDisplay* GetCardDisplayFromAbstractCharacter(const AbstractCharacterData* data) const;
+    // A card's node name: the character's display name without spaces,
+    // then "Card" ("TheBakerCard"), one word as a script of input taps it.
+    static std::string CardName(const AbstractCharacterData& data);
     // The cards' nodes, in list order.
     std::vector<Engine::Node*> cardNodes() const;
 

@@ -249,7 +249,12 @@ void BuyUpgradeBusinessDialog::ComputeOffer() {
         return;
     }
     const int64_t missingCards = int64_t(cost->cards()) - int64_t(OwnedCards(*_business));
-    _requiredCards = missingCards < 1 ? 0 : int32_t(missingCards);
+    // A count read from a save may sit anywhere in its range: the difference
+    // is taken wide and held to what an int can say.
+    _requiredCards = missingCards < 1 ? 0
+                     : missingCards > int64_t(std::numeric_limits<int32_t>::max())
+                         ? std::numeric_limits<int32_t>::max()
+                         : int32_t(missingCards);
     const double liquor = Held(UserDataCurrency::Liquor);
     const double missingLiquor = cost->liquor() - liquor;
     _requiredLiquor = std::isfinite(missingLiquor) && missingLiquor > 0 ? missingLiquor : 0;

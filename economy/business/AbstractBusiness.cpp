@@ -1,5 +1,7 @@
 #include "economy/business/AbstractBusiness.h"
 
+#include <limits>
+
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "economy/EconomyContent.h"
@@ -96,7 +98,11 @@ std::vector<UpgradePerkType> AbstractBusiness::GetUpgradePerkTypes(int32_t upgra
 }
 
 bool AbstractBusiness::HasUpgradePerks() {
-    return !GetUpgradePerkTypes(cardUpgradeLevel() + 1).empty();
+    // A saved level at the top of its range has no level after it.
+    const int32_t level = cardUpgradeLevel();
+    if (level == std::numeric_limits<int32_t>::max())
+        return false;
+    return !GetUpgradePerkTypes(level + 1).empty();
 }
 
 std::optional<UpgradeCosts> AbstractBusiness::GetUpgradeCostsRecord() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -497,6 +498,51 @@ TEST_F(BusinessUpgradeScreenTest, TheLastRenovationLeavesAGreyButtonAndTheComple
     EXPECT_TRUE(DialogParts::IsShown(panel->allUpgradesCompleteText));
     Tap();
     EXPECT_TRUE(screens.requests.empty());
+}
+
+TEST_F(BusinessUpgradeScreenTest, LevelsAndCountsAtTheLimitsOfTheirTypeNeitherWrapNorCharge) {
+    ASSERT_NE(OpenScreen(), nullptr);
+    user.impulseBuyCards = user.impulseBuyLiquor = true;
+    struct Case {
+        const char* what;
+        int32_t cards;
+        int32_t required;
+        bool priced;
+    } cases[] = {
+        {"the most cards a save can hold", std::numeric_limits<int32_t>::max(), 0, true},
+        {"the fewest cards a save can hold", std::numeric_limits<int32_t>::min(),
+         std::numeric_limits<int32_t>::max(), false},
+        {"a negative count", -5, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens.requests.clear();
+        Hold(c.cards, 0, 300, 1e9);
+        Tap();
+        ASSERT_EQ(screens.requests.size(), 1u);
+        auto* offer = Ready<BuyUpgradeBusinessDialog>(0, "BuyUpgradeBusinessDialog");
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->requiredCards(), c.required);
+        EXPECT_EQ(offer->hasPrice(), c.priced);
+        if (!c.priced) {
+            // A price beyond any balance is not offered: the press buys nothing.
+            offer->purchaseButton.Get()->onClick.Invoke();
+            EXPECT_EQ(user.zoltCoins, 1e9);
+            EXPECT_EQ(business->cardUpgradeLevel(), 1);
+        }
+        offer->Close();
+    }
+
+    // The highest renovation level a save can hold: the next level is not past it.
+    business->SetCardUpgradeLevel(std::numeric_limits<int32_t>::max());
+    Engine::Node* root = Build("Dialogs/UpgradeBusinessDialog");
+    auto* dialog = root->GetComponent<UpgradeBusinessDialog>();
+    dialog->Setup(business, [](const std::shared_ptr<Business>&) {});
+    EXPECT_EQ(Text(dialog->currentLevel), "Lvl 2147483647");
+    EXPECT_EQ(Text(dialog->nextLevel), "Lvl 2147483647");
+    screen->OnScreenEnter();
+    EXPECT_FALSE(Panel()->renovateButtons.Get()->canRenovate);
+    EXPECT_TRUE(DialogParts::IsShown(Panel()->allUpgradesCompleteText));
 }
 
 }  // namespace

@@ -147,8 +147,7 @@ TEST_F(CharacterScreenTest, EveryCharacterHasACardInTheDataOrderOwnedOnesInFull)
     ASSERT_NE(Open(), nullptr);
     const std::vector<Engine::Node*> cards = Cards();
     ASSERT_EQ(cards.size(), 4u);
-    const char* names[] = {"Mayor - LockedCharacterCard", "Baker - CharacterCard",
-                           "Miller - LockedCharacterCard", "Courier - LockedCharacterCard"};
+    const char* names[] = {"MayorCard", "BakerCard", "MillerCard", "CourierCard"};
     for (size_t i = 0; i < cards.size(); ++i)
         EXPECT_EQ(cards[i]->name(), names[i]);
     auto* owned = CardOf<UnlockedCostumeCardDisplay>(*baker);
