@@ -28,15 +28,18 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
 #include "map/MapAutomatedBusinessTraveller.h"
+#include "map/MapPanelItem.h"
 #include "map/MapScreenTypes.h"
 #include "map/ScreenButton.h"
 #include "map/ports/MapServices.h"
@@ -209,6 +212,31 @@ MapServices MapServicesOf(GameScreenManager& manager, HudManager* hud) {
     return services;
 }
 
+// The timer's bonus display is ended by its animation's event, and the
+// content ships no timer animation yet: while the map's renovation plays,
+// a display that starts is shown for a moment and then ended here, so the
+// presentation goes on to its end.
+Engine::Routine EndBonusDisplayWithoutAnimation(Engine::Ref<BusinessTimer> timer,
+                                                Engine::Ref<GameMapScreen> map) {
+    constexpr double kShownSeconds = 1.5;
+    double shownFor = 0;
+    while (map.Get() != nullptr && map.Get()->businessSparkleSequenceActive()) {
+        BusinessTimer* shown = timer.Get();
+        if (shown == nullptr)
+            co_return;
+        const Engine::Animator* animator = shown->animator();
+        const bool animated = animator != nullptr && animator->runtimeAnimatorController != nullptr &&
+                              animator->node()->activeInHierarchy();
+        if (shown->permanentDisplayDone || animated) {
+            shownFor = 0;
+        } else if ((shownFor += Engine::Time::deltaTime()) >= kShownSeconds) {
+            shown->FinishPermanentDisplay();
+            shownFor = 0;
+        }
+        co_yield nullptr;
+    }
+}
+
 // The renovation and character screens read the running player service (all
 // the player's ports), the design data and these screens; a renovation of a
 // business on the map plays there.
@@ -243,8 +271,19 @@ void InstallScreenServices(GameScreenManager& manager) {
             if (shown == nullptr || !business)
                 return;
             shown->ShowScreen(ScreenID::Map);
-            if (auto* map = dynamic_cast<GameMapScreen*>(shown->ExistingScreen(ScreenID::Map)))
-                map->ShowBusinessUpgrade(*business);
+            auto* map = dynamic_cast<GameMapScreen*>(shown->ExistingScreen(ScreenID::Map));
+            if (map == nullptr)
+                return;
+            // The panel shows the payout before the renovation until its
+            // presentation shows the new one.
+            BusinessTimer* timer = nullptr;
+            if (MapPanelItem* panel = map->GetMapPanel(business->businessData()))
+                if ((timer = panel->timer.Get()) != nullptr)
+                    timer->payoutDisplayOverride = business->GetPreviousCardUpgradeLevelPayout();
+            map->ShowBusinessUpgrade(*business);
+            if (timer != nullptr)
+                shown->StartRoutine(EndBonusDisplayWithoutAnimation(Engine::Ref<BusinessTimer>(timer),
+                                                                    Engine::Ref<GameMapScreen>(map)));
         };
 }
 

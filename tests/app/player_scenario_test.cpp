@@ -34,8 +34,10 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Selectable.h"
+#include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CharacterScreen.h"
+#include "map/GameMapScreen.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/HudManager.h"
 #include "map/MapPanelItem.h"
@@ -447,13 +449,26 @@ TEST_F(PlayerScenario, TheHudOpensTheRenovationScreenWhereARenovationIsPaidAndKe
                      ->GetComponentInChildren<Features::Screens::CharacterScreen::UpgradeBusinessDialog>();
     }
     ASSERT_NE(dialog, nullptr) << "the confirmation opens";
+    const double payoutBefore = bakery->GetCurrentPayout();
     dialog->upgradeButton.Get()->onClick.Invoke();
     EXPECT_EQ(bakery->cardUpgradeLevel(), 2);
+    EXPECT_GT(bakery->GetCurrentPayout(), payoutBefore) << "the renovation doubles the payout";
+    MapPanelItem* mapPanel = PanelOf(screens->node(), *bakery);
+    ASSERT_NE(mapPanel, nullptr);
+    EXPECT_EQ(mapPanel->timer.Get()->payoutDisplayOverride, payoutBefore)
+        << "the map shows the old payout until the presentation reaches the new one";
     EXPECT_EQ(Cash(), cashBefore - cost->cash());
     EXPECT_EQ(bakery->GetNumberOfOwnedCards(), 0);
     EXPECT_EQ(screens->currentScreenID(), ScreenID::Map) << "the renovation plays on the map";
-    for (int frame = 0; frame < 60; ++frame)
+    for (int frame = 0; frame < 4000 && mapPanel->timer.Get()->payoutDisplayOverride != 0; ++frame)
         driver->Step();
+    EXPECT_EQ(mapPanel->timer.Get()->payoutDisplayOverride, 0) << "the presentation ends on the new payout";
+    GameMapScreen* map = GameMapScreen::instance();
+    ASSERT_NE(map, nullptr);
+    for (int frame = 0; frame < 400 && map->businessSparkleSequenceActive(); ++frame)
+        driver->Step();
+    EXPECT_FALSE(map->businessSparkleSequenceActive()) << "the map's presentation ends";
+    EXPECT_FALSE(screens->hideHudOnMap) << "and gives the HUD back";
     Quit();
 
     Start(120);
