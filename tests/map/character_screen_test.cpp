@@ -135,7 +135,7 @@ protected:
     Testing::FakeUserDataService user;
     Testing::FakeDataManager data;
     Testing::FakeScreenManager screens;
-    std::shared_ptr<Engine::Blueprint> fullCard = Shipped("Cards/CharacterCard");
+    std::shared_ptr<Engine::Blueprint> fullCard = Shipped("Cards/CharacterListCard");
     std::shared_ptr<Engine::Blueprint> lockedCard = Shipped("Cards/LockedCharacterCard");
     std::shared_ptr<CharacterData> mayor, baker, miller;
     std::shared_ptr<RepeaterData> courier;
