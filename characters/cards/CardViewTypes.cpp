@@ -1,8 +1,11 @@
 #include "characters/cards/CardViewTypes.h"
 
+#include "characters/cards/BusinessCardDisplay.h"
 #include "characters/cards/CardDisplayBase.h"
 #include "characters/cards/CardGroupRenderer.h"
 #include "characters/cards/CardStack.h"
+#include "characters/cards/CharacterCardDisplay.h"
+#include "characters/cards/CostumeCardDisplay.h"
 #include "characters/cards/CrateCardMakers.h"
 #include "characters/cards/CurrencyCardDisplay.h"
 #include "characters/cards/TradeCurrencyCards.h"
@@ -16,6 +19,10 @@ void RegisterCardViewTypes() {
         CardStack::RegisterType();
         CardGroupRenderer::RegisterType();
         CrateCardMakers::Install();
+        NewCharacterCardDisplay::RegisterType();
+        NonInteractableCostumeCardDisplay::RegisterType();
+        NewCostumeCardDisplay::RegisterType();
+        NonInteractableBusinessCardDisplay::RegisterType();
         return true;
     }();
     (void)once;
