@@ -20,9 +20,13 @@
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
+#include "engine/Documents.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/UiTypes.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -415,6 +419,42 @@ TEST_F(CharacterCardsTest, ABusinessCardCountsCardsOfAnUnownedBusinessAndAPressH
     EXPECT_EQ(pressed, owned);
     EXPECT_EQ(clicks, 0);
     Engine::Node::Destroy(node);
+}
+
+// The character card the game ships: its blueprint builds with every part the
+// card draws wired, and a card made from it shows an owned character's name,
+// level and card count, and takes a tap on itself as its press.
+TEST_F(CharacterCardsTest, TheShippedCardBlueprintDrawsAnOwnedCharacterAndTakesATap) {
+    Engine::RegisterDocumentTypes();
+    Engine::RegisterUiTypes();
+    const std::string path = std::string(MOORFIELD_FIXTURES_DIR) +
+                             "/../../content/bundles/prefabs/Prefabs/Cards/CharacterCard.asset";
+    const auto bytes = Engine::Files::ReadAll(path);
+    ASSERT_TRUE(bytes.has_value()) << path;
+    std::string error;
+    Engine::Node* made = Engine::Documents::Instantiate(Engine::ParseJson(*bytes)["root"], nullptr, &error);
+    ASSERT_NE(made, nullptr) << error;
+    auto* card = made->GetComponent<CharacterCardDisplay>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->_nameText && card->_progressBar && card->_characterImage && card->_affordableBadge &&
+                card->_newBadge && card->_costumeCountSection && card->_pressButton &&
+                card->_cardBackingImage);
+    ASSERT_NE(card->progressBar(), nullptr);
+    EXPECT_TRUE(card->progressBar()->levelText && card->progressBar()->cardCountText &&
+                card->progressBar()->cardCountProgressBar);
+
+    auto character = Own(3);
+    Hold(2, 0, 0);
+    card->Setup(baker, Mode::PROGRESS_BAR, UserDataContent::Permanent);
+    EXPECT_EQ(card->_nameText->text(), "BAKER BELL");
+    EXPECT_EQ(card->progressBar()->levelText->text(), "3");
+    EXPECT_EQ(card->progressBar()->cardCountText->text(), "2/5");
+    EXPECT_EQ(made->name(), "CharacterCard-baker_cards") << "scripted input finds the card by its character";
+    std::shared_ptr<IUpgradeable> pressed;
+    card->SetCardPressedListener([&](std::shared_ptr<IUpgradeable> item) { pressed = std::move(item); });
+    card->_pressButton->onClick.Invoke();
+    EXPECT_EQ(pressed, character);
+    Engine::Node::Destroy(made);
 }
 
 }  // namespace
