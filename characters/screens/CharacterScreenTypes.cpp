@@ -2,6 +2,7 @@
 
 #include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
@@ -16,4 +17,5 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog::RegisterType();
     Features::Screens::CharacterScreen::NotEnoughCurrencyDialog::RegisterType();
     CostumeDisplay::RegisterType();
+    Features::Screens::CharacterScreen::CostumeBonusesDialog::RegisterType();
 }

@@ -35,6 +35,7 @@
 #include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
@@ -94,6 +95,7 @@ using NotEnoughCurrency = Features::Screens::CharacterScreen::NotEnoughCurrencyD
 using BuyCharacterUpgrade = Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog;
 using UpgradableInfo = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradableInfoDialog;
 using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController;
+using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
 
 const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
 
@@ -178,6 +180,16 @@ const std::map<std::string, Fill>& Openers() {
              auto character = FirstCharacter();
              ASSERT_NE(character, nullptr);
              d->Setup(character, {});
+         })},
+        {"CostumeBonusesDialog", As<CostumeBonuses>([](CostumeBonuses* d) {
+             // The character with the most costumes, so a costume's previewer shows.
+             std::shared_ptr<AbstractCharacterData> most;
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr &&
+                     (!most || data->allCostumeData().size() > most->allCostumeData().size()))
+                     most = data;
+             ASSERT_NE(most, nullptr);
+             d->Setup(most);
          })},
         {"FacebookFriendsLeadboardDialog",
          As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
