@@ -70,6 +70,8 @@ public:
 
     virtual void UpdateNewNotificationState();
     virtual void UpdateAffordableNotificationState();
+    // The cards later items of the same reveal add; the count counts up.
+    void DisplayCardCountOffset(int32_t offset) override;
     // Redraws the count and re-evaluates the affordable badge.
     void UpdateCardState();
     void UpdateCostumeCount();
@@ -100,7 +102,6 @@ protected:
     void OnDestroy() override;
 
     std::shared_ptr<Engine::Sprite> GetBackingImage(UserDataContent contentMode) override;
-    void DisplayCardCountOffset(int32_t offset) override;
     void UpdateCardCountWidget() override;
     float GetProgressValue() override;
     int32_t GetCardLevel() override;

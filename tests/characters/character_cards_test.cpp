@@ -457,4 +457,56 @@ TEST_F(CharacterCardsTest, TheShippedCardBlueprintDrawsAnOwnedCharacterAndTakesA
     Engine::Node::Destroy(made);
 }
 
+// An upgrade whose earlier listener rebuilds the list (cleans the card up
+// and destroys it, dropping the list's hold on the character) leaves the card
+// following nothing and the upgrade done.
+TEST_F(CharacterCardsTest, AnUpgradeWhoseListenerDestroysTheCardReachesNoFreedCard) {
+    auto character = Own(3);
+    Hold(5, 10, 100);
+    auto* built = new BuiltCharacterCard<CharacterCardDisplay>();
+    auto rebuild = character->onUpgraded.Subscribe([&](IUpgradeable&) {
+        if (built == nullptr)
+            return;
+        built->card->Cleanup();
+        Engine::Node::Destroy(built->node);
+        delete built;
+        built = nullptr;
+    });
+    built->card->Setup(baker, Mode::PROGRESS_BAR, UserDataContent::Permanent);
+    std::weak_ptr<Character> weak = character;
+    player.owned.clear();
+    player.ownedCharacters.clear();
+    character.reset();
+    // The card's hold is the last one; the upgrade holds its item while it runs.
+    auto held = std::dynamic_pointer_cast<Character>(weak.lock());
+    ASSERT_NE(held, nullptr);
+    held->Upgrade(false);
+    EXPECT_EQ(held->level(), 4);
+    EXPECT_EQ(built, nullptr);
+    driver.Step();
+    player.onCardsChanged().Invoke();
+    player.onLiquorsChanged().Invoke(1, 0);
+}
+
+// Card counts at the limits of their type are drawn without wrapping.
+TEST_F(CharacterCardsTest, CardCountsAtTheLimitsOfTheirTypeAreDrawnWithoutWrapping) {
+    Own(3);
+    struct Case {
+        int32_t cards;
+        int32_t offset;
+        std::string count;
+    };
+    for (const Case& c : {Case{INT32_MAX, 0, "2147483647/5"}, Case{INT32_MAX, -1, "2147483647/5"},
+                          Case{0, INT32_MAX, "0/5"}, Case{INT32_MIN, 0, "0/5"}}) {
+        SCOPED_TRACE(std::to_string(c.cards) + " offset " + std::to_string(c.offset));
+        Hold(c.cards, 0, 0);
+        BuiltCharacterCard<CharacterCardDisplay> built;
+        built.card->Setup(baker, Mode::PROGRESS_BAR, UserDataContent::Permanent);
+        built.card->DisplayCardCountOffset(c.offset);
+        EXPECT_EQ(built.count->text(), c.count);
+        Engine::Node::Destroy(built.node);
+        driver.Step();
+    }
+}
+
 }  // namespace
