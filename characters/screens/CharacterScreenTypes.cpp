@@ -2,6 +2,7 @@
 
 #include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
@@ -18,4 +19,5 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::NotEnoughCurrencyDialog::RegisterType();
     CostumeDisplay::RegisterType();
     Features::Screens::CharacterScreen::CostumeBonusesDialog::RegisterType();
+    Features::Screens::CharacterScreen::CharacterInfoDialog::RegisterType();
 }

@@ -35,6 +35,7 @@
 #include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
@@ -96,6 +97,7 @@ using BuyCharacterUpgrade = Features::Screens::CharacterScreen::BuyCharacterUpgr
 using UpgradableInfo = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradableInfoDialog;
 using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController;
 using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
+using CharacterInfo = Features::Screens::CharacterScreen::CharacterInfoDialog;
 
 const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
 
@@ -180,6 +182,16 @@ const std::map<std::string, Fill>& Openers() {
              auto character = FirstCharacter();
              ASSERT_NE(character, nullptr);
              d->Setup(character, {});
+         })},
+        {"CharacterInfoDialog", As<CharacterInfo>([](CharacterInfo* d) {
+             // The Baker: a character whose first levels carry perks.
+             std::shared_ptr<AbstractCharacterData> shown;
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr &&
+                     (!shown || data->GetUpgradeBonusCount() > shown->GetUpgradeBonusCount()))
+                     shown = data;
+             ASSERT_NE(shown, nullptr);
+             d->Setup(shown);
          })},
         {"CostumeBonusesDialog", As<CostumeBonuses>([](CostumeBonuses* d) {
              // The character with the most costumes, so a costume's previewer shows.

@@ -13,6 +13,7 @@
 #include "characters/Character.h"
 #include "characters/Costume.h"
 #include "characters/cards/CardPorts.h"
+#include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/UpgradePerkItem.h"
@@ -222,6 +223,54 @@ TEST_F(CostumeBonusesTest, TheDialogListsUnlockedCostumesFirstAndNeverTheDefault
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Boots", "Hat", "Scarf"}));
     EXPECT_EQ(levels, (std::vector<int32_t>{2, 1, 1}));
+}
+
+// The character info dialog: the perks of the first level only, one row
+// each in the order payout, timer, tap power; a costume's rows follow its
+// bonuses, a tap-power bonus always adding its row.
+TEST_F(CostumeBonusesTest, TheCharacterInfoShowsTheFirstLevelsPerksInOrder) {
+    Engine::Node* node = Engine::Node::Create("CharacterInfoDialog", root);
+    node->SetActive(false);
+    auto* dialog = node->AddComponent<CharacterInfoDialog>();
+    dialog->_titleText.Set(Engine::Node::Create("Title", node)->AddComponent<Engine::RichText>());
+    dialog->_rarityText.Set(Engine::Node::Create("Rarity", node)->AddComponent<Engine::RichText>());
+    Engine::Node* rows = Engine::Node::Create("Rows", node);
+    dialog->_upgradePerkItemContainer.Set(rows);
+    dialog->_upgradePerkItemBlueprint.Set(RowTemplate<UpgradePerkItem>(node));
+    node->SetActive(true);
+
+    auto tapper = std::make_shared<CharacterData>();
+    tapper->_dataName = "Tapper";
+    tapper->_upgradeBonuses = {UpgradePerk(2, 1, 1, 3), UpgradePerk(5, 1, 1, 1)};
+    dialog->Setup(std::static_pointer_cast<AbstractCharacterData>(tapper));
+    EXPECT_EQ(dialog->_titleText->text(), "Tapper");
+    std::vector<std::string> shown;
+    for (UpgradePerkItem* row : Rows(rows)) {
+        shown.push_back(row->_currentValue->text());
+        EXPECT_FALSE(row->_arrow->activeSelf()) << "the first level only";
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"x2", "x3"})) << "payout, then tap power";
+
+    for (Engine::Node* child : rows->children())
+        Engine::Node::Destroy(child);
+    driver.Step();
+    auto sash = std::make_shared<CostumeData>();
+    sash->_displayName = Moorfield::Services::Localization::LocalizableString(std::string("Sash"));
+    auto all = std::make_shared<CostumeBonusData>();
+    all->businessInfluence = BusinessInfluence::All;
+    all->_perksPerLevel = {UpgradePerk(3, 1, 1, 1)};
+    auto flat = std::make_shared<CostumeBonusData>();
+    flat->businessInfluence = BusinessInfluence::One;
+    flat->_perksPerLevel = {UpgradePerk(1, 1, 1, 1)};
+    auto tap = std::make_shared<CostumeBonusData>();
+    tap->businessInfluence = BusinessInfluence::TapPower;
+    tap->_perksPerLevel = {UpgradePerk(1, 1, 1, 1)};
+    sash->SetBonuses({all, flat, tap});
+    dialog->Setup(sash);
+    EXPECT_EQ(dialog->_titleText->text(), "Sash");
+    EXPECT_EQ(Rows(rows).size(), 2u) << "the all-business payout and the tap power; the flat bonus adds none";
+
+    EXPECT_THROW(dialog->Setup(std::shared_ptr<AbstractCharacterData>()), Engine::ArgumentNullException);
 }
 
 }  // namespace
