@@ -8,6 +8,7 @@
 #include "characters/cards/CostumeCardDisplay.h"
 #include "characters/cards/CrateCardMakers.h"
 #include "characters/cards/CurrencyCardDisplay.h"
+#include "characters/cards/TradeAndStoreCards.h"
 #include "characters/cards/TradeCurrencyCards.h"
 
 void RegisterCardViewTypes() {
@@ -23,6 +24,12 @@ void RegisterCardViewTypes() {
         NonInteractableCostumeCardDisplay::RegisterType();
         NewCostumeCardDisplay::RegisterType();
         NonInteractableBusinessCardDisplay::RegisterType();
+        StoreBusinessCardDisplay::RegisterType();
+        StoreCharacterCardDisplay::RegisterType();
+        TradableBusinessCardDisplay::RegisterType();
+        TradableCharacterCardDisplay::RegisterType();
+        TradeRewardBusinessCardDisplay::RegisterType();
+        TradeRewardCharacterCardDisplay::RegisterType();
         return true;
     }();
     (void)once;

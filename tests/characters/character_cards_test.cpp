@@ -16,6 +16,7 @@
 #include "characters/cards/CardViewTypes.h"
 #include "characters/cards/CharacterCardDisplay.h"
 #include "characters/cards/CostumeCardDisplay.h"
+#include "characters/cards/TradeAndStoreCards.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
@@ -507,6 +508,52 @@ TEST_F(CharacterCardsTest, CardCountsAtTheLimitsOfTheirTypeAreDrawnWithoutWrappi
         Engine::Node::Destroy(built.node);
         driver.Step();
     }
+}
+
+// The store's character card reports its character on a press, without the
+// click event; with no listener a press does nothing.
+TEST_F(CharacterCardsTest, TheStoreCardReportsItsCharacterWithoutAClick) {
+    auto character = Own(2);
+    BuiltCharacterCard<StoreCharacterCardDisplay> built;
+    built.card->Setup(baker, Mode::NONE, UserDataContent::Permanent);
+    int clicks = 0;
+    auto clickSub = built.card->onClick.Subscribe([&](CardDisplayBase&) { ++clicks; });
+    built.card->HandleCardPressed();
+    std::shared_ptr<IUpgradeable> pressed;
+    built.card->SetUpgradeablePressedListener(
+        [&](std::shared_ptr<IUpgradeable> item) { pressed = std::move(item); });
+    built.card->HandleCardPressed();
+    EXPECT_EQ(pressed, character);
+    EXPECT_EQ(built.card->upgradeable(), character);
+    EXPECT_EQ(clicks, 0);
+}
+
+// The trade's character cards: the tradable one shows the quantity and the
+// holdings label and follows the player's cards; the reward one shows the
+// quantity and follows nothing.
+TEST_F(CharacterCardsTest, TheTradeCardsShowTheirQuantityAndOnlyTheTradableOneFollowsTheCards) {
+    Own(3);
+    Hold(2, 0, 0);
+    BuiltCharacterCard<TradableCharacterCardDisplay> tradable;
+    tradable.card->_quantityText.Set(
+        Engine::Node::Create("Quantity", tradable.node)->AddComponent<Engine::RichText>());
+    tradable.card->_youHaveText.Set(
+        Engine::Node::Create("YouHave", tradable.node)->AddComponent<Engine::RichText>());
+    BuiltCharacterCard<TradeRewardCharacterCardDisplay> reward;
+    reward.card->_quantityText.Set(
+        Engine::Node::Create("Quantity", reward.node)->AddComponent<Engine::RichText>());
+    tradable.card->Setup(baker);
+    reward.card->Setup(baker);
+    tradable.card->SetQuantity(10);
+    reward.card->SetQuantity(4);
+    EXPECT_EQ(tradable.card->_quantityText->text(), "x10");
+    EXPECT_EQ(reward.card->_quantityText->text(), "x4");
+    EXPECT_EQ(tradable.count->text(), "2/5");
+    EXPECT_EQ(reward.count->text(), "");
+    player.cards[{UserDataContent::Permanent, "baker_cards"}] = 4;
+    player.onCardsChanged().Invoke();
+    EXPECT_EQ(tradable.count->text(), "4/5");
+    EXPECT_EQ(reward.count->text(), "");
 }
 
 }  // namespace
