@@ -266,10 +266,9 @@ void CharacterCardDisplay::UpdateCostumeCount() {
 
 void CharacterCardDisplay::SetupCardWidgetController(UpgradeableType upgradeableType) {
     CardWidgetController* controller = cardWidgetController.Get();
+    // A card whose blueprint carries no widget controller draws no widgets.
     if (controller == nullptr && node() != nullptr) {
         controller = node()->GetComponent<CardWidgetController>();
-        if (controller == nullptr)
-            controller = node()->AddComponent<CardWidgetController>();
         cardWidgetController = Engine::ComponentReference<CardWidgetController>(controller);
     }
     if (controller != nullptr)

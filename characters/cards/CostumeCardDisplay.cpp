@@ -60,10 +60,9 @@ void CostumeCardDisplay::Cleanup() {
 
 void CostumeCardDisplay::SetupCardWidgetController(UpgradeableType) {
     CardWidgetController* controller = cardWidgetController.Get();
+    // A card whose blueprint carries no widget controller draws no widgets.
     if (controller == nullptr && node() != nullptr) {
         controller = node()->GetComponent<CardWidgetController>();
-        if (controller == nullptr)
-            controller = node()->AddComponent<CardWidgetController>();
         cardWidgetController = Engine::ComponentReference<CardWidgetController>(controller);
     }
     if (controller != nullptr && _costumeOverride)

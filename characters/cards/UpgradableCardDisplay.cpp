@@ -61,6 +61,8 @@ void UpgradableCardDisplay::SetStackCount(double quantity) {
 }
 
 void UpgradableCardDisplay::Awake() {
+    // Idle until a count-up runs.
+    SetUpdateEnabled(false);
     SetInfoIconVisibility(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/HeaderComponent.h"
@@ -20,4 +21,5 @@ void RegisterCharacterScreenTypes() {
     CostumeDisplay::RegisterType();
     Features::Screens::CharacterScreen::CostumeBonusesDialog::RegisterType();
     Features::Screens::CharacterScreen::CharacterInfoDialog::RegisterType();
+    Features::Screens::CharacterScreen::CardRewardDialog::RegisterType();
 }

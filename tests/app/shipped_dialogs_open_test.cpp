@@ -35,6 +35,7 @@
 #include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
@@ -98,6 +99,7 @@ using UpgradableInfo = Features::Screens::CharacterScreen::UpgradeCardDialog::Up
 using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController;
 using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
 using CharacterInfo = Features::Screens::CharacterScreen::CharacterInfoDialog;
+using CardReward = Features::Screens::CharacterScreen::CardRewardDialog;
 
 const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
 
@@ -182,6 +184,13 @@ const std::map<std::string, Fill>& Openers() {
              auto character = FirstCharacter();
              ASSERT_NE(character, nullptr);
              d->Setup(character, {});
+         })},
+        {"CardRewardDialog", As<CardReward>([](CardReward* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Initialize(std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()),
+                           3);
+             ASSERT_EQ(d->cards().size(), 1u);
          })},
         {"CharacterInfoDialog", As<CharacterInfo>([](CharacterInfo* d) {
              // The Baker: a character whose first levels carry perks.

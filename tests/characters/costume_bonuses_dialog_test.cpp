@@ -13,6 +13,9 @@
 #include "characters/Character.h"
 #include "characters/Costume.h"
 #include "characters/cards/CardPorts.h"
+#include "characters/cards/CardViewTypes.h"
+#include "characters/cards/TradeAndStoreCards.h"
+#include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/CostumeBonusesDialog.h"
@@ -271,6 +274,50 @@ TEST_F(CostumeBonusesTest, TheCharacterInfoShowsTheFirstLevelsPerksInOrder) {
     EXPECT_EQ(Rows(rows).size(), 2u) << "the all-business payout and the tap power; the flat bonus adds none";
 
     EXPECT_THROW(dialog->Setup(std::shared_ptr<AbstractCharacterData>()), Engine::ArgumentNullException);
+}
+
+// The card reward dialog shows the item's card with its quantity; closing it
+// cleans the card up before anyone hears of the close, and a listener of the
+// close that destroys the dialog leaves nothing dangling.
+TEST_F(CostumeBonusesTest, TheCardRewardCleansItsCardUpBeforeItsCloseIsHeard) {
+    RegisterCardViewTypes();
+    Own(2);
+    Engine::Node* node = Engine::Node::Create("CardRewardDialog", root);
+    node->SetActive(false);
+    auto* dialog = node->AddComponent<CardRewardDialog>();
+    Engine::Node* cards = Engine::Node::Create("Cards", node);
+    dialog->_cardContainer.Set(cards);
+    Engine::Node* templ = Engine::Node::Create("CharacterCard", node);
+    auto* templCard = templ->AddComponent<TradeRewardCharacterCardDisplay>();
+    templCard->_nameText.Set(Engine::Node::Create("Name", templ)->AddComponent<Engine::RichText>());
+    templCard->_quantityText.Set(Engine::Node::Create("Quantity", templ)->AddComponent<Engine::RichText>());
+    dialog->_characterCardBlueprint.Set(templ);
+    node->SetActive(true);
+
+    dialog->Initialize(baker, 3);
+    ASSERT_EQ(dialog->cards().size(), 1u);
+    auto* shown = dynamic_cast<TradeRewardCharacterCardDisplay*>(dialog->cards()[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->_quantityText->text(), "x3");
+    EXPECT_EQ(shown->_nameText->text(), "THE BAKER");
+    EXPECT_NE(shown->abstractCharacterData(), nullptr);
+
+    Engine::Ref<TradeRewardCharacterCardDisplay> card(shown);
+    bool cleanedFirst = false;
+    auto closing = dialog->onClosed.Subscribe([&](DialogBase* closed) {
+        cleanedFirst = card.Get() != nullptr && card.Get()->abstractCharacterData() == nullptr;
+        Engine::Node::Destroy(closed->node());
+    });
+    dialog->Close();
+    EXPECT_TRUE(cleanedFirst);
+    driver.Step();
+    EXPECT_EQ(card.Get(), nullptr);
+
+    // A kind without a card template shows nothing.
+    Engine::Node* other = Engine::Node::Create("Other", root);
+    auto* empty = other->AddComponent<CardRewardDialog>();
+    empty->Initialize(costumes[1], 2);
+    EXPECT_TRUE(empty->cards().empty());
 }
 
 }  // namespace
