@@ -7,6 +7,7 @@
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/SeasonUnlockDisplay.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "characters/screens/UpgradeComponent.h"
@@ -22,4 +23,5 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::CostumeBonusesDialog::RegisterType();
     Features::Screens::CharacterScreen::CharacterInfoDialog::RegisterType();
     Features::Screens::CharacterScreen::CardRewardDialog::RegisterType();
+    Features::Screens::CharacterScreen::SeasonUnlockDisplay::RegisterType();
 }

@@ -19,6 +19,7 @@
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/CostumeBonusesDialog.h"
+#include "characters/screens/SeasonUnlockDisplay.h"
 #include "characters/screens/UpgradePerkItem.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
@@ -318,6 +319,22 @@ TEST_F(CostumeBonusesTest, TheCardRewardCleansItsCardUpBeforeItsCloseIsHeard) {
     auto* empty = other->AddComponent<CardRewardDialog>();
     empty->Initialize(costumes[1], 2);
     EXPECT_TRUE(empty->cards().empty());
+}
+
+// The season label: the title when it has a title field, the number as plain digits.
+TEST_F(CostumeBonusesTest, TheSeasonLabelShowsTheCharactersUnlockSeason) {
+    Engine::Node* node = Engine::Node::Create("Season", root);
+    auto* label = node->AddComponent<SeasonUnlockDisplay>();
+    label->_seasonNumberText.Set(Engine::Node::Create("Number", node)->AddComponent<Engine::RichText>());
+    baker->_unlockSeason = 12;
+    label->Setup("Unlocks in season", *baker);
+    EXPECT_EQ(label->_seasonNumberText->text(), "12");
+    label->_seasonText.Set(Engine::Node::Create("Title", node)->AddComponent<Engine::RichText>());
+    label->Setup("Season", 3);
+    EXPECT_EQ(label->_seasonText->text(), "Season");
+    EXPECT_EQ(label->_seasonNumberText->text(), "3");
+    label->Show(false);
+    EXPECT_FALSE(node->activeSelf());
 }
 
 }  // namespace
