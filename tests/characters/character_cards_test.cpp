@@ -556,4 +556,31 @@ TEST_F(CharacterCardsTest, TheTradeCardsShowTheirQuantityAndOnlyTheTradableOneFo
     EXPECT_EQ(reward.count->text(), "");
 }
 
+// A costume equip whose earlier listener cleans the costume card up and
+// destroys it (a selector rebuilt) reaches no freed card; a card still up
+// follows the worn costume.
+TEST_F(CharacterCardsTest, AnEquipWhoseListenerDestroysTheCostumeCardReachesNoFreedCard) {
+    Own(2);
+    for (const auto& costume : costumesOfBaker)
+        player.Own(*costume, std::make_shared<Costume>(costume));
+    auto* doomed = new BuiltCharacterCard<CostumeCardDisplay>();
+    auto rebuild = baker->onCostumeEquip.Subscribe([&] {
+        if (doomed == nullptr)
+            return;
+        doomed->card->Cleanup();
+        Engine::Node::Destroy(doomed->node);
+        delete doomed;
+        doomed = nullptr;
+    });
+    doomed->card->Setup(costumesOfBaker[1], Mode::PROGRESS_BAR, UserDataContent::Permanent);
+    BuiltCharacterCard<CharacterCardDisplay> kept;
+    kept.card->Setup(baker, Mode::PROGRESS_BAR, UserDataContent::Permanent);
+    baker->EquipCostume(costumesOfBaker[2]);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(baker->currentCostumeData(), costumesOfBaker[2]);
+    EXPECT_EQ(kept.card->costumeOverride(), nullptr) << "a character's card keeps its default costume";
+    driver.Step();
+    baker->EquipCostume(costumesOfBaker[0]);
+}
+
 }  // namespace
