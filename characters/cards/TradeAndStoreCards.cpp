@@ -68,7 +68,7 @@ void TradableBusinessCardDisplay::Setup(std::shared_ptr<IProgressData> data) {
     const std::shared_ptr<BusinessData> business = BusinessOf(data);
     BusinessCardDisplay::Setup(business, CardProgressDisplayMode::PROGRESS_BAR, CurrentMode());
     if (business)
-        SetText(_nameText, CardText::Upper(business->GetDisplayName(nullptr)));
+        SetText(_nameText, CardText::Upper(business->displayName()));
     DisplayCardCountOffset(0);
     SetText(_youHaveText, YouHave());
 }
@@ -97,7 +97,7 @@ void TradeRewardBusinessCardDisplay::Setup(std::shared_ptr<IProgressData> data) 
     _businessData = business;
     if (Engine::Image* icon = _businessIcon.Get())
         icon->SetSprite(business ? business->GetDisplayIcon(nullptr) : nullptr);
-    SetText(_nameText, business ? CardText::Upper(business->GetDisplayName(nullptr)) : std::string());
+    SetText(_nameText, business ? CardText::Upper(business->displayName()) : std::string());
     HideCardCountDisplay();
 }
 

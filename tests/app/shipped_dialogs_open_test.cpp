@@ -63,6 +63,7 @@
 #include "engine/ui/Selectable.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/GameNewBusinessDialog.h"
+#include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/MapPanelItem.h"
 #include "player/UserDataService.h"
 #include "player/records/User.h"
@@ -264,6 +265,12 @@ const std::map<std::string, Fill>& Openers() {
          })},
         {"NotEnoughCurrencyDialog",
          As<NotEnoughCurrency>([](NotEnoughCurrency* d) { d->Setup(UserDataCurrency::Cash); })},
+        {"OffSeasonUpgradeDialog", As<GameOffSeasonUpgradeDialog>([](GameOffSeasonUpgradeDialog* d) {
+             // The Baker, whose perks act on the Bakery.
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (data->GetDataName() == "The Baker")
+                     d->Setup(std::make_shared<Character>(data));
+         })},
         {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
         {"RateLaterDialog", Nothing},
         {"SettingsDialog", As<SettingsDialog>([](SettingsDialog* d) { d->Setup(); })},
@@ -299,7 +306,6 @@ const std::map<std::string, std::string>& NotReachable() {
         {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
         {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
         {"GachaOddsDialog", "the crate purchase confirmation that opens it is not built"},
-        {"OffSeasonUpgradeDialog", "not built: the map upgrades without it when it is not listed"},
         {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
         {"TradingDialog",
          "its drawing is not built yet (map/TradingDialog.h); the map's trade bubble still opens it: the "
