@@ -7,6 +7,7 @@
 #include "boot/GameDataAdBonus.h"
 #include "boot/Preloader.h"
 #include "characters/Character.h"
+#include "characters/cards/CardPorts.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
@@ -81,6 +82,8 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
     // The player's character records, their look-ups and the upgrade the
     // repeaters share come from the characters subsystem.
     InstallCharacterServices();
+    // The character and business cards read the player through its ports.
+    CardPorts::Install({&data, &data, &data, &data, &data});
     // The businesses read the game data's ad bonus through their port.
     InstallAdBonus();
     data.SetNowSource([] { return UnixTimerService::SafeNow(); });

@@ -335,8 +335,9 @@ double Character::GetZoltcoinCost(int32_t requiredCards) {
     const ItemRarity rarity = GetRarity();
     if (rarity == ItemRarity::Common || rarity == ItemRarity::Rare || rarity == ItemRarity::Epic ||
         rarity == ItemRarity::Legendary) {
+        const DataManager* manager = DataManager::instance();
         const CoreConfigurationData* configuration =
-            DataManager::instance() != nullptr ? DataManager::instance()->coreConfigurationData() : nullptr;
+            manager != nullptr ? manager->coreConfigurationData() : nullptr;
         if (configuration == nullptr)
             return 0;
         switch (rarity) {

@@ -1,5 +1,6 @@
 #include "map/MapScreenTypes.h"
 #include "map/GameNewBusinessDialog.h"
+#include "map/GameOffSeasonUpgradeDialog.h"
 
 #include "data/records/MapPanelData.h"
 #include "map/BubbleStoreNotification.h"
@@ -41,6 +42,7 @@ void RegisterMapScreenTypes() {
         ScrollLink::RegisterType();
         Sparkle::RegisterType();
         GameNewBusinessDialog::RegisterType();
+        GameOffSeasonUpgradeDialog::RegisterType();
         SparkleBehaviour::RegisterType();
         UpgradeFloatingText::RegisterType();
         VideoAdButton::RegisterType();

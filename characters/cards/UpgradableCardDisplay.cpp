@@ -1,5 +1,6 @@
 #include "characters/cards/UpgradableCardDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -60,6 +61,8 @@ void UpgradableCardDisplay::SetStackCount(double quantity) {
 }
 
 void UpgradableCardDisplay::Awake() {
+    // Idle until a count-up runs.
+    SetUpdateEnabled(false);
     SetInfoIconVisibility(false);
 }
 
@@ -124,10 +127,11 @@ void UpgradableCardDisplay::UpdateCardCountProgressBar() {
     bar->ToggleProgressBar(shouldDisplayProgressBar);
     if (!shouldDisplayProgressBar)
         return;
-    const int32_t owned = Saturate(int64_t(GetNumberOfOwnedCards()) - _ownedCardOffset);
+    // A count below zero (an offset beyond what is held, a corrupt record) reads as none.
+    const int32_t owned = std::max<int32_t>(0, Saturate(int64_t(GetNumberOfOwnedCards()) - _ownedCardOffset));
     bar->UpdateCardCountProgressBar(CardsProgressBar::BarMode::LevelNumber, GetCardLevel(), owned,
-                                    GetProgressBarCardCount(), GetTotalRequiredCards(), GetProgressValue(),
-                                    ShouldShowProgressBarCompleteLocalization(), nullptr);
+                                    std::max<int32_t>(0, GetProgressBarCardCount()), GetTotalRequiredCards(),
+                                    GetProgressValue(), ShouldShowProgressBarCompleteLocalization(), nullptr);
 }
 
 void UpgradableCardDisplay::UpdateCardCountStack() {

@@ -23,8 +23,8 @@
 #include "player/records/Cards.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
-#include "ui/ports/AudioController.h"
 #include "ui/ports/ScreenManager.h"
 
 using Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogEvents;
@@ -228,10 +228,7 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
         Debug::LogError(std::string(kLog) + "no player service: nothing is bought");
         return;
     }
-    if (const DataManager* data = DataManager::instance())
-        if (AudioController* audio = AudioController::instance(); audio && data->audioConfigurationData)
-            if (auto clip = data->audioConfigurationData->purchase.asset())
-                audio->PlayOneShot(clip, 1);
+    PlayConfiguredSound(&AudioConfigurationData::purchase);
 
     // The offer was worked out when the dialog opened; cards, shards and
     // liquor may have been spent since. Granting what was missing then would

@@ -2,8 +2,12 @@
 
 #include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CardRewardDialog.h"
+#include "characters/screens/CharacterInfoDialog.h"
+#include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/SeasonUnlockDisplay.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "characters/screens/UpgradeComponent.h"
@@ -16,4 +20,8 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog::RegisterType();
     Features::Screens::CharacterScreen::NotEnoughCurrencyDialog::RegisterType();
     CostumeDisplay::RegisterType();
+    Features::Screens::CharacterScreen::CostumeBonusesDialog::RegisterType();
+    Features::Screens::CharacterScreen::CharacterInfoDialog::RegisterType();
+    Features::Screens::CharacterScreen::CardRewardDialog::RegisterType();
+    Features::Screens::CharacterScreen::SeasonUnlockDisplay::RegisterType();
 }

@@ -5,6 +5,7 @@
 #include "characters/screens/UpgradeCardDialogEvents.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/IProgressData.h"
 #include "economy/ports/ICharacter.h"
@@ -58,16 +59,26 @@ void UpgradeCardDialogController::SetupDialog(std::shared_ptr<IUpgradeable> upgr
     _isUnlocked = _currentProgressData != nullptr && _currentProgressData->IsUnlocked();
     _isRepeater = type == UpgradeableType::Repeater;
 
-    if (Engine::Image* background = backgroundImageComponent.Get())
-        if (const DataManager* data = DataManager::instance())
-            if (const CoreConfigurationData* core = data->coreConfigurationData()) {
-                try {
-                    background->SetSprite(core->GetPanelBackingForRarity(
-                        type, _isUnlocked ? _currentUpgradeableData->GetRarity() : ItemRarity::None));
-                } catch (const std::exception& error) {
-                    Debug::LogError(std::string(kLog) + "no panel backing: " + error.what());
-                }
-            }
+    const DataManager* data = DataManager::instance();
+    const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
+    if (Engine::Image* background = backgroundImageComponent.Get();
+        background != nullptr && core != nullptr) {
+        try {
+            background->SetSprite(core->GetPanelBackingForRarity(
+                type, _isUnlocked ? _currentUpgradeableData->GetRarity() : ItemRarity::None));
+        } catch (const std::exception& error) {
+            Debug::LogError(std::string(kLog) + "no panel backing: " + error.what());
+        }
+    }
+    if (Engine::Image* picture = cardImage.Get())
+        if (const auto sprite = _currentUpgradeableData->GetCardSprite()) {
+            picture->SetSprite(sprite);
+            Engine::Color shown = Engine::Color::White();
+            if (!_isUnlocked && core != nullptr)
+                if (const auto art = core->artConfigurationData())
+                    shown = art->lockedColorCharacterSilhouetteInfoDialog();
+            picture->color = shown;
+        }
     if (HeaderComponent* header = headerComponent.Get(); header != nullptr && _currentProgressData != nullptr)
         header->Setup(*_currentProgressData, _isRepeater);
 
@@ -122,7 +133,8 @@ void UpgradeCardDialogController::RegisterType() {
             {F::Field("mainContainer", &D::mainContainer),
              F::Field("backgroundImageComponent", &D::backgroundImageComponent),
              F::Field("headerComponent", &D::headerComponent),
-             F::Field("upgradeComponent", &D::upgradeComponent), F::Field("closeButton", &D::closeButton)});
+             F::Field("upgradeComponent", &D::upgradeComponent), F::Field("closeButton", &D::closeButton),
+             F::Field("cardImage", &D::cardImage)});
         return true;
     }();
     (void)once;

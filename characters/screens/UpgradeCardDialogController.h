@@ -40,6 +40,8 @@ public:
     Engine::ComponentReference<HeaderComponent> headerComponent;
     Engine::ComponentReference<UpgradeComponent> upgradeComponent;
     Engine::ComponentReference<Engine::Button> closeButton;
+    // The item's picture (its card sprite), a silhouette while locked; may be absent.
+    Engine::ComponentReference<Engine::Image> cardImage;
 
     // Throws Engine::ArgumentNullException ("upgradeableData") without an
     // item, and Engine::ArgumentOutOfRangeException for a kind that has no

@@ -282,6 +282,10 @@ public:
     Engine::Routine PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone);
     // Starts PreloadRoutine as a frame-stepped task.
     Engine::RoutineHandle Preload(std::function<void(CharacterData&)> onPreloadDone);
+
+private:
+    // The business of upgradeBusinessData, held weakly once resolved.
+    mutable std::weak_ptr<BusinessData> _upgradeBusiness;
 };
 
 // Registers the records above, the references to characters, repeaters, shards

@@ -168,8 +168,17 @@ double AbstractCharacterData::GetUpgradePerkMultiplier(UpgradePerkType type, int
 }
 
 const BusinessData* CharacterData::upgradeBusinessData() const {
+    if (const std::shared_ptr<BusinessData> held = _upgradeBusiness.lock())
+        return held.get();
     AssetReferenceBusinessData& reference = _links->upgradeBusinessData;
-    return reference.IsAssetPathAssigned() ? reference.asset().get() : nullptr;
+    if (!reference.IsAssetPathAssigned())
+        return nullptr;
+    // The business lists its associated characters with strong holds: this
+    // side keeps a weak one, or the two would keep each other alive for good.
+    const std::shared_ptr<BusinessData> found = reference.asset();
+    reference.Forget();
+    _upgradeBusiness = found;
+    return found.get();
 }
 
 Engine::Routine CharacterData::PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone) {
@@ -184,6 +193,8 @@ Engine::Routine CharacterData::PreloadRoutine(std::function<void(CharacterData&)
     if (links->upgradeBusinessData.IsAssetPathAssigned()) {
         Engine::Routine load = links->upgradeBusinessData.LoadAsyncRoutine([](auto&) {});
         co_yield std::move(load);
+        // Taken into the weak hold at once (see upgradeBusinessData).
+        (void)upgradeBusinessData();
     }
     co_yield nullptr;
     if (onPreloadDone)

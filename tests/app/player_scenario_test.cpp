@@ -22,11 +22,17 @@
 #include "boot/GameScenes.h"
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
+#include "characters/Character.h"
 #include "characters/cards/CharacterListCards.h"
 #include "characters/screens/RenovationDialogs.h"
+#include "characters/screens/UpgradeCardDialogController.h"
+#include "characters/screens/UpgradeCardDialogOpener.h"
 #include "core/tasks/TaskManager.h"
+#include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/CostRecords.h"
 #include "economy/business/Business.h"
+#include "economy/records/CharacterData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Resources.h"
@@ -346,6 +352,89 @@ TEST_F(PlayerScenario, BuyingTheFirstBusinessRevealsItAndItsContinueEndsTheRevea
     EXPECT_EQ(alive.Get(), nullptr) << "closed";
     for (const auto& entry : log.entries())
         EXPECT_NE(entry.type, Engine::LogType::Error) << entry.message;
+}
+
+// A character's upgrade in the program: the Baker, owned with the cards,
+// liquor and cash of its next level, is upgraded from its upgrade dialog
+// (opened as a character card's press opens it); its payout perk doubles the
+// bakery's payout, and the bakery's panel shows it. The level and what was
+// paid are in the save after a restart.
+TEST_F(PlayerScenario, UpgradingTheBakerFromItsDialogRaisesTheBakerysPayoutOnItsPanel) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    ASSERT_TRUE(bakery->isBuilt());
+    Quit();
+    withScreens = true;
+    Start(60);
+    bakery = FirstBusiness();
+    ASSERT_TRUE(bakery->isBuilt());
+    std::shared_ptr<AbstractCharacterData> bakerData;
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (data->GetDataName() == "The Baker")
+            bakerData = data;
+    ASSERT_NE(bakerData, nullptr);
+    const double perk = bakerData->GetUpgradePerkMultiplier(UpgradePerkType::Payout, 2) /
+                        bakerData->GetUpgradePerkMultiplier(UpgradePerkType::Payout, 1);
+    ASSERT_GT(perk, 1) << "the Baker's second level is a payout perk";
+
+    auto baker = std::make_shared<Character>(bakerData);
+    player.userData()->AddUpgradeable(baker, false, "test", "");
+    const auto cost = std::dynamic_pointer_cast<const UpgradeCosts>(baker->GetUpgradeCosts());
+    ASSERT_NE(cost, nullptr);
+    ASSERT_GT(cost->cash(), 0) << "the upgrade asks for cash";
+    player.AddCards(*bakerData, cost->cards(), false, "test", "", "", "", 0, UserDataContent::None);
+    player.AddCurrency(UserDataCurrency::Liquor, cost->liquor());
+    player.AddCash(cost->cash());
+    GameScreenManager* screens = GameScreenManager::instance();
+    MapPanelItem* panel = nullptr;
+    for (int frame = 0; frame < 100 && panel == nullptr; ++frame) {
+        driver->Step();
+        panel = PanelOf(screens->node(), *bakery);
+    }
+    ASSERT_NE(panel, nullptr);
+    panel->UpdateDisplay(false);
+    driver->Step();
+    const double payoutBefore = bakery->GetCurrentPayout();
+    Engine::RichText* payoutText = panel->timer->payoutText.Get();
+    ASSERT_NE(payoutText, nullptr);
+    EXPECT_EQ(payoutText->text(),
+              FormattingUtilities::FormatDoubles(payoutBefore, true, true, 2, true, false));
+    const double cashBefore = Cash();
+
+    Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogOpener::Open(baker);
+    Engine::Node* button = nullptr;
+    for (int frame = 0; frame < 60 && button == nullptr; ++frame) {
+        driver->Step();
+        if (auto* dialog =
+                screens->node()
+                    ->GetComponentInChildren<
+                        Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController>())
+            button = dialog->UpgradeComponentOf() != nullptr
+                         ? dialog->UpgradeComponentOf()->button.Get()->node()
+                         : nullptr;
+    }
+    ASSERT_NE(button, nullptr) << "the upgrade dialog opens with its upgrade section";
+    button->GetComponent<Engine::Button>()->onClick.Invoke();
+    for (int frame = 0; frame < 30; ++frame)
+        driver->Step();
+    EXPECT_EQ(baker->level(), 2);
+    EXPECT_EQ(Cash(), cashBefore - cost->cash());
+    EXPECT_EQ(player.GetCardAmount(UserDataContent::Permanent, bakerData->GetLegacyCardType()), 0);
+    EXPECT_DOUBLE_EQ(bakery->GetCurrentPayout(), payoutBefore * perk);
+    EXPECT_EQ(payoutText->text(),
+              FormattingUtilities::FormatDoubles(payoutBefore * perk, true, true, 2, true, false));
+
+    Quit();
+    Start(120);
+    bakery = FirstBusiness();
+    std::shared_ptr<ICharacter> saved;
+    for (const auto& character : player.characters())
+        if (character->characterDataName() == "The Baker")
+            saved = character;
+    ASSERT_NE(saved, nullptr) << "the Baker is in the save";
+    EXPECT_EQ(saved->GetUpgradeLevel(), 2);
+    EXPECT_DOUBLE_EQ(bakery->GetCurrentPayout(), payoutBefore * perk);
 }
 
 TEST_F(PlayerScenario, TheWorldsSwitchToTheEventAndBackAndTheAscensionStartsTheNextSeason) {

@@ -35,6 +35,9 @@
 #include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/CardRewardDialog.h"
+#include "characters/screens/CharacterInfoDialog.h"
+#include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
 #include "characters/screens/UpgradableInfoDialog.h"
@@ -61,6 +64,7 @@
 #include "engine/ui/Selectable.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/GameNewBusinessDialog.h"
+#include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/MapPanelItem.h"
 #include "player/UserDataService.h"
 #include "player/records/User.h"
@@ -95,6 +99,9 @@ using NotEnoughCurrency = Features::Screens::CharacterScreen::NotEnoughCurrencyD
 using BuyCharacterUpgrade = Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog;
 using UpgradableInfo = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradableInfoDialog;
 using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController;
+using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
+using CharacterInfo = Features::Screens::CharacterScreen::CharacterInfoDialog;
+using CardReward = Features::Screens::CharacterScreen::CardRewardDialog;
 
 const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
 
@@ -192,6 +199,33 @@ const std::map<std::string, Fill>& Openers() {
                                              ASSERT_NE(business, nullptr);
                                              d->Setup(business, [](const std::shared_ptr<Business>&) {});
                                          })},
+        {"CardRewardDialog", As<CardReward>([](CardReward* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Initialize(std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()),
+                           3);
+             ASSERT_EQ(d->cards().size(), 1u);
+         })},
+        {"CharacterInfoDialog", As<CharacterInfo>([](CharacterInfo* d) {
+             // The Baker: a character whose first levels carry perks.
+             std::shared_ptr<AbstractCharacterData> shown;
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr &&
+                     (!shown || data->GetUpgradeBonusCount() > shown->GetUpgradeBonusCount()))
+                     shown = data;
+             ASSERT_NE(shown, nullptr);
+             d->Setup(shown);
+         })},
+        {"CostumeBonusesDialog", As<CostumeBonuses>([](CostumeBonuses* d) {
+             // The character with the most costumes, so a costume's previewer shows.
+             std::shared_ptr<AbstractCharacterData> most;
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr &&
+                     (!most || data->allCostumeData().size() > most->allCostumeData().size()))
+                     most = data;
+             ASSERT_NE(most, nullptr);
+             d->Setup(most);
+         })},
         {"FacebookFriendsLeadboardDialog",
          As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
         {"FacebookLiquorBonusDialog",
@@ -244,6 +278,12 @@ const std::map<std::string, Fill>& Openers() {
          })},
         {"NotEnoughCurrencyDialog",
          As<NotEnoughCurrency>([](NotEnoughCurrency* d) { d->Setup(UserDataCurrency::Cash); })},
+        {"OffSeasonUpgradeDialog", As<GameOffSeasonUpgradeDialog>([](GameOffSeasonUpgradeDialog* d) {
+             // The Baker, whose perks act on the Bakery.
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (data->GetDataName() == "The Baker")
+                     d->Setup(std::make_shared<Character>(data));
+         })},
         {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
         {"RateLaterDialog", Nothing},
         {"SettingsDialog", As<SettingsDialog>([](SettingsDialog* d) { d->Setup(); })},
@@ -279,7 +319,6 @@ const std::map<std::string, std::string>& NotReachable() {
         {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
         {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
         {"GachaOddsDialog", "the crate purchase confirmation that opens it is not built"},
-        {"OffSeasonUpgradeDialog", "not built: the map upgrades without it when it is not listed"},
         {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
         {"TradingDialog",
          "its drawing is not built yet (map/TradingDialog.h); the map's trade bubble still opens it: the "

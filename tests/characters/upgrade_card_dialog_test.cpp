@@ -72,6 +72,7 @@ public:
     ItemRarity GetRarity() const override { return ItemRarity::Rare; }
     UpgradeableType GetUpgradeableType() const override { return type; }
     std::string GetDisplayName() override { return "Baker"; }
+    std::shared_ptr<Engine::Sprite> GetCardSprite() override { return sprite; }
     double GetZoltcoinCost(int32_t requiredCards) override {
         cardPriceQueries.push_back(requiredCards);
         return requiredCards <= 0 ? 0 : cardPrice * requiredCards;
@@ -107,6 +108,7 @@ public:
     std::function<void()> afterUpgrade;
     std::vector<bool> upgrades;
     std::vector<int32_t> cardPriceQueries;
+    std::shared_ptr<Engine::Sprite> sprite;
 };
 
 std::shared_ptr<UpgradeCosts> CardCost(int32_t cards, double liquor, double cash) {
@@ -357,6 +359,20 @@ TEST_F(UpgradeCardDialogTest, NoUpgradeSectionAtTheLastLevelOrWhileLocked) {
     EXPECT_FALSE(dialog->isUnlocked());
     EXPECT_EQ(dialog->handler(), nullptr);
     EXPECT_FALSE(dialog->upgradeComponent->node()->activeSelf());
+}
+
+TEST_F(UpgradeCardDialogTest, TheCardSlotShowsTheItemsPictureAndKeepsItsOwnWithoutOne) {
+    UpgradeCardDialogController* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->cardImage.Get(), nullptr) << "the shipped dialog has a picture slot";
+    const auto own = dialog->cardImage->sprite();
+    item->sprite = std::make_shared<Engine::Sprite>();
+    dialog = Open();
+    EXPECT_EQ(dialog->cardImage->sprite(), item->sprite);
+    EXPECT_EQ(dialog->cardImage->color, Engine::Color::White());
+    item->sprite = nullptr;
+    dialog = Open();
+    EXPECT_EQ(dialog->cardImage->sprite(), own);
 }
 
 TEST_F(UpgradeCardDialogTest, AMissingItemOrABusinessIsRefused) {
