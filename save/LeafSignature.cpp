@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "core/crypto/HmacSha1Stream.h"
 #include "engine/Format.h"
@@ -434,30 +435,32 @@ void GatherSplit(TextWork& work) {
 }
 
 // The names of every collector get one id each, and the groups of one name
-// are joined, in the order of their names.
+// are joined, in the order of their names. Names and groups are found by hash
+// (a text read in many runs has each name once per run); the maps view the
+// collectors' own names, which are not touched again once gathered.
 void JoinGroups(TextWork& work) {
+    std::unordered_map<std::string_view, uint32_t> keyIds;
     for (LeafCollector* collector : work.collectors) {
         std::vector<uint32_t>& ids = work.ids.emplace_back();
+        ids.reserve(collector->keys().size());
         for (const KeyText& key : collector->keys()) {
-            uint32_t id = 0;
-            while (id < work.keys.size() && work.keys[id].original != key.original)
-                ++id;
-            if (id == work.keys.size())
+            const auto [at, added] = keyIds.try_emplace(key.original, uint32_t(work.keys.size()));
+            if (added)
                 work.keys.push_back(key);
-            ids.push_back(id);
+            ids.push_back(at->second);
         }
     }
+    std::unordered_map<std::string_view, size_t> groupIndex;
     for (size_t c = 0; c < work.collectors.size(); ++c) {
         for (Group& part : work.collectors[c]->groups()) {
-            size_t g = 0;
-            while (g < work.groups.size() && *work.groups[g]->foldedKey != part.foldedKey)
-                ++g;
-            if (g == work.groups.size()) {
+            const auto [at, added] = groupIndex.try_emplace(part.foldedKey, work.groups.size());
+            if (added) {
                 work.groups.push_back(std::make_unique<GroupWork>());
                 work.groups.back()->foldedKey = &part.foldedKey;
             }
-            work.groups[g]->simple &= part.simple;
-            work.groups[g]->parts.emplace_back(c, &part);
+            GroupWork& group = *work.groups[at->second];
+            group.simple &= part.simple;
+            group.parts.emplace_back(c, &part);
         }
     }
     std::sort(work.groups.begin(), work.groups.end(),
