@@ -4,6 +4,7 @@
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "characters/screens/UpgradeComponent.h"
@@ -16,4 +17,5 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::BuyCharacterUpgradeDialog::RegisterType();
     Features::Screens::CharacterScreen::NotEnoughCurrencyDialog::RegisterType();
     CostumeDisplay::RegisterType();
+    UnlockReadyDialog::RegisterType();
 }

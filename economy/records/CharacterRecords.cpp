@@ -255,8 +255,7 @@ void RegisterCharacterRecordTypes() {
         Fields::Register<RepeaterData, AbstractCharacterData>("RepeaterData",
                                                               RepeaterData::SerialisedFields());
         RegisterCostumeRecordTypes();
-        Fields::Register<ShardData, Engine::Asset>("ShardData",
-                                                   {Fields::Field("_shardType", &ShardData::_shardType)});
+        RegisterShardDataType();
         using Moorfield::Services::AssetManagement::RegisterReferenceType;
         RegisterReferenceType<AssetReferenceCharacterData>("AssetReferenceCharacterData");
         RegisterReferenceType<AssetReferenceRepeaterData>("AssetReferenceRepeaterData");
