@@ -4,6 +4,7 @@
 #include "data/records/DataReferences.h"
 #include "data/records/RandomCardWeightingConfigurationData.h"
 #include "data/records/RandomCardWeightingSettings.h"
+#include "economy/records/BusinessLink.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
@@ -15,6 +16,7 @@ struct AbstractCharacterData::Links {
     std::vector<UpgradeCharacterSequenceData> upgradeCharacterSequenceDatas;
     // Only a CharacterData reads and writes it.
     AssetReferenceBusinessData upgradeBusinessData;
+    std::weak_ptr<BusinessData> upgradeBusinessSeen;
 };
 
 std::vector<Engine::FieldDescription> UpgradeCharacterSequenceData::SerialisedFields() {
@@ -168,8 +170,7 @@ double AbstractCharacterData::GetUpgradePerkMultiplier(UpgradePerkType type, int
 }
 
 const BusinessData* CharacterData::upgradeBusinessData() const {
-    AssetReferenceBusinessData& reference = _links->upgradeBusinessData;
-    return reference.IsAssetPathAssigned() ? reference.asset().get() : nullptr;
+    return ResolveBusinessLink(_links->upgradeBusinessData, _links->upgradeBusinessSeen);
 }
 
 Engine::Routine CharacterData::PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone) {
