@@ -94,9 +94,15 @@ void MapPanelCharacters::UpdateCharacterDisplay() {
         }
         if (image == nullptr)
             continue;
-        SetActive(image->node(), true);
-        if (character && collection && collection->IsUnlocked(UpgradeableType::Character, *character))
-            assignedCharacterData_[i] = character;
+        // Only a character the player owns stands at its business, in the costume it wears.
+        const bool owned =
+            character && collection && collection->IsUnlocked(UpgradeableType::Character, *character);
+        assignedCharacterData_[i] = owned ? character : nullptr;
+        assignedCostumeData_[i] = owned ? character->currentCostumeData() : nullptr;
+        const std::shared_ptr<Engine::Sprite> sprite = owned ? character->GetDisplayIcon() : nullptr;
+        if (sprite != nullptr)
+            image->SetSprite(sprite);
+        SetActive(image->node(), owned && sprite != nullptr);
         image->preserveAspect = true;
     }
 }

@@ -2,7 +2,9 @@
 
 #include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
+#include "characters/screens/ConversionDialog.h"
 #include "characters/screens/HeaderComponent.h"
+#include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
@@ -18,4 +20,6 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::NotEnoughCurrencyDialog::RegisterType();
     CostumeDisplay::RegisterType();
     UnlockReadyDialog::RegisterType();
+    NewAbstractCharacterDialog::RegisterTypes();
+    ConversionDialog::RegisterType();
 }
