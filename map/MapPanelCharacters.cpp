@@ -1,5 +1,6 @@
 #include "map/MapPanelCharacters.h"
 
+#include "characters/screens/CostumeSelectorDialog.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerTrades.h"
@@ -104,6 +105,21 @@ void MapPanelCharacters::UpdateCharacterDisplay() {
             image->SetSprite(sprite);
         SetActive(image->node(), owned && sprite != nullptr);
         image->preserveAspect = true;
+        if (auto* button = image->node()->GetComponent<Engine::Button>(); button != nullptr && owned) {
+            characterTaps_[i] = button->onClick.Subscribe([character] {
+                ScreenManager* screens = ScreenManager::instance();
+                if (screens == nullptr)
+                    return;
+                screens->ShowDialogAsync(
+                    CostumeSelectorDialog::DIALOG_NAME, true, false,
+                    [character](Engine::Component* component) {
+                        if (auto* dialog = dynamic_cast<CostumeSelectorDialog*>(component))
+                            dialog->Setup(character);
+                    });
+            });
+        } else {
+            characterTaps_[i] = {};
+        }
     }
 }
 
@@ -117,6 +133,8 @@ std::vector<Engine::Node*> MapPanelCharacters::GetCharacterImages() const {
 
 void MapPanelCharacters::Cleanup() {
     business_.reset();
+    characterTaps_[0] = {};
+    characterTaps_[1] = {};
     trades_.clear();
     HideTrade();
 }

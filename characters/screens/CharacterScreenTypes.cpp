@@ -3,6 +3,7 @@
 #include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/ConversionDialog.h"
+#include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
@@ -22,4 +23,5 @@ void RegisterCharacterScreenTypes() {
     UnlockReadyDialog::RegisterType();
     NewAbstractCharacterDialog::RegisterTypes();
     ConversionDialog::RegisterType();
+    CostumeSelectorDialog::RegisterType();
 }

@@ -37,6 +37,7 @@
 #include "characters/ShardUtilities.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/ConversionDialog.h"
+#include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
@@ -211,6 +212,11 @@ const std::map<std::string, Fill>& Openers() {
              d->Setup(Texts().shardConversionDialogTitle().GetLocalized(),
                       Texts().shardConversionDialogDescription().GetLocalized(), result);
              d->EnableButton();
+         })},
+        {"CostumeSelectorDialog", As<CostumeSelectorDialog>([](CostumeSelectorDialog* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Setup(character->abstractCharacterData());
          })},
         {"FacebookFriendsLeadboardDialog",
          As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
