@@ -50,11 +50,17 @@ void CostumeSelectorDialog::Setup(std::shared_ptr<AbstractCharacterData> charact
     Refresh();
 }
 
+bool CostumeSelectorDialog::IsOwned(const std::shared_ptr<CostumeData>& costume) const {
+    // The default costume comes with the character, whether or not a record of it was saved.
+    return costume != nullptr && _character != nullptr &&
+           (costume == _character->defaultCostume() || costume->IsUnlocked());
+}
+
 std::string CostumeSelectorDialog::stateTextAt(size_t index) const {
-    const std::shared_ptr<CostumeData>& costume = _shown[index];
+    const std::shared_ptr<CostumeData>& costume = index < kSlots ? _shown[index] : nullptr;
     if (costume == nullptr || _character == nullptr)
         return {};
-    if (!costume->IsUnlocked())
+    if (!IsOwned(costume))
         return "LOCKED";
     return _character->currentCostumeData() == costume ? "WORN" : "WEAR";
 }
@@ -63,7 +69,10 @@ void CostumeSelectorDialog::Refresh() {
     std::vector<std::shared_ptr<CostumeData>> order;
     if (_character != nullptr)
         order = CostumeSelectorPages::ScrollOrder(*_character);
-    DialogParts::SetLabel(_countText, CostumeSelectorPages::UnlockedCountText(order));
+    size_t owned = 0;
+    for (const std::shared_ptr<CostumeData>& costume : order)
+        owned += IsOwned(costume) ? 1 : 0;
+    DialogParts::SetLabel(_countText, std::to_string(owned) + " / " + std::to_string(order.size()));
     for (size_t i = 0; i < kSlots; ++i) {
         _shown[i] = i < order.size() ? order[i] : nullptr;
         const Slot slot = SlotAt(i);

@@ -4,8 +4,8 @@
 // then the locked ones), each with its picture, its name and what a tap does:
 // "WORN" for the one the character wears, "WEAR" for another unlocked one (a
 // tap equips it), "LOCKED" for the rest. The count line reads "{0} / {1}"
-// unlocked. Shows up to kSlots costumes; the blueprint's slots beyond the
-// character's costumes are hidden.
+// unlocked. The default costume counts as owned: it comes with the character. Shows up to kSlots costumes;
+// the blueprint's slots beyond the character's costumes are hidden.
 //
 // The map opens it for a character tapped at its business; the character
 // screen may open it by key and call Setup.
@@ -63,6 +63,7 @@ private:
         Engine::ComponentReference<Engine::RichText>*name, *state;
     };
     Slot SlotAt(size_t index);
+    bool IsOwned(const std::shared_ptr<CostumeData>& costume) const;
 
     std::shared_ptr<AbstractCharacterData> _character;
     std::array<std::shared_ptr<CostumeData>, kSlots> _shown;

@@ -47,8 +47,7 @@ protected:
         for (const auto& costume : {apron, toque, sash})
             data.AddCostume(costume);
         player.Unlock(*character);
-        player.Unlock(*apron);
-        player.Unlock(*toque);
+        player.Unlock(*toque);  // the default apron comes with the character
         canvas = Engine::Node::Create("Canvas");
         canvas->AddComponent<Engine::RectTransform>()->SetSizeDelta({1080, 1920});
         canvas->AddComponent<Engine::Canvas>();
