@@ -364,6 +364,22 @@ TEST_F(ShardUnlockTest, ACompletionThatDropsTheShardDataStillEndsCleanly) {
     EXPECT_TRUE(OwnsBaker());
 }
 
+TEST_F(ShardUnlockTest, HoldingsAtTheTopOfTheirRangeUnlockAndConvertWithoutWrapping) {
+    FakeReveals reveals;
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    Give("baker_shard", top);
+    Give("baker_shard", 5);  // saturates
+    ASSERT_EQ(Held("baker_shard"), top);
+    ShardUtilities::AwardUnlock(bakerShards, UserDataContent::Permanent, nullptr, nullptr);
+    EXPECT_TRUE(OwnsBaker());
+    EXPECT_EQ(Held("baker_shard"), 0);
+    ASSERT_EQ(reveals.conversions.size(), 1u);
+    ASSERT_TRUE(reveals.conversions[0].has_value());
+    EXPECT_EQ(reveals.conversions[0]->convertFromAmount, top - 10);
+    EXPECT_EQ(reveals.conversions[0]->convertToAmount, ShardUtilities::CardsForShards(top - 10, 2));
+    EXPECT_EQ(progress->cards()->GetCardAmount("baker"), (int64_t(top) - 10 + 1) / 2);
+}
+
 // --- leftovers at start-up -------------------------------------------------------------
 
 TEST_F(ShardUnlockTest, OnlyShardsOfOwnedItemsNeedConversion) {
@@ -482,6 +498,12 @@ TEST_F(ShardOfferTest, OneOfferOnTheAdditionThatCrossesTheCost) {
         Give(s.type, s.amount);
         EXPECT_EQ(controller->offersQueued(), s.offers) << s.type << " +" << s.amount;
     }
+}
+
+TEST_F(ShardOfferTest, AnAdditionThatSaturatesQueuesNoSecondOffer) {
+    Give("baker_shard", std::numeric_limits<int32_t>::max());
+    Give("baker_shard", std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(controller->offersQueued(), 1);
 }
 
 TEST_F(ShardOfferTest, TheOfferWaitsForThePermanentGameAndUnlocksFromTheDialog) {
