@@ -263,6 +263,7 @@ void StartMainScreens(GameController& controller) {
     shardOffers.reset();
     if (data)
         shardOffers = std::make_unique<ShardController>(data);
+    MapCharacterReveals::QueueStartUpConversions();
     GameAudioController& audio = GameAudioController::shared();
     if (data) {
         auto& settings = CurrentSoundSettings();

@@ -32,6 +32,17 @@ bool Ships(const GameScreenManager& screens, const std::string& key) {
     return false;
 }
 
+// The conversion dialog with the UI texts' title and description.
+void SetupConversion(ConversionDialog& dialog, const ConversionResult& result) {
+    std::string title, description;
+    if (const DataManager* data = ShardUtilities::services().Data())
+        if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
+            title = texts->shardConversionDialogTitle().GetLocalized();
+            description = texts->shardConversionDialogDescription().GetLocalized();
+        }
+    dialog.Setup(title, description, result);
+}
+
 int32_t LevelOf(const AbstractCharacterData& data) {
     const std::shared_ptr<UserData> user = UserData::current();
     if (user == nullptr)
@@ -82,6 +93,38 @@ void MapCharacterReveals::Install(GameScreenManager& screens) {
         using namespace Moorfield::Services::Telvar;
         Telvar::Instance().SendEvent(GameActionEvent(action, source));
     };
+}
+
+void MapCharacterReveals::QueueStartUpConversions() {
+    SequenceService* sequences = ShardUtilities::services().Sequences();
+    if (sequences == nullptr || Installed() == nullptr)
+        return;
+    for (const std::shared_ptr<ShardData>& shards : ShardUtilities::GetShardsRequiringConversion()) {
+        sequences->QueueSequence(
+            [screens = Installed()->_screens, shards](std::function<void()> onSequenceEnd) {
+                std::optional<ConversionResult> result =
+                    ShardUtilities::ConvertRemainingShardsToCards(shards);
+                GameScreenManager* manager = screens.Get();
+                if (!result.has_value() || manager == nullptr ||
+                    !Ships(*manager, ConversionDialog::DIALOG_NAME)) {
+                    onSequenceEnd();
+                    return;
+                }
+                manager->ShowDialogAsync(ConversionDialog::DIALOG_NAME, true, false,
+                                         [result, onSequenceEnd](Engine::Component* component) {
+                                             auto* dialog = dynamic_cast<ConversionDialog*>(component);
+                                             if (dialog == nullptr) {
+                                                 onSequenceEnd();
+                                                 return;
+                                             }
+                                             SetupConversion(*dialog, *result);
+                                             (void)dialog->onClosed
+                                                 .Subscribe([onSequenceEnd](DialogBase*) { onSequenceEnd(); })
+                                                 .Release();
+                                         });
+            },
+            kTimeoutSeconds);
+    }
 }
 
 void MapCharacterReveals::Uninstall() {
@@ -189,13 +232,7 @@ Engine::Routine MapCharacterReveals::PlayAbstractCharacterRevealSequence(
                     *closed = true;
                     return;
                 }
-                std::string title, description;
-                if (const DataManager* data = ShardUtilities::services().Data())
-                    if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
-                        title = texts->shardConversionDialogTitle().GetLocalized();
-                        description = texts->shardConversionDialogDescription().GetLocalized();
-                    }
-                dialog->Setup(title, description, *conversion);
+                SetupConversion(*dialog, *conversion);
                 (void)dialog->onClosed.Subscribe([closed](DialogBase*) { *closed = true; }).Release();
             });
         while (!*closed && screens.Get() != nullptr)

@@ -40,6 +40,9 @@ public:
     // unlock offer, and a reveal over these screens. Again for new screens.
     static void Install(GameScreenManager& screens);
     static void Uninstall();
+    // At start-up: each kind of unlock shards of a character already owned is
+    // turned into cards, and the conversion is shown, one UI sequence each.
+    static void QueueStartUpConversions();
 
     // The reveal itself; onDone runs at its end.
     static Engine::Routine PlayAbstractCharacterRevealSequence(Engine::Ref<GameScreenManager> screens,
