@@ -11,6 +11,7 @@
 #include "backend/BackendScreenTypes.h"
 #include "boot/GameController.h"
 #include "boot/StandInSeason.h"
+#include "characters/ShardController.h"
 #include "characters/cards/CardViewTypes.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/ScreenServices.h"
@@ -40,6 +41,7 @@
 #include "map/HudManager.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapPanelItem.h"
+#include "map/MapCharacterReveals.h"
 #include "map/MapScreenTypes.h"
 #include "map/ScreenButton.h"
 #include "map/ports/MapServices.h"
@@ -370,10 +372,19 @@ void StartMainScreens(GameController& controller) {
     GameScreenManager* manager = GameScreenManager::instance();
     if (manager == nullptr)  // a host without screens (the boot's tests)
         return;
+    const std::shared_ptr<UserData> data = controller.user ? controller.user->userData() : nullptr;
+    // Shard unlocks: their reveal over these screens, and the offer when enough shards arrive.
+    MapCharacterReveals::Install(*manager);
     // The map's repeater and the season's trade, until their subsystems bring them.
     StandInMapCharacters::InstallMapHooks();
     StandInMapCharacters::Start();
-    const std::shared_ptr<UserData> data = controller.user ? controller.user->userData() : nullptr;
+    // Before the offers listen: the gift is unlocked from the character's card, not offered.
+    StandInMapCharacters::GiveStartingShards();
+    static std::unique_ptr<ShardController> shardOffers;
+    shardOffers.reset();
+    if (data)
+        shardOffers = std::make_unique<ShardController>(data);
+    MapCharacterReveals::QueueStartUpConversions();
     GameAudioController& audio = GameAudioController::shared();
     if (data) {
         auto& settings = CurrentSoundSettings();

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "assets/records/AssetReferences.h"
+#include "characters/ShardUtilities.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "economy/business/Business.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/RepeaterData.h"
@@ -21,6 +24,8 @@
 #include "map/TradeBubble.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
+#include "player/records/Shards.h"
+#include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 
 std::vector<std::shared_ptr<BusinessData>> StandInSeasonData::activeBusinessDatas() const {
@@ -141,15 +146,54 @@ struct HeldReference : Moorfield::Services::AssetManagement::AssetReferenceDataA
 };
 
 void GiveRewards(const RepeaterData& repeater) {
+    bool first = true;
     for (const std::shared_ptr<RepeaterUpgradePerk>& perk : repeater.upgradeBonuses()) {
-        if (perk == nullptr || perk->reward() != nullptr)
+        if (perk == nullptr || perk->reward() != nullptr) {
+            first = false;
             continue;
+        }
+        if (first) {
+            auto shards = std::make_shared<StandInShardRewardItem>();
+            shards->name = repeater.GetDataName() + " shards";
+            *perk->_reward = HeldReference(std::move(shards));
+            first = false;
+            continue;
+        }
         auto reward = std::make_shared<StandInLiquorRewardItem>();
         reward->name = repeater.GetDataName() + " liquor";
         reward->_amount = StandInMapCharacters::kRewardLiquor;
         *perk->_reward = HeldReference(std::move(reward));
     }
 }
+
+}  // namespace
+
+void StandInShardRewardItem::RewardPlayer(double quantity, const std::string& source,
+                                          const std::string& subSource, const std::string& itemType,
+                                          const std::string& itemName, int32_t itemAmount, UserDataContent) {
+    const DataManager* data = ShardUtilities::services().Data();
+    const std::shared_ptr<UserData> user = UserData::current();
+    if (data == nullptr || user == nullptr || !std::isfinite(quantity) || quantity < 1)
+        return;
+    const int32_t amount = quantity >= double(kRewardShards) ? kRewardShards : int32_t(quantity);
+    for (const std::shared_ptr<ShardData>& shard : data->allShardDatas()) {
+        if (shard == nullptr || shard->rewardType() != ShardData::RewardType::Unlock)
+            continue;
+        const std::shared_ptr<AbstractCharacterData> item = shard->unlockData().abstractCharacterData();
+        if (item == nullptr || item->IsUnlocked())
+            continue;
+        user->shards()->AddShards(shard->shardType(), amount,
+                                  {.send = true,
+                                   .source = source,
+                                   .subSource = subSource,
+                                   .itemType = itemType,
+                                   .itemName = itemName,
+                                   .itemAmount = itemAmount});
+        return;
+    }
+}
+
+namespace {
 
 MainCharacterPanel* MapCharacterPanel() {
     GameMapScreen* map = GameMapScreen::instance();
@@ -180,21 +224,44 @@ void StandInMapCharacters::InstallMapHooks() {
     };
 }
 
+void StandInMapCharacters::GiveStartingShards() {
+    const DataManager* data = ShardUtilities::services().Data();
+    const std::shared_ptr<UserData> user = UserData::current();
+    if (data == nullptr || user == nullptr || user->currentUserDataProgress == nullptr)
+        return;
+    // A new player's gift: not for one who has built a business already.
+    for (const auto& item : user->currentUserDataProgress->businesses())
+        if (const auto business = std::dynamic_pointer_cast<Business>(item);
+            business && business->purchased())
+            return;
+    for (const std::shared_ptr<ShardData>& shard : data->allShardDatas()) {
+        if (shard == nullptr || shard->rewardType() != ShardData::RewardType::Unlock)
+            continue;
+        const std::shared_ptr<AbstractCharacterData> item = shard->unlockData().abstractCharacterData();
+        if (item == nullptr || item->IsUnlocked())
+            continue;
+        // Entries are never removed: one that exists was given (or earned) before.
+        if (user->shards()->Find(shard->shardType()) != nullptr)
+            return;
+        const int32_t cost = ShardUtilities::GetRequiredShards(*shard, nullptr);
+        if (cost <= 0 || cost == std::numeric_limits<int32_t>::max())
+            return;
+        user->shards()->AddShards(shard->shardType(), cost,
+                                  {.send = true,
+                                   .source = "Starting Shards",
+                                   .subSource = shard->shardType(),
+                                   .itemType = {},
+                                   .itemName = item->GetDataName(),
+                                   .itemAmount = 1});
+        return;
+    }
+}
+
 void StandInMapCharacters::Start() {
-    const DataManager* data = DataManager::instance();
-    UserDataService* player = UserDataService::instance();
-    const std::shared_ptr<UserProgressData> progress = player ? player->currentUserDataProgress() : nullptr;
-    if (data != nullptr && progress != nullptr)
-        for (const auto& character : data->allCharacterDatas()) {
-            const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character);
-            if (repeater == nullptr)
-                continue;
-            GiveRewards(*repeater);
-            if (!progress->HasUnlockedRepeater(*character))
-                progress->AddRepeater(std::make_shared<Repeater>(character), false, "Starting Repeater",
-                                      character->GetDataName());
-            break;
-        }
+    if (const DataManager* data = DataManager::instance())
+        for (const auto& character : data->allCharacterDatas())
+            if (const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character))
+                GiveRewards(*repeater);
     if (TradeService* trades = TradeService::instance()) {
         const ContentMode* mode = ContentMode::instance();
         trades->UpdateAvailableTrades(mode ? mode->contentMode() : UserDataContent::Permanent);

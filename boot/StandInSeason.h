@@ -101,18 +101,42 @@ private:
     double SafeAmount() const;
 };
 
-// The map's repeater until the characters subsystem and the season data bring
-// the map's characters: the map's character panels are set up and cleaned up
-// with the map, its trades refreshed with it, and a player who does not own
-// the design data's first repeater is given it (at level 1, its timer started
-// by the map), so its slot plays from the first start. Each of that
-// repeater's levels without a reward yields kRewardLiquor liquor.
+// A repeater's shard reward until crates bring the shard items the design
+// data can name: kRewardShards unlock shards of the first character (in the
+// shard list's order) that the player does not own yet; nothing once every
+// one is owned. Its shards reach the unlock offer like any others.
+class StandInShardRewardItem final : public Engine::Asset, public CrateItemDataBase {
+public:
+    static constexpr int32_t kRewardShards = 5;
+
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return false; }
+    CrateContentType GetCrateContentType() const override { return CrateContentType::Shard; }
+    double GenerateRewardItemQuantity() override { return generatedQuantity = kRewardShards; }
+    double GetRewardItemQuantity() override { return kRewardShards; }
+    void RewardPlayer(double quantity, const std::string& source, const std::string& subSource,
+                      const std::string& itemType, const std::string& itemName, int32_t itemAmount,
+                      UserDataContent contentMode) override;
+    std::string GetRewardName() const override { return "shards"; }
+};
+
+// The map's repeater panel until the season data brings the map's
+// characters: the map's character panels are set up and cleaned up with the
+// map and its trades refreshed with it. The repeaters themselves come from the
+// design data (owned by default or unlocked from shards); each repeater level
+// without a reward yields kRewardLiquor liquor until crates bring the rewards
+// the data can name, and its first level yields a StandInShardRewardItem.
 class StandInMapCharacters {
 public:
     static constexpr double kRewardLiquor = 2;
 
     // The map screen's character and trade hooks. Idempotent.
     static void InstallMapHooks();
-    // Once the player is loaded: the repeater, then the season's trades.
+    // Until crates grant shards: a new player (no business bought yet) who
+    // has never held shards of the first character the shard list unlocks
+    // (and does not own it) is given its unlock cost, once, before the unlock
+    // offers listen: the player unlocks it from its card.
+    static void GiveStartingShards();
+    // Once the player is loaded: the repeaters' rewards, then the season's trades.
     static void Start();
 };

@@ -1,5 +1,6 @@
 #include "map/MapPanelCharacters.h"
 
+#include "characters/screens/CostumeSelectorDialog.h"
 #include "data/DataManager.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerTrades.h"
@@ -94,10 +95,31 @@ void MapPanelCharacters::UpdateCharacterDisplay() {
         }
         if (image == nullptr)
             continue;
-        SetActive(image->node(), true);
-        if (character && collection && collection->IsUnlocked(UpgradeableType::Character, *character))
-            assignedCharacterData_[i] = character;
+        // Only a character the player owns stands at its business, in the costume it wears.
+        const bool owned =
+            character && collection && collection->IsUnlocked(UpgradeableType::Character, *character);
+        assignedCharacterData_[i] = owned ? character : nullptr;
+        assignedCostumeData_[i] = owned ? character->currentCostumeData() : nullptr;
+        const std::shared_ptr<Engine::Sprite> sprite = owned ? character->GetDisplayIcon() : nullptr;
+        if (sprite != nullptr)
+            image->SetSprite(sprite);
+        SetActive(image->node(), owned && sprite != nullptr);
         image->preserveAspect = true;
+        if (auto* button = image->node()->GetComponent<Engine::Button>(); button != nullptr && owned) {
+            characterTaps_[i] = button->onClick.Subscribe([character] {
+                ScreenManager* screens = ScreenManager::instance();
+                if (screens == nullptr)
+                    return;
+                screens->ShowDialogAsync(
+                    CostumeSelectorDialog::DIALOG_NAME, true, false,
+                    [character](Engine::Component* component) {
+                        if (auto* dialog = dynamic_cast<CostumeSelectorDialog*>(component))
+                            dialog->Setup(character);
+                    });
+            });
+        } else {
+            characterTaps_[i] = {};
+        }
     }
 }
 
@@ -111,6 +133,8 @@ std::vector<Engine::Node*> MapPanelCharacters::GetCharacterImages() const {
 
 void MapPanelCharacters::Cleanup() {
     business_.reset();
+    characterTaps_[0] = {};
+    characterTaps_[1] = {};
     trades_.clear();
     HideTrade();
 }

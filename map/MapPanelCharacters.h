@@ -2,7 +2,7 @@
 // MapPanelCharacters: the (at most two) characters of a business shown on its
 // panel in their current costumes, once the business is built and the player
 // owns them, each with a trade bubble when the current trade asks for that
-// character.
+// character; a tap on one opens its costumes ("CostumeSelectorDialog").
 //
 // Threading: main thread.
 
@@ -56,5 +56,7 @@ private:
     std::shared_ptr<CharacterData> assignedCharacterData_[2];
     std::shared_ptr<CostumeData> assignedCostumeData_[2];
     Engine::Subscription bubbleTaps_[2];
+    // A tap on an owned character opens its costumes.
+    Engine::Subscription characterTaps_[2];
     std::vector<Engine::Subscription> trades_;
 };

@@ -465,6 +465,8 @@ void MapPanelItem::RevealCharacter(const CharacterData& character) {
         if (image == nullptr)
             continue;
         image->preserveAspect = true;
+        if (std::shared_ptr<Engine::Sprite> sprite = character.GetDisplayIcon())
+            image->SetSprite(std::move(sprite));
         Engine::Node* view = image->node();
         view->SetActive(true);
         Engine::Transform* transform = Engine::GetTransform(view);

@@ -5,9 +5,13 @@
 #include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
+#include "characters/screens/ConversionDialog.h"
+#include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/HeaderComponent.h"
+#include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/SeasonUnlockDisplay.h"
+#include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "characters/screens/UpgradeComponent.h"
@@ -24,4 +28,8 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::CharacterInfoDialog::RegisterType();
     Features::Screens::CharacterScreen::CardRewardDialog::RegisterType();
     Features::Screens::CharacterScreen::SeasonUnlockDisplay::RegisterType();
+    UnlockReadyDialog::RegisterType();
+    NewAbstractCharacterDialog::RegisterTypes();
+    ConversionDialog::RegisterType();
+    CostumeSelectorDialog::RegisterType();
 }

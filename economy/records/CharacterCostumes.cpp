@@ -20,7 +20,13 @@ std::shared_ptr<ICostumeSkin> SkinOf(const std::shared_ptr<CostumeData>& costume
 
 std::shared_ptr<Engine::Sprite> HeadSpriteOf(const std::shared_ptr<ICostumeSkin>& skin) {
     const auto& headSprite = CostumeSources::Get().headSprite;
-    return skin && headSprite ? headSprite(*skin) : nullptr;
+    if (skin && headSprite)
+        if (std::shared_ptr<Engine::Sprite> sprite = headSprite(*skin))
+            return sprite;
+    // A costume's own picture where its display gives none.
+    if (const auto* costume = dynamic_cast<const CostumeData*>(skin.get()))
+        return costume->GetDisplayIcon();
+    return nullptr;
 }
 
 }  // namespace

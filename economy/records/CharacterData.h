@@ -22,6 +22,7 @@
 #include "economy/records/BusinessData.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/IEconomyBindingProviderContainer.h"
+#include "economy/records/ShardData.h"
 #include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
@@ -37,18 +38,6 @@ class AssetReferencePlotPointSequenceData;
 // The characters other features single out.
 enum class SpecialCharacter : int32_t { None = 0, Aldous = 1, Brassel = 2, Oswin = 3 };
 MOORFIELD_ENUM_FIELD(SpecialCharacter);
-
-// A shard's static data: its type text is its id.
-class ShardData : public Engine::Asset {
-public:
-    // What shards of a character stand for.
-    enum class RewardType : int32_t { None = 0, Unlock = 1, TrunkOpening = 2, Generic = 3 };
-
-    std::string _shardType;
-
-    std::string GetLegacyCardType() const { return _shardType; }
-};
-MOORFIELD_ENUM_FIELD(ShardData::RewardType);
 
 // What the character data needs of the running game and cannot ask a service
 // for itself (records call no service): the player's instance of a data, its
@@ -282,10 +271,6 @@ public:
     Engine::Routine PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone);
     // Starts PreloadRoutine as a frame-stepped task.
     Engine::RoutineHandle Preload(std::function<void(CharacterData&)> onPreloadDone);
-
-private:
-    // The business of upgradeBusinessData, held weakly once resolved.
-    mutable std::weak_ptr<BusinessData> _upgradeBusiness;
 };
 
 // Registers the records above, the references to characters, repeaters, shards

@@ -4,6 +4,7 @@
 #include "data/records/DataReferences.h"
 #include "data/records/RandomCardWeightingConfigurationData.h"
 #include "data/records/RandomCardWeightingSettings.h"
+#include "economy/records/BusinessLink.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
@@ -15,6 +16,7 @@ struct AbstractCharacterData::Links {
     std::vector<UpgradeCharacterSequenceData> upgradeCharacterSequenceDatas;
     // Only a CharacterData reads and writes it.
     AssetReferenceBusinessData upgradeBusinessData;
+    std::weak_ptr<BusinessData> upgradeBusinessSeen;
 };
 
 std::vector<Engine::FieldDescription> UpgradeCharacterSequenceData::SerialisedFields() {
@@ -168,17 +170,7 @@ double AbstractCharacterData::GetUpgradePerkMultiplier(UpgradePerkType type, int
 }
 
 const BusinessData* CharacterData::upgradeBusinessData() const {
-    if (const std::shared_ptr<BusinessData> held = _upgradeBusiness.lock())
-        return held.get();
-    AssetReferenceBusinessData& reference = _links->upgradeBusinessData;
-    if (!reference.IsAssetPathAssigned())
-        return nullptr;
-    // The business lists its associated characters with strong holds: this
-    // side keeps a weak one, or the two would keep each other alive for good.
-    const std::shared_ptr<BusinessData> found = reference.asset();
-    reference.Forget();
-    _upgradeBusiness = found;
-    return found.get();
+    return ResolveBusinessLink(_links->upgradeBusinessData, _links->upgradeBusinessSeen);
 }
 
 Engine::Routine CharacterData::PreloadRoutine(std::function<void(CharacterData&)> onPreloadDone) {
@@ -266,8 +258,7 @@ void RegisterCharacterRecordTypes() {
         Fields::Register<RepeaterData, AbstractCharacterData>("RepeaterData",
                                                               RepeaterData::SerialisedFields());
         RegisterCostumeRecordTypes();
-        Fields::Register<ShardData, Engine::Asset>("ShardData",
-                                                   {Fields::Field("_shardType", &ShardData::_shardType)});
+        RegisterShardDataType();
         using Moorfield::Services::AssetManagement::RegisterReferenceType;
         RegisterReferenceType<AssetReferenceCharacterData>("AssetReferenceCharacterData");
         RegisterReferenceType<AssetReferenceRepeaterData>("AssetReferenceRepeaterData");

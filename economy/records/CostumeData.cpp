@@ -1,4 +1,5 @@
 #include "economy/records/CostumeData.h"
+#include "economy/records/BusinessLink.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 
 struct CostumeBonusData::Links {
     AssetReferenceBusinessData business;
+    std::weak_ptr<BusinessData> seen;
 };
 
 struct CostumeData::Links {
@@ -50,7 +52,7 @@ CostumeBonusData::CostumeBonusData() : _links(std::make_shared<Links>()) {}
 CostumeBonusData::~CostumeBonusData() = default;
 
 const BusinessData* CostumeBonusData::upgradeBusinessData() const {
-    return _links->business.asset().get();
+    return ResolveBusinessLink(_links->business, _links->seen);
 }
 
 void CostumeBonusData::SetUpgradeBusinessData(std::shared_ptr<BusinessData> business) {
@@ -146,10 +148,15 @@ std::string CostumeData::GetDisplayName() const {
 
 std::shared_ptr<Engine::Sprite> CostumeData::GetDisplayIcon() const {
     const auto& headSprite = InstalledSources().headSprite;
-    if (!headSprite)
-        return nullptr;
-    const std::shared_ptr<ICostumeSkin> skin = Skin();
-    return headSprite(skin ? *skin : static_cast<const ICostumeSkin&>(*this));
+    if (headSprite) {
+        const std::shared_ptr<ICostumeSkin> skin = Skin();
+        if (std::shared_ptr<Engine::Sprite> sprite =
+                headSprite(skin ? *skin : static_cast<const ICostumeSkin&>(*this)))
+            return sprite;
+    }
+    // The data's own picture; the reference loads it on first read.
+    auto& icon = const_cast<Moorfield::Services::AssetManagement::AssetReferenceSprite&>(_iconSprite);
+    return icon.IsAssetPathAssigned() ? icon.asset() : nullptr;
 }
 
 void CostumeData::UnloadDisplay() {
@@ -207,6 +214,7 @@ void RegisterCostumeRecordTypes() {
         Fields::Register<CostumeData, Engine::Asset>(
             "CostumeData", {Fields::Field("_rarity", &CostumeData::_rarity, ItemRarity::Costume),
                             Fields::Field("_display", &CostumeData::_display),
+                            Fields::Field("_iconSprite", &CostumeData::_iconSprite),
                             Fields::Field("_displayName", &CostumeData::_displayName),
                             Fields::Field("_description", &CostumeData::_description),
                             Fields::Field("_unlockSeason", &CostumeData::_unlockSeason),

@@ -115,6 +115,8 @@ public:
     ItemRarity _rarity = ItemRarity::Costume;
     // The display blueprint: a node carrying the costume's CostumeDisplay.
     BlueprintReference _display;
+    // The head picture shown where the display gives none (cards, the map's panels).
+    Moorfield::Services::AssetManagement::AssetReferenceSprite _iconSprite;
     LocalizableString _displayName;
     LocalizableString _description;
     // The first season (1-based) in which the costume can be unlocked.

@@ -55,14 +55,18 @@ bool Shards::AddShards(const std::string& shardType, int32_t amount, const ItemA
     Send(PlayerItemChange::Kind::ShardsIn, amount, analytics);
     std::shared_ptr<Shard> entry = Find(shardType);
     const bool isNew = entry == nullptr;
+    // The listeners hear the change the holding made: less than asked when it saturated.
+    int32_t added = amount;
     if (isNew) {
         entry = std::make_shared<Shard>(shardType, amount);
         AddItemToListProperty(GSObjectPtr(entry), COLLECTION_KEY);
     } else {
-        entry->SetAmount(ItemAmounts::Add(entry->amount(), amount));
+        const int32_t before = entry->amount();
+        entry->SetAmount(ItemAmounts::Add(before, amount));
+        added = int32_t(int64_t(entry->amount()) - int64_t(before));
     }
-    onShardAdded.Invoke(*entry, amount, isNew);
-    onShardsChanged.Invoke(*entry, amount, isNew);
+    onShardAdded.Invoke(*entry, added, isNew);
+    onShardsChanged.Invoke(*entry, added, isNew);
     return true;
 }
 

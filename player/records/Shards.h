@@ -34,7 +34,8 @@ public:
 
     Shards();
 
-    // (entry, amount of the change, whether the entry is new)
+    // (entry, amount of the change, whether the entry is new); an addition
+    // that saturated reports what it added, not what was asked.
     using ShardsChangedDelegate = Engine::OwnedEvent<Shards, Shard&, int32_t, bool>;
     ShardsChangedDelegate onShardAdded;
     ShardsChangedDelegate onShardRemoved;

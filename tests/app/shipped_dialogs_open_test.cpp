@@ -34,18 +34,25 @@
 #include "boot/ServicesStart.h"
 #include "boot/StandInSeason.h"
 #include "characters/Character.h"
+#include "characters/ShardUtilities.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
+#include "characters/screens/ConversionDialog.h"
+#include "characters/screens/CostumeSelectorDialog.h"
+#include "characters/screens/NewCharacterDialog.h"
+#include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/CharacterData.h"
+#include "economy/records/RepeaterData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
@@ -134,6 +141,20 @@ std::shared_ptr<Character> FirstCharacter() {
         if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr)
             return std::make_shared<Character>(data);
     return nullptr;
+}
+
+// The first shard kind that unlocks a character.
+std::shared_ptr<ShardData> FirstShardData() {
+    for (const auto& shard : DataManager::instance()->allShardDatas())
+        if (shard != nullptr && shard->rewardType() == ShardData::RewardType::Unlock &&
+            shard->unlockData().abstractCharacterData() != nullptr)
+            return shard;
+    return nullptr;
+}
+
+// The shard dialogs read the game data they were handed at set-up.
+void UseGameData() {
+    ShardUtilities::services().data = [] { return DataManager::instance(); };
 }
 
 // The first business on the map, as its panel holds it.
@@ -225,6 +246,24 @@ const std::map<std::string, Fill>& Openers() {
                      most = data;
              ASSERT_NE(most, nullptr);
              d->Setup(most);
+        {"ConversionDialog", As<ConversionDialog>([](ConversionDialog* d) {
+             UseGameData();
+             const auto shard = FirstShardData();
+             ASSERT_NE(shard, nullptr);
+             ConversionResult result;
+             result.convertFromAmount = 7;
+             result.convertFromObject.conversionObject = std::shared_ptr<IProgressData>(shard);
+             result.convertToAmount = 1;
+             result.convertToObject.conversionObject =
+                 std::shared_ptr<IProgressData>(shard->unlockData().abstractCharacterData());
+             d->Setup(Texts().shardConversionDialogTitle().GetLocalized(),
+                      Texts().shardConversionDialogDescription().GetLocalized(), result);
+             d->EnableButton();
+         })},
+        {"CostumeSelectorDialog", As<CostumeSelectorDialog>([](CostumeSelectorDialog* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Setup(character->abstractCharacterData());
          })},
         {"FacebookFriendsLeadboardDialog",
          As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
@@ -276,6 +315,20 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_NE(business, nullptr);
              d->Setup(business, [] {});
          })},
+        {"NewCharacterDialog", As<NewCharacterDialog>([](NewCharacterDialog* d) {
+             UseGameData();
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Setup(character->abstractCharacterData(), [] {});
+             d->HandleAnimationComplete();
+         })},
+        {"NewRepeaterCharacterDialog", As<NewRepeaterCharacterDialog>([](NewRepeaterCharacterDialog* d) {
+             UseGameData();
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr)
+                     d->Setup(data, [] {});
+             d->HandleAnimationComplete();
+         })},
         {"NotEnoughCurrencyDialog",
          As<NotEnoughCurrency>([](NotEnoughCurrency* d) { d->Setup(UserDataCurrency::Cash); })},
         {"OffSeasonUpgradeDialog", As<GameOffSeasonUpgradeDialog>([](GameOffSeasonUpgradeDialog* d) {
@@ -298,6 +351,12 @@ const std::map<std::string, Fill>& Openers() {
                            Texts().stayConnectedButton().GetLocalized(), {}, {});
          })},
         {"TempSettingsDialog", Nothing},
+        {"UnlockReadyDialog", As<UnlockReadyDialog>([](UnlockReadyDialog* d) {
+             UseGameData();
+             const auto shard = FirstShardData();
+             ASSERT_NE(shard, nullptr);
+             d->Setup(nullptr, shard->unlockData().abstractCharacterData());
+         })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
          })},
