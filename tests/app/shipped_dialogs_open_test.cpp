@@ -246,6 +246,7 @@ const std::map<std::string, Fill>& Openers() {
                      most = data;
              ASSERT_NE(most, nullptr);
              d->Setup(most);
+         })},
         {"ConversionDialog", As<ConversionDialog>([](ConversionDialog* d) {
              UseGameData();
              const auto shard = FirstShardData();
