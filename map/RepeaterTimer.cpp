@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
@@ -13,6 +14,7 @@
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
+#include "engine/SystemExceptions.h"
 #include "player/ports/ContentMode.h"
 
 namespace {
@@ -225,7 +227,12 @@ std::shared_ptr<const Engine::Sprite> RepeaterTimer::GetLootRewardIcon() {
         return nullptr;
     const std::shared_ptr<CrateItemDataBase> reward =
         RepeaterUtilities::GetRepeaterReward(*_repeaterData, DataLevel());
-    return art->GetRepeaterRewardIcon(reward.get());
+    try {
+        return art->GetRepeaterRewardIcon(reward.get());
+    } catch (const Engine::NotImplementedException& error) {
+        Moorfield::Core::Debug::LogWarning(std::string("The repeater's reward has no icon: ") + error.what());
+        return nullptr;
+    }
 }
 
 void RepeaterTimer::RegisterType() {

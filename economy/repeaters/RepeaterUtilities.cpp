@@ -139,7 +139,16 @@ std::shared_ptr<Engine::Sprite> RepeaterUtilities::GetRepeaterRewardIcon(const R
     if (art == nullptr)
         return nullptr;
     const std::shared_ptr<CrateItemDataBase> reward = perk->reward();
-    return reward != nullptr ? art->GetRepeaterRewardIcon(reward.get()) : nullptr;
+    if (reward == nullptr)
+        return nullptr;
+    try {
+        return art->GetRepeaterRewardIcon(reward.get());
+    } catch (const Engine::NotImplementedException& error) {
+        // A reward the art has no repeater icon for (the shard reward the
+        // game gives until crates bring their own items) is shown without one.
+        Debug::LogWarning(std::string("The repeater's reward has no icon: ") + error.what());
+        return nullptr;
+    }
 }
 
 std::shared_ptr<Engine::Sprite> RepeaterUtilities::GetRepeaterIcon() {

@@ -378,8 +378,16 @@ TEST_F(PlayerScenario, UpgradingTheBakerFromItsDialogRaisesTheBakerysPayoutOnIts
                         bakerData->GetUpgradePerkMultiplier(UpgradePerkType::Payout, 1);
     ASSERT_GT(perk, 1) << "the Baker's second level is a payout perk";
 
-    auto baker = std::make_shared<Character>(bakerData);
-    player.userData()->AddUpgradeable(baker, false, "test", "");
+    // The Baker is owned from the start; a content without that gives it here.
+    std::shared_ptr<Character> baker;
+    for (const auto& character : player.characters())
+        if (character->characterDataName() == "The Baker")
+            baker = std::dynamic_pointer_cast<Character>(character);
+    if (baker == nullptr) {
+        baker = std::make_shared<Character>(bakerData);
+        player.userData()->AddUpgradeable(baker, false, "test", "");
+    }
+    ASSERT_EQ(baker->level(), 1);
     const auto cost = std::dynamic_pointer_cast<const UpgradeCosts>(baker->GetUpgradeCosts());
     ASSERT_NE(cost, nullptr);
     ASSERT_GT(cost->cash(), 0) << "the upgrade asks for cash";
