@@ -1,9 +1,9 @@
 // A frame of the map in the game program, off screen at 720 x 1280 on the
 // virtual clock: the seven business panels of the default season (the first
-// bought and producing, so its timer ring turns; the others for sale), the
-// HUD's currency bars, the multi-buy button, the automation traveller and the
-// repeater of the map's repeater panel (its ring timer running, then its
-// collect button up).
+// bought, its reveal dismissed, and producing, so its timer ring turns; the
+// others for sale), the HUD's currency bars, the multi-buy button, the
+// automation traveller and the repeater of the map's repeater panel (its ring
+// timer running, then its collect button up).
 //   MapFrameLogic    one frame's update of the whole scene: panels, timers,
 //                    HUD, layout and animations (target: at most 0.5 ms);
 //   MapFrameDrawing  a frame that changed (the rings turn, so most do), drawn
@@ -56,7 +56,9 @@ Means Run() {
         script << "wait 1.5\ntap 250 840\n";
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
-        script << "wait 3\ntap-business 0 BuyButton\nwait 60\nquit\n";
+        // The first business's reveal is dismissed, so the frames timed are
+        // the map's own, not the map under the reveal dialog.
+        script << "wait 3\ntap-business 0 BuyButton\nwait 0.6\ntap-node Continue\nwait 60\nquit\n";
     }
     const std::string command = std::string(MOORFIELD_GAME_PROGRAM) +
                                 " --offscreen --virtual-clock --frame-times --input " + dir +
