@@ -128,9 +128,6 @@ public:
         if (IsAssetLoaded())
             _cachedAsset = nullptr;
     }
-    // Lets go of the held asset without unloading it, for a holder that keeps
-    // only a weak hold (two assets that name each other must not hold both ways).
-    void Forget() { _cachedAsset = nullptr; }
 
 protected:
     static std::vector<Engine::FieldDescription> BaseFields() {
