@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "characters/ShardUtilities.h"
 #include "characters/cards/CharacterListCards.h"
 #include "characters/ports/CharacterUpgradeSetup.h"
 #include "characters/screens/ScreenServices.h"
@@ -53,6 +54,43 @@ std::vector<std::shared_ptr<AbstractCharacterData>> CharacterList() {
     return services.Content() == UserDataContent::TimeLimitedEvent
                ? services.data->allEventCharactersData()
                : services.data->allPermanentCharactersData();
+}
+
+// The shard data a character is unlocked with: its own, or the generic kind.
+std::shared_ptr<ShardData> UnlockShardData(AbstractCharacterData& data) {
+    if (data.ShardType() == ShardData::RewardType::Generic)
+        return ShardUtilities::GetShardData("Generic");
+    return data.shardData();
+}
+
+// The player holds shards the character is unlocked with.
+bool HoldsShards(AbstractCharacterData& data) {
+    switch (data.ShardType()) {
+        case ShardData::RewardType::Unlock: {
+            const std::shared_ptr<ShardData> shard = data.shardData();
+            return shard != nullptr && ShardUtilities::GetShardAmount(shard->shardType()) > 0;
+        }
+        case ShardData::RewardType::Generic:
+            return ShardUtilities::GetShardAmount("Generic") > 0;
+        default:
+            return false;
+    }
+}
+
+// Unlocks the character from the shards held (its own kind at once with its
+// reveal; the generic kind through the unlock-ready offer); false when the
+// shards do not allow it.
+bool UnlockFromShards(const std::shared_ptr<AbstractCharacterData>& data) {
+    const std::shared_ptr<ShardData> shard = UnlockShardData(*data);
+    const UserDataContent content = ShardUtilities::services().ContentMode();
+    const std::shared_ptr<AbstractCharacterData> repeater = IsRepeater(*data) ? data : nullptr;
+    if (shard == nullptr || !ShardUtilities::CanAwardUnlock(shard.get(), content, repeater))
+        return false;
+    if (data->ShardType() != ShardData::RewardType::Generic)
+        ShardUtilities::AwardUnlock(shard, content, repeater, {});
+    else
+        ShardUtilities::ShowUnlockPopUp(ShardUtilities::GetShard(*shard), shard, repeater, {});
+    return true;
 }
 
 std::shared_ptr<Engine::Blueprint> CardBlueprint(bool full) {
@@ -109,7 +147,8 @@ void CharacterScreenList::Setup(const PressListener& onPressed,
         if (!data)
             continue;
         const bool isRepeater = IsRepeater(*data);
-        const bool hasShards = isRepeater && hooks.holdsShards && hooks.holdsShards(*data);
+        const bool hasShards =
+            isRepeater && (hooks.holdsShards ? hooks.holdsShards(*data) : HoldsShards(*data));
         SetupCard(data, data->IsUnlocked(), hasShards, onPressed);
     }
     _areCardsInitialized = true;
@@ -339,9 +378,16 @@ void CharacterScreen::RefreshNotifications() {
 }
 
 void CharacterScreen::HandleCharacterCardPressed(const std::shared_ptr<AbstractCharacterData>& data) {
-    if (!data || (hooks().revealRunning && hooks().revealRunning()))
+    if (!data)
         return;
-    if (hooks().unlockFromShards && hooks().unlockFromShards(data))
+    if (hooks().revealRunning) {
+        if (hooks().revealRunning())
+            return;
+    } else if (const GameScreenManager* screens = Running().gameScreens;
+               screens != nullptr && screens->inCharacterRevealSequence) {
+        return;
+    }
+    if (hooks().unlockFromShards ? hooks().unlockFromShards(data) : UnlockFromShards(data))
         return;
     const ScreenServices services = Running();
     const std::shared_ptr<IUpgradeable> owned =

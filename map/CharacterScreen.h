@@ -63,12 +63,14 @@ class CharacterScreen : public ScreenBase {
 public:
     struct Hooks {
         // The player holds shards of the character's kind (a repeater with
-        // them shows its full card); none: never.
+        // them shows its full card); none: the player's shard holdings.
         std::function<bool(const AbstractCharacterData&)> holdsShards;
         // Unlocks the character from its shards, or offers the unlock, when
-        // the shards allow it; true when it did (the tap goes no further).
+        // the shards allow it; true when it did (the tap goes no further);
+        // none: the shard rules (its own kind at once, generic ones offered).
         std::function<bool(const std::shared_ptr<AbstractCharacterData>&)> unlockFromShards;
-        // A character's reveal is playing: taps wait for it.
+        // A character's reveal is playing: taps wait for it; none: the screen
+        // manager's reveal flag.
         std::function<bool()> revealRunning;
         // The blueprint of a full (true) or locked card; none: the art
         // configuration's.

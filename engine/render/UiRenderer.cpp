@@ -33,6 +33,11 @@ constexpr int kMaxTiles = 4096;
 constexpr uint64_t kTextKeepFrames = 300;
 constexpr uint64_t kSweepFrames = 60;
 constexpr size_t kMaxTextTextures = 2048;
+// Scaled copies of pictures (software renderer only) unseen this many frames
+// are dropped; past kMaxScaledPixels in all, every one not drawn in this frame
+// goes at once (a picture growing in a tween makes a copy a frame).
+constexpr uint64_t kScaledKeepFrames = 300;
+constexpr size_t kMaxScaledPixels = size_t(16) << 20;
 
 uint8_t Channel(float value) {
     if (!(value > 0))
@@ -73,8 +78,41 @@ bool Opaque(const SDL_Surface& surface) {
 
 }  // namespace
 
+// A sprite's picture scaled to one size it is drawn at.
+struct ScaledCopy {
+    SDL_Texture* texture = nullptr;
+    size_t pixels = 0;
+    uint64_t lastUsed = 0;
+    ScaledCopy() = default;
+    ScaledCopy(const ScaledCopy&) = delete;
+    ScaledCopy& operator=(const ScaledCopy&) = delete;
+    ~ScaledCopy() {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+};
+
+// Which part of the picture, at which drawn size.
+struct ScaledKey {
+    int x = 0, y = 0, w = 0, h = 0, drawnW = 0, drawnH = 0;
+    bool operator==(const ScaledKey&) const = default;
+};
+
+struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (int v : {k.x, k.y, k.w, k.h, k.drawnW, k.drawnH})
+            h = (h ^ uint64_t(uint32_t(v))) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+
 struct UiRenderer::SpriteTexture {
     SDL_Texture* texture = nullptr;
+    // The picture's pixels, kept by the software renderer to make scaled
+    // copies from; null elsewhere.
+    SDL_Surface* pixels = nullptr;
+    std::unordered_map<ScaledKey, std::unique_ptr<ScaledCopy>, ScaledKeyHash> scaled;
     int width = 0, height = 0;  // of the texture
     // The sprite's part of the texture, in pixels, top-left origin.
     float x = 0, y = 0, w = 0, h = 0;
@@ -85,8 +123,11 @@ struct UiRenderer::SpriteTexture {
     // Every pixel of the picture is fully opaque.
     bool opaque = false;
     ~SpriteTexture() {
+        scaled.clear();
         if (texture)
             SDL_DestroyTexture(texture);
+        if (pixels)
+            SDL_FreeSurface(pixels);
     }
 };
 
@@ -152,6 +193,8 @@ bool UiRenderer::Init(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (fonts_ == nullptr)
         return false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     box_ = letterbox();
     return true;
 }
@@ -255,12 +298,15 @@ void UiRenderer::DrawFrame(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 
+    if (scaledPixels_ > kMaxScaledPixels)
+        DropStaleScaledCopies(0);
     if (texts_.size() > kMaxTextTextures)
         DropStaleTextures(0);
     else if (frame_ % kSweepFrames == 0)
         DropStaleTextures(kTextKeepFrames);
     stats_.spriteTextures = sprites_.size();
     stats_.textTextures = texts_.size();
+    stats_.scaledPixels = scaledPixels_;
 }
 
 void UiRenderer::Present() {
@@ -459,8 +505,48 @@ void UiRenderer::DrawImage(const DrawItem& item) {
         const SDL_Rect src{Pixel(sx0), Pixel(sy0), Pixel(sx1) - Pixel(sx0), Pixel(sy1) - Pixel(sy0)};
         if (src.w <= 0 || src.h <= 0)
             continue;
+        if (src.w != dst.w || src.h != dst.h) {
+            if (SDL_Texture* copy = ScaledCopyOf(*sprite, src, dst.w, dst.h)) {
+                SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(copy, c.a);
+                SDL_SetTextureBlendMode(copy, blend);
+                SDL_RenderCopy(renderer_, copy, nullptr, &dst);
+                continue;
+            }
+        }
         SDL_RenderCopy(renderer_, texture, &src, &dst);
     }
+}
+
+// The software renderer scales a blended or tinted picture pixel by pixel in
+// its slowest path on every draw; a copy scaled once (nearest pixel, as it
+// scales) is drawn by its plain blitter. Null where no copy is made: another
+// renderer, or one that cannot be made (then the picture is scaled as drawn).
+SDL_Texture* UiRenderer::ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h) {
+    if (!scaledCopies || !software_ || sprite.pixels == nullptr || w > kMaxImageSide || h > kMaxImageSide)
+        return nullptr;
+    const ScaledKey key{part.x, part.y, part.w, part.h, w, h};
+    auto it = sprite.scaled.find(key);
+    if (it == sprite.scaled.end()) {
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (scaled == nullptr)
+            return nullptr;
+        SDL_SetSurfaceBlendMode(sprite.pixels, SDL_BLENDMODE_NONE);
+        SDL_Rect from = part;
+        SDL_Texture* texture = SDL_BlitScaled(sprite.pixels, &from, scaled, nullptr) == 0
+                                   ? SDL_CreateTextureFromSurface(renderer_, scaled)
+                                   : nullptr;
+        SDL_FreeSurface(scaled);
+        if (texture == nullptr)
+            return nullptr;
+        auto copy = std::make_unique<ScaledCopy>();
+        copy->texture = texture;
+        copy->pixels = size_t(w) * size_t(h);
+        scaledPixels_ += copy->pixels;
+        it = sprite.scaled.emplace(key, std::move(copy)).first;
+    }
+    it->second->lastUsed = frame_;
+    return it->second->texture;
 }
 
 UiRenderer::SpriteTexture* UiRenderer::TextureOf(const Sprite* sprite) {
@@ -469,6 +555,7 @@ UiRenderer::SpriteTexture* UiRenderer::TextureOf(const Sprite* sprite) {
         // A sprite gone and another made at its address: not the same picture.
         if (!it->second->tracked || !it->second->owner.expired())
             return it->second.get();
+        ForgetScaledCopies(*it->second);
         sprites_.erase(it);
     }
     auto entry = std::make_unique<SpriteTexture>();
@@ -479,7 +566,10 @@ UiRenderer::SpriteTexture* UiRenderer::TextureOf(const Sprite* sprite) {
         entry->opaque = Opaque(*surface);
         entry->width = surface->w;
         entry->height = surface->h;
-        SDL_FreeSurface(surface);
+        if (software_ && entry->texture)
+            entry->pixels = surface;
+        else
+            SDL_FreeSurface(surface);
     }
     if (entry->texture == nullptr) {
         Log(LogType::Warning,
@@ -543,18 +633,17 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
     const int w = pixels.width(), h = pixels.height();
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
         return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // In the frame's format, as a loaded picture is: one blitter draws both.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
         return;
     const std::vector<Color>& source = pixels.GetPixels();
     for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(h - 1 - y) * size_t(surface->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                size_t(h - 1 - y) * size_t(surface->pitch));
         for (int x = 0; x < w; ++x) {
             const Color32 c = ToColor32(source[size_t(y) * size_t(w) + size_t(x)]);
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
+            row[x] = uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
         }
     }
     auto entry = std::make_unique<SpriteTexture>();
@@ -562,7 +651,10 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
     entry->tracked = !entry->owner.expired();
     entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry->opaque = Opaque(*surface);
-    SDL_FreeSurface(surface);
+    if (software_ && entry->texture)
+        entry->pixels = surface;
+    else
+        SDL_FreeSurface(surface);
     if (entry->texture == nullptr)
         return;
     SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
@@ -570,6 +662,8 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
     entry->height = h;
     entry->w = float(w);
     entry->h = float(h);
+    if (auto old = sprites_.find(&sprite); old != sprites_.end())
+        ForgetScaledCopies(*old->second);
     sprites_[&sprite] = std::move(entry);
     // The list names the sprite as before; its picture is new.
     Invalidate();
@@ -638,10 +732,32 @@ void UiRenderer::DropStaleTextures(uint64_t keepFrames) {
             ++it;
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second->tracked && it->second->owner.expired())
+        if (it->second->tracked && it->second->owner.expired()) {
+            ForgetScaledCopies(*it->second);
             it = sprites_.erase(it);
-        else
+        } else {
             ++it;
+        }
+    }
+    DropStaleScaledCopies(kScaledKeepFrames);
+}
+
+void UiRenderer::ForgetScaledCopies(SpriteTexture& sprite) {
+    for (const auto& [key, copy] : sprite.scaled)
+        scaledPixels_ -= copy->pixels;
+    sprite.scaled.clear();
+}
+
+void UiRenderer::DropStaleScaledCopies(uint64_t keepFrames) {
+    for (auto& [sprite, entry] : sprites_) {
+        for (auto it = entry->scaled.begin(); it != entry->scaled.end();) {
+            if (it->second->lastUsed + keepFrames < frame_) {
+                scaledPixels_ -= it->second->pixels;
+                it = entry->scaled.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 }
 
@@ -653,7 +769,13 @@ bool UiRenderer::ReadPixels(std::vector<Color32>& pixels, int& width, int& heigh
         return false;
     pixels.assign(size_t(width) * size_t(height), Color32{});
     SDL_RenderSetClipRect(renderer_, nullptr);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) == 0;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0)
+        return false;
+    // The screen is opaque; SDL's blitters leave its alpha a little below
+    // full where pictures blend over it.
+    for (Color32& pixel : pixels)
+        pixel.a = 255;
+    return true;
 }
 
 Color32 UiRenderer::PixelAt(int x, int y) const {
@@ -665,6 +787,7 @@ Color32 UiRenderer::PixelAt(int x, int y) const {
     const SDL_Rect one{x, y, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0)
         return {};
+    pixel.a = 255;
     return pixel;
 }
 

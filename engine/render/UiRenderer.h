@@ -20,7 +20,9 @@
 //
 // Textures of sprites and of text runs are kept between frames: a text run is
 // rasterised once and drawn again from its texture while it is shown; one
-// unseen for a few seconds' worth of drawn frames is dropped.
+// unseen for a few seconds' worth of drawn frames is dropped. The software
+// renderer also keeps a picture scaled to each size it is drawn at (nearest
+// pixel, as it scales), dropped the same way and bounded in pixels.
 //
 // DrawUi draws only when the screen changed: the draw list is built every time
 // and compared with the one drawn last (engine/ui/DrawList.h); while it shows
@@ -45,6 +47,7 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/ImageGeometry.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Vertex;
 struct SDL_Surface;
@@ -79,6 +82,9 @@ public:
 
     // The colour of the logical screen behind everything; the bars are black.
     Color background{0.08f, 0.09f, 0.11f, 1};
+    // Whether the software renderer draws a scaled picture from a copy kept at
+    // its drawn size (the same pixels, drawn faster); off scales every draw.
+    bool scaledCopies = true;
 
     // Clears the frame and draws the list, changed or not.
     void Draw(const DrawList& list);
@@ -97,7 +103,7 @@ public:
     // Present (nothing off screen).
     void Present();
 
-    // The frame's pixels, straight (not premultiplied) RGBA, top row first;
+    // The frame's pixels, RGBA and opaque (the screen is), top row first;
     // false when they cannot be read.
     bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) const;
     // One pixel of the frame; transparent black outside it.
@@ -126,6 +132,8 @@ public:
         size_t textsRasterised = 0;
         // Frames drawn, and DrawUi calls that found the screen unchanged.
         uint64_t framesDrawn = 0, framesUnchanged = 0;
+        // Pixels held in scaled copies of pictures (the software renderer's).
+        size_t scaledPixels = 0;
     };
     const Stats& stats() const { return stats_; }
 
@@ -143,12 +151,17 @@ private:
     SpriteTexture* TextureOf(const Sprite* sprite);
     SDL_Surface* LoadSpriteSurface(const Sprite& sprite);
     void DropStaleTextures(uint64_t keepFrames);
+    void DropStaleScaledCopies(uint64_t keepFrames);
+    void ForgetScaledCopies(SpriteTexture& sprite);
+    SDL_Texture* ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h);
 
     std::shared_ptr<SdlSession> session_;
     std::shared_ptr<TtfFonts> fonts_;
     mutable std::shared_ptr<TtfFontMetrics> metrics_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the off-screen frame, owned
+    bool software_ = false;           // SDL's software renderer draws
+    size_t scaledPixels_ = 0;
     Letterbox box_;
     DrawList list_;
     // What the frame shows: the list drawn last by DrawUi, on that background.

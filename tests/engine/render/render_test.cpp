@@ -594,4 +594,107 @@ TEST(RenderTest, TheFrameIsWrittenAsAPng) {
     std::filesystem::remove_all(folder);
 }
 
+// The software renderer draws a scaled picture from a copy kept at its drawn
+// size: the frame must be the one it draws scaling every time (to SDL's
+// rounding), whatever the picture's alpha, the tint, the slices and the fit.
+TEST(RenderTest, ScaledCopiesOfPicturesDrawTheSamePixels) {
+    Scene scene;
+    auto sprite = PaintedSprite(*scene.renderer, 37, 29,
+                                [](int x, int y) {
+                                    return Color{float(x % 7) / 6, float(y % 5) / 4, float((x + y) % 3) / 2,
+                                                 float((x * y) % 11) / 10};
+                                },
+                                {6, 5, 7, 4});
+    scene.Box("Up", nullptr, {211, 157}, {-150, 200}, Color::White())->SetSprite(sprite);
+    scene.Box("Down", nullptr, {23, 17}, {-300, -500}, Color::White())->SetSprite(sprite);
+    scene.Box("Tinted", nullptr, {90, 333}, {150, 250}, {1, 0.5f, 0.25f, 0.6f})->SetSprite(sprite);
+    Image* sliced = scene.Box("Sliced", nullptr, {301, 119}, {0, -100}, {0.8f, 1, 1, 0.9f});
+    sliced->SetSprite(sprite);
+    sliced->SetType(Image::Type::Sliced);
+    Image* fitted = scene.Box("Fitted", nullptr, {400, 60}, {0, -400}, Color::White());
+    fitted->SetSprite(sprite);
+    fitted->preserveAspect = true;
+
+    const auto frame = [&](bool copies) {
+        scene.renderer->scaledCopies = copies;
+        scene.renderer->Invalidate();
+        scene.Draw();
+        std::vector<Color32> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(scene.renderer->ReadPixels(pixels, w, h));
+        return pixels;
+    };
+    const std::vector<Color32> scaledEachTime = frame(false);
+    EXPECT_EQ(scene.renderer->stats().scaledPixels, 0u);
+    const std::vector<Color32> fromCopies = frame(true);
+    EXPECT_GT(scene.renderer->stats().scaledPixels, 0u);
+    // Drawn again from the copies made in the frame before.
+    const std::vector<Color32> again = frame(true);
+    ASSERT_EQ(scaledEachTime.size(), fromCopies.size());
+    // SDL blends a picture it scales and one it copies with two routines that
+    // round apart by one level now and then; nothing more may differ.
+    int worst = 0;
+    size_t unstable = 0;
+    for (size_t i = 0; i < scaledEachTime.size(); ++i) {
+        const Color32 a = scaledEachTime[i], b = fromCopies[i];
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        unstable += fromCopies[i] == again[i] ? 0 : 1;
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(unstable, 0u);
+}
+
+// A clip cuts a scaled picture where it stands: what shows is what the whole
+// picture shows there (scaling the visible part alone moves its pixels by
+// one here and there, and a list scrolling under its mask shimmers).
+TEST(RenderTest, AClippedScaledPictureKeepsItsPixelsInPlace) {
+    const auto paint = [](int x, int y) {
+        return Color{float(x % 7) / 6, float(y % 5) / 4, float((x + y) % 3) / 2, 1};
+    };
+    std::vector<Color32> whole;
+    {
+        Scene scene;
+        auto sprite = PaintedSprite(*scene.renderer, 37, 29, paint);
+        scene.Box("Picture", nullptr, {263, 171}, {0, 0}, Color::White())->SetSprite(sprite);
+        scene.Draw();
+        int w = 0, h = 0;
+        ASSERT_TRUE(scene.renderer->ReadPixels(whole, w, h));
+    }
+
+    Scene cut;
+    auto same = PaintedSprite(*cut.renderer, 37, 29, paint);
+    // The mask's left edge runs through the picture (which spans 229..491).
+    RectTransform* mask = cut.Rect("Mask", nullptr, {300, 300}, {167, 0});
+    mask->node()->AddComponent<RectMask2D>();
+    cut.Box("Picture", mask->node(), {263, 171}, {-167, 0}, Color::White())->SetSprite(same);
+    cut.Draw();
+    size_t moved = 0;
+    for (int y = 555; y < 725; ++y)
+        for (int x = 377; x < 491; ++x)
+            moved += cut.At(x, y) == whole[size_t(y) * 720 + size_t(x)] ? 0 : 1;
+    EXPECT_EQ(moved, 0u);
+    EXPECT_PIXEL(cut, 370, 640, kBack);
+}
+
+// A picture drawn at a new size every frame (a tween) makes a copy a frame:
+// what is kept stays bounded, and the picture still draws.
+TEST(RenderTest, ScaledCopiesOfAGrowingPictureStayBounded) {
+    Scene scene;
+    auto sprite = PaintedSprite(*scene.renderer, 16, 16, [](int, int) { return Color{1, 0, 0, 0.999f}; });
+    RectTransform* rect = scene.Rect("Growing", nullptr, {10, 10});
+    Image* image = rect->node()->AddComponent<Image>();
+    image->SetSprite(sprite);
+    size_t most = 0;
+    for (int frame = 0; frame < 700; ++frame) {
+        const float side = 100.0f + float(frame);
+        rect->SetSizeDelta({side, side});
+        scene.Draw();
+        most = std::max(most, scene.renderer->stats().scaledPixels);
+    }
+    // The 700 sizes would hold some 380 million pixels; the bound is 16 Mi
+    // plus the last frame's own copy.
+    EXPECT_LE(most, (size_t(16) << 20) + 800u * 800u);
+    EXPECT_PIXEL(scene, 360, 640, (Color32{255, 0, 0, 255}));
+}
+
 }  // namespace
