@@ -10,6 +10,7 @@
 #include "characters/screens/CostumePerkItem.h"
 #include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/HeaderComponent.h"
+#include "characters/screens/LegendaryCardUpgradeDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/PerkDisplays.h"
@@ -43,4 +44,5 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::LockedCostumeDetailsDisplay::RegisterType();
     Features::Screens::CharacterScreen::UnlockedCharacterDetailsDisplay::RegisterType();
     Features::Screens::CharacterScreen::UnlockedCostumeDetailsDisplay::RegisterType();
+    Features::Screens::CharacterScreen::LegendaryCardUpgradeDialog::RegisterType();
 }

@@ -17,6 +17,7 @@
 #include "characters/screens/CharacterDetailsDisplays.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/CostumePerkItem.h"
+#include "characters/screens/LegendaryCardUpgradeDialog.h"
 #include "characters/screens/ScreenServices.h"
 #include "characters/screens/UpgradePerkItem.h"
 #include "economy/records/CharacterData.h"
@@ -288,6 +289,41 @@ TEST_F(CharacterDetailsTest, AnUnownedCharacterHidesTheCardBar) {
     panel->Setup(miller, UserDataContent::Permanent);
     EXPECT_EQ(panel->UpgradingItem, nullptr);
     EXPECT_TRUE(logs.Contains(Engine::LogType::Log, UnlockedDetailsDisplay::kNoUpgradeableMessage));
+}
+
+// The not-enough-cards dialog that points to the event: while the event is
+// playable it offers the event (whose start dialog the press opens) or no
+// thanks; otherwise a plain OK, and going to the ended event says it is over.
+TEST_F(CharacterDetailsTest, TheLegendaryCardDialogOffersTheEventOnlyWhileItIsPlayable) {
+    for (bool playable : {true, false}) {
+        int starts = 0;
+        LegendaryCardUpgradeDialog::hooks().eventPlayable = [playable] { return playable; };
+        LegendaryCardUpgradeDialog::hooks().requestEventStartDialog = [&] { ++starts; };
+        Engine::Node* node = Engine::Node::Create("Legendary", root);
+        node->SetActive(false);
+        auto* dialog = node->AddComponent<LegendaryCardUpgradeDialog>();
+        for (auto* part : {&dialog->_goToEventButtonNode, &dialog->_okayButtonNode, &dialog->_nopeButtonNode})
+            part->Set(Engine::Node::Create("Button", node));
+        auto* go = dialog->_goToEventButtonNode.Get()->AddComponent<Engine::Button>();
+        dialog->_goToEventButton.Set(go);
+        node->SetActive(true);
+        screens.requests.clear();
+        dialog->Setup(miller);
+        EXPECT_EQ(dialog->_goToEventButtonNode.Get()->activeSelf(), playable);
+        EXPECT_EQ(dialog->_nopeButtonNode.Get()->activeSelf(), playable);
+        EXPECT_EQ(dialog->_okayButtonNode.Get()->activeSelf(), !playable);
+        go->onClick.Invoke();
+        EXPECT_TRUE(dialog->isClosed());
+        EXPECT_EQ(starts, playable ? 1 : 0);
+        if (!playable) {
+            ASSERT_EQ(screens.requests.size(), 1u);
+            EXPECT_EQ(screens.requests[0].lookupKey, "BasicDialog");
+        } else {
+            EXPECT_TRUE(screens.requests.empty());
+        }
+        driver.Step();
+    }
+    LegendaryCardUpgradeDialog::hooks() = {};
 }
 
 }  // namespace
