@@ -14,6 +14,7 @@
 #include "characters/cards/CardPorts.h"
 #include "characters/cards/CardViewTypes.h"
 #include "characters/cards/ShardCardDisplay.h"
+#include "characters/cards/ShardListCard.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/ShardData.h"
 #include "engine/Json.h"
@@ -28,6 +29,7 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 #include "ui/CardsProgressBar.h"
+#include "ui/PulseUI.h"
 
 namespace {
 
@@ -192,6 +194,40 @@ TEST_F(ShardCardsTest, TheTradeRewardShowsAWholeQuantity) {
     const Engine::Subscription pressed = reward.card->onClick.Subscribe([&](CardDisplayBase&) { ++presses; });
     reward.card->HandleCardPressed();
     EXPECT_EQ(presses, 0);
+}
+
+// The character screen's card of a character unlocked with shards: 30 of 30
+// reads "30/30" with a full bar that pulses; 12 of 30 a bar at 0.4 without
+// the pulse; its clean-up forgets the counts.
+TEST_F(ShardCardsTest, TheListCardOfAShardCharacterPulsesOnceEnoughShardsAreHeld) {
+    RegisterCharacterListCardTypes();
+    data.shardList().Add(millerShards);
+    struct Case {
+        int32_t held;
+        std::string count;
+        float fill;
+        bool pulses;
+    };
+    for (const Case& c : {Case{30, "30/30", 1.0f, true}, Case{12, "12/30", 0.4f, false}}) {
+        Shards& pool = *user->userData()->shards();
+        pool.RemoveShards("miller_shard", pool.GetShardAmount("miller_shard"), {});
+        Give("miller_shard", c.held);
+        Engine::Node* node = Engine::Node::Create("ShardListCard", root);
+        auto* card = node->AddComponent<LockedCharacterUnlockedShardsCardDisplay>();
+        card->_cardCountText.Set(Engine::Node::Create("Count", node)->AddComponent<Engine::RichText>());
+        card->_cardCountProgressBar.Set(Engine::Node::Create("Bar", node)->AddComponent<Engine::Slider>());
+        card->_cardCountPulseUI.Set(Engine::Node::Create("Pulse", node)->AddComponent<PulseUI>());
+        card->_newShardBadge.Set(Engine::Node::Create("NewShard", node));
+        card->Setup(miller);
+        EXPECT_EQ(card->_cardCountText.Get()->text(), c.count);
+        EXPECT_FLOAT_EQ(card->_cardCountProgressBar.Get()->value(), c.fill);
+        EXPECT_EQ(card->_cardCountPulseUI.Get()->isPlaying(), c.pulses) << c.held;
+        EXPECT_FALSE(card->_newShardBadge.Get()->activeSelf());
+        card->Cleanup();
+        EXPECT_EQ(card->shardData(), nullptr);
+        EXPECT_EQ(card->shardAmount(), 0);
+        EXPECT_EQ(card->requiredShardAmount(), 0);
+    }
 }
 
 }  // namespace
