@@ -13,6 +13,7 @@
 #include "characters/screens/LegendaryCardUpgradeDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/PagedCostumeSelector.h"
 #include "characters/screens/PerkDisplays.h"
 #include "characters/screens/SeasonUnlockDisplay.h"
 #include "characters/screens/UnlockReadyDialog.h"
@@ -45,4 +46,5 @@ void RegisterCharacterScreenTypes() {
     Features::Screens::CharacterScreen::UnlockedCharacterDetailsDisplay::RegisterType();
     Features::Screens::CharacterScreen::UnlockedCostumeDetailsDisplay::RegisterType();
     Features::Screens::CharacterScreen::LegendaryCardUpgradeDialog::RegisterType();
+    Features::Screens::CharacterScreen::PagedCostumeSelector::RegisterType();
 }
