@@ -159,6 +159,7 @@ public:
     Engine::ComponentReference<Engine::Image> characterInfluenceIcon;
     Engine::ComponentReference<Engine::RichText> bonusAppliesToText;
 
+    using UnlockedDetailsDisplay::Setup;
     // The costume's panel; its upgrades refresh it.
     void Setup(std::shared_ptr<CostumeData> costumeData, std::shared_ptr<Costume> costume);
     // The card bar, then one row per bonus and perk kind it improves,
