@@ -358,6 +358,7 @@ GameScreenManager* BuildMainScreens() {
     manager->_mapScreenBlueprint = {"Prefabs/Map/MapScreen.asset", "prefabs"};
     manager->_businessUpgradeScreenBlueprint = {"Prefabs/Screens/BusinessUpgradeScreen.asset", "prefabs"};
     manager->_characterScreenBlueprint = {"Prefabs/Screens/CharacterScreen.asset", "prefabs"};
+    manager->_swagScreenBlueprint = {"Prefabs/Screens/SwagScreen.asset", "prefabs"};
     HideUnbuiltScreenButtons(*manager);
     // The character that walks between the automated businesses.
     auto* traveller = Engine::Node::Create("AutomatedBusinessTraveller", root)

@@ -1,4 +1,5 @@
 #include "map/BusinessUpgradeScreen.h"
+#include "map/GameOffSeasonUpgradeDialog.h"
 
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ports/ScreenManager.h"
 
 using Features::Screens::CharacterScreen::UpgradeBusinessDialog;
 using Moorfield::Core::Debug;
@@ -297,9 +299,23 @@ Engine::Routine BusinessUpgradeScreen::ShowBusinessUpgrade(std::shared_ptr<Busin
                                       : nullptr;
     if (panel == nullptr)
         co_return;
-    // The off-season dialog presents characters only so far: the panel
-    // shows the new level through its own refresh.
-    panel->Refresh();
+    ScreenManager* screens = Renovation().screens;
+    if (screens == nullptr) {
+        // No dialogs: the panel shows the new level through its own refresh.
+        panel->Refresh();
+        co_return;
+    }
+    // The dialog plays the renovation and refreshes the panel; either may be
+    // gone by the time it is ready.
+    const Engine::Ref<BusinessUpgradePanelItem> heldPanel(panel);
+    screens->ShowDialogAsync(
+        GameOffSeasonUpgradeDialog::DIALOG_NAME, true, false,
+        [business, heldPanel](Engine::Component* dialog) {
+            if (auto* offSeason = dynamic_cast<GameOffSeasonUpgradeDialog*>(dialog))
+                offSeason->Setup(business, heldPanel.Get(), false, nullptr);
+        },
+        -1);
+    co_yield Engine::WaitForSeconds{1.0};
 }
 
 void BusinessUpgradeScreen::onCloseButtonPressed() {

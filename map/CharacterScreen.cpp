@@ -238,6 +238,7 @@ CharacterScreen::Hooks& CharacterScreen::hooks() {
 
 void CharacterScreen::Awake() {
     _closeClick = DialogParts::OnClick(_closeButton, [this] { HandleCloseButtonPressed(); });
+    _galleryClick = DialogParts::OnClick(_galleryButton, [this] { HandleGalleryPressed(); });
 }
 
 void CharacterScreen::Initialize() {
@@ -307,6 +308,10 @@ void CharacterScreen::OnScreenEnter() {
             if (CharacterScreen* alive = self.Get())
                 alive->RefreshNotifications();
         });
+    }
+    if (Engine::Button* gallery = _galleryButton.Get()) {
+        const GameScreenManager* screens = services.gameScreens;
+        gallery->node()->SetActive(screens != nullptr && screens->_swagScreenBlueprint.IsAssetPathAssigned());
     }
     UpdateHud();
     if (Engine::ScrollRect* scroller = _screenScroller.Get()) {
@@ -428,6 +433,11 @@ void CharacterScreen::HandleCloseButtonPressed() {
     PlayConfiguredSound(&AudioConfigurationData::closeMenu, 1);
 }
 
+void CharacterScreen::HandleGalleryPressed() {
+    if (GameScreenManager* screens = Running().gameScreens)
+        screens->ShowScreen(ScreenID::Swag);
+}
+
 ICardDisplay* CharacterScreen::GetCardDisplayFromAbstractCharacter(const AbstractCharacterData* data) const {
     const CharacterScreenList* list = _list.Get();
     return list != nullptr ? list->GetCardDisplayFromAbstractCharacter(data) : nullptr;
@@ -446,7 +456,8 @@ void CharacterScreen::RegisterType() {
     F::Register<D, Engine::SerializableComponent>(
         "CharacterScreen",
         {F::Field("_list", &D::_list), F::Field("_screenScroller", &D::_screenScroller),
-         F::Field("_characterCount", &D::_characterCount), F::Field("_closeButton", &D::_closeButton)});
+         F::Field("_characterCount", &D::_characterCount), F::Field("_closeButton", &D::_closeButton),
+         F::Field("_galleryButton", &D::_galleryButton)});
 }
 
 void RegisterCharacterScreenViewTypes() {

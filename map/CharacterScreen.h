@@ -83,6 +83,8 @@ public:
     Engine::ComponentReference<Engine::ScrollRect> _screenScroller;
     Engine::ComponentReference<Engine::RichText> _characterCount;
     Engine::ComponentReference<Engine::Button> _closeButton;
+    // Opens the gallery; hidden when the game has no gallery screen.
+    Engine::ComponentReference<Engine::Button> _galleryButton;
 
     Engine::Button* closeButton() const { return _closeButton.Get(); }
 
@@ -93,6 +95,7 @@ public:
     void RefreshNotifications();
     void HandleCharacterCardPressed(const std::shared_ptr<AbstractCharacterData>& data);
     void HandleCloseButtonPressed();
+    void HandleGalleryPressed();
     ICardDisplay* GetCardDisplayFromAbstractCharacter(const AbstractCharacterData* data) const;
 
     static void RegisterType();
@@ -112,7 +115,7 @@ private:
     bool _collectionChanged = false;
     bool _hasUpgradedRepeater = false;
     std::vector<Engine::Subscription> _subscriptions, _repeaterSubscriptions;
-    Engine::Subscription _badgeSubscription, _dialogClosed, _closeClick;
+    Engine::Subscription _badgeSubscription, _dialogClosed, _closeClick, _galleryClick;
 };
 
 // Registers the character screen and its list cards. Idempotent.

@@ -6,12 +6,14 @@
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/IProgressData.h"
 #include "economy/business/AbstractBusiness.h"
+#include "economy/business/Business.h"
 #include "economy/ports/ICharacter.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "map/BusinessUpgradePanelItem.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 
@@ -41,6 +43,24 @@ void GameOffSeasonUpgradeDialog::Setup(std::shared_ptr<ICharacter> character) {
     if (businessData != nullptr)
         if (const PlayerBusinesses* businesses = PlayerBusinesses::instance())
             _business = businesses->GetBusinessFromData(*businessData);
+    ShowBusiness(businessData);
+    if (Engine::Node* container = _characterIconContainer.Get())
+        container->SetActive(true);
+    if (Engine::Image* head = _characterIcon.Get()) {
+        auto* upgradeable = dynamic_cast<IUpgradeable*>(_character.get());
+        const auto sprite = upgradeable != nullptr ? upgradeable->GetCardSprite() : nullptr;
+        head->SetSprite(sprite);
+        head->color = Engine::Color{1, 1, 1, sprite ? 1.0f : 0.0f};
+    }
+    if (!_character || _business == nullptr) {
+        Debug::LogWarning("[OffSeasonUpgradeDialog] no business of the player for the character's perks");
+        HandlePresentationComplete();
+        return;
+    }
+    StartRoutine(CharacterRoutine());
+}
+
+void GameOffSeasonUpgradeDialog::ShowBusiness(const BusinessData* businessData) {
     // The business's icon; without one the icon is hidden rather than drawn as a blank square.
     if (Engine::Image* icon = _businessIcon.Get()) {
         const auto sprite = businessData != nullptr ? businessData->iconSprite() : nullptr;
@@ -56,20 +76,57 @@ void GameOffSeasonUpgradeDialog::Setup(std::shared_ptr<ICharacter> character) {
             text = businessData->displayName();
         line->SetText(text);
     }
-    if (Engine::Node* container = _characterIconContainer.Get())
-        container->SetActive(true);
-    if (Engine::Image* head = _characterIcon.Get()) {
-        auto* upgradeable = dynamic_cast<IUpgradeable*>(_character.get());
-        const auto sprite = upgradeable != nullptr ? upgradeable->GetCardSprite() : nullptr;
-        head->SetSprite(sprite);
-        head->color = Engine::Color{1, 1, 1, sprite ? 1.0f : 0.0f};
-    }
-    if (!_character || _business == nullptr) {
-        Debug::LogWarning("[OffSeasonUpgradeDialog] no business of the player for the character's perks");
+}
+
+void GameOffSeasonUpgradeDialog::Setup(std::shared_ptr<Business> business,
+                                       BusinessUpgradePanelItem* panelItem, bool isCharacterUpgrade,
+                                       std::function<void()> completion) {
+    _business = business;
+    _businessUpgradePanelItem = Engine::Ref<BusinessUpgradePanelItem>(panelItem);
+    _animationCompleteCallback = std::move(completion);
+    _tapsActive = false;
+    if (Engine::Node* button = _continueButton.Get())
+        button->SetActive(false);
+    ShowBusiness(business ? business->businessData() : nullptr);
+    if (!isCharacterUpgrade)
+        if (Engine::Node* container = _characterIconContainer.Get())
+            container->SetActive(false);
+    if (!business) {
+        Debug::LogWarning("[OffSeasonUpgradeDialog] no business to present");
         HandlePresentationComplete();
         return;
     }
-    StartRoutine(CharacterRoutine());
+    StartRoutine(BusinessRoutine());
+}
+
+Engine::Routine GameOffSeasonUpgradeDialog::BusinessRoutine() {
+    if (_delayBeforeDisplay > 0)
+        co_yield Engine::WaitForSeconds{double(_delayBeforeDisplay)};
+    if (Engine::Animator* sparkle = _businessSparkleAnimator.Get())
+        sparkle->SetTrigger("Sparkle");
+    PlayConfiguredSound(&AudioConfigurationData::sparkleEffect);
+    // The business is held by this dialog for as long as the routine runs.
+    auto* business = dynamic_cast<Business*>(_business.get());
+    if (UpgradeFloatingText* floating = _upgradeFloatingText.Get();
+        floating != nullptr && business != nullptr)
+        for (UpgradePerkType type : business->GetUpgradePerkTypes()) {
+            floating->Run(*business, type, nullptr);
+            if (Engine::Image* icon = floating->icon.Get())
+                icon->color.a = icon->sprite() != nullptr ? 1.0f : 0.0f;
+        }
+    // The renovation screen's panel shows the new level before the dialog can close.
+    if (BusinessUpgradePanelItem* panel = _businessUpgradePanelItem.Get()) {
+        panel->UpdateText();
+        panel->Refresh();
+        co_yield Engine::WaitForSeconds{kPanelRefreshSeconds};
+    }
+    if (_delayBeforeClose > 0)
+        co_yield Engine::WaitForSeconds{double(_delayBeforeClose)};
+    // The callback may close this dialog: it runs last but one.
+    const std::function<void()> completion = _animationCompleteCallback;
+    HandlePresentationComplete();
+    if (completion)
+        completion();
 }
 
 Engine::Routine GameOffSeasonUpgradeDialog::CharacterRoutine() {

@@ -24,6 +24,9 @@
 #include "ui/ports/DialogBase.h"
 
 class AbstractBusiness;
+class Business;
+class BusinessUpgradePanelItem;
+class BusinessData;
 
 class GameOffSeasonUpgradeDialog : public DialogBase, public OffSeasonUpgradeDialog {
 public:
@@ -40,10 +43,19 @@ public:
     Engine::ComponentReference<Engine::Button> _tapArea, _continueClick;
     float _delayBeforeDisplay = 0.5f;
     float _delayBeforeClose = 1.5f;
+    // The wait after the renovation screen's panel is refreshed.
+    static constexpr double kPanelRefreshSeconds = 0.5;
 
     // The character form: its perk business is the player's business of the
     // character's upgrade business. Without one the dialog can be closed at once.
     void Setup(std::shared_ptr<ICharacter> character) override;
+    // The business form, for a renovation of a business the season's map does
+    // not show: the sparkle, the renovation's perk gains floating up, and the
+    // renovation screen's panel of the business refreshed before the dialog
+    // can be closed; then the completion. The character's picture shows only
+    // for a character's upgrade.
+    void Setup(std::shared_ptr<Business> business, BusinessUpgradePanelItem* panelItem,
+               bool isCharacterUpgrade, std::function<void()> completion);
 
     void HandlePresentationComplete();
     void HandleTap();
@@ -59,9 +71,14 @@ protected:
 
 private:
     Engine::Routine CharacterRoutine();
+    Engine::Routine BusinessRoutine();
+    // The business's icon and its off-season line (its name when it has none).
+    void ShowBusiness(const BusinessData* businessData);
 
     std::shared_ptr<ICharacter> _character;
     std::shared_ptr<AbstractBusiness> _business;
+    Engine::Ref<BusinessUpgradePanelItem> _businessUpgradePanelItem;
+    std::function<void()> _animationCompleteCallback;
     bool _tapsActive = false;
     Engine::Subscription _tapClick, _continueTap;
 };

@@ -1,6 +1,7 @@
 #include "map/MapScreenTypes.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/GameOffSeasonUpgradeDialog.h"
+#include "map/SwagScreen.h"
 
 #include "data/records/MapPanelData.h"
 #include "map/BubbleStoreNotification.h"
@@ -63,6 +64,7 @@ void RegisterMapScreenTypes() {
         GameItemPresentationController::RegisterType();
         RegisterBusinessUpgradeScreenTypes();
         RegisterCharacterScreenViewTypes();
+        RegisterSwagScreenTypes();
         return true;
     }();
     (void)once;

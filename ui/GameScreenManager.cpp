@@ -94,14 +94,15 @@ void GameScreenManager::OnDestroy() {
 Engine::Routine GameScreenManager::Initialize() {
     _dialogs.clear();
     _overlayDialogs.clear();
-    for (BlueprintReference* reference : {&_mapScreenBlueprint, &_characterScreenBlueprint,
-                                          &_storeScreenBlueprint, &_businessUpgradeScreenBlueprint})
+    for (BlueprintReference* reference :
+         {&_mapScreenBlueprint, &_characterScreenBlueprint, &_storeScreenBlueprint,
+          &_businessUpgradeScreenBlueprint, &_swagScreenBlueprint})
         if (reference->IsAssetPathAssigned())
             reference->Load();
     auto anyLoading = [this] {
         for (BlueprintReference* reference :
              {&_mapScreenBlueprint, &_businessUpgradeScreenBlueprint, &_characterScreenBlueprint,
-              &_storeScreenBlueprint, &_seasonPassScreenBlueprint})
+              &_storeScreenBlueprint, &_seasonPassScreenBlueprint, &_swagScreenBlueprint})
             if (reference->isLoading())
                 return true;
         return false;
@@ -125,6 +126,8 @@ GameScreenManager::BlueprintReference* GameScreenManager::BlueprintOf(ScreenID i
             return &_storeScreenBlueprint;
         case ScreenID::SeasonPass:
             return &_seasonPassScreenBlueprint;
+        case ScreenID::Swag:
+            return &_swagScreenBlueprint;
         default:
             return nullptr;
     }
@@ -773,6 +776,7 @@ void GameScreenManager::RegisterType() {
              Fields::Field("_characterScreenBlueprint", &M::_characterScreenBlueprint),
              Fields::Field("_storeScreenBlueprint", &M::_storeScreenBlueprint),
              Fields::Field("_seasonPassScreenBlueprint", &M::_seasonPassScreenBlueprint),
+             Fields::Field("_swagScreenBlueprint", &M::_swagScreenBlueprint),
              Fields::Field("_dialogContainer", &M::_dialogContainer),
              Fields::Field("_effectsContainer", &M::_effectsContainer),
              Fields::Field("_tapBlocker", &M::_tapBlocker), Fields::Field("_overlay", &M::_overlay),

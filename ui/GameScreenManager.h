@@ -66,6 +66,8 @@ public:
     // --- set in the scene ---
     BlueprintReference _mapScreenBlueprint, _businessUpgradeScreenBlueprint, _characterScreenBlueprint,
         _storeScreenBlueprint, _seasonPassScreenBlueprint;
+    // The gallery (ScreenID Swag), opened from the character screen.
+    BlueprintReference _swagScreenBlueprint;
     Engine::NodeReference _dialogContainer, _effectsContainer, _tapBlocker;
     Engine::ComponentReference<Engine::Image> _overlay;
     BlueprintReference _spinner;

@@ -20,6 +20,13 @@ void PulseUI::OnEnable() {
 }
 
 void PulseUI::OnDisable() {
+    // Being destroyed: the node's scale no longer matters, and asking for its
+    // transform then would add one to a node that is being torn down.
+    if (IsDestroyRequested()) {
+        _isPlaying = false;
+        UiEffects::StopRoutine(*this, _animationRoutine);
+        return;
+    }
     Stop();
 }
 

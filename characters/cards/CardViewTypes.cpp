@@ -1,4 +1,5 @@
 #include "characters/cards/CardViewTypes.h"
+#include "characters/cards/ShardCardDisplay.h"
 
 #include "characters/cards/BusinessCardDisplay.h"
 #include "characters/cards/CardDisplayBase.h"
@@ -30,6 +31,8 @@ void RegisterCardViewTypes() {
         TradableCharacterCardDisplay::RegisterType();
         TradeRewardBusinessCardDisplay::RegisterType();
         TradeRewardCharacterCardDisplay::RegisterType();
+        ShardCardDisplay::RegisterType();
+        TradeRewardShardCardDisplay::RegisterType();
         return true;
     }();
     (void)once;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/Character.h"
+#include "characters/cards/ShardListCard.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "data/records/FeatureConfigurationData.h"
@@ -170,6 +171,7 @@ void RegisterCharacterListCardTypes() {
     static const bool once = [] {
         LockedCharacterCardDisplay::RegisterType();
         UnlockedCostumeCardDisplay::RegisterType();
+        LockedCharacterUnlockedShardsCardDisplay::RegisterType();
         return true;
     }();
     (void)once;

@@ -88,7 +88,7 @@ public:
 
     // Locked and interactable.
     void Setup(std::shared_ptr<IProgressData> data) override;
-    void Setup(std::shared_ptr<IProgressData> data, Config config);
+    virtual void Setup(std::shared_ptr<IProgressData> data, Config config);
     void Cleanup() override;
     void Refresh() override;
     void OnScreenEnter() override { Refresh(); }

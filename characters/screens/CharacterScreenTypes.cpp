@@ -3,13 +3,18 @@
 #include "characters/CostumeDisplay.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CardRewardDialog.h"
+#include "characters/screens/CharacterDetailsDisplays.h"
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/ConversionDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
+#include "characters/screens/CostumePerkItem.h"
 #include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/HeaderComponent.h"
+#include "characters/screens/LegendaryCardUpgradeDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
+#include "characters/screens/PagedCostumeSelector.h"
+#include "characters/screens/PerkDisplays.h"
 #include "characters/screens/SeasonUnlockDisplay.h"
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
@@ -32,4 +37,14 @@ void RegisterCharacterScreenTypes() {
     NewAbstractCharacterDialog::RegisterTypes();
     ConversionDialog::RegisterType();
     CostumeSelectorDialog::RegisterType();
+    Features::Screens::CharacterScreen::CostumePerkItem::RegisterType();
+    Features::Screens::CharacterScreen::PerkItem::RegisterType();
+    Features::Screens::CharacterScreen::CharacterBusinessInfluenceDisplay::RegisterType();
+    Features::Screens::CharacterScreen::CharacterScreenListPanelItemSmall::RegisterType();
+    Features::Screens::CharacterScreen::LockedCharacterDetailsDisplay::RegisterType();
+    Features::Screens::CharacterScreen::LockedCostumeDetailsDisplay::RegisterType();
+    Features::Screens::CharacterScreen::UnlockedCharacterDetailsDisplay::RegisterType();
+    Features::Screens::CharacterScreen::UnlockedCostumeDetailsDisplay::RegisterType();
+    Features::Screens::CharacterScreen::LegendaryCardUpgradeDialog::RegisterType();
+    Features::Screens::CharacterScreen::PagedCostumeSelector::RegisterType();
 }

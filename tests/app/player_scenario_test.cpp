@@ -48,6 +48,7 @@
 #include "map/HudManager.h"
 #include "map/MapPanelItem.h"
 #include "map/ScreenButton.h"
+#include "map/SwagScreen.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
@@ -607,6 +608,68 @@ TEST_F(PlayerScenario, TheHudOpensTheCharacterScreenWithACardForEveryCharacter) 
         std::to_string(owned) + "/" + std::to_string(DataManager::instance()->allCharacterDatas().size()));
     screen->closeButton()->onClick.Invoke();
     EXPECT_EQ(screens->currentScreenID(), ScreenID::Map);
+}
+
+// The character screen's gallery button opens the gallery: the owned
+// characters' slots show their picture, the others are empty, the count reads
+// the owned characters against the slots, an unlock fades the slot in over a
+// second, and the back button returns to the character screen.
+TEST_F(PlayerScenario, TheGalleryShowsTheOwnedCharactersInTheirSlots) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    for (int frame = 0; frame < 60; ++frame)
+        driver->Step();
+    HudButton(*screens, ScreenID::Character)->node()->GetComponent<Engine::Button>()->onClick.Invoke();
+    driver->Step();
+    auto* characterScreen = dynamic_cast<CharacterScreen*>(screens->ExistingScreen(ScreenID::Character));
+    ASSERT_NE(characterScreen, nullptr);
+    Engine::Button* gallery = characterScreen->_galleryButton.Get();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_TRUE(gallery->node()->activeInHierarchy());
+    gallery->onClick.Invoke();
+    driver->Step();
+    ASSERT_EQ(screens->currentScreenID(), ScreenID::Swag);
+    auto* swag = dynamic_cast<SwagScreen*>(screens->ExistingScreen(ScreenID::Swag));
+    ASSERT_NE(swag, nullptr);
+    int slots = 0, shown = 0;
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData()) {
+        CharacterSlot* slot = swag->GetCharacterSlotFromCharacterData(data.get());
+        if (slot == nullptr)
+            continue;  // a repeater has no slot
+        ++slots;
+        Engine::Image* image = slot->_image.Get();
+        EXPECT_EQ(image->enabled(), data->IsUnlocked()) << data->GetDataName();
+        EXPECT_EQ(image->sprite() != nullptr, data->IsUnlocked()) << data->GetDataName();
+        shown += data->IsUnlocked() ? 1 : 0;
+    }
+    EXPECT_EQ(slots, 5);
+    EXPECT_GE(shown, 1) << "the Baker is owned from the start";
+    int owned = 0;
+    for (const auto& data : DataManager::instance()->allCharacterDatas())
+        owned += data->IsUnlocked() ? 1 : 0;
+    EXPECT_EQ(swag->_progressText.Get()->text(), "Characters Owned: " + std::to_string(owned) + "/5");
+
+    // The unlock's fade: the slot starts transparent and is whole after a second.
+    CharacterSlot* baker = nullptr;
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (data->IsUnlocked() && swag->GetCharacterSlotFromCharacterData(data.get()) != nullptr)
+            baker = swag->GetCharacterSlotFromCharacterData(data.get());
+    ASSERT_NE(baker, nullptr);
+    int done = 0;
+    swag->ShowCharacterUnlock(baker->characterData().get(), [&] { ++done; });
+    EXPECT_LT(baker->_canvasGroup.Get()->alpha, 0.1f);
+    driver->Advance(0.5);
+    EXPECT_EQ(done, 0);
+    EXPECT_GT(baker->_canvasGroup.Get()->alpha, 0.2f);
+    driver->Advance(0.7);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(baker->_canvasGroup.Get()->alpha, 1.0f);
+
+    swag->_closeButton.Get()->onClick.Invoke();
+    EXPECT_EQ(screens->currentScreenID(), ScreenID::Character);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "characters/screens/ConversionDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/CostumeSelectorDialog.h"
+#include "characters/screens/LegendaryCardUpgradeDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
@@ -107,6 +108,7 @@ using UpgradableInfo = Features::Screens::CharacterScreen::UpgradeCardDialog::Up
 using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController;
 using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
 using CharacterInfo = Features::Screens::CharacterScreen::CharacterInfoDialog;
+using LegendaryCardUpgrade = Features::Screens::CharacterScreen::LegendaryCardUpgradeDialog;
 using CardReward = Features::Screens::CharacterScreen::CardRewardDialog;
 
 const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
@@ -235,6 +237,14 @@ const std::map<std::string, Fill>& Openers() {
                      shown = data;
              ASSERT_NE(shown, nullptr);
              d->Setup(shown);
+         })},
+        {"LegendaryCardUpgradeDialog", As<LegendaryCardUpgrade>([](LegendaryCardUpgrade* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Setup(std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()));
+             // No event is playable: the plain OK shows alone.
+             EXPECT_TRUE(d->_okayButtonNode.Get()->activeSelf());
+             EXPECT_FALSE(d->_goToEventButtonNode.Get()->activeSelf());
          })},
         {"CostumeBonusesDialog", As<CostumeBonuses>([](CostumeBonuses* d) {
              // The character with the most costumes, so a costume's previewer shows.

@@ -114,4 +114,36 @@ TEST_F(OffSeasonUpgradeDialogTest, WithoutThePlayersBusinessItCanBeClosedAtOnce)
     EXPECT_TRUE(dialog->isClosed());
 }
 
+// The business form: no character picture, taps wait for the presentation,
+// and the completion runs once at its end; a completion that closes the
+// dialog leaves it closed once.
+TEST_F(OffSeasonUpgradeDialogTest, TheBusinessFormPresentsTheRenovationAndThenCompletes) {
+    auto mill = std::make_shared<BusinessData>();
+    mill->_dataName = "Mill";
+    mill->_displayName = Moorfield::Services::Localization::LocalizableString(std::string("Mill"));
+    auto business = std::make_shared<Business>();
+    business->SetBusinessData(mill);
+    GameOffSeasonUpgradeDialog* dialog = Make();
+    ASSERT_NE(dialog, nullptr);
+    int completions = 0;
+    const Engine::Ref<GameOffSeasonUpgradeDialog> held(dialog);
+    dialog->Setup(business, nullptr, false, [&] {
+        ++completions;
+        if (GameOffSeasonUpgradeDialog* alive = held.Get())
+            alive->HandleTap();
+    });
+    EXPECT_EQ(dialog->business(), business);
+    EXPECT_EQ(dialog->_businessDialog->text(), "Mill");
+    EXPECT_FALSE(dialog->_characterIconContainer->activeSelf());
+    dialog->HandleBackButtonPressed();
+    EXPECT_FALSE(dialog->isClosed()) << "nothing closes it during the presentation";
+    driver.Advance(dialog->_delayBeforeDisplay + 0.25);
+    EXPECT_EQ(completions, 0);
+    driver.Advance(dialog->_delayBeforeClose + 0.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(held.Get() == nullptr || held->isClosed()) << "the completion's tap closed it";
+    driver.Advance(1);
+    EXPECT_EQ(completions, 1);
+}
+
 }  // namespace
