@@ -1,6 +1,7 @@
 #include "characters/screens/CharacterScreenTypes.h"
 
 #include "characters/CostumeDisplay.h"
+#include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
@@ -9,8 +10,10 @@
 #include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/NewCharacterDialog.h"
+#include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/SeasonUnlockDisplay.h"
+#include "characters/screens/ShardInfoDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
@@ -32,4 +35,7 @@ void RegisterCharacterScreenTypes() {
     NewAbstractCharacterDialog::RegisterTypes();
     ConversionDialog::RegisterType();
     CostumeSelectorDialog::RegisterType();
+    NewCostumeDialog::RegisterType();
+    ShardInfoDialog::RegisterType();
+    Features::Screens::CharacterScreen::BonusListingDialog::RegisterType();
 }

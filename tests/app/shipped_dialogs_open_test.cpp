@@ -35,6 +35,7 @@
 #include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/ShardUtilities.h"
+#include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
@@ -42,8 +43,10 @@
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
+#include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
+#include "characters/screens/ShardInfoDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
@@ -108,6 +111,7 @@ using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::Upgra
 using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
 using CharacterInfo = Features::Screens::CharacterScreen::CharacterInfoDialog;
 using CardReward = Features::Screens::CharacterScreen::CardRewardDialog;
+using BonusListing = Features::Screens::CharacterScreen::BonusListingDialog;
 
 const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
 
@@ -365,6 +369,29 @@ const std::map<std::string, Fill>& Openers() {
                            Texts().restartPromptDescription().GetLocalized(),
                            Texts().restartPromptYesLabel().GetLocalized(),
                            Texts().restartPromptNoLabel().GetLocalized(), {}, {});
+         })},
+        {"NewCostumeDialog", As<NewCostumeDialog>([](NewCostumeDialog* d) {
+             // A costume of the first character that is not its default one.
+             UseGameData();
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             auto data = std::dynamic_pointer_cast<CharacterData>(
+                 std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()));
+             ASSERT_NE(data, nullptr);
+             ASSERT_GE(data->allCostumeData().size(), 2u);
+             d->Show(data->allCostumeData().back());
+             ASSERT_NE(d->card(), nullptr);
+         })},
+        {"ShardInfoDialog", As<ShardInfoDialog>([](ShardInfoDialog* d) {
+             UseGameData();
+             const auto shard = FirstShardData();
+             ASSERT_NE(shard, nullptr);
+             d->Setup(shard, UserDataContent::Permanent);
+         })},
+        {"BonusListingDialog", As<BonusListing>([](BonusListing* d) {
+             auto business = FirstBusiness();
+             ASSERT_NE(business, nullptr);
+             d->Setup(business);
          })},
     };
     return openers;
