@@ -90,6 +90,16 @@ void Show(const Engine::NodeReference& part, bool shown) {
         node->SetActive(shown);
 }
 
+// A page button that leads nowhere is dimmed as well as refused.
+void SetPageButton(const Engine::ComponentReference<Engine::Button>& reference, bool interactable) {
+    Engine::Button* button = reference.Get();
+    if (button == nullptr)
+        return;
+    button->SetInteractable(interactable);
+    if (auto* image = button->node()->GetComponent<Engine::Image>())
+        image->color.a = interactable ? 1.0f : 0.4f;
+}
+
 double PerkValue(const UpgradePerk& perk, UpgradePerkType type) {
     return perk.GetMultiplier(type);
 }
@@ -342,7 +352,9 @@ void BonusListingDialog::FillForBusiness(Business& business) {
                               data->upgradeBusinessData() == definition);
         bool maxed = true;
         bool available = false;
-        if (const auto* costs = dynamic_cast<const UpgradeCosts*>(character->GetUpgradeCosts().get())) {
+        // Held: the cost is made for the question and read below.
+        const std::shared_ptr<const IUpgradeCost> nextCost = character->GetUpgradeCosts();
+        if (const auto* costs = dynamic_cast<const UpgradeCosts*>(nextCost.get())) {
             maxed = false;
             const int32_t held =
                 services.cards != nullptr
@@ -560,10 +572,8 @@ void BonusListingDialog::UpdatePagedDisplay() {
         if (const auto* page = dynamic_cast<const Page*>(item.get()))
             if (Engine::Node* node = page->node.Get())
                 node->SetActive(true);
-    if (Engine::Button* next = _nextPageButton.Get())
-        next->SetInteractable(_bonusPaginator->HasNextPage());
-    if (Engine::Button* previous = _previousPageButton.Get())
-        previous->SetInteractable(_bonusPaginator->HasPreviousPage());
+    SetPageButton(_nextPageButton, _bonusPaginator->HasNextPage());
+    SetPageButton(_previousPageButton, _bonusPaginator->HasPreviousPage());
     const int32_t size = _bonusPaginator->pageSize() > 0 ? _bonusPaginator->pageSize() : 1;
     const int32_t pages = std::max<int32_t>(1, (_bonusPaginator->total() + size - 1) / size);
     DialogParts::SetLabel(_pageText, std::to_string(_bonusPaginator->currentPageDisplayNumber()) + " / " +

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "characters/cards/CostumeCardDisplay.h"
 #include "characters/ShardUtilities.h"
+#include "characters/cards/CostumeCardDisplay.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
@@ -29,8 +29,10 @@ void NewCostumeDialog::Show(std::shared_ptr<CostumeData> costume) {
     // A second Show replaces the card rather than stacking another.
     if (_card != nullptr && _cardNode.Get() != nullptr)
         _card->Cleanup();
-    if (Engine::Node* old = _cardNode.Get())
+    if (Engine::Node* old = _cardNode.Get()) {
+        old->SetParent(nullptr);
         Engine::Node::Destroy(old);
+    }
     _card = nullptr;
     _cardNode = {};
     const Engine::Node* blueprint = _cardBlueprint.Get();
@@ -46,6 +48,8 @@ void NewCostumeDialog::Show(std::shared_ptr<CostumeData> costume) {
         } else {
             _card = card;
             _cardNode = Engine::Ref<Engine::Node>(made);
+            // Just obtained: drawn unlocked whatever the records say yet.
+            card->ForceUnlockState(true);
             card->Setup(_costume);
             if (Engine::Button* button = card->_cardButton.Get())
                 button->SetInteractable(false);
@@ -59,8 +63,10 @@ void NewCostumeDialog::Show(std::shared_ptr<CostumeData> costume) {
     BeginPresentation(nullptr, false);
     AllowBackButtonDuringPlotPoints(kBackButtonDelaySeconds);
 
-    if (Engine::Node* old = _burstNode.Get())
+    if (Engine::Node* old = _burstNode.Get()) {
+        old->SetParent(nullptr);
         Engine::Node::Destroy(old);
+    }
     _burstNode = {};
     if (const Engine::Node* burst = _particleBurst.Get())
         if (Engine::Node* parent = _particlesContainer.Get())

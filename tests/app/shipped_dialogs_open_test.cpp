@@ -371,15 +371,15 @@ const std::map<std::string, Fill>& Openers() {
                            Texts().restartPromptNoLabel().GetLocalized(), {}, {});
          })},
         {"NewCostumeDialog", As<NewCostumeDialog>([](NewCostumeDialog* d) {
-             // A costume of the first character that is not its default one.
+             // A costume of the Baker, owned from the start, that is not its default one.
              UseGameData();
-             auto character = FirstCharacter();
-             ASSERT_NE(character, nullptr);
-             auto data = std::dynamic_pointer_cast<CharacterData>(
-                 std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()));
-             ASSERT_NE(data, nullptr);
-             ASSERT_GE(data->allCostumeData().size(), 2u);
-             d->Show(data->allCostumeData().back());
+             std::shared_ptr<CharacterData> baker;
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (data->GetDataName() == "The Baker")
+                     baker = std::dynamic_pointer_cast<CharacterData>(data);
+             ASSERT_NE(baker, nullptr);
+             ASSERT_GE(baker->allCostumeData().size(), 2u);
+             d->Show(baker->allCostumeData().back());
              ASSERT_NE(d->card(), nullptr);
          })},
         {"ShardInfoDialog", As<ShardInfoDialog>([](ShardInfoDialog* d) {
