@@ -9,6 +9,7 @@
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/HeaderComponent.h"
+#include "characters/screens/InfoComponents.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
@@ -38,4 +39,5 @@ void RegisterCharacterScreenTypes() {
     NewCostumeDialog::RegisterType();
     ShardInfoDialog::RegisterType();
     Features::Screens::CharacterScreen::BonusListingDialog::RegisterType();
+    Features::Screens::CharacterScreen::UpgradeCardDialog::RegisterInfoComponentTypes();
 }
