@@ -6,6 +6,7 @@
 #include "app/SequenceService.h"
 #include "characters/ShardUtilities.h"
 #include "characters/screens/ConversionDialog.h"
+#include "characters/screens/CostumeMiniPreviewer.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
@@ -95,6 +96,8 @@ void MapCharacterReveals::Install(GameScreenManager& screens) {
         using namespace Moorfield::Services::Telvar;
         Telvar::Instance().SendEvent(GameActionEvent(action, source));
     };
+    Features::Screens::CharacterScreen::UpgradeCardDialog::CostumeMiniPreviewer::actionReporter() =
+        UnlockReadyDialog::actionReporter();
 }
 
 MapCharacterReveals* MapCharacterReveals::installed() {
@@ -137,6 +140,7 @@ void MapCharacterReveals::Uninstall() {
     ShardUtilities::services() = {};
     ShardData::SetShardsLabelSource(nullptr);
     UnlockReadyDialog::actionReporter() = nullptr;
+    Features::Screens::CharacterScreen::UpgradeCardDialog::CostumeMiniPreviewer::actionReporter() = nullptr;
     Installed().reset();
 }
 

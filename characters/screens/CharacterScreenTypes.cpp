@@ -7,6 +7,7 @@
 #include "characters/screens/CharacterInfoDialog.h"
 #include "characters/screens/ConversionDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
+#include "characters/screens/CostumeMiniPreviewer.h"
 #include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/HeaderComponent.h"
 #include "characters/screens/InfoComponents.h"
@@ -40,4 +41,5 @@ void RegisterCharacterScreenTypes() {
     ShardInfoDialog::RegisterType();
     Features::Screens::CharacterScreen::BonusListingDialog::RegisterType();
     Features::Screens::CharacterScreen::UpgradeCardDialog::RegisterInfoComponentTypes();
+    Features::Screens::CharacterScreen::UpgradeCardDialog::CostumeMiniPreviewer::RegisterType();
 }
