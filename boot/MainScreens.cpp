@@ -13,6 +13,7 @@
 #include "boot/StandInSeason.h"
 #include "characters/ShardController.h"
 #include "characters/cards/CardViewTypes.h"
+#include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/ui/LinkOpener.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "map/BusinessTimer.h"
+#include "map/BusinessUpgradePanelItem.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
@@ -267,6 +269,19 @@ void InstallScreenServices(GameScreenManager& manager) {
         services.texts = services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
         return services;
     });
+    // The renovation panel's stats button lists the business's bonuses.
+    BusinessUpgradePanelItem::statsListing() =
+        [screens = Engine::Ref<GameScreenManager>(&manager)](const std::shared_ptr<Business>& business) {
+            using Features::Screens::CharacterScreen::BonusListingDialog;
+            GameScreenManager* shown = screens.Get();
+            if (shown == nullptr || !business)
+                return;
+            shown->ShowDialogAsync(BonusListingDialog::DIALOG_NAME, true, false,
+                                   [business](Engine::Component* component) {
+                                       if (auto* dialog = dynamic_cast<BonusListingDialog*>(component))
+                                           dialog->Setup(business);
+                                   });
+        };
     BusinessUpgradeScreen::hooks().presentOnMap =
         [screens = Engine::Ref<GameScreenManager>(&manager)](const std::shared_ptr<Business>& business) {
             GameScreenManager* shown = screens.Get();

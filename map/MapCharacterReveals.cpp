@@ -6,7 +6,9 @@
 #include "app/SequenceService.h"
 #include "characters/ShardUtilities.h"
 #include "characters/screens/ConversionDialog.h"
+#include "characters/screens/CostumeMiniPreviewer.h"
 #include "characters/screens/NewCharacterDialog.h"
+#include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
@@ -14,6 +16,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "economy/records/RepeaterData.h"
 #include "map/GameMapScreen.h"
 #include "map/MapPanelItem.h"
@@ -93,6 +96,12 @@ void MapCharacterReveals::Install(GameScreenManager& screens) {
         using namespace Moorfield::Services::Telvar;
         Telvar::Instance().SendEvent(GameActionEvent(action, source));
     };
+    Features::Screens::CharacterScreen::UpgradeCardDialog::CostumeMiniPreviewer::actionReporter() =
+        UnlockReadyDialog::actionReporter();
+}
+
+MapCharacterReveals* MapCharacterReveals::installed() {
+    return Installed().get();
 }
 
 void MapCharacterReveals::QueueStartUpConversions() {
@@ -131,6 +140,7 @@ void MapCharacterReveals::Uninstall() {
     ShardUtilities::services() = {};
     ShardData::SetShardsLabelSource(nullptr);
     UnlockReadyDialog::actionReporter() = nullptr;
+    Features::Screens::CharacterScreen::UpgradeCardDialog::CostumeMiniPreviewer::actionReporter() = nullptr;
     Installed().reset();
 }
 
@@ -238,5 +248,65 @@ Engine::Routine MapCharacterReveals::PlayAbstractCharacterRevealSequence(
         while (!*closed && screens.Get() != nullptr)
             co_yield nullptr;
     }
+    finish();
+}
+
+void MapCharacterReveals::StartCostumeReveal(std::shared_ptr<CostumeData> costume,
+                                             std::function<void()> onDone) {
+    SequenceService* sequences = _sequences.Get();
+    if (sequences == nullptr || sequences->delaySequence) {
+        Moorfield::Core::TaskManager::CreateTask(
+            PlayCostumeRevealSequence(_screens, std::move(costume), std::move(onDone)))
+            ->Start();
+        return;
+    }
+    sequences->QueueSequence(
+        [screens = _screens, costume = std::move(costume),
+         onDone = std::move(onDone)](std::function<void()> onSequenceEnd) {
+            auto both = [onSequenceEnd = std::move(onSequenceEnd), onDone] {
+                onSequenceEnd();
+                if (onDone)
+                    onDone();
+            };
+            Moorfield::Core::TaskManager::CreateTask(
+                PlayCostumeRevealSequence(screens, costume, std::move(both)))
+                ->Start();
+        },
+        kTimeoutSeconds);
+}
+
+Engine::Routine MapCharacterReveals::PlayCostumeRevealSequence(Engine::Ref<GameScreenManager> screens,
+                                                               std::shared_ptr<CostumeData> costume,
+                                                               std::function<void()> onDone) {
+    // Told once, whether the dialog closes, is never made, or the screens go.
+    auto done = std::make_shared<std::function<void()>>(std::move(onDone));
+    auto finish = [done, screens] {
+        if (GameScreenManager* shown = screens.Get())
+            shown->hideHudOnMap = false;
+        const std::function<void()> call = std::move(*done);
+        *done = nullptr;
+        if (call)
+            call();
+    };
+    GameScreenManager* manager = screens.Get();
+    if (manager == nullptr || costume == nullptr || !Ships(*manager, NewCostumeDialog::DIALOG_NAME)) {
+        finish();
+        co_return;
+    }
+    manager->hideHudOnMap = true;
+    auto closed = std::make_shared<bool>(false);
+    manager->ShowDialogAsync(
+        NewCostumeDialog::DIALOG_NAME, true, false, [closed, costume](Engine::Component* component) {
+            auto* dialog = dynamic_cast<NewCostumeDialog*>(component);
+            if (dialog == nullptr) {
+                *closed = true;
+                return;
+            }
+            dialog->Show(costume);
+            (void)dialog->onClosed.Subscribe([closed](DialogBase*) { *closed = true; }).Release();
+        });
+    co_yield nullptr;
+    while (!*closed && screens.Get() != nullptr)
+        co_yield nullptr;
     finish();
 }

@@ -5,7 +5,8 @@
 // "NewRepeaterCharacterDialog" for a repeater) and waits for the player; a
 // character the map shows at its business then plays the map's reveal; a
 // conversion of spare shards follows in "ConversionDialog"; then the HUD
-// comes back and the caller is told, once.
+// comes back and the caller is told, once. A costume just given is revealed
+// in "NewCostumeDialog" the same way, the HUD aside until it closes.
 //
 // It plays at once while the UI sequences are held back
 // (SequenceService::delaySequence), else it waits its turn in the queue.
@@ -33,6 +34,7 @@ public:
     void StartAbstractCharacterRevealSequence(std::shared_ptr<AbstractCharacterData> data,
                                               std::function<void()> onDone,
                                               std::optional<ConversionResult> conversion) override;
+    void StartCostumeReveal(std::shared_ptr<CostumeData> costume, std::function<void()> onDone) override;
 
     // Hands the shard unlocks what they use of the running game: the game
     // data, the sequence queue, these screens, the content mode, the
@@ -49,6 +51,13 @@ public:
                                                                std::shared_ptr<AbstractCharacterData> data,
                                                                std::function<void()> onDone,
                                                                std::optional<ConversionResult> conversion);
+
+    static Engine::Routine PlayCostumeRevealSequence(Engine::Ref<GameScreenManager> screens,
+                                                     std::shared_ptr<CostumeData> costume,
+                                                     std::function<void()> onDone);
+
+    // The installed reveals, or none.
+    static MapCharacterReveals* installed();
 
 private:
     Engine::Ref<GameScreenManager> _screens;

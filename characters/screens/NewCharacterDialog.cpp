@@ -31,16 +31,10 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-void NewAbstractCharacterDialog::Awake() {
-    _tapClick = DialogParts::OnClick(_tapArea, [this] { HandleTap(); });
-    _continueTap = DialogParts::OnClick(_continueClick, [this] { HandleTap(); });
-}
-
 void NewAbstractCharacterDialog::Setup(std::shared_ptr<AbstractCharacterData> character,
                                        std::function<void()> onAnimationComplete) {
     PlayConfiguredSound(&AudioConfigurationData::openMenu);
     _abstractCharacter = std::move(character);
-    _onAnimationComplete = std::move(onAnimationComplete);
 
     DialogParts::SetLabel(
         _characterName,
@@ -55,20 +49,10 @@ void NewAbstractCharacterDialog::Setup(std::shared_ptr<AbstractCharacterData> ch
     if (const UILocalizationSettings* texts = Texts())
         DialogParts::SetLabel(_continueText, texts->newBusinessDialogContinue().GetLocalized());
 
-    SetTapsAllowed(false);
     AllowBackButtonDuringPlotPoints(DEFAULT_BACKBUTTON_DELAY);
-    _continueButtonSwitch = std::make_unique<Moorfield::Core::SwitchStack>(false);
-    _switchSubscription =
-        _continueButtonSwitch->onSwitch.Subscribe([this](Moorfield::Core::SwitchStack& stack, bool on) {
-            HandleContinueButtonSwitchSwitched(stack, on);
-        });
-    // Hidden until the first switch: the stack only tells of changes.
-    if (Engine::Node* button = _continueButton.Get())
-        button->SetActive(false);
-    SetContinueButtonActive(false, this);
-    // Sharing a screenshot is not built: its button stays hidden.
-    if (Engine::Node* share = _shareButton.Get())
-        share->SetActive(false);
+    // Sharing a screenshot is not built: its button stays hidden. The timed
+    // reveal starts once the backing is set, below.
+    BeginPresentation(std::move(onAnimationComplete), false);
 
     if (_abstractCharacter != nullptr)
         switch (_abstractCharacter->GetRarity()) {
@@ -87,88 +71,11 @@ void NewAbstractCharacterDialog::Setup(std::shared_ptr<AbstractCharacterData> ch
             default:
                 break;  // the blueprint's own backing
         }
-
-    if (_revealAnimator.Get() == nullptr)
-        StartRoutine(RevealAfter(_revealSeconds));
 }
 
 void NewAbstractCharacterDialog::SetBacking(const Engine::Color& color) {
     if (Engine::Image* background = _background.Get())
         background->color = color;
-}
-
-Engine::Routine NewAbstractCharacterDialog::RevealAfter(float seconds) {
-    if (seconds > 0)
-        co_yield Engine::WaitForSeconds{double(seconds)};
-    HandleAnimationComplete();
-}
-
-void NewAbstractCharacterDialog::SetContinueButtonActive(bool state, const void* requester) {
-    if (_continueButton.Get() == nullptr || _continueButtonSwitch == nullptr)
-        return;
-    if (state)
-        _continueButtonSwitch->SwitchOff(requester);
-    else
-        _continueButtonSwitch->SwitchOn(requester);
-}
-
-void NewAbstractCharacterDialog::HandleContinueButtonSwitchSwitched(Moorfield::Core::SwitchStack& stack,
-                                                                    bool) {
-    if (Engine::Node* button = _continueButton.Get())
-        button->SetActive(stack.Off());
-}
-
-bool NewAbstractCharacterDialog::continueButtonShown() const {
-    const Engine::Node* button = _continueButton.Get();
-    return button != nullptr && button->activeSelf();
-}
-
-void NewAbstractCharacterDialog::HandleBeforeScreenshot() {
-    if (Engine::Node* share = _shareButton.Get())
-        share->SetActive(false);
-    SetContinueButtonActive(false, &_shareButton);
-}
-
-void NewAbstractCharacterDialog::HandleAfterScreenshot() {
-    if (Engine::Node* share = _shareButton.Get())
-        share->SetActive(true);
-    SetContinueButtonActive(true, &_shareButton);
-}
-
-// The tap area takes taps only once they count.
-void NewAbstractCharacterDialog::SetTapsAllowed(bool allowed) {
-    _tapsAllowed = allowed;
-    if (Engine::Button* area = _tapArea.Get())
-        area->SetInteractable(allowed);
-}
-
-void NewAbstractCharacterDialog::HandleAnimationComplete() {
-    SetTapsAllowed(true);
-    SetContinueButtonActive(true, this);
-}
-
-void NewAbstractCharacterDialog::HandleTap() {
-    if (!_tapsAllowed || isClosed())
-        return;
-    SetTapsAllowed(false);
-    // Held: the opener's callback may close or destroy this dialog.
-    const std::function<void()> done = std::move(_onAnimationComplete);
-    _onAnimationComplete = nullptr;
-    Engine::Ref<NewAbstractCharacterDialog> self(this);
-    if (done)
-        done();
-    if (NewAbstractCharacterDialog* alive = self.Get(); alive != nullptr && !alive->isClosed())
-        alive->Close();
-}
-
-void NewAbstractCharacterDialog::HandleBackButtonPressed() {
-    HandleTap();
-}
-
-void NewAbstractCharacterDialog::OnDestroy() {
-    _switchSubscription = {};
-    _continueButtonSwitch.reset();
-    DialogBase::OnDestroy();
 }
 
 void NewCharacterDialog::Setup(std::shared_ptr<AbstractCharacterData> character,
@@ -218,6 +125,7 @@ void NewAbstractCharacterDialog::RegisterTypes() {
     static const bool once = [] {
         using Engine::Fields;
         using D = NewAbstractCharacterDialog;
+        PresentationDialog::RegisterType();
         const std::vector<Engine::FieldDescription> common = {
             Fields::Field("_characterName", &D::_characterName),
             Fields::Field("_titleText", &D::_titleText),
@@ -225,18 +133,12 @@ void NewAbstractCharacterDialog::RegisterTypes() {
             Fields::Field("_background", &D::_background),
             Fields::Field("_characterPicture", &D::_characterPicture),
             Fields::Field("_characterContainer", &D::_characterContainer),
-            Fields::Field("_continueButton", &D::_continueButton),
-            Fields::Field("_shareButton", &D::_shareButton),
-            Fields::Field("_tapArea", &D::_tapArea),
-            Fields::Field("_continueClick", &D::_continueClick),
-            Fields::Field("_revealAnimator", &D::_revealAnimator),
             Fields::Field("_commonBacking", &D::_commonBacking, D()._commonBacking),
             Fields::Field("_rareBacking", &D::_rareBacking, D()._rareBacking),
             Fields::Field("_epicBacking", &D::_epicBacking, D()._epicBacking),
             Fields::Field("_legendaryBacking", &D::_legendaryBacking, D()._legendaryBacking),
-            Fields::Field("_subscriptionBacking", &D::_subscriptionBacking, D()._subscriptionBacking),
-            Fields::Field("_revealSeconds", &D::_revealSeconds, 1.0f)};
-        Fields::Register<D, Engine::SerializableComponent>("NewAbstractCharacterDialog", common);
+            Fields::Field("_subscriptionBacking", &D::_subscriptionBacking, D()._subscriptionBacking)};
+        Fields::Register<D, PresentationDialog>("NewAbstractCharacterDialog", common);
         Fields::Register<NewCharacterDialog, D>(
             "NewCharacterDialog",
             {Fields::Field("_characterBusinessInfluence", &NewCharacterDialog::_characterBusinessInfluence)});

@@ -6,11 +6,10 @@
 // opener back once and closes the dialog. The repeater's form adds its title
 // and type name, and a subscription repeater takes the subscription backing.
 //
-// The continue button is shown while nobody holds it hidden: the dialog holds
-// it during the reveal, the share button while it takes a screenshot. The
-// reveal ends when the reveal animation leaves the state that carries a
-// NewCharacterPresentationBehaviour; a dialog whose blueprint gives it no
-// animator ends the reveal `_revealSeconds` after Setup.
+// The reveal, the continue button and the tap are the presentation frame's
+// (PresentationDialog). The reveal ends when the reveal animation leaves the
+// state that carries a NewCharacterPresentationBehaviour; a dialog whose
+// blueprint gives it no animator ends the reveal `_revealSeconds` after Setup.
 //
 // Threading: main thread.
 
@@ -18,63 +17,36 @@
 #include <memory>
 #include <string>
 
-#include "core/SwitchStack.h"
+#include "characters/screens/PresentationDialog.h"
 #include "engine/Animator.h"
 #include "engine/Documents.h"
-#include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
-#include "engine/Routine.h"
-#include "engine/ui/Selectable.h"
-#include "ui/ports/DialogBase.h"
 
 class AbstractCharacterData;
 
-class NewAbstractCharacterDialog : public DialogBase {
+class NewAbstractCharacterDialog : public PresentationDialog {
 public:
     // --- set in the blueprint ---
     Engine::ComponentReference<Engine::RichText> _characterName, _titleText, _continueText;
     Engine::ComponentReference<Engine::Image> _background, _characterPicture;
-    Engine::NodeReference _characterContainer, _continueButton, _shareButton;
-    Engine::ComponentReference<Engine::Button> _tapArea, _continueClick;
-    Engine::ComponentReference<Engine::Animator> _revealAnimator;
+    Engine::NodeReference _characterContainer;
     Engine::Color _commonBacking{0.55f, 0.6f, 0.65f, 1}, _rareBacking{0.3f, 0.5f, 0.85f, 1},
         _epicBacking{0.6f, 0.35f, 0.8f, 1}, _legendaryBacking{0.9f, 0.65f, 0.2f, 1},
         _subscriptionBacking{0.2f, 0.7f, 0.6f, 1};
-    float _revealSeconds = 1;
 
     virtual void Setup(std::shared_ptr<AbstractCharacterData> character,
                        std::function<void()> onAnimationComplete);
 
-    void SetContinueButtonActive(bool state, const void* requester);
-    void HandleContinueButtonSwitchSwitched(Moorfield::Core::SwitchStack& stack, bool on);
-    void HandleBeforeScreenshot();
-    void HandleAfterScreenshot();
-    void HandleAnimationComplete();
-    void ShowContinueButton() { HandleAnimationComplete(); }
-    void HandleTap();
-    void HandleBackButtonPressed() override;
-
-    bool tapsAllowed() const { return _tapsAllowed; }
-    bool continueButtonShown() const;
     const std::shared_ptr<AbstractCharacterData>& character() const { return _abstractCharacter; }
 
     static void RegisterTypes();
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
     void SetBacking(const Engine::Color& color);
 
 private:
-    Engine::Routine RevealAfter(float seconds);
-    void SetTapsAllowed(bool allowed);
-
     std::shared_ptr<AbstractCharacterData> _abstractCharacter;
-    bool _tapsAllowed = false;
-    std::unique_ptr<Moorfield::Core::SwitchStack> _continueButtonSwitch;
-    Engine::Subscription _switchSubscription, _tapClick, _continueTap;
-    std::function<void()> _onAnimationComplete;
 };
 
 class NewCharacterDialog : public NewAbstractCharacterDialog {

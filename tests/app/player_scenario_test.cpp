@@ -23,7 +23,13 @@
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
 #include "characters/Character.h"
+#include "characters/Costume.h"
+#include "characters/CostumeSourcesInstall.h"
+#include "characters/cards/CardPorts.h"
 #include "characters/cards/CharacterListCards.h"
+#include "characters/cards/CostumeCardDisplay.h"
+#include "characters/screens/BonusListingDialog.h"
+#include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/RenovationDialogs.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "characters/screens/UpgradeCardDialogOpener.h"
@@ -33,6 +39,7 @@
 #include "data/records/CostRecords.h"
 #include "economy/business/Business.h"
 #include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Resources.h"
@@ -46,6 +53,7 @@
 #include "map/GameMapScreen.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/HudManager.h"
+#include "map/MapCharacterReveals.h"
 #include "map/MapPanelItem.h"
 #include "map/ScreenButton.h"
 #include "map/SwagScreen.h"
@@ -65,6 +73,7 @@
 #include "support/ShippedSource.h"
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
+#include "ui/DialogParts.h"
 #include "ui/GameScreenManager.h"
 
 namespace {
@@ -98,6 +107,8 @@ protected:
     }
     ~PlayerScenario() override {
         Quit();
+        // The cards read the player through ports the boot installed over this fixture's player.
+        CardPorts::Install({});
         UnregisterGameScenes();
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;
@@ -670,6 +681,109 @@ TEST_F(PlayerScenario, TheGalleryShowsTheOwnedCharactersInTheirSlots) {
 
     swag->_closeButton.Get()->onClick.Invoke();
     EXPECT_EQ(screens->currentScreenID(), ScreenID::Character);
+}
+
+// A costume given to the player (as a crate or credit gives one) is revealed
+// over the map: the HUD steps aside, the reveal shows the costume's card,
+// and its continue ends the reveal once and gives the HUD back.
+TEST_F(PlayerScenario, AGrantedCostumeIsRevealedWithItsCardAndTheContinueEndsTheRevealOnce) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    // What the program installs for its costumes (apps/game).
+    InstallCostumeSources();
+    struct Uninstall {
+        ~Uninstall() { UninstallCostumeSources(); }
+    } uninstall;
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    ASSERT_NE(screens->dialogReferences("NewCostumeDialog"), nullptr)
+        << "the reveal ships in the dialog list";
+    for (int frame = 0; frame < 60; ++frame)
+        driver->Step();
+    std::shared_ptr<CharacterData> baker;
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (data->GetDataName() == "The Baker")
+            baker = std::dynamic_pointer_cast<CharacterData>(data);
+    ASSERT_NE(baker, nullptr);
+    ASSERT_GE(baker->allCostumeData().size(), 2u);
+    const std::shared_ptr<CostumeData> hat = baker->allCostumeData().back();
+    ASSERT_FALSE(hat->IsUnlocked());
+    player.userData()->AddUpgradeable(std::make_shared<Costume>(hat), false, "test", "");
+    ASSERT_TRUE(hat->IsUnlocked()) << "granted";
+
+    MapCharacterReveals* reveals = MapCharacterReveals::installed();
+    ASSERT_NE(reveals, nullptr);
+    Engine::Testing::LogCapture log;
+    int done = 0;
+    reveals->StartCostumeReveal(hat, [&] { ++done; });
+    NewCostumeDialog* reveal = nullptr;
+    for (int frame = 0; frame < 60 && reveal == nullptr; ++frame) {
+        driver->Step();
+        reveal = screens->node()->GetComponentInChildren<NewCostumeDialog>();
+    }
+    ASSERT_NE(reveal, nullptr) << "the queued reveal opens";
+    EXPECT_TRUE(screens->hideHudOnMap) << "the HUD steps aside";
+    EXPECT_EQ(reveal->costume(), hat);
+    ASSERT_NE(reveal->card(), nullptr);
+    EXPECT_FALSE(reveal->card()->isLocked()) << "the granted costume's card is unlocked";
+    EXPECT_FALSE(reveal->card()->_pressButton.Get()->interactable()) << "pressing the card does nothing";
+    EXPECT_EQ(reveal->_titleText.Get()->text(), "NEW COSTUME!");
+    for (int frame = 0; frame < 10 && !reveal->continueButtonShown(); ++frame)
+        driver->Step();
+    ASSERT_TRUE(reveal->continueButtonShown());
+    EXPECT_EQ(done, 0);
+    Engine::Ref<NewCostumeDialog> alive(reveal);
+    reveal->_continueClick.Get()->onClick.Invoke();
+    if (NewCostumeDialog* still = alive.Get())
+        still->_continueClick.Get()->onClick.Invoke();
+    for (int frame = 0; frame < 20; ++frame)
+        driver->Step();
+    EXPECT_EQ(alive.Get(), nullptr) << "closed";
+    EXPECT_EQ(done, 1) << "the caller is told once";
+    EXPECT_FALSE(screens->hideHudOnMap) << "the HUD is back";
+    for (const auto& entry : log.entries())
+        EXPECT_NE(entry.type, Engine::LogType::Error) << entry.message;
+}
+
+// The renovation panel's stats button lists the business's bonuses: the
+// bakery's header and a row for the Baker, whose next level raises its payout.
+TEST_F(PlayerScenario, TheRenovationPanelsStatsButtonListsTheBakerysBonuses) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    Quit();
+    withScreens = true;
+    Start(60);
+    bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    for (int frame = 0; frame < 60; ++frame)
+        driver->Step();
+    ScreenButton* open = HudButton(*screens, ScreenID::BusinessUpgrade);
+    ASSERT_NE(open, nullptr);
+    open->node()->GetComponent<Engine::Button>()->onClick.Invoke();
+    driver->Step();
+    auto* screen = dynamic_cast<BusinessUpgradeScreen*>(screens->ExistingScreen(ScreenID::BusinessUpgrade));
+    ASSERT_NE(screen, nullptr);
+    BusinessUpgradePanelItem* panel =
+        screen->GetBusinessPanelItemFromBusinessData(bakery->abstractBusinessData().get());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(DialogParts::IsShown(panel->viewAllStatsButton)) << "the listing is built: its button shows";
+    panel->viewAllStatsButton.Get()->onClick.Invoke();
+    using Features::Screens::CharacterScreen::BonusListingDialog;
+    BonusListingDialog* listing = nullptr;
+    for (int frame = 0; frame < 30 && listing == nullptr; ++frame) {
+        driver->Step();
+        listing = screens->node()->GetComponentInChildren<BonusListingDialog>();
+    }
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(listing->_headerBusinessNameText.Get()->text(), bakery->GetDisplayName());
+    bool bakerRow = false;
+    for (const auto& entry : listing->entries())
+        bakerRow = bakerRow || (entry.type == UpgradePerkType::Payout && entry.next > entry.current);
+    EXPECT_TRUE(bakerRow) << "the Baker's next level raises the bakery's payout";
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/ShardUtilities.h"
+#include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/CharacterInfoDialog.h"
@@ -43,8 +44,10 @@
 #include "characters/screens/CostumeSelectorDialog.h"
 #include "characters/screens/LegendaryCardUpgradeDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
+#include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
+#include "characters/screens/ShardInfoDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
@@ -110,6 +113,7 @@ using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
 using CharacterInfo = Features::Screens::CharacterScreen::CharacterInfoDialog;
 using LegendaryCardUpgrade = Features::Screens::CharacterScreen::LegendaryCardUpgradeDialog;
 using CardReward = Features::Screens::CharacterScreen::CardRewardDialog;
+using BonusListing = Features::Screens::CharacterScreen::BonusListingDialog;
 
 const std::string kSourceRoot = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
 
@@ -375,6 +379,29 @@ const std::map<std::string, Fill>& Openers() {
                            Texts().restartPromptDescription().GetLocalized(),
                            Texts().restartPromptYesLabel().GetLocalized(),
                            Texts().restartPromptNoLabel().GetLocalized(), {}, {});
+         })},
+        {"NewCostumeDialog", As<NewCostumeDialog>([](NewCostumeDialog* d) {
+             // A costume of the Baker, owned from the start, that is not its default one.
+             UseGameData();
+             std::shared_ptr<CharacterData> baker;
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (data->GetDataName() == "The Baker")
+                     baker = std::dynamic_pointer_cast<CharacterData>(data);
+             ASSERT_NE(baker, nullptr);
+             ASSERT_GE(baker->allCostumeData().size(), 2u);
+             d->Show(baker->allCostumeData().back());
+             ASSERT_NE(d->card(), nullptr);
+         })},
+        {"ShardInfoDialog", As<ShardInfoDialog>([](ShardInfoDialog* d) {
+             UseGameData();
+             const auto shard = FirstShardData();
+             ASSERT_NE(shard, nullptr);
+             d->Setup(shard, UserDataContent::Permanent);
+         })},
+        {"BonusListingDialog", As<BonusListing>([](BonusListing* d) {
+             auto business = FirstBusiness();
+             ASSERT_NE(business, nullptr);
+             d->Setup(business);
          })},
     };
     return openers;
