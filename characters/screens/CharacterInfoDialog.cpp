@@ -102,7 +102,7 @@ void CharacterInfoDialog::Setup(std::shared_ptr<CostumeData> costume) {
         if (!bonus)
             continue;
         const UpgradePerk perk = UpgradePerkUtilities::CombineAdditivePerks(
-            bonus->GetPerksUpToUpgradeLevel(PROGRESS_FIRST_LEVEL), false);
+            bonus->GetPerksUpToUpgradeLevel(PROGRESS_FIRST_LEVEL), true);
         std::vector<UpgradePerkType> types;
         if (bonus->businessInfluence == BusinessInfluence::TapPower) {
             types.push_back(UpgradePerkType::TapPower);

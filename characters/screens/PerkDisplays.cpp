@@ -124,7 +124,7 @@ void PerkItem::Setup(const RepeaterData& data, UpgradePerkType type) {
 
 void PerkItem::Setup(const CostumeData& /*costume*/, const CostumeBonusData& bonus, UpgradePerkType type) {
     const UpgradePerk perk =
-        UpgradePerkUtilities::CombineAdditivePerks(bonus.GetPerksUpToUpgradeLevel(kFirstLevel), false);
+        UpgradePerkUtilities::CombineAdditivePerks(bonus.GetPerksUpToUpgradeLevel(kFirstLevel), true);
     SpritePtr left;
     switch (type) {
         case UpgradePerkType::TimerReduction:

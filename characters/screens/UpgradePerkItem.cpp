@@ -182,9 +182,11 @@ void UpgradePerkItemWithBusinessIcon::AvoidDoubleBongoTapIcons(UpgradePerkType t
 namespace Utilities {
 BonusPerks GetCurrentAndNextPerksWithTypes(const CostumeBonusData& bonus, int32_t level) {
     BonusPerks perks;
-    perks.current = UpgradePerkUtilities::CombineAdditivePerks(bonus.GetPerksUpToUpgradeLevel(level), false);
+    // From the 1x start: a bonus of +10 % a level reads x1.1, and a row shows
+    // when it raises the value above 1.
+    perks.current = UpgradePerkUtilities::CombineAdditivePerks(bonus.GetPerksUpToUpgradeLevel(level), true);
     perks.next = UpgradePerkUtilities::CombineAdditivePerks(
-        bonus.GetPerksUpToUpgradeLevel(level < INT32_MAX ? level + 1 : level), false);
+        bonus.GetPerksUpToUpgradeLevel(level < INT32_MAX ? level + 1 : level), true);
     perks.types = bonus.GetUpgradePerkType(perks.current, perks.next);
     return perks;
 }

@@ -169,7 +169,7 @@ TEST_F(CharacterDetailsTest, ALockedShardCharacterShowsTheShardsHeldAgainstTheCo
     EXPECT_EQ(panel->_shardProgressBarText.Get()->text(), "");
 }
 
-// Which rows a costume's bonuses give (values added up without the 1x start):
+// Which rows a costume's bonuses give (values added up from the 1x start):
 // tap power always one row; otherwise payout and speed where either value is
 // above 1; none at all shows only the no-bonus text.
 TEST_F(CharacterDetailsTest, ACostumesRowsFollowItsBonuses) {
@@ -180,15 +180,15 @@ TEST_F(CharacterDetailsTest, ACostumesRowsFollowItsBonuses) {
     };
     const std::vector<Case> cases = {
         {"no bonus", {}, {}},
-        {"speed only", {Bonus(BusinessInfluence::All, {UpgradePerk(2, 2.5f, 1, 1)})}, {"x1.5>"}},
+        {"speed only", {Bonus(BusinessInfluence::All, {UpgradePerk(1, 2.5f, 1, 1)})}, {"x2.5>"}},
         {"payout grows at the next level",
          {Bonus(BusinessInfluence::All, {UpgradePerk(1.5f, 1, 1, 1), UpgradePerk(2, 1, 1, 1)})},
-         {"x0.5>x1.5"}},
-        {"tap power", {Bonus(BusinessInfluence::TapPower, {UpgradePerk(1, 1, 1, 1.5f)})}, {"x0.5>"}},
+         {"x1.5>x2.5"}},
+        {"tap power", {Bonus(BusinessInfluence::TapPower, {UpgradePerk(1, 1, 1, 1.5f)})}, {"x1.5>"}},
         {"three rows in order",
          {Bonus(BusinessInfluence::All, {UpgradePerk(3, 4, 1, 1)}),
           Bonus(BusinessInfluence::TapPower, {UpgradePerk(1, 1, 1, 3)})},
-         {"x2>", "x3>", "x2>"}},
+         {"x3>", "x4>", "x3>"}},
     };
     for (const Case& c : cases) {
         auto costumeData = std::make_shared<CostumeData>();
@@ -220,7 +220,7 @@ TEST_F(CharacterDetailsTest, AnUpgradeRefreshesTheCostumePanelAndReusesItsRows) 
     UnlockedCostumeDetailsDisplay* panel = CostumePanel();
     panel->Setup(costumeData, costume);
     panel->Refresh();
-    ASSERT_EQ(Rows(*panel), (std::vector<std::string>{"x1>x2"}));
+    ASSERT_EQ(Rows(*panel), (std::vector<std::string>{"x2>x3"}));
     CostumePerkItem* first = panel->perkItems()[0];
     panel->Refresh();
     EXPECT_EQ(panel->bonusesContainer.Get()->childCount(), 1u);
@@ -228,7 +228,7 @@ TEST_F(CharacterDetailsTest, AnUpgradeRefreshesTheCostumePanelAndReusesItsRows) 
     costume->Upgrade(true);
     ASSERT_EQ(panel->perkItems().size(), 1u);
     EXPECT_EQ(panel->perkItems()[0], first);
-    EXPECT_EQ(Rows(*panel), (std::vector<std::string>{"x2>x3"}));
+    EXPECT_EQ(Rows(*panel), (std::vector<std::string>{"x3>x4"}));
 
     Engine::Node* doomed = panel->node();
     const Engine::Subscription drop = costume->onUpgraded.Subscribe([&](IUpgradeable&) {

@@ -225,8 +225,8 @@ TEST_F(PerkDisplaysTest, APerkRowShowsTheFirstLevelAndRefusesOtherKinds) {
     bonus.businessInfluence = BusinessInfluence::TapPower;
     bonus._perksPerLevel = {UpgradePerk(1, 1, 1, 3), UpgradePerk(1, 1, 1, 2)};
     row->Setup(apron, bonus, UpgradePerkType::TapPower);
-    // Level 1 only, added up without the 1x start: 3 - 1.
-    EXPECT_EQ(row->_perkValue.Get()->text(), "x2");
+    // Level 1 only, added up from the 1x start: 1 + (3 - 1).
+    EXPECT_EQ(row->_perkValue.Get()->text(), "x3");
     EXPECT_FALSE(row->_leftIcon.Get()->node()->activeSelf());
     EXPECT_THROW(row->Setup(apron, bonus, UpgradePerkType::Discount), Engine::NotImplementedException);
 }
