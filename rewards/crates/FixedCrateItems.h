@@ -36,6 +36,14 @@ public:
         _minimum = 0;
         _maximum = 0;
     }
+    // Takes the other item's bounds (constants and equations alike).
+    template <class Other>
+    void CopyBoundsFrom(const QuantityCrateItem<Other>& other) {
+        _minimum = other._minimum;
+        _maximum = other._maximum;
+        _minimumEquation = other._minimumEquation;
+        _maximumEquation = other._maximumEquation;
+    }
     double GetMinRewardQuantity() { return Bound(_minimumEquation, _minimum, "minimum"); }
     // Whether both bounds are finite amounts of at least 0 (no guard refused one).
     bool HasValidBounds();
@@ -55,6 +63,8 @@ protected:
     double Draw();
 
 private:
+    template <class Other>
+    friend class QuantityCrateItem;
     double Bound(const std::shared_ptr<EconomyEquation>& equation, double constant, const char* which);
 
     double _minimum = 0;

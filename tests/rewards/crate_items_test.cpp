@@ -28,6 +28,7 @@
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GameCrateItemGenerator.h"
+#include "rewards/crates/RandomCardCrateItem.h"
 #include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/records/Reward.h"
 #include "support/FakeDataManager.h"
@@ -329,6 +330,93 @@ TEST_F(CrateItemGivingTest, CardsOnlyForWhatThePlayerOwns) {
     EXPECT_TRUE(heroCards.CanReward(UserDataContent::Permanent));
     EXPECT_FALSE(millCards.CanReward(UserDataContent::Permanent)) << "business cards are never given";
     EXPECT_FALSE(none.CanReward(UserDataContent::Permanent));
+}
+
+// --- random cards --------------------------------------------------------------
+
+class TestUpgradeable final : public IUpgradeable {
+public:
+    TestUpgradeable(std::shared_ptr<TestTarget> data, int32_t level, ItemRarity rarity, std::string name)
+        : data(std::move(data)), level(level), rarity(rarity), name(std::move(name)) {}
+    const IProgressData* GetDataAsset() const override { return data.get(); }
+    int32_t GetUpgradeLevel() override { return level; }
+    ItemRarity GetRarity() const override { return rarity; }
+    UpgradeableType GetUpgradeableType() const override { return data->type; }
+    std::string GetDisplayName() override { return name; }
+    std::shared_ptr<TestTarget> data;
+    int32_t level;
+    ItemRarity rarity;
+    std::string name;
+};
+
+class RandomCardTest : public CrateItemGivingTest {
+protected:
+    void SetUp() override {
+        RandomCards::Sources& sources = RandomCards::Sources::installed();
+        sources.characters = [this] { return characters; };
+        sources.repeaters = [this] { return repeaters; };
+        sources.weighting = [this](ItemRarity) { return std::optional<RandomCardWeighting>(weighting); };
+        weighting = Weighting(R"({"_baseWeight": 10, "_aboveWeight": 2, "_belowWeight": 3,
+            "_aboveRampRate": 1, "_belowRampRate": 1, "_curveDegree": 1})");
+    }
+    void TearDown() override { RandomCards::Sources::installed() = {}; }
+    std::shared_ptr<IUpgradeable> Owned(const std::string& id, int32_t level,
+                                        ItemRarity rarity = ItemRarity::Rare, const std::string& name = "") {
+        auto data = std::make_shared<TestTarget>(id, UpgradeableType::Character);
+        targets.push_back(data);
+        return std::make_shared<TestUpgradeable>(data, level, rarity, name.empty() ? id : name);
+    }
+    std::vector<std::shared_ptr<TestTarget>> targets;
+    std::vector<std::shared_ptr<IUpgradeable>> characters, repeaters;
+    RandomCardWeighting weighting;
+};
+
+TEST_F(RandomCardTest, TheAverageCountsTheWholeSource) {
+    // Levels 7, 5, 3 and a Common at 5 (average 5): the Rare ones weigh 6, 10, 16.
+    const std::vector<std::shared_ptr<IUpgradeable>> source = {
+        Owned("a", 7), Owned("b", 5), Owned("c", 3), Owned("common", 5, ItemRarity::Common),
+        Owned("pim", 1, ItemRarity::Rare, "Pim Varro")};
+    // With "Pim Varro" at level 1 the average is 4.2: still counted, never a candidate.
+    const auto candidates = RandomCards::GetAvailableCards(ItemRarity::Rare, source, weighting, nullptr);
+    ASSERT_EQ(candidates.size(), 3u);
+    EXPECT_FLOAT_EQ(float(candidates[0].weight), 10 - 2 * (7 - 4.2f));
+    EXPECT_FLOAT_EQ(float(candidates[1].weight), 10 - 2 * (5 - 4.2f));
+    EXPECT_FLOAT_EQ(float(candidates[2].weight), 10 + 3 * (4.2f - 3));
+    EXPECT_TRUE(RandomCards::GetAvailableCards(ItemRarity::Rare, {}, weighting, nullptr).empty());
+}
+
+TEST_F(RandomCardTest, AGeneratedCardGivesItsTargetOnce) {
+    characters = {Owned("only", 4)};
+    GameRandomCardCrateItem random;
+    random._rarity = ItemRarity::Rare;
+    random._includeCharacterCards = true;
+    random.SetRewardQuantityEquations(2, 2);
+    const auto card = std::dynamic_pointer_cast<GameCardCrateItem>(random.GenerateReward());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->asset(), targets[0].get());
+    EXPECT_DOUBLE_EQ(card->GetRewardItemQuantity(), 2) << "the random item's bounds";
+    EXPECT_EQ(random.GetCardType(), "only_card");
+    random.RewardPlayer(2, "Crate", "", "", "", 1, UserDataContent::Permanent);
+    random.RewardPlayer(2, "Crate", "", "", "", 1, UserDataContent::Permanent);
+    ASSERT_EQ(player.cardsAdded.size(), 1u);
+    EXPECT_EQ(player.cardsAdded[0].amount, 2);
+    EXPECT_TRUE(logs.Contains(LogType::Error, "Tried rewarding player without generating reward!"));
+    EXPECT_THROW(random.GetCardType(), std::logic_error);
+}
+
+TEST_F(RandomCardTest, SourcesFollowTheFlagsAndRampRatesOfZeroStillPick) {
+    characters = {Owned("hero", 9)};
+    repeaters = {Owned("car", 1)};
+    GameRandomCardCrateItem random;
+    random._rarity = ItemRarity::Rare;
+    EXPECT_EQ(random.GenerateReward(), nullptr) << "no source enabled";
+    random._includeRepeaterCards = true;
+    weighting = Weighting(R"({"_baseWeight": 4, "_aboveWeight": 2, "_belowWeight": 3,
+        "_aboveRampRate": 0, "_belowRampRate": 0, "_curveDegree": 1})");
+    const auto card = std::dynamic_pointer_cast<GameCardCrateItem>(random.GenerateReward());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->asset(), targets[1].get());
+    EXPECT_TRUE(logs.Contains(LogType::Error, "ramp rate"));
 }
 
 // --- the generator and the fallbacks over the player's records ----------------
