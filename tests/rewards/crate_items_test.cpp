@@ -29,6 +29,7 @@
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GameCrateItemGenerator.h"
 #include "rewards/crates/RandomCardCrateItem.h"
+#include "rewards/crates/RandomUnlockCrateItems.h"
 #include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/records/Reward.h"
 #include "support/FakeDataManager.h"
@@ -588,6 +589,42 @@ TEST_F(CrateItemRecordsTest, FallbackAmountsTheGuardRefusesGiveNothing) {
         cards->RewardPlayer(cards->generatedQuantity, "Crate", "", "", "", 1, UserDataContent::Permanent);
     }
     EXPECT_TRUE(player.cardsAdded.empty());
+}
+
+TEST_F(CrateItemRecordsTest, RandomUnlocksPickAmongWhatCanStillBeUnlocked) {
+    CrateItemServices::services().data = [this]() -> const DataManager* { return &data; };
+    const CharacterDataSources saved = CharacterDataSources::Get();
+    CharacterDataSources::Edit().seasonIndex = [] { return std::optional<int32_t>(0); };
+    CharacterDataSources::Edit().isContentCharacter = [](const AbstractCharacterData&) { return true; };
+    CharacterDataSources::Edit().isUnlocked = [this](const AbstractCharacterData& item) {
+        return progress->HasUnlockedCharacter(item);
+    };
+    auto cook = std::make_shared<CharacterData>();
+    cook->name = "Characters/Cook.asset";
+    cook->_dataName = "The Cook";
+    cook->_rarity = ItemRarity::Epic;
+    data.AddCharacter(cook);
+
+    GameRandomCharacterCrateItem random;
+    random._rarity = ItemRarity::Common;
+    random.SetRewardQuantityEquations(1, 1);
+    EXPECT_TRUE(random.IsValidCrateContent(false));
+    const auto item = std::dynamic_pointer_cast<GameCharacterCrateItem>(random.GenerateReward());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->characterData(), baker.get()) << "the only Common character";
+    random.RewardPlayer(1, "Crate", "Gold", "", "", 1, UserDataContent::Permanent);
+    EXPECT_TRUE(progress->HasUnlockedCharacter(*baker));
+    EXPECT_EQ(random.GenerateReward(), nullptr) << "every Common character is unlocked";
+    EXPECT_FALSE(random.IsValidCrateContent(false));
+    EXPECT_EQ(random.GetAvailableCards().size(), 1u);
+
+    GameRandomRepeaterCrateItem repeater;
+    repeater._rarity = ItemRarity::Common;
+    EXPECT_EQ(repeater.GenerateReward(), nullptr);
+    EXPECT_TRUE(logs.Contains(LogType::Warning, "No available rewards in "));
+    repeater.RewardPlayer(1, "Crate", "", "", "", 1, UserDataContent::Permanent);
+    EXPECT_TRUE(logs.Contains(LogType::Error, "Tried rewarding player without generating reward!"));
+    CharacterDataSources::Install(saved);
 }
 
 }  // namespace
