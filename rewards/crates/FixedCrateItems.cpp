@@ -11,6 +11,7 @@
 #include "player/records/UserData.h"
 #include "rewards/crates/CrateItemAmounts.h"
 #include "rewards/crates/CrateItemServices.h"
+#include "rewards/records/CrateData.h"
 
 template <class Kind, UserDataCurrency kCurrency>
 void CurrencyCrateItem<Kind, kCurrency>::RewardPlayer(double quantity, const std::string& source,
@@ -57,6 +58,18 @@ double GameCashCrateItem::GetRewardItemQuantity() {
     if (quantity < 1)
         quantity = 1;
     return generatedQuantity = quantity;
+}
+
+std::shared_ptr<CrateItemDataBase> GameCashCrateItem::MakeCrateCashItem(
+    std::shared_ptr<EconomyEquation> minimum, std::shared_ptr<EconomyEquation> maximum) {
+    auto cash = std::make_shared<GameCashCrateItem>();
+    cash->label = "crate cash";
+    cash->SetRewardQuantityEquations(std::move(minimum), std::move(maximum));
+    return cash;
+}
+
+void GameCashCrateItem::InstallAsCrateCash() {
+    CrateData::SetCashItemFactory(&GameCashCrateItem::MakeCrateCashItem);
 }
 
 bool GameCardCrateItem::CanReward(UserDataContent) const {

@@ -135,6 +135,12 @@ public:
     static std::string GetRewardId() { return "Cash"; }
     double GetRewardItemQuantity() override;
 
+    // The cash item of a crate opening, between the crate's cash equations.
+    static std::shared_ptr<CrateItemDataBase> MakeCrateCashItem(std::shared_ptr<EconomyEquation> minimum,
+                                                                std::shared_ptr<EconomyEquation> maximum);
+    // Makes the crate definitions' openings use MakeCrateCashItem.
+    static void InstallAsCrateCash();
+
     double _cashRewardMin = 0;
     double _cashRewardMax = 0;
     bool _overrideEquation = false;

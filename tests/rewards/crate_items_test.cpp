@@ -283,6 +283,26 @@ TEST_F(CrateItemGivingTest, CashIsAtLeastOne) {
     }
 }
 
+TEST_F(CrateItemGivingTest, ACratesCashFollowsItsEquations) {
+    struct Case {
+        std::string minimum, maximum;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"200", "200", 200}, {"0.2", "0.5", 1}, {"-5", "200", 0}, {"200", "-1", 0}};
+    for (const Case& c : cases) {
+        const auto cash = GameCashCrateItem::MakeCrateCashItem(EconomyEquation::Create("min", c.minimum),
+                                                               EconomyEquation::Create("max", c.maximum));
+        EXPECT_DOUBLE_EQ(cash->GetRewardItemQuantity(), c.expected) << c.minimum << " " << c.maximum;
+        cash->RewardPlayer(cash->generatedQuantity, "Crate", "", "", "", 1, UserDataContent::Permanent);
+    }
+    double given = 0;
+    for (const auto& call : player.CashAdded())
+        given += call.amount;
+    EXPECT_DOUBLE_EQ(given, 201) << "a negative bound gives no cash";
+    EXPECT_EQ(player.CashAdded().size(), 2u);
+}
+
 TEST_F(CrateItemGivingTest, QuantitiesAreDrawnOnceAndCached) {
     GameLiquorsCrateItem liquor;
     liquor.SetRewardQuantityEquations(5, 2);
