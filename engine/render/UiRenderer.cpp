@@ -78,15 +78,20 @@ bool Opaque(const SDL_Surface& surface) {
 
 }  // namespace
 
-// A sprite's picture scaled to one size it is drawn at.
+// A sprite's picture scaled to one size it is drawn at; its pixels count in
+// the renderer's total while it lives.
 struct ScaledCopy {
     SDL_Texture* texture = nullptr;
     size_t pixels = 0;
+    size_t* total = nullptr;
     uint64_t lastUsed = 0;
-    ScaledCopy() = default;
+    ScaledCopy(SDL_Texture* made, size_t count, size_t& sum) : texture(made), pixels(count), total(&sum) {
+        *total += pixels;
+    }
     ScaledCopy(const ScaledCopy&) = delete;
     ScaledCopy& operator=(const ScaledCopy&) = delete;
     ~ScaledCopy() {
+        *total -= pixels;
         if (texture)
             SDL_DestroyTexture(texture);
     }
@@ -539,11 +544,9 @@ SDL_Texture* UiRenderer::ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& par
         SDL_FreeSurface(scaled);
         if (texture == nullptr)
             return nullptr;
-        auto copy = std::make_unique<ScaledCopy>();
-        copy->texture = texture;
-        copy->pixels = size_t(w) * size_t(h);
-        scaledPixels_ += copy->pixels;
-        it = sprite.scaled.emplace(key, std::move(copy)).first;
+        it = sprite.scaled
+                 .emplace(key, std::make_unique<ScaledCopy>(texture, size_t(w) * size_t(h), scaledPixels_))
+                 .first;
     }
     it->second->lastUsed = frame_;
     return it->second->texture;
@@ -555,7 +558,6 @@ UiRenderer::SpriteTexture* UiRenderer::TextureOf(const Sprite* sprite) {
         // A sprite gone and another made at its address: not the same picture.
         if (!it->second->tracked || !it->second->owner.expired())
             return it->second.get();
-        ForgetScaledCopies(*it->second);
         sprites_.erase(it);
     }
     auto entry = std::make_unique<SpriteTexture>();
@@ -662,8 +664,6 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
     entry->height = h;
     entry->w = float(w);
     entry->h = float(h);
-    if (auto old = sprites_.find(&sprite); old != sprites_.end())
-        ForgetScaledCopies(*old->second);
     sprites_[&sprite] = std::move(entry);
     // The list names the sprite as before; its picture is new.
     Invalidate();
@@ -732,31 +732,21 @@ void UiRenderer::DropStaleTextures(uint64_t keepFrames) {
             ++it;
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second->tracked && it->second->owner.expired()) {
-            ForgetScaledCopies(*it->second);
+        if (it->second->tracked && it->second->owner.expired())
             it = sprites_.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
     DropStaleScaledCopies(kScaledKeepFrames);
-}
-
-void UiRenderer::ForgetScaledCopies(SpriteTexture& sprite) {
-    for (const auto& [key, copy] : sprite.scaled)
-        scaledPixels_ -= copy->pixels;
-    sprite.scaled.clear();
 }
 
 void UiRenderer::DropStaleScaledCopies(uint64_t keepFrames) {
     for (auto& [sprite, entry] : sprites_) {
         for (auto it = entry->scaled.begin(); it != entry->scaled.end();) {
-            if (it->second->lastUsed + keepFrames < frame_) {
-                scaledPixels_ -= it->second->pixels;
+            if (it->second->lastUsed + keepFrames < frame_)
                 it = entry->scaled.erase(it);
-            } else {
+            else
                 ++it;
-            }
         }
     }
 }

@@ -152,7 +152,6 @@ private:
     SDL_Surface* LoadSpriteSurface(const Sprite& sprite);
     void DropStaleTextures(uint64_t keepFrames);
     void DropStaleScaledCopies(uint64_t keepFrames);
-    void ForgetScaledCopies(SpriteTexture& sprite);
     SDL_Texture* ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h);
 
     std::shared_ptr<SdlSession> session_;
