@@ -15,6 +15,7 @@
 #include "goals/records/SeasonData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
+#include "rewards/crates/CrateRowItems.h"
 #include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
 
@@ -30,6 +31,7 @@ void RegisterGameDataTypes() {
         RegisterCharacterRecordTypes();
         RegisterPlotPointRecordTypes();
         RegisterCrateAssetTypes();
+        CrateRowItems::Install();
         RegisterMapPanelTypes();
         RegisterEventBalanceDataType();
         RegisterEventDataTypes();

@@ -394,12 +394,12 @@ void StartMainScreens(GameController& controller) {
     // The map's repeater and the season's trade, until their subsystems bring them.
     StandInMapCharacters::InstallMapHooks();
     StandInMapCharacters::Start();
-    // Before the offers listen: the gift is unlocked from the character's card, not offered.
-    StandInMapCharacters::GiveStartingShards();
     static std::unique_ptr<ShardController> shardOffers;
     shardOffers.reset();
     if (data)
         shardOffers = std::make_unique<ShardController>(data);
+    // After the offers listen: a new player is offered the gift's unlock once the map is free.
+    StandInMapCharacters::GiveStartingShards();
     MapCharacterReveals::QueueStartUpConversions();
     GameAudioController& audio = GameAudioController::shared();
     if (data) {

@@ -8,6 +8,7 @@
 #include "characters/CharacterBusinessBoosts.h"
 #include "characters/Costume.h"
 #include "characters/CostumePerks.h"
+#include "characters/ShardUtilities.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -422,6 +423,17 @@ void InstallCharacterServices() {
         std::shared_ptr<ICharacterSkin> skin = shared ? EconomyContent::GetSkin(*manager, shared) : nullptr;
         return skin != nullptr && skin->skinDisplayName() != nullptr ? skin : nullptr;
     };
+    // The design data names the unlock on the shard's side: the unlock shard whose target this is.
+    sources.unlockShard = [](const AbstractCharacterData& data) -> std::shared_ptr<ShardData> {
+        const DataManager* manager = ShardUtilities::services().Data();
+        if (manager == nullptr)
+            return nullptr;
+        for (const std::shared_ptr<ShardData>& shard : manager->allShardDatas())
+            if (shard && shard->rewardType() == ShardData::RewardType::Unlock &&
+                shard->IsShardForUnlock(data))
+                return shard;
+        return nullptr;
+    };
     sources.economyProvider = [](const AbstractCharacterData& data) -> IEconomyBindingProvider* {
         const std::shared_ptr<UserProgressData> progress = CurrentProgress();
         const auto item =
@@ -441,5 +453,6 @@ void ClearCharacterServices() {
     sources.seasonIndex = nullptr;
     sources.isContentCharacter = nullptr;
     sources.eventSkin = nullptr;
+    sources.unlockShard = nullptr;
     sources.economyProvider = nullptr;
 }

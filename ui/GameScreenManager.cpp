@@ -658,9 +658,15 @@ bool BossFightHasTime(const ScreenHooks& hooks) {
 }
 }  // namespace
 
+// The map is loaded under the first start's intro clips, but nothing may
+// come up over them: until the intro ends the map counts as not there.
+bool GameScreenManager::MapNotYetShown() const {
+    return mapScreen() == nullptr || ScreenHookReads::Read(hooks.introSequenceActive);
+}
+
 bool GameScreenManager::IsSafeForInterruption() const {
     using ScreenHookReads::Read;
-    return !(mapScreen() == nullptr || inCharacterRevealSequence || inCharacterPlotPoint ||
+    return !(MapNotYetShown() || inCharacterRevealSequence || inCharacterPlotPoint ||
              inNewBusinessPresentationSequence || inBusinessSparkleSequence ||
              Read(hooks.businessSparkleSequenceActive) || Read(hooks.rewardTrackerAnimating) ||
              inOffSeasonDialog || isDialogOpen() || _isLoadingAsyncDialog || ActivePlotPoints() >= 1 ||
@@ -687,7 +693,7 @@ bool GameScreenManager::CanTransitionToMainGamePark() const {
 
 bool GameScreenManager::IsSafeForInterruptionNoDialogs() const {
     using ScreenHookReads::Read;
-    return !(mapScreen() == nullptr || inCharacterRevealSequence || inCharacterPlotPoint ||
+    return !(MapNotYetShown() || inCharacterRevealSequence || inCharacterPlotPoint ||
              inNewCharacterPresentation || Read(hooks.characterSparkleActive) ||
              inNewBusinessPresentationSequence || inBusinessSparkleSequence ||
              Read(hooks.businessSparkleSequenceActive) || Read(hooks.rewardTrackerAnimating) ||
@@ -699,7 +705,7 @@ bool GameScreenManager::IsSafeForInterruptionNoDialogs() const {
 
 bool GameScreenManager::IsSafeForRewardTrackerAnimation() const {
     using ScreenHookReads::Read;
-    return !(mapScreen() == nullptr || inCharacterRevealSequence || inCharacterPlotPoint ||
+    return !(MapNotYetShown() || inCharacterRevealSequence || inCharacterPlotPoint ||
              inNewBusinessPresentationSequence || inBusinessSparkleSequence ||
              Read(hooks.businessSparkleSequenceActive) || inOffSeasonDialog || isDialogOpen() ||
              _isLoadingAsyncDialog);

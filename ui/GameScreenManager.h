@@ -236,6 +236,8 @@ private:
     }
     bool AnyOpen(const ScreenHooks::DialogKind& kind) const;
     int ActivePlotPoints() const;
+    // No map screen, or the first start's intro still plays over it.
+    bool MapNotYetShown() const;
     bool UserContentIs(int mode) const;
 
     bool InitializeDialogLayer(int layer);

@@ -282,6 +282,9 @@ void Console::Pump() {
     if (!dialog) {
         if (!front || (dialogComing && dialogComing()))
             return;
+        // A dialog without buttons (a reveal playing) covers the map: a tap waits until it has gone.
+        if (command.empty() && !views.empty())
+            return;
         const bool running = canReset && canReset();
         if (command == "r") {
             if (running) {

@@ -27,15 +27,7 @@ std::shared_ptr<ShardData> LockedCharacterUnlockedShardsCardDisplay::FindShardDa
         return nullptr;
     if (data->ShardType() == ShardData::RewardType::Generic)
         return ShardUtilities::GetShardData(std::string(ShardData::GENERIC_SHARD_TYPE));
-    if (auto own = data->shardData())
-        return own;
-    // The design data names the unlock on the shard's side.
-    if (const DataManager* game = CardPorts::data())
-        for (const std::shared_ptr<ShardData>& shard : game->allShardDatas())
-            if (shard && shard->rewardType() == ShardData::RewardType::Unlock &&
-                shard->IsShardForUnlock(*data))
-                return shard;
-    return nullptr;
+    return data->shardData();
 }
 
 void LockedCharacterUnlockedShardsCardDisplay::Setup(std::shared_ptr<IProgressData> data, Config config) {

@@ -94,15 +94,7 @@ std::shared_ptr<ShardData> LockedDetailsDisplay::ShownShardData() const {
         return nullptr;
     if (_abstractCharacterData->ShardType() == ShardData::RewardType::Generic)
         return ShardUtilities::GetShardData(std::string("Generic"));
-    if (auto own = _abstractCharacterData->shardData())
-        return own;
-    // The design data names the unlock on the shard's side: the shard kind whose target this is.
-    if (const DataManager* data = CardPorts::data())
-        for (const std::shared_ptr<ShardData>& shard : data->allShardDatas())
-            if (shard && shard->rewardType() == ShardData::RewardType::Unlock &&
-                shard->IsShardForUnlock(*_abstractCharacterData))
-                return shard;
-    return nullptr;
+    return _abstractCharacterData->shardData();
 }
 
 bool LockedDetailsDisplay::IsShardUnlocked() const {

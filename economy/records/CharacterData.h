@@ -117,8 +117,8 @@ public:
     ShardData::RewardType ShardType() const { return _shardType; }
     const ShardUpgradeCosts& GenericShardUnlockCost() const { return _genericShardUnlockCost; }
     const std::vector<ShardUpgradeCosts>& ShardUpgradeCostList() const { return _shardUpgradeCosts; }
-    // The shard data that unlocks this character, looked up once and kept; a
-    // failed look-up is asked again next time.
+    // The shard data that unlocks this character, looked up once and kept
+    // while the content holds it; a failed look-up is asked again next time.
     std::shared_ptr<ShardData> shardData();
 
     // --- the player's side (through the installed sources) ---
@@ -232,7 +232,9 @@ private:
     bool _costumesRead = false;
     std::vector<std::shared_ptr<CostumeData>> _allCostumeData;
     std::shared_ptr<ICharacterSkin> _characterSkinData;
-    std::shared_ptr<ShardData> _cachedShardData;
+    // Weak: the shard's unlock link holds this character, so a strong hold
+    // here would keep both alive for ever.
+    std::weak_ptr<ShardData> _cachedShardData;
 };
 
 // A character: its perks act on one business, on every business or on tap power.

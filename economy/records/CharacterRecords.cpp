@@ -81,12 +81,15 @@ IEconomyBindingProvider* AbstractCharacterData::GetEconomyBindingProvider() {
 }
 
 std::shared_ptr<ShardData> AbstractCharacterData::shardData() {
-    if (_cachedShardData == nullptr) {
+    std::shared_ptr<ShardData> shard = _cachedShardData.lock();
+    if (shard == nullptr) {
         const auto& find = CharacterDataSources::Get().unlockShard;
-        if (find)
-            _cachedShardData = find(*this);
+        if (find) {
+            shard = find(*this);
+            _cachedShardData = shard;
+        }
     }
-    return _cachedShardData;
+    return shard;
 }
 
 std::shared_ptr<ICharacterSkin> AbstractCharacterData::SkinData() {

@@ -184,6 +184,9 @@ public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::Shard; }
     ItemRarity GetRarity() const override { return _shard ? _shard->GetRarity() : ItemRarity::None; }
     bool CanReward(UserDataContent) const override { return _shard && _shard->CanAwardCard(); }
+    // A crate gives it while its shards can still be given (an unlock's
+    // shards until the character is unlocked), whatever the filtering.
+    bool IsValidCrateContent(bool) const override { return CanReward(UserDataContent::None); }
     bool IsUnlock() const override { return false; }
     std::shared_ptr<CrateItemDataBase> GenerateReward() override { return nullptr; }
     std::string GetRewardId() const { return _shard ? "Shard_" + _shard->GetDataName() : std::string(); }

@@ -52,6 +52,21 @@ int32_t ClampToInt32(int64_t value) {
 
 }  // namespace
 
+namespace {
+CrateData::RowItemReader& RowReader() {
+    static CrateData::RowItemReader reader;
+    return reader;
+}
+}  // namespace
+
+void CrateData::SetRowItemReader(RowItemReader reader) {
+    RowReader() = std::move(reader);
+}
+
+const CrateData::RowItemReader& CrateData::rowItemReader() {
+    return RowReader();
+}
+
 void CrateData::SetCashItemFactory(CashItemFactory factory) {
     CashFactory() = std::move(factory);
 }

@@ -59,6 +59,17 @@ public:
     using CashItemFactory = std::function<std::shared_ptr<CrateItemDataBase>(
         std::shared_ptr<EconomyEquation> minimum, std::shared_ptr<EconomyEquation> maximum)>;
     static void SetCashItemFactory(CashItemFactory factory);
+    // Makes the item of a design-data row from its stored form (`where` names
+    // the row in messages); null when the form names no item the game knows.
+    // Installed by the crates service before any crate is read; without one a
+    // crate's rows load without items and are left out (logged).
+    using RowItemReader =
+        std::function<std::shared_ptr<CrateItemDataBase>(const Engine::Json& item, const std::string& where)>;
+    static void SetRowItemReader(RowItemReader reader);
+    static const RowItemReader& rowItemReader();
+    // At most this many rows are read from the design data; the rest are
+    // left out (logged).
+    static constexpr size_t kMaximumRows = 256;
 
     // --- design data ------------------------------------------------------
     std::string _obsoleteDisplayName;

@@ -31,6 +31,7 @@
 #include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/RenovationDialogs.h"
+#include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "characters/screens/UpgradeCardDialogOpener.h"
 #include "core/tasks/TaskManager.h"
@@ -195,6 +196,21 @@ protected:
         return nullptr;
     }
     void Seconds(double seconds) { driver->Advance(seconds); }
+    // A new player's starting shards are offered as an unlock once the map is
+    // free; the tests that look at the characters as shipped decline it.
+    void DeclineStartingUnlock() {
+        for (int frame = 0; frame < 400; ++frame) {
+            if (GameScreenManager* screens = GameScreenManager::instance())
+                if (auto* offer = screens->node()->GetComponentInChildren<UnlockReadyDialog>()) {
+                    offer->HandleClosedClicked();
+                    for (int settle = 0; settle < 30; ++settle)
+                        driver->Step();
+                    return;
+                }
+            driver->Step();
+        }
+        ADD_FAILURE() << "the starting unlock was not offered";
+    }
 
     Testing::TempFolder dataFolder;
     Testing::LoopbackServer server;
@@ -590,6 +606,7 @@ TEST_F(PlayerScenario, TheHudOpensTheCharacterScreenWithACardForEveryCharacter) 
     Quit();
     withScreens = true;
     Start(60);
+    DeclineStartingUnlock();
     GameScreenManager* screens = GameScreenManager::instance();
     ASSERT_NE(screens, nullptr);
     for (int frame = 0; frame < 60; ++frame)
@@ -629,6 +646,7 @@ TEST_F(PlayerScenario, TheGalleryShowsTheOwnedCharactersInTheirSlots) {
     Quit();
     withScreens = true;
     Start(60);
+    DeclineStartingUnlock();
     GameScreenManager* screens = GameScreenManager::instance();
     ASSERT_NE(screens, nullptr);
     for (int frame = 0; frame < 60; ++frame)
@@ -690,6 +708,7 @@ TEST_F(PlayerScenario, AGrantedCostumeIsRevealedWithItsCardAndTheContinueEndsThe
     Quit();
     withScreens = true;
     Start(60);
+    DeclineStartingUnlock();
     // What the program installs for its costumes (apps/game).
     InstallCostumeSources();
     struct Uninstall {

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,12 +43,16 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "goals/records/SeasonData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
+#include "rewards/crates/CrateGachaUtilities.h"
+#include "rewards/crates/FixedCrateItems.h"
+#include "rewards/records/CrateData.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -286,3 +291,98 @@ TEST_F(ShippedContent, EveryBusinessAndCurrencyShowsARenderedPicture) {
 }
 
 }  // namespace
+
+// Every crate the content ships: each row loads with an item that has what it
+// gives, the published odds are the exact odds of the rows, and 100,000 seeded
+// openings give each line the dialog publishes within half a percentage
+// point. The odds are those of the draw over every row (a player who cannot
+// be given a row, such as cards of a character not owned, draws among the
+// rest).
+TEST_F(ShippedContent, EveryShippedCrateOpensAsItsPublishedOddsSay) {
+    BootData();
+    GameCashCrateItem::InstallAsCrateCash();
+    struct Uninstall {
+        ~Uninstall() { CrateData::SetCashItemFactory(nullptr); }
+    } uninstall;
+    auto bundle = Engine::AssetBundle::LoadFromFile(std::string(MOORFIELD_SHIPPED_STREAMING_DIR) +
+                                                    "/AssetBundles/Android/Local/data");
+    ASSERT_NE(bundle, nullptr);
+    std::vector<std::string> paths;
+    for (const auto& entry : bundle->index())
+        if (entry.type == "CrateData")
+            paths.push_back(entry.path);
+    ASSERT_GE(paths.size(), 9u) << "the seven breakpoint crates and two more kinds";
+    std::set<CrateType> kinds;
+    for (const std::string& path : paths) {
+        Engine::Testing::LogCapture log;
+        const auto crate = AssetManager::Instance().GetAsset<CrateData>(path);
+        ASSERT_NE(crate, nullptr) << path;
+        for (const auto& entry : log.entries())
+            EXPECT_EQ(entry.type, Engine::LogType::Log) << path << ": " << entry.message;
+        kinds.insert(crate->crateType());
+        ASSERT_FALSE(crate->contents().empty()) << path;
+        for (const WeightedCrateContents& row : crate->contents()) {
+            ASSERT_NE(row.weight, nullptr) << path;
+            ASSERT_NE(row.item, nullptr) << path;
+            if (auto* card = dynamic_cast<GameCardCrateItem*>(row.item.get())) {
+                EXPECT_NE(card->target(), nullptr) << path << ": a card row without its character";
+            }
+            if (auto* shard = dynamic_cast<GameShardCrateItem*>(row.item.get())) {
+                EXPECT_NE(shard->shardData(), nullptr) << path << ": a shard row without its shards";
+            }
+            EXPECT_GT(row.item->GetMaxRewardQuantity(), 0) << path;
+        }
+
+        // The published table is the exact odds of the rows.
+        const std::vector<IntWeightedItemDropRate> exact =
+            CrateGachaUtilities::GenerateCrateDropRateCache(*crate);
+        Engine::Json wanted = Engine::Json::array();
+        for (const auto& rate : exact)
+            wanted.push_back({{"chance", std::round(rate.chance() * 1e4) / 1e4},
+                              {"weight", rate.weightedDropItem().weight()},
+                              {"item", rate.weightedDropItem().item()}});
+        ASSERT_EQ(crate->WeightedItemDropOdds().size(), exact.size())
+            << path << " should publish " << wanted.dump();
+        for (size_t i = 0; i < exact.size(); ++i) {
+            EXPECT_NEAR(crate->WeightedItemDropOdds()[i].chance(), exact[i].chance(), 1e-3)
+                << path << " row " << i << "; the exact odds: " << wanted.dump();
+            EXPECT_EQ(crate->WeightedItemDropOdds()[i].weightedDropItem().item(),
+                      exact[i].weightedDropItem().item());
+        }
+
+        // What the dialog publishes against what the openings give: an item line
+        // is the share of openings holding an item of its rarity, a currency
+        // line the share holding that currency.
+        const CrateDropRates published = CrateGachaUtilities::GetDropRatesFromCache(*crate);
+        Engine::Random::InitState(20261231);
+        constexpr int kOpenings = 100000;
+        std::map<ItemRarity, int> byRarity;
+        std::map<UserDataCurrency, int> byCurrency;
+        for (int opening = 0; opening < kOpenings; ++opening) {
+            std::set<ItemRarity> rarities;
+            std::set<UserDataCurrency> currencies;
+            for (const auto& item : crate->GetCrateWeightedContents(true)) {
+                ASSERT_NE(item, nullptr) << path;
+                if (item->GetCurrencyType() != UserDataCurrency::None)
+                    currencies.insert(item->GetCurrencyType());
+                else
+                    rarities.insert(item->GetRarity());
+            }
+            for (ItemRarity rarity : rarities)
+                ++byRarity[rarity];
+            for (UserDataCurrency currency : currencies)
+                ++byCurrency[currency];
+        }
+        for (const ItemDropRate& line : published.itemDropRates())
+            EXPECT_NEAR(100.0 * byRarity[line.type] / kOpenings, line.chance, 0.5)
+                << path << ": the line of rarity " << int(line.type);
+        for (const CurrencyDropRate& line : published.currencyDropRates())
+            EXPECT_NEAR(100.0 * byCurrency[line.type] / kOpenings, line.chance, 0.5)
+                << path << ": the line of currency " << int(line.type);
+        EXPECT_EQ(byRarity.size(), published.itemDropRates().size())
+            << path << ": a rarity given but not published";
+        EXPECT_EQ(byCurrency.size(), published.currencyDropRates().size())
+            << path << ": a currency given but not published";
+    }
+    EXPECT_GE(kinds.size(), 3u) << "at least three kinds of crate ship";
+}

@@ -170,9 +170,18 @@ TEST_F(CharacterDataTest, TheUnlockShardIsLookedUpUntilFoundThenKept) {
     EXPECT_EQ(lookups, 2) << "nothing found is asked again";
     answer = std::make_shared<ShardData>();
     EXPECT_EQ(baker->shardData(), answer);
+    // The content holds its shards; the character keeps the one it found while it does.
+    const std::weak_ptr<ShardData> found = answer;
+    std::shared_ptr<ShardData> content = answer;
     answer = nullptr;
-    EXPECT_NE(baker->shardData(), nullptr);
+    EXPECT_EQ(baker->shardData(), content);
     EXPECT_EQ(lookups, 3);
+    // The character does not hold the shard (whose unlock link may hold the
+    // character): once the content lets it go it is gone, and asked for again.
+    content = nullptr;
+    EXPECT_TRUE(found.expired());
+    EXPECT_EQ(baker->shardData(), nullptr);
+    EXPECT_EQ(lookups, 4);
 }
 
 TEST_F(CharacterDataTest, LevelMultipliersMultiplyUpToTheEndOfTheList) {

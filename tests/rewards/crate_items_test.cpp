@@ -572,6 +572,30 @@ TEST_F(CrateItemRecordsTest, GivingAddsToThePlayersRecords) {
     EXPECT_EQ(user->userData()->shards()->GetShardAmount("baker_shard"), 5);
 }
 
+// A crate's shard row is drawn while its shards can be given: an unlock's
+// shards until the character is unlocked, generic shards always.
+TEST_F(CrateItemRecordsTest, ACrateDrawsAnUnlocksShardsOnlyUntilTheUnlock) {
+    bakerShards->_rewardType = ShardData::RewardType::Unlock;
+    AbstractCharacterData::SetUnlockedLookup([this](const AbstractCharacterData& item) {
+        return &item == baker.get() && progress->HasUnlockedCharacter(*baker);
+    });
+    struct Uninstall {
+        ~Uninstall() { AbstractCharacterData::SetUnlockedLookup(nullptr); }
+    } uninstall;
+    const auto shards = Generate(RewardType::Shard, "S2", 5);
+    const auto generic = Generate(RewardType::Shard, "Velmora", 5);
+    for (bool ignoreUnlockFiltering : {false, true}) {
+        EXPECT_TRUE(shards->IsValidCrateContent(ignoreUnlockFiltering));
+        EXPECT_TRUE(generic->IsValidCrateContent(ignoreUnlockFiltering));
+    }
+    Generate(RewardType::Character, "The Baker", 1)
+        ->RewardPlayer(1, "Crate", "Gold", "", "", 1, UserDataContent::Permanent);
+    for (bool ignoreUnlockFiltering : {false, true}) {
+        EXPECT_FALSE(shards->IsValidCrateContent(ignoreUnlockFiltering));
+        EXPECT_TRUE(generic->IsValidCrateContent(ignoreUnlockFiltering));
+    }
+}
+
 TEST_F(CrateItemRecordsTest, OwnedUnlocksFallBackToCards) {
     const auto character = Generate(RewardType::Character, "The Baker", 1);
     EXPECT_EQ(CrateItemFallbacks::GenerateFallback(generator, character, Owns()), character) << "not owned";

@@ -85,6 +85,8 @@ TEST(GatesTest, EachConditionClosesItsGates) {
          true, true, true, true},
         {"reload impending", [](S s) { s.screens->IsReloadImpending = true; }, false, true, true, true},
         {"HUD hidden", [](S s) { s.screens->hideHudOnMap = true; }, true, false, true, true},
+        {"intro over the map", [](S s) { s.screens->hooks.introSequenceActive = [] { return true; }; }, false,
+         false, false, true},
     };
     for (const GateCase& c : cases) {
         Scene scene;

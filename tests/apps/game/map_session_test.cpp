@@ -213,7 +213,10 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.script << "wait 1.5\ntap 250 840\n";
     for (int clip = 0; clip < 3; ++clip)
         s.script << "wait 4\ntap-node Ok\n";
-    s.script << "wait 3\n";
+    // The starting character's unlock is offered once the intro has ended. Declined: the
+    // character would change the second business's payout, which this session reads from
+    // the design data as it stands.
+    s.script << "wait 3\ntap-node CloseButton\nwait 0.5\n";
     s.Hud("start");
     shot("start");
     // Buy the first business.
@@ -379,7 +382,8 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
         script << "wait 1.5\ntap 250 840\n";
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
-        script << "wait 3\nscreenshot " << dir << "/cooling.png\n";
+        script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n";
+        script << "screenshot " << dir << "/cooling.png\n";
         script << "wait " << cooldown + 2 << "\nscreenshot " << dir << "/ready.png\n";
         script << "tap-node RepeaterCollect\nwait 1\nhud\nquit\n";
     }
