@@ -11,6 +11,7 @@
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "rewards/crates/GameCrates.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 
@@ -86,6 +87,8 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
     CardPorts::Install({&data, &data, &data, &data, &data});
     // The businesses read the game data's ad bonus through their port.
     InstallAdBonus();
+    // The crates the businesses' breakpoints and the other rewards open.
+    GameCrates::Install();
     data.SetNowSource([] { return UnixTimerService::SafeNow(); });
     saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
         const auto settings = BaseGameController::currentSettings();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "assets/AssetManager.h"
 #include "assets/records/AssetReferences.h"
 #include "characters/ShardUtilities.h"
 #include "core/Debug.h"
@@ -27,6 +28,7 @@
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/records/CrateData.h"
 
 std::vector<std::shared_ptr<BusinessData>> StandInSeasonData::activeBusinessDatas() const {
     const DataManager* data = DataManager::instance();
@@ -54,6 +56,10 @@ std::shared_ptr<ActiveBusinessData> StandInSeasonData::GetActiveBusinessData(
         breakpoint.level = level;
         entry->breakpoints.push_back(breakpoint);
     }
+    // Each business's breakpoints give its own crate of the design data.
+    entry->breakpointCrateData =
+        Moorfield::Services::AssetManagement::AssetManager::Instance().GetAsset<CrateData>(
+            "Assets/AssetBundles/Data/Crates/" + business.assetName() + "Breakpoint.asset");
     entry->canAutoCollect = true;
     // No character is asked for; the business asks only to be owned (level 1).
     entry->requiredBusinessLevel = kAutoCollectBusinessLevel;

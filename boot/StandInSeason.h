@@ -4,8 +4,9 @@
 // order, with the milestones (breakpoints) at kBreakpointLevels and the
 // automatic collection offered from the start at kAutoCollectPriceFactor
 // times the business's price, asking no character and only that the business
-// is owned (level kAutoCollectBusinessLevel). It serves as the season service while no other
-// is installed, and steps aside (uninstalls itself) when it goes.
+// is owned (level kAutoCollectBusinessLevel). Each breakpoint gives the
+// business's crate of the design data ("Crates/<business>Breakpoint.asset"). It serves as the season service
+// while no other is installed, and steps aside (uninstalls itself) when it goes.
 //
 // Threading: main thread.
 
