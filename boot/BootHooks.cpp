@@ -8,6 +8,7 @@
 #include "boot/Preloader.h"
 #include "characters/Character.h"
 #include "characters/cards/CardPorts.h"
+#include "data/DataManager.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
@@ -88,7 +89,11 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
     // The businesses read the game data's ad bonus through their port.
     InstallAdBonus();
     // The crates the businesses' breakpoints and the other rewards open.
-    GameCrates::Install();
+    GameCrates::Install({.wallet = [&data]() -> Wallet* { return &data; },
+                         .cards = [&data]() -> PlayerCards* { return &data; },
+                         .owned = [&data]() -> const OwnedItems* { return &data; },
+                         .data = []() -> const DataManager* { return DataManager::instance(); },
+                         .contentMode = [&data] { return data.contentMode(); }});
     data.SetNowSource([] { return UnixTimerService::SafeNow(); });
     saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
         const auto settings = BaseGameController::currentSettings();

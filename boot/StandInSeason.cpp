@@ -91,7 +91,7 @@ StandInSeasonService::~StandInSeasonService() {
 }
 
 std::vector<std::shared_ptr<TradeData>> StandInSeasonData::availableTradeData() const {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = ShardUtilities::services().Data();
     if (data == nullptr)
         return {};
     std::shared_ptr<AbstractCharacterData> repeater;

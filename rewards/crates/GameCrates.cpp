@@ -6,10 +6,6 @@
 
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
-#include "economy/ports/OwnedItems.h"
-#include "economy/ports/PlayerCards.h"
-#include "economy/ports/Wallet.h"
-#include "player/ports/ContentMode.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "rewards/crates/CrateItemServices.h"
@@ -19,6 +15,12 @@
 #include "rewards/crates/RandomCardCrateItem.h"
 
 namespace {
+
+// Whether the crates port holds this service (set by Install, cleared by Uninstall).
+bool& Ours() {
+    static bool ours = false;
+    return ours;
+}
 
 CrateService& TheCrates() {
     static CrateService crates;
@@ -42,30 +44,31 @@ std::vector<std::shared_ptr<IUpgradeable>> Owned() {
 
 namespace GameCrates {
 
-void Install() {
+void Install(Collaborators collaborators) {
     CrateItemServices& services = CrateItemServices::services();
-    services.wallet = [] { return Wallet::instance(); };
-    services.cards = [] { return PlayerCards::instance(); };
-    services.owned = []() -> const OwnedItems* { return OwnedItems::instance(); };
-    services.data = []() -> const DataManager* { return DataManager::instance(); };
+    services.wallet = collaborators.wallet;
+    services.cards = collaborators.cards;
+    services.owned = collaborators.owned;
+    services.data = collaborators.data;
 
     RandomCards::Sources& sources = RandomCards::Sources::installed();
     sources.businesses = Owned<&UserProgressData::businesses>;
     sources.characters = Owned<&UserProgressData::characters>;
     sources.repeaters = Owned<&UserProgressData::repeaters>;
-    sources.weighting = [](ItemRarity rarity) -> std::optional<RandomCardWeighting> {
-        const DataManager* data = DataManager::instance();
-        const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
-        const ContentMode* mode = ContentMode::instance();
+    sources.weighting = [data = collaborators.data, mode = collaborators.contentMode](
+                            ItemRarity rarity) -> std::optional<RandomCardWeighting> {
+        const DataManager* game = data ? data() : nullptr;
+        const CoreConfigurationData* core = game ? game->coreConfigurationData() : nullptr;
         if (core == nullptr)
             return std::nullopt;
-        return core->GetRandomContentSpecificCardWeighting(
-            rarity, mode ? mode->contentMode() : UserDataContent::Permanent);
+        return core->GetRandomContentSpecificCardWeighting(rarity,
+                                                           mode ? mode() : UserDataContent::Permanent);
     };
 
     GameCrateItemGenerator::Install();
     GameCashCrateItem::InstallAsCrateCash();
     CrateContents::SetInstance(&TheCrates());
+    Ours() = true;
 }
 
 void Uninstall() {
@@ -73,8 +76,10 @@ void Uninstall() {
     RandomCards::Sources::installed() = {};
     CrateData::SetCashItemFactory(nullptr);
     CrateItemGenerator::SetFactory(nullptr);
-    if (CrateContents::instance() == &TheCrates())
+    if (Ours()) {
         CrateContents::SetInstance(nullptr);
+        Ours() = false;
+    }
 }
 
 }  // namespace GameCrates

@@ -7,9 +7,27 @@
 //
 // Threading: main thread.
 
+#include <functional>
+
+#include "data/records/UserDataContent.h"
+
+class DataManager;
+class OwnedItems;
+class PlayerCards;
+class Wallet;
+
 namespace GameCrates {
 
-void Install();
+// What the running game hands the crates; each one empty means "none".
+struct Collaborators {
+    std::function<Wallet*()> wallet;
+    std::function<PlayerCards*()> cards;
+    std::function<const OwnedItems*()> owned;
+    std::function<const DataManager*()> data;
+    std::function<UserDataContent()> contentMode;
+};
+
+void Install(Collaborators collaborators);
 void Uninstall();
 
 }  // namespace GameCrates
