@@ -82,6 +82,7 @@
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
+#include "rewards/crates/dialogs/TrunkConfirmDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
@@ -431,6 +432,16 @@ const std::map<std::string, Fill>& Openers() {
          As<Features::Crates::Dialog::CrateContentsDialog>(
              [](Features::Crates::Dialog::CrateContentsDialog* d) { d->Initialize(ShownCrate()); })},
         {"GachaOddsDialog", As<GachaOddsDialog>([](GachaOddsDialog* d) { d->Setup(*ShownCrate()); })},
+        {"TrunkConfirmDialog",
+         As<Features::Crates::Dialog::TrunkConfirmDialog>(
+             [](Features::Crates::Dialog::TrunkConfirmDialog* d) {
+                 auto crate = ShownCrate();
+                 crate->_obsoleteDisplayName = "Gold Trunk";
+                 crate->_chestArt = CrateDialogChestArt::Gold;
+                 auto character = FirstCharacter();
+                 ASSERT_NE(character, nullptr);
+                 d->Setup({crate, 120, UserDataCurrency::ZoltCoins, character->abstractCharacterData()});
+             })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
          })},
@@ -475,7 +486,6 @@ const std::map<std::string, std::string>& NotReachable() {
         {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
         {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
         {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
-        {"TrunkConfirmDialog", "the season store that sells crates is not built"},
         {"TradingDialog",
          "its drawing is not built yet (map/TradingDialog.h); the map's trade bubble still opens it: the "
          "map's to hide"},

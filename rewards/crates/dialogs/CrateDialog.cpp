@@ -204,8 +204,11 @@ void CrateDialog::Show(Items items, ChestArt art, CrateType type, CrateDialogTel
         remaining->SetActive(false);
     if (Engine::Node* next = _crateContinueButton.Get())
         next->SetActive(false);
-    if (Engine::Image* trunk = _trunkIcon.Get())
-        trunk->SetSprite(ChestIcon(true));
+    if (Engine::Image* trunk = _trunkIcon.Get()) {
+        const auto icon = ChestIcon(true);
+        trunk->SetSprite(icon);
+        trunk->SetEnabled(icon != nullptr);
+    }
     _isTimerCrate = type == CrateType::Timer;
 
     _unlocks = std::make_shared<CrateUnlockReveals>();
@@ -259,8 +262,11 @@ void CrateDialog::HandleButtonTapped() {
         _isCrateOpen = true;
         if (Engine::Animator* trunk = _trunkObject.Get())
             trunk->SetTrigger("Opening");
-        else if (Engine::Image* icon = _trunkIcon.Get())
-            icon->SetSprite(ChestIcon(false));
+        else if (Engine::Image* icon = _trunkIcon.Get()) {
+            const auto open = ChestIcon(false);
+            icon->SetSprite(open);
+            icon->SetEnabled(open != nullptr);
+        }
         if (Engine::Button* tap = _tapArea.Get())
             tap->node()->SetActive(true);
         if (_isHelperShowing)

@@ -112,9 +112,12 @@ void TrunkConfirmDialog::Setup(StoreCrateOffer offer, std::function<void(const C
     const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
     const CrateData* crate = _offer.crateData.get();
     if (crate != nullptr) {
-        if (Engine::Image* trunk = _trunkImage.Get(); trunk != nullptr && core != nullptr)
-            if (auto sprite = core->GetChestIconForType(crate->crateArtType(), true))
-                trunk->SetSprite(sprite);
+        // A crate without chest art shows no trunk rather than a blank.
+        if (Engine::Image* trunk = _trunkImage.Get()) {
+            auto sprite = core != nullptr ? core->GetChestIconForType(crate->crateArtType(), true) : nullptr;
+            trunk->SetSprite(sprite);
+            trunk->SetEnabled(sprite != nullptr);
+        }
         DialogParts::SetLabel(_titleText, crate->displayName());
     }
     DialogParts::SetLabel(_buyButtonText, Number(_offer.purchasePrice, 0));
