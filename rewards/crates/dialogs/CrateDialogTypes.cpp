@@ -4,6 +4,7 @@
 #include "rewards/crates/dialogs/CrateCardReveal.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
+#include "rewards/crates/dialogs/SummaryScreenCrateDialog.h"
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
 
 namespace Features::Crates::Dialog {
@@ -14,6 +15,7 @@ void RegisterCrateDialogTypes() {
     GachaOddsDialog::RegisterType();
     CrateContentsDialog::RegisterType();
     TrunkConfirmDialog::RegisterType();
+    SummaryScreenCrateDialog::RegisterType();
 }
 
 }  // namespace Features::Crates::Dialog
