@@ -50,6 +50,7 @@
 #include "player/UserDataService.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "rewards/crates/dialogs/CrateDialogTypes.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "ui/DialogUtility.h"
@@ -257,6 +258,7 @@ void InstallScreenServices(GameScreenManager& manager) {
         services.businesses = player;
         services.collection = player;
         services.repeaters = player;
+        services.userData = player;
         services.gameScreens = screens.Get();
         // The badge flags live on the services' node once it runs.
         const ServiceManager* running = ServiceManager::instance();
@@ -344,6 +346,7 @@ GameScreenManager* BuildMainScreens() {
     RegisterCharacterScreenTypes();
     RegisterCardViewTypes();
     WelcomeBackDialog::RegisterType();
+    Features::Crates::Dialog::RegisterCrateDialogTypes();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.

@@ -31,6 +31,7 @@ class ScreenManager;
 class SeasonProgress;
 class UILocalizationSettings;
 class Wallet;
+class UserDataService;
 
 struct ScreenServices {
     Wallet* wallet = nullptr;
@@ -53,6 +54,8 @@ struct ScreenServices {
     const DataManager* data = nullptr;
     const CoreConfigurationData* core = nullptr;
     const UILocalizationSettings* texts = nullptr;
+    // The player service itself (the crates opened and closed).
+    UserDataService* userData = nullptr;
 
     // The stored balance; 0 without a wallet.
     double Held(UserDataCurrency currency) const;

@@ -5,6 +5,11 @@
 #include "data/records/UILocalizationSettings.h"
 #include "rewards/crates/CrateGachaUtilities.h"
 
+void GachaOddsDialog::Awake() {
+    if (Engine::Button* confirm = _confirmButton.Get())
+        _confirmClick = confirm->onClick.Subscribe([this] { HandleConfirmButtonPressed(); });
+}
+
 void GachaOddsDialog::Start() {
     // Only the copies are shown.
     if (Engine::Node* section = _gachaOddsDialogContainer.Get())
@@ -54,7 +59,8 @@ void GachaOddsDialog::RegisterType() {
             "GachaOddsDialog",
             {F::Field("_titleText", &D::_titleText), F::Field("_confirmButtonText", &D::_confirmButtonText),
              F::Field("_containerGroup", &D::_containerGroup),
-             F::Field("_gachaOddsDialogContainer", &D::_gachaOddsDialogContainer)});
+             F::Field("_gachaOddsDialogContainer", &D::_gachaOddsDialogContainer),
+             F::Field("_confirmButton", &D::_confirmButton)});
         return true;
     }();
     (void)once;

@@ -8,7 +8,9 @@
 // Threading: main thread.
 
 #include "engine/Documents.h"
+#include "engine/Event.h"
 #include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "rewards/crates/GachaOddsDialogContainer.h"
 #include "rewards/records/CrateData.h"
 #include "ui/ports/DialogBase.h"
@@ -22,6 +24,8 @@ public:
     Engine::NodeReference _containerGroup;
     // The section template; it carries a GachaOddsDialogContainer.
     Engine::NodeReference _gachaOddsDialogContainer;
+    // Closes the dialog.
+    Engine::ComponentReference<Engine::Button> _confirmButton;
 
     void Setup(const CrateData& crate);
     // A copy of the section template under the container group, active; null
@@ -32,5 +36,9 @@ public:
     static void RegisterType();
 
 protected:
+    void Awake() override;
     void Start() override;
+
+private:
+    Engine::Subscription _confirmClick;
 };

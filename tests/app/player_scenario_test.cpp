@@ -41,6 +41,7 @@
 #include "economy/business/Business.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
+#include "economy/records/EconomyEquation.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Resources.h"
@@ -62,6 +63,11 @@
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/crates/CrateItemServices.h"
+#include "rewards/crates/FixedCrateItems.h"
+#include "rewards/crates/dialogs/CrateDialog.h"
+#include "rewards/crates/dialogs/CrateOpening.h"
+#include "rewards/records/CrateData.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
@@ -803,6 +809,71 @@ TEST_F(PlayerScenario, TheRenovationPanelsStatsButtonListsTheBakerysBonuses) {
     for (const auto& entry : listing->entries())
         bakerRow = bakerRow || (entry.type == UpgradePerkType::Payout && entry.next > entry.current);
     EXPECT_TRUE(bakerRow) << "the Baker's next level raises the bakery's payout";
+}
+
+// A crate opened in the program: given before its dialog shows, its dialog
+// tapped through, counted closed once it closes; the taps change no balance.
+TEST_F(PlayerScenario, ACrateIsGivenThenShownAndItsDialogTappedThroughToItsClose) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    CrateItemServices::services().wallet = [this]() -> Wallet* { return &player; };
+    CrateItemServices::services().cards = [this]() -> PlayerCards* { return &player; };
+    CrateItemServices::services().owned = [this]() -> const OwnedItems* { return &player; };
+    GameCashCrateItem::InstallAsCrateCash();
+    struct Uninstall {
+        ~Uninstall() {
+            CrateItemServices::services() = {};
+            CrateData::SetCashItemFactory(nullptr);
+        }
+    } uninstall;
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    for (int frame = 0; frame < 60; ++frame)
+        driver->Step();
+    auto crate = std::make_shared<CrateData>();
+    crate->_numberOfRewards = 1;
+    crate->_crateType = CrateType::StoreBronze;
+    crate->_chestArt = CrateDialogChestArt::Bronze;
+    crate->_minimumCashReward = EconomyEquation::Create("minimum", "200");
+    crate->_maximumCashReward = EconomyEquation::Create("maximum", "200");
+    auto liquor = std::make_shared<GameLiquorsCrateItem>();
+    liquor->SetRewardQuantityEquations(7, 7);
+    crate->_contents.emplace_back(EconomyEquation::Create("weight", "1"), liquor);
+    std::vector<CrateType> closed;
+    auto closing = player.onCrateClosed().Subscribe([&](CrateType type) { closed.push_back(type); });
+    const double cashBefore = player.GetCurrencyQuantity(UserDataCurrency::Cash);
+    const double liquorBefore = player.GetCurrencyQuantity(UserDataCurrency::Liquor);
+    int onClosed = 0;
+    Features::Crates::Dialog::CrateOpening opening;
+    opening.source = "Store";
+    opening.rewardSource = "Crate Reward";
+    opening.onClosed = [&] { ++onClosed; };
+    const auto given = Features::Crates::Dialog::RewardAndShowCrateDialog(crate, opening);
+    ASSERT_EQ(given.size(), 2u) << "the cash and the drawn row";
+    EXPECT_EQ(player.GetCurrencyQuantity(UserDataCurrency::Cash) - cashBefore, 200);
+    EXPECT_EQ(player.GetCurrencyQuantity(UserDataCurrency::Liquor) - liquorBefore, 7);
+    const double cashGiven = player.GetCurrencyQuantity(UserDataCurrency::Cash);
+    Features::Crates::Dialog::CrateDialog* dialog = nullptr;
+    for (int frame = 0; frame < 60 && dialog == nullptr; ++frame) {
+        driver->Step();
+        dialog = screens->node()->GetComponentInChildren<Features::Crates::Dialog::CrateDialog>();
+    }
+    ASSERT_NE(dialog, nullptr) << "the crate dialog opens";
+    EXPECT_TRUE(screens->isCrateOpeningInProgress);
+    Engine::Ref<Features::Crates::Dialog::CrateDialog> alive(dialog);
+    int taps = 0;
+    for (; taps < 10 && alive.Get() != nullptr && !alive.Get()->isClosed(); ++taps) {
+        alive.Get()->_tapArea.Get()->onClick.Invoke();
+        for (int frame = 0; frame < 8; ++frame)
+            driver->Step();
+    }
+    // Open, the cash, the liquor, and the tap on the last card closes.
+    EXPECT_EQ(taps, 3);
+    EXPECT_EQ(onClosed, 1);
+    EXPECT_EQ(closed, std::vector<CrateType>{CrateType::StoreBronze});
+    EXPECT_FALSE(screens->isCrateOpeningInProgress);
+    EXPECT_EQ(player.GetCurrencyQuantity(UserDataCurrency::Cash), cashGiven);
 }
 
 }  // namespace

@@ -78,6 +78,11 @@
 #include "map/MapPanelItem.h"
 #include "player/UserDataService.h"
 #include "player/records/User.h"
+#include "rewards/crates/FixedCrateItems.h"
+#include "rewards/crates/GachaOddsDialog.h"
+#include "rewards/crates/dialogs/CrateContentsDialog.h"
+#include "rewards/crates/dialogs/CrateDialog.h"
+#include "rewards/crates/dialogs/TrunkConfirmDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
@@ -155,6 +160,49 @@ std::shared_ptr<ShardData> FirstShardData() {
             shard->unlockData().abstractCharacterData() != nullptr)
             return shard;
     return nullptr;
+}
+
+// A crate of the shipped content's kinds: liquor, ZoltCoins and the first
+// character's cards, one reward an opening, with its published odds.
+std::shared_ptr<CrateData> ShownCrate() {
+    auto crate = std::make_shared<CrateData>();
+    crate->_numberOfRewards = 1;
+    auto liquor = std::make_shared<GameLiquorsCrateItem>();
+    liquor->SetRewardQuantityEquations(10, 25);
+    auto coins = std::make_shared<GameZoltCoinsCrateItem>();
+    coins->SetRewardQuantityEquations(2, 5);
+    std::vector<std::shared_ptr<CrateItemDataBase>> items = {liquor, coins};
+    if (auto character = FirstCharacter()) {
+        auto cards = std::make_shared<GameCardCrateItem>(
+            std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()));
+        cards->SetRewardQuantityEquations(3, 6);
+        items.push_back(cards);
+    }
+    const float chances[] = {50, 30, 20};
+    for (size_t i = 0; i < items.size(); ++i) {
+        crate->weightedItemDropOdds.emplace_back(chances[i], IntWeightedDropItem(1, int32_t(i)));
+        crate->_contents.emplace_back(EconomyEquation::Create("weight", std::to_string(3 - int(i))),
+                                      items[i]);
+    }
+    return crate;
+}
+
+// What an opening of that crate gave: cards of the first character, liquor and cash.
+std::vector<std::shared_ptr<CrateItemDataBase>> GivenItems() {
+    std::vector<std::shared_ptr<CrateItemDataBase>> items;
+    if (auto character = FirstCharacter()) {
+        auto cards = std::make_shared<GameCardCrateItem>(
+            std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()));
+        cards->generatedQuantity = 5;
+        items.push_back(cards);
+    }
+    auto liquor = std::make_shared<GameLiquorsCrateItem>();
+    liquor->generatedQuantity = 20;
+    items.push_back(liquor);
+    auto cash = std::make_shared<GameCashCrateItem>();
+    cash->generatedQuantity = 1500;
+    items.push_back(cash);
+    return items;
 }
 
 // The shard dialogs read the game data they were handed at set-up.
@@ -371,6 +419,29 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_NE(shard, nullptr);
              d->Setup(nullptr, shard->unlockData().abstractCharacterData());
          })},
+        {"CrateDialog",
+         As<Features::Crates::Dialog::CrateDialog>([](Features::Crates::Dialog::CrateDialog* d) {
+             using Features::Crates::Dialog::CrateDialog;
+             d->Show(GivenItems(), CrateDialogChestArt::Bronze, CrateType::Breakpoint,
+                     CrateDialog::CrateDialogTelvarData("Bakery", "crate", "Breakpoint", "crate", 1500),
+                     false);
+             // Opened, the first card turned over and its reveal ended.
+             d->HandleButtonTapped();
+         })},
+        {"CrateContentsDialog",
+         As<Features::Crates::Dialog::CrateContentsDialog>(
+             [](Features::Crates::Dialog::CrateContentsDialog* d) { d->Initialize(ShownCrate()); })},
+        {"GachaOddsDialog", As<GachaOddsDialog>([](GachaOddsDialog* d) { d->Setup(*ShownCrate()); })},
+        {"TrunkConfirmDialog",
+         As<Features::Crates::Dialog::TrunkConfirmDialog>(
+             [](Features::Crates::Dialog::TrunkConfirmDialog* d) {
+                 auto crate = ShownCrate();
+                 crate->_obsoleteDisplayName = "Gold Trunk";
+                 crate->_chestArt = CrateDialogChestArt::Gold;
+                 auto character = FirstCharacter();
+                 ASSERT_NE(character, nullptr);
+                 d->Setup({crate, 120, UserDataCurrency::ZoltCoins, character->abstractCharacterData()});
+             })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
          })},
@@ -414,7 +485,6 @@ const std::map<std::string, std::string>& NotReachable() {
         {"DeleteAccConfirm", "account deletion is not built: the settings hide its button"},
         {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
         {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
-        {"GachaOddsDialog", "the crate purchase confirmation that opens it is not built"},
         {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
         {"TradingDialog",
          "its drawing is not built yet (map/TradingDialog.h); the map's trade bubble still opens it: the "

@@ -1,0 +1,39 @@
+#pragma once
+// Opening a crate in front of the player: the crate is drawn, each drawn item
+// resolved and given, the opening counted, and then the crate dialog opens
+// to show what was given (the dialog itself gives nothing).
+//
+// The opening reports the cash it actually gave (the granted quantity of the
+// drawn cash item, 0 without one).
+//
+// Threading: main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CrateData;
+class CrateItemDataBase;
+
+namespace Features::Crates::Dialog {
+
+struct CrateOpening {
+    std::string source;        // where the crate came from ("Store", a business name ...)
+    std::string rewardSource;  // the analytics source of the given items ("Crate Reward")
+    std::string itemType;      // empty: the crate type's name
+    std::string itemName;      // empty: the crate asset's name
+    bool sourceIsIAP = false;
+    std::function<void()> onClosed;  // runs once the dialog has closed (or at once when none opens)
+};
+
+using CrateItems = std::vector<std::shared_ptr<CrateItemDataBase>>;
+
+// Draws, resolves and gives the crate's items and counts the crate opened;
+// the items given, in order. `cashGiven` receives the cash of the opening.
+CrateItems RewardCrate(const CrateData& crate, const CrateOpening& opening, double* cashGiven = nullptr);
+
+// RewardCrate, then the crate dialog ("CrateDialog") showing the items.
+CrateItems RewardAndShowCrateDialog(const std::shared_ptr<CrateData>& crate, CrateOpening opening);
+
+}  // namespace Features::Crates::Dialog
