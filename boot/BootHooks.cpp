@@ -13,6 +13,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "rewards/crates/GameCrates.h"
+#include "rewards/crates/dialogs/CrateDialog.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 
@@ -94,6 +95,11 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
                          .owned = [&data]() -> const OwnedItems* { return &data; },
                          .data = []() -> const DataManager* { return DataManager::instance(); },
                          .contentMode = [&data] { return data.contentMode(); }});
+    // An opened crate is saved at once, on the device and in the cloud, so
+    // that a kill right after gives nothing twice and loses nothing.
+    Features::Crates::Dialog::CrateDialog::services().saveRemote = [&saves] {
+        saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both);
+    };
     data.SetNowSource([] { return UnixTimerService::SafeNow(); });
     saves.SetSettingsSource([]() -> std::optional<GameUserService::Settings> {
         const auto settings = BaseGameController::currentSettings();

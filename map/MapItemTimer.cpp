@@ -19,6 +19,17 @@ void SetActive(Engine::Node* node, bool active) {
         node->SetActive(active);
 }
 
+// A running ring's fill, in whole pixels of its rim: a slow timer moves its
+// rim by less than a pixel a frame, and a fill that shows no change would
+// still redraw the screen every frame.
+void SetRunningFill(Engine::Image& ring, float done) {
+    const float share = std::isnan(done) ? 0.0f : std::clamp(done, 0.0f, 1.0f);
+    const Engine::RectTransform* rect = ring.rectTransform();
+    const float radius = rect ? 0.5f * std::max(rect->rect().width, rect->rect().height) : 0.0f;
+    const float steps = std::ceil(2.0f * 3.14159265f * radius);
+    ring.SetFillAmount(steps >= 1 && std::isfinite(steps) ? std::round(share * steps) / steps : share);
+}
+
 void SetRing(Engine::Image* ring, const std::shared_ptr<const Engine::Sprite>& sprite) {
     if (ring != nullptr && ring->sprite() != sprite)
         ring->SetSprite(sprite);
@@ -56,7 +67,7 @@ void MapItemTimer::Setup() {
     if (IsMapItemBuilt()) {
         if (IsTimerInProgress()) {
             if (ring)
-                ring->SetFillAmount(GetTimerCompletePercent());
+                SetRunningFill(*ring, GetTimerCompletePercent());
             SetRing(ring, normalRingSprite);
         } else if (IsTimerComplete()) {
             if (ring)
@@ -150,7 +161,7 @@ void MapItemTimer::StepTimer() {
         SetRing(ring, normalRingSprite);
         const float done = GetTimerCompletePercent();
         if (ring)
-            ring->SetFillAmount(done);
+            SetRunningFill(*ring, done);
         ShowCountdown(GetTimerSecondsLeft(std::clamp(double(done), 0.0, 1.0)));
     } else {
         if (IsTimerComplete() && ring)

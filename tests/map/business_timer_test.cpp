@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,32 @@ TEST_F(BusinessTimerTest, TheRingFollowsTheCycle) {
     driver.Step();
     EXPECT_EQ(Ring()->sprite(), kFull);
     EXPECT_FLOAT_EQ(Ring()->fillAmount(), 1);
+}
+
+// A slow cycle moves the ring's rim by less than a pixel a frame: the fill
+// moves in whole pixels of the rim, so that frames showing no change stay
+// unchanged (and are not drawn again).
+TEST_F(BusinessTimerTest, TheRingMovesInWholePixelsOfItsRim) {
+    SetUpPanel();
+    Engine::RectTransform* rect = Ring()->rectTransform();
+    ASSERT_NE(rect, nullptr);
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, 40);
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 40);
+    const float steps = std::ceil(2 * 3.14159265f * 20);  // the rim of a 40-unit ring
+    Own(*business);
+    float last = Ring()->fillAmount();
+    int changes = 0;
+    // 60 s cycles on 0.1 s frames: 600 frames, about 126 pixels of rim.
+    for (int frame = 0; frame < 300; ++frame) {
+        driver.Step();
+        const float fill = Ring()->fillAmount();
+        EXPECT_NEAR(fill * steps, std::round(fill * steps), 1e-3) << frame;
+        changes += fill != last;
+        last = fill;
+    }
+    EXPECT_NEAR(last, 0.5f, 1.5f / steps);
+    EXPECT_LE(changes, int(steps / 2) + 1) << "no more changes than pixels of rim passed";
+    EXPECT_GE(changes, int(steps / 2) - 1);
 }
 
 TEST_F(BusinessTimerTest, AFastAutomatedCycleKeepsTheRingFullAndGlowsNowAndThen) {
