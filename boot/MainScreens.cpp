@@ -10,6 +10,7 @@
 #include "assets/records/AssetReferences.h"
 #include "backend/BackendScreenTypes.h"
 #include "boot/GameController.h"
+#include "boot/LootStartUp.h"
 #include "boot/StandInSeason.h"
 #include "characters/ShardController.h"
 #include "characters/cards/CardViewTypes.h"
@@ -447,6 +448,8 @@ void StartMainScreens(GameController& controller) {
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };
     InstallScreenServices(*manager);
+    // Rewards earned on the map fly to the HUD through the loot queue.
+    LootStartUp::Install(*manager, GameData);
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
     manager->StartRoutine(
