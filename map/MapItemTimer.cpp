@@ -202,8 +202,15 @@ void MapItemTimer::PlayLootSequence(std::shared_ptr<BreakpointSequenceData> sequ
         reward->SetSprite(GetLootRewardIcon());
     if (Engine::Animator* timerAnimator = animator())
         timerAnimator->SetTrigger(BreakpointTrigger(currentSequence_->rewardQueueType, orientation == 2));
-    if (node() != nullptr && node()->activeInHierarchy())
+    if (node() != nullptr && node()->activeInHierarchy()) {
         StartRoutine(PresentThenFinish(currentSequence_));
+        return;
+    }
+    // Hidden, no animation runs: present it and end the owner's part at once.
+    const std::shared_ptr<BreakpointSequenceData> shown = currentSequence_;
+    CreateBreakpointReward();
+    if (currentSequence_ == shown)
+        FinishCurrentSequence();
 }
 
 Engine::Routine MapItemTimer::PresentThenFinish(std::shared_ptr<BreakpointSequenceData> sequence) {

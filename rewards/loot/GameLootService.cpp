@@ -301,10 +301,16 @@ Engine::Routine GameLootService::StartBreakpointSequence(std::shared_ptr<Queue> 
         _current.push_back(head);
         const auto finished = std::make_shared<bool>(false);
         head->PlaySequence([finished] { *finished = true; });
-        while (!*finished)
+        // An owner destroyed mid-presentation never ends it: its sequence ends
+        // here and leaves the current list, so the count can still reach 0.
+        while (!*finished && head->owner() != nullptr)
             co_yield nullptr;
         if (!*alive)
             co_return;
+        if (head->owner() == nullptr) {
+            head->InterruptSequence();
+            RemoveBreakpointSequenceData(head);
+        }
         const double delay = sequenceDelay ? sequenceDelay() : 0;
         if (std::isfinite(delay) && delay > 0)
             co_yield Engine::WaitForSeconds{delay};

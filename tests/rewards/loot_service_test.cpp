@@ -14,6 +14,8 @@
 
 #include "data/records/CrateItemDataBase.h"
 #include "economy/ports/ILootSequenceOwner.h"
+#include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "rewards/loot/GameLootService.h"
@@ -293,6 +295,35 @@ TEST_F(LootServiceTest, ClearingForgetsEverythingAndTellsNoOne) {
     EXPECT_EQ(player.cashOffset, -17);
     owner.Finish();
     driver.Step(3);
+    EXPECT_EQ(owner.played.size(), 1u);
+}
+
+class PanelOwner final : public Engine::Component, public ILootSequenceOwner {
+public:
+    std::string GetSourceForTelvarEvent() override { return {}; }
+    std::string GetSubSourceForTelvarEvent() override { return {}; }
+    std::string GetItemTypeForTelvarEvent() override { return {}; }
+    std::string GetItemNameForTelvarCurrencyEvent() override { return {}; }
+    std::string GetItemNameForTelvarCardEvent() override { return {}; }
+    void PlayLootSequence(std::shared_ptr<BreakpointSequenceData>) override { ++plays; }
+    Engine::Node* GetLootRewardParent() override { return nullptr; }
+    void InterruptBreakpointSequence() override {}
+    int plays = 0;
+};
+
+TEST_F(LootServiceTest, AnOwnerDestroyedMidPresentationLetsTheCountReach0) {
+    Engine::Node* node = Engine::Node::Create("Panel");
+    auto* panel = node->AddComponent<PanelOwner>();
+    service->PlayLootSequence(panel, {Cash(30), Cash(12)});
+    ASSERT_EQ(panel->plays, 1);
+    Engine::Node::Destroy(node);
+    driver.Step(4);
+    EXPECT_EQ(service->GetBreakpointSequenceCount(), 0);
+    EXPECT_EQ(player.cashOffset, 0);
+    EXPECT_EQ(Balance(), 42);
+    // Another owner plays on.
+    Owner owner;
+    service->PlayLootSequence(&owner, {Cash(1)});
     EXPECT_EQ(owner.played.size(), 1u);
 }
 
