@@ -51,6 +51,7 @@
 #include "player/UserDataService.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "rewards/credits/CreditDialog.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "ui/DialogUtility.h"
@@ -345,6 +346,7 @@ GameScreenManager* BuildMainScreens() {
     RegisterCharacterScreenTypes();
     RegisterCardViewTypes();
     WelcomeBackDialog::RegisterType();
+    CreditDialog::RegisterType();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.

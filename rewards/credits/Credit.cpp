@@ -71,6 +71,11 @@ void CurrencyCredit::ApplyOffset() {
         groupRewardId = offsets->AddCurrencyOffset(_currency, -amount, -1);
 }
 
+std::shared_ptr<const Engine::Sprite> CurrencyCredit::GetCreditIcon() const {
+    const CreditContext* game = context();
+    return game != nullptr && game->currencyIcon ? game->currencyIcon(_currency) : nullptr;
+}
+
 std::unique_ptr<Credit> MakeCashCredit() {
     return std::make_unique<CurrencyCredit>(UserDataCurrency::Cash, UserDataContent::Permanent,
                                             CreditConstants::CASH_CREDIT_PRIORITY);

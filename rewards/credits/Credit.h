@@ -21,6 +21,10 @@
 #include "engine/Json.h"
 #include "rewards/loot/LootTypes.h"
 
+namespace Engine {
+class Sprite;
+}
+
 // Lower is given and listed first.
 struct CreditConstants {
     static constexpr int32_t ZOLT_CREDIT_PRIORITY = 1;
@@ -39,6 +43,8 @@ struct CreditContext {
     std::function<LootPorts()> ports;
     // Whether the player's event summary belongs to the scheduled event; no event without it.
     std::function<bool()> eventIsCurrent;
+    // The credit icon of a currency; none without it.
+    std::function<std::shared_ptr<const Engine::Sprite>(UserDataCurrency)> currencyIcon;
     LootPorts Ports() const { return ports ? ports() : LootPorts{}; }
 };
 
@@ -54,6 +60,8 @@ public:
     virtual int32_t priority() const = 0;
     // The line of the credit dialog.
     virtual std::string GetCreditText() const = 0;
+    // The image of its line; none by default.
+    virtual std::shared_ptr<const Engine::Sprite> GetCreditIcon() const { return nullptr; }
     // Hides a currency grant from the HUD until its effect lands; nothing for other kinds.
     virtual void ApplyOffset() {}
     // The reward effect after the dialog closes; nothing by default.
@@ -89,6 +97,7 @@ public:
     int32_t priority() const override { return _priority; }
     std::string GetCreditText() const override;
     void ApplyOffset() override;
+    std::shared_ptr<const Engine::Sprite> GetCreditIcon() const override;
 
     double amount = 0;
     UserDataCurrency currency() const { return _currency; }
