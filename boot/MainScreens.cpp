@@ -10,6 +10,7 @@
 #include "assets/records/AssetReferences.h"
 #include "backend/BackendScreenTypes.h"
 #include "boot/GameController.h"
+#include "boot/LootStartUp.h"
 #include "boot/StandInSeason.h"
 #include "characters/ShardController.h"
 #include "characters/cards/CardViewTypes.h"
@@ -51,6 +52,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "rewards/crates/dialogs/CrateDialogTypes.h"
+#include "rewards/credits/CreditDialog.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "ui/DialogUtility.h"
@@ -347,6 +349,7 @@ GameScreenManager* BuildMainScreens() {
     RegisterCardViewTypes();
     WelcomeBackDialog::RegisterType();
     Features::Crates::Dialog::RegisterCrateDialogTypes();
+    CreditDialog::RegisterType();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -450,6 +453,8 @@ void StartMainScreens(GameController& controller) {
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };
     InstallScreenServices(*manager);
+    // Rewards earned on the map fly to the HUD through the loot queue.
+    LootStartUp::Install(*manager, GameData);
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
     manager->StartRoutine(

@@ -10,6 +10,7 @@
 #include "data/records/MapConfigurationData.h"
 #include "data/records/MapPanelData.h"
 #include "economy/business/Business.h"
+#include "economy/ports/ILootSequenceOwner.h"
 #include "economy/ports/LootService.h"
 #include "economy/records/BreakpointSequenceData.h"
 #include "economy/records/BusinessData.h"
@@ -49,6 +50,8 @@
 #include "player/ports/CurrencyOffsets.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/records/UserData.h"
+#include "rewards/loot/GameLootService.h"
+#include "rewards/loot/LootPresentation.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
@@ -383,10 +386,15 @@ void GameMapScreen::Update() {
 void GameMapScreen::CreateBreakpointReward(const std::shared_ptr<BreakpointSequenceData>& sequence) {
     if (sequence == nullptr)
         return;
-    // The reward presenters come with the crates' presentation; until then the
-    // sequence ends at once so that its owner goes on.
-    Debug::LogWarning("MapScreen: no presenter for breakpoint rewards yet; the sequence ends.");
-    sequence->InvokeOnFinished();
+    // The owner ends the sequence; the presentation leaves the loot queue when
+    // it reaches the HUD.
+    Engine::Vector3 at{};
+    if (const auto* loot = dynamic_cast<const LootSequence*>(sequence.get()))
+        if (ILootSequenceOwner* owner = loot->owner())
+            if (Engine::Node* parent = owner->GetLootRewardParent())
+                at = Engine::GetTransform(parent)->position();
+    if (!PresentLootSequence(sequence, at))
+        Debug::LogWarning("MapScreen: a reward presentation of no loot queue; nothing to show.");
 }
 
 MapPanelItem* GameMapScreen::GetMapPanel(const BusinessData* business) const {

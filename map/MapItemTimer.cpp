@@ -213,6 +213,27 @@ void MapItemTimer::PlayLootSequence(std::shared_ptr<BreakpointSequenceData> sequ
         reward->SetSprite(GetLootRewardIcon());
     if (Engine::Animator* timerAnimator = animator())
         timerAnimator->SetTrigger(BreakpointTrigger(currentSequence_->rewardQueueType, orientation == 2));
+    if (node() != nullptr && node()->activeInHierarchy()) {
+        StartRoutine(PresentThenFinish(currentSequence_));
+        return;
+    }
+    // Hidden, no animation runs: present it and end the owner's part at once.
+    const std::shared_ptr<BreakpointSequenceData> shown = currentSequence_;
+    CreateBreakpointReward();
+    if (currentSequence_ == shown)
+        FinishCurrentSequence();
+}
+
+Engine::Routine MapItemTimer::PresentThenFinish(std::shared_ptr<BreakpointSequenceData> sequence) {
+    // The badge pops as the breakpoint animation reaches its reward, and the
+    // owner's presentation ends once it is on its way.
+    co_yield Engine::WaitForSeconds{kRewardPopSeconds};
+    if (currentSequence_ != sequence)
+        co_return;
+    CreateBreakpointReward();
+    co_yield Engine::WaitForSeconds{kRewardFinishSeconds};
+    if (currentSequence_ == sequence)
+        FinishCurrentSequence();
 }
 
 void MapItemTimer::InterruptBreakpointSequence() {

@@ -18,6 +18,7 @@
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
+#include "engine/Routine.h"
 
 class BreakpointSequenceData;
 class BusinessTimerGlowEffect;
@@ -61,6 +62,10 @@ public:
     void InterruptBreakpointSequence();
     void CreateBreakpointReward();
     void FinishCurrentSequence();
+    // Seconds from the start of a sequence to its reward's presentation, and
+    // from there to the end of the owner's part.
+    static constexpr double kRewardPopSeconds = 0.4;
+    static constexpr double kRewardFinishSeconds = 0.4;
     const std::shared_ptr<BreakpointSequenceData>& currentSequence() const { return currentSequence_; }
 
     Engine::Image* mapItemIcon() const { return mapItemIconImage.Get(); }
@@ -100,6 +105,7 @@ protected:
 
 private:
     void HandleTimerComplete();
+    Engine::Routine PresentThenFinish(std::shared_ptr<BreakpointSequenceData> sequence);
 
     std::shared_ptr<BreakpointSequenceData> currentSequence_;
     Engine::Ref<BusinessTimerGlowEffect> fastBizGlowEffect_;

@@ -229,6 +229,9 @@ public:
     int32_t AddCurrencyOffset(double amount, int32_t existingGroupId) {
         return wallet_.offsets().AddToGroup(amount, existingGroupId);
     }
+    void AddToCurrencyOffsetGroup(double amount, int32_t groupId) override {
+        AddCurrencyOffset(amount, groupId);
+    }
     void ClearCurrencyOffset(int32_t groupId) override { wallet_.offsets().Clear(groupId); }
     void ClearCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode) override {
         wallet_.offsets().Clear(currencyType, contentMode);

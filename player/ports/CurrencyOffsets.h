@@ -25,6 +25,9 @@ public:
     // when one is given (-1: a new group); returns its group id.
     virtual int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
                                       int32_t existingGroupId) = 0;
+    // Adds to a pending group only: nothing when no such group is pending (a
+    // landing sprite lifts its share of a group that may already be cleared).
+    virtual void AddToCurrencyOffsetGroup(double amount, int32_t groupId) = 0;
     // Drops every offset of the group (the flight has landed).
     virtual void ClearCurrencyOffset(int32_t groupId) = 0;
     // Drops every pending offset of the currency in that content (a world

@@ -83,6 +83,8 @@
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
+#include "rewards/credits/CreditDialog.h"
+#include "rewards/credits/CreditService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
@@ -442,6 +444,18 @@ const std::map<std::string, Fill>& Openers() {
                  ASSERT_NE(character, nullptr);
                  d->Setup({crate, 120, UserDataCurrency::ZoltCoins, character->abstractCharacterData()});
              })},
+        {"CreditDialog", As<CreditDialog>([](CreditDialog* d) {
+             CreditService credits;
+             credits.AddStandardCreditTypes();
+             credits.claims.isClaimed = [](const std::string&) { return false; };
+             credits.claims.claim = [](const std::string&) {};
+             credits.QueueCreditsFromJSON(Engine::ParseJson(
+                 R"({"e": {"message": "Sorry for the wait!", "creditItems": {"zoltCoins": 50, "cash": 125000}}})"));
+             ASSERT_EQ(credits.queue().size(), 1u);
+             const auto& entry = *credits.queue().front();
+             d->Show(entry.credits, entry.message);
+             ASSERT_EQ(d->lineCount(), 2u);
+         })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
          })},

@@ -8,6 +8,8 @@
 #include "engine/Animator.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessTimerGlowEffect.h"
+#include "support/FakeMapScreen.h"
+#include "support/FakeScreens.h"
 #include "tests/map/MapPanelFixture.h"
 
 namespace {
@@ -126,6 +128,34 @@ TEST_F(BusinessTimerTest, ABreakpointShowsItsMultiplierRoundedHalfToEven) {
     }
     timer->InterruptBreakpointSequence();
     EXPECT_EQ(timer->currentSequence(), nullptr);
+}
+
+TEST_F(BusinessTimerTest, ABreakpointSequenceIsPresentedThenEndedUnlessInterrupted) {
+    Testing::FakeScreenManager screens;
+    Testing::FakeMapScreen* map = Engine::Node::Create("Map")->AddComponent<Testing::FakeMapScreen>();
+    screens.screens[ScreenID::Map] = map;
+    Own(*business);
+    SetUpPanel();
+    int finished = 0;
+    auto sequence = std::make_shared<BreakpointSequenceData>();
+    sequence->onFinished = [&] { ++finished; };
+    timer->PlayLootSequence(sequence, 2);
+    EXPECT_TRUE(map->rewards.empty());
+    driver.Advance(MapItemTimer::kRewardPopSeconds + 0.05);
+    ASSERT_EQ(map->rewards.size(), 1u);
+    EXPECT_EQ(map->rewards[0], sequence);
+    EXPECT_EQ(finished, 0);
+    driver.Advance(MapItemTimer::kRewardFinishSeconds + 0.05);
+    EXPECT_EQ(finished, 1);
+
+    // Interrupted before its reward pops: nothing is presented or ended.
+    auto cut = std::make_shared<BreakpointSequenceData>();
+    cut->onFinished = [&] { ++finished; };
+    timer->PlayLootSequence(cut, 2);
+    timer->InterruptBreakpointSequence();
+    driver.Advance(2);
+    EXPECT_EQ(map->rewards.size(), 1u);
+    EXPECT_EQ(finished, 1);
 }
 
 }  // namespace

@@ -250,6 +250,14 @@ public:
         }
         return group;
     }
+    void AddToCurrencyOffsetGroup(double amount, int32_t groupId) override {
+        const auto found = offsetGroups.find(groupId);
+        if (found == offsetGroups.end())
+            return;
+        found->second += amount;
+        cashOffset += amount;
+        currencyOffsetChanged_.Invoke(UserDataCurrency::Cash, contentMode());
+    }
     void ClearCurrencyOffset(int32_t groupId) override {
         const auto found = offsetGroups.find(groupId);
         if (found == offsetGroups.end())
