@@ -2,6 +2,8 @@
 // crate of a reached breakpoint, the reveal of a business just bought and the
 // delayed return of the HUD after it.
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "analytics/ports/Telvar.h"
@@ -16,6 +18,7 @@
 #include "economy/ports/LootService.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "map/HudManager.h"
@@ -24,6 +27,7 @@
 #include "map/ports/NewBusinessDialog.h"
 #include "player/UserDataService.h"
 #include "player/records/CratesOpened.h"
+#include "rewards/crates/FixedCrateItems.h"
 #include "rewards/ports/CrateContents.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/records/PlotPointData.h"
@@ -42,6 +46,56 @@ bool BusinessSparkleRunning(const MapServices& services) {
     return screens != nullptr && screens->inBusinessSparkleSequence;
 }
 
+// What a breakpoint's crate gave, for the log, an item a quantity, a kind and
+// what it is of: "[Map] breakpoint 10 of Bakery: BakeryBreakpoint gives 2
+// cards baker, 3 shards brewer_shard, 37 cash".
+std::string CrateItemLine(CrateItemDataBase& item) {
+    // Currencies as given, to the last digit; cards and shards are given whole.
+    const double quantity = item.generatedQuantity;
+    const CrateContentType type = item.GetCrateContentType();
+    char text[32] = "0";
+    if (std::isfinite(quantity)) {
+        const double shown = type == CrateContentType::Card || type == CrateContentType::Shard
+                                 ? std::trunc(quantity)
+                                 : quantity;
+        const auto written = std::to_chars(text, text + sizeof text - 1, shown);
+        *written.ptr = '\0';
+    }
+    std::string line = text;
+    switch (type) {
+        case CrateContentType::Cash:
+            return line + " cash";
+        case CrateContentType::Liquors:
+            return line + " liquor";
+        case CrateContentType::ZoltCoins:
+            return line + " zoltcoins";
+        case CrateContentType::Card: {
+            const IProgressData* target = item.GetProgressData();
+            return line + " cards " + (target ? target->GetLegacyCardType() : std::string("?"));
+        }
+        case CrateContentType::Shard: {
+            const auto* shards = dynamic_cast<const GameShardCrateItem*>(&item);
+            return line + " shards " +
+                   (shards && shards->shardData() ? shards->shardData()->shardType() : "?");
+        }
+        default:
+            return line + " " + item.GetRewardName();
+    }
+}
+
+void NoteBreakpointCrateLine(const std::string& business, int32_t level, const CrateData& crate,
+                             const std::vector<std::shared_ptr<CrateItemDataBase>>& rewards) {
+    std::string line = "[Map] breakpoint " + std::to_string(level) + " of " + business + ": " +
+                       std::string(DataListDetail::FileStem(crate.name)) + " gives";
+    const char* separator = " ";
+    for (const std::shared_ptr<CrateItemDataBase>& item : rewards)
+        if (item != nullptr) {
+            line += separator + CrateItemLine(*item);
+            separator = ", ";
+        }
+    Engine::Log(Engine::LogType::Log, line);
+}
+
 bool BreakpointPresentationsQueued() {
     const LootService* loot = LootService::instance();
     return loot != nullptr && loot->GetBreakpointSequenceCount() > 0;
@@ -58,17 +112,12 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
     const CrateType crateType = contents ? contents->GetCrateType(*crate) : CrateType::Breakpoint;
     if (UserDataService* players = UserDataService::instance())
         players->AddCrate(crateType, 1);
-    while (BusinessSparkleRunning(services()))
-        co_yield nullptr;
 
+    // The crate is drawn and handed to the loot (which gives it as it queues
+    // it) in the frame the breakpoint is reached, which the level's save
+    // records too: a save between the two, then a kill, would lose the crate
+    // for good, since a reached breakpoint never comes again.
     std::vector<std::shared_ptr<CrateItemDataBase>> rewards;
-    if (progressBarSparkleAnimator)
-        progressBarSparkleAnimator->SetTrigger("Sparkle");
-    if (progressBarAnimator)
-        progressBarAnimator->SetTrigger("Glow");
-    PlayConfiguredSound(&AudioConfigurationData::sparkleEffect);
-    co_yield Engine::WaitForSeconds{0.5};
-
     if (contents != nullptr)
         for (const std::shared_ptr<CrateItemDataBase>& item :
              contents->GetCrateWeightedContents(*crate, false))
@@ -77,9 +126,21 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
                 std::shared_ptr<CrateItemDataBase> generated = item->GenerateReward();
                 rewards.push_back(generated ? std::move(generated) : item);
             }
+    const std::string businessName = businessData_ ? businessData_->displayName() : std::string();
     if (LootService* loot = LootService::instance())
         loot->PlayBreakpointSequence(this, rewards, breakpoint.level,
                                      business_ ? business_->breakpointModifier() : 0.0);
+    // The quantities as the loot drew them when it gave them.
+    NoteBreakpointCrateLine(businessName, breakpoint.level, *crate, rewards);
+    while (BusinessSparkleRunning(services()))
+        co_yield nullptr;
+
+    if (progressBarSparkleAnimator)
+        progressBarSparkleAnimator->SetTrigger("Sparkle");
+    if (progressBarAnimator)
+        progressBarAnimator->SetTrigger("Glow");
+    PlayConfiguredSound(&AudioConfigurationData::sparkleEffect);
+    co_yield Engine::WaitForSeconds{0.5};
     co_yield Engine::WaitForSeconds{0.6};
 
     PlayConfiguredSound(&AudioConfigurationData::breakpointMultiplier);

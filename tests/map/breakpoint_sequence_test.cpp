@@ -81,9 +81,7 @@ TEST_F(BreakpointSequenceTest, TheCrateIsReportedOnlyAfterEveryQueuedPresentatio
     random->generated = resolved;
     crates.items = {drawn, nullptr, random};
     Start(entry);
-    EXPECT_TRUE(loot.breakpoints.empty());
-
-    Steps(6);
+    // Drawn and handed to the loot in the frame the breakpoint is reached.
     ASSERT_EQ(loot.breakpoints.size(), 1u);
     EXPECT_EQ(loot.breakpoints[0].owner, panel);
     EXPECT_EQ(loot.breakpoints[0].level, 25);
@@ -130,19 +128,22 @@ TEST_F(BreakpointSequenceTest, NoEntryOrNoCrateShowsAndReportsNothing) {
     EXPECT_EQ(telvar.Count("trunkOpened"), 0);
 }
 
-TEST_F(BreakpointSequenceTest, ASparkleSequenceHoldsTheDrawUntilItEnds) {
+// The crate is given in the frame its breakpoint is reached (a save of that
+// frame holds both, so a kill can never lose it); a business's sparkle holds
+// only the rest of the presentation and the opening's report.
+TEST_F(BreakpointSequenceTest, TheCrateIsGivenAtOnceAndASparkleHoldsOnlyThePresentation) {
     GameScreenManager* screens = Engine::Node::Create("Screens")->AddComponent<GameScreenManager>();
     screens->inBusinessSparkleSequence = true;
     Start(entry);
-    Steps(30);
-    EXPECT_TRUE(crates.draws.empty());
-    EXPECT_TRUE(loot.breakpoints.empty());
-    screens->inBusinessSparkleSequence = false;
-    Steps(6);
+    EXPECT_EQ(crates.draws.size(), 1u);
     EXPECT_EQ(loot.breakpoints.size(), 1u);
     loot.queued = 0;
-    Steps(20);
+    Steps(60);
+    EXPECT_EQ(telvar.Count("trunkOpened"), 0) << "held by the sparkle";
+    screens->inBusinessSparkleSequence = false;
+    Steps(30);
     EXPECT_EQ(telvar.Count("trunkOpened"), 1);
+    EXPECT_EQ(crates.draws.size(), 1u) << "drawn once";
     Engine::Node::Destroy(screens->node());
 }
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -168,6 +169,32 @@ const Engine::Json* SavedBusiness(const Engine::Json& progress, const std::strin
     return nullptr;
 }
 
+// The items of a "[Map] breakpoint ... gives 2 cards baker, 37 cash" line: what
+// each is ("cards baker", "cash") to its quantity.
+std::map<std::string, double> CrateItems(const std::string& rest) {
+    std::map<std::string, double> items;
+    std::istringstream line(rest.substr(0, rest.find('\n')));
+    for (std::string entry; std::getline(line, entry, ',');) {
+        std::istringstream words(entry);
+        double amount = 0;
+        words >> amount;
+        std::string name;
+        std::getline(words >> std::ws, name);
+        items[name] += amount;
+    }
+    return items;
+}
+
+// The amount of the saved entry whose `key` is `id` in a list of entries; 0 without one.
+double SavedAmount(const Engine::Json& entries, const std::string& key, const std::string& id) {
+    double amount = 0;
+    if (entries.is_array())
+        for (const Engine::Json& entry : entries)
+            if (entry.is_object() && entry.value(key, "") == id)
+                amount += entry.value("amount", 0.0);
+    return amount;
+}
+
 std::vector<double> HudCash(const std::string& out) {
     std::vector<double> cash;
     std::istringstream lines(out);
@@ -229,12 +256,21 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     for (int i = 0; i < 5; ++i)
         s.Collect();
     // Up to the first milestone, one level a tap, collecting when short.
+    size_t crateFrom = 0;
     while (s.level < kFirstBreakpoint) {
         const double price = LevelPrice(s.first, s.level + 1);
         s.CollectUpTo(price);
         s.script << "tap-business 0 LevelBubble\n";
         s.cash -= price;
         ++s.level;
+        if (s.level == kFirstBreakpoint) {
+            // The milestone opens the business's crate: its loot flies to the HUD, whose bar
+            // counts up as it lands. From here the HUD holds the crate's cash too.
+            s.script << "wait 0.5\n";
+            shot("crate-loot");
+            s.script << "wait 3\n";
+            crateFrom = s.expected.size();
+        }
         s.Hud("level " + std::to_string(s.level));
     }
     shot("milestone");
@@ -267,6 +303,19 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     ASSERT_TRUE(WIFEXITED(status)) << out;
     ASSERT_EQ(WEXITSTATUS(status), 0) << out;
 
+    // What the milestone's crate gave, as the program reports it, once.
+    const std::string crateMark = "[Map] breakpoint 10 of Bakery: BakeryBreakpoint gives ";
+    const size_t crateAt = out.find(crateMark);
+    ASSERT_NE(crateAt, std::string::npos) << out;
+    ASSERT_EQ(out.find(crateMark, crateAt + 1), std::string::npos) << "the crate was opened twice";
+    const std::map<std::string, double> crate = CrateItems(out.substr(crateAt + crateMark.size()));
+    ASSERT_TRUE(crate.count("cash")) << "a breakpoint crate always gives cash";
+    const double crateCash = crate.at("cash");
+    EXPECT_GT(crateCash, 0);
+    for (size_t i = crateFrom; i < s.expected.size(); ++i)
+        s.expected[i] += crateCash;
+    s.cash += crateCash;
+
     const std::vector<double> shown = HudCash(out);
     ASSERT_EQ(shown.size(), s.expected.size()) << out;
     for (size_t i = 0; i < s.expected.size(); ++i)
@@ -295,7 +344,24 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         }
     }
     EXPECT_TRUE(sawFirst && sawSecond);
-
+    // The crate's items are in the save exactly once: the Baker's cards, the
+    // shards or liquor of its other draw.
+    const Engine::Json user = ReadJson(dir + "/data/localUserDataStore.json");
+    for (const auto& [what, amount] : crate) {
+        if (what == "cash")
+            continue;
+        if (what == "liquor")
+            EXPECT_EQ(progress.value("liquors", -1.0), amount) << what;
+        else if (what.rfind("cards ", 0) == 0)
+            EXPECT_EQ(SavedAmount(progress["cards"]["collection"], "cardId", what.substr(6)), amount) << what;
+        else if (what.rfind("shards ", 0) == 0)
+            EXPECT_EQ(
+                SavedAmount(user["user"]["userData"]["shards"]["collection"], "shardType", what.substr(7)),
+                amount)
+                << what << ": " << user.dump().substr(0, 400);
+        else
+            ADD_FAILURE() << "a crate item of no kind the session knows: " << what;
+    }
     // The screenshots: the HUD over the map, and the first panel's buttons as each step leaves them.
     for (const char* name : {"start", "bought", "milestone", "second"}) {
         const Rgb plate = PixelOf(dir + "/" + name + ".png", kCashPlateX, kCashPlateY);
