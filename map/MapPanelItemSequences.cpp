@@ -50,14 +50,12 @@ bool BusinessSparkleRunning(const MapServices& services) {
 // what it is of: "[Map] breakpoint 10 of Bakery: BakeryBreakpoint gives 2
 // cards baker, 3 shards brewer_shard, 37 cash".
 std::string CrateItemLine(CrateItemDataBase& item) {
-    // Currencies as given, to the last digit; cards and shards are given whole.
+    // Cash as given, to the last digit; everything else is given whole.
     const double quantity = item.generatedQuantity;
     const CrateContentType type = item.GetCrateContentType();
     char text[32] = "0";
     if (std::isfinite(quantity)) {
-        const double shown = type == CrateContentType::Card || type == CrateContentType::Shard
-                                 ? std::trunc(quantity)
-                                 : quantity;
+        const double shown = type == CrateContentType::Cash ? quantity : std::trunc(quantity);
         const auto written = std::to_chars(text, text + sizeof text - 1, shown);
         *written.ptr = '\0';
     }

@@ -14,7 +14,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +187,17 @@ std::map<std::string, double> CrateItems(const std::string& rest) {
     return items;
 }
 
+// The value at a path of member names; null where a member is missing.
+Engine::Json At(const Engine::Json& json, std::initializer_list<const char*> path) {
+    const Engine::Json* at = &json;
+    for (const char* name : path) {
+        if (!at->is_object() || !at->contains(name))
+            return nullptr;
+        at = &(*at)[name];
+    }
+    return *at;
+}
+
 // The amount of the saved entry whose `key` is `id` in a list of entries; 0 without one.
 double SavedAmount(const Engine::Json& entries, const std::string& key, const std::string& id) {
     double amount = 0;
@@ -353,11 +366,12 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         if (what == "liquor")
             EXPECT_EQ(progress.value("liquors", -1.0), amount) << what;
         else if (what.rfind("cards ", 0) == 0)
-            EXPECT_EQ(SavedAmount(progress["cards"]["collection"], "cardId", what.substr(6)), amount) << what;
+            EXPECT_EQ(SavedAmount(At(progress, {"cards", "collection"}), "cardId", what.substr(6)), amount)
+                << what;
         else if (what.rfind("shards ", 0) == 0)
-            EXPECT_EQ(
-                SavedAmount(user["user"]["userData"]["shards"]["collection"], "shardType", what.substr(7)),
-                amount)
+            EXPECT_EQ(SavedAmount(At(user, {"user", "userData", "shards", "collection"}), "shardType",
+                                  what.substr(7)),
+                      amount)
                 << what << ": " << user.dump().substr(0, 400);
         else
             ADD_FAILURE() << "a crate item of no kind the session knows: " << what;
@@ -482,3 +496,107 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
 }
 
 }  // namespace
+
+// A kill while the first milestone's crate is presented, at a few moments
+// after the program reports what it gave, then a restart: the save holds the
+// milestone with exactly the crate's items, or neither, and the restart gives
+// nothing again.
+TEST(MapSession, AKillDuringAMilestonesCrateGivesItNeitherTwiceNorNever) {
+    if (WindowMode())
+        GTEST_SKIP() << "off screen only";
+    Session s;
+    s.first = ReadDesign("Bakery");
+    const Engine::Json core = ReadJson(kContent + "Settings/CoreSettings.asset");
+    s.cash = core.value("_hackAddedCashWhenAt0Cash", 0.0);
+    s.script << "wait 1.5\ntap 250 840\n";
+    for (int clip = 0; clip < 3; ++clip)
+        s.script << "wait 4\ntap-node Ok\n";
+    s.script << "wait 3\ntap-node CloseButton\nwait 0.5\n";
+    s.script << "tap-business 0 BuyButton\ntap-node Continue\n";
+    s.cash -= s.first.price;
+    s.level = 1;
+    // As the session above: five collects, then one level a tap, collecting when short.
+    for (int i = 0; i < 5; ++i)
+        s.Collect();
+    while (s.level < kFirstBreakpoint) {
+        const double price = LevelPrice(s.first, s.level + 1);
+        s.CollectUpTo(price);
+        s.script << "tap-business 0 LevelBubble\n";
+        s.cash -= price;
+        ++s.level;
+    }
+    s.script << "wait 600\nquit\n";
+    const std::string mark = "[Map] breakpoint 10 of Bakery: BakeryBreakpoint gives ";
+    for (const int killAfterMs : {0, 150}) {
+        SCOPED_TRACE("killed " + std::to_string(killAfterMs) + " ms after the crate");
+        Testing::TempFolder folder;
+        const std::string dir = folder.path;
+        {
+            std::ofstream file(dir + "/script");
+            file << s.script.str();
+        }
+        const std::string command = "exec " + std::string(MOORFIELD_PROGRAM) +
+                                    " --offscreen --virtual-clock --input " + dir + "/script --data-dir " +
+                                    dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Waits (five minutes at most) for the crate's line, then a moment, then kills.
+        std::string out;
+        bool ended = false;
+        for (int i = 0; i < 30000 && !ended && out.find(mark) == std::string::npos; ++i) {
+            usleep(10000);
+            out = Slurp(dir + "/out.txt");
+            ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        }
+        ASSERT_FALSE(ended) << "the program ended before its milestone: " << out;
+        usleep(killAfterMs * 1000);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        out = Slurp(dir + "/out.txt");
+        const size_t at = out.find(mark);
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::map<std::string, double> crate = CrateItems(out.substr(at + mark.size()));
+
+        // What the save holds of the milestone and of the crate's items.
+        const auto check = [&](const std::string& when) {
+            const Engine::Json save = ReadJson(dir + "/data/localPermanentProgressionStore.json");
+            ASSERT_TRUE(save.is_object()) << when << ": no readable save";
+            const Engine::Json& progress = save["progress"];
+            const Engine::Json* bakery = SavedBusiness(progress, "Bakery");
+            ASSERT_NE(bakery, nullptr) << when;
+            bool reached = false;
+            const Engine::Json ids = At(*bakery, {"unlockedBreakpointIDs"});
+            if (ids.is_array())
+                for (const Engine::Json& id : ids)
+                    reached = reached || id == "Bakery-10";
+            const Engine::Json user = ReadJson(dir + "/data/localUserDataStore.json");
+            for (const auto& [what, amount] : crate) {
+                double saved = 0;
+                if (what == "cash")
+                    continue;  // cash is spent and earned all along
+                if (what == "liquor")
+                    saved = progress.value("liquors", 0.0);
+                else if (what.rfind("cards ", 0) == 0)
+                    saved = SavedAmount(At(progress, {"cards", "collection"}), "cardId", what.substr(6));
+                else if (what.rfind("shards ", 0) == 0)
+                    saved = SavedAmount(At(user, {"user", "userData", "shards", "collection"}), "shardType",
+                                        what.substr(7));
+                EXPECT_EQ(saved, reached ? amount : 0)
+                    << when << ": " << what << (reached ? " (milestone saved)" : "");
+            }
+        };
+        check("after the kill");
+        // The restart: nothing is given again, and what the save held stays.
+        const std::string again = "exec " + std::string(MOORFIELD_PROGRAM) +
+                                  " --offscreen --virtual-clock --seconds 5 --data-dir " + dir +
+                                  "/data </dev/null >" + dir + "/out2.txt 2>&1";
+        ASSERT_EQ(std::system(again.c_str()), 0) << Slurp(dir + "/out2.txt");
+        const std::string out2 = Slurp(dir + "/out2.txt");
+        EXPECT_EQ(out2.find("[Map] breakpoint"), std::string::npos) << "a crate given again";
+        check("after the restart");
+    }
+}
