@@ -83,22 +83,6 @@ UpgradableCardDisplay* CardOf(Engine::Node* node, const char* what) {
     return card;
 }
 
-UserDataCurrency CurrencyOf(const CrateItemDataBase& item) {
-    const UserDataCurrency currency = item.GetCurrencyType();
-    if (currency != UserDataCurrency::None)
-        return currency;
-    switch (item.GetCrateContentType()) {
-        case CrateContentType::Cash:
-            return UserDataCurrency::Cash;
-        case CrateContentType::ZoltCoins:
-            return UserDataCurrency::ZoltCoins;
-        case CrateContentType::Liquors:
-            return UserDataCurrency::Liquor;
-        default:
-            return UserDataCurrency::None;
-    }
-}
-
 }  // namespace
 
 void Install() {
@@ -196,7 +180,7 @@ Engine::Node* GenerateCard(CrateBlueprintFactory& factory, CrateItemDataBase* it
         case CrateContentType::Cash:
         case CrateContentType::ZoltCoins:
         case CrateContentType::Liquors:
-            made = GenerateCurrency(factory, item->generatedQuantity, CurrencyOf(*item));
+            made = GenerateCurrency(factory, item->generatedQuantity, CurrencyOfCrateItem(*item));
             break;
         case CrateContentType::Card:
             if (auto* cards = dynamic_cast<CardCrateItemData*>(item); cards != nullptr && cards->asset()) {

@@ -78,3 +78,20 @@ public:
                type == CrateContentType::Liquors;
     }
 };
+
+// The currency an item gives: its own currency type when it names one, else
+// that of its kind (cash, ZoltCoins, liquor); None for any other item.
+inline UserDataCurrency CurrencyOfCrateItem(const CrateItemDataBase& item) {
+    if (const UserDataCurrency currency = item.GetCurrencyType(); currency != UserDataCurrency::None)
+        return currency;
+    switch (item.GetCrateContentType()) {
+        case CrateContentType::Cash:
+            return UserDataCurrency::Cash;
+        case CrateContentType::ZoltCoins:
+            return UserDataCurrency::ZoltCoins;
+        case CrateContentType::Liquors:
+            return UserDataCurrency::Liquor;
+        default:
+            return UserDataCurrency::None;
+    }
+}

@@ -20,10 +20,9 @@ using Queue = std::deque<std::shared_ptr<LootSequence>>;
 
 // --- LootSequence -----------------------------------------------------------
 
-std::shared_ptr<LootSequence> LootSequence::ForItem(std::shared_ptr<LootServiceLink> link,
-                                                    ILootSequenceOwner* owner, double modifier,
-                                                    std::shared_ptr<CrateItemDataBase> item,
-                                                    int32_t itemCount, RewardQueueType position) {
+std::shared_ptr<LootSequence> LootSequence::Made(std::shared_ptr<LootServiceLink> link,
+                                                 ILootSequenceOwner* owner, double modifier,
+                                                 int32_t itemCount, RewardQueueType position) {
     std::shared_ptr<LootSequence> made(new LootSequence());
     made->_link = std::move(link);
     made->_owner = owner;
@@ -32,9 +31,17 @@ std::shared_ptr<LootSequence> LootSequence::ForItem(std::shared_ptr<LootServiceL
         made->_ownerIsObject = true;
     }
     made->modifier = modifier;
-    made->_rewardItem = std::move(item);
     made->_itemAmount = itemCount;
     made->rewardQueueType = position;
+    return made;
+}
+
+std::shared_ptr<LootSequence> LootSequence::ForItem(std::shared_ptr<LootServiceLink> link,
+                                                    ILootSequenceOwner* owner, double modifier,
+                                                    std::shared_ptr<CrateItemDataBase> item,
+                                                    int32_t itemCount, RewardQueueType position) {
+    std::shared_ptr<LootSequence> made = Made(std::move(link), owner, modifier, itemCount, position);
+    made->_rewardItem = std::move(item);
     made->_rewardAmount = made->_rewardItem ? made->_rewardItem->GetRewardItemQuantity() : 0;
     made->Grant();
     return made;
@@ -43,18 +50,9 @@ std::shared_ptr<LootSequence> LootSequence::ForItem(std::shared_ptr<LootServiceL
 std::shared_ptr<LootSequence> LootSequence::ForCash(std::shared_ptr<LootServiceLink> link,
                                                     ILootSequenceOwner* owner, double modifier, double cash,
                                                     int32_t itemCount, RewardQueueType position) {
-    std::shared_ptr<LootSequence> made(new LootSequence());
-    made->_link = std::move(link);
-    made->_owner = owner;
-    if (auto* object = dynamic_cast<Engine::Component*>(owner)) {
-        made->_ownerObject = object;
-        made->_ownerIsObject = true;
-    }
-    made->modifier = modifier;
+    std::shared_ptr<LootSequence> made = Made(std::move(link), owner, modifier, itemCount, position);
     made->_rewardIsCash = true;
     made->_rewardAmount = cash;
-    made->_itemAmount = itemCount;
-    made->rewardQueueType = position;
     made->Grant();
     return made;
 }

@@ -81,6 +81,11 @@ public:
     void OnAllLootCollected();
 
 private:
+    // A sequence of the owner with what both kinds share set.
+    static std::shared_ptr<LootSequence> Made(std::shared_ptr<LootServiceLink> link,
+                                              ILootSequenceOwner* owner, double modifier, int32_t itemCount,
+                                              RewardQueueType position);
+
     LootSequence() = default;
     void Grant();
     LootPorts Ports() const;

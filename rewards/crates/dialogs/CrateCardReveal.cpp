@@ -39,21 +39,6 @@ Engine::Node* FactoryCard(CrateItemDataBase& item) {
     return factory != nullptr ? factory->GenerateCard(&item) : nullptr;
 }
 
-UserDataCurrency CurrencyOf(const CrateItemDataBase& item) {
-    if (item.GetCurrencyType() != UserDataCurrency::None)
-        return item.GetCurrencyType();
-    switch (item.GetCrateContentType()) {
-        case CrateContentType::Cash:
-            return UserDataCurrency::Cash;
-        case CrateContentType::ZoltCoins:
-            return UserDataCurrency::ZoltCoins;
-        case CrateContentType::Liquors:
-            return UserDataCurrency::Liquor;
-        default:
-            return UserDataCurrency::None;
-    }
-}
-
 UserDataContent ContentMode() {
     return ScreenServices::Current().Content();
 }
@@ -151,7 +136,7 @@ void CrateCardReveal::ShowPlainFace(CrateItemDataBase& item) {
     if (const IProgressData* progress = item.GetProgressData()) {
         name = progress->GetDisplayName();
         icon = progress->GetDisplayIcon();
-    } else if (const UserDataCurrency currency = CurrencyOf(item);
+    } else if (const UserDataCurrency currency = CurrencyOfCrateItem(item);
                currency != UserDataCurrency::None && core != nullptr) {
         name = core->GetCurrencyNameFromCurrency(currency, ContentMode(), nullptr, game.texts);
         icon = core->GetCurrencySpriteFromCurrency(currency, ContentMode(), nullptr);
