@@ -62,6 +62,20 @@ SpritePtr BusinessIcon(const BusinessData* business) {
     return business != nullptr ? business->GetDisplayIcon(nullptr) : nullptr;
 }
 
+// The icon of a perk row's kind; any other kind is not a row (`refusal` says why).
+SpritePtr PerkIcon(UpgradePerkType type, const char* refusal) {
+    switch (type) {
+        case UpgradePerkType::TapPower:
+            return TapIcon();
+        case UpgradePerkType::TimerReduction:
+            return TimerIcon();
+        case UpgradePerkType::Payout:
+            return CashIcon();
+        default:
+            throw Engine::NotImplementedException(refusal);
+    }
+}
+
 std::string Times(double value) {
     return "x" + FormattingUtilities::GetFormattedMultiplier(value);
 }
@@ -94,20 +108,7 @@ SpritePtr PerkItem::GetBusinessIcon(const AbstractCharacterData& data) {
 }
 
 void PerkItem::Setup(const AbstractCharacterData& data, UpgradePerkType type) {
-    SpritePtr left;
-    switch (type) {
-        case UpgradePerkType::TapPower:
-            left = TapIcon();
-            break;
-        case UpgradePerkType::TimerReduction:
-            left = TimerIcon();
-            break;
-        case UpgradePerkType::Payout:
-            left = CashIcon();
-            break;
-        default:
-            throw Engine::NotImplementedException("a perk row shows tap power, timer or payout");
-    }
+    const SpritePtr left = PerkIcon(type, "a perk row shows tap power, timer or payout");
     if (Engine::Image* icon = _businessIcon.Get())
         icon->SetSprite(GetBusinessIcon(data));
     Show(left, data.GetUpgradePerkMultiplier(type, kFirstLevel),
@@ -125,20 +126,7 @@ void PerkItem::Setup(const RepeaterData& data, UpgradePerkType type) {
 void PerkItem::Setup(const CostumeData& /*costume*/, const CostumeBonusData& bonus, UpgradePerkType type) {
     const UpgradePerk perk =
         UpgradePerkUtilities::CombineAdditivePerks(bonus.GetPerksUpToUpgradeLevel(kFirstLevel), true);
-    SpritePtr left;
-    switch (type) {
-        case UpgradePerkType::TimerReduction:
-            left = TimerIcon();
-            break;
-        case UpgradePerkType::Payout:
-            left = CashIcon();
-            break;
-        case UpgradePerkType::TapPower:
-            left = TapIcon();
-            break;
-        default:
-            throw Engine::NotImplementedException("a costume's perk row shows timer, payout or tap power");
-    }
+    const SpritePtr left = PerkIcon(type, "a costume's perk row shows timer, payout or tap power");
     if (Engine::Image* icon = _businessIcon.Get()) {
         SpritePtr business;
         switch (bonus.businessInfluence) {

@@ -14,6 +14,7 @@
 #include "rewards/crates/RandomCardCrateItem.h"
 #include "rewards/crates/RandomUnlockCrateItems.h"
 #include "rewards/crates/UnlockCrateItems.h"
+#include "rewards/records/CrateAssets.h"
 #include "rewards/records/CrateData.h"
 
 namespace {
@@ -25,19 +26,7 @@ constexpr const char* kTag = "[CrateRowItems] ";
 
 std::shared_ptr<EconomyEquation> Equation(const Json& item, const char* key, const std::string& where) {
     const auto found = item.find(key);
-    if (found == item.end() || found->is_null())
-        return nullptr;
-    if (!found->is_object() || !found->contains("formula") || !(*found)["formula"].is_string()) {
-        Debug::LogError(kTag + where + ": " + key + " is not an equation; left out");
-        return nullptr;
-    }
-    const std::string formula = (*found)["formula"].get<std::string>();
-    std::shared_ptr<EconomyEquation> made = EconomyEquation::Create(key, formula);
-    if (made == nullptr || !made->isCompiled()) {
-        Debug::LogError(kTag + where + ": " + key + " \"" + formula + "\" does not compile; left out");
-        return nullptr;
-    }
-    return made;
+    return found == item.end() ? nullptr : ReadCrateEquation(*found, where + " " + key, key);
 }
 
 double Amount(const Json& item, const char* key, const std::string& where) {

@@ -16,27 +16,11 @@ using Moorfield::Core::Debug;
 
 constexpr const char* kTag = "[CrateData] ";
 
-// An equation's stored form: {"name", "formula"}, or null for none. A formula
-// that does not compile is left out (logged): an absent bound counts as 0 and
-// an absent weight is never drawn, so a broken formula gives nothing.
+// The stored form read into `out`; false for a form that is not an equation.
 bool ReadEquation(const Json& json, const std::string& where, std::shared_ptr<EconomyEquation>& out) {
-    out.reset();
-    if (json.is_null())
-        return true;
-    if (!json.is_object() || !json.contains("formula") || !json["formula"].is_string()) {
-        Debug::LogError(kTag + where + ": an equation is an object with a formula text");
-        return false;
-    }
-    const std::string name =
-        json.contains("name") && json["name"].is_string() ? json["name"].get<std::string>() : where;
-    std::shared_ptr<EconomyEquation> made = EconomyEquation::Create(name, json["formula"].get<std::string>());
-    if (made == nullptr || !made->isCompiled()) {
-        Debug::LogError(kTag + where + ": the formula \"" + json["formula"].get<std::string>() +
-                        "\" does not compile; left out");
-        return true;
-    }
-    out = std::move(made);
-    return true;
+    bool wellFormed = true;
+    out = ReadCrateEquation(json, where, where, &wellFormed);
+    return wellFormed;
 }
 
 Json WriteEquation(const std::shared_ptr<EconomyEquation>& equation) {
@@ -155,6 +139,29 @@ FieldDescription OddsField() {
 }
 
 }  // namespace
+
+std::shared_ptr<EconomyEquation> ReadCrateEquation(const Json& json, const std::string& where,
+                                                   const std::string& defaultName, bool* wellFormed) {
+    if (wellFormed != nullptr)
+        *wellFormed = true;
+    if (json.is_null())
+        return nullptr;
+    if (!json.is_object() || !json.contains("formula") || !json["formula"].is_string()) {
+        Debug::LogError(kTag + where + ": an equation is an object with a formula text; left out");
+        if (wellFormed != nullptr)
+            *wellFormed = false;
+        return nullptr;
+    }
+    const std::string formula = json["formula"].get<std::string>();
+    const std::string name =
+        json.contains("name") && json["name"].is_string() ? json["name"].get<std::string>() : defaultName;
+    std::shared_ptr<EconomyEquation> made = EconomyEquation::Create(name, formula);
+    if (made == nullptr || !made->isCompiled()) {
+        Debug::LogError(kTag + where + ": the formula \"" + formula + "\" does not compile; left out");
+        return nullptr;
+    }
+    return made;
+}
 
 void RegisterCrateAssetTypes() {
     static const bool once = [] {
