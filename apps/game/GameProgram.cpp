@@ -61,6 +61,7 @@
 #include "engine/Host.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -361,6 +362,10 @@ void GameProgram::RegisterScenes() {
                     std::printf("[Hud] %s\n", Printable(HudLine()).c_str());
                     std::fflush(stdout);
                 };
+                player->printPanel = [](int index) {
+                    std::printf("[Panel] %d %s\n", index, Printable(PanelLine(index)).c_str());
+                    std::fflush(stdout);
+                };
                 player->onFailed = [this](const std::string& why) {
                     std::fprintf(stderr, "moorfield: the input script stopped at %s\n",
                                  Printable(why).c_str());
@@ -456,6 +461,8 @@ int GameProgram::Run() {
             std::chrono::duration<double>(*options.clockStart)));
         Engine::Clock::Set(start);
     }
+    if (options.seed)
+        Engine::Random::InitState(*options.seed);
     playerService->SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     bool shotFailed = false;
     KeptFrame lastFrame;

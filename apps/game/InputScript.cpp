@@ -87,6 +87,14 @@ InputLine ParseInputLine(std::string_view line) {
         out = *value;
         return {};
     };
+    const auto business = [&](std::string_view word) -> std::string {
+        const auto index = Number(word);
+        if (!index || *index < 0 || *index > kMaxInputBusiness || *index != std::floor(*index))
+            return "\"" + std::string(word) + "\" is not a business number from 0 to " +
+                   std::to_string(kMaxInputBusiness);
+        command.business = int(*index);
+        return {};
+    };
     const auto point = [&](std::string_view wx, std::string_view wy, float& x, float& y) -> std::string {
         const auto vx = Number(wx), vy = Number(wy);
         if (!vx || !vy || *vx < 0 || *vy < 0 || *vx > Engine::Letterbox::kLogicalWidth ||
@@ -117,16 +125,15 @@ InputLine ParseInputLine(std::string_view line) {
     } else if (verb == "tap-business") {
         command.kind = InputCommand::Kind::TapBusiness;
         why = arity(2, "tap-business N PART");
-        if (why.empty()) {
-            const auto index = Number(words[1]);
-            if (!index || *index < 0 || *index > kMaxInputBusiness || *index != std::floor(*index))
-                why = "\"" + std::string(words[1]) + "\" is not a business number from 0 to " +
-                      std::to_string(kMaxInputBusiness);
-            else
-                command.business = int(*index);
-        }
+        if (why.empty())
+            why = business(words[1]);
         if (why.empty())
             command.text = words[2];
+    } else if (verb == "panel") {
+        command.kind = InputCommand::Kind::Panel;
+        why = arity(1, "panel N");
+        if (why.empty())
+            why = business(words[1]);
     } else if (verb == "hud") {
         command.kind = InputCommand::Kind::Hud;
         why = arity(0, "hud");
@@ -261,6 +268,10 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
         case InputCommand::Kind::Hud:
             if (printHud)
                 printHud();
+            break;
+        case InputCommand::Kind::Panel:
+            if (printPanel)
+                printPanel(command.business);
             break;
         case InputCommand::Kind::TapNode:
         case InputCommand::Kind::TapBusiness:

@@ -14,6 +14,8 @@
 //                                map panel of the season's business N (0: the first),
 //                                looked for as tap-node looks
 //   hud                          print the HUD's currency texts (one "[Hud]" line)
+//   panel N                      print the payout text of the map panel of the
+//                                season's business N (one "[Panel]" line)
 //   back                         the back key
 //   screenshot FILE              write the next drawn frame as a PNG
 //   quit                         end the program as a closed window does
@@ -41,14 +43,14 @@
 namespace Game {
 
 struct InputCommand {
-    enum class Kind { Wait, Tap, TapNode, TapBusiness, Hud, Drag, Back, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapNode, TapBusiness, Hud, Panel, Drag, Back, Screenshot, Quit };
     Kind kind = Kind::Wait;
     double seconds = 0;
     // Logical screen points, origin top-left.
     float x = 0, y = 0, toX = 0, toY = 0;
     // The node's name, the business panel's part or the screenshot's path.
     std::string text;
-    // The season's business of a tap-business.
+    // The season's business of a tap-business or a panel.
     int business = 0;
     int line = 0;
 };
@@ -96,6 +98,8 @@ public:
     std::function<bool(int business, const std::string& part, Engine::Vector2& world)> findBusinessPart;
     // Prints the HUD; none: "hud" does nothing.
     std::function<void()> printHud;
+    // Prints the panel of the season's business N; none: "panel" does nothing.
+    std::function<void(int)> printPanel;
 
     // The logical screen point (origin top-left) as the UI's world point.
     static Engine::Vector2 ToWorld(float x, float y);

@@ -6,9 +6,11 @@
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/ui/Input.h"
+#include "map/BusinessTimer.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
+#include "map/MapPanelItem.h"
 #include "map/MapScreenPanelList.h"
 
 namespace Game {
@@ -60,6 +62,17 @@ std::string HudLine() {
         return {};
     return "cash " + BarText(hud->cashBar.Get()) + " | zoltcoins " + BarText(hud->zoltCoinBar.Get()) +
            " | liquor " + BarText(hud->liquorBar.Get());
+}
+
+std::string PanelLine(int index) {
+    GameMapScreen* map = GameMapScreen::instance();
+    MapScreenPanelList* panels = map != nullptr && index >= 0 ? map->mapBusinessList.Get() : nullptr;
+    Engine::Node* node = panels != nullptr ? panels->GetNthBusinessPanel(size_t(index)) : nullptr;
+    const MapPanelItem* panel = node != nullptr ? node->GetComponent<MapPanelItem>() : nullptr;
+    const BusinessTimer* timer = panel != nullptr ? panel->timer.Get() : nullptr;
+    if (timer == nullptr || timer->payoutText.Get() == nullptr)
+        return {};
+    return "payout " + OneLine(timer->payoutText->text());
 }
 
 std::string PressFirstBusiness() {

@@ -21,6 +21,10 @@ bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world
 // (each text on one line); empty without a HUD.
 std::string HudLine();
 
+// "payout TEXT" as the map panel of the season's business `index` shows it
+// (on one line); empty while the map or the panel is not there.
+std::string PanelLine(int index);
+
 // Taps the first business's buy button when it shows, else its collect button
 // when cash waits (never a level-up: a typed tap only earns). Gives the part
 // tapped ("buy", "collect"), empty when neither shows.

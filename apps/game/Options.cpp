@@ -24,7 +24,7 @@ constexpr int kMinWindowSide = 16, kMaxWindowSide = 8192;
 constexpr const char* kUsage =
     "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
     "                 [--headless | --offscreen] [--window-size WxH] [--screenshot FILE]\n"
-    "                 [--input FILE]\n"
+    "                 [--input FILE] [--seed N]\n"
     "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
     "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
@@ -40,6 +40,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
     "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
     "                     back, screenshot, quit; one command a line)\n"
+    "  --seed N           the game's random draws (crates, loot) start from N (0 to 4294967295),\n"
+    "                     so a scripted run draws the same again\n"
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
     "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
     "                     (in the terminal: the logic of every frame in Main)\n"
@@ -128,6 +130,15 @@ Options ParseOptions(int argc, char** argv) {
                 height > kMaxWindowSide || !std::isdigit((unsigned char)text[0]))
                 Usage("--window-size takes WIDTHxHEIGHT, each 16 to 8192, not \"" + text + "\"");
             options.windowSize = {width, height};
+        } else if (arg == "--seed") {
+            const std::string text = value();
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long seed = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || !std::isdigit((unsigned char)text[0]) || *end != '\0' || errno == ERANGE ||
+                seed > 0xFFFFFFFFull)
+                Usage("--seed takes a whole number from 0 to 4294967295, not \"" + text + "\"");
+            options.seed = static_cast<uint32_t>(seed);
         } else if (arg == "--screenshot") {
             options.screenshot = value();
         } else if (arg == "--input") {

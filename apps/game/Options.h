@@ -6,6 +6,7 @@
 //
 // Threading: main thread, before the runtime starts.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ struct Options {
     std::string backend;
     // Where the virtual clock's wall clock starts, in seconds since the Unix epoch (none: now).
     std::optional<double> clockStart;
+    // --seed: where the game's random draws start (none: a seed of the device's).
+    std::optional<uint32_t> seed;
 };
 
 // Reads the command line; prints the usage and exits on --help or a mistake.

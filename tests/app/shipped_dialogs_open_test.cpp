@@ -394,7 +394,7 @@ const std::map<std::string, Fill>& Openers() {
              d->HandleAnimationComplete();
          })},
         {"NotEnoughCurrencyDialog",
-         As<NotEnoughCurrency>([](NotEnoughCurrency* d) { d->Setup(UserDataCurrency::Cash); })},
+         As<NotEnoughCurrency>([](NotEnoughCurrency* d) { d->Setup(UserDataCurrency::Liquor); })},
         {"OffSeasonUpgradeDialog", As<GameOffSeasonUpgradeDialog>([](GameOffSeasonUpgradeDialog* d) {
              // The Baker, whose perks act on the Bakery.
              for (const auto& data : DataManager::instance()->allPermanentCharactersData())

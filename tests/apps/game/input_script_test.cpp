@@ -29,6 +29,7 @@ TEST(InputScriptLine, ReadsEachCommand) {
         {"tap-business 0 BuyButton", Kind::TapBusiness, 0, 0, 0, 0, 0, "BuyButton", 0},
         {"tap-business 6 CollectButton", Kind::TapBusiness, 0, 0, 0, 0, 0, "CollectButton", 6},
         {"hud", Kind::Hud, 0, 0, 0, 0, 0, ""},
+        {"panel 3", Kind::Panel, 0, 0, 0, 0, 0, "", 3},
         {"drag 100 900 600 300 0.5", Kind::Drag, 0.5, 100, 900, 600, 300, ""},
         {"back", Kind::Back, 0, 0, 0, 0, 0, ""},
         {"screenshot shot.png", Kind::Screenshot, 0, 0, 0, 0, 0, "shot.png"},
@@ -78,6 +79,9 @@ TEST(InputScriptLine, RefusesBadLines) {
         "tap-node a b",                  // two names
         "tap-business 0",                // no part
         "tap-business BuyButton",        // no business
+        "panel",                         // no business
+        "panel 1.5",                     // not a whole number
+        "panel -1",                      // no such business
         "tap-business -1 BuyButton",     // before the first business
         "tap-business 1.5 BuyButton",    // not a whole number
         "tap-business 1000 BuyButton",   // past the highest business

@@ -357,14 +357,16 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         }
     }
     EXPECT_TRUE(sawFirst && sawSecond);
-    // The crate's items are in the save exactly once: the Baker's cards, the
-    // shards or liquor of its other draw.
+    // The crate's items are in the save exactly once: the Baker's cards, liquor,
+    // ZoltCoins or shards, three of the four.
     const Engine::Json user = ReadJson(dir + "/data/localUserDataStore.json");
     for (const auto& [what, amount] : crate) {
         if (what == "cash")
             continue;
         if (what == "liquor")
             EXPECT_EQ(progress.value("liquors", -1.0), amount) << what;
+        else if (what == "zoltcoins")
+            EXPECT_EQ(At(user, {"user", "userData", "zoltCoins"}), amount) << what;
         else if (what.rfind("cards ", 0) == 0)
             EXPECT_EQ(SavedAmount(At(progress, {"cards", "collection"}), "cardId", what.substr(6)), amount)
                 << what;
@@ -580,6 +582,8 @@ TEST(MapSession, AKillDuringAMilestonesCrateGivesItNeitherTwiceNorNever) {
                     continue;  // cash is spent and earned all along
                 if (what == "liquor")
                     saved = progress.value("liquors", 0.0);
+                else if (what == "zoltcoins")
+                    saved = user["user"]["userData"].value("zoltCoins", 0.0);
                 else if (what.rfind("cards ", 0) == 0)
                     saved = SavedAmount(At(progress, {"cards", "collection"}), "cardId", what.substr(6));
                 else if (what.rfind("shards ", 0) == 0)
