@@ -1,9 +1,9 @@
 #pragma once
 // What the tests that run the real program and read its screenshots share:
 // a pixel of a screenshot at a point of the 720 x 1280 screen, colour
-// comparison, the program's output, and whether the run is in a real window
-// (MOORFIELD_BOOT_SCREEN=window, as ctest's window runs under a virtual X
-// server set it).
+// comparison, the program's output and what its lines report, and whether the
+// run is in a real window (MOORFIELD_BOOT_SCREEN=window, as ctest's window runs
+// under a virtual X server set it).
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -60,6 +61,23 @@ inline std::string Slurp(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The items of a "[Map] breakpoint ... gives 2 cards baker, 37 cash" line,
+// given the text after "gives ": what each is ("cards baker", "cash") to its
+// quantity.
+inline std::map<std::string, double> CrateItems(const std::string& rest) {
+    std::map<std::string, double> items;
+    std::istringstream line(rest.substr(0, rest.find('\n')));
+    for (std::string entry; std::getline(line, entry, ',');) {
+        std::istringstream words(entry);
+        double amount = 0;
+        words >> amount;
+        std::string name;
+        std::getline(words >> std::ws, name);
+        items[name] += amount;
+    }
+    return items;
 }
 
 inline bool WindowMode() {

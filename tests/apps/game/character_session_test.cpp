@@ -100,23 +100,11 @@ std::vector<double> HudAmounts(const std::string& out, const std::string& curren
     return found;
 }
 
-// The items of the "[Map] breakpoint ... gives 2 cards baker, 11 liquor" line.
+// The items of the first line that starts with `mark` ("... gives 2 cards baker, 11 liquor").
 std::map<std::string, double> CrateItems(const std::string& out, const std::string& mark) {
-    std::map<std::string, double> items;
     const size_t at = out.find(mark);
-    if (at == std::string::npos)
-        return items;
-    const std::string rest = out.substr(at + mark.size());
-    std::istringstream line(rest.substr(0, rest.find('\n')));
-    for (std::string entry; std::getline(line, entry, ',');) {
-        std::istringstream words(entry);
-        double amount = 0;
-        words >> amount;
-        std::string name;
-        std::getline(words >> std::ws, name);
-        items[name] += amount;
-    }
-    return items;
+    return at == std::string::npos ? std::map<std::string, double>()
+                                   : ProgramScreens::CrateItems(out.substr(at + mark.size()));
 }
 
 std::string RunProgram(const std::string& dir, const std::string& name, const std::string& script,

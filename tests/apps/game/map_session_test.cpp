@@ -39,6 +39,7 @@
 
 namespace {
 
+using ProgramScreens::CrateItems;
 using ProgramScreens::PixelOf;
 using ProgramScreens::Rgb;
 using ProgramScreens::Show;
@@ -169,22 +170,6 @@ const Engine::Json* SavedBusiness(const Engine::Json& progress, const std::strin
         if (business.value("dataName", "") == name)
             return &business;
     return nullptr;
-}
-
-// The items of a "[Map] breakpoint ... gives 2 cards baker, 37 cash" line: what
-// each is ("cards baker", "cash") to its quantity.
-std::map<std::string, double> CrateItems(const std::string& rest) {
-    std::map<std::string, double> items;
-    std::istringstream line(rest.substr(0, rest.find('\n')));
-    for (std::string entry; std::getline(line, entry, ',');) {
-        std::istringstream words(entry);
-        double amount = 0;
-        words >> amount;
-        std::string name;
-        std::getline(words >> std::ws, name);
-        items[name] += amount;
-    }
-    return items;
 }
 
 // The value at a path of member names; null where a member is missing.
