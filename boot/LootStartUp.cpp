@@ -193,9 +193,9 @@ void Install(GameScreenManager& manager, std::function<const DataManager*()> dat
     now.service->isRepeaterSlot = [](ILootSequenceOwner* owner) {
         return dynamic_cast<MapRepeaterCharacterSlot*>(owner) != nullptr;
     };
-    // The burst also answers the panels' collect port (rewards/ports/LootExplosion.h);
-    // it is not installed there yet: the scripted map sessions read the HUD
-    // 0.3 s after a collect tap, before coins could land.
+    // The burst also answers the panels' collect port: collected cash flies
+    // to the HUD and the bar counts up to the balance.
+    LootExplosion::SetInstance(now.explosion.get());
     LootService::SetInstance(now.service.get());
 }
 
@@ -203,6 +203,8 @@ void Clear() {
     Installed& now = Current();
     if (now.service != nullptr)
         LootService::SetInstance(nullptr);
+    if (now.explosion != nullptr)
+        LootExplosion::SetInstance(nullptr);
     now.service.reset();
     now.explosion.reset();
     now.catalog.reset();
