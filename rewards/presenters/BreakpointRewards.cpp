@@ -516,7 +516,8 @@ void BreakpointCurrencyReward::OnNearlyLanded() {
 
 void BreakpointCurrencyReward::OnLanded() {
     const std::shared_ptr<const BreakpointRewardHud> hud = _hud;
-    if (hud != nullptr && hud->play)
+    const bool flew = _currency == UserDataCurrency::Liquor || _currency == UserDataCurrency::ZoltCoins;
+    if (flew && hud != nullptr && hud->play)
         hud->play(_currency == UserDataCurrency::ZoltCoins
                       ? BreakpointRewardHud::Sound::ZoltCoinsHittingWallet
                       : BreakpointRewardHud::Sound::LiquorHittingWallet);
