@@ -389,11 +389,14 @@ void GameMapScreen::CreateBreakpointReward(const std::shared_ptr<BreakpointSeque
     // The owner ends the sequence; the presentation leaves the loot queue when
     // it reaches the HUD.
     Engine::Vector3 at{};
+    Engine::Node* rewardParent = nullptr;
     if (const auto* loot = dynamic_cast<const LootSequence*>(sequence.get()))
         if (ILootSequenceOwner* owner = loot->owner())
-            if (Engine::Node* parent = owner->GetLootRewardParent())
+            if (Engine::Node* parent = owner->GetLootRewardParent()) {
                 at = Engine::GetTransform(parent)->position();
-    if (!PresentLootSequence(sequence, at))
+                rewardParent = parent;
+            }
+    if (!PresentLootSequence(sequence, at, rewardParent))
         Debug::LogWarning("MapScreen: a reward presentation of no loot queue; nothing to show.");
 }
 

@@ -6,8 +6,11 @@
 //
 // Threading: main thread.
 
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "rewards/ports/CrateContents.h"
 #include "rewards/records/CrateData.h"
@@ -29,6 +32,23 @@ public:
     static std::vector<const CharacterData*> GetCharacterCardsByRarity(const CrateData& crate,
                                                                        ItemRarity rarity,
                                                                        bool ignoreIsUnlocked);
+    // The hints of the random rows, each candidate with its row's weight,
+    // heaviest row first (rows of equal weight in row order); only rows whose
+    // weight is above 0 count. Unlocks: the candidates of each random
+    // character row of exactly that rarity that the player can unlock and has
+    // not. Cards: those the player has unlocked, or every character of the
+    // rarity with ignoreIsUnlocked. Businesses: the purchased businesses a
+    // random card row of exactly that rarity that includes business cards
+    // could give (none without the random cards' sources or the rarity's
+    // weighting).
+    using WeightedCharacter = std::pair<std::shared_ptr<CharacterData>, double>;
+    using WeightedBusiness = std::pair<std::shared_ptr<BusinessData>, double>;
+    static std::vector<WeightedCharacter> GetRandomCharacterUnlocksByRarity(const CrateData& crate,
+                                                                            ItemRarity rarity);
+    static std::vector<WeightedCharacter> GetRandomCharacterCardsByRarity(const CrateData& crate,
+                                                                          ItemRarity rarity,
+                                                                          bool ignoreIsUnlocked);
+    static std::vector<WeightedBusiness> GetRandomBusinessByRarity(const CrateData& crate, ItemRarity rarity);
     // Whether a row of positive weight would unlock a character the player lacks.
     static bool ContainsUnlockedCharacter(const CrateData& crate) {
         return GetUnlockedCharacterData(crate) != nullptr;

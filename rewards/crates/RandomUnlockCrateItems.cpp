@@ -66,6 +66,10 @@ std::vector<std::shared_ptr<CharacterData>> GameRandomCharacterCrateItem::GetAva
     return CharactersOf<CharacterData>(_rarity, [](const CharacterData& c) { return c.IsUnlocked(); });
 }
 
+std::vector<std::shared_ptr<CharacterData>> GameRandomCharacterCrateItem::GetCharactersOfRarity() const {
+    return CharactersOf<CharacterData>(_rarity, [](const CharacterData&) { return true; });
+}
+
 std::vector<std::shared_ptr<RepeaterData>> GameRandomRepeaterCrateItem::GetAvailableUnlocks() const {
     return CharactersOf<RepeaterData>(_rarity, [](const RepeaterData& r) { return r.CanUnlock(); });
 }

@@ -56,6 +56,8 @@ public:
     std::vector<std::shared_ptr<CharacterData>> GetAvailableUnlocks() const override;
     // The characters of the rarity the player has unlocked (the crate hints).
     std::vector<std::shared_ptr<CharacterData>> GetAvailableCards() const;
+    // Every character of the rarity, unlocked or not (the crate hints).
+    std::vector<std::shared_ptr<CharacterData>> GetCharactersOfRarity() const;
 };
 
 class GameRandomRepeaterCrateItem final : public RandomUnlockCrateItem<RepeaterData, GameRepeaterCrateItem> {

@@ -27,6 +27,7 @@
 
 class CrateItemDataBase;
 class GameLootExplosion;
+struct BreakpointRewardHud;
 class GameLootService;
 class ILootSequenceOwner;
 namespace Engine {
@@ -134,6 +135,9 @@ public:
     LootPorts Ports() const { return ports ? ports() : LootPorts{}; }
     // The burst the map's presentations use; none by default.
     GameLootExplosion* explosion = nullptr;
+    // What the reward badges ask of the HUD; none by default (cards and shards
+    // then leave the current list at once and liquor bursts like cash).
+    std::shared_ptr<const BreakpointRewardHud> presenters;
     // Seconds between two sequences of one owner (the map configuration's); none by default.
     std::function<double()> sequenceDelay;
     // Whether the owner is a map repeater slot (its single item shows no multiplier).

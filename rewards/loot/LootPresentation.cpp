@@ -4,6 +4,7 @@
 #include "rewards/loot/GameLootService.h"
 #include "rewards/loot/LootBurst.h"
 #include "rewards/loot/LootTypes.h"
+#include "rewards/presenters/BreakpointRewards.h"
 
 namespace {
 
@@ -29,12 +30,47 @@ void Arrived(const std::shared_ptr<LootSequence>& sequence) {
         service->RemoveBreakpointSequenceData(sequence);
 }
 
+// A badge for cards, shards, liquor and premium currency when the badges are
+// installed; false for cash (which bursts) and without them.
+bool PresentBadge(const std::shared_ptr<LootSequence>& loot, const Engine::Vector3& at,
+                  Engine::Node* parent) {
+    GameLootService* service = loot->service();
+    const std::shared_ptr<const BreakpointRewardHud> hud = service != nullptr ? service->presenters : nullptr;
+    const CrateItemDataBase* item = loot->rewardItem().get();
+    if (hud == nullptr || item == nullptr || loot->rewardIsCash())
+        return false;
+    if (parent == nullptr)
+        parent = hud->effectsContainer ? hud->effectsContainer() : nullptr;
+    BreakpointRewardBase* badge = nullptr;
+    switch (item->GetCrateContentType()) {
+        case CrateContentType::Card:
+            badge = BreakpointRewardBase::Make<BreakpointCardReward>(parent, at);
+            break;
+        case CrateContentType::Shard:
+            badge = BreakpointRewardBase::Make<BreakpointShardReward>(parent, at);
+            break;
+        case CrateContentType::Liquors:
+        case CrateContentType::ZoltCoins:
+            badge = BreakpointRewardBase::Make<BreakpointCurrencyReward>(parent, at);
+            break;
+        default:
+            return false;
+    }
+    if (badge == nullptr)
+        return false;
+    badge->Setup(loot, hud);
+    return true;
+}
+
 }  // namespace
 
-bool PresentLootSequence(const std::shared_ptr<BreakpointSequenceData>& sequence, const Engine::Vector3& at) {
+bool PresentLootSequence(const std::shared_ptr<BreakpointSequenceData>& sequence, const Engine::Vector3& at,
+                         Engine::Node* parent) {
     const auto loot = std::dynamic_pointer_cast<LootSequence>(sequence);
     if (loot == nullptr)
         return false;
+    if (PresentBadge(loot, at, parent))
+        return true;
     const bool currency =
         loot->rewardIsCash() || (loot->rewardItem() != nullptr &&
                                  (loot->rewardItem()->GetCrateContentType() == CrateContentType::Liquors ||

@@ -11,6 +11,7 @@
 
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CostRecords.h"
+#include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/ShardData.h"
 #include "engine/Fields.h"
@@ -26,6 +27,7 @@
 #include "rewards/crates/CrateItemAmounts.h"
 #include "rewards/crates/CrateItemFallbacks.h"
 #include "rewards/crates/CrateItemServices.h"
+#include "rewards/crates/CrateService.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GameCrateItemGenerator.h"
 #include "rewards/crates/RandomCardCrateItem.h"
@@ -669,6 +671,102 @@ TEST_F(CrateItemRecordsTest, RandomUnlocksPickAmongWhatCanStillBeUnlocked) {
     repeater.RewardPlayer(1, "Crate", "", "", "", 1, UserDataContent::Permanent);
     EXPECT_TRUE(logs.Contains(LogType::Error, "Tried rewarding player without generating reward!"));
     CharacterDataSources::Install(saved);
+}
+
+TEST_F(CrateItemRecordsTest, RandomRowHintsListTheirCandidatesByTheirRowsWeightHeaviestFirst) {
+    CrateItemServices::services().data = [this]() -> const DataManager* { return &data; };
+    const CharacterDataSources saved = CharacterDataSources::Get();
+    CharacterDataSources::Edit().seasonIndex = [] { return std::optional<int32_t>(0); };
+    CharacterDataSources::Edit().isContentCharacter = [](const AbstractCharacterData&) { return true; };
+    CharacterDataSources::Edit().isUnlocked = [](const AbstractCharacterData&) { return false; };
+    auto cook = std::make_shared<CharacterData>();
+    cook->name = "Characters/Cook.asset";
+    cook->_dataName = "The Cook";
+    cook->_rarity = ItemRarity::Common;
+    data.AddCharacter(cook);
+    const auto random = [](ItemRarity rarity) {
+        auto item = std::make_shared<GameRandomCharacterCrateItem>();
+        item->_rarity = rarity;
+        return item;
+    };
+    CrateData crate;
+    const auto row = [](const char* weight, std::shared_ptr<CrateItemDataBase> item) {
+        return WeightedCrateContents(weight ? EconomyEquation::Create("weight", weight) : nullptr,
+                                     std::move(item));
+    };
+    crate._contents = {row("2", random(ItemRarity::Common)),     row("0", random(ItemRarity::Common)),
+                       row(nullptr, random(ItemRarity::Common)), row("0/0", random(ItemRarity::Common)),
+                       row("9", random(ItemRarity::Epic)),       row("5", random(ItemRarity::Common))};
+    using List = std::vector<CrateService::WeightedCharacter>;
+    // Rows of no weight, weight 0 or a weight of no number give no hint; the
+    // Epic row gives none of the Common rarity.
+    const List expected{{baker, 5}, {cook, 5}, {baker, 2}, {cook, 2}};
+    EXPECT_EQ(CrateService::GetRandomCharacterUnlocksByRarity(crate, ItemRarity::Common), expected);
+    EXPECT_EQ(CrateService::GetRandomCharacterCardsByRarity(crate, ItemRarity::Common, true), expected);
+    // Without the player's collection nothing counts as unlocked.
+    EXPECT_TRUE(CrateService::GetRandomCharacterCardsByRarity(crate, ItemRarity::Common, false).empty());
+    EXPECT_TRUE(CrateService::GetRandomCharacterUnlocksByRarity(crate, ItemRarity::Legendary).empty());
+    // Unlockable no more: no unlock hint, still a card hint.
+    CharacterDataSources::Edit().isUnlocked = [this](const AbstractCharacterData& item) {
+        return &item == baker.get();
+    };
+    EXPECT_EQ(CrateService::GetRandomCharacterUnlocksByRarity(crate, ItemRarity::Common),
+              (List{{cook, 5}, {cook, 2}}));
+    EXPECT_EQ(CrateService::GetRandomCharacterCardsByRarity(crate, ItemRarity::Common, true), expected);
+    // Without the random cards' sources no business is hinted.
+    EXPECT_TRUE(CrateService::GetRandomBusinessByRarity(crate, ItemRarity::Common).empty());
+    CharacterDataSources::Install(saved);
+    CrateItemServices::services().data = nullptr;
+}
+
+class BusinessUpgradeable final : public IUpgradeable {
+public:
+    explicit BusinessUpgradeable(std::shared_ptr<BusinessData> data) : data(std::move(data)) {}
+    const IProgressData* GetDataAsset() const override { return data.get(); }
+    int32_t GetUpgradeLevel() override { return 1; }
+    ItemRarity GetRarity() const override { return data->businessRarity(); }
+    UpgradeableType GetUpgradeableType() const override { return UpgradeableType::Business; }
+    std::shared_ptr<BusinessData> data;
+};
+
+TEST(CrateRandomHints, BusinessesOfRandomCardRowsThatIncludeThemHeaviestRowFirst) {
+    const auto business = [](const char* name, ItemRarity rarity) {
+        auto data = std::make_shared<BusinessData>();
+        data->name = name;
+        data->_businessRarity = rarity;
+        return data;
+    };
+    const auto bakery = business("Businesses/Bakery.asset", ItemRarity::Rare);
+    const auto mill = business("Businesses/Mill.asset", ItemRarity::Rare);
+    const auto tannery = business("Businesses/Tannery.asset", ItemRarity::Epic);
+    std::vector<std::shared_ptr<IUpgradeable>> owned;
+    for (const auto& data : {bakery, mill, tannery})
+        owned.push_back(std::make_shared<BusinessUpgradeable>(data));
+    RandomCards::Sources& sources = RandomCards::Sources::installed();
+    sources.businesses = [&owned] { return owned; };
+    const RandomCardWeighting weighting = Weighting(R"({"_baseWeight": 1})");
+    sources.weighting = [weighting](ItemRarity) { return std::optional<RandomCardWeighting>(weighting); };
+    const auto random = [](ItemRarity rarity, bool businesses) {
+        auto item = std::make_shared<GameRandomCardCrateItem>();
+        item->_rarity = rarity;
+        item->_includeBusinessCards = businesses;
+        item->_includeCharacterCards = !businesses;
+        return item;
+    };
+    CrateData crate;
+    const auto row = [](const char* weight, std::shared_ptr<CrateItemDataBase> item) {
+        return WeightedCrateContents(EconomyEquation::Create("weight", weight), std::move(item));
+    };
+    crate._contents = {row("1", random(ItemRarity::Rare, true)), row("8", random(ItemRarity::Rare, false)),
+                       row("-3", random(ItemRarity::Rare, true)), row("4", random(ItemRarity::Rare, true)),
+                       row("6", random(ItemRarity::Epic, true))};
+    using List = std::vector<CrateService::WeightedBusiness>;
+    EXPECT_EQ(CrateService::GetRandomBusinessByRarity(crate, ItemRarity::Rare),
+              (List{{bakery, 4}, {mill, 4}, {bakery, 1}, {mill, 1}}));
+    EXPECT_EQ(CrateService::GetRandomBusinessByRarity(crate, ItemRarity::Epic), (List{{tannery, 6}}));
+    sources.weighting = nullptr;
+    EXPECT_TRUE(CrateService::GetRandomBusinessByRarity(crate, ItemRarity::Rare).empty());
+    RandomCards::Sources::installed() = {};
 }
 
 }  // namespace

@@ -121,8 +121,12 @@ struct Session {
     int automatedCycles = 0;
     Design first;
 
-    void Hud(const std::string& step) {
-        script << "wait 0.3\nhud\n";
+    // A collect's coins fly to the HUD before its bar shows them (spread
+    // 0.35 s, then the flight): the HUD is read once they have landed.
+    static constexpr double kCollectLandsSeconds = 1.5;
+
+    void Hud(const std::string& step, double wait = 0.3) {
+        script << "wait " << wait << "\nhud\n";
         expected.push_back(cash);
         steps.push_back(step);
     }
@@ -130,7 +134,7 @@ struct Session {
         script << "tap-business 0 CollectButton\n";
         ++collects;
         cash += first.payout * level;
-        Hud("collect at level " + std::to_string(level));
+        Hud("collect at level " + std::to_string(level), kCollectLandsSeconds);
     }
     // Collects until the cash covers the amount.
     void CollectUpTo(double amount) {
@@ -287,8 +291,8 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.cash -= automation;
     s.Hud("automated the first business");
     shot("automated");
-    // From the last collect tap to here about 1.5 s passed; 11 s more make two
-    // whole cycles of 5 s, paid without a tap.
+    // From the last collect tap to here about 2.7 s passed; 11 s more make two
+    // whole cycles of 5 s (and not a third), paid without a tap.
     ASSERT_EQ(ReadJson(kContent + "Businesses/Bakery.asset").value("_baseTimerDuration", 0.0), 5.0);
     s.script << "wait 11\n";
     s.automatedCycles = 2;
@@ -398,9 +402,9 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     std::ostringstream again;
     // The boot (no terms or intro this time), the welcome back, then the map.
     // The welcome back shows what was paid; its button closes it and pays nothing more.
-    constexpr double kSecondRunSeconds = 20.8;
+    constexpr double kSecondRunSeconds = 22.0;
     again << "wait 20\ntap-node Confirm\nwait 0.5\ntap-business 1 CollectButton\n";
-    again << "wait 0.3\nhud\nquit\n";
+    again << "wait " << Session::kCollectLandsSeconds << "\nhud\nquit\n";
     const std::string out2 = RunProgram(dir, again.str(), secondStart, status);
     ASSERT_TRUE(WIFEXITED(status)) << out2;
     ASSERT_EQ(WEXITSTATUS(status), 0) << out2;
