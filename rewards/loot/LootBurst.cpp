@@ -86,6 +86,8 @@ std::shared_ptr<LootBurst> LootBurst::Explode(std::shared_ptr<LootType> type, Lo
         Engine::Node* node = Engine::Node::Create("LootItemDisplay", displayParent);
         node->AddComponent<Engine::RectTransform>();
         auto* image = node->AddComponent<Engine::Image>();
+        // Flying loot never takes a tap meant for the buttons under it.
+        image->raycastTarget = false;
         image->SetSprite(burst->_sprites[i].loot.sprite);
         image->SetNativeSize();
         Engine::GetTransform(node)->SetPosition(spawn.position);

@@ -12,6 +12,7 @@
 
 #include "data/records/CrateItemDataBase.h"
 #include "economy/ports/ILootSequenceOwner.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/testing/FrameDriver.h"
@@ -77,6 +78,13 @@ TEST_F(LootBurstTest, GiveModePaysEveryShareAsItLandsThenReportsOnce) {
     EXPECT_EQ(burst->spritesShown(), 10u);
     EXPECT_EQ(target->spawned, 1);
     EXPECT_EQ(Cash(), 0);
+    // The coins fly over the panels' buttons and take none of their taps.
+    ASSERT_EQ(parent->childCount(), 10u);
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        const auto* image = parent->GetChild(i)->GetComponent<Engine::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->raycastTarget) << "sprite " << i;
+    }
     driver.Advance(0.1);
     EXPECT_TRUE(events.empty());
     driver.Advance(5);

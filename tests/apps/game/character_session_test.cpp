@@ -183,8 +183,9 @@ TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
     int level = 1;
     script << "tap-business 0 BuyButton\ntap-node Continue\nwait 0.3\n";
     cash -= price;
+    // A collect's coins fly to the HUD first, and what they bring is spent once they have landed.
     const auto collect = [&] {
-        script << "wait " << cycle + 0.1 << "\ntap-business 0 CollectButton\nwait 0.3\n";
+        script << "wait " << cycle + 0.1 << "\ntap-business 0 CollectButton\nwait 1.5\n";
         cash += payout * level;
     };
     while (level < kFirstBreakpoint) {
@@ -199,7 +200,7 @@ TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
     script << "wait 4\n";
     while (cash < upgradeCash + renovationCash)
         collect();
-    script << "wait 1\nhud\npanel 0\n";
+    script << "wait 0.5\nhud\npanel 0\n";
     // The Baker's upgrade from the character screen.
     script << "tap-node CharacterScreenButton\nwait 1\ntap " << kBakerCardX << " " << kBakerCardY
            << "\nwait 1\n";
