@@ -30,6 +30,9 @@ void CurrencyCredit::Initialize(const Engine::Json& item) {
     if (!item.is_number())
         throw Engine::JsonException("a currency credit's item is not a number: " + item.dump());
     amount = item.get<double>();
+    if (!std::isfinite(amount) || amount <= 0)
+        Debug::LogError("[Credits] a " + kindKey() + " credit of " + item.dump() +
+                        " is refused: its amount is no finite number above 0");
 }
 
 bool CurrencyCredit::isValid() const {
