@@ -9,6 +9,7 @@
 #include "app/UnixTimerService.h"
 #include "assets/records/AssetReferences.h"
 #include "backend/BackendScreenTypes.h"
+#include "boot/CreditStartUp.h"
 #include "boot/GameController.h"
 #include "boot/LootStartUp.h"
 #include "boot/StandInSeason.h"
@@ -455,6 +456,12 @@ void StartMainScreens(GameController& controller) {
     InstallScreenServices(*manager);
     // Rewards earned on the map fly to the HUD through the loot queue.
     LootStartUp::Install(*manager, GameData);
+    // The backend's credits open their dialog through the sequence queue.
+    CreditStartUp::Install(*manager, {[owner] {
+                                          GameController* c = owner.Get();
+                                          return c != nullptr ? c->user : nullptr;
+                                      },
+                                      GameData, controller.creditSequences});
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
     manager->StartRoutine(
