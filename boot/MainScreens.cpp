@@ -54,6 +54,7 @@
 #include "player/records/UserData.h"
 #include "rewards/crates/dialogs/CrateDialogTypes.h"
 #include "rewards/credits/CreditDialog.h"
+#include "rewards/credits/DeeplinkRewards.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "ui/DialogUtility.h"
@@ -351,6 +352,7 @@ GameScreenManager* BuildMainScreens() {
     WelcomeBackDialog::RegisterType();
     Features::Crates::Dialog::RegisterCrateDialogTypes();
     CreditDialog::RegisterType();
+    DeeplinkRewardDialog::RegisterType();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.

@@ -9,6 +9,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "economy/ports/PlayerCards.h"
 #include "economy/records/ShardData.h"
+#include "engine/Format.h"
 #include "rewards/crates/CrateItemFallbacks.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/UnlockCrateItems.h"
@@ -337,13 +338,10 @@ std::string CollectibleCredit::GetCreditText() const {
     if (const CollectibleCredit* instead = fallback())
         return instead->GetCreditText();
     const UILocalizationSettings* texts = Texts(context() != nullptr ? context()->Data() : nullptr);
-    std::string name = _target != nullptr ? _target->GetDisplayName() : _name;
-    if (_kind == Kind::Shard) {
-        name = _shard == nullptr ? _name
-               : _shard->rewardType() == ShardData::RewardType::Generic && texts != nullptr
-                   ? texts->currencyShards().GetLocalized()
-                   : _shard->GetDisplayName();
-    }
+    std::string name = DisplayName();
+    if (_kind == Kind::Shard && _shard != nullptr && _shard->rewardType() == ShardData::RewardType::Generic &&
+        texts != nullptr)
+        name = texts->currencyShards().GetLocalized();
     std::string line;
     try {
         if (texts != nullptr)
@@ -371,6 +369,30 @@ std::string CollectibleCredit::GetCreditText() const {
     if (!line.empty())
         return line;
     return _kind == Kind::Card || _kind == Kind::Shard ? std::to_string(_amount) + " x " + name : name;
+}
+
+std::string CollectibleCredit::DisplayName() const {
+    if (_kind == Kind::Shard)
+        return _shard != nullptr ? _shard->GetDisplayName() : _name;
+    return _target != nullptr ? _target->GetDisplayName() : _name;
+}
+
+std::string CollectibleCredit::GetDeeplinkCreditText() const {
+    if (const CollectibleCredit* instead = fallback())
+        return instead->GetDeeplinkCreditText();
+    const UILocalizationSettings* texts = Texts(context() != nullptr ? context()->Data() : nullptr);
+    const int32_t count = _kind == Kind::Card || _kind == Kind::Shard ? _amount : 1;
+    try {
+        if (texts != nullptr) {
+            const std::string line = Engine::Format(texts->DeeplinkRewardDialogDescriptionText().value_or(""),
+                                                    count, DisplayName());
+            if (!line.empty())
+                return line;
+        }
+    } catch (const std::exception& error) {
+        Debug::LogException(error);
+    }
+    return std::to_string(count) + " " + DisplayName();
 }
 
 std::shared_ptr<const Engine::Sprite> CollectibleCredit::GetCreditIcon() const {

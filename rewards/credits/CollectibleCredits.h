@@ -49,6 +49,8 @@ public:
     void Give() override;
     int32_t priority() const override;
     std::string GetCreditText() const override;
+    // The count (1 for an unlock) and the name.
+    std::string GetDeeplinkCreditText() const override;
     std::shared_ptr<const Engine::Sprite> GetCreditIcon() const override;
 
     Kind kind() const { return _kind; }
@@ -65,6 +67,7 @@ private:
     // The shard kind decides its fallback when first asked (ownership may change before).
     void EnsureShardFallback() const;
     bool Owned() const;
+    std::string DisplayName() const;
     std::shared_ptr<CrateItemDataBase> Item() const;
     std::shared_ptr<CollectibleCredit> MakeOwn(Kind kind, const std::string& type, int32_t amount) const;
 

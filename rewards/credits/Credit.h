@@ -71,6 +71,8 @@ public:
     virtual int32_t priority() const = 0;
     // The line of the credit dialog.
     virtual std::string GetCreditText() const = 0;
+    // Its line in the deep-link reward dialog; the credit dialog's line by default.
+    virtual std::string GetDeeplinkCreditText() const { return GetCreditText(); }
     // The image of its line; none by default.
     virtual std::shared_ptr<const Engine::Sprite> GetCreditIcon() const { return nullptr; }
     // Hides a currency grant from the HUD until its effect lands; nothing for other kinds.
@@ -113,6 +115,8 @@ public:
     bool isValid() const override;
     int32_t priority() const override { return _priority; }
     std::string GetCreditText() const override;
+    // Cash: the amount alone; liquor and premium coins: the amount and the currency's name.
+    std::string GetDeeplinkCreditText() const override;
     void ApplyOffset() override;
     std::shared_ptr<const Engine::Sprite> GetCreditIcon() const override;
 

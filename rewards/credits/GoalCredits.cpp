@@ -6,6 +6,7 @@
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "engine/Format.h"
 #include "player/records/UserProgressData.h"
 
 namespace {
@@ -107,6 +108,23 @@ std::string GoalCredit::GetCreditText() const {
         Debug::LogException(error);
     }
     return name;
+}
+
+std::string GoalCredit::GetDeeplinkCreditText() const {
+    const CreditContext* game = context();
+    const DataManager* data = game != nullptr ? game->Data() : nullptr;
+    const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
+    try {
+        if (texts != nullptr) {
+            const std::string line =
+                Engine::Format(texts->DeeplinkRewardDialogDescriptionText().value_or(""), 1, GetCreditText());
+            if (!line.empty())
+                return line;
+        }
+    } catch (const std::exception& error) {
+        Debug::LogException(error);
+    }
+    return GetCreditText();
 }
 
 std::unique_ptr<Credit> MakeGoalCredit() {

@@ -27,6 +27,8 @@ public:
     void Give() override;
     int32_t priority() const override { return CreditConstants::GOAL_CREDIT_PRIORITY; }
     std::string GetCreditText() const override;
+    // One of the credit dialog's goal line.
+    std::string GetDeeplinkCreditText() const override;
 
     GoalType goalType = GoalType::None;
     std::optional<int32_t> goalIndex;

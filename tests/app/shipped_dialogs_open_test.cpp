@@ -85,6 +85,7 @@
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/CreditService.h"
+#include "rewards/credits/DeeplinkRewards.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
@@ -455,6 +456,22 @@ const std::map<std::string, Fill>& Openers() {
              const auto& entry = *credits.queue().front();
              d->Show(entry.credits, entry.message);
              ASSERT_EQ(d->lineCount(), 2u);
+         })},
+        {"DeeplinkRewardCollectedDialog", As<DeeplinkRewardDialog>([](DeeplinkRewardDialog* d) {
+             CreditService credits;
+             credits.AddStandardCreditTypes();
+             // The names and pictures of the shipped data, as the program gives them.
+             credits.context().data = [] { return static_cast<const DataManager*>(DataManager::instance()); };
+             credits.context().currencyIcon =
+                 [](UserDataCurrency currency) -> std::shared_ptr<const Engine::Sprite> {
+                 return DataManager::instance()->coreConfigurationData()->GetCurrencySpriteFromCurrency(
+                     currency, UserDataContent::Permanent, nullptr);
+             };
+             auto rewards = credits.MakeCreditsFromJSON(
+                 Engine::ParseJson(R"({"zoltCoins": 50, "liquor": 20, "cash": 125000})"), "deeplink");
+             ASSERT_EQ(rewards.size(), 3u);
+             d->Initialize(rewards, "Thanks for following us!", std::nullopt);
+             ASSERT_EQ(d->rewards().size(), 3u);
          })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
