@@ -62,6 +62,20 @@ pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& log) {
     return child;
 }
 
+// Waits at most a minute for the child's output to hold `what`; false if it ended first or the minute passed.
+bool WaitForOutput(pid_t child, const fs::path& log, const std::string& what) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limit) {
+        if (ReadFile(log).find(what) != std::string::npos)
+            return true;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return ReadFile(log).find(what) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // Waits at most a minute for the child to end; its exit code, or -1.
 int WaitForEnd(pid_t child) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -129,15 +143,23 @@ protected:
             fs::remove_all(folder);
     }
     // One run of the game to its end; its output.
+    std::vector<std::string> Game(const std::string& seconds) const {
+        return {MOORFIELD_PROGRAM, "--headless",  "--virtual-clock",
+                "--seconds",       seconds,       "--data-dir",
+                device.string(),   "--backend",   "http://" + address + "/",
+                "--answers",       ",,,,,,,,,,,,"};
+    }
     std::string Play(const std::string& name, const std::string& seconds) {
         const fs::path log = folder / (name + ".log");
-        const pid_t child =
-            Spawn({MOORFIELD_PROGRAM, "--headless", "--virtual-clock", "--seconds", seconds, "--data-dir",
-                   device.string(), "--backend", "http://" + address + "/", "--answers", ",,,,,,,,,,,,"},
-                  log);
+        const pid_t child = Spawn(Game(seconds), log);
         EXPECT_GT(child, 0);
         EXPECT_EQ(WaitForEnd(child), 0) << ReadFile(log);
         return ReadFile(log);
+    }
+    void Credit(const std::string& id, double coins) {
+        Admin("credit", {{"platformId", PlatformId()},
+                         {"id", id},
+                         {"entry", {{"message", "Sorry!"}, {"creditItems", {{"zoltCoins", coins}}}}}});
     }
     nlohmann::json Admin(const std::string& action, const nlohmann::json& body) {
         const size_t colon = address.rfind(':');
@@ -198,6 +220,35 @@ TEST_F(CreditSessionTest, ACreditFromTheServerIsShownAndGivenOnceAcrossStarts) {
     Backend::Database database((folder / "backend.db").string());
     EXPECT_EQ(database.Query("SELECT 1 FROM credits WHERE credit_id = 'sorry-1' AND claimed = 1").size(), 1u)
         << "the server has the claim";
+}
+
+// Killed the moment the credit is given (its dialog open), the game's save
+// holds the claim with the coins or neither; the next start gives what is
+// missing, and never a second time.
+TEST_F(CreditSessionTest, AKillAsTheCreditIsGivenNeitherGivesItTwiceNorLosesIt) {
+    Play("first", "3");
+    const double before = Coins();
+    ASSERT_GE(before, 0);
+    for (int kill = 0; kill < 3; ++kill) {
+        const std::string id = "kill-" + std::to_string(kill);
+        const double start = Coins();
+        Credit(id, 7);
+        const fs::path log = folder / (id + ".log");
+        const pid_t child = Spawn(Game("1000000"), log);
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(WaitForOutput(child, log, "[Credits] the entry " + id + " is given")) << ReadFile(log);
+        // A few frames apart: at once, or after the next save may have run.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kill * 150));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const size_t claims = Claims(id);
+        EXPECT_TRUE((claims == 1 && Coins() == start + 7) || (claims == 0 && Coins() == start))
+            << "kill " << kill << ": claimed " << claims << " with " << Coins() - start << " coins";
+        Play(id + "-restart", "6");
+        EXPECT_EQ(Claims(id), 1u) << "kill " << kill;
+        EXPECT_DOUBLE_EQ(Coins(), start + 7) << "kill " << kill;
+    }
+    EXPECT_DOUBLE_EQ(Coins(), before + 21);
 }
 
 }  // namespace
