@@ -58,6 +58,8 @@ void Clear() {
 void Install(GameScreenManager& manager, Parts parts) {
     Clear();
     CreditRewards& rewards = Rewards();
+    // Each start of the screens may be another player's (a reset): what was read before is read again.
+    rewards.Restart();
     CreditService& service = rewards.service();
     // The claim is written into the player's record that the grants change:
     // the next save holds both, or neither.

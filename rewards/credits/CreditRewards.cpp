@@ -39,11 +39,24 @@ void CreditRewards::Step() {
         std::shared_ptr<CreditService> service = _service;
         Hooks held = hooks;
         hooks.queueSequence(
-            [service, entry, held](std::function<void()> onEnd) {
+            [service, entry, held, generation = _generation,
+             queuedAt = *_generation](std::function<void()> onEnd) {
+                if (*generation != queuedAt) {
+                    Debug::LogWarning("[Credits] the entry " + entry->id +
+                                      " was read for an earlier player; not shown");
+                    if (onEnd)
+                        onEnd();
+                    return;
+                }
                 ShowEntry(service, entry, held, std::move(onEnd));
             },
             kSequenceTimeoutSeconds);
     }
+}
+
+void CreditRewards::Restart() {
+    ++*_generation;
+    _service->ForgetEntries();
 }
 
 void CreditRewards::ShowEntry(std::shared_ptr<CreditService> service,

@@ -18,6 +18,7 @@
 // sequence runs: each sequence holds the service and its entry.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ public:
     // One turn of the loop: reads what arrived when the claims can be kept,
     // and queues every queued entry's show sequence when sequences can run.
     void Step();
+    // A new player (the game was reset): the entries read so far are
+    // forgotten, and a sequence queued before shows and gives nothing.
+    void Restart();
 
     CreditService& service() { return *_service; }
     size_t pendingCount() const { return _pending.size(); }
@@ -60,4 +64,6 @@ private:
 
     std::shared_ptr<CreditService> _service;
     std::deque<Engine::Json> _pending;
+    // Shared with the queued sequences: one queued under an older value is stale.
+    std::shared_ptr<uint64_t> _generation = std::make_shared<uint64_t>(0);
 };

@@ -165,6 +165,25 @@ TEST_F(CreditRewardsTest, AnEffectThatEndsTheLoopAndItsDialogStillEndsTheSequenc
     EXPECT_EQ(rewards, nullptr);
 }
 
+TEST_F(CreditRewardsTest, ARestartForgetsWhatWasReadAndItsQueuedSequenceGivesNothing) {
+    KeepClaims();
+    rewards->Receive(ParseJson(R"({"a": {"creditItems": {"cash": 100}}})"));
+    rewards->Step();
+    ASSERT_EQ(sequences.size(), 1u);
+    rewards->Restart();
+    EXPECT_TRUE(RunNext()) << "the stale sequence ends at once";
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_TRUE(claimed.empty());
+    EXPECT_TRUE(player.currencyCalls.empty());
+    // The backend sends it again: read afresh for the player now loaded.
+    rewards->Receive(ParseJson(R"({"a": {"creditItems": {"cash": 100}}})"));
+    rewards->Step();
+    RunNext();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(claimed.count("a"), 1u);
+    EXPECT_EQ(player.currencyCalls.size(), 1u);
+}
+
 TEST_F(CreditRewardsTest, RepliesThatWaitAreBounded) {
     Engine::Testing::LogCapture log;
     for (size_t i = 0; i < CreditRewards::kMaxPending + 3; ++i)
