@@ -10,6 +10,7 @@
 #include "economy/ports/PlayerCards.h"
 #include "economy/records/ShardData.h"
 #include "engine/Format.h"
+#include "player/records/UserProgressData.h"
 #include "rewards/crates/CrateItemFallbacks.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/UnlockCrateItems.h"
@@ -89,7 +90,18 @@ const UILocalizationSettings* Texts(const DataManager* data) {
 
 }  // namespace
 
-CollectibleCredit::CollectibleCredit(Kind kind) : _kind(kind) {}
+CollectibleCredit::CollectibleCredit(Kind kind, UserDataContent content)
+    : _kind(kind),
+      _content(content == UserDataContent::TimeLimitedEvent && (kind == Kind::Character || kind == Kind::Card)
+                   ? UserDataContent::TimeLimitedEvent
+                   : UserDataContent::Permanent) {}
+
+bool CollectibleCredit::EventAllows() const {
+    if (_content != UserDataContent::TimeLimitedEvent)
+        return true;
+    const CreditContext* game = context();
+    return game != nullptr && game->eventIsCurrent && game->eventIsCurrent();
+}
 
 void CollectibleCredit::Initialize(const Engine::Json& item) {
     const std::string what = std::string("a ") + KeyOf(_kind) + " credit";
@@ -137,7 +149,7 @@ void CollectibleCredit::Resolve(const std::string& name) {
     try {
         switch (_kind) {
             case Kind::Character:
-                _target = data->GetDataFromDataName(UpgradeableType::Character, name);
+                _target = data->GetDataFromDataName(UpgradeableType::Character, name, _content);
                 break;
             case Kind::Repeater:
                 _target = data->GetDataFromDataName(UpgradeableType::Repeater, name);
@@ -148,7 +160,7 @@ void CollectibleCredit::Resolve(const std::string& name) {
             case Kind::Card:
                 for (UpgradeableType type : {UpgradeableType::Business, UpgradeableType::Character,
                                              UpgradeableType::Repeater, UpgradeableType::Costume}) {
-                    _target = data->GetDataFromCardType<IProgressData>(type, name);
+                    _target = data->GetDataFromCardType<IProgressData>(type, name, _content);
                     if (_target != nullptr)
                         break;
                 }
@@ -191,6 +203,12 @@ std::shared_ptr<CrateItemDataBase> CollectibleCredit::Item() const {
 bool CollectibleCredit::Owned() const {
     if (_target == nullptr)
         return false;
+    if (_content == UserDataContent::TimeLimitedEvent) {
+        const CreditContext* game = context();
+        const std::shared_ptr<UserProgressData> progress =
+            game != nullptr && game->progress ? game->progress(_content) : nullptr;
+        return progress != nullptr && progress->HasUnlockedAbstractCharacter(*_target);
+    }
     if (_kind == Kind::Card)
         return CrateItemFallbacks::CurrentProgress()(_target->GetAssociatedUpgradeableType(), *_target);
     // An unlock item can be given exactly while it is not owned.
@@ -200,8 +218,10 @@ bool CollectibleCredit::Owned() const {
 
 std::shared_ptr<CollectibleCredit> CollectibleCredit::MakeOwn(Kind kind, const std::string& type,
                                                               int32_t amount) const {
-    auto made = std::make_shared<CollectibleCredit>(kind);
-    made->Adopt(KeyOf(kind), sharedContext());
+    // An event credit's fallback gives into the event too (shards belong to the player).
+    auto made = std::make_shared<CollectibleCredit>(kind, _content);
+    const bool event = made->content() == UserDataContent::TimeLimitedEvent;
+    made->Adopt(event ? (kind == Kind::Card ? "eventCard" : "eventCharacter") : KeyOf(kind), sharedContext());
     made->Initialize(type, amount);
     return made;
 }
@@ -286,9 +306,9 @@ bool CollectibleCredit::isValid() const {
         case Kind::Character:
         case Kind::Repeater:
         case Kind::Costume:
-            return _target != nullptr && !Owned();
+            return _target != nullptr && !Owned() && EventAllows();
         case Kind::Card:
-            return _target != nullptr && _amount > 0 && Owned();
+            return _target != nullptr && _amount > 0 && Owned() && EventAllows();
         case Kind::Shard:
             return _shard != nullptr && _amount > 0;
     }
@@ -308,17 +328,19 @@ void CollectibleCredit::Give() {
     if (_kind == Kind::Card) {
         PlayerCards* cards = context() != nullptr ? context()->Ports().cards : nullptr;
         if (cards != nullptr)
-            cards->AddCards(*_target, _amount, true, "Credit", source(), "", "", 0,
-                            UserDataContent::Permanent);
+            cards->AddCards(*_target, _amount, true, "Credit", source(), "", "", 0, _content);
         return;
     }
     const std::shared_ptr<CrateItemDataBase> item = Item();
     if (item != nullptr)
-        item->RewardPlayer(_kind == Kind::Shard ? _amount : 1, "Credit", source(), "", "", 0,
-                           UserDataContent::Permanent);
+        item->RewardPlayer(_kind == Kind::Shard ? _amount : 1, "Credit", source(), "", "", 0, _content);
 }
 
 int32_t CollectibleCredit::priority() const {
+    // An event card takes its fallback's place in the order.
+    if (_kind == Kind::Card && _content == UserDataContent::TimeLimitedEvent)
+        if (const CollectibleCredit* instead = fallback())
+            return instead->priority();
     switch (_kind) {
         case Kind::Character:
             return CreditConstants::CHAR_CREDIT_PRIORITY;
@@ -417,4 +439,10 @@ std::unique_ptr<Credit> MakeCardCredit() {
 }
 std::unique_ptr<Credit> MakeShardCredit() {
     return std::make_unique<CollectibleCredit>(Kind::Shard);
+}
+std::unique_ptr<Credit> MakeEventCharacterCredit() {
+    return std::make_unique<CollectibleCredit>(Kind::Character, UserDataContent::TimeLimitedEvent);
+}
+std::unique_ptr<Credit> MakeEventCardCredit() {
+    return std::make_unique<CollectibleCredit>(Kind::Card, UserDataContent::TimeLimitedEvent);
 }

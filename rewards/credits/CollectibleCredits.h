@@ -28,6 +28,7 @@
 #include <string>
 
 #include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
 #include "rewards/credits/Credit.h"
 
 class CrateItemDataBase;
@@ -38,7 +39,10 @@ class CollectibleCredit : public Credit {
 public:
     enum class Kind { Character, Repeater, Costume, Card, Shard };
 
-    explicit CollectibleCredit(Kind kind);
+    // The event's content gives into the running event's progress (characters
+    // and cards only); such a credit is valid only while the player's event is
+    // the running one.
+    explicit CollectibleCredit(Kind kind, UserDataContent content = UserDataContent::Permanent);
 
     void Initialize(const Engine::Json& item) override;
     // Builds a card credit (of a legacy card type) or a shard credit (of a
@@ -54,6 +58,7 @@ public:
     std::shared_ptr<const Engine::Sprite> GetCreditIcon() const override;
 
     Kind kind() const { return _kind; }
+    UserDataContent content() const { return _content; }
     // The design data it grants (or whose cards it grants); null when none matched.
     const std::shared_ptr<IProgressData>& target() const { return _target; }
     const std::shared_ptr<ShardData>& shard() const { return _shard; }
@@ -71,7 +76,10 @@ private:
     std::shared_ptr<CrateItemDataBase> Item() const;
     std::shared_ptr<CollectibleCredit> MakeOwn(Kind kind, const std::string& type, int32_t amount) const;
 
+    bool EventAllows() const;
+
     Kind _kind;
+    UserDataContent _content;
     std::string _name;
     int32_t _amount = 0;
     std::shared_ptr<IProgressData> _target;
@@ -85,3 +93,5 @@ std::unique_ptr<Credit> MakeRepeaterCredit();
 std::unique_ptr<Credit> MakeCostumeCredit();
 std::unique_ptr<Credit> MakeCardCredit();
 std::unique_ptr<Credit> MakeShardCredit();
+std::unique_ptr<Credit> MakeEventCharacterCredit();
+std::unique_ptr<Credit> MakeEventCardCredit();

@@ -43,6 +43,8 @@ void CreditService::AddStandardCreditTypes() {
     AddCreditType("costume", MakeCostumeCredit);
     AddCreditType("card", MakeCardCredit);
     AddCreditType("shard", MakeShardCredit);
+    AddCreditType("eventCharacter", MakeEventCharacterCredit);
+    AddCreditType("eventCard", MakeEventCardCredit);
 }
 
 std::vector<std::shared_ptr<Credit>> CreditService::MakeCreditsFromJSON(const Engine::Json& creditItems,

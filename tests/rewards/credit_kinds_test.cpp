@@ -62,7 +62,9 @@ protected:
         RegisterCrateItemFallbackGeneratorType();
         UserData::SetCurrentSource([this] { return user->userData(); });
         user->userData()->currentUserDataProgress = progress;
-        PlayerRecordSources::Edit().progress = [this](UserDataContent) { return progress; };
+        PlayerRecordSources::Edit().progress = [this](UserDataContent content) {
+            return content == UserDataContent::TimeLimitedEvent ? eventProgress : progress;
+        };
         PlayerRecordSources::Edit().dataExists = [](UpgradeableType, const std::string&) { return true; };
         CrateItemServices& crates = CrateItemServices::services();
         crates.wallet = [this]() -> Wallet* { return &player; };
@@ -95,7 +97,10 @@ protected:
         service.context().ports = [this] { return LootPorts{&player, &player, &player, &player}; };
         service.context().data = [this]() -> const DataManager* { return &data; };
         service.context().fallbacks = [this] { return generator.get(); };
-        service.context().progress = [this](UserDataContent) { return progress; };
+        service.context().progress = [this](UserDataContent content) {
+            return content == UserDataContent::TimeLimitedEvent ? eventProgress : progress;
+        };
+        service.context().eventIsCurrent = [this] { return eventCurrent; };
     }
     void TearDown() override {
         AbstractCharacterData::SetUnlockedLookup(nullptr);
@@ -130,6 +135,8 @@ protected:
     Testing::FakeDataManager data;
     std::shared_ptr<User> user = std::make_shared<User>();
     std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
+    std::shared_ptr<UserProgressData> eventProgress = std::make_shared<UserProgressData>();
+    bool eventCurrent = true;
     ProgressOwned owned{progress};
     std::shared_ptr<CharacterData> baker = std::make_shared<CharacterData>();
     std::shared_ptr<ShardData> bakerShards = std::make_shared<ShardData>();
@@ -266,6 +273,33 @@ TEST_F(CreditKindsTest, CountsThatAreNoWholeNumberInRangeAreRefusedAndLogged) {
     }
 }
 
+TEST_F(CreditKindsTest, EventCharacterCreditsGiveIntoTheEventAndAnOwnedOneIntoItsEventCards) {
+    eventCurrent = false;
+    EXPECT_TRUE(Give(R"({"eventCharacter": "The Baker"})").empty())
+        << "not while another event is the player's";
+    eventCurrent = true;
+    ASSERT_EQ(Give(R"({"eventCharacter": "The Baker"})").size(), 1u);
+    EXPECT_TRUE(eventProgress->HasUnlockedCharacter(*baker));
+    EXPECT_FALSE(progress->HasUnlockedCharacter(*baker)) << "nothing to the main game";
+    // Owned in the event: its cards, to the event's progress.
+    const auto given = Give(R"({"eventCharacter": "The Baker"})");
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0]->priority(), CreditConstants::CHAR_CREDIT_PRIORITY);
+    ASSERT_EQ(player.cardsAdded.size(), 1u);
+    EXPECT_EQ(player.cardsAdded[0].amount, 7);
+    EXPECT_EQ(player.cardsAdded[0].forceContentType, UserDataContent::TimeLimitedEvent);
+    // An event card of that owned character: cards to the event; of the main game's: none owned there.
+    player.cardsAdded.clear();
+    ASSERT_EQ(Give(R"({"eventCard": {"card": "baker", "amount": 2}})").size(), 1u);
+    ASSERT_EQ(player.cardsAdded.size(), 1u);
+    EXPECT_EQ(player.cardsAdded[0].forceContentType, UserDataContent::TimeLimitedEvent);
+    player.cardsAdded.clear();
+    const auto unlocked = Give(R"({"card": {"card": "baker", "amount": 2}})");
+    ASSERT_EQ(unlocked.size(), 1u) << "the main game's card of a character not owned there unlocks it";
+    EXPECT_TRUE(progress->HasUnlockedCharacter(*baker));
+    EXPECT_TRUE(player.cardsAdded.empty());
+}
+
 TEST_F(CreditKindsTest, AGoalCreditCompletesTheTrackThatWorksOnIt) {
     progress->mediumGoalState()->SetCurrentGoalType(GoalType::Medium);
     progress->mediumGoalState()->SetCurrentGoalIndex(2);
@@ -277,8 +311,15 @@ TEST_F(CreditKindsTest, AGoalCreditCompletesTheTrackThatWorksOnIt) {
     // A goal already complete is not given.
     progress->easyGoalState()->CompleteGoalIndex(0);
     EXPECT_TRUE(Give(R"({"goal": {"type": "Easy", "level": 0}})").empty());
-    // The event's goals wait for the running event.
+    // The event's goals wait for the running event, and complete the event's track.
+    eventCurrent = false;
     EXPECT_TRUE(Give(R"({"eventGoal": {"type": "Medium", "level": 2}})").empty());
+    eventCurrent = true;
+    eventProgress->hardGoalState()->SetCurrentGoalType(GoalType::Hard);
+    eventProgress->hardGoalState()->SetCurrentGoalIndex(1);
+    EXPECT_EQ(Give(R"({"eventGoal": {"type": "Hard", "level": 1}})").size(), 1u);
+    EXPECT_TRUE(eventProgress->hardGoalState()->completedViaCredit());
+    EXPECT_FALSE(progress->hardGoalState()->completedViaCredit());
 }
 
 TEST_F(CreditKindsTest, GoalTypesAndLevelsThatAreNoneAreRefused) {
