@@ -18,6 +18,7 @@
 #include "data/records/CrateItemFallbackGenerator.h"
 #include "economy/ports/OwnedItems.h"
 #include "economy/records/CharacterData.h"
+#include "economy/records/RepeaterData.h"
 #include "economy/records/ShardData.h"
 #include "engine/Json.h"
 #include "engine/testing/LogCapture.h"
@@ -84,8 +85,21 @@ protected:
         generic->_dataName = "Velmora";
         generic->_shardType = "velmora_shard";
         generic->_rewardType = ShardData::RewardType::Generic;
-        for (const auto& shard : {bakerShards, generic})
+        courier->name = "Repeaters/Courier.asset";
+        courier->_dataName = "The Courier";
+        courier->_cardType = "courier";
+        data.AddCharacter(courier);
+        data.characterList(UserDataContent::Permanent).AddLookup(courier, "the permanent characters");
+        courierShards->name = "Shards/CourierShard.asset";
+        courierShards->_dataName = "S7";
+        courierShards->_shardType = "courier_shard";
+        courierShards->SetUnlockTarget(courier);
+        CharacterDataSources::Edit().unlockShard = [this](const AbstractCharacterData& item) {
+            return &item == courier.get() ? courierShards : nullptr;
+        };
+        for (const auto& shard : {bakerShards, generic, courierShards})
             data.shardList().Add(shard);
+        generator->_repeaterCardCountFallback = EconomyEquationField("repeaterCards", "4");
         generator->_characterCardCountFallback = EconomyEquationField("characterCards", "7");
         generator->_shardCardCountFallback = EconomyEquationField("shardsPerCard", "10");
         AbstractCharacterData::SetUnlockedLookup([this](const AbstractCharacterData& item) {
@@ -103,6 +117,7 @@ protected:
         service.context().eventIsCurrent = [this] { return eventCurrent; };
     }
     void TearDown() override {
+        CharacterDataSources::Edit().unlockShard = nullptr;
         AbstractCharacterData::SetUnlockedLookup(nullptr);
         CrateItemServices::services() = {};
         PlayerRecordSources::Edit().progress = nullptr;
@@ -140,6 +155,8 @@ protected:
     ProgressOwned owned{progress};
     std::shared_ptr<CharacterData> baker = std::make_shared<CharacterData>();
     std::shared_ptr<ShardData> bakerShards = std::make_shared<ShardData>();
+    std::shared_ptr<RepeaterData> courier = std::make_shared<RepeaterData>();
+    std::shared_ptr<ShardData> courierShards = std::make_shared<ShardData>();
     std::shared_ptr<ShardData> generic = std::make_shared<ShardData>();
     std::shared_ptr<CrateItemFallbackGenerator> generator = std::make_shared<CrateItemFallbackGenerator>();
     CreditService service;
@@ -178,6 +195,25 @@ TEST_F(CreditKindsTest, CardsOfACharacterNotOwnedUnlockItAndOfAnOwnedOneAreCards
     ASSERT_EQ(given.size(), 1u);
     EXPECT_EQ(BakerCards(), 4);
     EXPECT_EQ(player.cardsAdded[0].subSource, "support") << "the entry's source";
+}
+
+TEST_F(CreditKindsTest, ARepeaterOwnedGivesItsCardsAndCardsOfOneNotOwnedGiveItsShards) {
+    // Cards of a repeater not owned: shards of its kind, ceil(10 shards a card x 3).
+    auto given = Give(R"({"card": {"card": "courier", "amount": 3}})");
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(user->userData()->shards()->GetShardAmount("courier_shard"), 30);
+    EXPECT_TRUE(player.cardsAdded.empty());
+    // The repeater itself, then, owned, the generator's repeater card count.
+    ASSERT_EQ(Give(R"({"repeater": "The Courier"})").size(), 1u);
+    EXPECT_TRUE(progress->HasUnlockedRepeater(*courier));
+    given = Give(R"({"repeater": "The Courier"})");
+    ASSERT_EQ(given.size(), 1u);
+    ASSERT_EQ(player.cardsAdded.size(), 1u);
+    EXPECT_EQ(player.cardsAdded[0].cardType, "courier");
+    EXPECT_EQ(player.cardsAdded[0].amount, 4);
+    const auto* credit = dynamic_cast<const CollectibleCredit*>(given[0].get());
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->GetCreditText(), credit->fallback()->GetCreditText()) << "the card line";
 }
 
 TEST_F(CreditKindsTest, UnlockShardsOfAnOwnedCharacterBecomeItsCards) {
