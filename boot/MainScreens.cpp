@@ -55,6 +55,7 @@
 #include "rewards/crates/dialogs/CrateDialogTypes.h"
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/DeeplinkRewards.h"
+#include "rewards/offers/OfferDialogs.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "ui/DialogUtility.h"
@@ -353,6 +354,9 @@ GameScreenManager* BuildMainScreens() {
     Features::Crates::Dialog::RegisterCrateDialogTypes();
     CreditDialog::RegisterType();
     DeeplinkRewardDialog::RegisterType();
+    TimeSkipLaterDialog::RegisterType();
+    TimeSkipCompleteDialog::RegisterType();
+    OfferwallInfoDialog::RegisterType();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.

@@ -86,6 +86,7 @@
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/CreditService.h"
 #include "rewards/credits/DeeplinkRewards.h"
+#include "rewards/offers/OfferDialogs.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
@@ -472,6 +473,17 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_EQ(rewards.size(), 3u);
              d->Initialize(rewards, "Thanks for following us!", std::nullopt);
              ASSERT_EQ(d->rewards().size(), 3u);
+         })},
+        {"TimeSkipLaterDialog", As<TimeSkipLaterDialog>([](TimeSkipLaterDialog* d) {
+             d->Setup(72,
+                      DataManager::instance()->coreConfigurationData()->GetCurrencySpriteFromCurrency(
+                          UserDataCurrency::Cash, UserDataContent::Permanent, nullptr),
+                      3.5e9, -1);
+         })},
+        {"TimeSkipCompleteDialog",
+         As<TimeSkipCompleteDialog>([](TimeSkipCompleteDialog* d) { d->Setup(24, 3.5e9, -1); })},
+        {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
+             d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
          })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
