@@ -1114,7 +1114,8 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
                         {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});
     } else if (action == "setting") {
         // The reply stores: "assetVersion" and "minimumClientVersion" (texts; an empty
-        // minimum lets every client in), "featureSettings" and "reply:<route>" (objects).
+        // minimum lets every client in), "featureSettings" and "reply:<route>" (objects),
+        // "connectRewardCredit" (the credit entry a first game-services link gives).
         const std::string key = text("key");
         const auto value = body.find("value");
         if ((key == "assetVersion" || key == "minimumClientVersion") && value != body.end() &&
