@@ -17,6 +17,7 @@
 #include "assets/BootAssets.h"
 #include "boot/BootHooks.h"
 #include "boot/BootSteps.h"
+#include "boot/CreditStartUp.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
@@ -272,6 +273,9 @@ Engine::Routine GameController::BootReplyHandlers() {
             if (alive)
                 OnPurchasedDataReceived(value);
         });
+        // The credits wait in the run's reward loop until the screens can show them.
+        backend->AddAuxiliaryDataHandler("credits",
+                                         [](const Engine::Json& value) { CreditStartUp::Receive(value); });
     }
     GenericStore::instance().Initialize();
 }

@@ -39,6 +39,8 @@ namespace Services {
 class GameWelcomeBackService;
 }
 
+class SequenceService;
+
 class GameController : public BaseGameController {
 public:
     // The live controller as a GameController; null when none runs.
@@ -62,6 +64,9 @@ public:
     // The welcome back, on the service manager's node (the "Loading" scene sets it):
     // told of every pause and resume, and asked at the end of the start-up.
     Engine::Ref<Services::GameWelcomeBackService> welcomeBack;
+    // The sequence queue of the service manager's node (the "Loading" scene sets it): the credits' dialogs
+    // wait in it.
+    Engine::Ref<SequenceService> creditSequences;
     // Makes the remote store service (the backend's cloud save); none: the
     // device's files only.
     static std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> remoteStoreService;

@@ -36,7 +36,7 @@ void RegisterGameScenes(GameSceneParts parts) {
         Engine::Node* services = Engine::Node::Create("ServiceManager");
         services->SetSurviveSceneLoads();
         services->AddComponent<TimerService>();
-        services->AddComponent<SequenceService>();
+        auto* sequences = services->AddComponent<SequenceService>();
         // The map panels' level-up prices, x1 or as many as the cash buys.
         services->AddComponent<MultiBuyService>();
         // The badge flags the HUD's screen buttons and the character screens read.
@@ -50,6 +50,7 @@ void RegisterGameScenes(GameSceneParts parts) {
         Engine::Node* controllerNode = Engine::Node::Create("GameController");
         GameController* controller = controllerNode->AddComponent<GameController>();
         controller->welcomeBack = welcomeBack;
+        controller->creditSequences = sequences;
         Services::GameWelcomeBackService::hooks().gameControllerReady =
             [owner = Engine::Ref<GameController>(controller)] {
                 const GameController* running = owner.Get();

@@ -9,6 +9,7 @@
 #include "app/UnixTimerService.h"
 #include "assets/records/AssetReferences.h"
 #include "backend/BackendScreenTypes.h"
+#include "boot/CreditStartUp.h"
 #include "boot/GameController.h"
 #include "boot/LootStartUp.h"
 #include "boot/StandInSeason.h"
@@ -53,6 +54,8 @@
 #include "player/records/UserData.h"
 #include "rewards/crates/dialogs/CrateDialogTypes.h"
 #include "rewards/credits/CreditDialog.h"
+#include "rewards/credits/DeeplinkRewards.h"
+#include "rewards/offers/OfferDialogs.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "ui/DialogUtility.h"
@@ -350,6 +353,10 @@ GameScreenManager* BuildMainScreens() {
     WelcomeBackDialog::RegisterType();
     Features::Crates::Dialog::RegisterCrateDialogTypes();
     CreditDialog::RegisterType();
+    DeeplinkRewardDialog::RegisterType();
+    TimeSkipLaterDialog::RegisterType();
+    TimeSkipCompleteDialog::RegisterType();
+    OfferwallInfoDialog::RegisterType();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -455,6 +462,12 @@ void StartMainScreens(GameController& controller) {
     InstallScreenServices(*manager);
     // Rewards earned on the map fly to the HUD through the loot queue.
     LootStartUp::Install(*manager, GameData);
+    // The backend's credits open their dialog through the sequence queue.
+    CreditStartUp::Install(*manager, {[owner] {
+                                          GameController* c = owner.Get();
+                                          return c != nullptr ? c->user : nullptr;
+                                      },
+                                      GameData, controller.creditSequences});
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
     manager->StartRoutine(

@@ -102,6 +102,9 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"getProductOfferList", {"offerSource"}},
 };
 
+// The credit entry a game-services link gives, once per account.
+constexpr const char* kConnectRewardId = "connectReward";
+
 json Failure(const std::string& code) {
     return json{{"success", 0}, {"error", code}};
 }
@@ -950,7 +953,21 @@ json Server::AddGameServicesId(Request& request) {
     if (uid == 0)
         throw ReplyError{"INVALID_USER"};
     db.Execute("INSERT INTO links (game_service_id, uid) VALUES (?, ?)", {gameServiceId, uid});
+    // The connect reward: once per account, a credit the account's next replies carry until a save claims it.
+    db.Execute(
+        "INSERT INTO credits (uid, credit_id, entry) VALUES (?, ?, ?) ON CONFLICT(uid, credit_id) DO NOTHING",
+        {uid, std::string(kConnectRewardId), ConnectReward().dump()});
     return json::object();
+}
+
+json Server::ConnectReward() {
+    if (const auto stored = Setting("connectRewardCredit")) {
+        if (auto parsed = ParseBounded(*stored);
+            parsed && parsed->is_object() && parsed->contains("creditItems"))
+            return std::move(*parsed);
+    }
+    return json{
+        {"message", "Thanks for connecting!"}, {"source", "connect"}, {"creditItems", {{"zoltCoins", 10}}}};
 }
 
 // The caller's session was checked (Dispatch): the link lands on the caller's own player only.
@@ -1097,7 +1114,8 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
                         {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});
     } else if (action == "setting") {
         // The reply stores: "assetVersion" and "minimumClientVersion" (texts; an empty
-        // minimum lets every client in), "featureSettings" and "reply:<route>" (objects).
+        // minimum lets every client in), "featureSettings" and "reply:<route>" (objects),
+        // "connectRewardCredit" (the credit entry a first game-services link gives).
         const std::string key = text("key");
         const auto value = body.find("value");
         if ((key == "assetVersion" || key == "minimumClientVersion") && value != body.end() &&
@@ -1105,6 +1123,9 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
             SetSetting(key, value->get<std::string>());
         else if ((key == "featureSettings" || key.rfind("reply:", 0) == 0) && value != body.end() &&
                  value->is_object())
+            SetSetting(key, value->dump());
+        else if (key == "connectRewardCredit" && value != body.end() && value->is_object() &&
+                 value->contains("creditItems") && (*value)["creditItems"].is_object())
             SetSetting(key, value->dump());
         else
             throw std::invalid_argument("unknown setting or value of the wrong type");

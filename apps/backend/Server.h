@@ -108,6 +108,8 @@ private:
     nlohmann::ordered_json SaveUserData(Request& request);
     nlohmann::ordered_json GameServiceDetails(Request& request);
     nlohmann::ordered_json AddGameServicesId(Request& request);
+    // The entry of the connect reward: the "connectRewardCredit" setting, else ten premium coins.
+    nlohmann::ordered_json ConnectReward();
     nlohmann::ordered_json UpdateGameServiceIdUser(Request& request);
     nlohmann::ordered_json RemoveGameServicesId(Request& request);
     nlohmann::ordered_json RequestAccountDeletion(Request& request);

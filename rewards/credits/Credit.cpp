@@ -1,10 +1,14 @@
 #include "rewards/credits/Credit.h"
 
 #include <cmath>
+#include <exception>
 
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
+#include "data/DataManager.h"
+#include "data/records/UILocalizationSettings.h"
 #include "economy/ports/Wallet.h"
+#include "engine/Format.h"
 #include "player/ports/CurrencyOffsets.h"
 
 namespace {
@@ -30,6 +34,9 @@ void CurrencyCredit::Initialize(const Engine::Json& item) {
     if (!item.is_number())
         throw Engine::JsonException("a currency credit's item is not a number: " + item.dump());
     amount = item.get<double>();
+    if (!std::isfinite(amount) || amount <= 0)
+        Debug::LogError("[Credits] a " + kindKey() + " credit of " + item.dump() +
+                        " is refused: its amount is no finite number above 0");
 }
 
 bool CurrencyCredit::isValid() const {
@@ -62,6 +69,27 @@ std::string CurrencyCredit::GetCreditText() const {
     if (!std::isfinite(amount))
         return "0";
     return FormattingUtilities::FormatDoubles(amount, true, true, 2, true, false);
+}
+
+std::string CurrencyCredit::GetDeeplinkCreditText() const {
+    const std::string amountText = GetCreditText();
+    const CreditContext* game = context();
+    const DataManager* data = game != nullptr ? game->Data() : nullptr;
+    const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
+    if (_currency == UserDataCurrency::Cash || texts == nullptr)
+        return amountText;
+    const std::string name = _currency == UserDataCurrency::ZoltCoins
+                                 ? texts->currencyZoltCoins().GetLocalized()
+                                 : texts->currencyLiquors().GetLocalized();
+    try {
+        const std::string line =
+            Engine::Format(texts->DeeplinkRewardDialogDescriptionText().value_or(""), amountText, name);
+        if (!line.empty())
+            return line;
+    } catch (const std::exception& error) {
+        Debug::LogException(error);
+    }
+    return amountText + " " + name;
 }
 
 void CurrencyCredit::ApplyOffset() {

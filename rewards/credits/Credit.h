@@ -21,6 +21,10 @@
 #include "engine/Json.h"
 #include "rewards/loot/LootTypes.h"
 
+class CrateItemFallbackGenerator;
+class DataManager;
+class UserProgressData;
+
 namespace Engine {
 class Sprite;
 }
@@ -45,7 +49,14 @@ struct CreditContext {
     std::function<bool()> eventIsCurrent;
     // The credit icon of a currency; none without it.
     std::function<std::shared_ptr<const Engine::Sprite>(UserDataCurrency)> currencyIcon;
+    // The design data (characters, shards, the fallback amounts, the texts); none without it.
+    std::function<const DataManager*()> data;
+    // The crate fallback generator whose amounts an owned target's fallback takes; none without it.
+    std::function<const CrateItemFallbackGenerator*()> fallbacks;
+    // The player's progress of a content (its goal tracks); none without it.
+    std::function<std::shared_ptr<UserProgressData>(UserDataContent)> progress;
     LootPorts Ports() const { return ports ? ports() : LootPorts{}; }
+    const DataManager* Data() const { return data ? data() : nullptr; }
 };
 
 class Credit {
@@ -60,6 +71,8 @@ public:
     virtual int32_t priority() const = 0;
     // The line of the credit dialog.
     virtual std::string GetCreditText() const = 0;
+    // Its line in the deep-link reward dialog; the credit dialog's line by default.
+    virtual std::string GetDeeplinkCreditText() const { return GetCreditText(); }
     // The image of its line; none by default.
     virtual std::shared_ptr<const Engine::Sprite> GetCreditIcon() const { return nullptr; }
     // Hides a currency grant from the HUD until its effect lands; nothing for other kinds.
@@ -79,6 +92,12 @@ public:
 
 protected:
     const CreditContext* context() const { return _context.get(); }
+    const std::shared_ptr<const CreditContext>& sharedContext() const { return _context; }
+    // For a credit one credit makes in place of itself: no source of its own, the same context.
+    void Adopt(const std::string& kindKey, std::shared_ptr<const CreditContext> context) {
+        _kindKey = kindKey;
+        _context = std::move(context);
+    }
 
 private:
     std::string _source;
@@ -96,6 +115,8 @@ public:
     bool isValid() const override;
     int32_t priority() const override { return _priority; }
     std::string GetCreditText() const override;
+    // Cash: the amount alone; liquor and premium coins: the amount and the currency's name.
+    std::string GetDeeplinkCreditText() const override;
     void ApplyOffset() override;
     std::shared_ptr<const Engine::Sprite> GetCreditIcon() const override;
 

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "core/Debug.h"
+#include "rewards/credits/CollectibleCredits.h"
+#include "rewards/credits/GoalCredits.h"
 
 namespace {
 
@@ -34,6 +36,15 @@ void CreditService::AddStandardCreditTypes() {
     AddCreditType("liquor", MakeLiquorCredit);
     AddCreditType("eventLiquor", MakeEventLiquorCredit);
     AddCreditType("zoltCoins", MakeZoltCoinsCredit);
+    AddCreditType("goal", MakeGoalCredit);
+    AddCreditType("eventGoal", MakeEventGoalCredit);
+    AddCreditType("character", MakeCharacterCredit);
+    AddCreditType("repeater", MakeRepeaterCredit);
+    AddCreditType("costume", MakeCostumeCredit);
+    AddCreditType("card", MakeCardCredit);
+    AddCreditType("shard", MakeShardCredit);
+    AddCreditType("eventCharacter", MakeEventCharacterCredit);
+    AddCreditType("eventCard", MakeEventCardCredit);
 }
 
 std::vector<std::shared_ptr<Credit>> CreditService::MakeCreditsFromJSON(const Engine::Json& creditItems,

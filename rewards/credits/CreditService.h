@@ -66,6 +66,13 @@ public:
     // claimed gives nothing.
     void GiveEntry(CreditEntry& entry);
 
+    // Drops the queued entries and those waiting for their dialog (nothing is
+    // given or claimed; the backend sends them again while unclaimed).
+    void ForgetEntries() {
+        _creditQueue.clear();
+        _processingCredits.clear();
+    }
+
     const std::deque<std::shared_ptr<CreditEntry>>& queue() const { return _creditQueue; }
     size_t processingCount() const { return _processingCredits.size(); }
 

@@ -85,6 +85,8 @@
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/CreditService.h"
+#include "rewards/credits/DeeplinkRewards.h"
+#include "rewards/offers/OfferDialogs.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "support/FakePreloader.h"
@@ -455,6 +457,33 @@ const std::map<std::string, Fill>& Openers() {
              const auto& entry = *credits.queue().front();
              d->Show(entry.credits, entry.message);
              ASSERT_EQ(d->lineCount(), 2u);
+         })},
+        {"DeeplinkRewardCollectedDialog", As<DeeplinkRewardDialog>([](DeeplinkRewardDialog* d) {
+             CreditService credits;
+             credits.AddStandardCreditTypes();
+             // The names and pictures of the shipped data, as the program gives them.
+             credits.context().data = [] { return static_cast<const DataManager*>(DataManager::instance()); };
+             credits.context().currencyIcon =
+                 [](UserDataCurrency currency) -> std::shared_ptr<const Engine::Sprite> {
+                 return DataManager::instance()->coreConfigurationData()->GetCurrencySpriteFromCurrency(
+                     currency, UserDataContent::Permanent, nullptr);
+             };
+             auto rewards = credits.MakeCreditsFromJSON(
+                 Engine::ParseJson(R"({"zoltCoins": 50, "liquor": 20, "cash": 125000})"), "deeplink");
+             ASSERT_EQ(rewards.size(), 3u);
+             d->Initialize(rewards, "Thanks for following us!", std::nullopt);
+             ASSERT_EQ(d->rewards().size(), 3u);
+         })},
+        {"TimeSkipLaterDialog", As<TimeSkipLaterDialog>([](TimeSkipLaterDialog* d) {
+             d->Setup(72,
+                      DataManager::instance()->coreConfigurationData()->GetCurrencySpriteFromCurrency(
+                          UserDataCurrency::Cash, UserDataContent::Permanent, nullptr),
+                      3.5e9, -1);
+         })},
+        {"TimeSkipCompleteDialog",
+         As<TimeSkipCompleteDialog>([](TimeSkipCompleteDialog* d) { d->Setup(24, 3.5e9, -1); })},
+        {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
+             d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
          })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);

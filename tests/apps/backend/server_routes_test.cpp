@@ -235,6 +235,38 @@ TEST_F(BackendServerTest, CreditsRideOnRepliesUntilASaveClaimsThem) {
     EXPECT_FALSE(Load("dev-1").contains("credits"));
 }
 
+TEST_F(BackendServerTest, TheFirstGameServicesLinkGivesTheConnectRewardOncePerAccount) {
+    const std::string session = Load("dev-1")["sessionKey"];
+    const auto gs = [&](const std::string& id) {
+        return Common({{"platformId", "dev-1"},
+                       {"adId", ""},
+                       {"sessionKey", session},
+                       {"gameServiceName", "playservices"},
+                       {"gameServiceId", id}});
+    };
+    EXPECT_FALSE(Post("getUserSeason", Full("dev-1", "")).contains("credits"));
+    ASSERT_EQ(Post("addGameServicesID", gs("g-1"))["success"], 1);
+    const json reward = Post("getUserSeason", Full("dev-1", ""))["credits"];
+    ASSERT_TRUE(reward.contains("connectReward")) << reward.dump();
+    EXPECT_EQ(reward["connectReward"]["creditItems"], json({{"zoltCoins", 10}}));
+    // Claimed by a save; unlinking and linking again gives no second reward.
+    ASSERT_EQ(Save("dev-1", session, {{"claimedCreditIDs", {"connectReward"}}})["success"], 1);
+    ASSERT_EQ(Post("removeGameServicesID", gs("g-1"))["success"], 1);
+    ASSERT_EQ(Post("addGameServicesID", gs("g-2"))["success"], 1);
+    EXPECT_FALSE(Post("getUserSeason", Full("dev-1", "")).contains("credits"));
+    // Another account gets the reward the server is set to give.
+    const json configured = {{"source", "connect"}, {"creditItems", {{"liquor", 25}}}};
+    Admin("setting", {{"key", "connectRewardCredit"}, {"value", configured}});
+    const std::string other = Load("dev-2")["sessionKey"];
+    ASSERT_EQ(Post("addGameServicesID", Common({{"platformId", "dev-2"},
+                                                {"adId", ""},
+                                                {"sessionKey", other},
+                                                {"gameServiceName", "playservices"},
+                                                {"gameServiceId", "g-3"}}))["success"],
+              1);
+    EXPECT_EQ(Post("getUserSeason", Full("dev-2", ""))["credits"]["connectReward"], configured);
+}
+
 TEST_F(BackendServerTest, AnArmedOverrideHoldsSavesUntilOneSaysItIsCompleted) {
     const std::string session = Load("dev-1")["sessionKey"];
     ASSERT_EQ(Save("dev-1", session, {{"v", "old"}})["success"], 1);
