@@ -14,6 +14,7 @@
 #include "boot/LootStartUp.h"
 #include "boot/StandInSeason.h"
 #include "characters/ShardController.h"
+#include "characters/ShardUtilities.h"
 #include "characters/cards/CardViewTypes.h"
 #include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/CharacterScreenTypes.h"
@@ -326,6 +327,11 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
     // The badge flags follow the player's data from the bootstrap on, after the HUD.
     if (GameBadgeNotificationService* badges = services.badges.Get())
         badges->Setup();
+    // An unlock from shards spends them: their entry is no longer new.
+    ShardUtilities::services().resetNewShardFlag = [badges = services.badges](Shard& shard) {
+        if (GameBadgeNotificationService* service = badges.Get())
+            service->ResetNewShardFlag(&shard);
+    };
     // The map gets the running services before its first entry.
     if (auto* made = dynamic_cast<GameMapScreen*>(manager->GetScreen(ScreenID::Map)))
         made->SetUp(services);

@@ -25,6 +25,7 @@
 #include "characters/Character.h"
 #include "characters/Costume.h"
 #include "characters/CostumeSourcesInstall.h"
+#include "characters/ShardUtilities.h"
 #include "characters/cards/CardPorts.h"
 #include "characters/cards/CharacterListCards.h"
 #include "characters/cards/CostumeCardDisplay.h"
@@ -42,6 +43,7 @@
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/EconomyEquation.h"
+#include "economy/records/ShardData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Resources.h"
@@ -52,6 +54,7 @@
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CharacterScreen.h"
+#include "map/GameBadgeNotificationService.h"
 #include "map/GameMapScreen.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/HudManager.h"
@@ -61,6 +64,7 @@
 #include "map/SwagScreen.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "rewards/crates/CrateItemServices.h"
@@ -606,6 +610,42 @@ TEST_F(PlayerScenario, TheHudOpensTheRenovationScreenWhereARenovationIsPaidAndKe
     bakery = FirstBusiness();
     ASSERT_NE(bakery, nullptr);
     EXPECT_EQ(bakery->cardUpgradeLevel(), 2) << "the renovation is in the save";
+}
+
+// Shards that arrive while the map is up are new to the player (the
+// character button's badge) until the unlock they are offered for spends them.
+TEST_F(PlayerScenario, AnUnlockFromShardsClearsTheirNewBadge) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    DeclineStartingUnlock();
+    GameBadgeNotificationService* badges = GameBadgeNotificationService::instance();
+    ASSERT_NE(badges, nullptr);
+    // The Brewer's unlock shards, as a crate gives them.
+    std::shared_ptr<ShardData> brewer;
+    for (const auto& shard : DataManager::instance()->allShardDatas())
+        if (shard && shard->shardType() == "brewer_shard")
+            brewer = shard;
+    ASSERT_NE(brewer, nullptr);
+    const int32_t cost = ShardUtilities::GetRequiredShards(*brewer, nullptr);
+    ASSERT_GT(cost, 0);
+    ASSERT_TRUE(player.userData()->shards()->AddShards("brewer_shard", cost, ItemAnalytics{}));
+    const std::shared_ptr<Shard> held = player.userData()->shards()->Find("brewer_shard");
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(badges->IsNewShard(held.get()));
+    EXPECT_TRUE(badges->newShardAdded);
+    UnlockReadyDialog* offer = nullptr;
+    for (int frame = 0; frame < 400 && offer == nullptr; ++frame) {
+        driver->Step();
+        offer = GameScreenManager::instance()->node()->GetComponentInChildren<UnlockReadyDialog>();
+    }
+    ASSERT_NE(offer, nullptr) << "enough shards offer the unlock";
+    offer->HandleUnlockClicked();
+    for (int frame = 0; frame < 120; ++frame)
+        driver->Step();
+    EXPECT_EQ(held->amount(), 0) << "the unlock spent the shards";
+    EXPECT_FALSE(badges->IsNewShard(held.get()));
+    EXPECT_FALSE(badges->newShardAdded);
 }
 
 TEST_F(PlayerScenario, TheHudOpensTheCharacterScreenWithACardForEveryCharacter) {
