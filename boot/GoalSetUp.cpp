@@ -12,6 +12,7 @@
 #include "economy/records/RepeaterData.h"
 #include "engine/Time.h"
 #include "goals/GoalService.h"
+#include "map/GoalDisplay.h"
 #include "player/GameUserService.h"
 #include "player/records/UserData.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
@@ -147,6 +148,40 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
     c.save = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
     c.install = true;
     return std::make_unique<GoalService>(std::move(c));
+}
+
+void InstallPanelRules(GoalService& goals) {
+    GoalDisplay::rules().openGoalClaimedDialog = [&goals](std::shared_ptr<TrackedGoal> view,
+                                                          std::function<void()> closed) {
+        goals.CompleteGoal(goals.GoalOf(view.get()));
+        if (closed)
+            closed();
+    };
+    // The businesses move the goals too: built, levelled (customers), collected, automated.
+    GoalDisplay::rules().subscribeRefreshSources = [](std::function<void()> refresh) {
+        std::vector<Engine::Subscription> subscriptions;
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user == nullptr)
+            return subscriptions;
+        for (const auto& item : user->businesses()) {
+            const auto business = std::dynamic_pointer_cast<Business>(item);
+            if (business == nullptr)
+                continue;
+            subscriptions.push_back(business->onBusinessBuilt.Subscribe([refresh](Business&) { refresh(); }));
+            subscriptions.push_back(
+                business->onAutoCollectPurchased.Subscribe([refresh](Business&) { refresh(); }));
+            subscriptions.push_back(
+                business->onCustomersAdded.Subscribe([refresh](Business&, int32_t) { refresh(); }));
+            subscriptions.push_back(
+                business->onCollected.Subscribe([refresh](Business&, double) { refresh(); }));
+        }
+        return subscriptions;
+    };
+}
+
+void RemovePanelRules() {
+    GoalDisplay::rules().openGoalClaimedDialog = nullptr;
+    GoalDisplay::rules().subscribeRefreshSources = nullptr;
 }
 
 }  // namespace BootGoals

@@ -18,4 +18,10 @@ namespace BootGoals {
 
 std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves);
 
+// The map's goal panel claims through the service: until the claim dialog
+// ships, a claim completes the goal at once (a crate reward still shows its
+// crate dialog). Remove before the service goes.
+void InstallPanelRules(GoalService& goals);
+void RemovePanelRules();
+
 }  // namespace BootGoals

@@ -36,6 +36,7 @@ public:
         return _goal->GetRequiredAmount(_service.player(), current);
     }
     const std::shared_ptr<GoalTargetData>& goal() const { return _goal; }
+    const GoalService& service() const { return _service; }
 
 private:
     const GoalService& _service;
@@ -132,6 +133,11 @@ std::shared_ptr<TrackedGoal> GoalService::ViewOf(const std::shared_ptr<GoalTarge
     return view;
 }
 
+std::shared_ptr<GoalTargetData> GoalService::GoalOf(const TrackedGoal* view) const {
+    const auto* held = dynamic_cast<const View*>(view);
+    return held != nullptr && &held->service() == this ? held->goal() : nullptr;
+}
+
 std::shared_ptr<GoalState> GoalService::TrackOf(const GoalTargetData& goal) const {
     for (int i = 0; i < 3; ++i)
         if (_tracks[i].get() == &goal)
@@ -187,7 +193,9 @@ void GoalService::Follow() const {
     if (_following)
         return;
     const std::shared_ptr<UserProgressData> progress = _c.progress ? _c.progress() : nullptr;
-    if (progress == _filledFrom.lock())
+    const std::shared_ptr<SeasonData> season = Season();
+    const int32_t total = season ? season->totalGoalsInSeason() : 0;
+    if (progress == _filledFrom.lock() && season == _filledSeason.lock() && total == _filledTotal)
         return;
     // Filling writes the picks to the goal states: a read of the tracks is
     // where a new record is first seen.
@@ -203,12 +211,16 @@ void GoalService::UpdateGoals(bool sendBeginEvents) {
     } leave{_following};
     _filledFrom = _c.progress ? _c.progress() : nullptr;
     const auto season = Season();
+    _filledSeason = season;
+    _filledTotal = season ? season->totalGoalsInSeason() : 0;
     for (int i = 0; i < 3; ++i) {
         const std::shared_ptr<GoalState> state = State(kTrackTypes[i]);
         _tracks[i] = season && state ? state->GetTrackedGoal(*_context) : nullptr;
     }
-    if (season == nullptr)
+    if (season == nullptr) {
+        Debug::Log("[GoalService] no current season: no goals tracked");
         return;
+    }
     const int32_t tracks = season->maxSimultaneousGoals();
     for (int i = 0; i < tracks; ++i) {
         if (_tracks[i] != nullptr)
@@ -221,6 +233,11 @@ void GoalService::UpdateGoals(bool sendBeginEvents) {
             _tracks[i] = std::move(pick);
         }
     }
+    std::string tracked;
+    for (const auto& goal : _tracks)
+        tracked += std::string(tracked.empty() ? "" : ", ") + (goal ? goal->name : "none");
+    Debug::Log("[GoalService] tracking " + tracked + " of " + std::to_string(season->totalGoalsInSeason()) +
+               " goals");
 }
 
 bool GoalService::hasCurrentGoals() const {

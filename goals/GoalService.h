@@ -89,6 +89,8 @@ public:
     // The panel's view of a goal (one per goal, so the panel can tell them apart).
     std::shared_ptr<TrackedGoal> ViewOf(const std::shared_ptr<GoalTargetData>& goal) const;
     const GoalPlayerView& player() const { return *_c.player; }
+    // The goal a view of ViewOf shows; null for any other.
+    std::shared_ptr<GoalTargetData> GoalOf(const TrackedGoal* view) const;
 
     // Re-reads the tracks from the goal states and fills the empty ones. The
     // tracks also follow the progress record by themselves: a record that
@@ -134,7 +136,8 @@ private:
     class StateContext;
 
     std::shared_ptr<SeasonData> Season() const;
-    // Fills the tracks when the progress record is not the one they follow.
+    // Fills the tracks when the progress record or the season is not the one
+    // they follow.
     void Follow() const;
     std::shared_ptr<GoalTargetData> Track(int i) const {
         Follow();
@@ -156,6 +159,11 @@ private:
     std::unique_ptr<StateContext> _context;
     std::shared_ptr<GoalTargetData> _tracks[3];
     mutable std::weak_ptr<UserProgressData> _filledFrom;
+    // The season, and its goal count, the tracks were filled from: a season
+    // whose goals arrive later (the design data loads after the player)
+    // fills them again.
+    mutable std::weak_ptr<SeasonData> _filledSeason;
+    mutable int32_t _filledTotal = 0;
     mutable bool _following = false;
     mutable std::map<const GoalTargetData*, std::shared_ptr<TrackedGoal>> _views;
     bool _automateDisplay = false;

@@ -85,7 +85,9 @@ namespace Game {
 
 GameProgram::GameProgram(Options given) : options(std::move(given)), console(Console::instance()) {}
 
-GameProgram::~GameProgram() = default;
+GameProgram::~GameProgram() {
+    BootGoals::RemovePanelRules();
+}
 
 int GameProgram::Prepare() {
     if (const int problem = CheckFolders())
@@ -183,6 +185,7 @@ void GameProgram::InstallStandIns() {
     connectionChecker = std::make_unique<FBConnectionChecker>(*playerService);
     // The season's goals: the map's goal panel reads them.
     goals = BootGoals::MakeGoalService(*season, *player, *playerService);
+    BootGoals::InstallPanelRules(*goals);
     // The local saves are the player's business: each is told on the console;
     // a finished cloud save too, so a test knows what the server must hold.
     // A local save is told as it is asked for, when its state is taken: its
