@@ -243,3 +243,25 @@ TEST(GoalService, AMissingOrBrokenRewardAmountGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GoalService, TheTracksFollowGoalsThatArriveLaterAndANewProgressRecord) {
+    Fixture f;
+    EXPECT_EQ(f.service->easyGoal(), nullptr);
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1");
+    f.Chains({e0, e1}, {}, {}, 1);
+    // No UpdateGoals: the read sees the season's goals.
+    EXPECT_EQ(f.service->easyGoal(), e0);
+    f.ReachAll(1);
+    f.service->CompleteGoal(e0);
+    ASSERT_EQ(f.service->easyGoal(), e1);
+
+    // A reset (a fresh record) starts again from the first goal; the old
+    // record's completion does not leak into it.
+    f.progress = std::make_shared<UserProgressData>();
+    EXPECT_EQ(f.service->easyGoal(), e0);
+    EXPECT_EQ(f.service->completedGoals(), 0);
+}
+
+}  // namespace
