@@ -75,6 +75,36 @@ std::shared_ptr<ActiveBusinessData> StandInSeasonData::GetActiveBusinessData(
     return made.entry;
 }
 
+std::shared_ptr<SeasonData> StandInSeasonData::Shipped() const {
+    const DataManager* data = ShardUtilities::services().Data();
+    if (data == nullptr)
+        return nullptr;
+    for (const auto& season : data->allPermanentSeasonsData)
+        if (season != nullptr && season.get() != this)
+            return season;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<GoalTargetData>> StandInSeasonData::GoalChain(GoalType type) const {
+    const auto shipped = Shipped();
+    return shipped ? shipped->GoalChain(type) : std::vector<std::shared_ptr<GoalTargetData>>();
+}
+
+int32_t StandInSeasonData::totalGoalsInSeason() const {
+    const auto shipped = Shipped();
+    return shipped ? shipped->totalGoalsInSeason() : 0;
+}
+
+int32_t StandInSeasonData::maxSimultaneousGoals() const {
+    const auto shipped = Shipped();
+    return shipped ? shipped->maxSimultaneousGoals() : 1;
+}
+
+int32_t StandInSeasonData::goalsUntilComplete() const {
+    const auto shipped = Shipped();
+    return shipped ? shipped->goalsUntilComplete() : 0;
+}
+
 StandInSeasonService::StandInSeasonService() {
     if (SeasonService::instance() == nullptr) {
         SeasonService::SetInstance(this);

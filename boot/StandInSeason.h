@@ -50,8 +50,15 @@ public:
     std::vector<std::shared_ptr<TradeData>> availableTradeData() const override;
     int32_t tradeSpawnIntervalMin() const override { return StandInTrade::kTradeSpawnSecondsMin; }
     int32_t tradeSpawnIntervalMax() const override { return StandInTrade::kTradeSpawnSecondsMax; }
+    // The goal parts are the shipped season's (the first of the permanent
+    // seasons of the design data); none without it.
+    std::vector<std::shared_ptr<GoalTargetData>> GoalChain(GoalType type) const override;
+    int32_t totalGoalsInSeason() const override;
+    int32_t maxSimultaneousGoals() const override;
+    int32_t goalsUntilComplete() const override;
 
 private:
+    std::shared_ptr<SeasonData> Shipped() const;
     // Made on first use; a design reloaded (a reset) at the same address is a
     // new business, told apart by its expired owner.
     struct Entry {

@@ -40,6 +40,7 @@
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameScenes.h"
+#include "boot/GoalSetUp.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
@@ -67,6 +68,7 @@
 #include "engine/Time.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/WindowHost.h"
+#include "goals/GoalService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -83,7 +85,9 @@ namespace Game {
 
 GameProgram::GameProgram(Options given) : options(std::move(given)), console(Console::instance()) {}
 
-GameProgram::~GameProgram() = default;
+GameProgram::~GameProgram() {
+    BootGoals::RemovePanelRules();
+}
 
 int GameProgram::Prepare() {
     if (const int problem = CheckFolders())
@@ -179,6 +183,9 @@ void GameProgram::InstallStandIns() {
     GameUserService::Install(playerService.get());
     BootHooks::InstallPlayerHooks(*player, *playerService);
     connectionChecker = std::make_unique<FBConnectionChecker>(*playerService);
+    // The season's goals: the map's goal panel reads them.
+    goals = BootGoals::MakeGoalService(*season, *player, *playerService);
+    BootGoals::InstallPanelRules(*goals);
     // The local saves are the player's business: each is told on the console;
     // a finished cloud save too, so a test knows what the server must hold.
     // A local save is told as it is asked for, when its state is taken: its

@@ -21,6 +21,7 @@
 
 class FBConnectionChecker;
 class GameUserService;
+class GoalService;
 class StandInSeasonService;
 class UserDataService;
 namespace Engine {
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<UserDataService> player;
     std::unique_ptr<GameUserService> playerService;
     std::unique_ptr<FBConnectionChecker> connectionChecker;
+    std::unique_ptr<GoalService> goals;
     Engine::Subscription saveRequests, saveReports;
     std::vector<InputCommand> script;
     std::unique_ptr<Engine::WindowHost> window;

@@ -8,17 +8,48 @@
 #include <memory>
 #include <vector>
 
+#include "data/records/DataReferences.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
+#include "player/records/GoalState.h"
 
 class AbstractBusinessData;
 class BusinessData;
 class ActiveBusinessData;
 class DynamicTradeData;
 class TradeData;
+class GoalTargetData;
 
 class SeasonData : public Engine::Asset {
 public:
+    using GoalRefs = std::vector<Moorfield::Services::AssetManagement::AssetReferenceGoalTargetData>;
+
+    // --- the design data (the goal parts) ---
+    double _startingCash = 0;
+    int32_t _maxSimultaneousGoals = 3;
+    GoalRefs _easyGoalsAssetReference;
+    GoalRefs _mediumGoalsAssetReference;
+    GoalRefs _hardGoalsAssetReference;
+    int32_t _goalsUntilComplete = 0;
+
+    // How many goal tracks run at once, held to 1..3 (logged when the data
+    // holds another number).
+    virtual int32_t maxSimultaneousGoals() const;
+    virtual int32_t goalsUntilComplete() const { return _goalsUntilComplete > 0 ? _goalsUntilComplete : 0; }
+    // The chain of the type, resolved, in order (a goal's position is its
+    // index); a reference that does not resolve keeps its place as null so
+    // the indexes stay. Empty for None.
+    virtual std::vector<std::shared_ptr<GoalTargetData>> GoalChain(GoalType type) const;
+    std::vector<std::shared_ptr<GoalTargetData>> easyGoals() const { return GoalChain(GoalType::Easy); }
+    std::vector<std::shared_ptr<GoalTargetData>> mediumGoals() const { return GoalChain(GoalType::Medium); }
+    std::vector<std::shared_ptr<GoalTargetData>> hardGoals() const { return GoalChain(GoalType::Hard); }
+    // The sum of the three chains' lengths, counted on the references.
+    virtual int32_t totalGoalsInSeason() const;
+    // Whether the goal is in a chain and its index is complete in that chain's
+    // goal state of the progress record.
+    bool GoalWasActivated(GoalState& easy, GoalState& medium, GoalState& hard,
+                          const GoalTargetData& goal) const;
+
     // Each starts, as a task, the preload of the season's goal-target or
     // active-business data and returns the running handle; nothing to load
     // ahead until the goals subsystem fills the season in.

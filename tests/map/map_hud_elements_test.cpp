@@ -83,12 +83,16 @@ struct HudMap {
         scene.driver.Step();
     }
     // A goal panel with a reward tracker under the map, as the HUD's blueprint would place it.
+    // The shipped map's goal panel, given a reward tracker (a map without
+    // one gets a panel of its own).
     void AddPanel() {
-        Engine::Node* node = Engine::Node::Create("GoalDisplay", map()->node());
-        tracker = Engine::Node::Create("Tracker", node)->AddComponent<RewardTrackerDisplay>();
-        panel = node->AddComponent<GoalDisplay>();
+        panel = map()->goalDisplay.Get();
+        if (panel == nullptr) {
+            panel = Engine::Node::Create("GoalDisplay", map()->node())->AddComponent<GoalDisplay>();
+            map()->goalDisplay.Set(panel);
+        }
+        tracker = Engine::Node::Create("Tracker", panel->node())->AddComponent<RewardTrackerDisplay>();
         panel->_rewardTracker.Set(tracker);
-        map()->goalDisplay.Set(panel);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/GameMapScreen.h"
+#include "map/GoalDisplay.h"
 #include "map/MapBottomCap.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
@@ -91,8 +92,16 @@ struct MapScene {
         hooks.mapConfiguration = [this] { return config; };
         hooks.setupGoalDisplay = [this] { ++goalSetups; };
         hooks.refreshTrades = [this] { ++tradeRefreshes; };
+        // The shipped map has its goal panel: each set-up asks for its refresh sources once.
+        GoalDisplay::rules().subscribeRefreshSources = [this](std::function<void()>) {
+            ++goalSetups;
+            return std::vector<Engine::Subscription>();
+        };
     }
-    ~MapScene() { GameMapScreen::hooks() = {}; }
+    ~MapScene() {
+        GameMapScreen::hooks() = {};
+        GoalDisplay::rules().subscribeRefreshSources = nullptr;
+    }
 
     GameMapScreen* map() const {
         return dynamic_cast<GameMapScreen*>(scene.screens->ExistingScreen(ScreenID::Map));

@@ -1,0 +1,187 @@
+#include "boot/GoalSetUp.h"
+
+#include <map>
+
+#include "characters/ShardUtilities.h"
+#include "data/DataManager.h"
+#include "data/records/UILocalizationSettings.h"
+#include "economy/business/Business.h"
+#include "economy/ports/Wallet.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/RepeaterData.h"
+#include "engine/Time.h"
+#include "goals/GoalService.h"
+#include "map/GoalDisplay.h"
+#include "player/GameUserService.h"
+#include "player/records/UserData.h"
+#include "rewards/crates/dialogs/CrateOpening.h"
+
+namespace {
+
+using Texts = UILocalizationSettings;
+using TextOf = decltype(&Texts::goalCashRequired);
+
+// The UI texts the goals name, by their key.
+const std::map<std::string, TextOf>& GoalTexts() {
+    static const std::map<std::string, TextOf> texts = {
+#define MOORFIELD_GOAL_TEXT(key) {#key, &Texts::key}
+        MOORFIELD_GOAL_TEXT(goalCashRequired),
+        MOORFIELD_GOAL_TEXT(goalCashCollectRequired),
+        MOORFIELD_GOAL_TEXT(goalLiquorCollectRequired),
+        MOORFIELD_GOAL_TEXT(goalSpendLiquorRequired),
+        MOORFIELD_GOAL_TEXT(goalSpendZoltCoinsRequired),
+        MOORFIELD_GOAL_TEXT(goalCardsCollectRequired),
+        MOORFIELD_GOAL_TEXT(goalRepeatersCollectionRequired),
+        MOORFIELD_GOAL_TEXT(goalBusinessLevelRequired),
+        MOORFIELD_GOAL_TEXT(goalNumberOfBusinessLevelRequired),
+        MOORFIELD_GOAL_TEXT(goalCharacterToUpgrade),
+        MOORFIELD_GOAL_TEXT(goalRepeaterToUpgrade),
+        MOORFIELD_GOAL_TEXT(goalBusinessToUpgrade),
+        MOORFIELD_GOAL_TEXT(goalNumberOfBusinessesToUpgrade),
+        MOORFIELD_GOAL_TEXT(goalNumberOfCharactersToUpgrade),
+        MOORFIELD_GOAL_TEXT(goalNumberOfRepeatersToUpgrade),
+        MOORFIELD_GOAL_TEXT(goalNumberOfBusinessUpgradesRequired),
+        MOORFIELD_GOAL_TEXT(goalNumberOfCharacterUpgradesRequired),
+        MOORFIELD_GOAL_TEXT(goalNumberOfRepeaterUpgradesRequired),
+        MOORFIELD_GOAL_TEXT(goalBusinessToPurchaseAutoCollect),
+        MOORFIELD_GOAL_TEXT(goalTotalCustomersRequired),
+        MOORFIELD_GOAL_TEXT(goalCustomersToPurchase),
+        MOORFIELD_GOAL_TEXT(goalBusinessToCollectFrom),
+        MOORFIELD_GOAL_TEXT(goalBusinessToOwn),
+        MOORFIELD_GOAL_TEXT(goalLowCratesToOpen),
+        MOORFIELD_GOAL_TEXT(goalMidCratesToOpen),
+        MOORFIELD_GOAL_TEXT(goalHighCratesToOpen),
+        MOORFIELD_GOAL_TEXT(goalTimerCratesToOpen),
+        MOORFIELD_GOAL_TEXT(goalBreakpointCratesToOpen),
+        MOORFIELD_GOAL_TEXT(goalNumberOfTradesRequired),
+#undef MOORFIELD_GOAL_TEXT
+    };
+    return texts;
+}
+
+// The player as the goals read it: the current content of the loaded player.
+class PlayerGoalView final : public GoalPlayerView {
+public:
+    explicit PlayerGoalView(Wallet& wallet) : _wallet(wallet) {}
+
+    double CashBalance() const override { return _wallet.GetCurrencyQuantity(UserDataCurrency::Cash); }
+    std::vector<BusinessState> Businesses() const override {
+        std::vector<BusinessState> all;
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user == nullptr)
+            return all;
+        for (const auto& item : user->businesses()) {
+            const auto business = std::dynamic_pointer_cast<Business>(item);
+            if (business == nullptr)
+                continue;
+            all.push_back({business->abstractBusinessData().get(), business->isBuilt(), business->purchased(),
+                           business->hasAutoCollect(), business->level(), business->GetUpgradeLevel(),
+                           business->numberOfCollect()});
+        }
+        return all;
+    }
+    int32_t CharacterLevel(const AbstractCharacterData& character) const override {
+        return character.IsUnlocked() ? character.level() : 0;
+    }
+    std::vector<int32_t> OwnedLevels(bool repeaters) const override {
+        std::vector<int32_t> levels;
+        const DataManager* data = ShardUtilities::services().Data();
+        if (data == nullptr)
+            return levels;
+        for (const auto& character : data->allCharacterDatas()) {
+            if (character == nullptr || !character->IsUnlocked())
+                continue;
+            const bool isRepeater = std::dynamic_pointer_cast<RepeaterData>(character) != nullptr;
+            if (isRepeater == repeaters)
+                levels.push_back(character->level());
+        }
+        return levels;
+    }
+    double TotalCustomers() const override {
+        const std::shared_ptr<UserData> user = UserData::current();
+        return user ? user->GetTotalCustomers() : 0;
+    }
+    std::string Text(const std::string& key) const override {
+        const DataManager* data = ShardUtilities::services().Data();
+        const Texts* texts = data ? data->uiLocalizationSettings() : nullptr;
+        const auto found = GoalTexts().find(key);
+        return texts && found != GoalTexts().end() ? (texts->*found->second)().GetLocalized() : std::string();
+    }
+    std::string BusinessName(const AbstractBusinessData& business) const override {
+        return business.GetDataName();
+    }
+    std::string CharacterName(const AbstractCharacterData& character) const override {
+        return character.GetDataName();
+    }
+    std::string CurrencyName(UserDataCurrency currency) const override {
+        return currency == UserDataCurrency::Liquor ? "Liquor" : CurrencyMemberName(currency);
+    }
+
+private:
+    Wallet& _wallet;
+};
+
+}  // namespace
+
+namespace BootGoals {
+
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves) {
+    GoalService::Collaborators c;
+    c.seasons = &seasons;
+    c.progress = [] {
+        const std::shared_ptr<UserData> user = UserData::current();
+        return user ? user->currentUserDataProgress : nullptr;
+    };
+    c.player = std::make_shared<PlayerGoalView>(wallet);
+    c.wallet = &wallet;
+    c.realTime = [] { return Engine::Time::realtimeSinceStartup(); };
+    c.openCrate = [](const std::shared_ptr<CrateData>& crate, const std::string& goal,
+                     std::function<void()> closed) {
+        Features::Crates::Dialog::CrateOpening opening;
+        opening.source = "Goal";
+        opening.rewardSource = "Crate Reward";
+        opening.itemName = goal;
+        opening.onClosed = std::move(closed);
+        Features::Crates::Dialog::RewardAndShowCrateDialog(crate, std::move(opening));
+    };
+    c.save = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
+    c.install = true;
+    return std::make_unique<GoalService>(std::move(c));
+}
+
+void InstallPanelRules(GoalService& goals) {
+    GoalDisplay::rules().openGoalClaimedDialog = [&goals](std::shared_ptr<TrackedGoal> view,
+                                                          std::function<void()> closed) {
+        goals.CompleteGoal(goals.GoalOf(view.get()));
+        if (closed)
+            closed();
+    };
+    // The businesses move the goals too: built, levelled (customers), collected, automated.
+    GoalDisplay::rules().subscribeRefreshSources = [](std::function<void()> refresh) {
+        std::vector<Engine::Subscription> subscriptions;
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user == nullptr)
+            return subscriptions;
+        for (const auto& item : user->businesses()) {
+            const auto business = std::dynamic_pointer_cast<Business>(item);
+            if (business == nullptr)
+                continue;
+            subscriptions.push_back(business->onBusinessBuilt.Subscribe([refresh](Business&) { refresh(); }));
+            subscriptions.push_back(
+                business->onAutoCollectPurchased.Subscribe([refresh](Business&) { refresh(); }));
+            subscriptions.push_back(
+                business->onCustomersAdded.Subscribe([refresh](Business&, int32_t) { refresh(); }));
+            subscriptions.push_back(
+                business->onCollected.Subscribe([refresh](Business&, double) { refresh(); }));
+        }
+        return subscriptions;
+    };
+}
+
+void RemovePanelRules() {
+    GoalDisplay::rules().openGoalClaimedDialog = nullptr;
+    GoalDisplay::rules().subscribeRefreshSources = nullptr;
+}
+
+}  // namespace BootGoals

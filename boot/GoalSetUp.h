@@ -1,0 +1,27 @@
+#pragma once
+// The goal service of the program: made with the player's state, the season
+// service, the wallet, the crate opening and the saves it works with, and
+// installed as the goals the map's panel reads. The goals read the player
+// through a view of the current content's businesses, characters and
+// balances and the UI texts of the game data.
+//
+// Threading: main thread.
+
+#include <memory>
+
+class GameUserService;
+class GoalService;
+class SeasonService;
+class Wallet;
+
+namespace BootGoals {
+
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves);
+
+// The map's goal panel claims through the service: until the claim dialog
+// ships, a claim completes the goal at once (a crate reward still shows its
+// crate dialog). Remove before the service goes.
+void InstallPanelRules(GoalService& goals);
+void RemovePanelRules();
+
+}  // namespace BootGoals

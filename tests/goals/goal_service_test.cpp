@@ -1,0 +1,267 @@
+#include "goals/GoalService.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/records/EconomyEquation.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
+#include "player/records/UserProgressData.h"
+#include "rewards/records/CrateData.h"
+#include "support/FakeUserDataService.h"
+#include "support/LoadedReference.h"
+
+namespace {
+
+using Testing::LoadedReference;
+using GoalRef = Moorfield::Services::AssetManagement::AssetReferenceGoalTargetData;
+
+class OneSeason final : public SeasonService {
+public:
+    std::shared_ptr<SeasonData> currentSeasonData() override { return season; }
+    std::shared_ptr<SeasonData> season = std::make_shared<SeasonData>();
+};
+
+// A player without businesses or characters: the goals here read the track
+// counters and the balances.
+class NoPlayer final : public GoalPlayerView {
+public:
+    double CashBalance() const override { return cash; }
+    std::vector<BusinessState> Businesses() const override { return {}; }
+    int32_t CharacterLevel(const AbstractCharacterData&) const override { return 0; }
+    std::vector<int32_t> OwnedLevels(bool) const override { return {}; }
+    double TotalCustomers() const override { return 0; }
+    std::string Text(const std::string& key) const override { return key; }
+    std::string BusinessName(const AbstractBusinessData&) const override { return {}; }
+    std::string CharacterName(const AbstractCharacterData&) const override { return {}; }
+    std::string CurrencyName(UserDataCurrency) const override { return {}; }
+    double cash = 0;
+};
+
+std::shared_ptr<GoalTargetData> TradeGoal(const std::string& name, int32_t trades = 1) {
+    auto goal = std::make_shared<GoalTargetData>();
+    goal->name = name;
+    goal->_numberOfTradesRequired = trades;
+    return goal;
+}
+
+struct Fixture {
+    OneSeason seasons;
+    std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
+    std::shared_ptr<NoPlayer> player = std::make_shared<NoPlayer>();
+    Testing::FakeUserDataService wallet;
+    double now = 0;
+    int saves = 0;
+    std::vector<std::string> cratesOpened;
+    std::function<void()> closeCrate;
+    std::unique_ptr<GoalService> service;
+
+    Fixture() {
+        InstallEconomyEquationCompiler();
+        GoalService::Collaborators c;
+        c.seasons = &seasons;
+        c.progress = [this] { return progress; };
+        c.player = player;
+        c.wallet = &wallet;
+        c.realTime = [this] { return now; };
+        c.save = [this] { ++saves; };
+        c.openCrate = [this](const std::shared_ptr<CrateData>& crate, const std::string& goal,
+                             std::function<void()> closed) {
+            cratesOpened.push_back(crate->name + " for " + goal);
+            closeCrate = std::move(closed);
+        };
+        service = std::make_unique<GoalService>(std::move(c));
+    }
+    void Chains(std::vector<std::shared_ptr<GoalTargetData>> easy,
+                std::vector<std::shared_ptr<GoalTargetData>> medium,
+                std::vector<std::shared_ptr<GoalTargetData>> hard, int32_t tracks = 3) {
+        auto refs = [](const std::vector<std::shared_ptr<GoalTargetData>>& goals) {
+            std::vector<GoalRef> made;
+            for (const auto& goal : goals)
+                made.push_back(LoadedReference<GoalRef>(goal, "Goals/" + goal->name));
+            return made;
+        };
+        seasons.season->_easyGoalsAssetReference = refs(easy);
+        seasons.season->_mediumGoalsAssetReference = refs(medium);
+        seasons.season->_hardGoalsAssetReference = refs(hard);
+        seasons.season->_maxSimultaneousGoals = tracks;
+    }
+    // The tracks' states are read through the service; this helper reaches
+    // every track's trades instead.
+    void ReachAll(int32_t trades) {
+        for (auto state : {progress->easyGoalState(), progress->mediumGoalState(), progress->hardGoalState()})
+            state->SetTradesCompleted(trades);
+    }
+};
+
+TEST(GoalService, TracksTakeTheFirstOpenGoalOfTheirChainAndFallBackToOthers) {
+    Fixture f;
+    auto e0 = TradeGoal("e0"), m0 = TradeGoal("m0"), m1 = TradeGoal("m1"), h0 = TradeGoal("h0");
+    f.Chains({e0}, {m0, m1}, {h0});
+    f.service->UpdateGoals(true);
+    EXPECT_EQ(f.service->easyGoal(), e0);
+    EXPECT_EQ(f.service->mediumGoal(), m0);
+    EXPECT_EQ(f.service->hardGoal(), h0);
+
+    // The easy chain is exhausted: the easy track takes the next open medium goal.
+    f.ReachAll(1);
+    f.service->CompleteGoal(e0);
+    EXPECT_EQ(f.service->easyGoal(), m1);
+    EXPECT_EQ(f.service->mediumGoal(), m0);
+    EXPECT_EQ(f.progress->easyGoalState()->currentGoalType(), GoalType::Medium);
+    EXPECT_EQ(f.progress->easyGoalState()->currentGoalIndex(), 1);
+}
+
+TEST(GoalService, ATrackWithAnEmptyChainTakesAGoalNoOtherTrackHolds) {
+    Fixture f;
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1"), e2 = TradeGoal("e2");
+    f.Chains({e0, e1, e2}, {}, {});
+    f.service->UpdateGoals(true);
+    EXPECT_EQ(f.service->easyGoal(), e0);
+    EXPECT_EQ(f.service->mediumGoal(), e1);
+    EXPECT_EQ(f.service->hardGoal(), e2);
+    EXPECT_EQ(f.progress->hardGoalState()->currentGoalType(), GoalType::Easy);
+    EXPECT_EQ(f.progress->hardGoalState()->currentGoalIndex(), 2);
+}
+
+TEST(GoalService, OneTrackRunsOnlyTheEasyTrack) {
+    Fixture f;
+    auto e0 = TradeGoal("e0"), m0 = TradeGoal("m0");
+    f.Chains({e0}, {m0}, {}, 1);
+    f.service->UpdateGoals(true);
+    EXPECT_EQ(f.service->easyGoal(), e0);
+    EXPECT_EQ(f.service->mediumGoal(), nullptr);
+    EXPECT_EQ(f.service->totalGoalsInSeason(), 2);
+}
+
+TEST(GoalService, AGoalClaimedTwicePaysOnceAndCountsOnce) {
+    Fixture f;
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1", 5);
+    e0->_rewardCurrency = UserDataCurrency::Liquor;
+    e0->_rewardAmount = EconomyEquationField("rewardAmount", "25");
+    f.Chains({e0, e1}, {}, {}, 1);
+    f.service->UpdateGoals(true);
+    f.ReachAll(1);
+    ASSERT_TRUE(f.service->easyGoalTargetData()->CanClaimGoal());
+    f.service->CompleteGoal(e0);
+    f.service->CompleteGoal(e0);
+    EXPECT_EQ(f.wallet.GetCurrencyQuantity(UserDataCurrency::Liquor), 25);
+    EXPECT_EQ(f.service->completedGoals(), 1);
+    EXPECT_EQ(f.progress->easyGoalState()->completedGoalIndexes(), std::vector<int32_t>{0});
+    EXPECT_EQ(f.service->easyGoal(), e1);
+    EXPECT_EQ(f.saves, 1);
+}
+
+TEST(GoalService, ACrateRewardOpensTheCrateAndTheTracksAdvanceWhenItCloses) {
+    Fixture f;
+    auto crate = std::make_shared<CrateData>();
+    crate->name = "GoalCostume";
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1"), m0 = TradeGoal("m0");
+    e0->_rewardCrateAssetReference =
+        LoadedReference<Moorfield::Services::AssetManagement::AssetReferenceCrateData>(crate,
+                                                                                       "Crates/GoalCostume");
+    f.Chains({e0, e1}, {m0}, {}, 2);
+    f.service->UpdateGoals(true);
+    f.ReachAll(1);
+    int completed = 0;
+    auto sub = f.service->onGoalCompleted().Subscribe([&] { ++completed; });
+    f.service->CompleteGoal(e0);
+    // A second claim, of another goal, waits for the crate's dialog.
+    f.service->CompleteGoal(f.service->mediumGoal());
+    ASSERT_EQ(f.cratesOpened, std::vector<std::string>{"GoalCostume for e0"});
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(f.service->completionRunning());
+    EXPECT_EQ(f.service->easyGoal(), nullptr);
+
+    auto close = f.closeCrate;
+    close();
+    close();  // a dialog that reports its close twice advances once
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(f.service->completedGoals(), 2);
+    EXPECT_EQ(f.service->easyGoal(), e1);
+    EXPECT_EQ(f.cratesOpened.size(), 1u);
+    EXPECT_FALSE(f.service->completionRunning());
+}
+
+TEST(GoalService, WithoutACurrentSeasonTheTracksStayEmptyAndNothingCompletes) {
+    Fixture f;
+    auto e0 = TradeGoal("e0");
+    f.Chains({e0}, {}, {});
+    f.service->UpdateGoals(true);
+    ASSERT_EQ(f.service->easyGoal(), e0);
+    f.seasons.season = nullptr;
+    f.service->UpdateGoals(true);
+    int ready = 0;
+    auto sub = f.service->onGoalReady().Subscribe([&] { ++ready; });
+    f.service->CheckGoalRequirements();
+    f.service->CompleteGoal(e0);
+    EXPECT_FALSE(f.service->hasCurrentGoals());
+    EXPECT_EQ(ready, 0);
+    EXPECT_EQ(f.service->completedGoals(), 0);
+    EXPECT_EQ(f.service->totalGoalsInSeason(), 0);
+}
+
+TEST(GoalService, ChecksAreThrottledAndAHeldBackCheckRunsOnceLater) {
+    Fixture f;
+    auto e0 = TradeGoal("e0");
+    f.Chains({e0}, {}, {});
+    f.service->UpdateGoals(true);
+    f.ReachAll(1);
+    int ready = 0;
+    auto sub = f.service->onGoalReady().Subscribe([&] { ++ready; });
+    f.service->CheckGoalRequirements();
+    f.now = 0.1;
+    f.service->CheckGoalRequirements();
+    f.service->CheckGoalRequirements();
+    f.service->Tick();
+    EXPECT_EQ(ready, 1);
+    f.now = 0.25;
+    f.service->Tick();
+    f.service->Tick();
+    EXPECT_EQ(ready, 2);
+}
+
+TEST(GoalService, AMissingOrBrokenRewardAmountGivesNothing) {
+    Fixture f;
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1");
+    e0->_rewardCurrency = UserDataCurrency::Cash;
+    e0->_rewardAmount = EconomyEquationField("rewardAmount", "-50");
+    e1->_rewardCurrency = UserDataCurrency::USD;
+    e1->_rewardAmount = EconomyEquationField("rewardAmount", "50");
+    f.Chains({e0, e1}, {}, {}, 1);
+    f.service->UpdateGoals(true);
+    f.ReachAll(1);
+    f.service->CompleteGoal(e0);
+    f.ReachAll(1);
+    f.service->CompleteGoal(e1);
+    EXPECT_EQ(f.wallet.GetCurrencyQuantity(UserDataCurrency::Cash), 0);
+    EXPECT_EQ(f.service->completedGoals(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GoalService, TheTracksFollowGoalsThatArriveLaterAndANewProgressRecord) {
+    Fixture f;
+    EXPECT_EQ(f.service->easyGoal(), nullptr);
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1");
+    f.Chains({e0, e1}, {}, {}, 1);
+    // No UpdateGoals: the read sees the season's goals.
+    EXPECT_EQ(f.service->easyGoal(), e0);
+    f.ReachAll(1);
+    f.service->CompleteGoal(e0);
+    ASSERT_EQ(f.service->easyGoal(), e1);
+
+    // A reset (a fresh record) starts again from the first goal; the old
+    // record's completion does not leak into it.
+    f.progress = std::make_shared<UserProgressData>();
+    EXPECT_EQ(f.service->easyGoal(), e0);
+    EXPECT_EQ(f.service->completedGoals(), 0);
+}
+
+}  // namespace
