@@ -31,7 +31,10 @@ double CharacterBusinessBoosts::Apply(double base, UpgradePerkType type, const A
         costumes += payout ? character->GetAllCostumesPayoutMultiplier(business, false)
                            : character->GetAllCostumesTimerReductionMultiplier(business, false);
     }
+    // The costumes' perks add up as bonuses over the plain payout (each adds its
+    // multiplier minus 1), so together they multiply by one plus their sum: a
+    // costume of x1.25 pays a quarter more, never a quarter.
     if (costumes > 0)
-        result *= costumes;
+        result *= 1.0 + double(costumes);
     return result;
 }

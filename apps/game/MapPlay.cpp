@@ -1,5 +1,6 @@
 #include "apps/game/MapPlay.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Node.h"
@@ -44,7 +45,13 @@ bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world
         return false;
     MapScreenPanelList* panels = map->mapBusinessList.Get();
     Engine::Node* panel = panels != nullptr ? panels->GetNthBusinessPanel(size_t(index)) : nullptr;
-    Engine::Node* child = panel != nullptr ? panel->FindChild(part) : nullptr;
+    // A part below the panel's children is named by its path ("Characters/Character1").
+    Engine::Node* child = panel;
+    for (size_t from = 0; child != nullptr && from <= part.size();) {
+        const size_t to = std::min(part.find('/', from), part.size());
+        child = child->FindChild(part.substr(from, to - from));
+        from = to + 1;
+    }
     if (child == nullptr || !child->activeInHierarchy())
         return false;
     const auto* rect = child->GetComponent<Engine::RectTransform>();

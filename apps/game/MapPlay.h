@@ -13,8 +13,9 @@
 namespace Game {
 
 // The world centre of the child `part` of the map panel of the season's
-// business `index` (0: the first); false while the map, the panel or an
-// active part is not there.
+// business `index` (0: the first; a deeper part by its path, as
+// "Characters/Character1"); false while the map, the panel or an active part
+// is not there.
 bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world);
 
 // "cash TEXT | zoltcoins TEXT | liquor TEXT" as the HUD's bars show them

@@ -5,8 +5,10 @@
 // and ZoltCoins; the Baker is upgraded from the character screen with those
 // cards, liquor and cash, and the Bakery's panel pays the perk's multiple; the
 // Bakery is renovated from the renovation screen, its missing cards bought with
-// the ZoltCoins, and the panel pays the renovation's multiple. A second start
-// finds every change in the save and on the panel.
+// the ZoltCoins, and the panel pays the renovation's multiple; the first goal's
+// crate gives the Baker's Toque, the Baker puts it on from the costume picker
+// at the Bakery, and the panel pays the costume's bonus. A second start finds
+// every change in the save and on the panel.
 //
 // With MOORFIELD_SESSION_SHOTS=DIR the screenshots of each step are kept there
 // (docs/screens/character-session/ holds a set).
@@ -131,7 +133,7 @@ const Engine::Json* Named(const Engine::Json& list, const char* key, const std::
     return nullptr;
 }
 
-TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
+TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInTheSave) {
     const Engine::Json bakery = ReadJson(kData + "Businesses/Bakery.asset");
     const Engine::Json core = ReadJson(kData + "Settings/CoreSettings.asset");
     ASSERT_TRUE(bakery.is_object() && core.is_object());
@@ -160,6 +162,14 @@ TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
         PayoutBonus("Businesses/Bakery.asset", 1) / PayoutBonus("Businesses/Bakery.asset", 0);
     ASSERT_GT(perk, 1) << "the Baker's second level raises the Bakery's payout";
     ASSERT_GT(renovation, 1) << "the Bakery's renovation raises its payout";
+    // The costume the first goal's crate gives, and its first level's payout bonus.
+    const Engine::Json hatBonus = ReadJson(kData + "Costumes/BakerHatBonus.asset");
+    const double hat = hatBonus["_perksPerLevel"][0].value("_payoutMultiplier", NAN);
+    ASSERT_GT(hat, 1) << "the Baker's Toque raises the Bakery's payout";
+    ASSERT_EQ(
+        ReadJson(kData + "Crates/GoalCostume.asset")["_contents"][0]["_item"]["_costumeAssetReference"].value(
+            "_path", ""),
+        "Assets/AssetBundles/Data/Costumes/BakerHat.asset");
 
     Testing::TempFolder folder;
     const std::string dir = folder.path;
@@ -214,6 +224,23 @@ TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
     shot("6-renovation-buy-cards");
     script << "tap-node PurchaseButton\nwait 8\nhud\npanel 0\n";
     shot("7-renovated");
+    // The first easy goal, met since the Bakery was built: its crate holds the Baker's Toque.
+    script << "tap-node ClaimGoalButton\nwait 2\n";
+    shot("8-goal-crate");
+    script << "tap 360 860\nwait 3\n";
+    shot("9-goal-crate-opened");
+    script << "tap 360 1000\nwait 2\n";
+    // The new costume's reveal; offline, the crate's forced cloud save fails and the
+    // connection message covers it until the next save succeeds.
+    shot("10-new-costume");
+    script << "tap-node Continue\nwait 6\ntap-node Continue\nwait 2\n";
+    // The Baker wears it: the costumes are picked from the Baker at the Bakery.
+    script << "tap-business 0 Characters/Character1\nwait 1\n";
+    shot("11-costume-picker");
+    script << "tap-node Costume2\nwait 1\n";
+    shot("12-costume-worn");
+    script << "tap-node CloseButton\nwait 1\npanel 0\n";
+    shot("13-costume-on-the-map");
     script << "quit\n";
 
     int status = 0;
@@ -233,11 +260,12 @@ TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
     const std::vector<double> panel = Lines(out, "[Panel] 0 payout ");
     const std::vector<double> liquor = HudAmounts(out, "liquor"), zoltCoins = HudAmounts(out, "zoltcoins");
     const std::vector<double> hudCash = HudAmounts(out, "cash");
-    ASSERT_EQ(panel.size(), 3u) << out;
+    ASSERT_EQ(panel.size(), 4u) << out;
     ASSERT_EQ(hudCash.size(), 3u) << out;
     EXPECT_DOUBLE_EQ(panel[0], payout * kFirstBreakpoint) << "the milestone's payout";
     EXPECT_DOUBLE_EQ(panel[1], panel[0] * perk) << "the Baker's second level pays its perk on the panel";
     EXPECT_DOUBLE_EQ(panel[2], panel[1] * renovation) << "the renovation pays its multiple on the panel";
+    EXPECT_DOUBLE_EQ(panel[3], panel[2] * hat) << "the costume's bonus shows in the panel's payout";
     EXPECT_DOUBLE_EQ(liquor[1], liquor[0] - upgradeLiquor) << "the upgrade takes its liquor";
     EXPECT_NEAR(hudCash[1], hudCash[0] - upgradeCash, 1) << "the upgrade takes its cash";
     EXPECT_DOUBLE_EQ(zoltCoins[2], zoltCoins[1] - renovationZoltCoins) << "the cards bought with ZoltCoins";
@@ -245,14 +273,14 @@ TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
 
     // Quit and start again ten minutes later: every change is in the save and on the panel.
     std::ostringstream again;
-    again << "wait 8\nhud\npanel 0\nwait 0.6\nscreenshot " << dir << "/8-after-restart.png\nquit\n";
-    shots.push_back("8-after-restart");
+    again << "wait 8\nhud\npanel 0\nwait 0.6\nscreenshot " << dir << "/14-after-restart.png\nquit\n";
+    shots.push_back("14-after-restart");
     const std::string out2 = RunProgram(dir, "second", again.str(), kClockStart + 600, status);
     ASSERT_TRUE(WIFEXITED(status)) << out2;
     ASSERT_EQ(WEXITSTATUS(status), 0) << out2;
     const std::vector<double> panel2 = Lines(out2, "[Panel] 0 payout ");
     ASSERT_EQ(panel2.size(), 1u) << out2;
-    EXPECT_DOUBLE_EQ(panel2[0], panel[2]);
+    EXPECT_DOUBLE_EQ(panel2[0], panel[3]);
     EXPECT_EQ(HudAmounts(out2, "liquor"), std::vector<double>{liquor.back()});
     EXPECT_EQ(HudAmounts(out2, "zoltcoins"), std::vector<double>{zoltCoins.back()});
 
@@ -273,6 +301,14 @@ TEST(CharacterSession, UnlockUpgradeAndRenovationPlayOnTheMapAndStayInTheSave) {
     const Engine::Json* cards = Named(progress["cards"]["collection"], "cardId", "baker");
     ASSERT_NE(cards, nullptr);
     EXPECT_EQ(cards->value("amount", -1.0), has("cards baker") - upgradeCards);
+    const Engine::Json* toque = Named(progress["costumes"], "costumeDataName", "Baker's Toque");
+    ASSERT_NE(toque, nullptr) << "the goal's costume is saved: " << progress["costumes"].dump();
+    int toques = 0;
+    for (const Engine::Json& costume : progress["costumes"])
+        toques += costume.value("costumeDataName", "") == "Baker's Toque" ? 1 : 0;
+    EXPECT_EQ(toques, 1);
+    // The worn costume is saved by its asset's name.
+    EXPECT_EQ(baker->value("currentCostumeName", ""), "BakerHat") << "the Baker wears it after the restart";
     const Engine::Json* shards = Named(user["shards"]["collection"], "shardType", "miller_shard");
     ASSERT_NE(shards, nullptr);
     EXPECT_EQ(shards->value("amount", -1.0), 0) << "the unlock spent the starting shards";
