@@ -237,12 +237,13 @@ TEST_F(BusinessCustomersTest, CharactersOfTheBusinessOrOfAllBusinessesAndCostume
                             character(otherData.get(), 5)};
     EXPECT_DOUBLE_EQ(business->GetPayoutMultiplier(1), 6.0);
 
-    // Costume perks add up (multiplier − 1 each) over every owned character.
+    // Costume perks add up (multiplier − 1 each) over every owned character, and
+    // their sum is a bonus on top: x(1 + sum), so a costume never lowers a payout.
     auto& costumes = static_cast<FakeCharacter&>(*user.ownedCharacters[2]).costumePayout;
     costumes[diner.get()] = 1.5f;
-    EXPECT_DOUBLE_EQ(business->GetPayoutMultiplier(1), 9.0);
-    costumes[diner.get()] = 0.5f;
-    EXPECT_DOUBLE_EQ(business->GetPayoutMultiplier(1), 3.0);
+    EXPECT_DOUBLE_EQ(business->GetPayoutMultiplier(1), 15.0);
+    costumes[diner.get()] = 0.25f;
+    EXPECT_DOUBLE_EQ(business->GetPayoutMultiplier(1), 7.5);
 
     // The multipliers follow a character joining the player.
     const std::shared_ptr<ICharacter> third = user.ownedCharacters.back();
@@ -251,7 +252,7 @@ TEST_F(BusinessCustomersTest, CharactersOfTheBusinessOrOfAllBusinessesAndCostume
     EXPECT_DOUBLE_EQ(business->payoutMultiplier(), 6.0);
     user.ownedCharacters.push_back(third);
     user.onCharacterAdded().Invoke();
-    EXPECT_DOUBLE_EQ(business->payoutMultiplier(), 3.0);
+    EXPECT_DOUBLE_EQ(business->payoutMultiplier(), 7.5);
 }
 
 TEST_F(BusinessCustomersTest, SmallMultiplierDriftsKeepTheCachedCycleLength) {
