@@ -108,19 +108,7 @@ std::shared_ptr<SeasonData> GoalService::Season() const {
 
 std::shared_ptr<GoalState> GoalService::State(GoalType type) const {
     const std::shared_ptr<UserProgressData> progress = _c.progress ? _c.progress() : nullptr;
-    if (progress == nullptr)
-        return nullptr;
-    switch (type) {
-        case GoalType::Easy:
-            return progress->easyGoalState();
-        case GoalType::Medium:
-            return progress->mediumGoalState();
-        case GoalType::Hard:
-            return progress->hardGoalState();
-        case GoalType::None:
-            break;
-    }
-    return nullptr;
+    return progress != nullptr ? progress->goalState(type) : nullptr;
 }
 
 std::shared_ptr<TrackedGoal> GoalService::ViewOf(const std::shared_ptr<GoalTargetData>& goal) const {

@@ -31,6 +31,16 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// The map panel of the season's business `index`; null while the map or the
+// panel is not there.
+Engine::Node* PanelNode(int index) {
+    GameMapScreen* map = GameMapScreen::instance();
+    if (map == nullptr || index < 0)
+        return nullptr;
+    MapScreenPanelList* panels = map->mapBusinessList.Get();
+    return panels != nullptr ? panels->GetNthBusinessPanel(size_t(index)) : nullptr;
+}
+
 std::string BarText(const CurrencyBar* bar) {
     if (bar == nullptr || bar->amountText.Get() == nullptr)
         return "-";
@@ -40,11 +50,10 @@ std::string BarText(const CurrencyBar* bar) {
 }  // namespace
 
 bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world) {
-    GameMapScreen* map = GameMapScreen::instance();
-    if (map == nullptr || index < 0 || !map->node()->activeInHierarchy())
+    const GameMapScreen* map = GameMapScreen::instance();
+    if (map == nullptr || !map->node()->activeInHierarchy())
         return false;
-    MapScreenPanelList* panels = map->mapBusinessList.Get();
-    Engine::Node* panel = panels != nullptr ? panels->GetNthBusinessPanel(size_t(index)) : nullptr;
+    Engine::Node* panel = PanelNode(index);
     // A part below the panel's children is named by its path ("Characters/Character1").
     Engine::Node* child = panel;
     for (size_t from = 0; child != nullptr && from <= part.size();) {
@@ -72,9 +81,7 @@ std::string HudLine() {
 }
 
 std::string PanelLine(int index) {
-    GameMapScreen* map = GameMapScreen::instance();
-    MapScreenPanelList* panels = map != nullptr && index >= 0 ? map->mapBusinessList.Get() : nullptr;
-    Engine::Node* node = panels != nullptr ? panels->GetNthBusinessPanel(size_t(index)) : nullptr;
+    Engine::Node* node = PanelNode(index);
     const MapPanelItem* panel = node != nullptr ? node->GetComponent<MapPanelItem>() : nullptr;
     const BusinessTimer* timer = panel != nullptr ? panel->timer.Get() : nullptr;
     if (timer == nullptr || timer->payoutText.Get() == nullptr)

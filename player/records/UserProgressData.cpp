@@ -145,6 +145,19 @@ std::shared_ptr<GoalState> UserProgressData::mediumGoalState() {
 std::shared_ptr<GoalState> UserProgressData::hardGoalState() {
     return SubRecord<GoalState>("hardGoalState");
 }
+std::shared_ptr<GoalState> UserProgressData::goalState(GoalType type) {
+    switch (type) {
+        case GoalType::Easy:
+            return easyGoalState();
+        case GoalType::Medium:
+            return mediumGoalState();
+        case GoalType::Hard:
+            return hardGoalState();
+        case GoalType::None:
+            break;
+    }
+    return nullptr;
+}
 std::shared_ptr<FinaleBossState> UserProgressData::finaleBossState() {
     return SubRecord<FinaleBossState>("finaleBossState");
 }

@@ -39,6 +39,7 @@ class Cards;
 class FinaleBossState;
 class GlobalPromoCampaignStatus;
 class GoalState;
+enum class GoalType : int32_t;
 class NotificationState;
 class PromoStatusRepository;
 class StoreState;
@@ -215,6 +216,8 @@ public:
     std::shared_ptr<GoalState> easyGoalState();
     std::shared_ptr<GoalState> mediumGoalState();
     std::shared_ptr<GoalState> hardGoalState();
+    // The goal state of a track (easy, medium, hard); null for None.
+    std::shared_ptr<GoalState> goalState(GoalType type);
     std::shared_ptr<FinaleBossState> finaleBossState();
     std::shared_ptr<StoreState> storeState();
     std::shared_ptr<NotificationState> notificationState();

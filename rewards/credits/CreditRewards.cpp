@@ -26,7 +26,8 @@ void CreditRewards::Receive(const Engine::Json& credits) {
 
 void CreditRewards::Step() {
     const CreditService::Claims& claims = _service->claims;
-    if (claims.isClaimed && claims.claim) {
+    // Stepped every frame: nothing is made while no reply waits.
+    if (!_pending.empty() && claims.isClaimed && claims.claim) {
         // Moved out first: a handler reached from here may add to the list.
         std::deque<Engine::Json> arrived;
         arrived.swap(_pending);

@@ -53,19 +53,7 @@ std::shared_ptr<GoalState> GoalCredit::Track(GoalType type) const {
     const CreditContext* game = context();
     const std::shared_ptr<UserProgressData> progress =
         game != nullptr && game->progress ? game->progress(_content) : nullptr;
-    if (progress == nullptr)
-        return nullptr;
-    switch (type) {
-        case GoalType::Easy:
-            return progress->easyGoalState();
-        case GoalType::Medium:
-            return progress->mediumGoalState();
-        case GoalType::Hard:
-            return progress->hardGoalState();
-        case GoalType::None:
-            break;
-    }
-    return nullptr;
+    return progress != nullptr ? progress->goalState(type) : nullptr;
 }
 
 bool GoalCredit::isValid() const {

@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+
+#include "engine/Json.h"
 
 namespace ProgramScreens {
 
@@ -61,6 +64,26 @@ inline std::string Slurp(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A JSON file's document; null when it cannot be read or parsed.
+inline Engine::Json ReadJson(const std::string& path) {
+    const std::optional<Engine::Json> parsed = Engine::TryParseJson(Slurp(path));
+    return parsed ? *parsed : Engine::Json();
+}
+
+// An amount as the HUD and the panels write it: from 10,000 on in thousands,
+// millions, ... floored to hundredths ("137.97 Thousand"); 0 for no number.
+inline double Amount(const std::string& text) {
+    std::istringstream words(text);
+    double amount = 0;
+    std::string unit;
+    words >> amount >> unit;
+    const char* const units[] = {"Thousand", "Million", "Billion", "Trillion"};
+    for (int power = 0; power < 4; ++power)
+        if (unit == units[power])
+            amount *= std::pow(1000.0, power + 1);
+    return amount;
 }
 
 // The items of a "[Map] breakpoint ... gives 2 cards baker, 37 cash" line,

@@ -38,12 +38,9 @@
 
 namespace {
 
+using ProgramScreens::Amount;
+using ProgramScreens::ReadJson;
 using ProgramScreens::Slurp;
-
-Engine::Json ReadJson(const std::string& path) {
-    const std::optional<Engine::Json> parsed = Engine::TryParseJson(Slurp(path));
-    return parsed ? *parsed : Engine::Json();
-}
 
 const std::string kData =
     std::string(MOORFIELD_FIXTURES_DIR) + "/../../content/bundles/data/Assets/AssetBundles/Data/";
@@ -63,19 +60,6 @@ double PayoutBonus(const std::string& asset, size_t row) {
     if (!bonuses.is_array() || bonuses.size() <= row)
         return NAN;
     return bonuses[row].value("_payoutMultiplier", NAN);
-}
-
-// An amount as the HUD and the panels write it ("137.97 Thousand").
-double Amount(const std::string& text) {
-    std::istringstream words(text);
-    double amount = NAN;
-    std::string unit;
-    words >> amount >> unit;
-    const char* const units[] = {"Thousand", "Million", "Billion", "Trillion"};
-    for (int power = 0; power < 4; ++power)
-        if (unit == units[power])
-            amount *= std::pow(1000.0, power + 1);
-    return amount;
 }
 
 // The amounts after `mark` on every line that starts with it.

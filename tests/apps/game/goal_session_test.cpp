@@ -23,12 +23,8 @@
 
 namespace {
 
+using ProgramScreens::ReadJson;
 using ProgramScreens::Slurp;
-
-Engine::Json ReadJson(const std::string& path) {
-    const std::optional<Engine::Json> parsed = Engine::TryParseJson(Slurp(path));
-    return parsed ? *parsed : Engine::Json();
-}
 
 std::string RunProgram(const std::string& dir, const std::string& name, const std::string& script,
                        int& status) {

@@ -41,6 +41,7 @@ namespace {
 
 using ProgramScreens::CrateItems;
 using ProgramScreens::PixelOf;
+using ProgramScreens::ReadJson;
 using ProgramScreens::Rgb;
 using ProgramScreens::Show;
 using ProgramScreens::Slurp;
@@ -48,11 +49,6 @@ using ProgramScreens::WindowMode;
 
 bool Near(Rgb got, Rgb want, int tolerance = 12) {
     return ProgramScreens::Near(got, want, tolerance);
-}
-
-Engine::Json ReadJson(const std::string& path) {
-    const std::optional<Engine::Json> parsed = Engine::TryParseJson(Slurp(path));
-    return parsed ? *parsed : Engine::Json();
 }
 
 const std::string kContent =
@@ -203,17 +199,7 @@ std::vector<double> HudCash(const std::string& out) {
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("[Hud] cash ", 0) != 0)
             continue;
-        // Amounts from 10,000 on are written in thousands, millions, … floored
-        // to hundredths: "137.97 Thousand".
-        std::istringstream words(line.substr(11));
-        double amount = 0;
-        std::string unit;
-        words >> amount >> unit;
-        const char* const units[] = {"Thousand", "Million", "Billion", "Trillion"};
-        for (int power = 0; power < 4; ++power)
-            if (unit == units[power])
-                amount *= std::pow(1000.0, power + 1);
-        cash.push_back(amount);
+        cash.push_back(ProgramScreens::Amount(line.substr(11)));
     }
     return cash;
 }
