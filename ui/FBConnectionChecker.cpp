@@ -12,6 +12,21 @@
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
+namespace {
+
+// Deactivates every button below the node (a blueprint's own few levels).
+void HideButtons(Engine::Node& node) {
+    for (size_t i = 0; i < node.childCount(); ++i) {
+        Engine::Node* child = node.GetChild(i);
+        if (child->GetComponent<Engine::Button>() != nullptr)
+            child->SetActive(false);
+        else
+            HideButtons(*child);
+    }
+}
+
+}  // namespace
+
 FBConnectionChecker::FBConnectionChecker(GameUserService& saves) {
     IResettableExtensions::RegisterForReset(this);
     saveSubscription_ = saves.OnSaveDataComplete().Subscribe(
@@ -78,9 +93,10 @@ void FBConnectionChecker::HandleShowDialog(Engine::Component* dialog) {
                           texts ? texts->ConnectionLostMessage().GetLocalized() : "", "", {}, {}, true, true,
                           true);
     }
+    // No usable button: the dialog's buttons go, whichever of them its style
+    // shows (the red style shows a button of its own beside the plain one).
     if (Engine::Node* node = dialog->node())
-        if (auto* button = node->GetComponentInChildren<Engine::Button>())
-            button->node()->SetActive(false);
+        HideButtons(*node);
     if (ScreenManager* screens = ScreenManager::instance())
         screens->ToggleTapBlocker(true);
     if (connectedWhileLoading_) {

@@ -10,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Selectable.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/StoreTypes.h"
@@ -185,6 +186,23 @@ TEST_F(ConnectionCheckerTest, ASlowDialogIsRequestedOnceAndTheNextSuccessClosesI
     EXPECT_FALSE(checker.dialogShown());
     EXPECT_EQ(screens.overlaysHidden, 1);
     EXPECT_EQ(screens.tapBlocker, (std::vector<bool>{true, false}));
+}
+
+// The shipped dialog has a plain and a red button; the red style shows the
+// red one, so every button goes, not only the first.
+TEST_F(ConnectionCheckerTest, TheMessageLeavesNoButtonShowing) {
+    Engine::Node* dialog = screens.dialog->node();
+    std::vector<Engine::Node*> buttons;
+    for (const char* name : {"Ok", "Red", "Cancel"}) {
+        Engine::Node* button = Engine::Node::Create(name, dialog);
+        button->AddComponent<Engine::Button>();
+        buttons.push_back(button);
+    }
+    Results("xx");
+    screens.OpenPending();
+    ASSERT_TRUE(checker.dialogShown());
+    for (const Engine::Node* button : buttons)
+        EXPECT_FALSE(button->activeSelf()) << button->name();
 }
 
 TEST_F(ConnectionCheckerTest, ASuccessWhileTheDialogLoadsClosesItWhenItArrives) {
