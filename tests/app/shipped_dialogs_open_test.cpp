@@ -72,11 +72,15 @@
 #include "engine/testing/UiInput.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Selectable.h"
+#include "goals/finale/EndSeasonDialog.h"
+#include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/records/FinaleBossData.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/MapPanelItem.h"
 #include "player/UserDataService.h"
+#include "player/records/FinaleBossState.h"
 #include "player/records/User.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
@@ -133,6 +137,39 @@ using Testing::LoadAndStart;
 
 const UILocalizationSettings& Texts() {
     return *DataManager::instance()->uiLocalizationSettings();
+}
+
+// A game clock that stands still: the fight shows its countdown.
+class StillClock final : public GameClockTriggers {
+public:
+    class Held final : public Trigger {
+    public:
+        Held(Engine::DateTime start, Engine::DateTime finish, std::string id)
+            : _start(start), _finish(finish), _id(std::move(id)) {}
+        std::string id() const override { return _id; }
+        Engine::DateTime initialTime() const override { return _start; }
+        Engine::DateTime scheduledTime() const override { return _finish; }
+        Engine::TimeSpan initialTimeToEvent() const override { return _finish - _start; }
+        Engine::TimeSpan remainingTime() const override { return _finish - _start; }
+
+    private:
+        Engine::DateTime _start, _finish;
+        std::string _id;
+    };
+    Engine::DateTime now() const override { return Engine::DateTime(2026, 1, 1); }
+    TriggerPtr CreateTrigger(Engine::DateTime start, Engine::DateTime finish, Callback,
+                             const std::string& id) override {
+        return std::make_shared<Held>(start, finish, id);
+    }
+    void AmendTrigger(const TriggerPtr&, Engine::DateTime, Engine::DateTime, Callback) override {}
+    void CancelTrigger(const TriggerPtr&) override {}
+};
+
+// The first season's boss, as the design data ships it.
+std::shared_ptr<FinaleBossData> ShippedBoss() {
+    Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData reference(
+        "Assets/AssetBundles/Data/Bosses/MayorPell.asset");
+    return reference.asset();
 }
 
 // How a dialog's opener fills it once it is ready.
@@ -484,6 +521,20 @@ const std::map<std::string, Fill>& Openers() {
          As<TimeSkipCompleteDialog>([](TimeSkipCompleteDialog* d) { d->Setup(24, 3.5e9, -1); })},
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
+         })},
+        {"FinaleBongoBattleDialog", As<FinaleBongoBattleDialog>([](FinaleBongoBattleDialog* d) {
+             static StillClock clock;
+             auto boss = ShippedBoss();
+             ASSERT_NE(boss, nullptr);
+             auto state = std::make_shared<FinaleBossState>();
+             state->InitializeBossFight(boss->duration());
+             d->Setup(boss, state, clock, 4, &Texts());
+             ASSERT_NE(d->fight(), nullptr);
+         })},
+        {"EndSeasonDialog", As<EndSeasonDialog>([](EndSeasonDialog* d) {
+             auto boss = ShippedBoss();
+             ASSERT_NE(boss, nullptr);
+             d->Setup(0, &Texts(), boss->bossSprite(), [] {});
          })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
