@@ -99,6 +99,8 @@ public:
     // The per-frame work: the wait for the crate's reveals.
     void Tick();
 
+    // The current season's finale boss; null when it has none.
+    std::shared_ptr<FinaleBossData> boss() const { return Boss(); }
     Step step() const { return _step; }
     bool bossFightPending() const { return _bossFightPending; }
     bool endSeasonSequencePending() const { return _endSeasonSequencePending; }
