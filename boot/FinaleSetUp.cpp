@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "app/TimerService.h"
 #include "characters/screens/ScreenServices.h"
@@ -55,20 +56,22 @@ double TapPower(const DataManager* data) {
     }
 }
 
-// The game clock's triggers for the fight, made once the clock exists.
+// The game clock's triggers for the fight, made once the clock exists. A
+// saved fight state keeps the triggers it was started with, so triggers made
+// for an earlier clock (before a game reset) are kept for the program's run.
 struct Clock {
     std::function<TimerService*()> find;
-    std::unique_ptr<TimerServiceTriggers> triggers;
+    std::vector<std::unique_ptr<TimerServiceTriggers>> made;
     TimerService* of = nullptr;
     GameClockTriggers* Get() {
         TimerService* timer = find ? find() : nullptr;
         if (timer == nullptr)
             return nullptr;
-        if (timer != of) {
-            triggers = std::make_unique<TimerServiceTriggers>(*timer);
+        if (timer != of || made.empty()) {
+            made.push_back(std::make_unique<TimerServiceTriggers>(*timer));
             of = timer;
         }
-        return triggers.get();
+        return made.back().get();
     }
 };
 

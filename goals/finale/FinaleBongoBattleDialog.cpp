@@ -192,6 +192,7 @@ void FinaleBongoBattleDialog::OnClosed() {
 
 void FinaleBongoBattleDialog::RegisterType() {
     static const bool once = [] {
+        ProgressBar::RegisterFields();
         using Engine::Fields;
         using D = FinaleBongoBattleDialog;
         Fields::Register<D, Engine::SerializableComponent>(
