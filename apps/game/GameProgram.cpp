@@ -90,6 +90,7 @@ GameProgram::GameProgram(Options given) : options(std::move(given)), console(Con
 GameProgram::~GameProgram() {
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
+    GameController::resumeBossFight = nullptr;
 }
 
 int GameProgram::Prepare() {
@@ -192,6 +193,7 @@ void GameProgram::InstallStandIns() {
     // The season's finale: the goal panel's boss-fight button ends the season.
     finale = BootFinale::MakeFinale(*season, *goals, *playerService, [] { return TimerService::instance(); });
     BootFinale::InstallPanelRules(*finale);
+    GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
     // The local saves are the player's business: each is told on the console;
     // a finished cloud save too, so a test knows what the server must hold.
     // A local save is told as it is asked for, when its state is taken: its
