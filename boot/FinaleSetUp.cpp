@@ -11,10 +11,10 @@
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
-#include "goals/GoalService.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
 #include "goals/finale/FinaleSequence.h"
+#include "goals/ports/GoalProgress.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/FinaleBossData.h"
 #include "goals/records/SeasonData.h"
@@ -79,15 +79,18 @@ struct Clock {
 
 namespace BootFinale {
 
-std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalService& goals, GameUserService& saves,
-                                           std::function<TimerService*()> clock) {
+std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress& goals,
+                                           GameUserService& saves, std::function<TimerService*()> clock,
+                                           std::function<std::shared_ptr<UserProgressData>()> progress) {
     auto gameClock = std::make_shared<Clock>();
     gameClock->find = std::move(clock);
     auto cash = std::make_shared<double>(0);
     FinaleSequence::Collaborators c;
     c.seasons = &seasons;
     c.goals = &goals;
-    c.progress = [] { return CurrentProgress(); };
+    if (!progress)
+        progress = [] { return CurrentProgress(); };
+    c.progress = progress;
     c.save = [&saves] { saves.SaveDataLocalSync(); };
     c.saveRemote = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Remote); };
     c.deactivateBusinesses = [] {
@@ -100,8 +103,8 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalService& 
                 if (business->isBuilt())
                     business->DeactivateBusiness();
     };
-    c.showFight = [gameClock](const std::shared_ptr<FinaleBossData>& boss,
-                              std::function<void(const BossFight::Result&)> done) {
+    c.showFight = [gameClock, progress](const std::shared_ptr<FinaleBossData>& boss,
+                                        std::function<void(const BossFight::Result&)> done) {
         const ScreenServices services = ScreenServices::Current();
         GameClockTriggers* triggers = gameClock->Get();
         if (services.screens == nullptr || triggers == nullptr) {
@@ -111,17 +114,17 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalService& 
         }
         services.screens->ShowDialogAsync(
             FinaleBongoBattleDialog::DIALOG_NAME, true, true,
-            [boss, done, triggers, data = services.data,
+            [boss, done, triggers, progress, data = services.data,
              texts = services.texts](Engine::Component* component) {
                 auto* dialog = dynamic_cast<FinaleBongoBattleDialog*>(component);
-                const auto progress = CurrentProgress();
-                if (dialog == nullptr || progress == nullptr) {
+                const auto record = progress();
+                if (dialog == nullptr || record == nullptr) {
                     Debug::LogError("[Finale] the fight dialog did not open: the fight is left out");
                     done(BossFight::Result{});
                     return;
                 }
                 dialog->onFightEnded = done;
-                dialog->Setup(boss, progress->finaleBossState(), *triggers, TapPower(data), texts);
+                dialog->Setup(boss, record->finaleBossState(), *triggers, TapPower(data), texts);
             });
         if (GameMapScreen* map = TheMap(services.gameScreens))
             map->HideAllMapPanelHudElements(true, false);

@@ -11,14 +11,17 @@
 
 class FinaleSequence;
 class GameUserService;
-class GoalService;
+class GoalProgress;
 class SeasonService;
 class TimerService;
+class UserProgressData;
 
 namespace BootFinale {
 
-std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalService& goals, GameUserService& saves,
-                                           std::function<TimerService*()> clock);
+// `progress`: the current progress record (null: the loaded player's).
+std::unique_ptr<FinaleSequence> MakeFinale(
+    SeasonService& seasons, GoalProgress& goals, GameUserService& saves, std::function<TimerService*()> clock,
+    std::function<std::shared_ptr<UserProgressData>()> progress = nullptr);
 
 // The goal panel's boss-fight button opens "EndSeasonDialog", whose yes ends
 // the season through the finale; the panel's season title. Remove before the

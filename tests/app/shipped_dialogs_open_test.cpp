@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "app/ResetQueue.h"
+#include "app/TimerService.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/FacebookFriendsDialog.h"
 #include "backend/FacebookLiquorBonus.h"
 #include "backend/LinkDialogs.h"
 #include "boot/BootState.h"
+#include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
@@ -74,14 +76,20 @@
 #include "engine/ui/Selectable.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/finale/FinaleSequence.h"
+#include "goals/ports/GoalProgress.h"
 #include "goals/records/FinaleBossData.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/GameOffSeasonUpgradeDialog.h"
+#include "map/GoalDisplay.h"
 #include "map/MapPanelItem.h"
+#include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/FinaleBossState.h"
 #include "player/records/User.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
@@ -1055,3 +1063,93 @@ TEST_F(ShippedDialogs, TheMapDrawsItsSpritesWithTheirPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The season's goals, all done.
+class GoalsDone final : public GoalProgress {
+public:
+    int32_t completedGoals() const override { return 6; }
+    bool goalPlotPointPending() const override { return false; }
+    Engine::Subscribable<>& onGoalCompleted() override { return completed; }
+    Engine::Event<> completed;
+};
+
+// The first active node whose name is, or starts with, the name.
+Engine::Node* FindActive(Engine::Node* node, const std::string& name) {
+    for (Engine::Node* child : node->children()) {
+        if (child->name().rfind(name, 0) == 0 && child->activeInHierarchy())
+            return child;
+        if (Engine::Node* found = FindActive(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The finale as the program installs it, on the shipped content: the
+// end-season question, the fight won by taps on its stage, the prize claimed,
+// the finale crate given and saved as pending before its dialog shows, and
+// the overlay gone once it closes.
+TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToItsCrate) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    setenv("TZ", "UTC", 1);
+    tzset();
+    auto* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
+    clock->Initialize();
+    GoalsDone goals;
+    // A player of the program's kind without its boot: a progress record
+    // of its own.
+    UserDataService service;
+    UserDataService* player = &service;
+    const auto progress = std::make_shared<UserProgressData>();
+    GameUserService saves(*player);
+    auto finale = BootFinale::MakeFinale(
+        *season, goals, saves, [clock] { return clock; }, [progress] { return progress; });
+    BootFinale::InstallPanelRules(*finale);
+    ASSERT_NE(finale->boss(), nullptr) << "the shipped season names its boss";
+    Engine::Node* canvas = screens->node();
+    Engine::Testing::UiInput input(driver);
+    const auto step = [&](double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.1)
+            driver.StepFrame(0.1);
+    };
+
+    bool closed = false;
+    GoalDisplay::rules().openEndSeasonDialog([&closed] { closed = true; });
+    step(0.5);
+    Engine::Node* yes = FindActive(canvas, "YesButton");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_TRUE(input.Tap(yes));
+    step(0.5);
+    EXPECT_TRUE(finale->endSeasonSequencePending());
+    EXPECT_FALSE(finale->bossFightPending());
+    Engine::Node* stage = FindActive(canvas, "TapArea");
+    ASSERT_NE(stage, nullptr);
+    step(4.2);
+    for (int i = 0; i < 80 && finale->step() == FinaleSequence::Step::Fight && FindActive(canvas, "TapArea");
+         ++i) {
+        input.Tap(stage);
+        driver.StepFrame(0.05);
+    }
+    step(3);
+    Engine::Node* claim = FindActive(canvas, "ClaimButton");
+    ASSERT_NE(claim, nullptr) << "the prize panel shows";
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/FinalePrize.png");
+    EXPECT_EQ(progress->finaleBossState()->barIndex(), finale->boss()->barCount()) << "every bar filled";
+    ASSERT_TRUE(input.Tap(claim));
+    step(1);
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::Crate);
+    EXPECT_TRUE(progress->pendingSeasonAscension()) << "marked before the crate shows";
+    EXPECT_NE(FindActive(canvas, "CrateDialog"), nullptr) << "the finale crate shows";
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/FinaleCrate.png");
+    CloseAll();
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::Idle);
+    EXPECT_FALSE(finale->endSeasonSequencePending());
+    BootFinale::RemovePanelRules();
+    progress->finaleBossState()->Reset();
+    finale.reset();
+}
