@@ -1148,6 +1148,8 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
         Shoot(std::string(shots) + "/FinaleCrate.png");
     CloseAll();
     EXPECT_EQ(finale->step(), FinaleSequence::Step::Idle);
+    ASSERT_NE(screens->_overlay.Get(), nullptr);
+    EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no black overlay is left over the map";
     EXPECT_FALSE(finale->endSeasonSequencePending());
     BootFinale::RemovePanelRules();
     progress->finaleBossState()->Reset();
