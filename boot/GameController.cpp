@@ -180,6 +180,7 @@ void GameController::SetupGenericStore() {
 }
 
 std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> GameController::remoteStoreService;
+std::function<bool()> GameController::resumeBossFight;
 
 bool GameController::HasUserTrackingPermission() const {
     return _hasUsersTosPermission || SaveRoots::HasAcceptedAnyTos(user);
@@ -939,6 +940,11 @@ Engine::Routine GameController::OnGameBootstrap() {
     // The earnings of the time away were paid when the world became current;
     // the welcome back shows them, and the start-up goes on once it closes.
     QueueStartUpSequence("welcome back", [service = welcomeBack](std::function<void()> onEnd) {
+        // A game left during the finale's boss fight goes back to the fight.
+        if (resumeBossFight && resumeBossFight()) {
+            onEnd();
+            return;
+        }
         Services::GameWelcomeBackService* welcomeBack = service.Get();
         if (welcomeBack == nullptr) {
             onEnd();

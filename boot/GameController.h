@@ -70,6 +70,9 @@ public:
     // Makes the remote store service (the backend's cloud save); none: the
     // device's files only.
     static std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> remoteStoreService;
+    // At start-up, instead of the welcome back: resumes a season finale whose
+    // boss fight the game was left in; true when it did. Null: none.
+    static std::function<bool()> resumeBossFight;
 
     // --- state --------------------------------------------------------------------
     bool _userDataReceived = false;

@@ -37,6 +37,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "goals/finale/EndSeasonDialog.h"
+#include "goals/finale/FinaleBongoBattleDialog.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradePanelItem.h"
 #include "map/BusinessUpgradeScreen.h"
@@ -363,6 +365,8 @@ GameScreenManager* BuildMainScreens() {
     TimeSkipLaterDialog::RegisterType();
     TimeSkipCompleteDialog::RegisterType();
     OfferwallInfoDialog::RegisterType();
+    FinaleBongoBattleDialog::RegisterType();
+    EndSeasonDialog::RegisterType();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.

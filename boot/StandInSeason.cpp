@@ -105,6 +105,11 @@ int32_t StandInSeasonData::goalsUntilComplete() const {
     return shipped ? shipped->goalsUntilComplete() : 0;
 }
 
+std::shared_ptr<FinaleBossData> StandInSeasonData::finaleBossData() const {
+    const auto shipped = Shipped();
+    return shipped ? shipped->finaleBossData() : nullptr;
+}
+
 StandInSeasonService::StandInSeasonService() {
     if (SeasonService::instance() == nullptr) {
         SeasonService::SetInstance(this);

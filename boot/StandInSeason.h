@@ -56,6 +56,8 @@ public:
     int32_t totalGoalsInSeason() const override;
     int32_t maxSimultaneousGoals() const override;
     int32_t goalsUntilComplete() const override;
+    // The shipped season's finale boss.
+    std::shared_ptr<FinaleBossData> finaleBossData() const override;
 
 private:
     std::shared_ptr<SeasonData> Shipped() const;

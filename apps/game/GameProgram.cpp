@@ -37,6 +37,7 @@
 #include "assets/AssetSources.h"
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
+#include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameScenes.h"
@@ -69,6 +70,7 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/WindowHost.h"
 #include "goals/GoalService.h"
+#include "goals/finale/FinaleSequence.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -87,6 +89,8 @@ GameProgram::GameProgram(Options given) : options(std::move(given)), console(Con
 
 GameProgram::~GameProgram() {
     BootGoals::RemovePanelRules();
+    BootFinale::RemovePanelRules();
+    GameController::resumeBossFight = nullptr;
 }
 
 int GameProgram::Prepare() {
@@ -186,6 +190,10 @@ void GameProgram::InstallStandIns() {
     // The season's goals: the map's goal panel reads them.
     goals = BootGoals::MakeGoalService(*season, *player, *playerService);
     BootGoals::InstallPanelRules(*goals);
+    // The season's finale: the goal panel's boss-fight button ends the season.
+    finale = BootFinale::MakeFinale(*season, *goals, *playerService, [] { return TimerService::instance(); });
+    BootFinale::InstallPanelRules(*finale);
+    GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
     // The local saves are the player's business: each is told on the console;
     // a finished cloud save too, so a test knows what the server must hold.
     // A local save is told as it is asked for, when its state is taken: its

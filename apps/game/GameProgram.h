@@ -21,6 +21,7 @@
 
 class FBConnectionChecker;
 class GameUserService;
+class FinaleSequence;
 class GoalService;
 class StandInSeasonService;
 class UserDataService;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<GameUserService> playerService;
     std::unique_ptr<FBConnectionChecker> connectionChecker;
     std::unique_ptr<GoalService> goals;
+    std::unique_ptr<FinaleSequence> finale;
     Engine::Subscription saveRequests, saveReports;
     std::vector<InputCommand> script;
     std::unique_ptr<Engine::WindowHost> window;

@@ -19,4 +19,10 @@ public:
 
     // The season data of the player's current season index; null when there is none.
     virtual std::shared_ptr<SeasonData> currentSeasonData() = 0;
+
+    // --- the season finale ---
+    // Moves the player on to the next season index and resets the season's
+    // state (the ascension the finale ends with). Until the season service
+    // implements it, a service does nothing here.
+    virtual void ProcessAscension() {}
 };

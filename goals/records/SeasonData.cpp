@@ -4,6 +4,7 @@
 #include "data/records/DataReferences.h"
 
 #include "core/Debug.h"
+#include "goals/records/FinaleBossData.h"
 #include "goals/records/GoalTargetData.h"
 
 int32_t SeasonData::maxSimultaneousGoals() const {
@@ -29,6 +30,12 @@ std::vector<std::shared_ptr<GoalTargetData>> SeasonData::GoalChain(GoalType type
     return chain;
 }
 
+std::shared_ptr<FinaleBossData> SeasonData::finaleBossData() const {
+    auto& held = const_cast<Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData&>(
+        _finaleBossDataAssetReference);
+    return held.IsAssetPathAssigned() ? held.asset() : nullptr;
+}
+
 int32_t SeasonData::totalGoalsInSeason() const {
     return int32_t(_easyGoalsAssetReference.size() + _mediumGoalsAssetReference.size() +
                    _hardGoalsAssetReference.size());
@@ -51,6 +58,7 @@ void RegisterSeasonDataTypes() {
     static const bool once = [] {
         Engine::RegisterBuiltInAssetTypes();
         RegisterGoalTargetDataTypes();
+        RegisterFinaleBossDataTypes();
         using Engine::Fields;
         Fields::Register<SeasonData, Engine::Asset>(
             "SeasonData",
@@ -59,7 +67,8 @@ void RegisterSeasonDataTypes() {
              Fields::Field("_easyGoalsAssetReference", &SeasonData::_easyGoalsAssetReference),
              Fields::Field("_mediumGoalsAssetReference", &SeasonData::_mediumGoalsAssetReference),
              Fields::Field("_hardGoalsAssetReference", &SeasonData::_hardGoalsAssetReference),
-             Fields::Field("_goalsUntilComplete", &SeasonData::_goalsUntilComplete)});
+             Fields::Field("_goalsUntilComplete", &SeasonData::_goalsUntilComplete),
+             Fields::Field("_finaleBossDataAssetReference", &SeasonData::_finaleBossDataAssetReference)});
         Moorfield::Services::AssetManagement::RegisterReferenceType<AssetReferenceSeasonData>(
             "AssetReferenceSeasonData");
         Engine::Fields::Register<SeasonAssetReferenceDataList, Engine::Asset>(

@@ -19,6 +19,7 @@ class ActiveBusinessData;
 class DynamicTradeData;
 class TradeData;
 class GoalTargetData;
+class FinaleBossData;
 
 class SeasonData : public Engine::Asset {
 public:
@@ -31,6 +32,12 @@ public:
     GoalRefs _mediumGoalsAssetReference;
     GoalRefs _hardGoalsAssetReference;
     int32_t _goalsUntilComplete = 0;
+    // --- the design data (the finale) ---
+    Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData _finaleBossDataAssetReference;
+
+    // The season's finale boss, resolved; null when the season names none
+    // or the reference does not resolve.
+    virtual std::shared_ptr<FinaleBossData> finaleBossData() const;
 
     // How many goal tracks run at once, held to 1..3 (logged when the data
     // holds another number).

@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "app/ResetQueue.h"
+#include "app/TimerService.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/FacebookFriendsDialog.h"
 #include "backend/FacebookLiquorBonus.h"
 #include "backend/LinkDialogs.h"
 #include "boot/BootState.h"
+#include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
@@ -72,12 +74,22 @@
 #include "engine/testing/UiInput.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Selectable.h"
+#include "goals/finale/EndSeasonDialog.h"
+#include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/finale/FinaleSequence.h"
+#include "goals/ports/GoalProgress.h"
+#include "goals/records/FinaleBossData.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/GameOffSeasonUpgradeDialog.h"
+#include "map/GoalDisplay.h"
 #include "map/MapPanelItem.h"
+#include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/records/FinaleBossState.h"
 #include "player/records/User.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
@@ -133,6 +145,39 @@ using Testing::LoadAndStart;
 
 const UILocalizationSettings& Texts() {
     return *DataManager::instance()->uiLocalizationSettings();
+}
+
+// A game clock that stands still: the fight shows its countdown.
+class StillClock final : public GameClockTriggers {
+public:
+    class Held final : public Trigger {
+    public:
+        Held(Engine::DateTime start, Engine::DateTime finish, std::string id)
+            : _start(start), _finish(finish), _id(std::move(id)) {}
+        std::string id() const override { return _id; }
+        Engine::DateTime initialTime() const override { return _start; }
+        Engine::DateTime scheduledTime() const override { return _finish; }
+        Engine::TimeSpan initialTimeToEvent() const override { return _finish - _start; }
+        Engine::TimeSpan remainingTime() const override { return _finish - _start; }
+
+    private:
+        Engine::DateTime _start, _finish;
+        std::string _id;
+    };
+    Engine::DateTime now() const override { return Engine::DateTime(2026, 1, 1); }
+    TriggerPtr CreateTrigger(Engine::DateTime start, Engine::DateTime finish, Callback,
+                             const std::string& id) override {
+        return std::make_shared<Held>(start, finish, id);
+    }
+    void AmendTrigger(const TriggerPtr&, Engine::DateTime, Engine::DateTime, Callback) override {}
+    void CancelTrigger(const TriggerPtr&) override {}
+};
+
+// The first season's boss, as the design data ships it.
+std::shared_ptr<FinaleBossData> ShippedBoss() {
+    Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData reference(
+        "Assets/AssetBundles/Data/Bosses/MayorPell.asset");
+    return reference.asset();
 }
 
 // How a dialog's opener fills it once it is ready.
@@ -484,6 +529,20 @@ const std::map<std::string, Fill>& Openers() {
          As<TimeSkipCompleteDialog>([](TimeSkipCompleteDialog* d) { d->Setup(24, 3.5e9, -1); })},
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
+         })},
+        {"FinaleBongoBattleDialog", As<FinaleBongoBattleDialog>([](FinaleBongoBattleDialog* d) {
+             static StillClock clock;
+             auto boss = ShippedBoss();
+             ASSERT_NE(boss, nullptr);
+             auto state = std::make_shared<FinaleBossState>();
+             state->InitializeBossFight(boss->duration());
+             d->Setup(boss, state, clock, 4, &Texts());
+             ASSERT_NE(d->fight(), nullptr);
+         })},
+        {"EndSeasonDialog", As<EndSeasonDialog>([](EndSeasonDialog* d) {
+             auto boss = ShippedBoss();
+             ASSERT_NE(boss, nullptr);
+             d->Setup(0, &Texts(), boss->bossSprite(), [] {});
          })},
         {"WelcomeBackDialog", As<WelcomeBackDialog>([](WelcomeBackDialog* d) {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
@@ -1004,3 +1063,95 @@ TEST_F(ShippedDialogs, TheMapDrawsItsSpritesWithTheirPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The season's goals, all done.
+class GoalsDone final : public GoalProgress {
+public:
+    int32_t completedGoals() const override { return 6; }
+    bool goalPlotPointPending() const override { return false; }
+    Engine::Subscribable<>& onGoalCompleted() override { return completed; }
+    Engine::Event<> completed;
+};
+
+// The first active node whose name is, or starts with, the name.
+Engine::Node* FindActive(Engine::Node* node, const std::string& name) {
+    for (Engine::Node* child : node->children()) {
+        if (child->name().rfind(name, 0) == 0 && child->activeInHierarchy())
+            return child;
+        if (Engine::Node* found = FindActive(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The finale as the program installs it, on the shipped content: the
+// end-season question, the fight won by taps on its stage, the prize claimed,
+// the finale crate given and saved as pending before its dialog shows, and
+// the overlay gone once it closes.
+TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToItsCrate) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    setenv("TZ", "UTC", 1);
+    tzset();
+    auto* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
+    clock->Initialize();
+    GoalsDone goals;
+    // A player of the program's kind without its boot: a progress record
+    // of its own.
+    UserDataService service;
+    UserDataService* player = &service;
+    const auto progress = std::make_shared<UserProgressData>();
+    GameUserService saves(*player);
+    auto finale = BootFinale::MakeFinale(
+        *season, goals, saves, [clock] { return clock; }, [progress] { return progress; });
+    BootFinale::InstallPanelRules(*finale);
+    ASSERT_NE(finale->boss(), nullptr) << "the shipped season names its boss";
+    Engine::Node* canvas = screens->node();
+    Engine::Testing::UiInput input(driver);
+    const auto step = [&](double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.1)
+            driver.StepFrame(0.1);
+    };
+
+    bool closed = false;
+    GoalDisplay::rules().openEndSeasonDialog([&closed] { closed = true; });
+    step(0.5);
+    Engine::Node* yes = FindActive(canvas, "YesButton");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_TRUE(input.Tap(yes));
+    step(0.5);
+    EXPECT_TRUE(finale->endSeasonSequencePending());
+    EXPECT_FALSE(finale->bossFightPending());
+    Engine::Node* stage = FindActive(canvas, "TapArea");
+    ASSERT_NE(stage, nullptr);
+    step(4.2);
+    for (int i = 0; i < 80 && finale->step() == FinaleSequence::Step::Fight && FindActive(canvas, "TapArea");
+         ++i) {
+        input.Tap(stage);
+        driver.StepFrame(0.05);
+    }
+    step(3);
+    Engine::Node* claim = FindActive(canvas, "ClaimButton");
+    ASSERT_NE(claim, nullptr) << "the prize panel shows";
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/FinalePrize.png");
+    EXPECT_EQ(progress->finaleBossState()->barIndex(), finale->boss()->barCount()) << "every bar filled";
+    ASSERT_TRUE(input.Tap(claim));
+    step(1);
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::Crate);
+    EXPECT_TRUE(progress->pendingSeasonAscension()) << "marked before the crate shows";
+    EXPECT_NE(FindActive(canvas, "CrateDialog"), nullptr) << "the finale crate shows";
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/FinaleCrate.png");
+    CloseAll();
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::Idle);
+    ASSERT_NE(screens->_overlay.Get(), nullptr);
+    EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no black overlay is left over the map";
+    EXPECT_FALSE(finale->endSeasonSequencePending());
+    BootFinale::RemovePanelRules();
+    progress->finaleBossState()->Reset();
+    finale.reset();
+}

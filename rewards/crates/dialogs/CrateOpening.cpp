@@ -67,12 +67,23 @@ CrateItems RewardAndShowCrateDialog(const std::shared_ptr<CrateData>& crate, Cra
     }
     double cash = 0;
     CrateItems given = RewardCrate(*crate, opening, &cash);
+    ShowCrateDialog(crate, given, std::move(opening), cash);
+    return given;
+}
+
+void ShowCrateDialog(const std::shared_ptr<CrateData>& crate, const CrateItems& given, CrateOpening opening,
+                     double cash) {
+    if (crate == nullptr) {
+        if (opening.onClosed)
+            opening.onClosed();
+        return;
+    }
     ScreenManager* screens = ScreenServices::Current().screens;
     if (screens == nullptr) {
         Debug::LogError("[CrateOpening] no screen manager: the crate was given without its dialog");
         if (opening.onClosed)
             opening.onClosed();
-        return given;
+        return;
     }
     const std::string crateName = AssetName(*crate);
     CrateDialog::CrateDialogTelvarData telvar(
@@ -103,7 +114,6 @@ CrateItems RewardAndShowCrateDialog(const std::shared_ptr<CrateData>& crate, Cra
             }
             dialog->Show(*crate, given, telvar, iap);
         });
-    return given;
 }
 
 }  // namespace Features::Crates::Dialog

@@ -36,4 +36,9 @@ CrateItems RewardCrate(const CrateData& crate, const CrateOpening& opening, doub
 // RewardCrate, then the crate dialog ("CrateDialog") showing the items.
 CrateItems RewardAndShowCrateDialog(const std::shared_ptr<CrateData>& crate, CrateOpening opening);
 
+// The crate dialog showing items already given (by RewardCrate), with the
+// cash the opening gave; onClosed runs once, at once when no dialog opens.
+void ShowCrateDialog(const std::shared_ptr<CrateData>& crate, const CrateItems& given, CrateOpening opening,
+                     double cashGiven);
+
 }  // namespace Features::Crates::Dialog

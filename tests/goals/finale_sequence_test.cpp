@@ -1,0 +1,313 @@
+#include "goals/finale/FinaleSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/testing/LogCapture.h"
+#include "goals/ports/GoalProgress.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/FinaleBossData.h"
+#include "goals/records/SeasonData.h"
+#include "player/records/FinaleBossState.h"
+#include "player/records/UserProgressData.h"
+#include "rewards/records/CrateData.h"
+#include "support/LoadedReference.h"
+
+namespace {
+
+using Testing::LoadedReference;
+
+// Seasons in order; an ascension moves to the next, past the last to none.
+class Seasons final : public SeasonService {
+public:
+    std::shared_ptr<SeasonData> currentSeasonData() override {
+        return index < seasons.size() ? seasons[index] : nullptr;
+    }
+    void ProcessAscension() override {
+        ++ascensions;
+        ++index;
+    }
+    std::vector<std::shared_ptr<SeasonData>> seasons;
+    size_t index = 0;
+    int ascensions = 0;
+};
+
+class Goals final : public GoalProgress {
+public:
+    int32_t completedGoals() const override { return done; }
+    bool goalPlotPointPending() const override { return false; }
+    Engine::Subscribable<>& onGoalCompleted() override { return completed; }
+    int32_t done = 0;
+    Engine::Event<> completed;
+};
+
+// What the progress held at a save.
+struct Saved {
+    bool pendingAscension = false;
+    int cratesGiven = 0;
+    float secondsRemaining = 0;
+};
+
+struct Finale {
+    Finale() {
+        for (int s = 0; s < 2; ++s) {
+            auto boss = std::make_shared<FinaleBossData>();
+            boss->_duration = 30;
+            for (int b = 0; b < 3; ++b) {
+                auto crate = std::make_shared<CrateData>();
+                crate->name = "S" + std::to_string(s) + "Bar" + std::to_string(b);
+                crates.push_back(crate);
+                FinaleBossData::RewardBar bar;
+                bar._barHealth = 10.0 * (b + 1);
+                bar._rewardCrateAssetReference =
+                    LoadedReference<Moorfield::Services::AssetManagement::AssetReferenceCrateData>(crate);
+                boss->_rewardBars.push_back(bar);
+            }
+            auto season = std::make_shared<SeasonData>();
+            season->_goalsUntilComplete = 6;
+            season->_finaleBossDataAssetReference =
+                LoadedReference<Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData>(boss);
+            seasons.seasons.push_back(season);
+        }
+        sequence = std::make_unique<FinaleSequence>(Collaborators());
+        sequence->onFinished = [this] { ++finished; };
+    }
+
+    FinaleSequence::Collaborators Collaborators() {
+        FinaleSequence::Collaborators c;
+        c.seasons = &seasons;
+        c.goals = &goals;
+        c.progress = [this] { return progress; };
+        c.save = [this] {
+            saves.push_back({progress->pendingSeasonAscension(), int(given.size()),
+                             progress->finaleBossState()->secondsRemaining()});
+        };
+        c.saveRemote = [this] { ++remoteSaves; };
+        c.deactivateBusinesses = [this] { ++deactivations; };
+        c.showFight = [this](const std::shared_ptr<FinaleBossData>& boss,
+                             std::function<void(const BossFight::Result&)> done) {
+            fightsShown.push_back(boss);
+            fightDone = std::move(done);
+            pendingWhileShowing = sequence ? sequence->bossFightPending() : false;
+        };
+        c.rewardCrate = [this](const CrateData& crate) {
+            given.push_back(crate.name);
+            return FinaleSequence::CrateItems{};
+        };
+        c.showCrate = [this](const std::shared_ptr<CrateData>& crate, const FinaleSequence::CrateItems&,
+                             std::function<void()> closed) {
+            shownCrate = crate;
+            savesBeforeCrate = saves;
+            crateClosed = std::move(closed);
+        };
+        c.blackOverlay = [this](bool shown) { overlay = shown; };
+        c.hideMapPanelHud = [this](bool hide) { hudHidden = hide; };
+        c.canAdvanceToAscension = [this] { return revealsDone; };
+        c.showNewSeason = [this](const std::shared_ptr<SeasonData>& season, std::function<void()> closed) {
+            newSeasonShown = season;
+            newSeasonClosed = std::move(closed);
+        };
+        return c;
+    }
+
+    void Fight(int32_t barIndex, bool won = false) {
+        ASSERT_TRUE(fightDone);
+        BossFight::Result result;
+        result.barIndex = barIndex;
+        result.won = won;
+        fightDone(result);
+    }
+
+    Seasons seasons;
+    Goals goals;
+    std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
+    std::vector<std::shared_ptr<CrateData>> crates;
+    std::unique_ptr<FinaleSequence> sequence;
+
+    std::vector<Saved> saves, savesBeforeCrate;
+    std::vector<std::shared_ptr<FinaleBossData>> fightsShown;
+    std::function<void(const BossFight::Result&)> fightDone;
+    std::vector<std::string> given;
+    std::shared_ptr<CrateData> shownCrate;
+    std::function<void()> crateClosed;
+    std::shared_ptr<SeasonData> newSeasonShown;
+    std::function<void()> newSeasonClosed;
+    int remoteSaves = 0, deactivations = 0, finished = 0;
+    bool pendingWhileShowing = false, overlay = false, hudHidden = false, revealsDone = true;
+};
+
+TEST(FinaleSequenceTest, TheSeasonEndsOnlyOnceItsGoalsAreDone) {
+    Finale f;
+    f.goals.done = 5;
+    EXPECT_FALSE(f.sequence->EndSeason());
+    EXPECT_TRUE(f.fightsShown.empty());
+    EXPECT_EQ(f.deactivations, 0);
+    EXPECT_FALSE(f.sequence->endSeasonSequencePending());
+
+    f.goals.done = 6;
+    EXPECT_TRUE(f.sequence->EndSeason());
+    EXPECT_FALSE(f.sequence->EndSeason()) << "a second end while the finale runs does nothing";
+    EXPECT_EQ(f.fightsShown.size(), 1u);
+    EXPECT_EQ(f.deactivations, 1);
+}
+
+TEST(FinaleSequenceTest, TheFinalePlaysFightCrateAscensionAndTheNewSeasonInOrder) {
+    Finale f;
+    f.goals.done = 6;
+    f.progress->finaleBossState()->SetBarIndex(2);
+    ASSERT_TRUE(f.sequence->EndSeason());
+    EXPECT_TRUE(f.pendingWhileShowing) << "the fight is pending until its dialog is set up";
+    EXPECT_FALSE(f.sequence->bossFightPending());
+    EXPECT_TRUE(f.sequence->endSeasonSequencePending());
+    EXPECT_TRUE(f.hudHidden);
+    EXPECT_EQ(f.progress->finaleBossState()->secondsRemaining(), 30);
+    EXPECT_EQ(f.progress->finaleBossState()->barIndex(), 0) << "a new fight starts clean";
+
+    f.Fight(2);
+    EXPECT_EQ(f.given, (std::vector<std::string>{"S0Bar1"}));
+    ASSERT_EQ(f.shownCrate, f.crates[1]);
+    ASSERT_FALSE(f.savesBeforeCrate.empty());
+    EXPECT_TRUE(f.savesBeforeCrate.back().pendingAscension) << "saved before the crate shows";
+    EXPECT_EQ(f.savesBeforeCrate.back().cratesGiven, 1);
+    EXPECT_TRUE(f.overlay);
+
+    f.revealsDone = false;
+    f.crateClosed();
+    f.sequence->Tick();
+    EXPECT_EQ(f.seasons.ascensions, 0) << "the crate's reveals finish first";
+    f.revealsDone = true;
+    f.sequence->Tick();
+    EXPECT_EQ(f.seasons.ascensions, 1);
+    EXPECT_EQ(f.remoteSaves, 1);
+    EXPECT_EQ(f.newSeasonShown, f.seasons.seasons[1]);
+    EXPECT_TRUE(f.sequence->endSeasonSequencePending());
+    EXPECT_EQ(f.finished, 0);
+
+    f.newSeasonClosed();
+    EXPECT_FALSE(f.sequence->endSeasonSequencePending());
+    EXPECT_FALSE(f.overlay);
+    EXPECT_FALSE(f.hudHidden);
+    EXPECT_EQ(f.finished, 1);
+    f.sequence->Tick();
+    EXPECT_EQ(f.seasons.ascensions, 1);
+}
+
+TEST(FinaleSequenceTest, TheCrateIsTheLastBarFilledOrTheFirstAndIsGivenOnce) {
+    const std::pair<int32_t, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {99, 2}, {-4, 0}};
+    for (const auto& [barIndex, crate] : cases) {
+        SCOPED_TRACE(barIndex);
+        Finale f;
+        f.goals.done = 6;
+        ASSERT_TRUE(f.sequence->EndSeason());
+        auto done = f.fightDone;
+        f.Fight(barIndex);
+        BossFight::Result again;
+        again.barIndex = 3;
+        done(again);
+        EXPECT_EQ(f.given, (std::vector<std::string>{f.crates[size_t(crate)]->name}));
+        EXPECT_EQ(f.shownCrate, f.crates[size_t(crate)]);
+    }
+}
+
+TEST(FinaleSequenceTest, AfterTheLastSeasonNoOverlayIsLeftAndTheMapHasItsHud) {
+    Finale f;
+    f.seasons.seasons.resize(1);
+    f.goals.done = 6;
+    ASSERT_TRUE(f.sequence->EndSeason());
+    f.Fight(0);
+    f.crateClosed();
+    EXPECT_EQ(f.seasons.ascensions, 1);
+    EXPECT_EQ(f.remoteSaves, 1) << "the remote save is still asked for";
+    EXPECT_EQ(f.newSeasonShown, nullptr);
+    EXPECT_FALSE(f.overlay);
+    EXPECT_FALSE(f.hudHidden);
+    EXPECT_FALSE(f.sequence->endSeasonSequencePending());
+    EXPECT_EQ(f.finished, 1);
+    EXPECT_FALSE(f.sequence->EndSeason()) << "no season is left to end";
+}
+
+TEST(FinaleSequenceTest, AFightLeftByAQuitRestartsWithTheFullDurationAndHoldsTheFinaleFlags) {
+    Finale f;
+    const auto fight = f.progress->finaleBossState();
+    fight->SetSecondsRemaining(12.5f);
+    fight->SetBarIndex(1);
+    fight->SetDamageInflicted(5);
+    ASSERT_TRUE(f.sequence->ResumeIfFightWasLeft());
+    EXPECT_EQ(f.fightsShown.size(), 1u);
+    EXPECT_EQ(fight->secondsRemaining(), 30);
+    EXPECT_EQ(fight->barIndex(), 0);
+    EXPECT_EQ(fight->damageInflicted(), 0);
+    EXPECT_TRUE(f.pendingWhileShowing);
+    EXPECT_TRUE(f.sequence->endSeasonSequencePending());
+    EXPECT_EQ(f.deactivations, 0);
+    f.Fight(1);
+    f.crateClosed();
+    EXPECT_TRUE(f.sequence->endSeasonSequencePending());
+    f.newSeasonClosed();
+    EXPECT_FALSE(f.sequence->endSeasonSequencePending());
+}
+
+TEST(FinaleSequenceTest, NoFightIsResumedWithoutSecondsLeftOrWithTheAscensionPending) {
+    Finale f;
+    EXPECT_FALSE(f.sequence->ResumeIfFightWasLeft());
+    f.progress->finaleBossState()->SetSecondsRemaining(12.5f);
+    f.progress->SetPendingSeasonAscension(true);
+    EXPECT_FALSE(f.sequence->ResumeIfFightWasLeft());
+    EXPECT_TRUE(f.fightsShown.empty());
+}
+
+// The game is killed while the crate dialog shows: what was saved last is
+// what the next start finds.
+TEST(FinaleSequenceTest, AQuitWhileTheCrateShowsNeitherGivesItAgainNorFightsAgain) {
+    Finale f;
+    f.goals.done = 6;
+    ASSERT_TRUE(f.sequence->EndSeason());
+    f.Fight(3, true);
+    ASSERT_FALSE(f.saves.empty());
+    const Saved atKill = f.saves.back();
+    EXPECT_TRUE(atKill.pendingAscension);
+    EXPECT_EQ(atKill.cratesGiven, 1);
+    f.sequence.reset();
+    f.crateClosed();  // the dialog goes with the program
+    EXPECT_EQ(f.seasons.ascensions, 0);
+
+    Finale restart;
+    restart.progress->SetPendingSeasonAscension(atKill.pendingAscension);
+    restart.progress->finaleBossState()->SetSecondsRemaining(atKill.secondsRemaining);
+    EXPECT_FALSE(restart.sequence->ResumeIfFightWasLeft());
+    EXPECT_TRUE(restart.fightsShown.empty());
+    EXPECT_TRUE(restart.given.empty());
+}
+
+TEST(FinaleSequenceTest, ASeasonWithoutABossGoesStraightToTheAscension) {
+    Engine::Testing::LogCapture log;
+    Finale f;
+    f.seasons.seasons[0]->_finaleBossDataAssetReference = {};
+    f.goals.done = 6;
+    ASSERT_TRUE(f.sequence->EndSeason());
+    EXPECT_TRUE(f.fightsShown.empty());
+    EXPECT_TRUE(f.given.empty());
+    ASSERT_TRUE(f.crateClosed);
+    EXPECT_EQ(f.shownCrate, nullptr);
+    f.crateClosed();
+    EXPECT_EQ(f.seasons.ascensions, 1);
+}
+
+TEST(FinaleSequenceTest, AFinishedHandlerMayDestroyTheSequence) {
+    Finale f;
+    f.seasons.seasons.resize(1);
+    f.sequence->onFinished = [&f] { f.sequence.reset(); };
+    f.goals.done = 6;
+    ASSERT_TRUE(f.sequence->EndSeason());
+    f.Fight(1);
+    f.crateClosed();
+    EXPECT_EQ(f.sequence, nullptr);
+    EXPECT_FALSE(f.overlay);
+}
+
+}  // namespace
