@@ -22,6 +22,7 @@
 #include "boot/GameScenes.h"
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
+#include "boot/SeasonSetUp.h"
 #include "characters/Character.h"
 #include "characters/Costume.h"
 #include "characters/CostumeSourcesInstall.h"
@@ -51,6 +52,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Selectable.h"
+#include "goals/season/GameSeasonService.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CharacterScreen.h"
@@ -114,6 +116,8 @@ protected:
         UserDataService::Install(&player);
         GameUserService::Install(&saves);
         BootHooks::InstallPlayerHooks(player, saves);
+        // The program's season service: the map shows the season's businesses.
+        season = BootSeason::MakeSeasonService(&player, &saves);
         Start();
     }
     ~PlayerScenario() override {
@@ -123,6 +127,7 @@ protected:
         UnregisterGameScenes();
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;
+        season.reset();
         GameUserService::Install(nullptr);
         UserDataService::Install(nullptr);
     }
@@ -229,6 +234,7 @@ protected:
     Testing::FakeRemoteConfigService remote;
     UserDataService player;
     GameUserService saves{player};
+    std::unique_ptr<GameSeasonService> season;
     std::unique_ptr<Engine::Testing::FrameDriver> driver;
     // The program's own screens and dialogs in Main (the boot's dialogs stay the doubles).
     bool withScreens = false;

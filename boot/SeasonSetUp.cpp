@@ -1,8 +1,7 @@
-#include "boot/StandInSeason.h"
+#include "boot/SeasonSetUp.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "assets/AssetManager.h"
@@ -15,137 +14,145 @@
 #include "economy/records/BusinessData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
-#include "economy/records/TradeData.h"
-#include "economy/repeaters/Repeater.h"
 #include "economy/trades/TradeService.h"
-#include "goals/records/ActiveBusinessData.h"
+#include "goals/records/SeasonData.h"
+#include "goals/season/GameSeasonService.h"
+#include "goals/season/NewSeasonDialog.h"
 #include "map/GameMapScreen.h"
 #include "map/MainCharacterPanel.h"
+#include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapCharacterSlot.h"
 #include "map/TradeBubble.h"
+#include "map/ports/AutomatedBusinessTraveller.h"
+#include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
-#include "rewards/records/CrateData.h"
+#include "ui/ports/ScreenManager.h"
 
-std::vector<std::shared_ptr<BusinessData>> StandInSeasonData::activeBusinessDatas() const {
-    const DataManager* data = DataManager::instance();
-    return data != nullptr ? data->allPermanentBusinessesData()
-                           : std::vector<std::shared_ptr<BusinessData>>();
+namespace {
+
+// The map and the trade service of the scene, when they are there.
+GameMapScreen* Map() {
+    return GameMapScreen::instance();
+}
+TradeService* Trades() {
+    return TradeService::instance();
 }
 
-std::shared_ptr<ActiveBusinessData> StandInSeasonData::GetActiveBusinessData(
-    const AbstractBusinessData& business) const {
-    const auto active = activeBusinessDatas();
-    const auto listed =
-        std::find_if(active.begin(), active.end(),
-                     [&](const std::shared_ptr<BusinessData>& d) { return d.get() == &business; });
-    if (listed == active.end())
-        return nullptr;
-    Entry& made = _entries[&business];
-    if (made.entry && made.of.lock() == *listed)
-        return made.entry;
-    made.of = *listed;
-    made.entry = std::make_shared<ActiveBusinessData>();
-    ActiveBusinessData* entry = made.entry.get();
-    for (int32_t level : kBreakpointLevels) {
-        BusinessData::Breakpoint breakpoint;
-        breakpoint._id = business.assetName() + "-" + std::to_string(level);
-        breakpoint.level = level;
-        entry->breakpoints.push_back(breakpoint);
-    }
-    // Each business's breakpoints give its own crate of the design data.
-    entry->breakpointCrateData =
-        Moorfield::Services::AssetManagement::AssetManager::Instance().GetAsset<CrateData>(
-            "Assets/AssetBundles/Data/Crates/" + business.assetName() + "Breakpoint.asset");
-    entry->canAutoCollect = true;
-    // No character is asked for; the business asks only to be owned (level 1).
-    entry->requiredBusinessLevel = kAutoCollectBusinessLevel;
-    // A price that is not a finite, non-negative amount offers no automation.
-    const double price = (*listed)->buyingCost() * kAutoCollectPriceFactor;
-    if (std::isfinite(price) && price >= 0) {
-        char formula[64];
-        std::snprintf(formula, sizeof formula, "%.17g", price);
-        entry->autoCollectCost = EconomyEquationField("autoCollectCost", formula);
-    } else {
-        entry->canAutoCollect = false;
-    }
-    return made.entry;
-}
+}  // namespace
 
-std::shared_ptr<SeasonData> StandInSeasonData::Shipped() const {
-    const DataManager* data = ShardUtilities::services().Data();
-    if (data == nullptr)
-        return nullptr;
-    for (const auto& season : data->allPermanentSeasonsData)
-        if (season != nullptr && season.get() != this)
-            return season;
-    return nullptr;
-}
+namespace BootSeason {
 
-std::vector<std::shared_ptr<GoalTargetData>> StandInSeasonData::GoalChain(GoalType type) const {
-    const auto shipped = Shipped();
-    return shipped ? shipped->GoalChain(type) : std::vector<std::shared_ptr<GoalTargetData>>();
-}
+namespace {
 
-int32_t StandInSeasonData::totalGoalsInSeason() const {
-    const auto shipped = Shipped();
-    return shipped ? shipped->totalGoalsInSeason() : 0;
-}
-
-int32_t StandInSeasonData::maxSimultaneousGoals() const {
-    const auto shipped = Shipped();
-    return shipped ? shipped->maxSimultaneousGoals() : 1;
-}
-
-int32_t StandInSeasonData::goalsUntilComplete() const {
-    const auto shipped = Shipped();
-    return shipped ? shipped->goalsUntilComplete() : 0;
-}
-
-StandInSeasonService::StandInSeasonService() {
-    if (SeasonService::instance() == nullptr) {
-        SeasonService::SetInstance(this);
-        SeasonEconomy::SetInstance(&_economyView);
-        _installed = true;
+void ShowBlackOverlay() {
+    if (ScreenManager* screens = ShardUtilities::services().Screens()) {
+        screens->ShowOverlay(Engine::Color{0, 0, 0, 1}, 1);
+        screens->SetKeepOverlayActive(true);
     }
 }
 
-StandInSeasonService::~StandInSeasonService() {
-    if (_installed && SeasonService::instance() == this) {
-        SeasonService::SetInstance(nullptr);
-        SeasonEconomy::SetInstance(nullptr);
-    }
+Engine::Routine ScrollToStartLater(GameMapScreen* map) {
+    co_yield nullptr;
+    co_yield nullptr;
+    map->ScrollToStartingPosition(true);
 }
 
-std::vector<std::shared_ptr<TradeData>> StandInSeasonData::availableTradeData() const {
-    const DataManager* data = ShardUtilities::services().Data();
-    if (data == nullptr)
-        return {};
-    std::shared_ptr<AbstractCharacterData> repeater;
-    for (const auto& character : data->allCharacterDatas())
-        if (std::dynamic_pointer_cast<RepeaterData>(character) != nullptr) {
-            repeater = character;
-            break;
+}  // namespace
+
+std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, GameUserService* saves) {
+    GameSeasonService::Collaborators c;
+    c.seasons = [] {
+        const DataManager* data = ShardUtilities::services().Data();
+        const auto* seasons = data ? data->allSeasonDatas() : nullptr;
+        return seasons ? *seasons : std::vector<std::shared_ptr<SeasonData>>();
+    };
+    c.progress = [] {
+        const std::shared_ptr<UserData> user = UserData::current();
+        return user ? user->currentUserDataProgress : nullptr;
+    };
+    c.contentMode = [] { return ShardUtilities::services().ContentMode(); };
+    if (player != nullptr)
+        c.resetOnAscension = [player](int32_t index) { player->ResetOnAscension(index); };
+    c.setCash = [](double cash) {
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user && user->currentUserDataProgress)
+            user->currentUserDataProgress->SetCash(cash);
+    };
+    if (saves != nullptr)
+        c.save = [saves] { saves->SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
+    c.showBlackOverlay = ShowBlackOverlay;
+    // The map's panels, its traveller and the trades follow the season the
+    // player ascended to.
+    c.followSeason = [] {
+        if (auto* traveller =
+                dynamic_cast<MapAutomatedBusinessTraveller*>(AutomatedBusinessTraveller::instance()))
+            traveller->HandleNewSeason();
+        if (TradeService* trades = Trades())
+            trades->UpdateAvailableTrades(ShardUtilities::services().ContentMode());
+        if (GameMapScreen* map = Map()) {
+            map->HandleNewSeason();
+            // The new panels are laid out at the end of the frame: the map
+            // scrolls to its start again once they are.
+            map->StartRoutine(ScrollToStartLater(map));
         }
-    if (repeater == nullptr)
-        return {};
-    if (_trade == nullptr || _tradeOf.lock() != repeater) {
-        auto trade =
-            RuntimeTradeData::Create(repeater, false, StandInTrade::kTradeTakesCash, UserDataCurrency::Cash,
-                                     StandInTrade::kTradeGivesLiquor, UserDataCurrency::Liquor);
-        trade->name = repeater->GetDataName() + " trade";
-        _trade = std::move(trade);
-        _tradeOf = repeater;
-    }
-    return {_trade};
+    };
+    c.install = true;
+    auto service = std::make_unique<GameSeasonService>(std::move(c));
+    // An ascension no finale presents (a start that finishes one, the
+    // developer's season completion) announces the new season itself.
+    GameSeasonService* made = service.get();
+    (void)made->OnResetAfterAscension
+        .Subscribe([made] {
+            if (!made->endSeasonSequencePending())
+                ShowNewSeasonDialog(*made);
+        })
+        .Release();
+    return service;
 }
 
-double StandInLiquorRewardItem::SafeAmount() const {
+void InstallDialogGame() {
+    NewSeasonDialog::game().showBlackOverlay = ShowBlackOverlay;
+    NewSeasonDialog::game().releaseOverlay = [] {
+        if (ScreenManager* screens = ShardUtilities::services().Screens()) {
+            screens->SetKeepOverlayActive(false);
+            screens->HideOverlay();
+        }
+    };
+    // The story scenes are not built: no season's intro plays after the dialog.
+    NewSeasonDialog::game().introFollows = [] { return false; };
+}
+
+void ShowNewSeasonDialog(SeasonService& seasons) {
+    ScreenManager* screens = ShardUtilities::services().Screens();
+    if (screens == nullptr)
+        return;
+    screens->ShowDialogAsync(
+        NewSeasonDialog::DIALOG_NAME, true, false,
+        [from = &seasons](Engine::Component* component) {
+            auto* dialog = dynamic_cast<NewSeasonDialog*>(component);
+            if (dialog == nullptr)
+                return;
+            dialog->Show(from->currentSeasonData());
+            // The new season's map starts where a new map does, at its first business.
+            (void)dialog->onClosed
+                .Subscribe([](DialogBase*) {
+                    if (GameMapScreen* map = Map())
+                        map->ScrollToStartingPosition(true);
+                })
+                .Release();
+        },
+        -1);
+}
+
+}  // namespace BootSeason
+
+double RepeaterLiquorRewardItem::SafeAmount() const {
     if (!std::isfinite(_amount) || _amount < 0) {
-        Moorfield::Core::Debug::LogError("[StandInLiquorRewardItem] " + name +
+        Moorfield::Core::Debug::LogError("[RepeaterLiquorRewardItem] " + name +
                                          ": the amount is not a finite, "
                                          "non-negative number; it grants nothing");
         return 0;
@@ -153,10 +160,10 @@ double StandInLiquorRewardItem::SafeAmount() const {
     return _amount;
 }
 
-void StandInLiquorRewardItem::RewardPlayer(double quantity, const std::string& source,
-                                           const std::string& subSource, const std::string& itemType,
-                                           const std::string& itemName, int32_t itemAmount,
-                                           UserDataContent contentMode) {
+void RepeaterLiquorRewardItem::RewardPlayer(double quantity, const std::string& source,
+                                            const std::string& subSource, const std::string& itemType,
+                                            const std::string& itemName, int32_t itemAmount,
+                                            UserDataContent contentMode) {
     Wallet* wallet = Wallet::instance();
     if (wallet == nullptr || !std::isfinite(quantity) || quantity <= 0)
         return;
@@ -177,7 +184,7 @@ namespace {
 struct HeldReference : Moorfield::Services::AssetManagement::AssetReferenceDataAsset {
     explicit HeldReference(std::shared_ptr<Engine::Asset> asset) {
         _cachedAsset = std::move(asset);
-        _path = "stand-in/" + _cachedAsset->name;
+        _path = "season/" + _cachedAsset->name;
     }
 };
 
@@ -189,24 +196,24 @@ void GiveRewards(const RepeaterData& repeater) {
             continue;
         }
         if (first) {
-            auto shards = std::make_shared<StandInShardRewardItem>();
+            auto shards = std::make_shared<RepeaterShardRewardItem>();
             shards->name = repeater.GetDataName() + " shards";
             *perk->_reward = HeldReference(std::move(shards));
             first = false;
             continue;
         }
-        auto reward = std::make_shared<StandInLiquorRewardItem>();
+        auto reward = std::make_shared<RepeaterLiquorRewardItem>();
         reward->name = repeater.GetDataName() + " liquor";
-        reward->_amount = StandInMapCharacters::kRewardLiquor;
+        reward->_amount = BootSeason::kRewardLiquor;
         *perk->_reward = HeldReference(std::move(reward));
     }
 }
 
 }  // namespace
 
-void StandInShardRewardItem::RewardPlayer(double quantity, const std::string& source,
-                                          const std::string& subSource, const std::string& itemType,
-                                          const std::string& itemName, int32_t itemAmount, UserDataContent) {
+void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& source,
+                                           const std::string& subSource, const std::string& itemType,
+                                           const std::string& itemName, int32_t itemAmount, UserDataContent) {
     const DataManager* data = ShardUtilities::services().Data();
     const std::shared_ptr<UserData> user = UserData::current();
     if (data == nullptr || user == nullptr || !std::isfinite(quantity) || quantity < 1)
@@ -232,17 +239,17 @@ void StandInShardRewardItem::RewardPlayer(double quantity, const std::string& so
 namespace {
 
 MainCharacterPanel* MapCharacterPanel() {
-    GameMapScreen* map = GameMapScreen::instance();
+    GameMapScreen* map = Map();
     return map != nullptr ? map->node()->GetComponentInChildren<MainCharacterPanel>() : nullptr;
 }
 
 }  // namespace
 
-void StandInMapCharacters::InstallMapHooks() {
+void BootSeason::InstallMapHooks() {
     GameMapScreen::Hooks& hooks = GameMapScreen::hooks();
     hooks.setupCharacters = [] {
         if (MainCharacterPanel* panel = MapCharacterPanel()) {
-            panel->Setup(GameMapScreen::instance());
+            panel->Setup(Map());
             panel->SetupCharacters();
         }
     };
@@ -251,7 +258,7 @@ void StandInMapCharacters::InstallMapHooks() {
             panel->CleanupCharacters();
     };
     hooks.refreshTrades = [] {
-        if (TradeService* trades = TradeService::instance())
+        if (TradeService* trades = Trades())
             trades->UpdateTradeTimers();
         if (MainCharacterPanel* panel = MapCharacterPanel())
             for (MapCharacterSlot* slot : panel->GetCharacterList())
@@ -260,7 +267,7 @@ void StandInMapCharacters::InstallMapHooks() {
     };
 }
 
-void StandInMapCharacters::GiveStartingShards() {
+void BootSeason::GiveStartingShards() {
     const DataManager* data = ShardUtilities::services().Data();
     const std::shared_ptr<UserData> user = UserData::current();
     if (data == nullptr || user == nullptr || user->currentUserDataProgress == nullptr)
@@ -293,13 +300,11 @@ void StandInMapCharacters::GiveStartingShards() {
     }
 }
 
-void StandInMapCharacters::Start() {
-    if (const DataManager* data = DataManager::instance())
+void BootSeason::Start() {
+    if (const DataManager* data = ShardUtilities::services().Data())
         for (const auto& character : data->allCharacterDatas())
             if (const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character))
                 GiveRewards(*repeater);
-    if (TradeService* trades = TradeService::instance()) {
-        const ContentMode* mode = ContentMode::instance();
-        trades->UpdateAvailableTrades(mode ? mode->contentMode() : UserDataContent::Permanent);
-    }
+    if (TradeService* trades = Trades())
+        trades->UpdateAvailableTrades(ShardUtilities::services().ContentMode());
 }
