@@ -41,6 +41,7 @@
 #include "data/DataManager.h"
 #include "data/records/CostRecords.h"
 #include "economy/business/Business.h"
+#include "economy/ports/SeasonEconomy.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/EconomyEquation.h"
@@ -101,6 +102,15 @@ MapPanelItem* PanelOf(Engine::Node* node, const Business& business) {
         if (MapPanelItem* found = PanelOf(child, business))
             return found;
     return nullptr;
+}
+
+// The season's price of the business's automation (0 without one).
+double AutoCollectPrice(const Business& business) {
+    SeasonEconomy* season = SeasonEconomy::instance();
+    const auto data = business.abstractBusinessData();
+    const std::optional<EconomyEquationField> cost =
+        season && data ? season->GetAutoCollectCost(*data) : std::nullopt;
+    return cost && cost->isSet() ? cost->Evaluate({}, false) : 0;
 }
 
 class PlayerScenario : public ::testing::Test {
@@ -267,6 +277,8 @@ TEST_F(PlayerScenario, AFirstSessionAndTheReturnThreeHoursLaterPayTheTimeAwayOnc
     ASSERT_LE(upgrade, Cash());
     bakery->AddCustomers(1, upgrade);
     EXPECT_EQ(bakery->level(), 2);
+    // The season prices the automation: the player earns its price first.
+    player.AddCash(AutoCollectPrice(*bakery));
     bakery->PurchaseAutoCollect();
     ASSERT_TRUE(bakery->hasAutoCollect());
     Seconds(2);
@@ -309,6 +321,8 @@ TEST_F(PlayerScenario, TwoHoursAwayTheWelcomeBackShowsTheEarningsCreditedOnceAnd
     player.AddCash(bakery->GetCurrentPayout());
     bakery->StartProduction();
     bakery->AddCustomers(1, bakery->GetLevelUpgradeCost(bakery->level(), 1));
+    // The season prices the automation: the player earns its price first.
+    player.AddCash(AutoCollectPrice(*bakery));
     bakery->PurchaseAutoCollect();
     ASSERT_TRUE(bakery->hasAutoCollect());
     Seconds(2);
