@@ -7,9 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/records/CharacterData.h"
+#include "engine/Node.h"
+#include "engine/testing/FrameDriver.h"
 #include "goals/records/GoalTargetData.h"
+#include "goals/records/SeasonData.h"
+#include "goals/season/NewSeasonDialog.h"
 #include "rewards/records/CrateData.h"
 #include "support/LoadedReference.h"
 
@@ -116,6 +121,56 @@ TEST(GoalClaimedDialog, OneCardTakesTheSingleTextAndACrateIsNamedBeforeTheCurren
     const GoalClaimPresentation shown = PresentGoalClaim(*crateGoal, Facts(false));
     EXPECT_EQ(shown.kind, Kind::Crate);
     EXPECT_EQ(shown.footer, "goalClaimedCrate(Gold Trunk|{1})");
+}
+
+TEST(GoalClaimedDialog, ClosingClaimsTheGoalOnceEvenWhenTheClaimReleasesTheDialog) {
+    Engine::Testing::FrameDriver driver;
+    auto goal = CurrencyGoal(UserDataCurrency::Liquor, "5");
+    std::vector<std::shared_ptr<GoalTargetData>> claimed;
+    std::vector<double> amounts;
+    Engine::Node* node = Engine::Node::Create("GoalClaimedDialog");
+    auto* dialog = node->AddComponent<GoalClaimedDialog>();
+    dialog->Setup(goal, [&](std::shared_ptr<GoalTargetData> g, bool simulated, float, float, double amount) {
+        EXPECT_FALSE(simulated);
+        claimed.push_back(std::move(g));
+        amounts.push_back(amount);
+        // The claim takes the dialog down (its node goes at the end of the frame).
+        Engine::Node::Destroy(node);
+    });
+    EXPECT_EQ(dialog->goal(), goal);
+    dialog->Close();
+    dialog->Close();
+    driver.Step();
+    ASSERT_EQ(claimed.size(), 1u);
+    EXPECT_EQ(claimed[0], goal);
+    EXPECT_EQ(amounts[0], GoalClaimPresentation::kNoAmount) << "no item's cards were counted";
+}
+
+TEST(NewSeasonDialog, TheBackKeyClosesOnlyOnceTheGoButtonShowsAndTheOverlayGoesWithoutAnIntro) {
+    Engine::Testing::FrameDriver driver;
+    int black = 0, released = 0;
+    NewSeasonDialog::game().showBlackOverlay = [&] { ++black; };
+    NewSeasonDialog::game().releaseOverlay = [&] { ++released; };
+    NewSeasonDialog::game().introFollows = [] { return false; };
+    Engine::Node* node = Engine::Node::Create("NewSeasonDialog");
+    Engine::Node* go = Engine::Node::Create("GoButton", node);
+    auto* dialog = node->AddComponent<NewSeasonDialog>();
+    dialog->_goButton = Engine::NodeReference(go);
+    auto season = std::make_shared<SeasonData>();
+    season->_displayName = Moorfield::Services::Localization::LocalizableString("Harvest Fair");
+    dialog->Show(season);
+    EXPECT_FALSE(dialog->goButtonShown());
+    EXPECT_EQ(black, 1);
+    dialog->HandleBackButtonPressed();
+    EXPECT_FALSE(dialog->isClosed()) << "the back key waits for the go button";
+    for (int i = 0; i < 120 && !dialog->goButtonShown(); ++i)
+        driver.Step();
+    ASSERT_TRUE(dialog->goButtonShown());
+    dialog->HandleBackButtonPressed();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_EQ(black, 2) << "the overlay is shown black again as the dialog closes";
+    EXPECT_EQ(released, 1) << "no intro follows: the overlay goes";
+    NewSeasonDialog::game() = {};
 }
 
 }  // namespace

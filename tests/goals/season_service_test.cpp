@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "goals/records/GoalTargetData.h"
 #include "goals/records/SeasonData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/records/CrateData.h"
 #include "support/LoadedReference.h"
 
 namespace {
@@ -237,6 +239,53 @@ TEST(SeasonService, TheLastSeasonIsRememberedAndANewlyPublishedOneRestartsItOnce
     one.seasons.resize(1);
     one.service->UpdateSeason();
     EXPECT_FALSE(one.record->isLastSeason());
+}
+
+TEST(SeasonData, AffordableStoreCratesSkipTimerCratesAnswerAtOnceForUSDAndRoundZoltCoinsHalfUp) {
+    using Crates = std::vector<std::pair<UserDataCurrency, double>>;
+    using CrateRef = Moorfield::Services::AssetManagement::AssetReferenceCrateData;
+    auto plain = std::make_shared<CrateData>();
+    auto timer = std::make_shared<CrateData>();
+    timer->_crateType = CrateType::Timer;
+    struct Case {
+        const char* what;
+        Crates crates;
+        bool firstIsTimer;
+        SeasonData::Balances balances;
+        bool affordable;
+    };
+    const Case cases[] = {
+        {"9.5 ZoltCoins afford 10", {{UserDataCurrency::ZoltCoins, 10}}, false, {0, 9.5, 0}, true},
+        {"9.4 ZoltCoins do not", {{UserDataCurrency::ZoltCoins, 10}}, false, {0, 9.4, 0}, false},
+        {"a timer crate never counts", {{UserDataCurrency::Cash, 0}}, true, {1e9, 0, 0}, false},
+        {"USD answers at once", {{UserDataCurrency::USD, 1e9}}, false, {0, 0, 0}, true},
+        {"cash at its price", {{UserDataCurrency::Cash, 500}}, false, {500, 0, 0}, true},
+        {"liquor below its price", {{UserDataCurrency::Liquor, 50}}, false, {1e9, 1e9, 49}, false},
+        {"another currency is skipped",
+         {{UserDataCurrency::None, 0}, {UserDataCurrency::Cash, 5}},
+         false,
+         {5, 0, 0},
+         true},
+        {"a price that is no amount is never met",
+         {{UserDataCurrency::Cash, std::nan("")}},
+         false,
+         {1e9, 0, 0},
+         false},
+        {"no crates", {}, false, {1e9, 1e9, 1e9}, false},
+    };
+    for (const Case& c : cases) {
+        SeasonData season;
+        for (size_t i = 0; i < c.crates.size(); ++i) {
+            SeasonData::SeasonalStoreCrateData store;
+            store._crateDataAssetReference = LoadedReference<CrateRef>(
+                i == 0 && c.firstIsTimer ? timer : plain, "Crates/c" + std::to_string(i));
+            store._purchaseCurrency = c.crates[i].first;
+            store._purchasePrice = c.crates[i].second;
+            season._storeTrunkCrates.push_back(store);
+        }
+        EXPECT_EQ(season.HasAffordableCrates(c.balances), c.affordable) << c.what;
+        EXPECT_EQ(season.HasTimedCrates(), c.firstIsTimer) << c.what;
+    }
 }
 
 }  // namespace
