@@ -315,6 +315,8 @@ void GameProgram::SetUpConsole() {
             return "[Season] " +
                    (season ? season->ForceCompleteCurrentSeason() : std::string("no season service"));
         }
+#else
+        (void)this;  // the developer's commands are not built
 #endif
         return RunBusinessCommand(line, RunningServices());
     };
