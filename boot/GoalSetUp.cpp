@@ -4,6 +4,7 @@
 
 #include "characters/ShardUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "economy/ports/Wallet.h"
@@ -12,10 +13,13 @@
 #include "economy/records/RepeaterData.h"
 #include "engine/Time.h"
 #include "goals/GoalService.h"
+#include "goals/season/GoalClaimedDialog.h"
 #include "map/GoalDisplay.h"
 #include "player/GameUserService.h"
 #include "player/records/UserData.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
+#include "rewards/records/CrateData.h"
+#include "ui/ports/ScreenManager.h"
 
 namespace {
 
@@ -151,11 +155,39 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
 }
 
 void InstallPanelRules(GoalService& goals) {
+    // The claim opens the goal-claimed dialog; its close completes the goal
+    // (a crate reward then shows its crate dialog) and refreshes the panel.
     GoalDisplay::rules().openGoalClaimedDialog = [&goals](std::shared_ptr<TrackedGoal> view,
                                                           std::function<void()> closed) {
-        goals.CompleteGoal(goals.GoalOf(view.get()));
-        if (closed)
-            closed();
+        std::shared_ptr<GoalTargetData> goal = goals.GoalOf(view.get());
+        GoalClaimedDialog::Complete complete = [&goals](std::shared_ptr<GoalTargetData> claimed,
+                                                        bool simulated, float, float, double amount) {
+            goals.CompleteGoal(claimed, simulated, amount == GoalClaimPresentation::kNoAmount ? -1 : amount);
+        };
+        ScreenManager* screens = ShardUtilities::services().Screens();
+        if (screens == nullptr || goal == nullptr) {
+            if (goal != nullptr)
+                complete(goal, false, 0, 0, GoalClaimPresentation::kNoAmount);
+            if (closed)
+                closed();
+            return;
+        }
+        screens->ShowDialogAsync(
+            GoalClaimedDialog::DIALOG_NAME, true, false,
+            [goal, complete, closed](Engine::Component* component) {
+                auto* dialog = dynamic_cast<GoalClaimedDialog*>(component);
+                if (dialog == nullptr) {
+                    // No dialog: the claim still completes.
+                    complete(goal, false, 0, 0, GoalClaimPresentation::kNoAmount);
+                    if (closed)
+                        closed();
+                    return;
+                }
+                dialog->Setup(goal, complete);
+                if (closed)
+                    (void)dialog->onClosed.Subscribe([closed](DialogBase*) { closed(); }).Release();
+            },
+            -1);
     };
     // The businesses move the goals too: built, levelled (customers), collected, automated.
     GoalDisplay::rules().subscribeRefreshSources = [](std::function<void()> refresh) {
@@ -179,8 +211,63 @@ void InstallPanelRules(GoalService& goals) {
     };
 }
 
+void InstallDialogGame() {
+    // What the claim dialog reads of the game: the UI texts, the player's
+    // characters, the currency and chest pictures.
+    GoalClaimedDialog::game().facts = [] {
+        GoalClaimFacts facts;
+        facts.text = [](const std::string& key) -> std::string {
+            using T = UILocalizationSettings;
+            static const std::map<std::string, TextOf> keys = {
+                {"goalClaimedTitle", &T::goalClaimedTitle},
+                {"goalClaimedNewCharacter", &T::goalClaimedNewCharacter},
+                {"goalClaimedCrate", &T::goalClaimedCrate},
+                {"goalClaimedCardsSingle", &T::goalClaimedCardsSingle},
+                {"goalClaimedCardsMultiple", &T::goalClaimedCardsMultiple},
+                {"goalClaimedCurrencySingle", &T::goalClaimedCurrencySingle},
+                {"goalClaimedCurrencyMultiple", &T::goalClaimedCurrencyMultiple}};
+            const DataManager* data = ShardUtilities::services().Data();
+            const T* texts = data ? data->uiLocalizationSettings() : nullptr;
+            const auto found = keys.find(key);
+            return texts && found != keys.end() ? (texts->*found->second)().GetLocalized() : std::string();
+        };
+        facts.owned = [](const AbstractCharacterData& character) { return character.IsUnlocked(); };
+        facts.cardsForOwned = [](const AbstractCharacterData& character) {
+            const DataManager* data = ShardUtilities::services().Data();
+            const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+            return core ? core->GetCardRewardForUnlockedCharacter(&character) : 0;
+        };
+        facts.characterName = [](const AbstractCharacterData& character) {
+            return character.GetDisplayName();
+        };
+        facts.currencyName = [](UserDataCurrency currency) {
+            const DataManager* data = ShardUtilities::services().Data();
+            const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
+            return texts
+                       ? texts->GetCurrencyString(currency, ShardUtilities::services().ContentMode(), nullptr)
+                       : std::string();
+        };
+        return facts;
+    };
+    GoalClaimedDialog::game().rewardSprite =
+        [](const GoalClaimPresentation& shown,
+           const GoalTargetData& goal) -> std::shared_ptr<const Engine::Sprite> {
+        const DataManager* data = ShardUtilities::services().Data();
+        const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+        if (core == nullptr)
+            return nullptr;
+        if (shown.kind == GoalClaimPresentation::Kind::Crate) {
+            const auto crate = goal.rewardCrate();
+            return crate ? core->GetChestIconForType(crate->crateArtType(), true) : nullptr;
+        }
+        return core->GetCurrencySpriteFromCurrency(shown.currency, ShardUtilities::services().ContentMode(),
+                                                   nullptr);
+    };
+}
+
 void RemovePanelRules() {
     GoalDisplay::rules().openGoalClaimedDialog = nullptr;
+
     GoalDisplay::rules().subscribeRefreshSources = nullptr;
 }
 

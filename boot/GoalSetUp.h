@@ -18,10 +18,14 @@ namespace BootGoals {
 
 std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves);
 
-// The map's goal panel claims through the service: until the claim dialog
-// ships, a claim completes the goal at once (a crate reward still shows its
-// crate dialog). Remove before the service goes.
+// The map's goal panel claims through the goal-claimed dialog, whose close
+// completes the goal (a crate reward then shows its crate dialog). Remove
+// before the service goes.
 void InstallPanelRules(GoalService& goals);
 void RemovePanelRules();
+
+// What the goal-claimed dialog reads of the running game (the game data's
+// texts and pictures, the player's characters). Installed with the screens.
+void InstallDialogGame();
 
 }  // namespace BootGoals

@@ -11,8 +11,9 @@
 #include "backend/BackendScreenTypes.h"
 #include "boot/CreditStartUp.h"
 #include "boot/GameController.h"
+#include "boot/GoalSetUp.h"
 #include "boot/LootStartUp.h"
-#include "boot/StandInSeason.h"
+#include "boot/SeasonSetUp.h"
 #include "characters/ShardController.h"
 #include "characters/ShardUtilities.h"
 #include "characters/cards/CardViewTypes.h"
@@ -39,6 +40,10 @@
 #include "engine/ui/Selectable.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
+#include "goals/season/GoalClaimedDialog.h"
+#include "goals/season/NewSeasonDialog.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradePanelItem.h"
 #include "map/BusinessUpgradeScreen.h"
@@ -367,6 +372,10 @@ GameScreenManager* BuildMainScreens() {
     OfferwallInfoDialog::RegisterType();
     FinaleBongoBattleDialog::RegisterType();
     EndSeasonDialog::RegisterType();
+    GoalClaimedDialog::RegisterType();
+    BootGoals::InstallDialogGame();
+    NewSeasonDialog::RegisterType();
+    BootSeason::InstallDialogGame();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -414,15 +423,15 @@ void StartMainScreens(GameController& controller) {
     const std::shared_ptr<UserData> data = controller.user ? controller.user->userData() : nullptr;
     // Shard unlocks: their reveal over these screens, and the offer when enough shards arrive.
     MapCharacterReveals::Install(*manager);
-    // The map's repeater and the season's trade, until their subsystems bring them.
-    StandInMapCharacters::InstallMapHooks();
-    StandInMapCharacters::Start();
+    // The map's repeater and the season's trades.
+    BootSeason::InstallMapHooks();
+    BootSeason::Start();
     static std::unique_ptr<ShardController> shardOffers;
     shardOffers.reset();
     if (data)
         shardOffers = std::make_unique<ShardController>(data);
     // After the offers listen: a new player is offered the gift's unlock once the map is free.
-    StandInMapCharacters::GiveStartingShards();
+    BootSeason::GiveStartingShards();
     MapCharacterReveals::QueueStartUpConversions();
     GameAudioController& audio = GameAudioController::shared();
     if (data) {
@@ -506,12 +515,11 @@ void InstallUiHooks() {
             return clock->OnTimeServiceChanged.Subscribe(
                 [onSwitch = std::move(onSwitch)](const void*, bool utc) { onSwitch(utc); });
         };
-        // The season data does not list its businesses yet: the map shows the
-        // permanent businesses of the design data, in their order.
+        // The map shows the current season's businesses, in the season's order.
         GameMapScreen::hooks().activeBusinesses = [] {
-            const DataManager* data = GameData();
-            return data != nullptr ? data->allPermanentBusinessesData()
-                                   : std::vector<std::shared_ptr<BusinessData>>();
+            SeasonService* seasons = SeasonService::instance();
+            const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+            return season ? season->activeBusinessDatas() : std::vector<std::shared_ptr<BusinessData>>();
         };
         // The renovation screen lists the map's businesses as the season's.
         BusinessUpgradeScreen::hooks().activeBusinesses = GameMapScreen::hooks().activeBusinesses;

@@ -152,7 +152,8 @@ public:
     void SetParentEffectsContainer(Engine::Node* node);
     void MovePlotPointDialogUp();
 
-    void ShowOverlay(Engine::Color color, float alpha);
+    void ShowOverlay(Engine::Color color, float alpha) override;
+    void SetKeepOverlayActive(bool keep) override { keepOverlayActive = keep; }
     void ShowOverlayWithSpinner(Engine::Color color, float alpha);
     void HideOverlay() override;
     bool isOverlayShown() const;

@@ -45,7 +45,7 @@
 #include "boot/LoadingSceneController.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
-#include "boot/StandInSeason.h"
+#include "boot/SeasonSetUp.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
 #include "core/BugSnagHelper.h"
@@ -71,6 +71,7 @@
 #include "engine/render/WindowHost.h"
 #include "goals/GoalService.h"
 #include "goals/finale/FinaleSequence.h"
+#include "goals/season/GameSeasonService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -175,8 +176,6 @@ void GameProgram::InstallStandIns() {
     Sdk::Analytics::AnalyticsClient::SetDefaultInstance(analyticsSdk.get());
     attributionSdk = std::make_unique<Sdk::Attribution::LocalAttribution>();
     Sdk::Attribution::AttributionClient::SetDefaultInstance(attributionSdk.get());
-    // The season's businesses, milestones and automation until the season data holds them.
-    season = std::make_unique<StandInSeasonService>();
     // Before any bundle is loaded: the bundles build the design data by type name.
     RegisterGameDataTypes();
     player = std::make_unique<UserDataService>();
@@ -187,6 +186,8 @@ void GameProgram::InstallStandIns() {
     GameUserService::Install(playerService.get());
     BootHooks::InstallPlayerHooks(*player, *playerService);
     connectionChecker = std::make_unique<FBConnectionChecker>(*playerService);
+    // The season the player is in: its businesses, milestones, trades and goals.
+    season = BootSeason::MakeSeasonService(player.get(), playerService.get());
     // The season's goals: the map's goal panel reads them.
     goals = BootGoals::MakeGoalService(*season, *player, *playerService);
     BootGoals::InstallPanelRules(*goals);
@@ -315,8 +316,23 @@ void GameProgram::SetUpConsole() {
                !Preloader::instance();
     };
     // The season's businesses by number, through the calls their panels make.
-    console.gameCommand = [](const std::string& line) { return RunBusinessCommand(line, RunningServices()); };
+    console.gameCommand = [this](const std::string& line) -> std::optional<std::string> {
+#if defined(MOORFIELD_DEV)
+        // The developer's season completion: the player ascends to the next season.
+        if (line == "complete-season") {
+            return "[Season] " +
+                   (season ? season->ForceCompleteCurrentSeason() : std::string("no season service"));
+        }
+#else
+        (void)this;  // the developer's commands are not built
+#endif
+        return RunBusinessCommand(line, RunningServices());
+    };
     console.commandHelp = BusinessCommands();
+#if defined(MOORFIELD_DEV)
+    console.commandHelp.push_back(
+        {"complete-season", "development builds: completes the season and ascends"});
+#endif
     console.dialogComing = [] {
         const GameScreenManager* screens = GameScreenManager::instance();
         return screens != nullptr &&
@@ -379,6 +395,14 @@ void GameProgram::RegisterScenes() {
                 };
                 player->printPanel = [](int index) {
                     std::printf("[Panel] %d %s\n", index, Printable(PanelLine(index)).c_str());
+                    std::fflush(stdout);
+                };
+                // A console line, answered as the terminal answers it.
+                player->runConsole = [this](const std::string& line) {
+                    const std::optional<std::string> answer =
+                        console.gameCommand ? console.gameCommand(line) : std::nullopt;
+                    std::printf("%s\n",
+                                Printable(answer ? *answer : "\"" + line + "\" is no command").c_str());
                     std::fflush(stdout);
                 };
                 player->onFailed = [this](const std::string& why) {

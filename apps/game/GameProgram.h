@@ -23,7 +23,7 @@ class FBConnectionChecker;
 class GameUserService;
 class FinaleSequence;
 class GoalService;
-class StandInSeasonService;
+class GameSeasonService;
 class UserDataService;
 namespace Engine {
 class WindowHost;
@@ -82,7 +82,7 @@ private:
     std::unique_ptr<Sdk::CrashReport::LocalCrashReporter> crashReportSdk;
     std::unique_ptr<Sdk::Analytics::LocalAnalytics> analyticsSdk;
     std::unique_ptr<Sdk::Attribution::LocalAttribution> attributionSdk;
-    std::unique_ptr<StandInSeasonService> season;
+    std::unique_ptr<GameSeasonService> season;
     std::unique_ptr<UserDataService> player;
     std::unique_ptr<GameUserService> playerService;
     std::unique_ptr<FBConnectionChecker> connectionChecker;

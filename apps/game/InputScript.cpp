@@ -157,6 +157,12 @@ InputLine ParseInputLine(std::string_view line) {
     } else if (verb == "quit") {
         command.kind = InputCommand::Kind::Quit;
         why = arity(0, "quit");
+    } else if (verb == "console") {
+        command.kind = InputCommand::Kind::Console;
+        if (words.size() < 2)
+            why = "usage: console COMMAND";
+        for (size_t i = 1; i < words.size(); ++i)
+            command.text += (i > 1 ? " " : "") + std::string(words[i]);
     } else {
         why = "unknown command \"" + std::string(verb.substr(0, 40)) + "\"";
     }
@@ -296,6 +302,10 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
             break;
         case InputCommand::Kind::Quit:
             Engine::Application::Quit();
+            break;
+        case InputCommand::Kind::Console:
+            if (runConsole)
+                runConsole(command.text);
             break;
     }
 }

@@ -43,7 +43,7 @@
 namespace Game {
 
 struct InputCommand {
-    enum class Kind { Wait, Tap, TapNode, TapBusiness, Hud, Panel, Drag, Back, Screenshot, Quit };
+    enum class Kind { Wait, Tap, TapNode, TapBusiness, Hud, Panel, Drag, Back, Screenshot, Quit, Console };
     Kind kind = Kind::Wait;
     double seconds = 0;
     // Logical screen points, origin top-left.
@@ -100,6 +100,8 @@ public:
     std::function<void()> printHud;
     // Prints the panel of the season's business N; none: "panel" does nothing.
     std::function<void(int)> printPanel;
+    // Runs a console command line (a `console` line's text).
+    std::function<void(const std::string&)> runConsole;
 
     // The logical screen point (origin top-left) as the UI's world point.
     static Engine::Vector2 ToWorld(float x, float y);

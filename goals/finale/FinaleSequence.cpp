@@ -148,7 +148,7 @@ void FinaleSequence::Tick() {
 void FinaleSequence::Ascend() {
     _step = Step::NewSeason;
     if (_c.seasons)
-        _c.seasons->ProcessAscension();
+        _c.seasons->RequestAscension();
     if (_c.saveRemote)
         _c.saveRemote();
     const auto next = _c.seasons ? _c.seasons->currentSeasonData() : nullptr;

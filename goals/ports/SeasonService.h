@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "engine/Event.h"
+
 class SeasonData;
 
 class SeasonService {
@@ -20,9 +22,19 @@ public:
     // The season data of the player's current season index; null when there is none.
     virtual std::shared_ptr<SeasonData> currentSeasonData() = 0;
 
-    // --- the season finale ---
-    // Moves the player on to the next season index and resets the season's
-    // state (the ascension the finale ends with). Until the season service
-    // implements it, a service does nothing here.
-    virtual void ProcessAscension() {}
+    // Moves the player on to the next season: marks the ascension pending and
+    // saves, then finishes it (a quit in between finishes it at the next
+    // start). Nothing without a season service of the game.
+    virtual void RequestAscension() {}
+    // Raised when the current season changes (an ascension, a content switch).
+    virtual Engine::Subscribable<>& onSeasonChange() {
+        static Engine::Event<> never;
+        return never;
+    }
+    // The finale's state: a boss fight waits to be fought; the end-season
+    // sequence runs (pop-ups and deep links hold off).
+    virtual bool bossFightPending() const { return false; }
+    virtual void SetBossFightPending(bool) {}
+    virtual bool endSeasonSequencePending() const { return false; }
+    virtual void SetEndSeasonSequencePending(bool) {}
 };

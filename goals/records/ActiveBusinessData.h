@@ -1,14 +1,16 @@
 #pragma once
-// A season's entry for one of its businesses, as far as the businesses read
-// it: the breakpoints (customer levels that unlock rewards) and the price of
-// automatic collection with its requirement. The goals subsystem fills in the
-// rest.
+// A season's entry for one of its businesses: the business, its breakpoints
+// (customer levels that unlock rewards) with their crate, and the price of
+// automatic collection with its requirement. Read from the design data
+// ("ActiveBusinessData"); the season resolves its references
+// (ResolveReferences) before handing an entry out.
 //
 // Threading: main thread.
 
 #include <cstdint>
 #include <vector>
 
+#include "data/records/ConfigurationReferences.h"
 #include "data/records/EconomyEquationField.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Bundles.h"
@@ -18,6 +20,18 @@ class AbstractCharacterData;
 
 class ActiveBusinessData : public Engine::Asset {
 public:
+    // --- the design data's references (the values below are its fields) ---
+    Moorfield::Services::AssetManagement::AssetReferenceBusinessData _businessDataAssetReference;
+    Moorfield::Services::AssetManagement::AssetReferenceCrateData _breakpointCrateDataAssetReference;
+    Moorfield::Services::AssetManagement::AssetReferenceAbstractCharacterData
+        _requiredCharacterAssetReference;
+
+    // The business; null when the reference is unset or missing.
+    std::shared_ptr<BusinessData> businessData() const;
+    // Fills breakpointCrateData and requiredCharacter from their references
+    // (those not set already).
+    void ResolveReferences();
+
     // In the order the season lists them (ascending level).
     std::vector<BusinessData::Breakpoint> breakpoints;
     EconomyEquationField autoCollectCost;
@@ -48,3 +62,6 @@ public:
     // The crate opened each time a breakpoint is reached; null: none.
     std::shared_ptr<CrateData> breakpointCrateData;
 };
+
+// Registers ActiveBusinessData and its reference. Idempotent.
+void RegisterActiveBusinessDataTypes();

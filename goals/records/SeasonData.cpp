@@ -3,9 +3,114 @@
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 
+#include <cmath>
+
 #include "core/Debug.h"
 #include "goals/records/FinaleBossData.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/RepeaterData.h"
+#include "economy/records/TradeData.h"
+#include "goals/records/ActiveBusinessData.h"
 #include "goals/records/GoalTargetData.h"
+#include "rewards/records/CrateData.h"
+
+namespace {
+
+template <class Ref>
+auto Resolve(const Ref& reference) {
+    Ref& held = const_cast<Ref&>(reference);
+    return held.IsAssetPathAssigned() ? held.asset() : nullptr;
+}
+
+template <class T, class Refs>
+std::vector<std::shared_ptr<T>> ResolveAll(const Refs& refs) {
+    std::vector<std::shared_ptr<T>> all;
+    for (const auto& ref : refs)
+        if (auto asset = Resolve(ref))
+            all.push_back(std::move(asset));
+    return all;
+}
+
+}  // namespace
+
+std::shared_ptr<CrateData> SeasonData::SeasonalStoreCrateData::crateData() const {
+    return Resolve(_crateDataAssetReference);
+}
+
+std::shared_ptr<CrateData> SeasonData::crateData() const {
+    return Resolve(_crateDataAssetReference);
+}
+
+std::shared_ptr<RepeaterData> SeasonData::mapRepeater() const {
+    return Resolve(_mapRepeaterAssetReference);
+}
+
+std::vector<std::shared_ptr<ActiveBusinessData>> SeasonData::activeBusinesses() const {
+    auto all = ResolveAll<ActiveBusinessData>(_activeBusinessesAssetReference);
+    for (const auto& entry : all)
+        entry->ResolveReferences();
+    return all;
+}
+
+std::shared_ptr<ActiveBusinessData> SeasonData::GetActiveBusinessData(
+    const AbstractBusinessData& business) const {
+    for (const auto& entry : activeBusinesses())
+        if (entry->businessData().get() == &business)
+            return entry;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<BusinessData>> SeasonData::activeBusinessDatas() const {
+    std::vector<std::shared_ptr<BusinessData>> all;
+    for (const auto& entry : activeBusinesses())
+        if (auto business = entry->businessData())
+            all.push_back(std::move(business));
+    return all;
+}
+
+std::vector<std::shared_ptr<TradeData>> SeasonData::availableTradeData() const {
+    return ResolveAll<TradeData>(_availableTradeDataAssetReference);
+}
+
+std::vector<std::shared_ptr<TradeData>> SeasonData::availableStaticTradeData() const {
+    return ResolveAll<TradeData>(_availableStaticTradeDataAssetReference);
+}
+
+bool SeasonData::HasTimedCrates() const {
+    for (const auto& store : _storeTrunkCrates)
+        if (const auto crate = store.crateData(); crate && crate->crateType() == CrateType::Timer)
+            return true;
+    return false;
+}
+
+bool SeasonData::HasAffordableCrates(const Balances& balances) const {
+    for (const auto& store : _storeTrunkCrates) {
+        const auto crate = store.crateData();
+        if (crate != nullptr && crate->crateType() == CrateType::Timer)
+            continue;
+        double balance = 0;
+        switch (store._purchaseCurrency) {
+            case UserDataCurrency::USD:
+                return true;
+            case UserDataCurrency::Cash:
+                balance = balances.cash;
+                break;
+            case UserDataCurrency::ZoltCoins:
+                balance = std::floor(balances.zoltCoins + 0.5);
+                break;
+            case UserDataCurrency::Liquor:
+                balance = balances.liquor;
+                break;
+            default:
+                continue;
+        }
+        // A price that is no amount is never met.
+        if (std::isfinite(store._purchasePrice) && store._purchasePrice >= 0 &&
+            store._purchasePrice <= balance)
+            return true;
+    }
+    return false;
+}
 
 int32_t SeasonData::maxSimultaneousGoals() const {
     if (_maxSimultaneousGoals >= 1 && _maxSimultaneousGoals <= 3)
@@ -59,10 +164,39 @@ void RegisterSeasonDataTypes() {
         Engine::RegisterBuiltInAssetTypes();
         RegisterGoalTargetDataTypes();
         RegisterFinaleBossDataTypes();
+        RegisterActiveBusinessDataTypes();
+        RegisterTradeDataTypes();
         using Engine::Fields;
+        using Moorfield::Services::AssetManagement::RegisterReferenceType;
+        // The bosses' references may be registered by the finale first.
+        if (Fields::Find("AssetReferenceFinaleBossData") == nullptr)
+            RegisterReferenceType<AssetReferenceFinaleBossData>("AssetReferenceFinaleBossData");
+        if (Fields::Find("AssetReferenceBossData") == nullptr)
+            RegisterReferenceType<AssetReferenceBossData>("AssetReferenceBossData");
+        using Store = SeasonData::SeasonalStoreCrateData;
+        Fields::Register<Store>(
+            "SeasonData.SeasonalStoreCrateData",
+            {Fields::Field("_crateDataAssetReference", &Store::_crateDataAssetReference),
+             Fields::Field("_purchaseCurrency", &Store::_purchaseCurrency, UserDataCurrency::Cash),
+             Fields::Field("_purchasePrice", &Store::_purchasePrice)});
         Fields::Register<SeasonData, Engine::Asset>(
             "SeasonData",
-            {Fields::Field("_startingCash", &SeasonData::_startingCash),
+            {Fields::Field("_displayName", &SeasonData::_displayName),
+             Fields::Field("_description", &SeasonData::_description),
+             Fields::Field("_achievementReferenceName", &SeasonData::_achievementReferenceName),
+             Fields::Field("_activeBusinessesAssetReference", &SeasonData::_activeBusinessesAssetReference),
+             Fields::Field("_crateDataAssetReference", &SeasonData::_crateDataAssetReference),
+             Fields::Field("_availableTradeDataAssetReference",
+                           &SeasonData::_availableTradeDataAssetReference),
+             Fields::Field("_availableStaticTradeDataAssetReference",
+                           &SeasonData::_availableStaticTradeDataAssetReference),
+             Fields::Field("_tradeSpawnIntervalMin", &SeasonData::_tradeSpawnIntervalMin),
+             Fields::Field("_tradeSpawnIntervalMax", &SeasonData::_tradeSpawnIntervalMax),
+             Fields::Field("_mapRepeaterAssetReference", &SeasonData::_mapRepeaterAssetReference),
+             Fields::Field("_finaleBossDataAssetReference", &SeasonData::_finaleBossDataAssetReference),
+             Fields::Field("_bossDataForEventsAssetReference", &SeasonData::_bossDataForEventsAssetReference),
+             Fields::Field("_storeTrunkCrates", &SeasonData::_storeTrunkCrates),
+             Fields::Field("_startingCash", &SeasonData::_startingCash),
              Fields::Field("_maxSimultaneousGoals", &SeasonData::_maxSimultaneousGoals, 3),
              Fields::Field("_easyGoalsAssetReference", &SeasonData::_easyGoalsAssetReference),
              Fields::Field("_mediumGoalsAssetReference", &SeasonData::_mediumGoalsAssetReference),

@@ -6,14 +6,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "core/text/LocalizableString.h"
 #include "data/records/DataReferences.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
 #include "player/records/GoalState.h"
 
 class AbstractBusinessData;
+class CrateData;
+class RepeaterData;
 class BusinessData;
 class ActiveBusinessData;
 class DynamicTradeData;
@@ -25,7 +30,40 @@ class SeasonData : public Engine::Asset {
 public:
     using GoalRefs = std::vector<Moorfield::Services::AssetManagement::AssetReferenceGoalTargetData>;
 
-    // --- the design data (the goal parts) ---
+    // A crate sold in the store during the season, at its price in its currency.
+    struct SeasonalStoreCrateData : Engine::Record {
+        Moorfield::Services::AssetManagement::AssetReferenceCrateData _crateDataAssetReference;
+        UserDataCurrency _purchaseCurrency = UserDataCurrency::Cash;
+        double _purchasePrice = 0;
+
+        std::shared_ptr<CrateData> crateData() const;
+    };
+    // The balances HasAffordableCrates compares the prices with.
+    struct Balances {
+        double cash = 0;
+        double zoltCoins = 0;
+        double liquor = 0;
+    };
+
+    // --- the design data ---
+    Moorfield::Services::Localization::LocalizableString _displayName;
+    Moorfield::Services::Localization::LocalizableString _description;
+    std::string _achievementReferenceName;
+    std::vector<Moorfield::Services::AssetManagement::AssetReferenceActiveBusinessData>
+        _activeBusinessesAssetReference;
+    Moorfield::Services::AssetManagement::AssetReferenceCrateData _crateDataAssetReference;
+    std::vector<Moorfield::Services::AssetManagement::AssetReferenceTradeData>
+        _availableTradeDataAssetReference;
+    std::vector<Moorfield::Services::AssetManagement::AssetReferenceTradeData>
+        _availableStaticTradeDataAssetReference;
+    int32_t _tradeSpawnIntervalMin = 0;
+    int32_t _tradeSpawnIntervalMax = 0;
+    // The repeater that stands in the map's repeater slot this season.
+    Moorfield::Services::AssetManagement::AssetReferenceRepeaterData _mapRepeaterAssetReference;
+    // The bosses, kept as data here (the finale reads them).
+    Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData _finaleBossDataAssetReference;
+    Moorfield::Services::AssetManagement::AssetReferenceBossData _bossDataForEventsAssetReference;
+    std::vector<SeasonalStoreCrateData> _storeTrunkCrates;
     double _startingCash = 0;
     int32_t _maxSimultaneousGoals = 3;
     GoalRefs _easyGoalsAssetReference;
@@ -38,6 +76,21 @@ public:
     // The season's finale boss, resolved; null when the season names none
     // or the reference does not resolve.
     virtual std::shared_ptr<FinaleBossData> finaleBossData() const;
+
+    // The season's name and description, localized.
+    std::string displayName() const { return _displayName.GetLocalized(); }
+    std::string description() const { return _description.GetLocalized(); }
+    virtual double startingCash() const { return _startingCash; }
+    const std::string& achievementReferenceName() const { return _achievementReferenceName; }
+    std::shared_ptr<CrateData> crateData() const;
+    std::shared_ptr<RepeaterData> mapRepeater() const;
+    const std::vector<SeasonalStoreCrateData>& storeTrunkCrates() const { return _storeTrunkCrates; }
+    // Whether any store crate is a timer crate.
+    bool HasTimedCrates() const;
+    // Whether a store crate (timer crates aside) can be bought with the
+    // balances: true at the first crate priced in USD, or whose price is at
+    // most its currency's balance (ZoltCoins rounded half up).
+    bool HasAffordableCrates(const Balances& balances) const;
 
     // How many goal tracks run at once, held to 1..3 (logged when the data
     // holds another number).
@@ -62,24 +115,24 @@ public:
     // ahead until the goals subsystem fills the season in.
     virtual Engine::RoutineHandle PreloadGoalTargetData() { return {}; }
     virtual Engine::RoutineHandle PreloadActiveBusinessData() { return {}; }
-    // The season's entry for the business; null when the season has none.
+    // The season's entry for the business (the first whose business it is,
+    // its references resolved); null when the season has none.
     virtual std::shared_ptr<ActiveBusinessData> GetActiveBusinessData(
-        const AbstractBusinessData& /*business*/) const {
-        return nullptr;
-    }
+        const AbstractBusinessData& business) const;
+    // The season's entries, resolved, in order (a missing one is left out).
+    std::vector<std::shared_ptr<ActiveBusinessData>> activeBusinesses() const;
 
     // The season's trades, each a fresh list (empty when it has none): plain
     // trades, dynamic trade rules, and the static trades beside the rules.
-    virtual std::vector<std::shared_ptr<TradeData>> availableTradeData() const { return {}; }
+    virtual std::vector<std::shared_ptr<TradeData>> availableTradeData() const;
     virtual std::vector<std::shared_ptr<DynamicTradeData>> availableDynamicTradeData() const { return {}; }
-    virtual std::vector<std::shared_ptr<TradeData>> availableStaticTradeData() const { return {}; }
+    virtual std::vector<std::shared_ptr<TradeData>> availableStaticTradeData() const;
     // The bounds, in seconds, of the delay before the next trade is offered.
-    virtual int32_t tradeSpawnIntervalMin() const { return 0; }
-    virtual int32_t tradeSpawnIntervalMax() const { return 0; }
+    virtual int32_t tradeSpawnIntervalMin() const { return _tradeSpawnIntervalMin; }
+    virtual int32_t tradeSpawnIntervalMax() const { return _tradeSpawnIntervalMax; }
     // The designs of the season's active businesses, in the season's order
-    // (the order of the map's panels); empty until the goals subsystem fills
-    // the season in.
-    virtual std::vector<std::shared_ptr<BusinessData>> activeBusinessDatas() const { return {}; }
+    // (the order of the map's panels).
+    virtual std::vector<std::shared_ptr<BusinessData>> activeBusinessDatas() const;
     // Whether one of the season's active-business entries names the business.
     bool IsBusinessActive(const AbstractBusinessData& business) const {
         return GetActiveBusinessData(business) != nullptr;

@@ -22,6 +22,7 @@
 #include "boot/GameScenes.h"
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
+#include "boot/SeasonSetUp.h"
 #include "characters/Character.h"
 #include "characters/Costume.h"
 #include "characters/CostumeSourcesInstall.h"
@@ -40,6 +41,7 @@
 #include "data/DataManager.h"
 #include "data/records/CostRecords.h"
 #include "economy/business/Business.h"
+#include "economy/ports/SeasonEconomy.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/EconomyEquation.h"
@@ -51,6 +53,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Selectable.h"
+#include "goals/season/GameSeasonService.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CharacterScreen.h"
@@ -101,6 +104,15 @@ MapPanelItem* PanelOf(Engine::Node* node, const Business& business) {
     return nullptr;
 }
 
+// The season's price of the business's automation (0 without one).
+double AutoCollectPrice(const Business& business) {
+    SeasonEconomy* season = SeasonEconomy::instance();
+    const auto data = business.abstractBusinessData();
+    const std::optional<EconomyEquationField> cost =
+        season && data ? season->GetAutoCollectCost(*data) : std::nullopt;
+    return cost && cost->isSet() ? cost->Evaluate({}, false) : 0;
+}
+
 class PlayerScenario : public ::testing::Test {
 protected:
     PlayerScenario() {
@@ -114,6 +126,8 @@ protected:
         UserDataService::Install(&player);
         GameUserService::Install(&saves);
         BootHooks::InstallPlayerHooks(player, saves);
+        // The program's season service: the map shows the season's businesses.
+        season = BootSeason::MakeSeasonService(&player, &saves);
         Start();
     }
     ~PlayerScenario() override {
@@ -123,6 +137,7 @@ protected:
         UnregisterGameScenes();
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;
+        season.reset();
         GameUserService::Install(nullptr);
         UserDataService::Install(nullptr);
     }
@@ -229,6 +244,7 @@ protected:
     Testing::FakeRemoteConfigService remote;
     UserDataService player;
     GameUserService saves{player};
+    std::unique_ptr<GameSeasonService> season;
     std::unique_ptr<Engine::Testing::FrameDriver> driver;
     // The program's own screens and dialogs in Main (the boot's dialogs stay the doubles).
     bool withScreens = false;
@@ -261,6 +277,8 @@ TEST_F(PlayerScenario, AFirstSessionAndTheReturnThreeHoursLaterPayTheTimeAwayOnc
     ASSERT_LE(upgrade, Cash());
     bakery->AddCustomers(1, upgrade);
     EXPECT_EQ(bakery->level(), 2);
+    // The season prices the automation: the player earns its price first.
+    player.AddCash(AutoCollectPrice(*bakery));
     bakery->PurchaseAutoCollect();
     ASSERT_TRUE(bakery->hasAutoCollect());
     Seconds(2);
@@ -303,6 +321,8 @@ TEST_F(PlayerScenario, TwoHoursAwayTheWelcomeBackShowsTheEarningsCreditedOnceAnd
     player.AddCash(bakery->GetCurrentPayout());
     bakery->StartProduction();
     bakery->AddCustomers(1, bakery->GetLevelUpgradeCost(bakery->level(), 1));
+    // The season prices the automation: the player earns its price first.
+    player.AddCash(AutoCollectPrice(*bakery));
     bakery->PurchaseAutoCollect();
     ASSERT_TRUE(bakery->hasAutoCollect());
     Seconds(2);

@@ -34,7 +34,6 @@
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
 #include "boot/ServicesStart.h"
-#include "boot/StandInSeason.h"
 #include "characters/Character.h"
 #include "characters/ShardUtilities.h"
 #include "characters/screens/BonusListingDialog.h"
@@ -79,6 +78,11 @@
 #include "goals/finale/FinaleSequence.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/records/FinaleBossData.h"
+#include "goals/records/GoalTargetData.h"
+#include "goals/records/SeasonData.h"
+#include "goals/season/GameSeasonService.h"
+#include "goals/season/GoalClaimedDialog.h"
+#include "goals/season/NewSeasonDialog.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/GameOffSeasonUpgradeDialog.h"
@@ -519,6 +523,19 @@ const std::map<std::string, Fill>& Openers() {
              d->Initialize(rewards, "Thanks for following us!", std::nullopt);
              ASSERT_EQ(d->rewards().size(), 3u);
          })},
+        {"GoalClaimedDialog", As<GoalClaimedDialog>([](GoalClaimedDialog* d) {
+             auto goal = std::make_shared<GoalTargetData>();
+             goal->name = "ShownGoal";
+             goal->_rewardCurrency = UserDataCurrency::ZoltCoins;
+             goal->_rewardAmount = EconomyEquationField("_rewardAmount", "25");
+             d->Setup(goal, [](std::shared_ptr<GoalTargetData>, bool, float, float, double) {});
+             ASSERT_EQ(d->presentation().kind, GoalClaimPresentation::Kind::Currency);
+         })},
+        {"NewSeasonDialog", As<NewSeasonDialog>([](NewSeasonDialog* d) {
+             const auto& seasons = DataManager::instance()->allPermanentSeasonsData;
+             ASSERT_FALSE(seasons.empty());
+             d->Show(seasons.front());
+         })},
         {"TimeSkipLaterDialog", As<TimeSkipLaterDialog>([](TimeSkipLaterDialog* d) {
              d->Setup(72,
                       DataManager::instance()->coreConfigurationData()->GetCurrencySpriteFromCurrency(
@@ -803,7 +820,15 @@ protected:
         ASSERT_NE(DataManager::instance()->uiLocalizationSettings(), nullptr);
 
         // The season's businesses and automation, as the program installs them.
-        season = std::make_unique<StandInSeasonService>();
+        // The first season of the shipped seasons, over a progress record of its own.
+        GameSeasonService::Collaborators seasons;
+        seasons.seasons = [] {
+            const auto* all = DataManager::instance()->allSeasonDatas();
+            return all ? *all : std::vector<std::shared_ptr<SeasonData>>();
+        };
+        seasons.progress = [this] { return progress; };
+        seasons.install = true;
+        season = std::make_unique<GameSeasonService>(std::move(seasons));
 
         Engine::Node* node = Engine::Node::Create("GameController");
         node->SetActive(false);
@@ -890,7 +915,8 @@ protected:
     std::unique_ptr<Engine::UiRenderer> renderer;
     Engine::Application::UrlOpener previousOpener;
     std::vector<std::string> urls;
-    std::unique_ptr<StandInSeasonService> season;
+    std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
+    std::unique_ptr<GameSeasonService> season;
     GameController* controller = nullptr;
     GameScreenManager* screens = nullptr;
 };

@@ -28,7 +28,7 @@ public:
     std::shared_ptr<SeasonData> currentSeasonData() override {
         return index < seasons.size() ? seasons[index] : nullptr;
     }
-    void ProcessAscension() override {
+    void RequestAscension() override {
         ++ascensions;
         ++index;
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/records/ScreenID.h"
+#include "engine/Math.h"
 
 namespace Engine {
 class Component;
@@ -37,4 +38,8 @@ public:
     virtual void HideOverlay() {}
     // Switches the blocker that swallows every tap on or off.
     virtual void ToggleTapBlocker(bool on) { (void)on; }
+    // Shows the dim overlay in the colour at the alpha, and whether it stays
+    // up when the dialogs over it close.
+    virtual void ShowOverlay(Engine::Color color, float alpha) { (void)color, (void)alpha; }
+    virtual void SetKeepOverlayActive(bool keep) { (void)keep; }
 };

@@ -209,7 +209,7 @@ TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInThe
     script << "tap-node PurchaseButton\nwait 8\nhud\npanel 0\n";
     shot("7-renovated");
     // The first easy goal, met since the Bakery was built: its crate holds the Baker's Toque.
-    script << "tap-node ClaimGoalButton\nwait 2\n";
+    script << "tap-node ClaimGoalButton\nwait 1\ntap-node ClaimRewardButton\nwait 1\n";
     shot("8-goal-crate");
     script << "tap 360 860\nwait 3\n";
     shot("9-goal-crate-opened");

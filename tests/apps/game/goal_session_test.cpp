@@ -59,7 +59,9 @@ TEST(GoalSession, AClaimedGoalsCrateGivesTheCostumeOnceAndTheSaveKeepsIt) {
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
     // Build the Bakery, claim the goal, open the crate and take its costume.
     script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n";
-    script += "tap-node ClaimGoalButton\nwait 2\ntap 360 860\nwait 3\ntap 360 1000\nwait 2\nquit\n";
+    script +=
+        "tap-node ClaimGoalButton\nwait 1\ntap-node ClaimRewardButton\nwait 1\ntap 360 860\nwait 3\ntap 360 "
+        "1000\nwait 2\nquit\n";
     int status = 0;
     const std::string out = RunProgram(dir, "first", script, status);
     ASSERT_EQ(status, 0) << out;

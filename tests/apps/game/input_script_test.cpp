@@ -34,6 +34,8 @@ TEST(InputScriptLine, ReadsEachCommand) {
         {"back", Kind::Back, 0, 0, 0, 0, 0, ""},
         {"screenshot shot.png", Kind::Screenshot, 0, 0, 0, 0, 0, "shot.png"},
         {"quit\r", Kind::Quit, 0, 0, 0, 0, 0, ""},
+        {"console complete-season", Kind::Console, 0, 0, 0, 0, 0, "complete-season"},
+        {"console  buy\t 2 ", Kind::Console, 0, 0, 0, 0, 0, "buy 2"},
     };
     for (const Case& c : cases) {
         const Game::InputLine got = Game::ParseInputLine(c.line);
@@ -91,6 +93,7 @@ TEST(InputScriptLine, RefusesBadLines) {
         "drag 0 0 10 2000 1",            // off the screen
         "back now",                      // extra word
         "quit 1",                        // extra word
+        "console",                       // no command
         "screenshot",                    // no file
         "screenshot a b.png",            // two words
         "tap 1 2\x1b[2J",                // a control character

@@ -1,0 +1,310 @@
+#include "boot/SeasonSetUp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "assets/AssetManager.h"
+#include "assets/records/AssetReferences.h"
+#include "characters/ShardUtilities.h"
+#include "core/Debug.h"
+#include "data/DataManager.h"
+#include "economy/business/Business.h"
+#include "economy/ports/Wallet.h"
+#include "economy/records/BusinessData.h"
+#include "economy/records/RepeaterData.h"
+#include "economy/records/RepeaterUpgradePerk.h"
+#include "economy/trades/TradeService.h"
+#include "goals/records/SeasonData.h"
+#include "goals/season/GameSeasonService.h"
+#include "goals/season/NewSeasonDialog.h"
+#include "map/GameMapScreen.h"
+#include "map/MainCharacterPanel.h"
+#include "map/MapAutomatedBusinessTraveller.h"
+#include "map/MapCharacterSlot.h"
+#include "map/TradeBubble.h"
+#include "map/ports/AutomatedBusinessTraveller.h"
+#include "player/GameUserService.h"
+#include "player/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/records/Shards.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
+#include "ui/ports/ScreenManager.h"
+
+namespace {
+
+// The map and the trade service of the scene, when they are there.
+GameMapScreen* Map() {
+    return GameMapScreen::instance();
+}
+TradeService* Trades() {
+    return TradeService::instance();
+}
+
+}  // namespace
+
+namespace BootSeason {
+
+namespace {
+
+void ShowBlackOverlay() {
+    if (ScreenManager* screens = ShardUtilities::services().Screens()) {
+        screens->ShowOverlay(Engine::Color{0, 0, 0, 1}, 1);
+        screens->SetKeepOverlayActive(true);
+    }
+}
+
+Engine::Routine ScrollToStartLater(GameMapScreen* map) {
+    co_yield nullptr;
+    co_yield nullptr;
+    map->ScrollToStartingPosition(true);
+}
+
+}  // namespace
+
+std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, GameUserService* saves) {
+    GameSeasonService::Collaborators c;
+    c.seasons = [] {
+        const DataManager* data = ShardUtilities::services().Data();
+        const auto* seasons = data ? data->allSeasonDatas() : nullptr;
+        return seasons ? *seasons : std::vector<std::shared_ptr<SeasonData>>();
+    };
+    c.progress = [] {
+        const std::shared_ptr<UserData> user = UserData::current();
+        return user ? user->currentUserDataProgress : nullptr;
+    };
+    c.contentMode = [] { return ShardUtilities::services().ContentMode(); };
+    if (player != nullptr)
+        c.resetOnAscension = [player](int32_t index) { player->ResetOnAscension(index); };
+    c.setCash = [](double cash) {
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user && user->currentUserDataProgress)
+            user->currentUserDataProgress->SetCash(cash);
+    };
+    if (saves != nullptr)
+        c.save = [saves] { saves->SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
+    c.showBlackOverlay = ShowBlackOverlay;
+    // The map's panels, its traveller and the trades follow the season the
+    // player ascended to.
+    c.followSeason = [] {
+        if (auto* traveller =
+                dynamic_cast<MapAutomatedBusinessTraveller*>(AutomatedBusinessTraveller::instance()))
+            traveller->HandleNewSeason();
+        if (TradeService* trades = Trades())
+            trades->UpdateAvailableTrades(ShardUtilities::services().ContentMode());
+        if (GameMapScreen* map = Map()) {
+            map->HandleNewSeason();
+            // The new panels are laid out at the end of the frame: the map
+            // scrolls to its start again once they are.
+            map->StartRoutine(ScrollToStartLater(map));
+        }
+    };
+    c.install = true;
+    auto service = std::make_unique<GameSeasonService>(std::move(c));
+    // An ascension no finale presents (a start that finishes one, the
+    // developer's season completion) announces the new season itself.
+    GameSeasonService* made = service.get();
+    (void)made->OnResetAfterAscension
+        .Subscribe([made] {
+            if (!made->endSeasonSequencePending())
+                ShowNewSeasonDialog(*made);
+        })
+        .Release();
+    return service;
+}
+
+void InstallDialogGame() {
+    NewSeasonDialog::game().showBlackOverlay = ShowBlackOverlay;
+    NewSeasonDialog::game().releaseOverlay = [] {
+        if (ScreenManager* screens = ShardUtilities::services().Screens()) {
+            screens->SetKeepOverlayActive(false);
+            screens->HideOverlay();
+        }
+    };
+    // The story scenes are not built: no season's intro plays after the dialog.
+    NewSeasonDialog::game().introFollows = [] { return false; };
+}
+
+void ShowNewSeasonDialog(SeasonService& seasons) {
+    ScreenManager* screens = ShardUtilities::services().Screens();
+    if (screens == nullptr)
+        return;
+    screens->ShowDialogAsync(
+        NewSeasonDialog::DIALOG_NAME, true, false,
+        [from = &seasons](Engine::Component* component) {
+            auto* dialog = dynamic_cast<NewSeasonDialog*>(component);
+            if (dialog == nullptr)
+                return;
+            dialog->Show(from->currentSeasonData());
+            // The new season's map starts where a new map does, at its first business.
+            (void)dialog->onClosed
+                .Subscribe([](DialogBase*) {
+                    if (GameMapScreen* map = Map())
+                        map->ScrollToStartingPosition(true);
+                })
+                .Release();
+        },
+        -1);
+}
+
+}  // namespace BootSeason
+
+double RepeaterLiquorRewardItem::SafeAmount() const {
+    if (!std::isfinite(_amount) || _amount < 0) {
+        Moorfield::Core::Debug::LogError("[RepeaterLiquorRewardItem] " + name +
+                                         ": the amount is not a finite, "
+                                         "non-negative number; it grants nothing");
+        return 0;
+    }
+    return _amount;
+}
+
+void RepeaterLiquorRewardItem::RewardPlayer(double quantity, const std::string& source,
+                                            const std::string& subSource, const std::string& itemType,
+                                            const std::string& itemName, int32_t itemAmount,
+                                            UserDataContent contentMode) {
+    Wallet* wallet = Wallet::instance();
+    if (wallet == nullptr || !std::isfinite(quantity) || quantity <= 0)
+        return;
+    wallet->AddCurrency(UserDataCurrency::Liquor, quantity,
+                        {.source = source,
+                         .subSource = subSource,
+                         .itemType = itemType,
+                         .itemName = itemName,
+                         .itemDisplayName = itemName,
+                         .numPurchases = 1,
+                         .itemCountPerPurchase = itemAmount},
+                        contentMode);
+}
+
+namespace {
+
+// A data reference that already holds its asset (the reward made here).
+struct HeldReference : Moorfield::Services::AssetManagement::AssetReferenceDataAsset {
+    explicit HeldReference(std::shared_ptr<Engine::Asset> asset) {
+        _cachedAsset = std::move(asset);
+        _path = "season/" + _cachedAsset->name;
+    }
+};
+
+void GiveRewards(const RepeaterData& repeater) {
+    bool first = true;
+    for (const std::shared_ptr<RepeaterUpgradePerk>& perk : repeater.upgradeBonuses()) {
+        if (perk == nullptr || perk->reward() != nullptr) {
+            first = false;
+            continue;
+        }
+        if (first) {
+            auto shards = std::make_shared<RepeaterShardRewardItem>();
+            shards->name = repeater.GetDataName() + " shards";
+            *perk->_reward = HeldReference(std::move(shards));
+            first = false;
+            continue;
+        }
+        auto reward = std::make_shared<RepeaterLiquorRewardItem>();
+        reward->name = repeater.GetDataName() + " liquor";
+        reward->_amount = BootSeason::kRewardLiquor;
+        *perk->_reward = HeldReference(std::move(reward));
+    }
+}
+
+}  // namespace
+
+void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& source,
+                                           const std::string& subSource, const std::string& itemType,
+                                           const std::string& itemName, int32_t itemAmount, UserDataContent) {
+    const DataManager* data = ShardUtilities::services().Data();
+    const std::shared_ptr<UserData> user = UserData::current();
+    if (data == nullptr || user == nullptr || !std::isfinite(quantity) || quantity < 1)
+        return;
+    const int32_t amount = quantity >= double(kRewardShards) ? kRewardShards : int32_t(quantity);
+    for (const std::shared_ptr<ShardData>& shard : data->allShardDatas()) {
+        if (shard == nullptr || shard->rewardType() != ShardData::RewardType::Unlock)
+            continue;
+        const std::shared_ptr<AbstractCharacterData> item = shard->unlockData().abstractCharacterData();
+        if (item == nullptr || item->IsUnlocked())
+            continue;
+        user->shards()->AddShards(shard->shardType(), amount,
+                                  {.send = true,
+                                   .source = source,
+                                   .subSource = subSource,
+                                   .itemType = itemType,
+                                   .itemName = itemName,
+                                   .itemAmount = itemAmount});
+        return;
+    }
+}
+
+namespace {
+
+MainCharacterPanel* MapCharacterPanel() {
+    GameMapScreen* map = Map();
+    return map != nullptr ? map->node()->GetComponentInChildren<MainCharacterPanel>() : nullptr;
+}
+
+}  // namespace
+
+void BootSeason::InstallMapHooks() {
+    GameMapScreen::Hooks& hooks = GameMapScreen::hooks();
+    hooks.setupCharacters = [] {
+        if (MainCharacterPanel* panel = MapCharacterPanel()) {
+            panel->Setup(Map());
+            panel->SetupCharacters();
+        }
+    };
+    hooks.cleanupCharacters = [] {
+        if (MainCharacterPanel* panel = MapCharacterPanel())
+            panel->CleanupCharacters();
+    };
+    hooks.refreshTrades = [] {
+        if (TradeService* trades = Trades())
+            trades->UpdateTradeTimers();
+        if (MainCharacterPanel* panel = MapCharacterPanel())
+            for (MapCharacterSlot* slot : panel->GetCharacterList())
+                if (auto* bubble = slot->node()->GetComponent<TradeBubble>())
+                    bubble->RefreshTrade();
+    };
+}
+
+void BootSeason::GiveStartingShards() {
+    const DataManager* data = ShardUtilities::services().Data();
+    const std::shared_ptr<UserData> user = UserData::current();
+    if (data == nullptr || user == nullptr || user->currentUserDataProgress == nullptr)
+        return;
+    // A new player's gift: not for one who has built a business already.
+    for (const auto& item : user->currentUserDataProgress->businesses())
+        if (const auto business = std::dynamic_pointer_cast<Business>(item);
+            business && business->purchased())
+            return;
+    for (const std::shared_ptr<ShardData>& shard : data->allShardDatas()) {
+        if (shard == nullptr || shard->rewardType() != ShardData::RewardType::Unlock)
+            continue;
+        const std::shared_ptr<AbstractCharacterData> item = shard->unlockData().abstractCharacterData();
+        if (item == nullptr || item->IsUnlocked())
+            continue;
+        // Entries are never removed: one that exists was given (or earned) before.
+        if (user->shards()->Find(shard->shardType()) != nullptr)
+            return;
+        const int32_t cost = ShardUtilities::GetRequiredShards(*shard, nullptr);
+        if (cost <= 0 || cost == std::numeric_limits<int32_t>::max())
+            return;
+        user->shards()->AddShards(shard->shardType(), cost,
+                                  {.send = true,
+                                   .source = "Starting Shards",
+                                   .subSource = shard->shardType(),
+                                   .itemType = {},
+                                   .itemName = item->GetDataName(),
+                                   .itemAmount = 1});
+        return;
+    }
+}
+
+void BootSeason::Start() {
+    if (const DataManager* data = ShardUtilities::services().Data())
+        for (const auto& character : data->allCharacterDatas())
+            if (const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character))
+                GiveRewards(*repeater);
+    if (TradeService* trades = Trades())
+        trades->UpdateAvailableTrades(ShardUtilities::services().ContentMode());
+}
