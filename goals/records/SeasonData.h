@@ -70,8 +70,6 @@ public:
     GoalRefs _mediumGoalsAssetReference;
     GoalRefs _hardGoalsAssetReference;
     int32_t _goalsUntilComplete = 0;
-    // --- the design data (the finale) ---
-    Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData _finaleBossDataAssetReference;
 
     // The season's finale boss, resolved; null when the season names none
     // or the reference does not resolve.
