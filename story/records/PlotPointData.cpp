@@ -37,7 +37,10 @@ void RegisterPlotPointRecordTypes() {
              Fields::Field("_actions", &Data::_actions)});
         Fields::Register<PlotPointTemplate, Engine::Asset>("PlotPointTemplate", {});
         RegisterUnlockActionTypes();
-        Fields::Register<PlotPointUnlockAction, UnlockAction>("PlotPointUnlockAction", {});
+        Fields::Register<PlotPointReward, Engine::Asset>("PlotPointReward", {});
+        Fields::Register<PlotPointUnlockAction, UnlockAction>(
+            "PlotPointUnlockAction", {Fields::Field("_plotPointData", &PlotPointUnlockAction::_plotPointData),
+                                      Fields::Field("_reward", &PlotPointUnlockAction::_reward)});
         Fields::Register<PlotPointAssetReferenceDataList, Engine::Asset>(
             "PlotPointAssetReferenceDataList", PlotPointAssetReferenceDataList::ListFields());
         Fields::Register<PlotPointAction, Engine::Asset>(

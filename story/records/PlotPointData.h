@@ -79,9 +79,27 @@ public:
     static float ForegroundParallaxX(float layerWidth, float percentageFromLeft, float marginFactor);
 };
 
-// A business breakpoint's action that plays a story scene; its performing
-// belongs to the story scenes.
-class PlotPointUnlockAction : public UnlockAction {};
+// What a story tied to a breakpoint gives once shown (the kinds are the story
+// subsystem's rewards).
+class PlotPointReward : public Engine::Asset {
+public:
+    virtual void Perform() {}
+    virtual void Undo() {}
+    // The text the result display shows.
+    virtual std::string ToString() const { return name; }
+};
+
+// A business breakpoint's action that ties a story scene and its reward to
+// the breakpoint. Reaching or losing the breakpoint does nothing by itself:
+// the scene plays, and the reward is given, when the story is shown.
+class PlotPointUnlockAction : public UnlockAction {
+public:
+    std::shared_ptr<PlotPointSequenceData> plotPointData() const { return _plotPointData; }
+    std::shared_ptr<PlotPointReward> reward() const { return _reward; }
+
+    EconomyAssetLink<PlotPointSequenceData> _plotPointData;
+    EconomyAssetLink<PlotPointReward> _reward;
+};
 
 // Registers the records above and the plot-point data list with the field
 // registry. Idempotent.
