@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/Debug.h"
-#include "goals/records/FinaleBossData.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/TradeData.h"
 #include "goals/records/ActiveBusinessData.h"
+#include "goals/records/FinaleBossData.h"
 #include "goals/records/GoalTargetData.h"
 #include "rewards/records/CrateData.h"
 

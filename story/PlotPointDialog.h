@@ -1,0 +1,130 @@
+#pragma once
+// Runs plot points: plays a sequence's top-level steps one after another as
+// one routine on this component, implements what the steps ask of the scene,
+// and keeps the game-wide bookkeeping of running scenes.
+//
+// While any sequence runs, activePlotPointCount() is above 0 and saving is
+// blocked. Runs may nest or overlap: the run that raises the count from 0
+// remembers the save block it found and sets it, the run that brings the
+// count back to 0 puts the remembered value back, and runs in between leave
+// it. A run that is stopped (a second Run on the same dialog, the dialog
+// destroyed) or whose step fails still does that bookkeeping and lowers the
+// canvas, but does not call its onComplete.
+//
+// The save block lives with the game controller: the boot installs the
+// hooks that read and write it (SetSaveBlockHooks); without them runs keep
+// the count only.
+//
+// Threading: main thread.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "story/records/IPlotPointDelegate.h"
+#include "story/records/PlotPointData.h"
+
+class PlotPointDialog : public Engine::Component, public IPlotPointDelegate {
+public:
+    static constexpr int32_t kRaisedSortingOrder = 15;
+    static constexpr int32_t kLoweredSortingOrder = 5;
+
+    struct SaveBlockHooks {
+        std::function<bool()> read;
+        std::function<void(bool)> write;
+    };
+    static void SetSaveBlockHooks(SaveBlockHooks hooks);
+
+    // Sequences running now, on every dialog.
+    static int32_t activePlotPointCount();
+    // Stage set-ups started by the open dialogs.
+    static int32_t totalActiveSceneSetups();
+    // The sequence asked for last through the entry points.
+    static std::shared_ptr<PlotPointSequenceData> lastPlotPointSequence();
+    static void SetLastPlotPointSequence(std::shared_ptr<PlotPointSequenceData> sequence);
+    // The game reset: forgets the last sequence and zeroes the counts; a save
+    // block the running scenes set is lifted, and those runs no longer count.
+    static void ResetStatics();
+
+    // The seconds taps are refused after the first stage set-up.
+    void SetSceneSetupInputDelay(double seconds) { _sceneSetupInputDelay = seconds; }
+
+    // Plays `data` from its first step, which runs before Run returns; a run
+    // still going on this dialog is stopped first. onComplete runs after the
+    // last step, never for a stopped run. A null sequence runs as an empty one.
+    void Run(std::shared_ptr<PlotPointSequenceData> data, std::function<void()> onComplete);
+    bool isRunning() const { return _runningRoutine && !_runningRoutine.IsDone(); }
+
+    // The dialog canvas's sorting order: raised while a sequence runs.
+    int32_t sortingOrder() const { return *_sortingOrder; }
+    void ShiftCanvasLayer(bool shiftUp) {
+        *_sortingOrder = shiftUp ? kRaisedSortingOrder : kLoweredSortingOrder;
+    }
+
+    // The tap area and the back key: end the current wait for input unless
+    // the input delay runs (the back key is ignored while sharing).
+    void HandlePlayerTap();
+    void HandleBackButtonPressed();
+    bool waitingForInput() const { return _waitingForInput; }
+    void SetSharing(bool sharing) { _isSharing = sharing; }
+
+    // The stage set-ups this dialog started.
+    int32_t sceneSetupCount() const { return _sceneSetupCount; }
+    // The slot a character was placed in; logged and empty when none.
+    std::string GetSlotName(const std::string& characterName) const;
+
+    // IPlotPointDelegate
+    bool ignoreTaps() const override { return _ignoreTaps; }
+    void setIgnoreTaps(bool ignore) override { _ignoreTaps = ignore; }
+    bool shareAllowed() const override { return _shareAllowed; }
+    void setShareAllowed(bool allowed) override { _shareAllowed = allowed; }
+    bool handlePlayerTap() const override { return _handlePlayerTap; }
+    void setHandlePlayerTap(bool handle) override { _handlePlayerTap = handle; }
+    bool inputIsDelayed() const override { return _inputIsDelayed; }
+    std::shared_ptr<PlotPointSequenceData> data() const override { return _data; }
+    PlotPointTemplate* stageTemplate() const override { return nullptr; }
+    Engine::Node* LookupTemplateRoot() override { return nullptr; }
+    Engine::Node* LookupShot(const std::string& shot) override;
+    Engine::Node* LookupCharacterRoot(const std::string& characterName) override;
+    void SetTemplate(const std::shared_ptr<Engine::Blueprint>& templateBlueprint) override;
+    void ClearSlot(const std::string& slotName) override;
+    void SetUpSlot(const std::string& slotName, const std::string& characterName,
+                   const std::shared_ptr<Engine::Blueprint>& blueprint, bool flip) override;
+    void ShowCharacterBubble(const std::string& characterName, bool show,
+                             OffscreenBubbleType offscreenBubbleType, bool flipSpeechBubbleTail) override;
+    void SetDialogueText(const std::string& characterName, const std::string& text,
+                         OffscreenBubbleType offscreenBubbleType, bool flipSpeechBubbleTail) override;
+    Engine::Routine WaitForInput() override;
+    Engine::Routine TransitionShot(const std::string& shot, ShotTransition transition, float time,
+                                   const Engine::AnimationCurve* customCurve) override;
+    void SetContinueButtonActive(bool state) override { (void)state; }
+
+    void OnDestroy() override;
+
+private:
+    class RunScope;
+    Engine::Routine SequenceRoutine(std::shared_ptr<PlotPointSequenceData> data,
+                                    std::function<void()> onComplete);
+    Engine::Routine InputDelayRoutine(double seconds);
+    void ResetDialog();
+
+    std::shared_ptr<PlotPointSequenceData> _data;
+    Engine::RoutineHandle _runningRoutine;
+    // The bookkeeping of the run on this dialog; its routine owns it.
+    std::weak_ptr<RunScope> _activeScope;
+    // Shared with the run's bookkeeping, which may outlive the dialog.
+    std::shared_ptr<int32_t> _sortingOrder = std::make_shared<int32_t>(kLoweredSortingOrder);
+    std::map<std::string, std::string> _slotsCharacterAliases;
+    int32_t _sceneSetupCount = 0;
+    double _sceneSetupInputDelay = 0;
+    bool _waitingForInput = false;
+    bool _inputIsDelayed = false;
+    bool _isSharing = false;
+    bool _shareAllowed = false;
+    bool _ignoreTaps = false;
+    bool _handlePlayerTap = true;
+};

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StoryFixtures.h"
+#include "engine/Node.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "story/PlotPointDialog.h"
+
+namespace {
+
+using StoryTesting::Journal;
+using StoryTesting::NotingStep;
+using StoryTesting::Sequence;
+
+// Runs the dialogs on a virtual clock, with the save block a flag the test
+// watches: every write is noted.
+class PlotPointDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlotPointDialog::ResetStatics();
+        Journal::Get() = {};
+        PlotPointDialog::SetSaveBlockHooks({[this] { return blocked; },
+                                            [this](bool value) {
+                                                blocked = value;
+                                                writes.push_back(value);
+                                            }});
+    }
+    void TearDown() override {
+        PlotPointDialog::SetSaveBlockHooks({});
+        PlotPointDialog::ResetStatics();
+    }
+    PlotPointDialog* NewDialog() {
+        return Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            ++Journal::Get().frame;
+            driver.Step();
+        }
+    }
+
+    Engine::Testing::FrameDriver driver;
+    Engine::Testing::LogCapture logs;
+    bool blocked = false;
+    std::vector<bool> writes;
+};
+
+// An empty sequence does its whole run inside Run: raised, counted, saving
+// blocked, then everything put back and onComplete called, before Run returns.
+TEST_F(PlotPointDialogTest, AnEmptySequenceRunsWithinRun) {
+    for (const bool nullSequence : {false, true}) {
+        SCOPED_TRACE(nullSequence ? "null sequence" : "no steps");
+        writes.clear();
+        PlotPointDialog* dialog = NewDialog();
+        int completed = 0;
+        dialog->Run(nullSequence ? nullptr : Sequence({}), [&] {
+            ++completed;
+            EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+            EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kLoweredSortingOrder);
+        });
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(writes, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(dialog->isRunning());
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+    }
+}
+
+TEST_F(PlotPointDialogTest, StepsRunInOrderWhileTheRunIsCounted) {
+    PlotPointDialog* dialog = NewDialog();
+    int completed = 0;
+    // The middle entry stands for a step the bundle could not resolve.
+    dialog->Run(Sequence({NotingStep::Make("A", 2), nullptr, NotingStep::Make("B", 1)}),
+                [&] { ++completed; });
+    EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kRaisedSortingOrder);
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(dialog->isRunning());
+    Step(2);
+    EXPECT_EQ(completed, 0);
+    Step(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(Journal::Get().events, (std::vector<std::string>{"A>", "A<", "B>", "B<"}));
+    EXPECT_EQ(Journal::Get().frames, (std::vector<int>{0, 2, 2, 3}));
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "step 1 is missing"));
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+    EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kLoweredSortingOrder);
+    EXPECT_FALSE(blocked);
+}
+
+// Nested and overlapping runs: the first run to start remembers the save
+// block, the last one to end puts it back, whatever the order of the ends.
+TEST_F(PlotPointDialogTest, OverlappingRunsKeepSavingBlockedUntilTheLastEnds) {
+    struct Case {
+        std::string name;
+        bool blockedBefore;
+        int framesA, framesB;
+    };
+    const std::vector<Case> cases = {
+        {"nested: the inner ends first", false, 5, 2},
+        {"overlapping: the outer ends first", false, 2, 5},
+        {"saving was blocked before", true, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotPointDialog::ResetStatics();
+        blocked = c.blockedBefore;
+        PlotPointDialog* a = NewDialog();
+        PlotPointDialog* b = NewDialog();
+        a->Run(Sequence({NotingStep::Make("A", c.framesA)}), nullptr);
+        Step(1);
+        b->Run(Sequence({NotingStep::Make("B", c.framesB)}), nullptr);
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 2);
+        const int first = std::min(c.framesA - 1, c.framesB);
+        const int second = std::max(c.framesA - 1, c.framesB);
+        Step(first);
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
+        EXPECT_TRUE(blocked);
+        Step(second - first);
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+        EXPECT_EQ(blocked, c.blockedBefore);
+        EXPECT_EQ(a->sortingOrder(), PlotPointDialog::kLoweredSortingOrder);
+        EXPECT_EQ(b->sortingOrder(), PlotPointDialog::kLoweredSortingOrder);
+    }
+}
+
+// A run that never reaches its end still gives back its count, its save
+// block and its canvas order; only its onComplete is lost.
+TEST_F(PlotPointDialogTest, StoppedOrFailedRunsDoTheirBookkeeping) {
+    {
+        SCOPED_TRACE("Run twice on one dialog");
+        PlotPointDialog* dialog = NewDialog();
+        int firstCompleted = 0, secondCompleted = 0;
+        dialog->Run(Sequence({NotingStep::Make("A", 10)}), [&] { ++firstCompleted; });
+        Step(1);
+        dialog->Run(Sequence({NotingStep::Make("B", 2)}), [&] { ++secondCompleted; });
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
+        EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kRaisedSortingOrder);
+        EXPECT_TRUE(blocked);
+        Step(12);
+        EXPECT_EQ(firstCompleted, 0);
+        EXPECT_EQ(secondCompleted, 1);
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+        EXPECT_FALSE(blocked);
+    }
+    {
+        SCOPED_TRACE("a step fails");
+        PlotPointDialog* dialog = NewDialog();
+        int completed = 0;
+        dialog->Run(Sequence({std::make_shared<StoryTesting::FailingStep>(), NotingStep::Make("never", 0)}),
+                    [&] { ++completed; });
+        Step(3);
+        EXPECT_EQ(completed, 0);
+        const auto& events = Journal::Get().events;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "never>"), 0);
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Exception, "step failed"));
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+        EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kLoweredSortingOrder);
+        EXPECT_FALSE(blocked);
+    }
+    {
+        SCOPED_TRACE("the dialog is destroyed mid-run");
+        PlotPointDialog* dialog = NewDialog();
+        int completed = 0;
+        dialog->Run(Sequence({NotingStep::Make("A", 10)}), [&] { ++completed; });
+        Engine::Node::Destroy(dialog->node());
+        Step(3);
+        EXPECT_EQ(completed, 0);
+        EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+        EXPECT_FALSE(blocked);
+    }
+}
+
+TEST_F(PlotPointDialogTest, GameResetClearsTheCountAndLiftsTheBlock) {
+    PlotPointDialog* dialog = NewDialog();
+    PlotPointDialog::SetLastPlotPointSequence(Sequence({}));
+    dialog->Run(Sequence({NotingStep::Make("A", 3)}), nullptr);
+    Step(1);
+    PlotPointDialog::ResetStatics();
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+    EXPECT_EQ(PlotPointDialog::lastPlotPointSequence(), nullptr);
+    EXPECT_FALSE(blocked);
+    // A run of the next game counts from 0; the old run's end takes nothing off it.
+    PlotPointDialog* next = NewDialog();
+    next->Run(Sequence({NotingStep::Make("B", 10)}), nullptr);
+    Step(4);
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
+    EXPECT_TRUE(blocked);
+    Step(10);
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+    EXPECT_FALSE(blocked);
+}
+
+TEST_F(PlotPointDialogTest, ATapEndsOnlyAWaitThatIsRunning) {
+    PlotPointDialog* dialog = NewDialog();
+    // A tap before any wait is not kept for the next one.
+    dialog->HandlePlayerTap();
+    dialog->Run(
+        Sequence({std::make_shared<StoryTesting::TapStep>(), std::make_shared<StoryTesting::TapStep>()}),
+        nullptr);
+    Step(5);
+    EXPECT_TRUE(dialog->waitingForInput());
+    EXPECT_EQ(Journal::Get().events, (std::vector<std::string>{"tap>"}));
+    dialog->HandlePlayerTap();
+    dialog->HandlePlayerTap();  // a second tap in the same frame is not kept either
+    Step(2);
+    EXPECT_EQ(Journal::Get().events, (std::vector<std::string>{"tap>", "tap<", "tap>"}));
+    EXPECT_TRUE(dialog->waitingForInput());
+    // The back key acts as a tap, except while sharing.
+    dialog->SetSharing(true);
+    dialog->HandleBackButtonPressed();
+    Step(2);
+    EXPECT_TRUE(dialog->isRunning());
+    dialog->SetSharing(false);
+    dialog->HandleBackButtonPressed();
+    Step(2);
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_EQ(Journal::Get().events.back(), "tap<");
+}
+
+// The first stage set-up while no other dialog counts one refuses taps for
+// the input delay; a later set-up does not.
+TEST_F(PlotPointDialogTest, TheFirstStageSetUpDelaysInput) {
+    PlotPointDialog* dialog = NewDialog();
+    dialog->SetSceneSetupInputDelay(0.5);
+    const auto stage = [] { return std::make_shared<StoryTesting::StageStep>(); };
+    const auto tap = [] { return std::make_shared<StoryTesting::TapStep>(); };
+    dialog->Run(Sequence({stage(), tap(), stage(), tap()}), nullptr);
+    EXPECT_EQ(dialog->sceneSetupCount(), 1);
+    EXPECT_EQ(PlotPointDialog::totalActiveSceneSetups(), 1);
+    EXPECT_TRUE(dialog->inputIsDelayed());
+    Step(10);
+    dialog->HandlePlayerTap();
+    dialog->HandleBackButtonPressed();
+    Step(2);
+    EXPECT_EQ(Journal::Get().events, (std::vector<std::string>{"tap>"}));
+    driver.Advance(0.5);
+    EXPECT_FALSE(dialog->inputIsDelayed());
+    dialog->HandlePlayerTap();
+    Step(2);
+    // The second set-up counted, and started no delay: the next tap goes through.
+    EXPECT_EQ(dialog->sceneSetupCount(), 2);
+    EXPECT_EQ(PlotPointDialog::totalActiveSceneSetups(), 2);
+    EXPECT_FALSE(dialog->inputIsDelayed());
+    dialog->HandlePlayerTap();
+    Step(2);
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_EQ(Journal::Get().events, (std::vector<std::string>{"tap>", "tap<", "tap>", "tap<"}));
+    // Closing the dialog takes its set-ups off the total.
+    Engine::Node::Destroy(dialog->node());
+    Step(1);
+    EXPECT_EQ(PlotPointDialog::totalActiveSceneSetups(), 0);
+}
+
+TEST_F(PlotPointDialogTest, CharactersMapToSlots) {
+    PlotPointDialog* dialog = NewDialog();
+    dialog->SetUpSlot("Left", "Mabel", nullptr, false);
+    dialog->SetUpSlot("Left", "Otto", nullptr, false);
+    dialog->SetUpSlot("Right", "", nullptr, false);
+    // Both keep the slot they were given.
+    EXPECT_EQ(dialog->GetSlotName("Mabel"), "Left");
+    EXPECT_EQ(dialog->GetSlotName("Otto"), "Left");
+    EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "Cannot find slot"));
+    dialog->SetUpSlot("Right", "Otto", nullptr, false);
+    EXPECT_EQ(dialog->GetSlotName("Otto"), "Right");
+    // A character never placed: logged, and its line logged as not shown.
+    dialog->SetDialogueText("", "Hello", OffscreenBubbleType::Normal, false);
+    EXPECT_TRUE(
+        logs.Contains(Engine::LogType::Error, "Cannot find slot for character . No backup option known."));
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "Failed to set set dialogue for slot!"));
+}
+
+}  // namespace
