@@ -1,0 +1,182 @@
+// A whole season played on the real program (off screen, on the virtual
+// clock, with a fixed seed): the first season's six goals are met by play
+// (the Bakery built and levelled, cash earned and held, the Mill built) and
+// claimed from the map's goal panel; the season row's boss-fight button ends
+// the season; the boss is beaten by taps on the fight's stage; the finale
+// crate opens; the player ascends to the second season with its starting
+// cash. The save is read after the goals, and again after the ascension and a
+// restart. With MOORFIELD_SESSION_SHOTS=DIR the step's screenshots are kept there.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "support/TempFolder.h"
+#include "tests/apps/game/ProgramScreens.h"
+
+#ifndef MOORFIELD_PROGRAM
+#error "MOORFIELD_PROGRAM names the game program"
+#endif
+
+namespace {
+
+using ProgramScreens::ReadJson;
+using ProgramScreens::Slurp;
+
+std::string RunProgram(const std::string& dir, const std::string& name, const std::string& script,
+                       long clockStart, int& status) {
+    {
+        std::ofstream file(dir + "/" + name + ".input");
+        file << script;
+    }
+    const std::string command = std::string(MOORFIELD_PROGRAM) +
+                                " --offscreen --virtual-clock --clock-start " + std::to_string(clockStart) +
+                                " --seed 1 --input " + dir + "/" + name + ".input --data-dir " + dir +
+                                "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
+    status = std::system(command.c_str());
+    return Slurp(dir + "/" + name + ".out");
+}
+
+// Collects at the Bakery every three seconds, and levels it after each
+// collect when `level` (a level the cash does not reach is refused, and
+// the next collect pays for it).
+std::string Cycles(int count, bool level) {
+    std::string script;
+    for (int i = 0; i < count; ++i)
+        script += std::string("wait 3\nconsole collect 1\n") + (level ? "console level 1\n" : "");
+    return script;
+}
+
+// The goal panel's first met goal, claimed from its dialog.
+const char* const kClaim = "tap-node ClaimGoalButton\nwait 1\ntap-node ClaimRewardButton\nwait 2\n";
+// Offline, a crate's or a claim's cloud save fails and the connection message
+// shows for a few seconds over the game.
+const char* const kConnectionMessage = "wait 8\n";
+
+int CountCostumes(const Engine::Json& progress, const std::string& name) {
+    int count = 0;
+    if (progress["costumes"].is_array())
+        for (const Engine::Json& costume : progress["costumes"])
+            if (costume.value("costumeDataName", std::string()) == name)
+                ++count;
+    return count;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithItsStartingCash) {
+    Testing::TempFolder folder;
+    const std::string dir = folder.path;
+    std::vector<std::string> shots;
+    const auto shot = [&](const std::string& name) {
+        shots.push_back(name);
+        return "screenshot " + dir + "/" + name + ".png\n";
+    };
+
+    // 1. The terms, the intro, the starting character; the Bakery built, and
+    //    the first goal's crate (the Baker's Toque) claimed and revealed.
+    std::string script = "wait 1.5\ntap-node Accept\n";
+    for (int clip = 0; clip < 3; ++clip)
+        script += "wait 4\ntap-node Ok\n";
+    script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
+    script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n" + shot("1-first-goal");
+    script += kClaim;
+    script +=
+        "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\ntap-node Continue\nwait 1\n";
+    // 2. The Bakery played to level 40: its two level goals and the cash
+    //    earned are met. The level 25 goal gives a trunk.
+    script += Cycles(40, true) + shot("2-goals-met") + kClaim + kClaim;
+    script += shot("3-goal-trunk") + "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap 360 1000\nwait 2\n";
+    script += "tap 360 1000\nwait 2\n";
+    script += kConnectionMessage;
+    script += kClaim;
+    // 3. Cash held, then the Mill built.
+    script += Cycles(40, false) + kClaim;
+    script += "console buy 2\nwait 1\ntap-node Continue\nwait 2\n" + std::string(kClaim) +
+              kConnectionMessage + shot("4-season-goals-done") + "hud\nwait 1\nquit\n";
+    int status = 0;
+    const std::string out = RunProgram(dir, "goals", script, 1900000000, status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(Count(out, "+-- Goal complete!"), 6u) << out;
+    EXPECT_NE(out.find("[GoalService] tracking none, none, none of 6 goals"), std::string::npos) << out;
+
+    Engine::Json progress = ReadJson(dir + "/data/localPermanentProgressionStore.json")["progress"];
+    ASSERT_TRUE(progress.is_object()) << out;
+    // Each chain's two goals, in the order they were met (a met goal of one
+    // chain may take another track's place once that chain is done).
+    for (const char* track : {"easyGoalState", "mediumGoalState", "hardGoalState"}) {
+        std::vector<int> done;
+        for (const Engine::Json& index : progress[track]["completedGoalIndexes"])
+            done.push_back(index.get<int>());
+        std::sort(done.begin(), done.end());
+        EXPECT_EQ(done, (std::vector<int>{0, 1})) << track;
+    }
+    EXPECT_EQ(progress.value("season", -1), 0);
+    EXPECT_EQ(CountCostumes(progress, "Baker's Toque"), 1);
+
+    // 4. The season row's boss-fight button, the fight won by taps, the prize
+    //    claimed, the finale crate opened; the new season's dialog.
+    script = "wait 3\n" + shot("5-season-row") + "tap-node BossFightButton\nwait 1\n" + shot("6-end-season") +
+             "tap-node YesButton\nwait 5.5\n";
+    for (int tap = 0; tap < 80; ++tap) {
+        script += "tap-node TapArea\nwait 0.05\n";
+        if (tap == 30)
+            script += shot("7-fight");
+    }
+    script += "wait 2.5\n" + shot("8-prize") + "tap-node ClaimButton\nwait 2\ntap 360 860\nwait 3\n" +
+              shot("9-finale-crate");
+    for (int card = 0; card < 5; ++card)
+        script += "tap 360 1000\nwait 2\n";
+    script += "wait 1\n" + std::string(kConnectionMessage) + shot("10-new-season") +
+              "tap-node GoButton\nwait 2\nhud\n" + shot("11-second-season") + "wait 1\nquit\n";
+    const std::string finale = RunProgram(dir, "finale", script, 1900001000, status);
+    ASSERT_EQ(status, 0) << finale;
+    EXPECT_NE(finale.find("[SeasonService] Ascension to season index 1"), std::string::npos) << finale;
+    EXPECT_EQ(Count(finale, "[SeasonService] Ascension"), 1u) << finale;
+    EXPECT_NE(finale.find("+-- A new season begins\n| Harvest Fair"), std::string::npos) << finale;
+    EXPECT_NE(finale.find("[Hud] cash 500 |"), std::string::npos) << "the second season's starting cash\n"
+                                                                  << finale;
+
+    // 5. A restart: the save holds the second season, with its starting cash,
+    //    its first goals and its businesses; what the player owns stays.
+    const std::string again =
+        RunProgram(dir, "again", "wait 3\nconsole list\nhud\nquit\n", 1900002000, status);
+    ASSERT_EQ(status, 0) << again;
+    progress = ReadJson(dir + "/data/localPermanentProgressionStore.json")["progress"];
+    ASSERT_TRUE(progress.is_object()) << again;
+    EXPECT_EQ(progress.value("season", -1), 1);
+    EXPECT_EQ(progress.value("pendingSeasonAscension", true), false);
+    EXPECT_EQ(progress.value("isLastSeason", false), true);
+    EXPECT_EQ(progress.value("cash", -1.0), 500);
+    for (const char* track : {"easyGoalState", "mediumGoalState", "hardGoalState"})
+        EXPECT_TRUE(progress[track]["completedGoalIndexes"].empty()) << track << " starts afresh";
+    EXPECT_EQ(CountCostumes(progress, "Baker's Toque"), 1) << "costumes are kept over an ascension";
+    EXPECT_NE(again.find("[1] Chandlery"), std::string::npos) << again;
+    EXPECT_NE(again.find("[GoalService] tracking Assets/AssetBundles/Data/Goals/OpenTheChandlery.asset"),
+              std::string::npos)
+        << again;
+    EXPECT_EQ(again.find("Ascension"), std::string::npos) << "the ascension is not done again";
+
+    for (const std::string& name : shots)
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + name + ".png")) << name;
+    if (const char* keep = std::getenv("MOORFIELD_SESSION_SHOTS"); keep && *keep) {
+        std::filesystem::create_directories(keep);
+        for (const std::string& name : shots)
+            std::filesystem::copy_file(dir + "/" + name + ".png", std::string(keep) + "/" + name + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
