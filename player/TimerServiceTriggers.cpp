@@ -33,11 +33,15 @@ GameClockTriggers::TriggerPtr TimerServiceTriggers::CreateTrigger(Engine::DateTi
 
 void TimerServiceTriggers::AmendTrigger(const TriggerPtr& trigger, Engine::DateTime start,
                                         Engine::DateTime finish, Callback callback) {
+    if (_live.Get() == nullptr)
+        return;
     if (auto request = RequestOf(trigger))
         _clock.AmendTrigger(request, start, finish, std::move(callback), false, true, false);
 }
 
 void TimerServiceTriggers::CancelTrigger(const TriggerPtr& trigger) {
+    if (_live.Get() == nullptr)
+        return;
     if (auto request = RequestOf(trigger))
         _clock.CancelTrigger(request);
 }

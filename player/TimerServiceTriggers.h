@@ -8,8 +8,10 @@
 
 class TimerServiceTriggers : public GameClockTriggers {
 public:
-    // The clock must outlive this adapter and every trigger made through it.
-    explicit TimerServiceTriggers(TimerService& clock) : _clock(clock) {}
+    // Triggers made through the adapter belong to the clock: once the clock
+    // is destroyed (the scene goes before what still holds them), amending or
+    // cancelling one does nothing.
+    explicit TimerServiceTriggers(TimerService& clock) : _clock(clock), _live(&clock) {}
 
     Engine::DateTime now() const override { return _clock.now(); }
     TriggerPtr CreateTrigger(Engine::DateTime start, Engine::DateTime finish, Callback callback,
@@ -20,4 +22,5 @@ public:
 
 private:
     TimerService& _clock;
+    Engine::Ref<TimerService> _live;
 };

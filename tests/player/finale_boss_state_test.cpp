@@ -148,6 +148,17 @@ TEST_F(FinaleBossStateTest, AResetDuringAFightStopsTheCountdownAndCancelsTheTrig
     EXPECT_EQ(fightsEnded, 0);
 }
 
+TEST_F(FinaleBossStateTest, APauseAfterTheGameClockIsGoneDoesNothing) {
+    // At a quit the scene, the clock among it, goes before a fight's dialog,
+    // which pauses the fight as it is destroyed.
+    Start();
+    driver.Step(5);
+    Engine::Node::Destroy(clock->node());
+    driver.Step(1);
+    state->PauseBossTimer();
+    EXPECT_EQ(fightsEnded, 0);
+}
+
 TEST_F(FinaleBossStateTest, ADroppedRecordIsLeftAloneByItsCountdown) {
     Start();
     state.reset();

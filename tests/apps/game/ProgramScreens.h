@@ -12,11 +12,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 
@@ -106,6 +108,38 @@ inline std::map<std::string, double> CrateItems(const std::string& rest) {
 inline bool WindowMode() {
     const char* mode = std::getenv("MOORFIELD_BOOT_SCREEN");
     return mode && std::string(mode) == "window";
+}
+
+#ifdef MOORFIELD_PROGRAM
+// Runs the program off screen on the virtual clock from `clockStart`, with the
+// seed 1, playing `script` (kept as DIR/NAME.input) over the data folder
+// DIR/data; its output is DIR/NAME.out, and is returned. `status` is
+// std::system's.
+inline std::string RunProgramScript(const std::string& dir, const std::string& name,
+                                    const std::string& script, int& status, long clockStart = 1900000000) {
+    {
+        std::ofstream file(dir + "/" + name + ".input");
+        file << script;
+    }
+    const std::string command = std::string(MOORFIELD_PROGRAM) +
+                                " --offscreen --virtual-clock --clock-start " + std::to_string(clockStart) +
+                                " --seed 1 --input " + dir + "/" + name + ".input --data-dir " + dir +
+                                "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
+    status = std::system(command.c_str());
+    return Slurp(dir + "/" + name + ".out");
+}
+#endif
+
+// With MOORFIELD_SESSION_SHOTS=DIR, the session's screenshots DIR/NAME.png of
+// `shots` are kept there.
+inline void KeepSessionShots(const std::string& dir, const std::vector<std::string>& shots) {
+    const char* keep = std::getenv("MOORFIELD_SESSION_SHOTS");
+    if (keep == nullptr || *keep == '\0')
+        return;
+    std::filesystem::create_directories(keep);
+    for (const std::string& name : shots)
+        std::filesystem::copy_file(dir + "/" + name + ".png", std::string(keep) + "/" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace ProgramScreens

@@ -299,12 +299,7 @@ TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInThe
 
     for (const std::string& name : shots)
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + name + ".png")) << name;
-    if (const char* keep = std::getenv("MOORFIELD_SESSION_SHOTS"); keep && *keep) {
-        std::filesystem::create_directories(keep);
-        for (const std::string& name : shots)
-            std::filesystem::copy_file(dir + "/" + name + ".png", std::string(keep) + "/" + name + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    ProgramScreens::KeepSessionShots(dir, shots);
 }
 
 }  // namespace

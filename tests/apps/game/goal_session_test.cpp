@@ -28,16 +28,7 @@ using ProgramScreens::Slurp;
 
 std::string RunProgram(const std::string& dir, const std::string& name, const std::string& script,
                        int& status) {
-    {
-        std::ofstream file(dir + "/" + name + ".input");
-        file << script;
-    }
-    const std::string command = std::string(MOORFIELD_PROGRAM) +
-                                " --offscreen --virtual-clock --clock-start 1900000000 --seed 1 --input " +
-                                dir + "/" + name + ".input --data-dir " + dir + "/data </dev/null >" + dir +
-                                "/" + name + ".out 2>&1";
-    status = std::system(command.c_str());
-    return Slurp(dir + "/" + name + ".out");
+    return ProgramScreens::RunProgramScript(dir, name, script, status);
 }
 
 int CountCostumes(const Engine::Json& progress, const std::string& name) {

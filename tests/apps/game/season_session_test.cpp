@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,16 +36,7 @@ using ProgramScreens::Slurp;
 
 std::string RunProgram(const std::string& dir, const std::string& name, const std::string& script,
                        long clockStart, int& status) {
-    {
-        std::ofstream file(dir + "/" + name + ".input");
-        file << script;
-    }
-    const std::string command = std::string(MOORFIELD_PROGRAM) +
-                                " --offscreen --virtual-clock --clock-start " + std::to_string(clockStart) +
-                                " --seed 1 --input " + dir + "/" + name + ".input --data-dir " + dir +
-                                "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
-    status = std::system(command.c_str());
-    return Slurp(dir + "/" + name + ".out");
+    return ProgramScreens::RunProgramScript(dir, name, script, status, clockStart);
 }
 
 // Collects at the Bakery every three seconds, and levels it after each
@@ -59,6 +54,54 @@ const char* const kClaim = "tap-node ClaimGoalButton\nwait 1\ntap-node ClaimRewa
 // Offline, a crate's or a claim's cloud save fails and the connection message
 // shows for a few seconds over the game.
 const char* const kConnectionMessage = "wait 8\n";
+
+// The first season from a new player to its six goals claimed. `shot(name)`
+// gives the line that takes a screenshot of that name.
+template <class Shot>
+std::string GoalsScript(Shot&& shot) {
+    // 1. The terms, the intro, the starting character; the Bakery built, and
+    //    the first goal's crate (the Baker's Toque) claimed and revealed.
+    std::string script = "wait 1.5\ntap-node Accept\n";
+    for (int clip = 0; clip < 3; ++clip)
+        script += "wait 4\ntap-node Ok\n";
+    script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
+    script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n" + shot("1-first-goal");
+    script += kClaim;
+    script +=
+        "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\ntap-node Continue\nwait 1\n";
+    // 2. The Bakery played to level 40: its two level goals and the cash
+    //    earned are met. The level 25 goal gives a trunk.
+    script += Cycles(40, true) + shot("2-goals-met") + kClaim + kClaim;
+    script += shot("3-goal-trunk") + "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap 360 1000\nwait 2\n";
+    script += "tap 360 1000\nwait 2\n";
+    script += kConnectionMessage;
+    script += kClaim;
+    // 3. Cash held, then the Mill built.
+    script += Cycles(40, false) + kClaim;
+    script += "console buy 2\nwait 1\ntap-node Continue\nwait 2\n" + std::string(kClaim) +
+              kConnectionMessage + shot("4-season-goals-done") + "hud\nwait 1\nquit\n";
+    return script;
+}
+
+// From the season's goals done: the end of the season, the fight won by taps,
+// the prize, the finale crate, the new season's dialog.
+template <class Shot>
+std::string FinaleScript(Shot&& shot) {
+    std::string script = "wait 3\n" + shot("5-season-row") + "tap-node BossFightButton\nwait 1\n" +
+                         shot("6-end-season") + "tap-node YesButton\nwait 5.5\n";
+    for (int tap = 0; tap < 80; ++tap) {
+        script += "tap-node TapArea\nwait 0.05\n";
+        if (tap == 30)
+            script += shot("7-fight");
+    }
+    script += "wait 2.5\n" + shot("8-prize") + "tap-node ClaimButton\nwait 2\ntap 360 860\nwait 3\n" +
+              shot("9-finale-crate");
+    for (int card = 0; card < 5; ++card)
+        script += "tap 360 1000\nwait 2\n";
+    script += "wait 1\n" + std::string(kConnectionMessage) + shot("10-new-season") +
+              "tap-node GoButton\nwait 2\nhud\n" + shot("11-second-season") + "wait 1\nquit\n";
+    return script;
+}
 
 int CountCostumes(const Engine::Json& progress, const std::string& name) {
     int count = 0;
@@ -85,27 +128,7 @@ TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithI
         return "screenshot " + dir + "/" + name + ".png\n";
     };
 
-    // 1. The terms, the intro, the starting character; the Bakery built, and
-    //    the first goal's crate (the Baker's Toque) claimed and revealed.
-    std::string script = "wait 1.5\ntap-node Accept\n";
-    for (int clip = 0; clip < 3; ++clip)
-        script += "wait 4\ntap-node Ok\n";
-    script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
-    script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n" + shot("1-first-goal");
-    script += kClaim;
-    script +=
-        "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\ntap-node Continue\nwait 1\n";
-    // 2. The Bakery played to level 40: its two level goals and the cash
-    //    earned are met. The level 25 goal gives a trunk.
-    script += Cycles(40, true) + shot("2-goals-met") + kClaim + kClaim;
-    script += shot("3-goal-trunk") + "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap 360 1000\nwait 2\n";
-    script += "tap 360 1000\nwait 2\n";
-    script += kConnectionMessage;
-    script += kClaim;
-    // 3. Cash held, then the Mill built.
-    script += Cycles(40, false) + kClaim;
-    script += "console buy 2\nwait 1\ntap-node Continue\nwait 2\n" + std::string(kClaim) +
-              kConnectionMessage + shot("4-season-goals-done") + "hud\nwait 1\nquit\n";
+    std::string script = GoalsScript(shot);
     int status = 0;
     const std::string out = RunProgram(dir, "goals", script, 1900000000, status);
     ASSERT_EQ(status, 0) << out;
@@ -128,19 +151,7 @@ TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithI
 
     // 4. The season row's boss-fight button, the fight won by taps, the prize
     //    claimed, the finale crate opened; the new season's dialog.
-    script = "wait 3\n" + shot("5-season-row") + "tap-node BossFightButton\nwait 1\n" + shot("6-end-season") +
-             "tap-node YesButton\nwait 5.5\n";
-    for (int tap = 0; tap < 80; ++tap) {
-        script += "tap-node TapArea\nwait 0.05\n";
-        if (tap == 30)
-            script += shot("7-fight");
-    }
-    script += "wait 2.5\n" + shot("8-prize") + "tap-node ClaimButton\nwait 2\ntap 360 860\nwait 3\n" +
-              shot("9-finale-crate");
-    for (int card = 0; card < 5; ++card)
-        script += "tap 360 1000\nwait 2\n";
-    script += "wait 1\n" + std::string(kConnectionMessage) + shot("10-new-season") +
-              "tap-node GoButton\nwait 2\nhud\n" + shot("11-second-season") + "wait 1\nquit\n";
+    script = FinaleScript(shot);
     const std::string finale = RunProgram(dir, "finale", script, 1900001000, status);
     ASSERT_EQ(status, 0) << finale;
     EXPECT_NE(finale.find("[SeasonService] Ascension to season index 1"), std::string::npos) << finale;
@@ -171,11 +182,108 @@ TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithI
 
     for (const std::string& name : shots)
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + name + ".png")) << name;
-    if (const char* keep = std::getenv("MOORFIELD_SESSION_SHOTS"); keep && *keep) {
-        std::filesystem::create_directories(keep);
-        for (const std::string& name : shots)
-            std::filesystem::copy_file(dir + "/" + name + ".png", std::string(keep) + "/" + name + ".png",
-                                       std::filesystem::copy_options::overwrite_existing);
+    ProgramScreens::KeepSessionShots(dir, shots);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shard the save holds, summed: the finale crate gives shards, and an
+// ascension keeps them.
+double SavedShards(const std::string& dir) {
+    const Engine::Json user = ReadJson(dir + "/data/localUserDataStore.json");
+    const Engine::Json* at = &user;
+    for (const char* key : {"user", "userData", "shards", "collection"}) {
+        if (!at->is_object() || !at->contains(key))
+            return -1;
+        at = &(*at)[key];
+    }
+    double sum = 0;
+    if (at->is_array())
+        for (const Engine::Json& shard : *at)
+            sum += shard.value("amount", 0.0);
+    return sum;
+}
+
+TEST(SeasonSession,
+     AKillDuringTheFightTheFinaleCrateOrTheAscensionAscendsOnceOrNotAtAllAndGivesTheCrateOnce) {
+    Testing::TempFolder folder;
+    namespace fs = std::filesystem;
+    const auto noShots = [](const std::string&) { return std::string(); };
+    const std::string base = folder.path + "/base";
+    fs::create_directories(base);
+    int status = 0;
+    std::string out = RunProgram(base, "goals", GoalsScript(noShots), 1900000000, status);
+    ASSERT_EQ(status, 0) << out;
+    const double before = SavedShards(base);
+    ASSERT_GE(before, 0) << out;
+
+    // The finale played whole: what its crate gives.
+    const std::string whole = folder.path + "/whole";
+    fs::copy(base, whole, fs::copy_options::recursive);
+    out = RunProgram(whole, "finale", FinaleScript(noShots), 1900001000, status);
+    ASSERT_EQ(status, 0) << out;
+    const double crateShards = SavedShards(whole) - before;
+    ASSERT_GT(crateShards, 0) << "the finale crate gives shards\n" << out;
+
+    struct KillPoint {
+        const char* name;
+        const char* mark;
+        int seasonAfter;  // the season index after the restart
+    };
+    const KillPoint points[] = {
+        {"the fight", "| FIGHT!", 0},
+        {"the finale crate", "+-- TAP TO OPEN", 1},
+        {"the ascension", "[SeasonService] Ascension to season index 1", 1},
+    };
+    int n = 0;
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(std::string("killed during ") + point.name);
+        const std::string dir = folder.path + "/kill" + std::to_string(n++);
+        fs::copy(base, dir, fs::copy_options::recursive);
+        {
+            std::ofstream file(dir + "/finale.input");
+            file << FinaleScript(noShots);
+        }
+        const std::string command =
+            "exec " + std::string(MOORFIELD_PROGRAM) +
+            " --offscreen --virtual-clock --clock-start 1900001000 --seed 1 --input " + dir +
+            "/finale.input --data-dir " + dir + "/data </dev/null >" + dir + "/finale.out 2>&1";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Waits (five minutes at most) for the step's line, then kills.
+        out.clear();
+        bool ended = false;
+        for (int i = 0; i < 30000 && !ended && out.find(point.mark) == std::string::npos; ++i) {
+            usleep(10000);
+            out = Slurp(dir + "/finale.out");
+            ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        }
+        ASSERT_FALSE(ended) << "the program ended before the step: " << out;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        out = Slurp(dir + "/finale.out");
+
+        const std::string again = RunProgram(dir, "again", "wait 8\nquit\n", 1900002000, status);
+        ASSERT_EQ(status, 0) << again;
+        const Engine::Json progress = ReadJson(dir + "/data/localPermanentProgressionStore.json")["progress"];
+        ASSERT_TRUE(progress.is_object()) << again;
+        const int season = progress.value("season", -1);
+        EXPECT_EQ(season, point.seasonAfter) << out << again;
+        EXPECT_FALSE(progress.value("pendingSeasonAscension", true)) << "the restart finishes an ascension";
+        // A second ascension would have moved the player past the second
+        // season; an ascension the kill cut short is finished by the restart.
+        EXPECT_LE(Count(again, "[SeasonService] Ascension"), 1u) << again;
+        EXPECT_EQ(SavedShards(dir) - before, season == 1 ? crateShards : 0)
+            << "the crate given once or not yet";
+        if (season == 1) {
+            EXPECT_EQ(progress.value("cash", -1.0), 500) << "the second season's starting cash";
+        }
     }
 }
 
