@@ -209,6 +209,19 @@ void GiveRewards(const RepeaterData& repeater) {
     }
 }
 
+// The unlock shard of the first character, in the shard list's order, that
+// the player does not own yet; none once every one is owned.
+std::shared_ptr<ShardData> FirstShardToUnlock(const DataManager& data) {
+    for (const std::shared_ptr<ShardData>& shard : data.allShardDatas()) {
+        if (shard == nullptr || shard->rewardType() != ShardData::RewardType::Unlock)
+            continue;
+        const std::shared_ptr<AbstractCharacterData> item = shard->unlockData().abstractCharacterData();
+        if (item != nullptr && !item->IsUnlocked())
+            return shard;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& source,
@@ -219,12 +232,7 @@ void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& s
     if (data == nullptr || user == nullptr || !std::isfinite(quantity) || quantity < 1)
         return;
     const int32_t amount = quantity >= double(kRewardShards) ? kRewardShards : int32_t(quantity);
-    for (const std::shared_ptr<ShardData>& shard : data->allShardDatas()) {
-        if (shard == nullptr || shard->rewardType() != ShardData::RewardType::Unlock)
-            continue;
-        const std::shared_ptr<AbstractCharacterData> item = shard->unlockData().abstractCharacterData();
-        if (item == nullptr || item->IsUnlocked())
-            continue;
+    if (const std::shared_ptr<ShardData> shard = FirstShardToUnlock(*data))
         user->shards()->AddShards(shard->shardType(), amount,
                                   {.send = true,
                                    .source = source,
@@ -232,8 +240,6 @@ void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& s
                                    .itemType = itemType,
                                    .itemName = itemName,
                                    .itemAmount = itemAmount});
-        return;
-    }
 }
 
 namespace {
@@ -277,27 +283,20 @@ void BootSeason::GiveStartingShards() {
         if (const auto business = std::dynamic_pointer_cast<Business>(item);
             business && business->purchased())
             return;
-    for (const std::shared_ptr<ShardData>& shard : data->allShardDatas()) {
-        if (shard == nullptr || shard->rewardType() != ShardData::RewardType::Unlock)
-            continue;
-        const std::shared_ptr<AbstractCharacterData> item = shard->unlockData().abstractCharacterData();
-        if (item == nullptr || item->IsUnlocked())
-            continue;
-        // Entries are never removed: one that exists was given (or earned) before.
-        if (user->shards()->Find(shard->shardType()) != nullptr)
-            return;
-        const int32_t cost = ShardUtilities::GetRequiredShards(*shard, nullptr);
-        if (cost <= 0 || cost == std::numeric_limits<int32_t>::max())
-            return;
-        user->shards()->AddShards(shard->shardType(), cost,
-                                  {.send = true,
-                                   .source = "Starting Shards",
-                                   .subSource = shard->shardType(),
-                                   .itemType = {},
-                                   .itemName = item->GetDataName(),
-                                   .itemAmount = 1});
+    const std::shared_ptr<ShardData> shard = FirstShardToUnlock(*data);
+    // Entries are never removed: one that exists was given (or earned) before.
+    if (shard == nullptr || user->shards()->Find(shard->shardType()) != nullptr)
         return;
-    }
+    const int32_t cost = ShardUtilities::GetRequiredShards(*shard, nullptr);
+    if (cost <= 0 || cost == std::numeric_limits<int32_t>::max())
+        return;
+    user->shards()->AddShards(shard->shardType(), cost,
+                              {.send = true,
+                               .source = "Starting Shards",
+                               .subSource = shard->shardType(),
+                               .itemType = {},
+                               .itemName = shard->unlockData().abstractCharacterData()->GetDataName(),
+                               .itemAmount = 1});
 }
 
 void BootSeason::Start() {
