@@ -302,20 +302,37 @@ void Business::OnCollectionTriggerComplete() {
         onCollected.Invoke(*this, amount);
 }
 
-void Business::PurchaseAutoCollect() {
-    if (!purchased() || !isBuilt())
-        return;
+bool Business::PurchaseAutoCollect() {
+    if (!purchased() || !isBuilt() || hasAutoCollect())
+        return false;
     Wallet* wallet = Wallet::instance();
     SeasonEconomy* season = SeasonEconomy::instance();
     const std::optional<EconomyEquationField> cost =
         season && _abstractBusinessDataCache ? season->GetAutoCollectCost(*_abstractBusinessDataCache)
                                              : std::nullopt;
-    if (cost && cost->isSet() && wallet != nullptr)
+    if (cost && cost->isSet() && wallet != nullptr) {
+        // The price is checked here as well as by whoever offers it: an
+        // automation is never bought on credit, nor at a price the design data
+        // got wrong.
+        const double price = cost->Evaluate({}, false);
+        const double held = wallet->cash();
+        if (!std::isfinite(price) || price < 0) {
+            Debug::LogError("#Business# the automation of " + _abstractBusinessDataCache->assetName() +
+                            " has no valid price (" + std::to_string(price) + "): it is not bought");
+            return false;
+        }
+        if (!(held >= price)) {
+            Debug::LogError("#Business# not enough cash to automate " +
+                            _abstractBusinessDataCache->assetName() + ": it costs " + std::to_string(price) +
+                            ", the player holds " + std::to_string(held));
+            return false;
+        }
         wallet->RemoveCurrency(
-            UserDataCurrency::Cash, cost->Evaluate({}, false),
+            UserDataCurrency::Cash, price,
             {.source = "Auto Collect", .subSource = _abstractBusinessDataCache->assetName()});
-    else if (cost && cost->isSet())
+    } else if (cost && cost->isSet()) {
         LOG_ERROR_ONCE("#Business# no player service: the auto-collect cost is not charged");
+    }
     SetHasAutoCollect(true);
     if (const BusinessData* data = businessData())
         onAnyAutomationStarted.Invoke(*data);
@@ -330,6 +347,7 @@ void Business::PurchaseAutoCollect() {
     Moorfield::GenericStore::GenericStore::instance().SaveAsync(
         nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
     onAutoCollectPurchased.Invoke(*this);
+    return true;
 }
 
 void Business::UnRegisterTriggers() {

@@ -113,7 +113,10 @@ public:
     // for every caller, manual or automated; returns what was booked (0 when
     // nothing was, or the wallet refused). Without it nothing is booked.
     double CollectProduction(bool addCash);
-    void PurchaseAutoCollect();
+    // Buys the automation at the season's price. Refused, with a logged
+    // error and nothing charged, when the price is not a valid amount or the
+    // stored cash does not cover it; false when nothing was bought.
+    bool PurchaseAutoCollect();
     void RegisterCollectionTrigger();
     void OnCollectionTriggerComplete();
     void UnRegisterTriggers();

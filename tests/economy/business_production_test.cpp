@@ -146,11 +146,12 @@ TEST_F(BusinessProductionTest, PurchasingAutoCollectPaysTheSeasonPriceAndCollect
     Own(*business);
     driver.Step(60);
     ASSERT_TRUE(business->IsCashWaiting());
+    user.SetCash(250);
     int purchased = 0;
     auto sub = business->onAutoCollectPurchased.Subscribe([&](Business&) { ++purchased; });
     logs.Clear();
 
-    business->PurchaseAutoCollect();
+    EXPECT_TRUE(business->PurchaseAutoCollect());
 
     ASSERT_GE(user.currencyCalls.size(), 2u);
     EXPECT_FALSE(user.currencyCalls[0].add);
@@ -191,6 +192,47 @@ protected:
         return loaded;
     }
 };
+
+// The price is checked by the business itself, whoever asks: never bought on
+// credit, at a broken price, or twice.
+TEST_F(BusinessProductionTest, AnAutomationTheCashDoesNotCoverOrWithABrokenPriceIsRefusedAndChargesNothing) {
+    struct Case {
+        const char* price;
+        double cash;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"250", 249.99, "not enough cash to automate"},
+        {"250", 0, "not enough cash to automate"},
+        {"0 - 5", 1000, "has no valid price"},
+        {"2000000", 1999999.5, "not enough cash to automate"},
+    };
+    Own(*business);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        seasons.season->EntryFor(*diner).autoCollectCost = EconomyEquationField("autoCollectCost", c.price);
+        user.SetCash(c.cash);
+        user.currencyCalls.clear();
+        logs.Clear();
+        int purchased = 0;
+        auto sub = business->onAutoCollectPurchased.Subscribe([&](Business&) { ++purchased; });
+
+        EXPECT_FALSE(business->PurchaseAutoCollect());
+
+        EXPECT_FALSE(business->hasAutoCollect());
+        EXPECT_TRUE(user.currencyCalls.empty());
+        EXPECT_DOUBLE_EQ(user.GetCurrencyQuantity(UserDataCurrency::Cash), c.cash);
+        EXPECT_TRUE(logs.Contains(LogType::Error, c.logged));
+        EXPECT_EQ(purchased, 0);
+    }
+
+    // Bought once at exactly its price; a second purchase charges nothing.
+    seasons.season->EntryFor(*diner).autoCollectCost = EconomyEquationField("autoCollectCost", "250");
+    user.SetCash(250);
+    EXPECT_TRUE(business->PurchaseAutoCollect());
+    EXPECT_FALSE(business->PurchaseAutoCollect());
+    EXPECT_DOUBLE_EQ(user.GetCurrencyQuantity(UserDataCurrency::Cash), 0);
+}
 
 TEST_F(BusinessRestartTest, AnAutoCollectingBusinessFarBehindStartsItsNextCycleNowAndPaysNothing) {
     auto restarted = Restart(3.5, true);
