@@ -36,7 +36,7 @@ namespace {
 
 // The map and the trade service of the scene, when they are there.
 GameMapScreen* Map() {
-    return GameMapScreen::instance();
+    return BootSeason::CurrentMap();
 }
 TradeService* Trades() {
     return TradeService::instance();
@@ -45,6 +45,10 @@ TradeService* Trades() {
 }  // namespace
 
 namespace BootSeason {
+
+GameMapScreen* CurrentMap() {
+    return GameMapScreen::instance();
+}
 
 namespace {
 

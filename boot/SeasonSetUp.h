@@ -20,12 +20,16 @@
 #include "data/records/CrateItemKinds.h"
 #include "engine/Bundles.h"
 
+class GameMapScreen;
 class GameSeasonService;
 class SeasonService;
 class GameUserService;
 class UserDataService;
 
 namespace BootSeason {
+
+// The scene's map screen; null while none is open.
+GameMapScreen* CurrentMap();
 
 // The season service, installed; the player and the saves may be null (a
 // test's screens without a player service: no reset, no save).

@@ -105,6 +105,14 @@ public:
     void CompleteGoal(const std::shared_ptr<GoalTargetData>& goal, bool simulated = false,
                       double cardAmount = -1);
     bool completionRunning() const { return _running; }
+#if defined(MOORFIELD_DEV)
+    // Development builds: marks the goal complete in its chain, as a claim
+    // does, without its reward, and fills the tracks again.
+    void DebugIncrementGoal(const GoalTargetData& goal) {
+        IncrementGoal(goal);
+        UpdateGoals(false);
+    }
+#endif
     // Runs a check the throttle held back, once its interval has passed.
     void Tick();
 
@@ -113,23 +121,41 @@ public:
     Engine::Event<std::shared_ptr<GoalTargetData>> onGoalClaimed;
 
     // --- TrackedGoals ---
-    std::shared_ptr<TrackedGoal> easyGoalTargetData() const override { return ViewOf(Track(0)); }
-    std::shared_ptr<TrackedGoal> mediumGoalTargetData() const override { return ViewOf(Track(1)); }
-    std::shared_ptr<TrackedGoal> hardGoalTargetData() const override { return ViewOf(Track(2)); }
+    std::shared_ptr<TrackedGoal> easyGoalTargetData() const override {
+        return ViewOf(Track(0));
+    }
+    std::shared_ptr<TrackedGoal> mediumGoalTargetData() const override {
+        return ViewOf(Track(1));
+    }
+    std::shared_ptr<TrackedGoal> hardGoalTargetData() const override {
+        return ViewOf(Track(2));
+    }
     bool hasCurrentGoals() const override;
     void CheckGoalRequirements() override;
-    void SetAutomateDisplay(bool automate) override { _automateDisplay = automate; }
-    void HideGoal() override { _onHideGoal.Invoke(); }
+    void SetAutomateDisplay(bool automate) override {
+        _automateDisplay = automate;
+    }
+    void HideGoal() override {
+        _onHideGoal.Invoke();
+    }
     int32_t goalsUntilComplete() const override;
     int32_t totalGoalsInSeason() const override;
     bool seasonHasGoals() const override;
-    Engine::Subscribable<>& onHideGoal() override { return _onHideGoal; }
-    Engine::Subscribable<>& onGoalReady() override { return _onGoalReady; }
-    Engine::Subscribable<>& onGoalCompleted() override { return _onGoalCompleted; }
+    Engine::Subscribable<>& onHideGoal() override {
+        return _onHideGoal;
+    }
+    Engine::Subscribable<>& onGoalReady() override {
+        return _onGoalReady;
+    }
+    Engine::Subscribable<>& onGoalCompleted() override {
+        return _onGoalCompleted;
+    }
 
     // --- GoalProgress ---
     int32_t completedGoals() const override;
-    bool goalPlotPointPending() const override { return false; }
+    bool goalPlotPointPending() const override {
+        return false;
+    }
 
 private:
     class View;

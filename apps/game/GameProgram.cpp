@@ -1,5 +1,7 @@
 #include "apps/game/GameProgram.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +43,7 @@
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameScenes.h"
+#include "boot/GoalDeveloperSetUp.h"
 #include "boot/GoalSetUp.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/Preloader.h"
@@ -69,6 +72,7 @@
 #include "engine/Time.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/WindowHost.h"
+#include "goals/GoalDeveloperTools.h"
 #include "goals/GoalService.h"
 #include "goals/finale/FinaleSequence.h"
 #include "goals/season/GameSeasonService.h"
@@ -191,6 +195,9 @@ void GameProgram::InstallStandIns() {
     // The season's goals: the map's goal panel reads them.
     goals = BootGoals::MakeGoalService(*season, *player, *playerService);
     BootGoals::InstallPanelRules(*goals);
+#if defined(MOORFIELD_DEV)
+    goalTools = BootGoals::MakeDeveloperTools(*goals, *season, *player);
+#endif
     // The season's finale: the goal panel's boss-fight button ends the season.
     finale = BootFinale::MakeFinale(*season, *goals, *playerService, [] { return TimerService::instance(); });
     BootFinale::InstallPanelRules(*finale);
@@ -318,11 +325,14 @@ void GameProgram::SetUpConsole() {
     // The season's businesses by number, through the calls their panels make.
     console.gameCommand = [this](const std::string& line) -> std::optional<std::string> {
 #if defined(MOORFIELD_DEV)
-        // The developer's season completion: the player ascends to the next season.
-        if (line == "complete-season") {
+        // The developer's shortcuts: the season completed (its awards given,
+        // then the ascension), a tracked goal made claimable, marked complete
+        // or its reward given.
+        if (line == "complete-season")
             return "[Season] " +
-                   (season ? season->ForceCompleteCurrentSeason() : std::string("no season service"));
-        }
+                   (goalTools ? goalTools->ForceCompleteCurrentSeason() : std::string("no season service"));
+        if (std::optional<std::string> done = RunGoalDeveloperCommand(line))
+            return done;
 #else
         (void)this;  // the developer's commands are not built
 #endif
@@ -331,7 +341,14 @@ void GameProgram::SetUpConsole() {
     console.commandHelp = BusinessCommands();
 #if defined(MOORFIELD_DEV)
     console.commandHelp.push_back(
-        {"complete-season", "development builds: completes the season and ascends"});
+        {"complete-season",
+         "development builds: gives the season's open awards and its finale crate, ascends"});
+    console.commandHelp.push_back(
+        {"complete-goal easy|medium|hard", "development builds: makes the tracked goal claimable"});
+    console.commandHelp.push_back({"increment-goal easy|medium|hard",
+                                   "development builds: marks the tracked goal complete, no reward"});
+    console.commandHelp.push_back(
+        {"goal-awards easy|medium|hard", "development builds: gives the tracked goal's reward"});
 #endif
     console.dialogComing = [] {
         const GameScreenManager* screens = GameScreenManager::instance();
@@ -350,6 +367,44 @@ void GameProgram::SetUpConsole() {
             RestartGame(Moorfield::GenericStore::GenericStore::instance(), *controller);
     };
 }
+
+#if defined(MOORFIELD_DEV)
+std::optional<std::string> GameProgram::RunGoalDeveloperCommand(const std::string& line) {
+    static const char* const kVerbs[] = {"complete-goal", "increment-goal", "goal-awards"};
+    std::string verb, track;
+    if (const size_t space = line.find(' '); space != std::string::npos) {
+        verb = line.substr(0, space);
+        track = line.substr(line.find_first_not_of(' ', space) == std::string::npos
+                                ? line.size()
+                                : line.find_first_not_of(' ', space));
+    } else {
+        verb = line;
+    }
+    if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs))
+        return std::nullopt;
+    if (!goalTools || !goals)
+        return "[Goals] no goal service";
+    std::shared_ptr<GoalTargetData> goal;
+    if (track == "easy")
+        goal = goals->easyGoal();
+    else if (track == "medium")
+        goal = goals->mediumGoal();
+    else if (track == "hard")
+        goal = goals->hardGoal();
+    else
+        return "[Goals] " + verb + " takes a track: easy, medium or hard";
+    if (goal == nullptr)
+        return "[Goals] the " + track + " track holds no goal";
+    if (verb == "complete-goal")
+        return "[Goals] " + goalTools->ForceCompleteCurrentGoal(goal);
+    if (verb == "increment-goal") {
+        goalTools->DebugIncrementGoal(goal);
+        return "[Goals] " + goal->name + " marked complete (no reward)";
+    }
+    goalTools->GiveAwardsForGoal(goal);
+    return "[Goals] the reward of " + goal->name + " given";
+}
+#endif
 
 void GameProgram::RegisterScenes() {
     GameSceneParts parts;

@@ -12,6 +12,7 @@
 // Threading: main thread.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 class FBConnectionChecker;
 class GameUserService;
 class FinaleSequence;
+class GoalDeveloperTools;
 class GoalService;
 class GameSeasonService;
 class UserDataService;
@@ -71,6 +73,11 @@ private:
     int CheckFolders();
     void InstallStandIns();
     int LoadScript();
+#if defined(MOORFIELD_DEV)
+    // "complete-goal", "increment-goal" or "goal-awards" with a track's name:
+    // what it did; none for any other line.
+    std::optional<std::string> RunGoalDeveloperCommand(const std::string& line);
+#endif
 
     const Options options;
     Console& console;
@@ -87,6 +94,9 @@ private:
     std::unique_ptr<GameUserService> playerService;
     std::unique_ptr<FBConnectionChecker> connectionChecker;
     std::unique_ptr<GoalService> goals;
+#if defined(MOORFIELD_DEV)
+    std::unique_ptr<GoalDeveloperTools> goalTools;
+#endif
     std::unique_ptr<FinaleSequence> finale;
     Engine::Subscription saveRequests, saveReports;
     std::vector<InputCommand> script;
