@@ -1,10 +1,19 @@
 #include "boot/GoalSetUp.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 
+#include "analytics/ports/Telvar.h"
+#include "analytics/telvar/TelvarEvents.h"
+#include "characters/Character.h"
 #include "characters/ShardUtilities.h"
+#include "characters/ports/CharacterReveals.h"
+#include "core/BugSnagHelper.h"
+#include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/CrateItemKinds.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "economy/ports/Wallet.h"
@@ -16,10 +25,14 @@
 #include "goals/season/GoalClaimedDialog.h"
 #include "map/GoalDisplay.h"
 #include "player/GameUserService.h"
+#include "player/records/Cards.h"
 #include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
 #include "rewards/records/CrateData.h"
 #include "ui/ports/ScreenManager.h"
+
+using Moorfield::Core::Debug;
 
 namespace {
 
@@ -150,6 +163,78 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
         Features::Crates::Dialog::RewardAndShowCrateDialog(crate, std::move(opening));
     };
     c.save = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
+    // A character reward: a new character for the player, or the cards the
+    // core configuration gives for one the claim found already unlocked.
+    c.giveCharacter = [](const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
+                         const std::string& goal) {
+        const std::shared_ptr<UserData> user = UserData::current();
+        const auto progress = user ? user->currentUserDataProgress : nullptr;
+        if (progress == nullptr || character == nullptr)
+            return;
+        if (asCards) {
+            const DataManager* data = ShardUtilities::services().Data();
+            const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+            const int32_t cards = core ? core->GetCardRewardForUnlockedCharacter(character.get()) : 0;
+            if (cards > 0)
+                progress->cards()->AddCards(*character, cards,
+                                            {.send = true,
+                                             .source = "Goal Reward",
+                                             .subSource = character->GetDisplayName(),
+                                             .itemType = "goal",
+                                             .itemName = goal,
+                                             .itemAmount = cards});
+            return;
+        }
+        if (character->IsUnlocked())
+            return;
+        user->AddUpgradeable(std::make_shared<Character>(character), false, "Goal Reward", goal);
+    };
+    c.revealCharacter = [](const std::shared_ptr<AbstractCharacterData>& character,
+                           std::function<void()> done) {
+        CharacterReveals* reveals = ShardUtilities::services().reveals;
+        if (reveals == nullptr) {
+            done();
+            return;
+        }
+        reveals->StartAbstractCharacterRevealSequence(character, std::move(done), std::nullopt);
+    };
+    // A cards reward: the goal's crate item gives its cards at once.
+    c.giveCards = [](const GoalTargetData& goal, double amount) {
+        auto& reference = const_cast<GoalTargetData&>(goal)._rewardAssetReference;
+        const auto item = reference.IsAssetPathAssigned() ? reference.asset() : nullptr;
+        const IProgressData* target = item ? item->asset() : nullptr;
+        const std::shared_ptr<UserData> user = UserData::current();
+        const auto progress = user ? user->currentUserDataProgress : nullptr;
+        if (target == nullptr || progress == nullptr) {
+            Debug::LogError("[GoalService] " + goal.name + ": the cards reward names no card item");
+            return;
+        }
+        const int32_t cards = int32_t(std::min(amount, double(std::numeric_limits<int32_t>::max())));
+        progress->cards()->AddCards(*target, cards,
+                                    {.send = true,
+                                     .source = "Goal Reward",
+                                     .subSource = goal.name,
+                                     .itemType = "goal",
+                                     .itemName = goal.name,
+                                     .itemAmount = cards});
+    };
+    // The goals' analytics: "questBegin" when a track takes a goal up,
+    // "questEnd" when a claimed goal's reward is given, each with a breadcrumb.
+    c.goalEvent = [](const GoalEvent& event) {
+        using namespace Moorfield::Services::Telvar;
+        if (event.begin)
+            Telvar::Instance().SendEvent(
+                QuestBeginEvent(event.goalName, event.chainName, event.chainNumber, event.chainTotal));
+        else
+            Telvar::Instance().SendEvent(
+                QuestEndEvent(event.goalName, event.chainName, event.chainNumber, event.chainTotal, true));
+        Utilities::BugSnag::BugSnagHelper::LogBreadCrumb("[GoalService] GoalBegin",
+                                                         {{"seasonIndex", std::to_string(event.seasonNumber)},
+                                                          {"goalName", event.goalName},
+                                                          {"chainName", event.chainName},
+                                                          {"chainNumber", std::to_string(event.chainNumber)},
+                                                          {"chainTotal", std::to_string(event.chainTotal)}});
+    };
     c.install = true;
     return std::make_unique<GoalService>(std::move(c));
 }

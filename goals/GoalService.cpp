@@ -191,7 +191,6 @@ void GoalService::Follow() const {
 }
 
 void GoalService::UpdateGoals(bool sendBeginEvents) {
-    (void)sendBeginEvents;
     _following = true;
     struct Leave {
         bool& flag;
@@ -203,7 +202,11 @@ void GoalService::UpdateGoals(bool sendBeginEvents) {
     _filledTotal = season ? season->totalGoalsInSeason() : 0;
     for (int i = 0; i < 3; ++i) {
         const std::shared_ptr<GoalState> state = State(kTrackTypes[i]);
-        _tracks[i] = season && state ? state->GetTrackedGoal(*_context) : nullptr;
+        std::shared_ptr<GoalTargetData> tracked =
+            season && state ? state->GetTrackedGoal(*_context) : nullptr;
+        if (sendBeginEvents && tracked != nullptr && tracked != _tracks[i])
+            SendGoalEvent(*tracked, i + 1, true);
+        _tracks[i] = std::move(tracked);
     }
     if (season == nullptr) {
         Debug::Log("[GoalService] no current season: no goals tracked");
@@ -219,6 +222,8 @@ void GoalService::UpdateGoals(bool sendBeginEvents) {
         if (auto pick = FirstAvailable(kTrackTypes[i], true)) {
             state->SetCurrentGoal(pick, *_context);
             _tracks[i] = std::move(pick);
+            if (sendBeginEvents)
+                SendGoalEvent(*_tracks[i], i + 1, true);
         }
     }
     std::string tracked;
@@ -351,13 +356,19 @@ void GoalService::RunCompletion(std::shared_ptr<GoalTargetData> goal, double car
     }
     _running = true;
     const std::shared_ptr<bool> alive = _alive;
+    // The track that held the goal, told with its completion.
+    int32_t track = 0;
+    for (int i = 0; i < 3; ++i)
+        if (_tracks[i] == goal)
+            track = i + 1;
     IncrementGoal(*goal);
     onGoalClaimed.Invoke(goal);
     if (!*alive)
         return;
-    GiveReward(goal, cardAmount, [this, alive] {
+    GiveReward(goal, cardAmount, [this, alive, goal, track] {
         if (!*alive)
             return;
+        SendGoalEvent(*goal, track, false);
         UpdateGoals(true);
         if (_c.save)
             _c.save();
@@ -379,9 +390,24 @@ void GoalService::FinishCompletion() {
 void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double cardAmount,
                              std::function<void()> done) {
     if (auto character = goal->rewardCharacter()) {
+        const bool asCards = goal->characterRewardIsCards;
         if (_c.giveCharacter)
-            _c.giveCharacter(character, goal->characterRewardIsCards, goal->name);
-        done();
+            _c.giveCharacter(character, asCards, goal->name);
+        else
+            Debug::LogError("[GoalService] " + goal->name + ": no character can be given here; none given");
+        // A new character is revealed before the claim goes on; cards are not.
+        if (asCards || !_c.giveCharacter || !_c.revealCharacter) {
+            done();
+            return;
+        }
+        auto once = std::make_shared<std::function<void()>>(std::move(done));
+        _c.revealCharacter(character, [once] {
+            if (*once) {
+                auto run = std::move(*once);
+                *once = nullptr;
+                run();
+            }
+        });
         return;
     }
     if (auto crate = goal->rewardCrate()) {
@@ -405,6 +431,8 @@ void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double
                                                                            : std::floor(goal->RewardAmount());
         if (_c.giveCards && amount > 0)
             _c.giveCards(*goal, amount);
+        else if (amount > 0)
+            Debug::LogError("[GoalService] " + goal->name + ": no cards can be given here; none given");
         done();
         return;
     }
@@ -423,4 +451,31 @@ void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double
         }
     }
     done();
+}
+
+void GoalService::SendGoalEvent(const GoalTargetData& goal, int32_t track, bool begin) const {
+    if (!_c.goalEvent)
+        return;
+    GoalEvent event;
+    event.begin = begin;
+    event.goalName = goal.name;
+    const char* chain = "None";
+    if (const auto season = Season()) {
+        static constexpr const char* kChainNames[] = {"None", "Easy", "Medium", "Hard"};
+        for (GoalType type : kTrackTypes) {
+            const auto goals = season->GoalChain(type);
+            for (size_t i = 0; i < goals.size() && event.chainTotal == 0; ++i)
+                if (goals[i].get() == &goal) {
+                    chain = kChainNames[int(type)];
+                    event.chainNumber = int32_t(i);
+                    event.chainTotal = int32_t(goals.size());
+                }
+            if (event.chainTotal > 0)
+                break;
+        }
+    }
+    event.chainName = "Track " + std::to_string(track) + " - " + chain;
+    if (const std::shared_ptr<UserProgressData> progress = _c.progress ? _c.progress() : nullptr)
+        event.seasonNumber = progress->seasonIndex() + 1;
+    _c.goalEvent(event);
 }

@@ -41,6 +41,18 @@ class SeasonService;
 class UserProgressData;
 class Wallet;
 
+// A goal taken up by a track, or completed, as the analytics tell it.
+struct GoalEvent {
+    bool begin = false;
+    std::string goalName;  // the goal's asset name
+    // "Track {track} - {chain}": the track that holds it (1 easy, 2 medium,
+    // 3 hard, 0 none) and the name of the chain it belongs to.
+    std::string chainName;
+    int32_t chainNumber = 0;   // its index in its chain
+    int32_t chainTotal = 0;    // the chain's length
+    int32_t seasonNumber = 0;  // the player's season index + 1
+};
+
 class GoalService final : public TrackedGoals, public GoalProgress, private GoalTrackReader {
 public:
     static constexpr float kTimeBetweenRequirementsChecks = 0.2f;
@@ -61,6 +73,10 @@ public:
         std::function<void(const std::shared_ptr<AbstractCharacterData>&, bool asCards,
                            const std::string& goalName)>
             giveCharacter;
+        // Presents a character the claim added (not its cards); `done` runs
+        // once the presentation is over. None: the claim goes on at once.
+        std::function<void(const std::shared_ptr<AbstractCharacterData>&, std::function<void()> done)>
+            revealCharacter;
         // Gives the goal's cards reward at once.
         std::function<void(const GoalTargetData&, double amount)> giveCards;
         // Draws, gives and shows the crate; `closed` runs once its dialog has
@@ -75,6 +91,9 @@ public:
         std::function<std::shared_ptr<const Engine::Sprite>(const GoalTargetData&)> rewardIcon;
         // Installs the service as the TrackedGoals and GoalProgress while it lives.
         bool install = false;
+        // Told when a track takes up a goal (begin) and when a claimed goal's
+        // reward has been given (complete); the program sends the analytics.
+        std::function<void(const GoalEvent&)> goalEvent;
     };
 
     explicit GoalService(Collaborators collaborators);
@@ -177,6 +196,8 @@ private:
     void GiveReward(const std::shared_ptr<GoalTargetData>& goal, double cardAmount,
                     std::function<void()> done);
     void FinishCompletion();
+    // The event of the goal held by the track (1 to 3, 0 none).
+    void SendGoalEvent(const GoalTargetData& goal, int32_t track, bool begin) const;
 
     std::shared_ptr<GoalState> TrackOf(const GoalTargetData& goal) const override;
     bool IsGoalComplete(const GoalTargetData& goal) const override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/records/CharacterData.h"
 #include "economy/records/EconomyEquation.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
@@ -58,6 +59,9 @@ struct Fixture {
     int saves = 0;
     std::vector<std::string> cratesOpened;
     std::function<void()> closeCrate;
+    std::vector<std::string> events;
+    std::vector<std::string> given;
+    std::function<void()> endReveal;
     std::unique_ptr<GoalService> service;
 
     Fixture() {
@@ -73,6 +77,20 @@ struct Fixture {
                              std::function<void()> closed) {
             cratesOpened.push_back(crate->name + " for " + goal);
             closeCrate = std::move(closed);
+        };
+        c.giveCharacter = [this](const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
+                                 const std::string& goal) {
+            given.push_back((asCards ? "cards of " : "") + character->name + " for " + goal);
+        };
+        c.revealCharacter = [this](const std::shared_ptr<AbstractCharacterData>& character,
+                                   std::function<void()> done) {
+            given.push_back("reveal " + character->name);
+            endReveal = std::move(done);
+        };
+        c.goalEvent = [this](const GoalEvent& event) {
+            events.push_back(std::string(event.begin ? "begin " : "end ") + event.goalName + " | " +
+                             event.chainName + " | " + std::to_string(event.chainNumber) + "/" +
+                             std::to_string(event.chainTotal));
         };
         service = std::make_unique<GoalService>(std::move(c));
     }
@@ -262,6 +280,67 @@ TEST(GoalService, TheTracksFollowGoalsThatArriveLaterAndANewProgressRecord) {
     f.progress = std::make_shared<UserProgressData>();
     EXPECT_EQ(f.service->easyGoal(), e0);
     EXPECT_EQ(f.service->completedGoals(), 0);
+}
+
+// The analytics: a goal taken up by a track begins, a claimed goal ends
+// after its reward, each named by the track that holds it and its own chain.
+TEST(GoalService, TracksTellWhenTheyTakeUpAGoalAndAClaimTellsItsEndWithTheTrackThatHeldIt) {
+    Fixture f;
+    auto e0 = TradeGoal("e0"), m0 = TradeGoal("m0"), m1 = TradeGoal("m1");
+    f.Chains({e0}, {m0, m1}, {}, 2);
+    f.service->UpdateGoals(true);
+    EXPECT_EQ(f.events, (std::vector<std::string>{"begin e0 | Track 1 - Easy | 0/1",
+                                                  "begin m0 | Track 2 - Medium | 0/2"}));
+
+    // Filling again with the same goals tells nothing.
+    f.events.clear();
+    f.service->UpdateGoals(true);
+    EXPECT_TRUE(f.events.empty());
+
+    // The easy chain is done: the easy track takes the medium chain's next goal.
+    f.ReachAll(1);
+    f.service->CompleteGoal(e0);
+    EXPECT_EQ(f.events, (std::vector<std::string>{"end e0 | Track 1 - Easy | 0/1",
+                                                  "begin m1 | Track 1 - Medium | 1/2"}));
+
+    // A simulated completion tells nothing.
+    f.events.clear();
+    f.service->CompleteGoal(m0, true);
+    EXPECT_TRUE(f.events.empty());
+}
+
+// A character reward: a new character is revealed before the claim goes
+// on (the save, the next goal); its cards, for an owned one, are not.
+TEST(GoalService, ANewCharacterRewardIsRevealedBeforeTheClaimGoesOnAndItsCardsAreNot) {
+    Fixture f;
+    auto miller = std::make_shared<CharacterData>();
+    miller->name = "Miller";
+    auto first = TradeGoal("first"), second = TradeGoal("second"), third = TradeGoal("third");
+    first->_rewardCharacterAssetReference =
+        LoadedReference<GoalTargetData::CharacterRef, AbstractCharacterData>(miller);
+    second->_rewardCharacterAssetReference =
+        LoadedReference<GoalTargetData::CharacterRef, AbstractCharacterData>(miller);
+    second->characterRewardIsCards = true;
+    f.Chains({first, second, third}, {}, {}, 1);
+    f.service->UpdateGoals(false);
+    f.ReachAll(1);
+
+    f.service->CompleteGoal(first);
+    EXPECT_EQ(f.given, (std::vector<std::string>{"Miller for first", "reveal Miller"}));
+    EXPECT_EQ(f.saves, 0) << "the claim waits for the reveal";
+    EXPECT_TRUE(f.service->completionRunning());
+    ASSERT_TRUE(f.endReveal);
+    f.endReveal();
+    f.endReveal();  // a second end does nothing
+    EXPECT_EQ(f.saves, 1);
+    EXPECT_EQ(f.service->easyGoal(), second);
+
+    f.given.clear();
+    f.ReachAll(1);
+    f.service->CompleteGoal(second);
+    EXPECT_EQ(f.given, (std::vector<std::string>{"cards of Miller for second"}));
+    EXPECT_EQ(f.saves, 2);
+    EXPECT_EQ(f.service->easyGoal(), third);
 }
 
 }  // namespace
