@@ -13,6 +13,7 @@
 #include "economy/business/Business.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/finale/FinaleBrantCrateDialog.h"
 #include "goals/finale/FinaleSequence.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/ports/SeasonService.h"
@@ -25,6 +26,7 @@
 #include "player/records/FinaleBossState.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/crates/dialogs/CrateDialog.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/ScreenManager.h"
@@ -140,6 +142,13 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress&
         Features::Crates::Dialog::CrateOpening opening;
         opening.source = "Finale Boss Fight";
         opening.onClosed = std::move(closed);
+        // The finale's own crate dialog: out of white, the items, the
+        // season-complete panel.
+        opening.dialogKey = FinaleBrantCrateDialog::kDialogKey;
+        opening.prepare = [](Features::Crates::Dialog::CrateDialog& dialog) {
+            if (auto* finale = dynamic_cast<FinaleBrantCrateDialog*>(&dialog))
+                finale->SetTexts(ScreenServices::Current().texts);
+        };
         Features::Crates::Dialog::ShowCrateDialog(crate, given, std::move(opening), *cash);
     };
     c.blackOverlay = [](bool shown) {

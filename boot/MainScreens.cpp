@@ -40,6 +40,7 @@
 #include "engine/ui/Selectable.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/finale/FinaleBrantCrateDialog.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "goals/season/GoalClaimedDialog.h"
@@ -372,6 +373,7 @@ GameScreenManager* BuildMainScreens() {
     OfferwallInfoDialog::RegisterType();
     FinaleBongoBattleDialog::RegisterType();
     EndSeasonDialog::RegisterType();
+    FinaleBrantCrateDialog::RegisterType();
     GoalClaimedDialog::RegisterType();
     BootGoals::InstallDialogGame();
     NewSeasonDialog::RegisterType();

@@ -401,6 +401,8 @@
     T(bossFinaleLoseDialogTitle, _bossFinaleLoseDialogTitle) \
     T(bossFinaleLoseDialogContent, _bossFinaleLoseDialogContent) \
     T(bossFinaleLoseDialogTip, _bossFinaleLoseDialogTip) \
+    T(finaleSeasonCompleteTitle, _finaleSeasonCompleteTitle) \
+    T(finaleSeasonCompleteContinue, _finaleSeasonCompleteContinue) \
     T(addTimeDialogTitle, _addTimeDialogTitle) \
     T(addTimeDialogDescriptionText, _addTimeDialogDescriptionText) \
     T(addTimeDialogNoButtonText, _addTimeDialogNoButtonText) \

@@ -75,6 +75,7 @@
 #include "engine/ui/Selectable.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/finale/FinaleBrantCrateDialog.h"
 #include "goals/finale/FinaleSequence.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/records/FinaleBossData.h"
@@ -555,6 +556,16 @@ const std::map<std::string, Fill>& Openers() {
              state->InitializeBossFight(boss->duration());
              d->Setup(boss, state, clock, 4, &Texts());
              ASSERT_NE(d->fight(), nullptr);
+         })},
+        {"FinaleBrantCrateDialog", As<FinaleBrantCrateDialog>([](FinaleBrantCrateDialog* d) {
+             // The crate coming out of white; its season-complete panel is
+             // played through in the finale's test below.
+             using Features::Crates::Dialog::CrateDialog;
+             d->SetTexts(&Texts());
+             auto crate = ShownCrate();
+             d->Show(*crate, GivenItems(),
+                     CrateDialog::CrateDialogTelvarData("Finale Boss Fight", "", "Finale", "crate", 0),
+                     false);
          })},
         {"EndSeasonDialog", As<EndSeasonDialog>([](EndSeasonDialog* d) {
              auto boss = ShippedBoss();
@@ -1169,9 +1180,33 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     step(1);
     EXPECT_EQ(finale->step(), FinaleSequence::Step::Crate);
     EXPECT_TRUE(progress->pendingSeasonAscension()) << "marked before the crate shows";
-    EXPECT_NE(FindActive(canvas, "CrateDialog"), nullptr) << "the finale crate shows";
+    Engine::Node* crateDialog = FindActive(canvas, "FinaleBrantCrateDialog");
+    ASSERT_NE(crateDialog, nullptr) << "the finale crate shows";
+    auto* finaleCrate = crateDialog->GetComponent<FinaleBrantCrateDialog>();
+    ASSERT_NE(finaleCrate, nullptr);
+    // Out of white, the chest opens by itself; each tap turns the next item over.
+    step(2.5);
+    EXPECT_TRUE(finaleCrate->isCrateOpen());
     if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
         Shoot(std::string(shots) + "/FinaleCrate.png");
+    Engine::Node* tap = FindActive(crateDialog, "TapArea");
+    ASSERT_NE(tap, nullptr);
+    for (size_t i = 0; i < finaleCrate->itemCount() * 2 + 2 &&
+                       finaleCrate->finaleSequence() == FinaleBrantCrateDialog::FinaleSequence::Reward;
+         ++i) {
+        input.Tap(tap);
+        step(1.5);
+    }
+    EXPECT_EQ(finaleCrate->finaleSequence(), FinaleBrantCrateDialog::FinaleSequence::SeasonComplete);
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::Crate) << "the crate stays until the panel's continue";
+    step(6);
+    ASSERT_TRUE(finaleCrate->continueButtonLive());
+    Engine::Node* next = FindActive(crateDialog, "SeasonCompleteButton");
+    ASSERT_NE(next, nullptr) << "the season-complete panel's continue button shows";
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/FinaleSeasonComplete.png");
+    ASSERT_TRUE(input.Tap(next));
+    step(1);
     CloseAll();
     EXPECT_EQ(finale->step(), FinaleSequence::Step::Idle);
     ASSERT_NE(screens->_overlay.Get(), nullptr);

@@ -92,9 +92,12 @@ void ShowCrateDialog(const std::shared_ptr<CrateData>& crate, const CrateItems& 
         opening.itemName.empty() ? crateName : opening.itemName, cash, given);
     auto onClosed = std::make_shared<std::function<void()>>(std::move(opening.onClosed));
     const bool iap = opening.sourceIsIAP;
+    const std::string key =
+        opening.dialogKey.empty() ? std::string(CrateDialog::kDialogKey) : opening.dialogKey;
+    auto prepare = std::move(opening.prepare);
     screens->ShowDialogAsync(
-        CrateDialog::kDialogKey, true, true,
-        [crate, given, telvar, onClosed, iap](Engine::Component* component) mutable {
+        key, true, true,
+        [crate, given, telvar, onClosed, iap, prepare](Engine::Component* component) mutable {
             auto* dialog = dynamic_cast<CrateDialog*>(component);
             if (dialog == nullptr) {
                 Debug::LogError(
@@ -112,6 +115,8 @@ void ShowCrateDialog(const std::shared_ptr<CrateData>& crate, const CrateItems& 
                     })
                     .Release();
             }
+            if (prepare)
+                prepare(*dialog);
             dialog->Show(*crate, given, telvar, iap);
         });
 }

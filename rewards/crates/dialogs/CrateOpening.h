@@ -18,6 +18,8 @@ class CrateItemDataBase;
 
 namespace Features::Crates::Dialog {
 
+class CrateDialog;
+
 struct CrateOpening {
     std::string source;        // where the crate came from ("Store", a business name ...)
     std::string rewardSource;  // the analytics source of the given items ("Crate Reward")
@@ -25,6 +27,10 @@ struct CrateOpening {
     std::string itemName;      // empty: the crate asset's name
     bool sourceIsIAP = false;
     std::function<void()> onClosed;  // runs once the dialog has closed (or at once when none opens)
+    // The crate dialog to open (a specialisation of the stock one) and what
+    // to set on it before it shows.
+    std::string dialogKey = "CrateDialog";
+    std::function<void(CrateDialog&)> prepare;
 };
 
 using CrateItems = std::vector<std::shared_ptr<CrateItemDataBase>>;

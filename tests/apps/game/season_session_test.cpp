@@ -94,10 +94,12 @@ std::string FinaleScript(Shot&& shot) {
         if (tap == 30)
             script += shot("7-fight");
     }
-    script += "wait 2.5\n" + shot("8-prize") + "tap-node ClaimButton\nwait 2\ntap 360 860\nwait 3\n" +
-              shot("9-finale-crate");
+    // The finale crate comes out of white and opens by itself; each tap turns
+    // an item over; after the last, the season-complete panel's continue.
+    script += "wait 2.5\n" + shot("8-prize") + "tap-node ClaimButton\nwait 5\n" + shot("9-finale-crate");
     for (int card = 0; card < 5; ++card)
         script += "tap 360 1000\nwait 2\n";
+    script += "wait 5\n" + shot("9b-season-complete") + "tap-node SeasonCompleteButton\nwait 2\n";
     script += "wait 1\n" + std::string(kConnectionMessage) + shot("10-new-season") +
               "tap-node GoButton\nwait 2\nhud\n" + shot("11-second-season") + "wait 1\nquit\n";
     return script;
