@@ -146,8 +146,15 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress&
         // season-complete panel.
         opening.dialogKey = FinaleBrantCrateDialog::kDialogKey;
         opening.prepare = [](Features::Crates::Dialog::CrateDialog& dialog) {
-            if (auto* finale = dynamic_cast<FinaleBrantCrateDialog*>(&dialog))
+            if (auto* finale = dynamic_cast<FinaleBrantCrateDialog*>(&dialog)) {
                 finale->SetTexts(ScreenServices::Current().texts);
+                finale->showBlackOverlay = [] {
+                    if (GameScreenManager* screens = ScreenServices::Current().gameScreens) {
+                        screens->keepOverlayActive = true;
+                        screens->ShowOverlay(Engine::Color{0, 0, 0, 1}, 1);
+                    }
+                };
+            }
         };
         Features::Crates::Dialog::ShowCrateDialog(crate, given, std::move(opening), *cash);
     };

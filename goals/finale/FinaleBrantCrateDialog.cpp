@@ -9,7 +9,6 @@
 #include "engine/Time.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
-#include "ui/ports/ScreenManager.h"
 
 namespace {
 
@@ -94,10 +93,8 @@ void FinaleBrantCrateDialog::SetContinueLive(bool live) {
 }
 
 void FinaleBrantCrateDialog::BlackOverlay() {
-    if (ScreenManager* screens = ScreenManager::instance()) {
-        screens->ShowOverlay(Engine::Color{0, 0, 0, 1}, 1);
-        screens->SetKeepOverlayActive(true);
-    }
+    if (showBlackOverlay)
+        showBlackOverlay();
 }
 
 void FinaleBrantCrateDialog::AdvanceSequence() {

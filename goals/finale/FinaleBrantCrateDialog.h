@@ -14,6 +14,7 @@
 //
 // Threading: main thread.
 
+#include <functional>
 #include <memory>
 
 #include "data/records/ConfigurationReferences.h"
@@ -48,6 +49,8 @@ public:
 
     // The panel's texts; before Show.
     void SetTexts(const UILocalizationSettings* texts);
+    // Puts the black overlay up and keeps it (the opener's); none: nothing.
+    std::function<void()> showBlackOverlay;
 
     // Shows the crate (null: the season-complete panel at once) and starts.
     void Show(const CrateData& crate, Items items, CrateDialogTelvarData telvar, bool sourceIsIAP) override;
