@@ -34,7 +34,7 @@ protected:
 
 TEST_F(UILocalizationSettingsTest, EveryTextAndListIsAStoredField) {
     const auto fields = Engine::Fields::GetFields("UILocalizationSettings");
-    EXPECT_EQ(fields.size(), 490u + 3u + 3u);
+    EXPECT_EQ(fields.size(), 492u + 3u + 3u);
     std::set<std::string> names;
     for (const auto* field : fields)
         names.insert(field->name);
