@@ -10,12 +10,12 @@
 
 namespace Moorfield::Simulator {
 
-// A fixed action: available as its predicate says, performed by its hook.
+// An action available as its predicate says, performed by its hook.
 class HookAction : public BaseInputAction {
 public:
     HookAction(Category category, uint32_t type, std::function<bool()> availableNow,
-               std::function<void()> perform)
-        : BaseInputAction(category, type, ConditionBehavior::Fixed),
+               std::function<void()> perform, ConditionBehavior behavior = ConditionBehavior::Fixed)
+        : BaseInputAction(category, type, behavior),
           _availableNow(std::move(availableNow)),
           _perform(std::move(perform)) {}
     bool Refresh() override { return SetAvailable(_availableNow && _availableNow()); }
@@ -76,7 +76,8 @@ private:
 class StorePurchaseTrunkAction final : public HookAction {
 public:
     StorePurchaseTrunkAction(std::function<bool()> canAfford, std::function<void()> purchase)
-        : HookAction(Category::StoreAction, ZoltCoinCost, std::move(canAfford), std::move(purchase)) {}
+        : HookAction(Category::StoreAction, ZoltCoinCost, std::move(canAfford), std::move(purchase),
+                     ConditionBehavior::Dynamic) {}
 };
 
 }  // namespace Moorfield::Simulator
