@@ -213,6 +213,50 @@ TEST_F(SimulatorRunTest, TheLastSeasonDoneEndsTheRunInsideTheClaim) {
     EXPECT_TRUE(simulator->isRunning());
 }
 
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Two days of a quiet player (idle stretches drawn from the seed), in a process's fresh clock and folder.
+std::string RunWithSeed(uint32_t seed) {
+    Engine::Testing::FrameDriver driver;
+    TimerService* clock = Engine::Node::Create("Simulator")->AddComponent<TimerService>();
+    clock->mode = TimerService::TimerServiceMode::SimulatedTime;
+    clock->Initialize();
+    Testing::TempFolder folder;
+    ReportBuilder report({}, {}, [] { return Moorfield::Simulator::EconomySnapshot(); });
+    EXPECT_TRUE(report.Open(folder.path, Engine::DateTime(2026, 1, 1)));
+    report.InitializeDataHeader();
+    Engine::Random::InitState(seed);
+    SimTesting::FakeSource source;
+    SimTesting::FakeWorld world;
+    std::string files;
+    {
+        Simulator simulator(*clock, {}, *Moorfield::Simulator::ParseSimulationSpan("2.00:00"), 2, world,
+                            source, report);
+        EXPECT_TRUE(simulator.Initialize());
+        for (int i = 0; i < 200000 && !simulator.finished(); ++i) {
+            driver.Step();
+            simulator.Update();
+        }
+        EXPECT_TRUE(simulator.finished());
+        for (const char* file : {"/Run_001.csv", "/Run_002.csv", "/HighLevelReport.csv"})
+            files += Slurp(report.runFolder() + file) + "\n--\n";
+    }
+    ResetQueue::RunResetSteps();
+    return files;
+}
+
+TEST(SimulatorSeedTest, OneSeedWritesTheSameBytesAndAnotherSeedOtherRuns) {
+    const std::string first = RunWithSeed(42), again = RunWithSeed(42), other = RunWithSeed(43);
+    EXPECT_NE(first.find("Idle For: "), std::string::npos);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+}
+
 TEST_F(SimulatorRunTest, InvalidEntriesStartNoRun) {
     const std::vector<std::pair<std::string, SimulatorSettings>> cases = [] {
         SimulatorSettings badMin, badMax, reversed;
