@@ -168,36 +168,41 @@ bool GoalDeveloperTools::Buy(const AbstractBusinessData& business) {
     return _a.buyBusiness && _a.buyBusiness(business);
 }
 
-bool GoalDeveloperTools::UpgradeTo(const AbstractBusinessData& business, int32_t level) {
-    if (!Buy(business) || !_a.upgradeBusinessLevel)
+bool GoalDeveloperTools::RaiseTo(const AbstractBusinessData& business, int32_t level, bool cardLevel) {
+    const auto& step = cardLevel ? _a.upgradeBusinessCard : _a.upgradeBusinessLevel;
+    if (!Buy(business) || !step)
         return false;
-    for (int32_t step = 0; step < kMostSteps; ++step) {
+    for (int32_t i = 0; i < kMostSteps; ++i) {
         int32_t now = 0;
         for (const auto& held : _goals.player().Businesses())
             if (held.data == &business)
-                now = held.level;
+                now = cardLevel ? held.upgradeLevel : held.level;
         if (now >= level)
             return true;
-        if (!_a.upgradeBusinessLevel(business))
+        if (!step(business))
             return false;
     }
     return false;
 }
 
-bool GoalDeveloperTools::CardUpgradeTo(const AbstractBusinessData& business, int32_t level) {
-    if (!Buy(business) || !_a.upgradeBusinessCard)
-        return false;
-    for (int32_t step = 0; step < kMostSteps; ++step) {
-        int32_t now = 0;
+std::string GoalDeveloperTools::RaiseBusinessesTo(int32_t level, int32_t required, int32_t reached,
+                                                  bool cardLevel) {
+    const auto all =
+        _a.activeBusinesses ? _a.activeBusinesses() : std::vector<std::shared_ptr<AbstractBusinessData>>();
+    for (const auto& business : all) {
+        if (reached >= required)
+            break;
+        if (business == nullptr)
+            continue;
+        bool below = true;
         for (const auto& held : _goals.player().Businesses())
-            if (held.data == &business)
-                now = held.upgradeLevel;
-        if (now >= level)
-            return true;
-        if (!_a.upgradeBusinessCard(business))
-            return false;
+            if (held.data == business.get() && (cardLevel ? held.upgradeLevel : held.level) >= level)
+                below = false;
+        if (below && RaiseTo(*business, level, cardLevel))
+            ++reached;
     }
-    return false;
+    return std::to_string(reached) + " businesses at " + (cardLevel ? "card level " : "level ") +
+           std::to_string(level);
 }
 
 std::string GoalDeveloperTools::UpgradeUntil(const GoalTargetData& goal, bool repeaters, int32_t level,
@@ -269,28 +274,12 @@ std::string GoalDeveloperTools::Act(Row row, const GoalTargetData& goal, GoalSta
             const auto business = goal.businessDataForLevelGoal();
             if (!_a.hasMapPanel || !_a.hasMapPanel(*business))
                 return "the map has no panel for the business";
-            return UpgradeTo(*business, goal._businessLevelToReach) ? "business upgraded"
-                                                                    : "business not upgraded";
+            return RaiseTo(*business, goal._businessLevelToReach, false) ? "business upgraded"
+                                                                         : "business not upgraded";
         }
-        case Row::BusinessesAtLevel: {
-            const int32_t level = goal._businessLevelToReach;
-            int32_t reached = int32_t(current);
-            const auto all = _a.activeBusinesses ? _a.activeBusinesses()
-                                                 : std::vector<std::shared_ptr<AbstractBusinessData>>();
-            for (const auto& business : all) {
-                if (reached >= goal._numberOfBusinessLevelToReach)
-                    break;
-                if (business == nullptr)
-                    continue;
-                bool below = true;
-                for (const auto& held : _goals.player().Businesses())
-                    if (held.data == business.get() && held.level >= level)
-                        below = false;
-                if (below && UpgradeTo(*business, level))
-                    ++reached;
-            }
-            return std::to_string(reached) + " businesses at level " + std::to_string(level);
-        }
+        case Row::BusinessesAtLevel:
+            return RaiseBusinessesTo(goal._businessLevelToReach, goal._numberOfBusinessLevelToReach,
+                                     int32_t(current), false);
         case Row::BusinessUpgrades:
             if (track)
                 RaiseCount(*track, &GoalState::businessUpgradesCompleted,
@@ -312,28 +301,12 @@ std::string GoalDeveloperTools::Act(Row row, const GoalTargetData& goal, GoalSta
         case Row::RepeatersAtLevel:
             return UpgradeUntil(goal, true, goal._repeaterCardLevelToReach, goal._numberOFRepeatersToUpgrade);
         case Row::BusinessCardLevel:
-            return CardUpgradeTo(*goal.businessToUpgrade(), goal._businessCardLevelToReach)
+            return RaiseTo(*goal.businessToUpgrade(), goal._businessCardLevelToReach, true)
                        ? "card upgraded"
                        : "card not upgraded";
-        case Row::BusinessesAtCardLevel: {
-            const int32_t level = goal._businessCardLevelToReach;
-            int32_t reached = int32_t(current);
-            const auto all = _a.activeBusinesses ? _a.activeBusinesses()
-                                                 : std::vector<std::shared_ptr<AbstractBusinessData>>();
-            for (const auto& business : all) {
-                if (reached >= goal._numberOFBusinessesToUpgrade)
-                    break;
-                if (business == nullptr)
-                    continue;
-                bool below = true;
-                for (const auto& held : _goals.player().Businesses())
-                    if (held.data == business.get() && held.upgradeLevel >= level)
-                        below = false;
-                if (below && CardUpgradeTo(*business, level))
-                    ++reached;
-            }
-            return std::to_string(reached) + " businesses at card level " + std::to_string(level);
-        }
+        case Row::BusinessesAtCardLevel:
+            return RaiseBusinessesTo(goal._businessCardLevelToReach, goal._numberOFBusinessesToUpgrade,
+                                     int32_t(current), true);
         case Row::CharacterUpgrades:
             if (track)
                 RaiseCount(*track, &GoalState::characterUpgradesCompleted,

@@ -134,8 +134,12 @@ private:
     double Missing(const GoalTargetData& goal) const;
     std::string Act(Row row, const GoalTargetData& goal, GoalState* track);
     bool Buy(const AbstractBusinessData& business);
-    bool UpgradeTo(const AbstractBusinessData& business, int32_t level);
-    bool CardUpgradeTo(const AbstractBusinessData& business, int32_t level);
+    // Buys the business if needed, then levels it (or its card) up one step at
+    // a time until it reaches the level; false when a step fails.
+    bool RaiseTo(const AbstractBusinessData& business, int32_t level, bool cardLevel);
+    // The season's businesses walked in order, each below the level raised to
+    // it, until `required` reach it (`reached` do already).
+    std::string RaiseBusinessesTo(int32_t level, int32_t required, int32_t reached, bool cardLevel);
     std::string UpgradeUntil(const GoalTargetData& goal, bool repeaters, int32_t level, int32_t required);
 
     GoalService& _goals;
