@@ -24,6 +24,7 @@
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "devtools/TimerServiceDebugDialog.h"
 #include "economy/business/Business.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "economy/trades/TradeService.h"
@@ -374,6 +375,7 @@ GameScreenManager* BuildMainScreens() {
     FinaleBongoBattleDialog::RegisterType();
     EndSeasonDialog::RegisterType();
     FinaleBrantCrateDialog::RegisterType();
+    Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog::RegisterType();
     GoalClaimedDialog::RegisterType();
     BootGoals::InstallDialogGame();
     NewSeasonDialog::RegisterType();

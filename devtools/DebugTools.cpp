@@ -41,14 +41,16 @@ std::string TimerRow::endText() const {
     return endTime.ToString();
 }
 
+bool TimerRowBefore(const TimerRow& a, const TimerRow& b) {
+    if (a.startTime != b.startTime)
+        return a.startTime < b.startTime;
+    if (a.id.empty() != b.id.empty())
+        return a.id.empty();
+    return a.id < b.id;
+}
+
 void SortTimerRows(std::vector<TimerRow>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const TimerRow& a, const TimerRow& b) {
-        if (a.startTime != b.startTime)
-            return a.startTime < b.startTime;
-        if (a.id.empty() != b.id.empty())
-            return a.id.empty();
-        return a.id < b.id;
-    });
+    std::stable_sort(rows.begin(), rows.end(), TimerRowBefore);
 }
 
 BusinessDebugService::BusinessDebugService(std::function<std::vector<std::shared_ptr<Business>>()> businesses)

@@ -60,8 +60,9 @@ struct TimerRow {
     std::string startText() const;
     std::string endText() const;
 };
-// The rows, sorted: earlier start first; equal starts by id, a row without
+// The rows' order: earlier start first; equal starts by id, a row without
 // an id first.
+bool TimerRowBefore(const TimerRow& a, const TimerRow& b);
 void SortTimerRows(std::vector<TimerRow>& rows);
 
 class BusinessDebugService final : public ::Services::IServiceBase, public IDebugInfoProvider {

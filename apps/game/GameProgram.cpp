@@ -39,6 +39,7 @@
 #include "assets/AssetSources.h"
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
+#include "boot/DeveloperScreens.h"
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
@@ -90,7 +91,10 @@
 
 namespace Game {
 
-GameProgram::GameProgram(Options given) : options(std::move(given)), console(Console::instance()) {}
+GameProgram::GameProgram(Options given)
+    : options(std::move(given)),
+      console(Console::instance()),
+      gameClock([] { return TimerService::instance(); }) {}
 
 GameProgram::~GameProgram() {
     BootGoals::RemovePanelRules();
@@ -199,7 +203,7 @@ void GameProgram::InstallStandIns() {
     goalTools = BootGoals::MakeDeveloperTools(*goals, *season, *player);
 #endif
     // The season's finale: the goal panel's boss-fight button ends the season.
-    finale = BootFinale::MakeFinale(*season, *goals, *playerService, [] { return TimerService::instance(); });
+    finale = BootFinale::MakeFinale(*season, *goals, *playerService, gameClock);
     BootFinale::InstallPanelRules(*finale);
     GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
     // The local saves are the player's business: each is told on the console;
@@ -333,6 +337,9 @@ void GameProgram::SetUpConsole() {
                    (goalTools ? goalTools->ForceCompleteCurrentSeason() : std::string("no season service"));
         if (std::optional<std::string> done = RunGoalDeveloperCommand(line))
             return done;
+        // The game clock's triggers, listed in the developer's dialog.
+        if (line == "timers")
+            return "[Timers] " + BootDeveloper::OpenTimerList(gameClock);
 #else
         (void)this;  // the developer's commands are not built
 #endif
@@ -349,6 +356,7 @@ void GameProgram::SetUpConsole() {
                                    "development builds: marks the tracked goal complete, no reward"});
     console.commandHelp.push_back(
         {"goal-awards easy|medium|hard", "development builds: gives the tracked goal's reward"});
+    console.commandHelp.push_back({"timers", "development builds: lists the game clock's triggers"});
 #endif
     console.dialogComing = [] {
         const GameScreenManager* screens = GameScreenManager::instance();

@@ -11,6 +11,7 @@
 //
 // Threading: main thread.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class GameUserService;
 class FinaleSequence;
 class GoalDeveloperTools;
 class GoalService;
+class TimerService;
 class GameSeasonService;
 class UserDataService;
 namespace Engine {
@@ -98,6 +100,8 @@ private:
     std::unique_ptr<GoalDeveloperTools> goalTools;
 #endif
     std::unique_ptr<FinaleSequence> finale;
+    // The game clock of the running scene (null between scenes).
+    std::function<TimerService*()> gameClock;
     Engine::Subscription saveRequests, saveReports;
     std::vector<InputCommand> script;
     std::unique_ptr<Engine::WindowHost> window;

@@ -55,6 +55,7 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "devtools/TimerServiceDebugDialog.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Application.h"
@@ -567,6 +568,25 @@ const std::map<std::string, Fill>& Openers() {
                      CrateDialog::CrateDialogTelvarData("Finale Boss Fight", "", "Finale", "crate", 0),
                      false);
          })},
+        {"TimerServiceDebugDialog",
+         As<Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog>(
+             [](Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog* d) {
+                 // A clock with two triggers armed together and one later:
+                 // listed earlier start first, equal starts by id.
+                 static TimerService* clock = [] {
+                     auto* made = Engine::Node::Create("DebugClock")->AddComponent<TimerService>();
+                     made->Initialize();
+                     return made;
+                 }();
+                 const Engine::DateTime now = clock->now();
+                 for (const char* id : {"Mill", "Bakery"})
+                     clock->CreateTrigger(now, now.AddSeconds(60), [] {})->id = id;
+                 clock->CreateTrigger(now.AddSeconds(5), now.AddSeconds(90), [] {})->id = "Alpha";
+                 d->SetClock(clock);
+                 d->Initialize();
+                 ASSERT_GE(d->rowCount(), 3u);
+                 d->CreateTimerTrigger();
+             })},
         {"EndSeasonDialog", As<EndSeasonDialog>([](EndSeasonDialog* d) {
              auto boss = ShippedBoss();
              ASSERT_NE(boss, nullptr);
