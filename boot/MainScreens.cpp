@@ -24,6 +24,7 @@
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/business/Business.h"
 #include "economy/repeaters/MultiBuyService.h"
@@ -376,6 +377,7 @@ GameScreenManager* BuildMainScreens() {
     EndSeasonDialog::RegisterType();
     FinaleBrantCrateDialog::RegisterType();
     Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog::RegisterType();
+    Moorfield::Utilities::DebugErrors::DebugOptionsDialog::RegisterType();
     GoalClaimedDialog::RegisterType();
     BootGoals::InstallDialogGame();
     NewSeasonDialog::RegisterType();

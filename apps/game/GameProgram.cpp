@@ -340,6 +340,8 @@ void GameProgram::SetUpConsole() {
         // The game clock's triggers, listed in the developer's dialog.
         if (line == "timers")
             return "[Timers] " + BootDeveloper::OpenTimerList(gameClock);
+        if (line == "debug-options")
+            return "[Debug] " + BootDeveloper::OpenDebugOptions();
 #else
         (void)this;  // the developer's commands are not built
 #endif
@@ -357,6 +359,7 @@ void GameProgram::SetUpConsole() {
     console.commandHelp.push_back(
         {"goal-awards easy|medium|hard", "development builds: gives the tracked goal's reward"});
     console.commandHelp.push_back({"timers", "development builds: lists the game clock's triggers"});
+    console.commandHelp.push_back({"debug-options", "development builds: the debug options screen"});
 #endif
     console.dialogComing = [] {
         const GameScreenManager* screens = GameScreenManager::instance();

@@ -55,6 +55,7 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
@@ -586,6 +587,19 @@ const std::map<std::string, Fill>& Openers() {
                  d->Initialize();
                  ASSERT_GE(d->rowCount(), 3u);
                  d->CreateTimerTrigger();
+             })},
+        {"DebugOptionsDialog",
+         As<Moorfield::Utilities::DebugErrors::DebugOptionsDialog>(
+             [](Moorfield::Utilities::DebugErrors::DebugOptionsDialog* d) {
+                 using namespace Moorfield::Utilities::DebugErrors;
+                 // A radio group and two rows, one of them empty.
+                 static auto errors = std::make_shared<StringRadioGroupDebugOptions>(
+                     std::vector<std::string>{"Refund", "Connection"}, "Verify Receipt Service",
+                     "Verify Receipt Errors", false);
+                 d->Show({{"Verify Receipt Service",
+                           {{"Pending receipts", "", "Verify Receipt Service"}},
+                           {errors}},
+                          {"Business Is Automated", {{"Bakery", "True", "Business Is Automated"}}, {}}});
              })},
         {"EndSeasonDialog", As<EndSeasonDialog>([](EndSeasonDialog* d) {
              auto boss = ShippedBoss();

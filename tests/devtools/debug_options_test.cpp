@@ -1,5 +1,9 @@
 #include "devtools/DebugOptions.h"
 
+#include "devtools/DebugScreenView.h"
+#include "engine/Node.h"
+#include "engine/ui/Selectable.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -137,6 +141,38 @@ TEST_F(DebugOptionsTest, TheScreenGathersServicesUnderSharedHeadersInTheOrderThe
 
     second.fail = true;
     EXPECT_TRUE(GatherDebugGroups({&first, &second}).empty());
+}
+
+// The rows of one radio group: a toggle writes its option, and every row
+// re-reads the group without writing back.
+TEST_F(DebugOptionsTest, TogglingARowSelectsItAndTurnsTheOthersOffWithoutWritingThem) {
+    StringRadioGroupDebugOptions group({"Refund", "Connection"}, "Verify Receipt Service",
+                                       "Verify Receipt Errors", false);
+    int writes = 0;
+    auto counted = group.OnChanged().Subscribe([&writes] { ++writes; });
+    std::vector<DebugOptionView*> rows;
+    std::vector<Engine::Toggle*> toggles;
+    for (const auto& option : group.Options()) {
+        Engine::Node* node = Engine::Node::Create("Row");
+        auto* toggle = node->AddComponent<Engine::Toggle>();
+        auto* row = node->AddComponent<DebugOptionView>();
+        row->_toggle = Engine::ComponentReference<Engine::Toggle>(toggle);
+        row->Setup(option);
+        rows.push_back(row);
+        toggles.push_back(toggle);
+    }
+    toggles[1]->SetIsOn(true);
+    EXPECT_EQ(writes, 1) << "one write: the other row's refresh writes nothing";
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_TRUE(toggles[1]->isOn());
+    toggles[0]->SetIsOn(true);
+    EXPECT_TRUE(toggles[0]->isOn());
+    EXPECT_FALSE(toggles[1]->isOn()) << "the earlier selection's row turns off";
+    toggles[0]->SetIsOn(false);
+    EXPECT_EQ(group.currentValue(), RadioGroupDebugOptions::NO_SELECTION_INDEX);
+    EXPECT_EQ(writes, 3);
+    for (DebugOptionView* row : rows)
+        Engine::Node::Destroy(row->node());
 }
 
 }  // namespace
