@@ -27,7 +27,7 @@ std::string OpenTimerList(const std::function<TimerService*()>& clock) {
     return "the trigger list opens";
 }
 
-std::string OpenDebugOptions() {
+std::string OpenDebugOptions(ServiceLocator& locator) {
     using namespace Moorfield::Utilities::DebugErrors;
     ScreenManager* screens = ScreenServices::Current().screens;
     if (screens == nullptr)
@@ -41,7 +41,6 @@ std::string OpenDebugOptions() {
                     all.push_back(std::move(business));
         return all;
     });
-    ServiceLocator& locator = ServiceLocator::instance();
     if (locator.GetService<BusinessDebugService>() == nullptr)
         locator.SetService(&businesses);
     std::vector<DebugGroup> groups = GatherDebugGroups(locator.services());

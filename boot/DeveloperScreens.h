@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class ServiceLocator;
 class TimerService;
 
 namespace BootDeveloper {
@@ -16,6 +17,6 @@ namespace BootDeveloper {
 std::string OpenTimerList(const std::function<TimerService*()>& clock);
 // Opens the debug options screen over the registered services (the business
 // rows' service registered first); what it did.
-std::string OpenDebugOptions();
+std::string OpenDebugOptions(ServiceLocator& locator);
 
 }  // namespace BootDeveloper

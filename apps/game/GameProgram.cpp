@@ -21,6 +21,7 @@
 #include "analytics/sdk/BugSnagReporter.h"
 #include "analytics/sdk/SingularService.h"
 #include "analytics/sdk/SwrveService.h"
+#include "app/ServiceLocator.h"
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
 #include "app/UnixTimerService.h"
@@ -341,7 +342,7 @@ void GameProgram::SetUpConsole() {
         if (line == "timers")
             return "[Timers] " + BootDeveloper::OpenTimerList(gameClock);
         if (line == "debug-options")
-            return "[Debug] " + BootDeveloper::OpenDebugOptions();
+            return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
 #else
         (void)this;  // the developer's commands are not built
 #endif
