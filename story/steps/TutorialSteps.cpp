@@ -204,7 +204,8 @@ Engine::Routine DimCurrencyBar::Perform(IPlotPointDelegate& plotPoint) {
     if (which != CurrencyBars::All) {
         Engine::Ref<Engine::Node> target;
         {
-            Engine::Routine step = WaitForTarget([targets, which] { return BarNode(targets, which); }, &target);
+            Engine::Routine step =
+                WaitForTarget([targets, which] { return BarNode(targets, which); }, &target);
             co_yield std::move(step);
         }
         if (!target) {
