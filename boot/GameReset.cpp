@@ -9,6 +9,7 @@
 #include "boot/BootHooks.h"
 #include "boot/GameController.h"
 #include "boot/Preloader.h"
+#include "boot/StorySetUp.h"
 #include "boot/TelvarStartUp.h"
 #include "core/tasks/TaskManager.h"
 #include "core/web/ConnectionTester.h"
@@ -22,6 +23,8 @@
 using Moorfield::Services::AssetManagement::BootAssets;
 
 void RunFirstTeardownSteps() {
+    // The scenes still playing end first: the save block they set is lifted.
+    BootStory::Reset();
     if (Preloader* preloader = Preloader::instance())
         preloader->Reset();
     Moorfield::Core::ConnectionTester::StopConnectionPolling();

@@ -14,6 +14,7 @@
 #include "boot/GoalSetUp.h"
 #include "boot/LootStartUp.h"
 #include "boot/SeasonSetUp.h"
+#include "boot/StorySetUp.h"
 #include "characters/ShardController.h"
 #include "characters/ShardUtilities.h"
 #include "characters/cards/CardViewTypes.h"
@@ -432,6 +433,8 @@ void StartMainScreens(GameController& controller) {
     // The map's repeater and the season's trades.
     BootSeason::InstallMapHooks();
     BootSeason::Start();
+    // The map's unlock and level scenes, and the tutorial dim.
+    BootStory::Install(*manager);
     static std::unique_ptr<ShardController> shardOffers;
     shardOffers.reset();
     if (data)

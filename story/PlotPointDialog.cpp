@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "story/records/PlotPointActions.h"
 
 namespace {
@@ -17,6 +18,8 @@ struct RunnerStatics {
     bool savedBlockSetting = false;
     // Moves on at each game reset; runs of an older generation count no more.
     uint64_t generation = 0;
+    Engine::Ref<Engine::Node> dimScreen;
+    Engine::Ref<Engine::Node> floatingFinger;
 };
 
 RunnerStatics& Statics() {
@@ -100,7 +103,25 @@ void PlotPointDialog::ResetStatics() {
     s.lastSequence = nullptr;
     s.activeCount = 0;
     s.totalSceneSetups = 0;
+    s.dimScreen = nullptr;
+    s.floatingFinger = nullptr;
     ++s.generation;
+}
+
+Engine::Node* PlotPointDialog::dimScreen() {
+    return Statics().dimScreen.Get();
+}
+
+void PlotPointDialog::SetDimScreen(Engine::Node* node) {
+    Statics().dimScreen = node;
+}
+
+Engine::Node* PlotPointDialog::floatingFinger() {
+    return Statics().floatingFinger.Get();
+}
+
+void PlotPointDialog::SetFloatingFinger(Engine::Node* node) {
+    Statics().floatingFinger = node;
 }
 
 void PlotPointDialog::Run(std::shared_ptr<PlotPointSequenceData> data, std::function<void()> onComplete) {

@@ -49,9 +49,20 @@ public:
     // The game reset: forgets the last sequence and zeroes the counts; a save
     // block the running scenes set is lifted, and those runs no longer count.
     static void ResetStatics();
+    // The tutorial overlay and the pointing finger while they exist (the
+    // game reset forgets them).
+    static Engine::Node* dimScreen();
+    static void SetDimScreen(Engine::Node* node);
+    static Engine::Node* floatingFinger();
+    static void SetFloatingFinger(Engine::Node* node);
 
     // The seconds taps are refused after the first stage set-up.
     void SetSceneSetupInputDelay(double seconds) { _sceneSetupInputDelay = seconds; }
+    // What the tutorial steps of this dialog's scenes use of the game.
+    void SetGame(PlotPointScenes* scenes, TutorialTargets* targets) {
+        _scenes = scenes;
+        _targets = targets;
+    }
 
     // Plays `data` from its first step, which runs before Run returns; a run
     // still going on this dialog is stopped first. onComplete runs after the
@@ -102,6 +113,8 @@ public:
     Engine::Routine TransitionShot(const std::string& shot, ShotTransition transition, float time,
                                    const Engine::AnimationCurve* customCurve) override;
     void SetContinueButtonActive(bool state) override { (void)state; }
+    TutorialTargets* tutorialTargets() const override { return _targets; }
+    PlotPointScenes* scenes() const override { return _scenes; }
 
     void OnDestroy() override;
 
@@ -121,6 +134,8 @@ private:
     std::map<std::string, std::string> _slotsCharacterAliases;
     int32_t _sceneSetupCount = 0;
     double _sceneSetupInputDelay = 0;
+    PlotPointScenes* _scenes = nullptr;
+    TutorialTargets* _targets = nullptr;
     bool _waitingForInput = false;
     bool _inputIsDelayed = false;
     bool _isSharing = false;

@@ -12,6 +12,7 @@
 
 class AbstractCharacterData;
 class BusinessData;
+class PlotPointSequenceData;
 
 class PlotPointScenes {
 public:
@@ -22,6 +23,14 @@ public:
     static void SetInstance(PlotPointScenes* service) { Installed() = service; }
 
     virtual int32_t activeSceneCount() const = 0;
+    // Plays a sequence in a scene of its own and calls onComplete when it has
+    // ended (at once for a null sequence or without a runner).
+    virtual void PlaySequence(const std::shared_ptr<PlotPointSequenceData>& sequence,
+                              std::function<void()> onComplete) {
+        (void)sequence;
+        if (onComplete)
+            onComplete();
+    }
     // Plays the unlock scene of a business just bought and calls onComplete
     // when it has finished (at once when there is nothing to play).
     virtual void ShowBusinessUnlockIntroSequence(const std::shared_ptr<BusinessData>& business,

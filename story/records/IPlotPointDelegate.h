@@ -18,6 +18,9 @@ class Blueprint;
 class Node;
 }  // namespace Engine
 
+class PlotPointScenes;
+class TutorialTargets;
+
 class IPlotPointDelegate {
 public:
     virtual ~IPlotPointDelegate() = default;
@@ -51,4 +54,9 @@ public:
     virtual Engine::Routine TransitionShot(const std::string& shot, ShotTransition transition, float time,
                                            const Engine::AnimationCurve* customCurve) = 0;
     virtual void SetContinueButtonActive(bool state) = 0;
+    // The game around the scene, for the tutorial steps: the live controls
+    // and the scenes service a nested sequence plays in; null when the scene
+    // runs without them.
+    virtual TutorialTargets* tutorialTargets() const { return nullptr; }
+    virtual PlotPointScenes* scenes() const { return nullptr; }
 };

@@ -18,6 +18,9 @@
 #include "rewards/crates/CrateRowItems.h"
 #include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
+#include "story/rewards/PlotPointRewards.h"
+#include "story/steps/SceneSteps.h"
+#include "story/steps/TutorialSteps.h"
 
 namespace Testing {
 
@@ -33,6 +36,9 @@ void RegisterAllDataTypes() {
         Moorfield::Services::AssetManagement::RegisterConfigurationReferenceTypes();
         RegisterCharacterRecordTypes();
         RegisterPlotPointRecordTypes();
+        Moorfield::Hollowmere::Features::PlotPoints::Actions::RegisterSceneStepTypes();
+        RegisterPlotPointRewardTypes();
+        Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::RegisterTutorialStepTypes();
         RegisterCrateAssetTypes();
         CrateRowItems::Install();
         RegisterMapPanelTypes();

@@ -267,6 +267,10 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.script << "tap-business 1 BuyButton\ntap-node Continue\n";
     s.cash -= second.price;
     s.Hud("bought the second business");
+    // The second business's build presentation dims the map (the HUD too) with the
+    // story's overlay until it ends; the shot is of the map after it.
+    shot("second-dimmed");
+    s.script << "wait 4\n";
     shot("second");
     // Automate the first: the offer from its panel's automate button, then its buy button.
     const double automation = s.first.price * kAutomationPriceFactor;
@@ -358,6 +362,10 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         const Rgb plate = PixelOf(dir + "/" + name + ".png", kCashPlateX, kCashPlateY);
         EXPECT_TRUE(Near(plate, kCashPlate)) << name << ": cash plate " << Show(plate);
     }
+    // During the build presentation the overlay, black at half opacity, lies over the HUD.
+    const Rgb dimmed = PixelOf(dir + "/second-dimmed.png", kCashPlateX, kCashPlateY);
+    EXPECT_TRUE(Near(dimmed, Rgb{kCashPlate.r / 2, kCashPlate.g / 2, kCashPlate.b / 2}))
+        << "cash plate under the dim " << Show(dimmed);
     const Rgb forSale = PixelOf(dir + "/start.png", kFirstButtonX, kFirstButtonY);
     EXPECT_TRUE(Near(forSale, kBuyGreen)) << "buy button " << Show(forSale);
     const Rgb levelUp = PixelOf(dir + "/bought.png", kFirstButtonX, kFirstButtonY);

@@ -1,0 +1,52 @@
+#pragma once
+// The tutorial's pointing finger: one shared object, made on first use from
+// the design data's finger blueprint (a plain marker when the data
+// names none) and kept by PlotPointDialog::floatingFinger(). Setup places it
+// under its target; while the dim is up it moves to the effects container and
+// follows the target every frame instead, so it draws above the dim.
+//
+// Threading: main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+class Blueprint;
+class Node;
+}  // namespace Engine
+
+enum class FloatingFingerState : int32_t { Stationary = 0, NormalTap = 1, FastTap = 2, Swipe = 3 };
+
+class FloatingFinger : public Engine::Component {
+public:
+    struct Hooks {
+        // Where the finger goes while the dim is up.
+        std::function<Engine::Node*()> effectsContainer;
+        // The design data's finger blueprint; none (or null): a plain marker.
+        std::function<std::shared_ptr<Engine::Blueprint>()> blueprint;
+    };
+    static void SetHooks(Hooks hooks);
+
+    static FloatingFinger* GetOrCreateFloatingFinger();
+    // The finger, or null.
+    static FloatingFinger* GetFloatingFinger();
+    // Destroys the finger when there is one.
+    static void Hide();
+
+    void Setup(Engine::Node* parentContainer, float x, float y, float z, FloatingFingerState state,
+               bool flip);
+    void TrackParentContainer();
+
+    Engine::Node* parentContainer() const { return _parentContainer.Get(); }
+    bool tracking() const { return _trackParentContainerSequence && !_trackParentContainerSequence.IsDone(); }
+
+private:
+    Engine::Routine TrackParentContainerSequence();
+
+    Engine::RoutineHandle _trackParentContainerSequence;
+    Engine::Ref<Engine::Node> _parentContainer;
+};

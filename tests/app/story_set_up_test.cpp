@@ -1,0 +1,98 @@
+// The story as the boot installs it: the map's scenes service, the dim the
+// map's presentations use, the save block the scenes set on the game
+// controller, and the teardown that ends the scenes and lifts that block.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "boot/BaseGameController.h"
+#include "boot/StorySetUp.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "story/PlotPointDialog.h"
+#include "story/StoryFixtures.h"
+#include "story/ports/PlotPointScenes.h"
+#include "story/ports/TutorialDim.h"
+#include "story/scenes/StoryScenes.h"
+#include "story/tutorial/DimScreen.h"
+#include "ui/GameScreenManager.h"
+
+namespace {
+
+using StoryTesting::NotingStep;
+using StoryTesting::Sequence;
+
+class StorySetUpTest : public ::testing::Test {
+protected:
+    StorySetUpTest() {
+        BaseGameController::SetInstance(&controller);
+        Engine::Node* root = Engine::Node::Create("Screens");
+        root->SetActive(false);
+        dialogs = Engine::Node::Create("DialogContainer", root);
+        effects = Engine::Node::Create("EffectsContainer", root);
+        effects->AddComponent<Engine::RectTransform>();
+        screens = root->AddComponent<GameScreenManager>();
+        screens->_dialogContainer = dialogs;
+        screens->_effectsContainer = effects;
+        root->SetActive(true);
+        BootStory::Install(*screens);
+    }
+    ~StorySetUpTest() override {
+        BootStory::Reset();
+        BaseGameController::SetInstance(nullptr);
+    }
+
+    Engine::Testing::FrameDriver driver;
+    Engine::Testing::LogCapture logs;
+    BaseGameController controller;
+    GameScreenManager* screens = nullptr;
+    Engine::Node* dialogs = nullptr;
+    Engine::Node* effects = nullptr;
+};
+
+// A scene blocks saving on the controller while it plays, under the dialogs;
+// the teardown ends it without its callback and gives saving back.
+TEST_F(StorySetUpTest, AScenesSaveBlockIsTheControllersAndTheTeardownLiftsIt) {
+    ASSERT_EQ(PlotPointScenes::instance(), BootStory::Scenes());
+    int done = 0;
+    PlotPointDialog* runner =
+        BootStory::Scenes()->Play(Sequence({NotingStep::Make("a", 30)}), [&] { ++done; });
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->node()->parent(), dialogs);
+    EXPECT_TRUE(controller.settings()->blockSaving);
+    EXPECT_EQ(PlotPointScenes::instance()->activeSceneCount(), 1);
+    driver.Step(2);
+    BootStory::Reset();
+    driver.Step(40);
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(controller.settings()->blockSaving);
+    EXPECT_EQ(PlotPointScenes::instance()->activeSceneCount(), 0);
+}
+
+// The map's dim is the story's overlay, first under the effects container,
+// and the teardown takes it down.
+TEST_F(StorySetUpTest, TheMapsDimIsTheStorysOverlay) {
+    TutorialDim* dim = TutorialDim::instance();
+    ASSERT_NE(dim, nullptr);
+    Engine::Node* other = Engine::Node::Create("Sparkle", effects);
+    Engine::Node* lifted = Engine::Node::Create("Panel", dialogs);
+    lifted->AddComponent<Engine::RectTransform>();
+    int ready = 0;
+    dim->CreateDuplicates({lifted}, [&] { ++ready; });
+    driver.Step(3);
+    EXPECT_EQ(ready, 1);
+    ASSERT_TRUE(DimScreen::IsActive());
+    EXPECT_EQ(PlotPointDialog::dimScreen()->parent(), effects);
+    EXPECT_EQ(PlotPointDialog::dimScreen()->GetSiblingIndex(), 0);
+    EXPECT_EQ(other->GetSiblingIndex(), 1);
+    EXPECT_EQ(lifted->parent(), PlotPointDialog::dimScreen());
+    BootStory::Reset();
+    driver.Step();
+    EXPECT_FALSE(DimScreen::IsActive());
+    EXPECT_EQ(lifted->parent(), dialogs);
+}
+
+}  // namespace
