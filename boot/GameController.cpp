@@ -22,6 +22,7 @@
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
 #include "boot/TelvarStartUp.h"
+#include "characters/screens/ScreenServices.h"
 #include "core/time/DateTimeExtensions.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
@@ -52,6 +53,8 @@
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
+#include "story/PlotPointDialog.h"
+#include "ui/GameScreenManager.h"
 #include "ui/TOSDialog.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
@@ -181,6 +184,7 @@ void GameController::SetupGenericStore() {
 
 std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> GameController::remoteStoreService;
 std::function<bool()> GameController::resumeBossFight;
+std::function<void(SeasonTutorials::Kind, std::function<void()>)> GameController::seasonTutorial;
 
 bool GameController::HasUserTrackingPermission() const {
     return _hasUsersTosPermission || SaveRoots::HasAcceptedAnyTos(user);
@@ -952,6 +956,38 @@ Engine::Routine GameController::OnGameBootstrap() {
         }
         welcomeBack->CheckWelcomeBack(welcomeBack->SessionTimeAway(), std::move(onEnd));
     });
+    // The feature tutorials, once the screens are free (a story scene, a
+    // dialog open or loading hold them back), for at most the sequence's
+    // own time-out.
+    for (const auto& [name, kind] : {std::pair{"costume tutorial", SeasonTutorials::Kind::Costume},
+                                     std::pair{"collectors tutorial", SeasonTutorials::Kind::Collectors}}) {
+        if (!seasonTutorial)
+            break;
+        const SeasonTutorials::Kind which = kind;
+        QueueStartUpSequence(name, [this, which](std::function<void()> onEnd) {
+            StartRoutine([](SeasonTutorials::Kind tutorial, std::function<void()> end) -> Engine::Routine {
+                double waited = 0;
+                while (waited < 240) {
+                    const GameScreenManager* screens = ScreenServices::Current().gameScreens;
+                    if (screens != nullptr && PlotPointDialog::activePlotPointCount() < 1 &&
+                        !screens->isLoadingAsyncDialog() && screens->openDialogs().empty())
+                        break;
+                    co_yield nullptr;
+                    waited += Engine::Time::unscaledDeltaTime();
+                }
+                if (waited >= 240 || !seasonTutorial) {
+                    // The screens never came free: no tutorial this start.
+                    if (waited >= 240)
+                        Engine::Log(
+                            Engine::LogType::Warning,
+                            "[GameController] the screens stayed busy: no feature tutorial this start");
+                    end();
+                } else {
+                    seasonTutorial(tutorial, std::move(end));
+                }
+            }(which, std::move(onEnd)));
+        });
+    }
     QueueStartUpSequence("ad start", [this](std::function<void()> onEnd) {
         StartRoutine([](std::function<void()> end) -> Engine::Routine {
             co_yield Engine::WaitForSeconds{1};

@@ -25,6 +25,7 @@
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
 #include "engine/Object.h"
+#include "goals/season/SeasonTutorials.h"
 
 namespace Moorfield::GenericStore {
 enum class LoadMethod : int32_t;
@@ -73,6 +74,10 @@ public:
     // At start-up, instead of the welcome back: resumes a season finale whose
     // boss fight the game was left in; true when it did. Null: none.
     static std::function<bool()> resumeBossFight;
+    // The start-up's feature tutorials (the costume tutorial, then the
+    // collectors'), each offered once the screens are free; the completion
+    // runs once, after it or at once. Null: none is offered.
+    static std::function<void(SeasonTutorials::Kind, std::function<void()>)> seasonTutorial;
 
     // --- state --------------------------------------------------------------------
     bool _userDataReceived = false;

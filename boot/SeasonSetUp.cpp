@@ -1,5 +1,16 @@
 #include "boot/SeasonSetUp.h"
 
+#include "data/records/CoreConfigurationData.h"
+
+#include "economy/records/CostumeData.h"
+
+#include "boot/StorySetUp.h"
+#include "story/scenes/StoryScenes.h"
+
+#include "characters/Costume.h"
+
+#include "goals/season/SeasonTutorials.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,6 +59,61 @@ namespace BootSeason {
 
 GameMapScreen* CurrentMap() {
     return GameMapScreen::instance();
+}
+
+std::unique_ptr<SeasonTutorials> MakeSeasonTutorials() {
+    using Kind = SeasonTutorials::Kind;
+    SeasonTutorials::Collaborators c;
+    c.settings = [](Kind kind) {
+        const DataManager* data = ShardUtilities::services().Data();
+        return SeasonTutorials::FromCore(data ? data->coreConfigurationData() : nullptr, kind);
+    };
+    c.seasonNumber = []() -> std::optional<int32_t> {
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user == nullptr || user->permanentUserDataProgress() == nullptr)
+            return std::nullopt;
+        return user->permanentSeasonNumber();
+    };
+    c.seen = [](Kind kind) {
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user == nullptr)
+            return true;
+        switch (kind) {
+            case Kind::Costume:
+                return user->hasSeenCostumeFTUE();
+            case Kind::Collectors:
+                return user->hasSeenCollectorsFTUE();
+            case Kind::CollectorsUnlock:
+                return user->hasSeenCollectorsUnlockFTUE();
+        }
+        return true;
+    };
+    c.markSeen = [](Kind kind) {
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user == nullptr)
+            return;
+        if (kind == Kind::Costume)
+            user->SetHasSeenCostumeFTUE(true);
+        else if (kind == Kind::Collectors)
+            user->SetHasSeenCollectorsFTUE(true);
+        else
+            user->SetHasSeenCollectorsUnlockFTUE(true);
+    };
+    c.ownsCostume = [](const CostumeData& costume) { return costume.IsUnlocked(); };
+    c.grantCostume = [](const std::shared_ptr<CostumeData>& costume) {
+        if (const std::shared_ptr<UserData> user = UserData::current())
+            user->AddUpgradeable(std::make_shared<Costume>(costume), false, "Costume FTUE",
+                                 "CostumeFTUERoutine");
+    };
+    // The screens were waited for by the start-up sequence that offers it.
+    c.whenReady = [](std::function<void()> start) { start(); };
+    c.playScene = [](const std::shared_ptr<PlotPointSequenceData>& scene, std::function<void()> done) {
+        if (PlotPointScenes* story = BootStory::Scenes())
+            story->PlaySequence(scene, std::move(done));
+        else
+            done();
+    };
+    return std::make_unique<SeasonTutorials>(std::move(c));
 }
 
 namespace {

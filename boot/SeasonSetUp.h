@@ -21,6 +21,7 @@
 #include "engine/Bundles.h"
 
 class GameMapScreen;
+class SeasonTutorials;
 class GameSeasonService;
 class SeasonService;
 class GameUserService;
@@ -30,6 +31,10 @@ namespace BootSeason {
 
 // The scene's map screen; null while none is open.
 GameMapScreen* CurrentMap();
+
+// The season's feature tutorials over the loaded player and the core
+// configuration; their scenes play through the story.
+std::unique_ptr<SeasonTutorials> MakeSeasonTutorials();
 
 // The season service, installed; the player and the saves may be null (a
 // test's screens without a player service: no reset, no save).

@@ -78,6 +78,7 @@
 #include "goals/GoalService.h"
 #include "goals/finale/FinaleSequence.h"
 #include "goals/season/GameSeasonService.h"
+#include "goals/season/SeasonTutorials.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -101,6 +102,7 @@ GameProgram::~GameProgram() {
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
     GameController::resumeBossFight = nullptr;
+    GameController::seasonTutorial = nullptr;
 }
 
 int GameProgram::Prepare() {
@@ -207,6 +209,14 @@ void GameProgram::InstallStandIns() {
     finale = BootFinale::MakeFinale(*season, *goals, *playerService, gameClock);
     BootFinale::InstallPanelRules(*finale);
     GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
+    // The start-up's feature tutorials.
+    tutorials = BootSeason::MakeSeasonTutorials();
+    GameController::seasonTutorial = [this](SeasonTutorials::Kind kind, std::function<void()> done) {
+        if (tutorials)
+            tutorials->TryRun(kind, std::move(done));
+        else if (done)
+            done();
+    };
     // The local saves are the player's business: each is told on the console;
     // a finished cloud save too, so a test knows what the server must hold.
     // A local save is told as it is asked for, when its state is taken: its

@@ -26,6 +26,7 @@ class GameUserService;
 class FinaleSequence;
 class GoalDeveloperTools;
 class GoalService;
+class SeasonTutorials;
 class TimerService;
 class GameSeasonService;
 class UserDataService;
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<GoalDeveloperTools> goalTools;
 #endif
     std::unique_ptr<FinaleSequence> finale;
+    std::unique_ptr<SeasonTutorials> tutorials;
     // The game clock of the running scene (null between scenes).
     std::function<TimerService*()> gameClock;
     Engine::Subscription saveRequests, saveReports;

@@ -12,6 +12,7 @@
 #include "boot/IntroSequence.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/Preloader.h"
+#include "characters/screens/ScreenServices.h"
 #include "engine/Device.h"
 #include "engine/Fields.h"
 #include "engine/Files.h"
@@ -30,6 +31,7 @@
 #include "support/FakeTelvar.h"
 #include "support/FakeUserDataService.h"
 #include "support/OfflineConnection.h"
+#include "ui/GameScreenManager.h"
 
 namespace {
 
@@ -281,6 +283,45 @@ TEST_F(BootstrapFixture, TheTermsComeFirstAndWaitForTheIntroToEnd) {
                                         "welcome back", "ad start"}));
     EXPECT_EQ(Started(), controller->queuedStartUpSequences);
     EXPECT_FALSE(SaveRoots::ShouldViewTos(controller->user, 2));
+}
+
+// The feature tutorials are offered after the player's entry, the costume's
+// first, each only once the screens are free; each one's end lets the next
+// sequence start.
+TEST_F(BootstrapFixture, TheFeatureTutorialsComeBeforeTheAdsOneAfterTheOther) {
+    SaveRoots::ClearFirstStart(controller->user);
+    SaveRoots::UpdateTosVersionViewed(controller->user, 2);
+    std::vector<SeasonTutorials::Kind> offered;
+    std::function<void()> finish;
+    GameController::seasonTutorial = [&](SeasonTutorials::Kind kind, std::function<void()> done) {
+        offered.push_back(kind);
+        finish = std::move(done);
+    };
+    controller->StartOnGameBootStartRoutine();
+    driver.Advance(3);
+    EXPECT_EQ(controller->queuedStartUpSequences,
+              (std::vector<std::string>{"returning-player entry", "forced news", "welcome back",
+                                        "costume tutorial", "collectors tutorial", "ad start"}));
+    EXPECT_TRUE(offered.empty()) << "no screens yet: the tutorial waits for them";
+    Engine::Node* root = Engine::Node::Create("Screens");
+    auto* screens = root->AddComponent<GameScreenManager>();
+    ScreenServices::Install([screens] {
+        ScreenServices services;
+        services.gameScreens = screens;
+        return services;
+    });
+    driver.Advance(1);
+    ASSERT_EQ(offered, (std::vector<SeasonTutorials::Kind>{SeasonTutorials::Kind::Costume}))
+        << "the collectors' waits for the costume's end";
+    finish();
+    driver.Advance(1);
+    EXPECT_EQ(offered, (std::vector<SeasonTutorials::Kind>{SeasonTutorials::Kind::Costume,
+                                                           SeasonTutorials::Kind::Collectors}));
+    finish();
+    driver.Advance(2);
+    EXPECT_EQ(Started().back(), "ad start");
+    GameController::seasonTutorial = nullptr;
+    ScreenServices::Install(nullptr);
 }
 
 // --- mass reboot and the reload after a long absence ------------------------------
