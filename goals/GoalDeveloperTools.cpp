@@ -205,8 +205,7 @@ std::string GoalDeveloperTools::RaiseBusinessesTo(int32_t level, int32_t require
            std::to_string(level);
 }
 
-std::string GoalDeveloperTools::UpgradeUntil(const GoalTargetData& goal, bool repeaters, int32_t level,
-                                             int32_t required) {
+std::string GoalDeveloperTools::UpgradeUntil(bool repeaters, int32_t level, int32_t required) {
     if (!_a.ownedCharacters || !_a.upgradeCharacter)
         return "no character upgrades in this game";
     const auto owned = _a.ownedCharacters(repeaters);
@@ -222,7 +221,6 @@ std::string GoalDeveloperTools::UpgradeUntil(const GoalTargetData& goal, bool re
         if (_a.upgradeCharacter(*character, level))
             ++reached;
     }
-    (void)goal;
     return std::to_string(reached) + " of " + std::to_string(required) + " at level " + std::to_string(level);
 }
 
@@ -296,10 +294,9 @@ std::string GoalDeveloperTools::Act(Row row, const GoalTargetData& goal, GoalSta
                                                                                  : "not upgraded";
         }
         case Row::CharactersAtLevel:
-            return UpgradeUntil(goal, false, goal._characterCardLevelToReach,
-                                goal._numberOFCharactersToUpgrade);
+            return UpgradeUntil(false, goal._characterCardLevelToReach, goal._numberOFCharactersToUpgrade);
         case Row::RepeatersAtLevel:
-            return UpgradeUntil(goal, true, goal._repeaterCardLevelToReach, goal._numberOFRepeatersToUpgrade);
+            return UpgradeUntil(true, goal._repeaterCardLevelToReach, goal._numberOFRepeatersToUpgrade);
         case Row::BusinessCardLevel:
             return RaiseTo(*goal.businessToUpgrade(), goal._businessCardLevelToReach, true)
                        ? "card upgraded"

@@ -140,7 +140,9 @@ private:
     // The season's businesses walked in order, each below the level raised to
     // it, until `required` reach it (`reached` do already).
     std::string RaiseBusinessesTo(int32_t level, int32_t required, int32_t reached, bool cardLevel);
-    std::string UpgradeUntil(const GoalTargetData& goal, bool repeaters, int32_t level, int32_t required);
+    // The owned characters (or repeaters) walked in order, each below the
+    // level upgraded to it, until `required` reach it.
+    std::string UpgradeUntil(bool repeaters, int32_t level, int32_t required);
 
     GoalService& _goals;
     SeasonService& _seasons;
