@@ -2,6 +2,7 @@
 
 #if defined(MOORFIELD_DEV)
 
+#include "boot/GoalSetUp.h"
 #include "boot/SeasonSetUp.h"
 #include "characters/ShardUtilities.h"
 #include "map/BuyAutoCollectDialog.h"
@@ -209,6 +210,13 @@ std::unique_ptr<GoalDeveloperTools> MakeDeveloperTools(GoalService& goals, GameS
                 owned.push_back(character);
         return owned;
     };
+    a.giveCharacter = [](const std::shared_ptr<AbstractCharacterData>& character, const std::string& goal) {
+        if (character == nullptr || !character->CanUnlock())
+            return false;
+        GiveGoalCharacter(character, false, goal);
+        return true;
+    };
+    a.giveCards = GiveGoalCards;
     a.giveCrate = [](const std::shared_ptr<CrateData>& crate, const std::string& source) {
         Features::Crates::Dialog::CrateOpening opening;
         opening.source = source;

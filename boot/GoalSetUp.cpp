@@ -1,6 +1,7 @@
 #include "boot/GoalSetUp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -143,6 +144,59 @@ private:
 
 namespace BootGoals {
 
+// A character reward: a new character for the player, or the cards the
+// core configuration gives for one the claim found already unlocked.
+void GiveGoalCharacter(const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
+                       const std::string& goal) {
+    const std::shared_ptr<UserData> user = UserData::current();
+    const auto progress = user ? user->currentUserDataProgress : nullptr;
+    if (progress == nullptr || character == nullptr)
+        return;
+    if (asCards) {
+        const DataManager* data = ShardUtilities::services().Data();
+        const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+        const int32_t cards = core ? core->GetCardRewardForUnlockedCharacter(character.get()) : 0;
+        if (cards > 0)
+            progress->cards()->AddCards(*character, cards,
+                                        {.send = true,
+                                         .source = "Goal Reward",
+                                         .subSource = character->GetDisplayName(),
+                                         .itemType = "goal",
+                                         .itemName = goal,
+                                         .itemAmount = cards});
+        return;
+    }
+    if (character->IsUnlocked())
+        return;
+    user->AddUpgradeable(std::make_shared<Character>(character), false, "Goal Reward", goal);
+}
+
+// A cards reward: the goal's crate item gives its cards at once.
+void GiveGoalCards(const GoalTargetData& goal, double amount) {
+    auto& reference = const_cast<GoalTargetData&>(goal)._rewardAssetReference;
+    const auto item = reference.IsAssetPathAssigned() ? reference.asset() : nullptr;
+    const IProgressData* target = item ? item->asset() : nullptr;
+    const std::shared_ptr<UserData> user = UserData::current();
+    const auto progress = user ? user->currentUserDataProgress : nullptr;
+    if (target == nullptr || progress == nullptr) {
+        Debug::LogError("[GoalService] " + goal.name + ": the cards reward names no card item");
+        return;
+    }
+    if (!(amount >= 1)) {
+        Debug::LogError("[GoalService] " + goal.name +
+                        ": the cards reward's amount is not a whole number of cards");
+        return;
+    }
+    const int32_t cards = int32_t(std::min(std::floor(amount), double(std::numeric_limits<int32_t>::max())));
+    progress->cards()->AddCards(*target, cards,
+                                {.send = true,
+                                 .source = "Goal Reward",
+                                 .subSource = goal.name,
+                                 .itemType = "goal",
+                                 .itemName = goal.name,
+                                 .itemAmount = cards});
+}
+
 std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves) {
     GoalService::Collaborators c;
     c.seasons = &seasons;
@@ -163,32 +217,7 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
         Features::Crates::Dialog::RewardAndShowCrateDialog(crate, std::move(opening));
     };
     c.save = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
-    // A character reward: a new character for the player, or the cards the
-    // core configuration gives for one the claim found already unlocked.
-    c.giveCharacter = [](const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
-                         const std::string& goal) {
-        const std::shared_ptr<UserData> user = UserData::current();
-        const auto progress = user ? user->currentUserDataProgress : nullptr;
-        if (progress == nullptr || character == nullptr)
-            return;
-        if (asCards) {
-            const DataManager* data = ShardUtilities::services().Data();
-            const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
-            const int32_t cards = core ? core->GetCardRewardForUnlockedCharacter(character.get()) : 0;
-            if (cards > 0)
-                progress->cards()->AddCards(*character, cards,
-                                            {.send = true,
-                                             .source = "Goal Reward",
-                                             .subSource = character->GetDisplayName(),
-                                             .itemType = "goal",
-                                             .itemName = goal,
-                                             .itemAmount = cards});
-            return;
-        }
-        if (character->IsUnlocked())
-            return;
-        user->AddUpgradeable(std::make_shared<Character>(character), false, "Goal Reward", goal);
-    };
+    c.giveCharacter = GiveGoalCharacter;
     c.revealCharacter = [](const std::shared_ptr<AbstractCharacterData>& character,
                            std::function<void()> done) {
         CharacterReveals* reveals = ShardUtilities::services().reveals;
@@ -198,26 +227,7 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
         }
         reveals->StartAbstractCharacterRevealSequence(character, std::move(done), std::nullopt);
     };
-    // A cards reward: the goal's crate item gives its cards at once.
-    c.giveCards = [](const GoalTargetData& goal, double amount) {
-        auto& reference = const_cast<GoalTargetData&>(goal)._rewardAssetReference;
-        const auto item = reference.IsAssetPathAssigned() ? reference.asset() : nullptr;
-        const IProgressData* target = item ? item->asset() : nullptr;
-        const std::shared_ptr<UserData> user = UserData::current();
-        const auto progress = user ? user->currentUserDataProgress : nullptr;
-        if (target == nullptr || progress == nullptr) {
-            Debug::LogError("[GoalService] " + goal.name + ": the cards reward names no card item");
-            return;
-        }
-        const int32_t cards = int32_t(std::min(amount, double(std::numeric_limits<int32_t>::max())));
-        progress->cards()->AddCards(*target, cards,
-                                    {.send = true,
-                                     .source = "Goal Reward",
-                                     .subSource = goal.name,
-                                     .itemType = "goal",
-                                     .itemName = goal.name,
-                                     .itemAmount = cards});
-    };
+    c.giveCards = GiveGoalCards;
     // The goals' analytics: "questBegin" when a track takes a goal up,
     // "questEnd" when a claimed goal's reward is given, each with a breadcrumb.
     c.goalEvent = [](const GoalEvent& event) {

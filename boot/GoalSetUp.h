@@ -8,13 +8,24 @@
 // Threading: main thread.
 
 #include <memory>
+#include <string>
 
+class AbstractCharacterData;
 class GameUserService;
+class GoalTargetData;
 class GoalService;
 class SeasonService;
 class Wallet;
 
 namespace BootGoals {
+
+// A goal's character reward: a new character for the player ("Goal
+// Reward", the goal's name), or, asCards, the cards the core configuration
+// gives for one already unlocked.
+void GiveGoalCharacter(const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
+                       const std::string& goal);
+// A goal's cards reward: its card item's cards, given at once.
+void GiveGoalCards(const GoalTargetData& goal, double amount);
 
 std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves);
 
