@@ -161,8 +161,14 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dataDir, ec);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!outcome.finished) {
-        std::fprintf(stderr, "moorfield-sim: the simulation did not finish%s%s\n",
-                     outcome.error.empty() ? "" : ": ", outcome.error.c_str());
+        if (!outcome.started && outcome.error.empty())
+            std::fprintf(stderr, "moorfield-sim: the content did not load: the game never reached its map\n");
+        else
+            std::fprintf(stderr, "moorfield-sim: the simulation did not finish%s%s\n",
+                         outcome.error.empty() ? "" : ": ", outcome.error.c_str());
+        // An output folder left empty is taken away again.
+        if (std::filesystem::is_empty(outPath, ec) && !ec)
+            std::filesystem::remove(outPath, ec);
         return code != 0 ? code : 1;
     }
     const double days = duration->TotalSeconds() / 86400.0 * double(runs);
