@@ -172,7 +172,19 @@ struct SimulationDriver::Parts final : Sim::SimulatedWorld {
     }
     void CollectAll() override { fleet->CollectAll(); }
     void EnterIdle() override { fleet->EnterIdle(); }
-    void LeaveIdle(Engine::TimeSpan idle) override { fleet->LeaveIdle(idle.TotalSeconds()); }
+    void LeaveIdle(Engine::TimeSpan idle) override {
+        // The cash the automated businesses made while the player was away, up
+        // to the game clock's now (the player's own away reward runs on the
+        // server-safe clock, which simulated time does not move).
+        TimerService* c = clock.Get();
+        Wallet* wallet = Wallet::instance();
+        if (player != nullptr && c != nullptr && wallet != nullptr) {
+            const double earned = player->GetIdleRewardAmount(c->now());
+            if (std::isfinite(earned) && earned > 0)
+                wallet->AddCurrency(UserDataCurrency::Cash, earned, {.sendTelvarEvent = false});
+        }
+        fleet->LeaveIdle(idle.TotalSeconds());
+    }
     void EndRun() override { fleet->EndRun(); }
     void ResetGame() override {}
 };
@@ -326,9 +338,11 @@ void SimulationDriver::Begin() {
     services.hasClaimableGoal = [goals] { return goals->hasClaimableGoal(); };
     // No simulated video: the ad is never on offer.
     services.adBonusInactive = [] { return false; };
-    services.subscribe = [goals, wallet](Sim::InputActionsManager& manager) {
+    UserDataService* player = p.player;
+    services.subscribe = [goals, wallet, player](Sim::InputActionsManager& manager) {
         std::vector<Engine::Subscription> subscriptions;
         Sim::InputActionsManager* m = &manager;
+        subscriptions.push_back(player->onCardsChanged().Subscribe([m] { m->HandleCardsChanged(); }));
         subscriptions.push_back(goals->onGoalReady().Subscribe([m] { m->HandleGoalReady(); }));
         subscriptions.push_back(
             wallet->onLiquorsChanged().Subscribe([m](double, double) { m->HandleLiquorChanged(); }));

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     request.runs = int32_t(runs);
     request.outputFolder = outPath.string();
     Game::SimulationOutcome outcome;
+    std::printf("Simulation has random seed %lld\n", seed);
     const auto began = std::chrono::steady_clock::now();
     int code = 0;
     {
