@@ -15,6 +15,7 @@
 #include "boot/GameController.h"
 #include "boot/Preloader.h"
 #include "data/DataManager.h"
+#include "data/records/CrateType.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/SeasonEconomy.h"
@@ -25,11 +26,13 @@
 #include "goals/GoalService.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/ports/SeasonService.h"
+#include "goals/records/ActiveBusinessData.h"
 #include "goals/records/GoalTargetData.h"
 #include "goals/records/SeasonData.h"
 #include "goals/season/GameSeasonService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "rewards/records/CrateData.h"
 #include "sim/GameSnapshot.h"
 #include "sim/ReportBuilder.h"
 #include "sim/SeasonActionSource.h"
@@ -292,13 +295,31 @@ void SimulationDriver::Begin() {
         return;
     }
 
-    p.operations =
-        std::make_unique<Sim::SimulatedBusiness>(Sim::BusinessOperations{multiBuy, p.report.get(), {}});
-    p.fleet = std::make_unique<Sim::BusinessFleet>(*p.operations, PlayerOwned,
-                                                   [](Business& business) { return RunBySeason(business); });
     Sim::CrateOperations crateOps;
     crateOps.report = p.report.get();
+    // Counted as opened: the goal counters, and a timer crate restarts the free crate's timer.
+    crateOps.countCrate = [world](CrateType type) {
+        if (world->player)
+            world->player->AddCrate(type, 1);
+    };
     p.crates = std::make_unique<Sim::SimulatedCrate>(crateOps);
+    Sim::SimulatedCrate* crates = p.crates.get();
+    // A customer purchase that reached a breakpoint: the crate of the business's entry in the season.
+    const auto breakpointCrate = [crates](Business& business) {
+        SeasonService* s = SeasonService::instance();
+        const std::shared_ptr<SeasonData> current = s ? s->currentSeasonData() : nullptr;
+        const BusinessData* data = business.businessData();
+        const std::shared_ptr<ActiveBusinessData> entry =
+            current && data ? current->GetActiveBusinessData(*data) : nullptr;
+        if (entry && entry->breakpointCrateData)
+            crates->SimulateCrateOpened(*entry->breakpointCrateData, "business " + business.dataName() +
+                                                                         " reached breakpoint level " +
+                                                                         std::to_string(business.level()));
+    };
+    p.operations = std::make_unique<Sim::SimulatedBusiness>(
+        Sim::BusinessOperations{multiBuy, p.report.get(), breakpointCrate});
+    p.fleet = std::make_unique<Sim::BusinessFleet>(*p.operations, PlayerOwned,
+                                                   [](Business& business) { return RunBySeason(business); });
 
     Sim::SimulatorSettings settings;
     Sim::GoalOperations goalOps;
@@ -307,7 +328,6 @@ void SimulationDriver::Begin() {
     goalOps.wallet = wallet;
     goalOps.report = p.report.get();
     goalOps.seasonIndex = sources.seasonIndex;
-    Sim::SimulatedCrate* crates = p.crates.get();
     goalOps.openCrate = [crates](const std::shared_ptr<CrateData>& crate, const std::string& reason) {
         if (crate)
             crates->SimulateCrateOpened(*crate, reason);
