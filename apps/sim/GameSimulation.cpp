@@ -344,11 +344,23 @@ void SimulationDriver::Begin() {
     goalOps.maxBossReward = settings.maxBossReward;
     p.goal = std::make_unique<Sim::SimulatedGoal>(goalOps);
 
+    // The store: its gold trunk bought, the free trunk collected (opening a
+    // timer crate counts it, which restarts the free crate's timer).
+    Sim::StoreOperations storeOps;
+    storeOps.wallet = wallet;
+    storeOps.crates = crates;
+    storeOps.season = sources.season;
+    p.store = std::make_unique<Sim::SimulatedStore>(storeOps);
+
     Sim::SeasonActionServices services;
     services.seasons = seasons;
     services.wallet = wallet;
     services.report = p.report.get();
     services.goal = p.goal.get();
+    services.store = p.store.get();
+    services.secondsUntilFreeCrate = [world] {
+        return world->player ? world->player->timeUntilFreeCrate() : 0.0;
+    };
     services.business.wallet = wallet;
     services.business.multiBuy = multiBuy;
     services.business.operations = p.operations.get();
