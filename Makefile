@@ -12,7 +12,7 @@
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz run screens backend collector clean
+.PHONY: deps test tsan bench fuzz run simulate screens backend collector clean
 
 deps:
 	@scripts/install-deps
@@ -52,6 +52,12 @@ run: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target moorfield
 	build/release/moorfield $(ARGS)
+
+# The economy simulator: make simulate ARGS='--duration 30.00:00 --runs 3 --seed 7 --out DIR'
+simulate: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target moorfield-sim
+	build/release/moorfield-sim $(ARGS)
 
 # The server signs with the development key of the credentials file the build
 # writes its credentials from, so the game built beside it is answered.

@@ -413,6 +413,7 @@ void TimerService::ProcessPendingRequests() {
         if (!stillScheduled)
             continue;
         if (trigger._callback) {
+            ++_triggersFired;
             const Callback callback = trigger._callback;
             callback();
         }

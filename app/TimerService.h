@@ -173,6 +173,8 @@ public:
     void StopSimulation();
 
     Engine::OwnedEvent<TimerService> onTick;
+    // The callbacks of triggers run since the service was made.
+    uint64_t triggersFired() const { return _triggersFired; }
 
     void Initialize() override;
     void Reset() override;
@@ -231,6 +233,7 @@ private:
     std::vector<TimerEventRequestPtr> _eventsReady;
     std::vector<TimerEventRequestPtr> _modifiedTriggers;
     std::unique_ptr<PassReference> _pass;
+    uint64_t _triggersFired = 0;
     Engine::Subscription _pauseSubscription;
     bool _registeredServerTimeHandler = false;
 };

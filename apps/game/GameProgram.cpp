@@ -114,7 +114,7 @@ int GameProgram::Prepare() {
 
 int GameProgram::CheckFolders() {
     TelvarStartUp::SetAnalyticsUrl(options.analyticsUrl);
-    programFolder = ProgramFolder();
+    programFolder = contentFolder.empty() ? ProgramFolder() : contentFolder;
     resources = programFolder + "/resources";
     streaming = programFolder + "/StreamingAssets";
     if (!std::filesystem::exists(resources + "/BuildConfig.json") || !std::filesystem::exists(streaming)) {
@@ -455,6 +455,8 @@ void GameProgram::RegisterScenes() {
             status = node->AddComponent<StatusLine>();
             status->runSeconds = options.seconds;
             status->framesInMain = options.framesInMain;
+            if (onConsoleNode)
+                onConsoleNode(node);
             if (!script.empty()) {
                 auto* player = node->AddComponent<InputPlayer>();
                 player->Play(std::move(script));

@@ -31,8 +31,9 @@ class TimerService;
 class GameSeasonService;
 class UserDataService;
 namespace Engine {
+class Node;
 class WindowHost;
-}
+}  // namespace Engine
 namespace Sdk::RemoteConfig {
 class LocalRemoteConfig;
 }
@@ -71,6 +72,12 @@ public:
     void RegisterScenes();
     // Runs the boot and the game to the end; the program's exit code.
     int Run();
+
+    // Told once with the node that lives through every scene (the console's),
+    // when the first boot begins: a program built on the game adds its parts there.
+    std::function<void(Engine::Node* console)> onConsoleNode;
+    // The folder the shipped content is read from instead of the program's own (empty: the program's).
+    std::string contentFolder;
 
 private:
     int CheckFolders();

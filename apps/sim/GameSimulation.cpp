@@ -1,0 +1,407 @@
+#include "apps/sim/GameSimulation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/TimerService.h"
+#include "apps/game/StatusLine.h"
+#include "apps/game/Terminal.h"
+#include "boot/GameController.h"
+#include "boot/Preloader.h"
+#include "data/DataManager.h"
+#include "data/records/CrateType.h"
+#include "economy/business/Business.h"
+#include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/SeasonEconomy.h"
+#include "economy/ports/Wallet.h"
+#include "economy/repeaters/MultiBuyService.h"
+#include "engine/Application.h"
+#include "engine/DateTime.h"
+#include "goals/GoalService.h"
+#include "goals/ports/GoalProgress.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/ActiveBusinessData.h"
+#include "goals/records/GoalTargetData.h"
+#include "goals/records/SeasonData.h"
+#include "goals/season/GameSeasonService.h"
+#include "player/GameUserService.h"
+#include "player/UserDataService.h"
+#include "rewards/records/CrateData.h"
+#include "sim/GameSnapshot.h"
+#include "sim/ReportBuilder.h"
+#include "sim/SeasonActionSource.h"
+#include "sim/Simulator.h"
+#include "sim/business/BusinessActions.h"
+#include "sim/business/BusinessFleet.h"
+#include "sim/business/SimulatedBusiness.h"
+#include "sim/goals/SimulatedGoal.h"
+#include "sim/rewards/SimulatedCrate.h"
+#include "sim/store/SimulatedStore.h"
+#include "ui/GameScreenManager.h"
+
+namespace Game {
+
+namespace Sim = Moorfield::Simulator;
+
+namespace {
+
+// The player's businesses of the permanent game, in the player's order.
+std::vector<std::shared_ptr<Business>> PlayerOwned() {
+    const PlayerBusinesses* owned = PlayerBusinesses::instance();
+    return owned ? owned->GetBusinesses(UserDataContent::Permanent)
+                 : std::vector<std::shared_ptr<Business>>();
+}
+
+bool RunBySeason(const Business& business) {
+    SeasonService* seasons = SeasonService::instance();
+    const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+    const BusinessData* data = business.businessData();
+    return season && data && season->IsBusinessActive(*data);
+}
+
+// The season offers the automation: bought, built, not automated, a valid
+// price and the cash for it (what Business::PurchaseAutoCollect checks).
+bool CanAutomate(Business& business) {
+    if (!business.purchased() || !business.isBuilt() || business.hasAutoCollect())
+        return false;
+    SeasonEconomy* economy = SeasonEconomy::instance();
+    const Wallet* wallet = Wallet::instance();
+    const BusinessData* data = business.businessData();
+    if (economy == nullptr || wallet == nullptr || data == nullptr)
+        return false;
+    const std::optional<EconomyEquationField> cost = economy->GetAutoCollectCost(*data);
+    if (!cost || !cost->isSet())
+        return false;
+    const double price = cost->Evaluate({}, false);
+    return std::isfinite(price) && price >= 0 && wallet->cash() >= price;
+}
+
+bool GameAtRest() {
+    const GameController* controller = GameController::instance();
+    const GameScreenManager* screens = GameScreenManager::instance();
+    return EverReachedMain() && controller && controller->isInitialized && controller->bootstrapDone &&
+           !controller->introSequenceActive() && !controller->isGameGoingToReset && !Preloader::instance() &&
+           !(screens && (screens->isLoadingAsyncDialog() || screens->inNewBusinessPresentationSequence));
+}
+
+// The dialogs the game opens (the terms, the intro, a new business, a new
+// season) are answered with their first button, one a frame: nobody plays but
+// the simulated player.
+void AnswerDialogs() {
+    for (const DialogView& view : ReadOpenDialogs())
+        if (!view.buttons.empty() && view.buttons.front().press) {
+            const std::function<void()> press = view.buttons.front().press;
+            press();
+            return;
+        }
+}
+
+void SetBalance(Wallet& wallet, UserDataCurrency currency, double amount) {
+    const double held = wallet.GetCurrencyQuantity(currency);
+    if (held > amount)
+        wallet.RemoveCurrency(currency, held - amount, {.sendTelvarEvent = false});
+    else if (held < amount)
+        wallet.AddCurrency(currency, amount - held, {.sendTelvarEvent = false});
+}
+
+// The local time of the machine, for the run folder's name.
+Engine::DateTime LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Engine::DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                            local.tm_min, local.tm_sec);
+}
+
+}  // namespace
+
+// The simulated world over the running game, and everything the simulator plays through.
+struct SimulationDriver::Parts final : Sim::SimulatedWorld {
+    Engine::Ref<TimerService> clock;
+    UserDataService* player = nullptr;
+    GoalService* goals = nullptr;
+    Engine::DateTime runStart;
+    int32_t resets = 0;
+    uint64_t triggersBefore = 0;
+    // The fresh player's premium balances, given back at every later run's start.
+    double startLiquor = 0, startZoltCoins = 0;
+    Engine::Subscription seasonChange;
+    std::unique_ptr<Sim::ReportBuilder> report;
+    std::unique_ptr<Sim::SimulatedBusiness> operations;
+    std::unique_ptr<Sim::BusinessFleet> fleet;
+    std::unique_ptr<Sim::SimulatedCrate> crates;
+    std::unique_ptr<Sim::SimulatedGoal> goal;
+    std::unique_ptr<Sim::SimulatedStore> store;
+    std::unique_ptr<Sim::SeasonActionSource> source;
+    std::unique_ptr<Sim::Simulator> simulator;
+
+    void BlockSaving() override {
+        if (GameUserService* saves = GameUserService::instance())
+            saves->SetSettingsSource([] {
+                GameUserService::Settings settings;
+                settings.blockSaving = true;
+                return std::optional<GameUserService::Settings>(settings);
+            });
+    }
+    void ResetPlayer() override {
+        // The first run starts from the fresh player the boot made; a later
+        // one moves the player back to the first season's start.
+        Wallet* wallet = Wallet::instance();
+        if (resets++ == 0) {
+            if (wallet) {
+                startLiquor = wallet->GetCurrencyQuantity(UserDataCurrency::Liquor);
+                startZoltCoins = wallet->GetCurrencyQuantity(UserDataCurrency::ZoltCoins);
+            }
+        } else if (player != nullptr) {
+            player->ResetOnAscension(0);
+            if (SeasonService* seasons = SeasonService::instance())
+                if (auto* game = dynamic_cast<GameSeasonService*>(seasons))
+                    game->UpdateSeason();
+            if (wallet) {
+                SetBalance(*wallet, UserDataCurrency::Liquor, startLiquor);
+                SetBalance(*wallet, UserDataCurrency::ZoltCoins, startZoltCoins);
+            }
+        }
+        if (goals != nullptr)
+            goals->UpdateGoals(false);
+        if (TimerService* c = clock.Get())
+            runStart = c->now();
+    }
+    void CollectAll() override { fleet->CollectAll(); }
+    void EnterIdle() override { fleet->EnterIdle(); }
+    void LeaveIdle(Engine::TimeSpan idle) override {
+        // The cash the automated businesses made while the player was away, up
+        // to the game clock's now (the player's own away reward runs on the
+        // server-safe clock, which simulated time does not move).
+        TimerService* c = clock.Get();
+        Wallet* wallet = Wallet::instance();
+        if (player != nullptr && c != nullptr && wallet != nullptr) {
+            const double earned = player->GetIdleRewardAmount(c->now());
+            if (std::isfinite(earned) && earned > 0)
+                wallet->AddCurrency(UserDataCurrency::Cash, earned, {.sendTelvarEvent = false});
+        }
+        fleet->LeaveIdle(idle.TotalSeconds());
+    }
+    void EndRun() override { fleet->EndRun(); }
+    void ResetGame() override {}
+};
+
+SimulationDriver::SimulationDriver() {
+    SetUpdateEnabled(true);
+}
+
+SimulationDriver::~SimulationDriver() = default;
+
+void SimulationDriver::Update() {
+    AnswerDialogs();
+    if (!_tried) {
+        if (GameAtRest())
+            Begin();
+        return;
+    }
+    if (!_parts || !_parts->simulator)
+        return;
+    Sim::Simulator& simulator = *_parts->simulator;
+    simulator.Update();
+    Progress();
+    if (simulator.finished() && outcome && !outcome->finished) {
+        outcome->finished = true;
+        outcome->runFolder = _parts->report->runFolder();
+        TimerService* clock = _parts->clock.Get();
+        outcome->triggers = clock ? clock->triggersFired() - _parts->triggersBefore : 0;
+        outcome->rows = _parts->report->rowsWritten();
+        Engine::Application::Quit();
+    }
+}
+
+void SimulationDriver::Progress() {
+    const Sim::Simulator& simulator = *_parts->simulator;
+    TimerService* clock = _parts->clock.Get();
+    if (!clock || !simulator.isRunning())
+        return;
+    const double share = std::floor(simulator.SimulationCompletionPercent() * 10) / 10;
+    const double key = simulator.currentRun() * 10 + share * 10;
+    if (key <= _lastPrinted)
+        return;
+    _lastPrinted = key;
+    const Engine::TimeSpan played = clock->now() - _parts->runStart;
+    std::printf("[Sim] run %d/%d: game time %s, %.0f%% done\n", simulator.currentRun() + 1,
+                simulator.numRuns(), played.ToString().c_str(), share * 100);
+    std::fflush(stdout);
+}
+
+void SimulationDriver::Begin() {
+    _tried = true;
+    TimerService* clock = TimerService::instance();
+    SeasonService* seasons = SeasonService::instance();
+    Wallet* wallet = Wallet::instance();
+    MultiBuyService* multiBuy = MultiBuyService::instance();
+    auto* goals = dynamic_cast<GoalService*>(GoalProgress::instance());
+    const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+    if (!clock || !seasons || !wallet || !multiBuy || !goals || !season || !UserDataService::instance()) {
+        if (outcome)
+            outcome->error = "the game's services are not running";
+        Engine::Application::Quit();
+        return;
+    }
+    auto parts = std::make_unique<Parts>();
+    Parts& p = *parts;
+    p.clock = Engine::Ref<TimerService>(clock);
+    p.player = UserDataService::instance();
+    p.goals = goals;
+
+    // The report's columns: every business of the game, in the design data's order.
+    const DataManager* data = DataManager::instance();
+    const std::vector<std::shared_ptr<BusinessData>> columns =
+        data ? data->allPermanentBusinessesData() : season->activeBusinessDatas();
+    std::vector<std::string> businessNames;
+    for (const std::shared_ptr<BusinessData>& data : columns)
+        businessNames.push_back(data ? data->displayName() : std::string());
+    Sim::SnapshotSources sources;
+    sources.businesses = columns;
+    sources.businessOf = [](const BusinessData& data) -> std::shared_ptr<Business> {
+        const PlayerBusinesses* owned = PlayerBusinesses::instance();
+        return owned ? std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(data)) : nullptr;
+    };
+    sources.season = [] {
+        SeasonService* s = SeasonService::instance();
+        return s ? s->currentSeasonData() : nullptr;
+    };
+    Parts* world = &p;
+    sources.gameTime = [world] {
+        TimerService* c = world->clock.Get();
+        return c ? c->now() - world->runStart : Engine::TimeSpan::Zero();
+    };
+    sources.seasonIndex = [world] { return world->player ? world->player->currentSeasonIndex() : 0; };
+    sources.completedGoals = [goals] { return goals->completedGoals(); };
+    sources.claimableGoal = [goals] {
+        const std::shared_ptr<GoalTargetData> claimable = goals->GetClaimableGoalTargetData();
+        return claimable ? claimable->name : std::string();
+    };
+    sources.wallet = wallet;
+    p.report = std::make_unique<Sim::ReportBuilder>(businessNames, std::vector<std::string>(),
+                                                    [sources] { return Sim::TakeSnapshot(sources); });
+    std::string error;
+    if (!p.report->Open(request.outputFolder, LocalNow(), &error)) {
+        if (outcome)
+            outcome->error = error;
+        Engine::Application::Quit();
+        return;
+    }
+
+    Sim::CrateOperations crateOps;
+    crateOps.report = p.report.get();
+    // Counted as opened: the goal counters, and a timer crate restarts the free crate's timer.
+    crateOps.countCrate = [world](CrateType type) {
+        if (world->player)
+            world->player->AddCrate(type, 1);
+    };
+    p.crates = std::make_unique<Sim::SimulatedCrate>(crateOps);
+    Sim::SimulatedCrate* crates = p.crates.get();
+    // A customer purchase that reached a breakpoint: the crate of the business's entry in the season.
+    const auto breakpointCrate = [crates](Business& business) {
+        SeasonService* s = SeasonService::instance();
+        const std::shared_ptr<SeasonData> current = s ? s->currentSeasonData() : nullptr;
+        const BusinessData* data = business.businessData();
+        const std::shared_ptr<ActiveBusinessData> entry =
+            current && data ? current->GetActiveBusinessData(*data) : nullptr;
+        if (entry && entry->breakpointCrateData)
+            crates->SimulateCrateOpened(*entry->breakpointCrateData, "business " + business.dataName() +
+                                                                         " reached breakpoint level " +
+                                                                         std::to_string(business.level()));
+    };
+    p.operations = std::make_unique<Sim::SimulatedBusiness>(
+        Sim::BusinessOperations{multiBuy, p.report.get(), breakpointCrate});
+    p.fleet = std::make_unique<Sim::BusinessFleet>(*p.operations, PlayerOwned,
+                                                   [](Business& business) { return RunBySeason(business); });
+
+    Sim::SimulatorSettings settings;
+    Sim::GoalOperations goalOps;
+    goalOps.goals = goals;
+    goalOps.seasons = seasons;
+    goalOps.wallet = wallet;
+    goalOps.report = p.report.get();
+    goalOps.seasonIndex = sources.seasonIndex;
+    goalOps.openCrate = [crates](const std::shared_ptr<CrateData>& crate, const std::string& reason) {
+        if (crate)
+            crates->SimulateCrateOpened(*crate, reason);
+    };
+    goalOps.ascend = [](int32_t) {
+        if (SeasonService* s = SeasonService::instance())
+            s->RequestAscension();
+    };
+    goalOps.completedGame = [world] {
+        if (world->simulator)
+            world->simulator->CompletedGame();
+    };
+    goalOps.minBossReward = settings.minBossReward;
+    goalOps.maxBossReward = settings.maxBossReward;
+    p.goal = std::make_unique<Sim::SimulatedGoal>(goalOps);
+
+    // The store: its gold trunk bought, the free trunk collected (opening a
+    // timer crate counts it, which restarts the free crate's timer).
+    Sim::StoreOperations storeOps;
+    storeOps.wallet = wallet;
+    storeOps.crates = crates;
+    storeOps.season = sources.season;
+    p.store = std::make_unique<Sim::SimulatedStore>(storeOps);
+
+    Sim::SeasonActionServices services;
+    services.seasons = seasons;
+    services.wallet = wallet;
+    services.report = p.report.get();
+    services.goal = p.goal.get();
+    services.store = p.store.get();
+    services.secondsUntilFreeCrate = [world] {
+        return world->player ? world->player->timeUntilFreeCrate() : 0.0;
+    };
+    services.business.wallet = wallet;
+    services.business.multiBuy = multiBuy;
+    services.business.operations = p.operations.get();
+    services.business.canPurchaseAutoCollect = [](Business& business) { return CanAutomate(business); };
+    services.seasonIndex = sources.seasonIndex;
+    services.playerBusinesses = PlayerOwned;
+    services.hasClaimableGoal = [goals] { return goals->hasClaimableGoal(); };
+    // No simulated video: the ad is never on offer.
+    services.adBonusInactive = [] { return false; };
+    UserDataService* player = p.player;
+    services.subscribe = [goals, wallet, player](Sim::InputActionsManager& manager) {
+        std::vector<Engine::Subscription> subscriptions;
+        Sim::InputActionsManager* m = &manager;
+        subscriptions.push_back(player->onCardsChanged().Subscribe([m] { m->HandleCardsChanged(); }));
+        subscriptions.push_back(goals->onGoalReady().Subscribe([m] { m->HandleGoalReady(); }));
+        subscriptions.push_back(
+            wallet->onLiquorsChanged().Subscribe([m](double, double) { m->HandleLiquorChanged(); }));
+        subscriptions.push_back(
+            wallet->onZoltCoinsChanged().Subscribe([m](double, double) { m->HandleZoltcoinsChanged(); }));
+        return subscriptions;
+    };
+    p.source = std::make_unique<Sim::SeasonActionSource>(std::move(services));
+
+    p.report->InitializeDataHeader();
+    clock->mode = TimerService::TimerServiceMode::SimulatedTime;
+    p.simulator = std::make_unique<Sim::Simulator>(*clock, settings, request.duration, request.runs, p,
+                                                   *p.source, *p.report);
+    p.triggersBefore = clock->triggersFired();
+    // A new season (the ascension of a goal claim) brings its own actions.
+    p.seasonChange = seasons->onSeasonChange().Subscribe([world] {
+        if (world->simulator)
+            world->simulator->actions().HandleNewSeasonStarted();
+    });
+    _parts = std::move(parts);
+    if (outcome)
+        outcome->started = true;
+    if (!_parts->simulator->Initialize()) {
+        if (outcome)
+            outcome->error = "the simulation's entries are invalid";
+        Engine::Application::Quit();
+    }
+}
+
+}  // namespace Game
