@@ -36,15 +36,8 @@ namespace {
 
 constexpr const char* kSource = "Developer";
 
-std::shared_ptr<Business> PlayerBusinessOf(const AbstractBusinessData& data) {
-    const std::shared_ptr<UserData> user = UserData::current();
-    if (user == nullptr)
-        return nullptr;
-    for (const auto& item : user->businesses())
-        if (auto business = std::dynamic_pointer_cast<Business>(item))
-            if (business->abstractBusinessData().get() == &data)
-                return business;
-    return nullptr;
+std::shared_ptr<Business> PlayerBusinessOf(const UserDataService& player, const AbstractBusinessData& data) {
+    return std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(data));
 }
 
 const MapScreenPanelList::Panel* PanelOf(const AbstractBusinessData& data) {
@@ -96,8 +89,8 @@ std::unique_ptr<GoalDeveloperTools> MakeDeveloperTools(GoalService& goals, GameS
                 display->UpdateHud();
     };
     a.hasMapPanel = [](const AbstractBusinessData& data) { return PanelOf(data) != nullptr; };
-    a.buyBusiness = [topUp](const AbstractBusinessData& data) {
-        const std::shared_ptr<Business> business = PlayerBusinessOf(data);
+    a.buyBusiness = [topUp, wallet](const AbstractBusinessData& data) {
+        const std::shared_ptr<Business> business = PlayerBusinessOf(*wallet, data);
         if (business == nullptr || PanelOf(data) == nullptr)
             return false;
         if (business->purchased() && business->isBuilt())
@@ -112,8 +105,8 @@ std::unique_ptr<GoalDeveloperTools> MakeDeveloperTools(GoalService& goals, GameS
         ShowOnPanel(data);
         return business->purchased() && business->isBuilt();
     };
-    a.upgradeBusinessLevel = [topUp](const AbstractBusinessData& data) {
-        const std::shared_ptr<Business> business = PlayerBusinessOf(data);
+    a.upgradeBusinessLevel = [topUp, wallet](const AbstractBusinessData& data) {
+        const std::shared_ptr<Business> business = PlayerBusinessOf(*wallet, data);
         if (business == nullptr || !business->isBuilt())
             return false;
         const int32_t before = business->level();
@@ -125,8 +118,8 @@ std::unique_ptr<GoalDeveloperTools> MakeDeveloperTools(GoalService& goals, GameS
         ShowOnPanel(data);
         return business->level() > before;
     };
-    a.upgradeBusinessCard = [](const AbstractBusinessData& data) {
-        const std::shared_ptr<Business> business = PlayerBusinessOf(data);
+    a.upgradeBusinessCard = [wallet](const AbstractBusinessData& data) {
+        const std::shared_ptr<Business> business = PlayerBusinessOf(*wallet, data);
         if (business == nullptr || business->isFullyUpgraded())
             return false;
         const int32_t before = business->cardUpgradeLevel();
@@ -149,8 +142,8 @@ std::unique_ptr<GoalDeveloperTools> MakeDeveloperTools(GoalService& goals, GameS
         }
         return item->GetUpgradeLevel() >= level;
     };
-    a.purchaseAutoCollect = [topUp, &seasons](const AbstractBusinessData& data) {
-        const std::shared_ptr<Business> business = PlayerBusinessOf(data);
+    a.purchaseAutoCollect = [topUp, wallet, &seasons](const AbstractBusinessData& data) {
+        const std::shared_ptr<Business> business = PlayerBusinessOf(*wallet, data);
         const std::shared_ptr<SeasonData> season = seasons.currentSeasonData();
         const auto* priced = dynamic_cast<const BusinessData*>(&data);
         const auto entry = season && priced ? season->GetActiveBusinessData(*priced) : nullptr;
@@ -161,24 +154,24 @@ std::unique_ptr<GoalDeveloperTools> MakeDeveloperTools(GoalService& goals, GameS
         ShowOnPanel(data);
         return bought || business->hasAutoCollect();
     };
-    a.collectBusiness = [](const AbstractBusinessData& data) {
-        const std::shared_ptr<Business> business = PlayerBusinessOf(data);
+    a.collectBusiness = [wallet](const AbstractBusinessData& data) {
+        const std::shared_ptr<Business> business = PlayerBusinessOf(*wallet, data);
         if (business == nullptr || !business->IsCashWaiting())
             return false;
         business->CollectProduction(true);
         business->StartProduction();
         return true;
     };
-    a.setCollectCount = [](const AbstractBusinessData& data, int32_t count) {
-        if (const std::shared_ptr<Business> business = PlayerBusinessOf(data))
+    a.setCollectCount = [wallet](const AbstractBusinessData& data, int32_t count) {
+        if (const std::shared_ptr<Business> business = PlayerBusinessOf(*wallet, data))
             business->SetProperty(count, "numberOfCollect");
     };
-    a.addCustomers = [topUp, &seasons](int32_t count) {
+    a.addCustomers = [topUp, wallet, &seasons](int32_t count) {
         const std::shared_ptr<SeasonData> season = seasons.currentSeasonData();
         const auto all =
             season ? season->activeBusinessDatas() : std::vector<std::shared_ptr<BusinessData>>();
         const std::shared_ptr<Business> business =
-            all.empty() || all.front() == nullptr ? nullptr : PlayerBusinessOf(*all.front());
+            all.empty() || all.front() == nullptr ? nullptr : PlayerBusinessOf(*wallet, *all.front());
         if (business == nullptr || !business->isBuilt())
             return false;
         double cost = 0;

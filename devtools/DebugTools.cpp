@@ -33,14 +33,6 @@ bool DebugGesture::HasGesture(const std::vector<Point>& touches) const {
     return left.empty();
 }
 
-std::string TimerRow::startText() const {
-    return startTime.ToString();
-}
-
-std::string TimerRow::endText() const {
-    return endTime.ToString();
-}
-
 bool TimerRowBefore(const TimerRow& a, const TimerRow& b) {
     if (a.startTime != b.startTime)
         return a.startTime < b.startTime;

@@ -57,8 +57,6 @@ struct TimerRow {
     std::string id;
     Engine::DateTime startTime;  // when it was armed: due time minus its first span
     Engine::DateTime endTime;    // when it is due
-    std::string startText() const;
-    std::string endText() const;
 };
 // The rows' order: earlier start first; equal starts by id, a row without
 // an id first.

@@ -52,15 +52,16 @@ void TimerServiceDebugDialog::Initialize() {
 
 void TimerServiceDebugDialog::Refresh() {
     if (auto* text = _timerServiceNowText.Get())
-        text->SetText("Game clock: " + (_clock ? _clock->now().ToString() : std::string("none")));
+        text->SetText("Game clock: " + (_clock.Get() ? _clock.Get()->now().ToString() : std::string("none")));
     if (auto* text = _systemNowText.Get())
         text->SetText("Device: " + Engine::DateTime::Now().ToString());
     Engine::Node* source = _requestItemTemplate.Get();
     Engine::Node* container = _requestItemContainer.Get();
-    if (_clock == nullptr || source == nullptr || container == nullptr)
+    TimerService* clock = _clock.Get();
+    if (clock == nullptr || source == nullptr || container == nullptr)
         return;
     std::vector<std::pair<TimerRow, TimerEventRequestDisplay*>> made;
-    for (const auto& trigger : _clock->GetAllTimerEventRequests()) {
+    for (const auto& trigger : clock->GetAllTimerEventRequests()) {
         if (trigger == nullptr)
             continue;
         Engine::Node* row = Engine::Documents::InstantiateClone(*source, container);
@@ -91,16 +92,17 @@ void TimerServiceDebugDialog::Clear() {
 }
 
 void TimerServiceDebugDialog::ForceSyncTimer() {
-    if (_clock != nullptr)
-        _clock->ForceUpdateNow();
+    if (TimerService* clock = _clock.Get())
+        clock->ForceUpdateNow();
 }
 
 void TimerServiceDebugDialog::CreateTimerTrigger() {
-    if (_clock == nullptr || _timerTrigger != nullptr)
+    TimerService* clock = _clock.Get();
+    if (clock == nullptr || _timerTrigger != nullptr)
         return;
-    const Engine::DateTime now = _clock->now();
+    const Engine::DateTime now = clock->now();
     Engine::Ref<TimerServiceDebugDialog> self(this);
-    _timerTrigger = _clock->CreateTrigger(
+    _timerTrigger = clock->CreateTrigger(
         now, now.AddSeconds(1),
         [self] {
             if (TimerServiceDebugDialog* dialog = self.Get())
@@ -117,8 +119,8 @@ void TimerServiceDebugDialog::OnTriggerComplete() {
 }
 
 void TimerServiceDebugDialog::OnClosed() {
-    if (_clock != nullptr && _timerTrigger != nullptr)
-        _clock->CancelTrigger(_timerTrigger);
+    if (TimerService* clock = _clock.Get(); clock != nullptr && _timerTrigger != nullptr)
+        clock->CancelTrigger(_timerTrigger);
     _timerTrigger.reset();
     _clicks.clear();
     DialogBase::OnClosed();

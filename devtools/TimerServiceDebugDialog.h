@@ -45,8 +45,9 @@ public:
     Engine::NodeReference _requestItemContainer;
     Engine::ComponentReference<Engine::Button> _refreshButton, _syncButton, _autoRefreshButton, _closeButton;
 
-    // The clock the dialog lists; before Initialize.
-    void SetClock(TimerService* clock) { _clock = clock; }
+    // The clock the dialog lists; before Initialize. Held weakly: a clock
+    // gone with its scene leaves an empty list.
+    void SetClock(TimerService* clock) { _clock = Engine::Ref<TimerService>(clock); }
     void Initialize();
     // Adds a row for every trigger (earlier ones stay until Clear).
     void Refresh();
@@ -63,7 +64,7 @@ protected:
 private:
     void OnTriggerComplete();
 
-    TimerService* _clock = nullptr;
+    Engine::Ref<TimerService> _clock;
     std::vector<TimerEventRequestDisplay*> _requestDisplays;
     TimerService::TimerEventRequestPtr _timerTrigger;
     std::vector<Engine::Subscription> _clicks;
