@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateItemKinds.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/EconomyEquation.h"
 #include "goals/ports/SeasonService.h"
@@ -77,6 +78,10 @@ struct Fixture {
                              std::function<void()> closed) {
             cratesOpened.push_back(crate->name + " for " + goal);
             closeCrate = std::move(closed);
+        };
+        c.giveCards = [this](const GoalTargetData& goal, double amount) {
+            given.push_back(std::to_string(int(amount)) + " cards for " + goal.name + " after " +
+                            std::to_string(saves) + " saves");
         };
         c.giveCharacter = [this](const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
                                  const std::string& goal) {
@@ -341,6 +346,23 @@ TEST(GoalService, ANewCharacterRewardIsRevealedBeforeTheClaimGoesOnAndItsCardsAr
     EXPECT_EQ(f.given, (std::vector<std::string>{"cards of Miller for second"}));
     EXPECT_EQ(f.saves, 2);
     EXPECT_EQ(f.service->easyGoal(), third);
+}
+
+// A cards reward is given at once, before the completion is saved, so the
+// save holds both the completion and the cards.
+TEST(GoalService, ACardsRewardIsGivenAtOnceBeforeTheCompletionIsSaved) {
+    Fixture f;
+    auto cards = TradeGoal("cards");
+    cards->_rewardAssetReference =
+        LoadedReference<GoalTargetData::CardsRef, CardCrateItemData>(nullptr, "Crates/BakerCards");
+    cards->_rewardAmount = EconomyEquationField("amount", "3");
+    f.Chains({cards}, {}, {}, 1);
+    f.service->UpdateGoals(false);
+    f.ReachAll(1);
+    f.service->CompleteGoal(cards);
+    EXPECT_EQ(f.given, (std::vector<std::string>{"3 cards for cards after 0 saves"}));
+    EXPECT_EQ(f.saves, 1);
+    EXPECT_TRUE(f.service->IsGoalCompleted(GoalType::Easy, 0));
 }
 
 }  // namespace
