@@ -1,5 +1,6 @@
 #include "engine/Host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -51,6 +52,19 @@ bool BackgroundWork::pending() {
     return backgroundWork.load() > 0;
 }
 
+bool BackgroundWork::WaitUntilDone(std::chrono::steady_clock::time_point deadline) {
+    // The count has no timed wait of its own: a short poll, the work being
+    // a request or a file that takes a few milliseconds at most.
+    while (backgroundWork.load() > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::microseconds(250)));
+    }
+    return true;
+}
+
 bool PrepareDataFolders(const RuntimeConfig& runtime) {
     try {
         for (const auto* folder : {&runtime.persistentDataPath, &runtime.temporaryCachePath})
@@ -92,8 +106,10 @@ int RealtimeHost::Run(const HostConfig& config) {
             double delta = 0;
             double sinceStart = 0;
             if (config.virtualClock) {
+                // A frame waits for the work at most as long as it would last
+                // in real time, and goes on as soon as the work is done.
                 if (BackgroundWork::pending())
-                    std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                    BackgroundWork::WaitUntilDone(last + std::chrono::duration_cast<Clock::duration>(
                                                              std::chrono::duration<double>(1.0 / fps)));
                 last = Clock::now();
                 delta = 1.0 / fps;

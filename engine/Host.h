@@ -8,6 +8,7 @@
 //
 // Threading: Run blocks the calling thread, which becomes the main thread.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -61,6 +62,8 @@ public:
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
     static bool pending();
+    // Returns once no work is pending (true) or at the deadline (false).
+    static bool WaitUntilDone(std::chrono::steady_clock::time_point deadline);
 
 private:
     bool active_ = true;

@@ -12,8 +12,10 @@
 #include "app/TimerService.h"
 #include "apps/game/StatusLine.h"
 #include "apps/game/Terminal.h"
+#include "apps/sim/SimulatorTelvarLogger.h"
 #include "boot/GameController.h"
 #include "boot/Preloader.h"
+#include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/CrateType.h"
 #include "economy/business/Business.h"
@@ -212,6 +214,7 @@ void SimulationDriver::Update() {
     Progress();
     if (simulator.finished() && outcome && !outcome->finished) {
         outcome->finished = true;
+        outcome->finishedAt = std::chrono::steady_clock::now();
         outcome->runFolder = _parts->report->runFolder();
         TimerService* clock = _parts->clock.Get();
         outcome->triggers = clock ? clock->triggersFired() - _parts->triggersBefore : 0;
@@ -250,6 +253,11 @@ void SimulationDriver::Begin() {
         Engine::Application::Quit();
         return;
     }
+    // The simulated game has no network: its events are dropped, not sent,
+    // and nothing probes the connection (a probe holds the simulated clock
+    // back for as long as it waits for an answer).
+    Sim::UseSimulatorTelvarLogger();
+    Moorfield::Core::ConnectionTester::StopConnectionPolling();
     auto parts = std::make_unique<Parts>();
     Parts& p = *parts;
     p.clock = Engine::Ref<TimerService>(clock);
@@ -395,8 +403,10 @@ void SimulationDriver::Begin() {
             world->simulator->actions().HandleNewSeasonStarted();
     });
     _parts = std::move(parts);
-    if (outcome)
+    if (outcome) {
         outcome->started = true;
+        outcome->startedAt = std::chrono::steady_clock::now();
+    }
     if (!_parts->simulator->Initialize()) {
         if (outcome)
             outcome->error = "the simulation's entries are invalid";

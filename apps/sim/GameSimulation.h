@@ -8,6 +8,7 @@
 //
 // Threading: main thread.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ struct SimulationOutcome {
     double gameDays = 0;
     uint64_t triggers = 0;
     uint64_t rows = 0;
+    // Real time of the runs alone, from the first run's start to the last one's end.
+    std::chrono::steady_clock::time_point startedAt, finishedAt;
 };
 
 class SimulationDriver final : public Engine::Component {

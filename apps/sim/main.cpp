@@ -28,6 +28,7 @@
 #include "apps/game/Options.h"
 #include "apps/game/Terminal.h"
 #include "apps/sim/GameSimulation.h"
+#include "core/web/ConnectionTester.h"
 #include "engine/Node.h"
 #include "sim/SimulationSpan.h"
 
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
             driver->outcome = &outcome;
         };
         code = program.Prepare();
+        // The simulated player's device has no network: nothing to probe.
+        Moorfield::Core::ConnectionTester::SetEndpoints({"", "", ""});
         if (code == 0)
             code = program.ChooseDisplay();
         if (code == 0) {
@@ -176,6 +179,11 @@ int main(int argc, char** argv) {
     std::printf("[Sim] %lld run(s) of %s in %.2f s: %.1f game days/s, %.0f triggers/s, %.0f rows/s\n", runs,
                 durationText.c_str(), seconds, days / seconds, double(outcome.triggers) / seconds,
                 double(outcome.rows) / seconds);
+    // The same without the game's boot: the simulation's own speed.
+    const double running = std::chrono::duration<double>(outcome.finishedAt - outcome.startedAt).count();
+    if (running > 0)
+        std::printf("[Sim] the runs alone: %.2f s: %.1f game days/s, %.0f triggers/s, %.0f rows/s\n", running,
+                    days / running, double(outcome.triggers) / running, double(outcome.rows) / running);
     std::printf("[Sim] report folder: %s\n", outcome.runFolder.c_str());
     return 0;
 }

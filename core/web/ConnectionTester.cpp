@@ -79,6 +79,17 @@ bool ConnectionTester::isConnected() {
 
 Engine::Routine ConnectionTester::RunConnectionCheck(ConnectionStatusUpdate onComplete) {
     EnsureInitialized();
+    // No site to ask (a device without a network, as the simulator's): the
+    // answer is "not connected" at once, with no request made.
+    if (_endpoints[static_cast<size_t>(_endpointIndex)].empty()) {
+        _isConnected = false;
+        if (onComplete)
+            onComplete(isConnected());
+        _endpointIndex = (_endpointIndex + 1) % kEndpointCount;
+        Engine::Prefs::SetInt(ENDPOINT_INDEX_PREF, _endpointIndex);
+        co_yield nullptr;
+        co_return;
+    }
     const QelWebRequestParams params(_endpoints[static_cast<size_t>(_endpointIndex)], "GET", 2, 0.5f,
                                      CONNECTION_TEST_TIMEOUT_SECONDS);
     // The request goes with the routine, also when the routine is stopped early.

@@ -61,6 +61,7 @@ public:
     static void ConnectionTestOnBoot(Engine::CancellationToken token);
 
     // The probe targets in order; the game's are three public HTTPS home pages.
+    // An empty target is no site: its probe answers "not connected" at once.
     static const Endpoints& endpoints() { return _endpoints; }
     static void SetEndpoints(Endpoints endpoints);
     static const Endpoints& DefaultEndpoints();

@@ -145,6 +145,27 @@ TEST_F(ConnectionTesterTest, StartUpWithoutNetworkTriesEverySiteOnceFromTheStore
     }
 }
 
+TEST_F(ConnectionTesterTest, SitesThatAreNoneAnswerNotConnectedAtOnceWithoutARequest) {
+    // A device without a network (the simulator's) has no sites: its start-up
+    // test and its forced probes end in the frame they start, and no frame of a
+    // virtual clock is held back for them.
+    StartWatch(NetworkReachability::ReachableViaLocalAreaNetwork);
+    ConnectionTester::SetEndpoints({"", "", ""});
+    updates.clear();
+    Engine::CancellationTokenSource boot;
+    ConnectionTester::ConnectionTestOnBoot(boot.Token());
+    EXPECT_FALSE(Engine::BackgroundWork::pending());
+    ASSERT_TRUE(StepUntil([] { return !ConnectionTester::isCheckingOnBoot(); }));
+    EXPECT_EQ(updates, std::vector<bool>(3, false));
+    std::vector<bool> forced;
+    ConnectionTester::ForceConnectionTest([&](bool connected) { forced.push_back(connected); });
+    EXPECT_FALSE(Engine::BackgroundWork::pending());
+    ASSERT_TRUE(StepUntil([&] { return !forced.empty(); }));
+    EXPECT_EQ(forced, std::vector<bool>{false});
+    EXPECT_FALSE(ConnectionTester::isConnected());
+    EXPECT_EQ(hits[0] + hits[1] + hits[2], 0);
+}
+
 TEST_F(ConnectionTesterTest, StartUpStopsAtTheFirstSiteThatAnswers) {
     StartWatch(NetworkReachability::ReachableViaLocalAreaNetwork);
     status[0] = 503;
