@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,17 @@
 #include "apps/sim/SimulatorTelvarLogger.h"
 #include "boot/GameController.h"
 #include "boot/Preloader.h"
+#include "characters/Character.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
+#include "data/records/CrateItemDataBase.h"
+#include "data/records/CrateItemKinds.h"
 #include "data/records/CrateType.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/ports/Wallet.h"
+#include "economy/records/CharacterData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Application.h"
 #include "engine/DateTime.h"
@@ -34,6 +40,9 @@
 #include "goals/season/GameSeasonService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/records/Cards.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "rewards/records/CrateData.h"
 #include "sim/GameSnapshot.h"
 #include "sim/ReportBuilder.h"
@@ -82,6 +91,39 @@ bool CanAutomate(Business& business) {
         return false;
     const double price = cost->Evaluate({}, false);
     return std::isfinite(price) && price >= 0 && wallet->cash() >= price;
+}
+
+// The player's character of a design data, null while not owned.
+std::shared_ptr<IUpgradeable> OwnedCharacter(const AbstractCharacterData* data) {
+    const std::shared_ptr<UserData> user = UserData::current();
+    return user && data ? user->GetUpgradeableFromData(UpgradeableType::Character, data) : nullptr;
+}
+
+// A goal's reward character joins the player; one already owned is not added again.
+void AddGoalCharacter(const GoalTargetData& goal) {
+    const std::shared_ptr<AbstractCharacterData> character = goal.rewardCharacter();
+    const std::shared_ptr<UserData> user = UserData::current();
+    if (character == nullptr || user == nullptr || OwnedCharacter(character.get()))
+        return;
+    user->AddUpgradeable(std::make_shared<Character>(character), false, "Simulator", "Goal Collect");
+}
+
+// A goal's reward cards: its card item's cards, the amount cut to a whole
+// number; false when the goal gives no cards.
+bool AddGoalCards(const GoalTargetData& goal) {
+    auto& reference = const_cast<GoalTargetData&>(goal)._rewardAssetReference;
+    const auto item = reference.IsAssetPathAssigned() ? reference.asset() : nullptr;
+    const IProgressData* target = item ? item->asset() : nullptr;
+    if (target == nullptr || !goal._rewardAmount.isSet())
+        return false;
+    const std::shared_ptr<UserData> user = UserData::current();
+    const auto progress = user ? user->currentUserDataProgress : nullptr;
+    const double amount = goal.RewardAmount();
+    if (progress && std::isfinite(amount) && amount >= 1)
+        progress->cards()->AddCards(
+            *target, int32_t(std::min(std::floor(amount), double(std::numeric_limits<int32_t>::max()))),
+            ItemAnalytics{});
+    return true;
 }
 
 bool GameAtRest() {
@@ -273,6 +315,20 @@ void SimulationDriver::Begin() {
         businessNames.push_back(data ? data->displayName() : std::string());
     Sim::SnapshotSources sources;
     sources.businesses = columns;
+    // The character columns and actions: every character of the design data, in its order.
+    std::vector<std::string> characterNames;
+    std::vector<Sim::SeasonActionServices::Character> characters;
+    if (data)
+        for (const std::shared_ptr<AbstractCharacterData>& character : data->allCharacterDatas()) {
+            if (character == nullptr)
+                continue;
+            characterNames.push_back(character->GetDisplayName());
+            const AbstractCharacterData* design = character.get();
+            const auto owned = [design] { return OwnedCharacter(design); };
+            sources.characters.push_back(owned);
+            const auto* full = dynamic_cast<const CharacterData*>(design);
+            characters.push_back({full ? full->unlockSeason() : 1, owned});
+        }
     sources.businessOf = [](const BusinessData& data) -> std::shared_ptr<Business> {
         const PlayerBusinesses* owned = PlayerBusinesses::instance();
         return owned ? std::dynamic_pointer_cast<Business>(owned->GetBusinessFromData(data)) : nullptr;
@@ -293,7 +349,7 @@ void SimulationDriver::Begin() {
         return claimable ? claimable->name : std::string();
     };
     sources.wallet = wallet;
-    p.report = std::make_unique<Sim::ReportBuilder>(businessNames, std::vector<std::string>(),
+    p.report = std::make_unique<Sim::ReportBuilder>(businessNames, characterNames,
                                                     [sources] { return Sim::TakeSnapshot(sources); });
     std::string error;
     if (!p.report->Open(request.outputFolder, LocalNow(), &error)) {
@@ -309,6 +365,12 @@ void SimulationDriver::Begin() {
     crateOps.countCrate = [world](CrateType type) {
         if (world->player)
             world->player->AddCrate(type, 1);
+    };
+    // A crate's cards go only to a character or business the player owns.
+    crateOps.ownsCardTarget = [](const CrateItemDataBase& card) {
+        const std::shared_ptr<UserData> user = UserData::current();
+        const IProgressData* target = card.GetProgressData();
+        return user && target && user->IsUnlocked(target);
     };
     p.crates = std::make_unique<Sim::SimulatedCrate>(crateOps);
     Sim::SimulatedCrate* crates = p.crates.get();
@@ -348,6 +410,8 @@ void SimulationDriver::Begin() {
         if (world->simulator)
             world->simulator->CompletedGame();
     };
+    goalOps.addCharacter = AddGoalCharacter;
+    goalOps.addCards = AddGoalCards;
     goalOps.minBossReward = settings.minBossReward;
     goalOps.maxBossReward = settings.maxBossReward;
     p.goal = std::make_unique<Sim::SimulatedGoal>(goalOps);
@@ -375,6 +439,7 @@ void SimulationDriver::Begin() {
     services.business.canPurchaseAutoCollect = [](Business& business) { return CanAutomate(business); };
     services.seasonIndex = sources.seasonIndex;
     services.playerBusinesses = PlayerOwned;
+    services.characters = [characters] { return characters; };
     services.hasClaimableGoal = [goals] { return goals->hasClaimableGoal(); };
     // No simulated video: the ad is never on offer.
     services.adBonusInactive = [] { return false; };
@@ -388,6 +453,35 @@ void SimulationDriver::Begin() {
             wallet->onLiquorsChanged().Subscribe([m](double, double) { m->HandleLiquorChanged(); }));
         subscriptions.push_back(
             wallet->onZoltCoinsChanged().Subscribe([m](double, double) { m->HandleZoltcoinsChanged(); }));
+        // A character's upgrade, and a character joining the player (whose
+        // upgrades are then heard too), change what the other actions need.
+        // The upgrade subscriptions go with the one to the additions.
+        struct Heard {
+            std::set<const IUpgradeable*> characters;
+            std::vector<Engine::Subscription> upgrades;
+        };
+        auto heard = std::make_shared<Heard>();
+        const auto hearNew = [m, heard] {
+            std::string added;
+            const std::shared_ptr<UserData> user = UserData::current();
+            if (user == nullptr)
+                return added;
+            for (const std::shared_ptr<IUpgradeable>& character : user->GetUpgradeables(
+                     UpgradeableType::Character, [](const IUpgradeable&) { return true; })) {
+                if (character == nullptr || !heard->characters.insert(character.get()).second)
+                    continue;
+                added = character->GetDisplayName();
+                if (Engine::Subscribable<IUpgradeable&>* upgraded = character->upgradedEvent())
+                    heard->upgrades.push_back(upgraded->Subscribe(
+                        [m](IUpgradeable& changed) { m->HandleCharacterChanged(changed.GetDisplayName()); }));
+            }
+            return added;
+        };
+        hearNew();
+        subscriptions.push_back(player->onCharacterAdded().Subscribe([m, hearNew] {
+            const std::string added = hearNew();
+            m->HandleCharacterChanged(added);
+        }));
         return subscriptions;
     };
     p.source = std::make_unique<Sim::SeasonActionSource>(std::move(services));
