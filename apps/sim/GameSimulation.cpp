@@ -47,6 +47,7 @@
 #include "sim/GameSnapshot.h"
 #include "sim/ReportBuilder.h"
 #include "sim/SeasonActionSource.h"
+#include "sim/SimulationStatus.h"
 #include "sim/Simulator.h"
 #include "sim/business/BusinessActions.h"
 #include "sim/business/BusinessFleet.h"
@@ -276,8 +277,9 @@ void SimulationDriver::Progress() {
         return;
     _lastPrinted = key;
     const Engine::TimeSpan played = clock->now() - _parts->runStart;
-    std::printf("[Sim] run %d/%d: game time %s, %.0f%% done\n", simulator.currentRun() + 1,
-                simulator.numRuns(), played.ToString().c_str(), share * 100);
+    std::printf("[Sim] run %d/%d: game time %s, %.0f%% done, %s\n", simulator.currentRun() + 1,
+                simulator.numRuns(), played.ToString().c_str(), share * 100,
+                Sim::RemainingTimeText(simulator.duration(), played, simulator.isRunning()).c_str());
     std::fflush(stdout);
 }
 
