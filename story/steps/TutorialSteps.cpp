@@ -427,7 +427,7 @@ Engine::Routine WaitForUpgradeBusiness::Perform(IPlotPointDelegate& plotPoint) {
     const auto self = shared_from_this();
     TutorialTargets* const targets = plotPoint.tutorialTargets();
     const std::shared_ptr<BusinessData> data = LoadedAsset(_businessDataAssetreference);
-    if (!data || targets == nullptr || targets->PlayerBusiness(*data) == nullptr)
+    if (FindBusiness(targets, "WaitForUpgradeBusiness", _businessDataAssetreference) == nullptr)
         co_return;
     plotPoint.setIgnoreTaps(true);
     // Looked up each frame: the player's business may be replaced meanwhile.
@@ -452,6 +452,10 @@ Engine::Routine PlayPlotPoint::Perform(IPlotPointDelegate& plotPoint) {
     complete = false;
     plotPoint.setIgnoreTaps(true);
     const std::shared_ptr<PlotPointSequenceData> sequence = LoadedAsset(_plotPointAssetReference);
+    if (!sequence)
+        LogError("PlayPlotPoint: no sequence " + (_plotPointAssetReference.path().empty()
+                                                      ? std::string("named")
+                                                      : _plotPointAssetReference.path()));
     const std::weak_ptr<PlayPlotPoint> step = self;
     IPlotPointDelegate* outer = &plotPoint;
     const auto ended = std::make_shared<bool>(false);
