@@ -28,7 +28,7 @@ UserDataContent ContentOf(TutorialTargets* targets) {
 }
 
 // Waits while the map scrolls, at most kTargetWaitSeconds.
-Engine::Routine WhileSequencesWait(TutorialTargets* targets, const std::string& step) {
+Engine::Routine WhileSequencesWait(TutorialTargets* targets, std::string step) {
     bool over = false;
     {
         Engine::Routine wait =
