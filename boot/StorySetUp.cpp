@@ -8,6 +8,7 @@
 #include "app/SequenceService.h"
 #include "boot/BaseGameController.h"
 #include "characters/ShardUtilities.h"
+#include "characters/ports/ICardDisplay.h"
 #include "characters/screens/CardRewardDialog.h"
 #include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/RenovationDialogs.h"
@@ -25,6 +26,7 @@
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/ShardData.h"
+#include "economy/repeaters/MultiBuyService.h"
 #include "engine/Documents.h"
 #include "engine/Node.h"
 #include "engine/ui/Selectable.h"
@@ -32,6 +34,7 @@
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
 #include "goals/ports/TrackedGoals.h"
+#include "map/BusinessUpgradePanelItem.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/CharacterScreen.h"
@@ -42,6 +45,7 @@
 #include "map/MapPanelItem.h"
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
+#include "map/ports/MapServices.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "story/PlotPointDialog.h"
@@ -305,6 +309,67 @@ public:
     }
 
     Engine::Node* ControlNode(Control control) override { return FindControl(control); }
+    Engine::Node* KeyedControlNode(KeyedControl control, const IProgressData& key) override {
+        const GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr)
+            return nullptr;
+        switch (control) {
+            case KeyedControl::BusinessCard:
+            case KeyedControl::BusinessCardButton: {
+                const auto* screen = screens->currentScreenID() == ScreenID::BusinessUpgrade
+                                         ? dynamic_cast<const BusinessUpgradeScreen*>(
+                                               screens->ExistingScreen(ScreenID::BusinessUpgrade))
+                                         : nullptr;
+                const auto* business = dynamic_cast<const AbstractBusinessData*>(&key);
+                const BusinessUpgradePanelItem* item =
+                    screen && business ? screen->GetBusinessPanelItemFromBusinessData(business) : nullptr;
+                if (item == nullptr)
+                    return nullptr;
+                if (control == KeyedControl::BusinessCard)
+                    return item->node();
+                const RenovateButton* renovate = item->renovateButtons.Get();
+                return renovate ? NodeOf(renovate->renovateButton) : nullptr;
+            }
+            case KeyedControl::CharacterCard: {
+                const auto* screen =
+                    screens->currentScreenID() == ScreenID::Character
+                        ? dynamic_cast<const CharacterScreen*>(screens->ExistingScreen(ScreenID::Character))
+                        : nullptr;
+                const auto* character = dynamic_cast<const AbstractCharacterData*>(&key);
+                ICardDisplay* card =
+                    screen && character ? screen->GetCardDisplayFromAbstractCharacter(character) : nullptr;
+                const auto* component = dynamic_cast<const Engine::Component*>(card);
+                return component ? component->node() : nullptr;
+            }
+            case KeyedControl::MapCharacter: {
+                const GameMapScreen* map = Map();
+                const auto* character = dynamic_cast<const CharacterData*>(&key);
+                const MapPanelItem* panel =
+                    map && character ? map->GetMapPanelForCharacter(character) : nullptr;
+                const Engine::Button* button = panel ? panel->upgradeButton() : nullptr;
+                return button ? button->node() : nullptr;
+            }
+            case KeyedControl::CostumeUpgradeButton: {
+                const IUpgradeable* item = PlayerUpgradeable(UpgradeableType::Costume, key);
+                if (item == nullptr)
+                    return nullptr;
+                auto& buttons = UpgradeCard::PlotPointReferencesUpgradeCardDialog::UpgradeButtons();
+                const auto it = buttons.find(item);
+                const Engine::Button* button = it == buttons.end() ? nullptr : it->second.Get();
+                return button ? button->node() : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    bool ForceMultiBuyState(int32_t state) override {
+        const GameMapScreen* map = Map();
+        MultiBuyService* multiBuy = map ? map->services().multiBuy.Get() : nullptr;
+        if (multiBuy == nullptr)
+            return false;
+        if (static_cast<int32_t>(multiBuy->multiBuyState()) != state)
+            multiBuy->Next();
+        return true;
+    }
     bool SetCurrencyBarPress(CurrencyBar bar, std::function<void()> pressed) override {
         ::CurrencyBar* node = Bar(bar);
         if (node == nullptr)

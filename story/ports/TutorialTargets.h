@@ -78,6 +78,29 @@ public:
         (void)control;
         return nullptr;
     }
+    // The controls that belong to one business, character or costume: the
+    // business's card on the business screen (its renovate button for the
+    // highlight), the character's card on the character screen, the
+    // character's upgrade button on its map panel, the upgrade button of the
+    // costume in the open upgrade-card dialog. Null while not on screen.
+    enum class KeyedControl : int32_t {
+        BusinessCard = 0,
+        BusinessCardButton = 1,
+        CharacterCard = 2,
+        MapCharacter = 3,
+        CostumeUpgradeButton = 4,
+    };
+    virtual Engine::Node* KeyedControlNode(KeyedControl control, const IProgressData& key) {
+        (void)control;
+        (void)key;
+        return nullptr;
+    }
+    // Moves the multi-buy state on once when it is not `state`; false
+    // without the multi-buy service.
+    virtual bool ForceMultiBuyState(int32_t state) {
+        (void)state;
+        return false;
+    }
     // Makes a press on the currency bar call `pressed` instead of its own
     // action (an empty function gives the bar its action back); false when
     // the HUD has no such bar.

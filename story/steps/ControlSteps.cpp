@@ -213,6 +213,156 @@ Engine::Routine HighlightCurrencyBar::Perform(IPlotPointDelegate& plotPoint) {
     highlight.Finish();
 }
 
+Engine::Routine HighlightMultiplierButton::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    if (_forceState)
+        if (TutorialTargets* const targets = plotPoint.tutorialTargets())
+            targets->ForceMultiBuyState(static_cast<int32_t>(_stateToSet));
+    Engine::Routine highlight = HighlightControlStep::Perform(plotPoint);
+    co_yield std::move(highlight);
+}
+
+// --- keyed ---
+
+// The keyed control, live or lifted; *unassigned tells a reference that
+// names nothing.
+Engine::Routine FindKeyed(IPlotPointDelegate& plotPoint, const KeyedStep& step, KeyedControl control,
+                          bool needButton, bool* unassigned, Engine::Ref<Engine::Node>* found) {
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const std::shared_ptr<IProgressData> key = step.key();
+    *unassigned = step.keyPath().empty();
+    if (!key || targets == nullptr)
+        co_return;
+    const auto find = [targets, key, control, needButton]() -> Engine::Node* {
+        Engine::Node* node = Support::LiftedOrLive(targets->KeyedControlNode(control, *key));
+        if (node == nullptr || !node->activeInHierarchy())
+            return nullptr;
+        if (!needButton)
+            return node;
+        Engine::Button* button = node->GetComponent<Engine::Button>();
+        if (button == nullptr)
+            button = node->GetComponentInChildren<Engine::Button>();
+        return button ? node : nullptr;
+    };
+    if (!step.waits()) {
+        *found = find();
+        co_return;
+    }
+    Engine::Routine wait = Support::WaitForNode(find, kTargetWaitSeconds, found);
+    co_yield std::move(wait);
+}
+
+namespace {
+
+std::string KeyedMissing(const KeyedStep& step, const char* name, const std::string& path, bool unassigned,
+                         const std::string& unassignedLine) {
+    (void)step;
+    if (unassigned && !unassignedLine.empty())
+        return unassignedLine;
+    return std::string(name) + ": the control of " + (path.empty() ? std::string("(none)") : path) +
+           " not found";
+}
+
+}  // namespace
+
+Engine::Routine DimKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Ref<Engine::Node> target;
+    bool unassigned = false;
+    {
+        Engine::Routine find = FindKeyed(plotPoint, *this, control(), false, &unassigned, &target);
+        co_yield std::move(find);
+    }
+    if (!target) {
+        Support::LogError(KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
+        co_return;
+    }
+    Engine::Routine lift = Support::Lift(std::vector<Engine::Node*>(1, target.Get()));
+    co_yield std::move(lift);
+}
+
+Engine::Routine FingerKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Ref<Engine::Node> target;
+    bool unassigned = false;
+    {
+        Engine::Routine find = FindKeyed(plotPoint, *this, control(), false, &unassigned, &target);
+        co_yield std::move(find);
+    }
+    _parentContainer = target.Get();
+    if (!target) {
+        Support::LogError(KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
+        co_return;
+    }
+    PlaceFinger(target.Get());
+}
+
+std::string HighlightKeyedStep::missingLine() const {
+    return {};
+}
+
+Engine::Routine HighlightKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Ref<Engine::Node> target;
+    bool unassigned = false;
+    {
+        Engine::Routine find = FindKeyed(plotPoint, *this, control(), true, &unassigned, &target);
+        co_yield std::move(find);
+    }
+    if (!target) {
+        const std::string missing = missingLine();
+        Support::EndHighlightWithoutTarget(
+            plotPoint, !unassigned && !missing.empty()
+                           ? missing
+                           : KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
+        co_return;
+    }
+    Engine::Node* card = target.Get();
+    Engine::Button* button = card->GetComponent<Engine::Button>();
+    if (button == nullptr)
+        button = card->GetComponentInChildren<Engine::Button>();
+    const Engine::Ref<Engine::Node> clicks(button->node());
+    Support::Highlight highlight(
+        plotPoint, {card},
+        [clicks](std::function<void()> tapped) {
+            Engine::Node* node = clicks.Get();
+            auto* b = node ? node->GetComponent<Engine::Button>() : nullptr;
+            return b ? b->onClick.Subscribe(std::move(tapped)) : Engine::Subscription{};
+        },
+        glowStart(), glowStop());
+    // A card gone before its tap (its screen closed) ends the step as a tap would.
+    while (!highlight.complete() && clicks)
+        co_yield nullptr;
+    if (!highlight.complete())
+        highlight.Tapped();
+    highlight.Finish();
+}
+
+std::string DimBusinessCard::unassignedLine() const {
+    return {};
+}
+std::string DimCharacterCard::unassignedLine() const {
+    return {};
+}
+std::string DimMapCharacter::unassignedLine() const {
+    return {};
+}
+std::string DimUpgradeCostumeButton::unassignedLine() const {
+    return "Abstract Costume Data Asset Reference is not assigned to DimUpgradeCostumeButton Action";
+}
+std::string ShowFingerOnBusinessCard::unassignedLine() const {
+    return {};
+}
+std::string ShowFingerOnCharacterCard::unassignedLine() const {
+    return {};
+}
+std::string ShowFingerOnUpgradeCostumeButton::unassignedLine() const {
+    return "Costume Data Asset Reference is not assigned to ShowFingerOnUpgradeCostumeButton Action";
+}
+std::string HighlightBusinessCard::unassignedLine() const {
+    return {};
+}
+
 void RegisterControlStepTypes() {
     static const bool once = [] {
         using Engine::Fields;
@@ -258,7 +408,52 @@ void RegisterControlStepTypes() {
              Fields::Field("_screenID", &ShowFingerOnScreenCloseButton::_screenID)});
 #undef MOORFIELD_FINGER_FIELDS
         Fields::Register<HighlightBossFightButton, PlotPointAction>("HighlightBossFightButton", {});
-        Fields::Register<HighlightMultiplierButton, PlotPointAction>("HighlightMultiplierButton", {});
+        Fields::Register<HighlightMultiplierButton, PlotPointAction>(
+            "HighlightMultiplierButton",
+            {Fields::Field("_forceState", &HighlightMultiplierButton::_forceState),
+             Fields::Field("_stateToSet", &HighlightMultiplierButton::_stateToSet)});
+        Fields::Register<DimBusinessCard, PlotPointAction>(
+            "DimBusinessCard",
+            {Fields::Field("_businessDataAssetreference", &DimBusinessCard::_businessDataAssetreference)});
+        Fields::Register<DimCharacterCard, PlotPointAction>(
+            "DimCharacterCard", {Fields::Field("_abstractCharacterDataAssetReference",
+                                               &DimCharacterCard::_abstractCharacterDataAssetReference)});
+        Fields::Register<DimMapCharacter, PlotPointAction>(
+            "DimMapCharacter", {Fields::Field("_abstractCharacterDataAssetreference",
+                                              &DimMapCharacter::_abstractCharacterDataAssetreference)});
+        Fields::Register<DimUpgradeCostumeButton, PlotPointAction>(
+            "DimUpgradeCostumeButton", {Fields::Field("assetReferenceCostumeData",
+                                                      &DimUpgradeCostumeButton::assetReferenceCostumeData)});
+#define MOORFIELD_FINGER_FIELDS(Step)                                                   \
+    Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
+        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip)
+        Fields::Register<ShowFingerOnBusinessCard, PlotPointAction>(
+            "ShowFingerOnBusinessCard",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusinessCard),
+             Fields::Field("_businessDataAssetreference",
+                           &ShowFingerOnBusinessCard::_businessDataAssetreference)});
+        Fields::Register<ShowFingerOnCharacterCard, PlotPointAction>(
+            "ShowFingerOnCharacterCard",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnCharacterCard),
+             Fields::Field("_abstractCharacterDataAssetReference",
+                           &ShowFingerOnCharacterCard::_abstractCharacterDataAssetReference)});
+        Fields::Register<ShowFingerOnUpgradeCostumeButton, PlotPointAction>(
+            "ShowFingerOnUpgradeCostumeButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnUpgradeCostumeButton),
+             Fields::Field("assetReferenceCostumeData",
+                           &ShowFingerOnUpgradeCostumeButton::assetReferenceCostumeData)});
+#undef MOORFIELD_FINGER_FIELDS
+        Fields::Register<HighlightBusinessCard, PlotPointAction>(
+            "HighlightBusinessCard", {Fields::Field("_businessDataAssetreference",
+                                                    &HighlightBusinessCard::_businessDataAssetreference)});
+        Fields::Register<HighlightCharacterCard, PlotPointAction>(
+            "HighlightCharacterCard",
+            {Fields::Field("_abstractCharacterDataAssetReference",
+                           &HighlightCharacterCard::_abstractCharacterDataAssetReference)});
+        Fields::Register<HighlightUpgradeCostumeButton, PlotPointAction>(
+            "HighlightUpgradeCostumeButton",
+            {Fields::Field("assetReferenceCostumeData",
+                           &HighlightUpgradeCostumeButton::assetReferenceCostumeData)});
         Fields::Register<HighlightEventButton, PlotPointAction>("HighlightEventButton", {});
         Fields::Register<HighlightEndSeasonDialogButton, PlotPointAction>("HighlightEndSeasonDialogButton",
                                                                           {});

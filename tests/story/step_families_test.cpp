@@ -9,6 +9,7 @@
 
 #include "StoryFixtures.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/ShardData.h"
@@ -60,6 +61,14 @@ public:
         const auto it = controls.find(control);
         return it == controls.end() ? nullptr : it->second.Get();
     }
+    Engine::Node* KeyedControlNode(KeyedControl control, const IProgressData&) override {
+        const auto it = keyed.find(control);
+        return it == keyed.end() ? nullptr : it->second.Get();
+    }
+    bool ForceMultiBuyState(int32_t state) override {
+        forcedStates.push_back(state);
+        return true;
+    }
     bool SetCurrencyBarPress(CurrencyBar bar, std::function<void()> pressed) override {
         if (bars.count(bar) == 0)
             return false;
@@ -95,6 +104,8 @@ public:
     std::map<CurrencyBar, Engine::Node*> bars;
     std::map<CurrencyBar, std::function<void()>> presses;
     std::map<Control, Engine::Ref<Engine::Node>> controls;
+    std::map<KeyedControl, Engine::Ref<Engine::Node>> keyed;
+    std::vector<int32_t> forcedStates;
     Engine::Node* effects = nullptr;
     bool timedCrateCard = false;
     bool timedCrateMode = false;
@@ -321,6 +332,24 @@ TEST_F(StepFamiliesTest, WaitsWithoutTheirTargetEndWithAnError) {
          "HighlightScreenCloseButton: the character screen's close button not found"},
         {"a dim of a dialog button that never comes", Plain<Overlay::DimUpgradeBusinessButton>(),
          "DimUpgradeBusinessButton: the upgrade-business dialog's button not found"},
+        {"a character card that never shows",
+         [&] {
+             auto step = std::make_shared<Overlay::HighlightCharacterCard>();
+             auto character = std::make_shared<CharacterData>();
+             character->name = "Mabel";
+             Point(step->_abstractCharacterDataAssetReference, character);
+             return step;
+         },
+         "HighlightCharacterCard: the control of Mabel not found"},
+        {"a costume upgrade button not in the dialog",
+         [&] {
+             auto step = std::make_shared<Overlay::HighlightUpgradeCostumeButton>();
+             Point(step->assetReferenceCostumeData, costume);
+             return step;
+         },
+         "Cannot highlight the upgrade button because CostumeUpgradeButton is null."},
+        {"a costume dim with no costume assigned", Plain<Overlay::DimUpgradeCostumeButton>(),
+         "Abstract Costume Data Asset Reference is not assigned to DimUpgradeCostumeButton Action"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,6 +671,35 @@ TEST_F(StepFamiliesTest, DialogButtonHighlightEndsWithItsTapOrItsDialog) {
     }
 }
 
+// A character's card: the tap on the button inside it ends the highlight;
+// the multiplier's highlight first asks for the state it names.
+TEST_F(StepFamiliesTest, CardHighlightEndsAtItsButton) {
+    auto character = std::make_shared<CharacterData>();
+    character->name = "Mabel";
+    Engine::Node* card = UiNode("Card", screens);
+    Engine::Node* inside = ButtonNode("CardButton", UiNode("Frame", card));
+    targets.keyed[TutorialTargets::KeyedControl::CharacterCard] = card;
+    Engine::Node* multiplier = ButtonNode("Multiplier", screens);
+    targets.controls[Control::MultiplierButton] = multiplier;
+    auto highlight = std::make_shared<Overlay::HighlightCharacterCard>();
+    Point(highlight->_abstractCharacterDataAssetReference, character);
+    auto multiply = std::make_shared<Overlay::HighlightMultiplierButton>();
+    multiply->_forceState = true;
+    multiply->_stateToSet = MultiBuyState::Max;
+    Run({highlight, multiply});
+    driver.Step(3);
+    EXPECT_TRUE(runner->ignoreTaps());
+    EXPECT_TRUE(targets.forcedStates.empty());
+    inside->GetComponent<Engine::Button>()->onClick.Invoke();
+    driver.Step(3);
+    EXPECT_EQ(targets.forcedStates, std::vector<int32_t>{static_cast<int32_t>(MultiBuyState::Max)});
+    EXPECT_TRUE(runner->ignoreTaps());
+    multiplier->GetComponent<Engine::Button>()->onClick.Invoke();
+    driver.Step(2);
+    EXPECT_TRUE(Reached("after>"));
+    EXPECT_FALSE(runner->ignoreTaps());
+}
+
 // The map scroll steps wait while the map scrolls, and not for ever.
 TEST_F(StepFamiliesTest, MapScrollWaitsWhileTheMapScrolls) {
     targets.sequenceDelayed = true;
@@ -730,7 +788,17 @@ TEST_F(StepFamiliesTest, ContentNamesEveryStep) {
                              "HighlightUpgradeBusinessButton",
                              "HighlightUpgradeCharacterButton",
                              "HighlightScreenCloseButton",
-                             "HighlightCurrencyBar"}) {
+                             "HighlightCurrencyBar",
+                             "DimBusinessCard",
+                             "DimCharacterCard",
+                             "DimMapCharacter",
+                             "DimUpgradeCostumeButton",
+                             "ShowFingerOnBusinessCard",
+                             "ShowFingerOnCharacterCard",
+                             "ShowFingerOnUpgradeCostumeButton",
+                             "HighlightBusinessCard",
+                             "HighlightCharacterCard",
+                             "HighlightUpgradeCostumeButton"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Engine::Fields::IsSubclassOf(name, "PlotPointAction"));
         const std::unique_ptr<Engine::Record> made = Engine::Fields::Create(name);
