@@ -349,6 +349,12 @@ public:
                 const Engine::Button* button = panel ? panel->upgradeButton() : nullptr;
                 return button ? button->node() : nullptr;
             }
+            case KeyedControl::MapPanel: {
+                const GameMapScreen* map = Map();
+                const auto* business = dynamic_cast<const BusinessData*>(&key);
+                const MapPanelItem* panel = map && business ? map->GetMapPanel(business) : nullptr;
+                return panel ? panel->node() : nullptr;
+            }
             case KeyedControl::CostumeUpgradeButton: {
                 const IUpgradeable* item = PlayerUpgradeable(UpgradeableType::Costume, key);
                 if (item == nullptr)

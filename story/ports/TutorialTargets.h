@@ -82,13 +82,15 @@ public:
     // business's card on the business screen (its renovate button for the
     // highlight), the character's card on the character screen, the
     // character's upgrade button on its map panel, the upgrade button of the
-    // costume in the open upgrade-card dialog. Null while not on screen.
+    // costume in the open upgrade-card dialog, the business's map panel.
+    // Null while not on screen.
     enum class KeyedControl : int32_t {
         BusinessCard = 0,
         BusinessCardButton = 1,
         CharacterCard = 2,
         MapCharacter = 3,
         CostumeUpgradeButton = 4,
+        MapPanel = 5,
     };
     virtual Engine::Node* KeyedControlNode(KeyedControl control, const IProgressData& key) {
         (void)control;

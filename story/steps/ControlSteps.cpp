@@ -338,6 +338,29 @@ Engine::Routine HighlightKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
     highlight.Finish();
 }
 
+Engine::Routine ShowFingerOnBusiness::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const std::shared_ptr<BusinessData> business =
+        Moorfield::Services::AssetManagement::LoadedAsset(_targetBusinessDataAssetReference);
+    Engine::Node* panel =
+        business && targets
+            ? Support::LiftedOrLive(targets->KeyedControlNode(KeyedControl::MapPanel, *business))
+            : nullptr;
+    if (panel != nullptr) {
+        targets->ScrollToBusiness(*business, {});
+        _parentContainer = panel;
+    }
+    Engine::Node* target = _parentContainer.Get();
+    if (target == nullptr) {
+        Support::LogError("ShowFingerOnBusiness: no map panel for " +
+                          (business ? business->name : _targetBusinessDataAssetReference.path()));
+        target = targets ? targets->EffectsContainer() : nullptr;
+    }
+    PlaceFinger(target);
+    co_return;
+}
+
 std::string DimBusinessCard::unassignedLine() const {
     return {};
 }
@@ -427,6 +450,11 @@ void RegisterControlStepTypes() {
 #define MOORFIELD_FINGER_FIELDS(Step)                                                   \
     Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
         Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip)
+        Fields::Register<ShowFingerOnBusiness, PlotPointAction>(
+            "ShowFingerOnBusiness",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusiness),
+             Fields::Field("_targetBusinessDataAssetReference",
+                           &ShowFingerOnBusiness::_targetBusinessDataAssetReference)});
         Fields::Register<ShowFingerOnBusinessCard, PlotPointAction>(
             "ShowFingerOnBusinessCard",
             {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusinessCard),

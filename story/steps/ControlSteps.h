@@ -283,6 +283,16 @@ protected:
     }
 };
 
+// Points at the business's map panel and scrolls the map to it (not waited
+// for); without a panel it keeps the target of its last run, and without
+// that the finger goes under the effects container.
+class ShowFingerOnBusiness : public FloatingFingerPlotPointAction {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+    AssetReferenceBusinessData _targetBusinessDataAssetReference;
+    Engine::Ref<Engine::Node> _parentContainer;
+};
+
 // Registers the steps with the field registry. Idempotent.
 void RegisterControlStepTypes();
 

@@ -4,6 +4,7 @@
 #include "story/steps/ControlSteps.h"
 #include "story/steps/GameStateSteps.h"
 #include "story/steps/PopupSteps.h"
+#include "story/steps/UnbuiltSteps.h"
 #include "story/steps/WaitSteps.h"
 
 namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay {
@@ -14,6 +15,7 @@ void RegisterStepFamilies() {
     RegisterGameStateStepTypes();
     RegisterPopupStepTypes();
     RegisterControlStepTypes();
+    RegisterUnbuiltStepTypes();
 }
 
 }  // namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay

@@ -28,6 +28,7 @@
 #include "story/steps/GameStateSteps.h"
 #include "story/steps/PopupSteps.h"
 #include "story/steps/TutorialSteps.h"
+#include "story/steps/UnbuiltSteps.h"
 #include "story/steps/WaitSteps.h"
 #include "story/tutorial/DimScreen.h"
 #include "story/tutorial/FloatingFinger.h"
@@ -700,6 +701,46 @@ TEST_F(StepFamiliesTest, CardHighlightEndsAtItsButton) {
     EXPECT_FALSE(runner->ignoreTaps());
 }
 
+// A step whose subsystem is not in this game (the store's cards) ends with
+// its line; a highlight then ends as its tap would: the dim an earlier step
+// put up is gone and taps are back with the scene.
+TEST_F(StepFamiliesTest, StepsOfSubsystemsNotInTheGameEndAndTakeTheDimDown) {
+    targets.bars[TutorialTargets::CurrencyBar::Cash] = UiNode("CashBar", screens);
+    Engine::Testing::LogCapture caught;
+    Run({std::make_shared<Overlay::DimCurrencyBar>(), std::make_shared<Overlay::HighlightStoreCard>()});
+    driver.Step(8);
+    EXPECT_TRUE(Reached("after>"));
+    EXPECT_TRUE(caught.Contains(Engine::LogType::Error, "HighlightStoreCard: the store is not in this game"));
+    EXPECT_FALSE(DimScreen::IsActive());
+    EXPECT_FALSE(runner->ignoreTaps());
+}
+
+// The finger on a business's map panel: a business without a panel, on a
+// step that never found one, puts the finger under the effects container;
+// one found is kept for a later run that finds none.
+TEST_F(StepFamiliesTest, FingerOnABusinessFallsBackToItsLastPanel) {
+    auto business = std::make_shared<BusinessData>();
+    business->name = "Bakery";
+    auto finger = std::make_shared<Overlay::ShowFingerOnBusiness>();
+    Point(finger->_targetBusinessDataAssetReference, business);
+    Run({finger});
+    driver.Step(2);
+    ASSERT_NE(FloatingFinger::GetFloatingFinger(), nullptr);
+    EXPECT_EQ(FloatingFinger::GetFloatingFinger()->parentContainer(), targets.effects);
+
+    Engine::Node* panel = UiNode("BakeryPanel", screens);
+    targets.keyed[TutorialTargets::KeyedControl::MapPanel] = panel;
+    Journal::Get() = {};
+    Run({finger});
+    driver.Step(2);
+    EXPECT_EQ(FloatingFinger::GetFloatingFinger()->parentContainer(), panel);
+    targets.keyed.clear();
+    Journal::Get() = {};
+    Run({finger});
+    driver.Step(2);
+    EXPECT_EQ(FloatingFinger::GetFloatingFinger()->parentContainer(), panel);
+}
+
 // The map scroll steps wait while the map scrolls, and not for ever.
 TEST_F(StepFamiliesTest, MapScrollWaitsWhileTheMapScrolls) {
     targets.sequenceDelayed = true;
@@ -798,7 +839,29 @@ TEST_F(StepFamiliesTest, ContentNamesEveryStep) {
                              "ShowFingerOnUpgradeCostumeButton",
                              "HighlightBusinessCard",
                              "HighlightCharacterCard",
-                             "HighlightUpgradeCostumeButton"}) {
+                             "HighlightUpgradeCostumeButton",
+                             "ShowFingerOnBusiness",
+                             "DimStoreCard",
+                             "ShowFingerOnStoreCard",
+                             "HighlightStoreCard",
+                             "DimDialogConfirmButton",
+                             "ShowFingerOnDialogConfirmButton",
+                             "HighlightDialogConfirmButton",
+                             "DimEventDialogButton",
+                             "ShowFingerOnEventDialogButton",
+                             "HighlightEventDialogButton",
+                             "HighlightEventTracker",
+                             "DimGoalDisplay",
+                             "ShowFingerOnGoalDisplay",
+                             "HighlightGoalDisplay",
+                             "DimRepeaterCollectButton",
+                             "ShowFingerOnRepeaterCollectButton",
+                             "DimCostumePreviewerInSelector",
+                             "ShowFingerOnCostumeSelector",
+                             "HighlightPromoButton",
+                             "ShowRateGamePopup",
+                             "HighlightUnlockWithShardsButton",
+                             "UpdateHighlightStateCostumeMiniPreviewerButton"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Engine::Fields::IsSubclassOf(name, "PlotPointAction"));
         const std::unique_ptr<Engine::Record> made = Engine::Fields::Create(name);
