@@ -442,6 +442,19 @@ Engine::Routine WaitForUpgradeBusiness::Perform(IPlotPointDelegate& plotPoint) {
 
 Engine::Routine WaitForDuration::Perform(IPlotPointDelegate& plotPoint) {
     const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    // During the pause taps reach neither the scene nor the game; the blocker
+    // goes however the pause ends (a run abandoned must not leave the game
+    // deaf to taps).
+    if (targets != nullptr)
+        targets->ToggleTapBlocker(true);
+    struct Unblock {
+        TutorialTargets* targets;
+        ~Unblock() {
+            if (targets != nullptr)
+                targets->ToggleTapBlocker(false);
+        }
+    } const unblock{targets};
     plotPoint.setIgnoreTaps(true);
     co_yield Engine::WaitForSeconds{_duration > 0 ? static_cast<double>(_duration) : 0.0};
     plotPoint.setIgnoreTaps(false);

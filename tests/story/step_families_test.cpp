@@ -94,6 +94,7 @@ public:
     bool BossFightCountdownComplete(Engine::Node*) override { return countdownDone; }
     bool BossFightComplete(Engine::Node*) override { return fightDone; }
     bool SequenceDelayed() override { return sequenceDelayed; }
+    void ToggleTapBlocker(bool on) override { tapBlocker = on; }
     bool ShowPopup(const PopupRequest& request, std::function<void(Engine::Node*)> loaded) override {
         if (!popupsOpen)
             return false;
@@ -119,6 +120,7 @@ public:
     bool countdownDone = false;
     bool fightDone = false;
     bool sequenceDelayed = false;
+    bool tapBlocker = false;
     bool popupsOpen = true;
     std::vector<PopupRequest> popups;
     std::function<void(Engine::Node*)> pendingLoad;
@@ -432,6 +434,31 @@ TEST_F(StepFamiliesTest, AbandonedWaitsPutTheSwitchesBack) {
         EXPECT_FALSE(Reached("after>"));
     }
     EXPECT_EQ(completed, 0);
+}
+
+// A pause blocks every tap while it lasts, and the blocker goes when it
+// ends or when its scene is torn down.
+TEST_F(StepFamiliesTest, PauseBlocksTapsOnlyWhileItLasts) {
+    for (const bool abandoned : {false, true}) {
+        SCOPED_TRACE(abandoned ? "abandoned" : "ended");
+        runner = Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
+        runner->SetGame(nullptr, &targets);
+        Journal::Get() = {};
+        auto pause = std::make_shared<Overlay::WaitForDuration>();
+        pause->_duration = 2;
+        Run({pause});
+        driver.Step(2);
+        EXPECT_TRUE(targets.tapBlocker);
+        if (abandoned) {
+            Engine::Node::Destroy(runner->node());
+            driver.Step(2);
+        } else {
+            driver.Advance(2.5);
+            EXPECT_TRUE(Reached("after>"));
+            EXPECT_FALSE(runner->ignoreTaps());
+        }
+        EXPECT_FALSE(targets.tapBlocker);
+    }
 }
 
 // The timed-crate wait ends at a timed crate's close only; the card is back
