@@ -123,3 +123,28 @@ TEST_F(StorySetUpTest, StepsWhoseTargetCannotComeEndTheirWait) {
     EXPECT_FALSE(DimScreen::IsActive());
     EXPECT_FALSE(controller.settings()->blockSaving);
 }
+
+// A tutorial pause over the program's screens raises their tap blocker for
+// its length and lowers it after, also when the game is reset meanwhile.
+TEST_F(StorySetUpTest, APauseRaisesTheScreensTapBlockerForItsLength) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    Engine::Node* blocker = Engine::Node::Create("TapBlocker", screens->node());
+    blocker->SetActive(false);
+    screens->_tapBlocker = blocker;
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "ended");
+        auto pause = std::make_shared<Overlay::WaitForDuration>();
+        pause->_duration = 3;
+        int done = 0;
+        BootStory::Scenes()->Play(Sequence({pause}), [&] { ++done; });
+        driver.Step(2);
+        EXPECT_TRUE(blocker->activeSelf());
+        if (reset)
+            BootStory::Reset();
+        else
+            driver.Advance(3.5);
+        driver.Step(2);
+        EXPECT_FALSE(blocker->activeSelf());
+        EXPECT_EQ(done, reset ? 0 : 1);
+    }
+}
