@@ -43,6 +43,7 @@
 #include "map/GoalDisplay.h"
 #include "map/HudManager.h"
 #include "map/MapPanelItem.h"
+#include "map/MapRepeaterCharacterSlot.h"
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
 #include "map/ports/MapServices.h"
@@ -349,6 +350,11 @@ public:
                 const Engine::Button* button = panel ? panel->upgradeButton() : nullptr;
                 return button ? button->node() : nullptr;
             }
+            case KeyedControl::RepeaterCollectButton: {
+                const GameMapScreen* map = Map();
+                const MapRepeaterCharacterSlot* slot = map ? RepeaterSlot(map->node(), key) : nullptr;
+                return slot ? NodeOf(slot->_repeaterCollectButton) : nullptr;
+            }
             case KeyedControl::MapPanel: {
                 const GameMapScreen* map = Map();
                 const auto* business = dynamic_cast<const BusinessData*>(&key);
@@ -508,6 +514,18 @@ private:
     // The player service (its crates) and the tracked goals, as they installed themselves.
     static UserDataService* Users() { return UserDataService::instance(); }
     static TrackedGoals* Goals() { return TrackedGoals::instance(); }
+    // The map's slot of the repeater (the first in hierarchy order).
+    static const MapRepeaterCharacterSlot* RepeaterSlot(const Engine::Node* node, const IProgressData& key) {
+        if (node == nullptr)
+            return nullptr;
+        if (const auto* slot = node->GetComponent<MapRepeaterCharacterSlot>())
+            if (static_cast<const IProgressData*>(slot->abstractCharacterData().get()) == &key)
+                return slot;
+        for (const Engine::Node* child : node->children())
+            if (const MapRepeaterCharacterSlot* found = RepeaterSlot(child, key))
+                return found;
+        return nullptr;
+    }
     static Engine::Node* NodeOfDialog(const DialogBase* dialog) { return dialog ? dialog->node() : nullptr; }
     static BossFight* FightOf(Engine::Node* dialog) {
         auto* fight = dialog ? dialog->GetComponent<FinaleBongoBattleDialog>() : nullptr;

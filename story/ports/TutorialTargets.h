@@ -82,7 +82,8 @@ public:
     // business's card on the business screen (its renovate button for the
     // highlight), the character's card on the character screen, the
     // character's upgrade button on its map panel, the upgrade button of the
-    // costume in the open upgrade-card dialog, the business's map panel.
+    // costume in the open upgrade-card dialog, the business's map panel, the
+    // collect button of the repeater's slot on the map.
     // Null while not on screen.
     enum class KeyedControl : int32_t {
         BusinessCard = 0,
@@ -91,6 +92,7 @@ public:
         MapCharacter = 3,
         CostumeUpgradeButton = 4,
         MapPanel = 5,
+        RepeaterCollectButton = 6,
     };
     virtual Engine::Node* KeyedControlNode(KeyedControl control, const IProgressData& key) {
         (void)control;

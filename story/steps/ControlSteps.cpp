@@ -367,6 +367,12 @@ std::string DimBusinessCard::unassignedLine() const {
 std::string DimCharacterCard::unassignedLine() const {
     return {};
 }
+std::string DimRepeaterCollectButton::unassignedLine() const {
+    return {};
+}
+std::string ShowFingerOnRepeaterCollectButton::unassignedLine() const {
+    return {};
+}
 std::string DimMapCharacter::unassignedLine() const {
     return {};
 }
@@ -444,6 +450,10 @@ void RegisterControlStepTypes() {
         Fields::Register<DimMapCharacter, PlotPointAction>(
             "DimMapCharacter", {Fields::Field("_abstractCharacterDataAssetreference",
                                               &DimMapCharacter::_abstractCharacterDataAssetreference)});
+        Fields::Register<DimRepeaterCollectButton, PlotPointAction>(
+            "DimRepeaterCollectButton",
+            {Fields::Field("_repeaterDataAssetReference",
+                           &DimRepeaterCollectButton::_repeaterDataAssetReference)});
         Fields::Register<DimUpgradeCostumeButton, PlotPointAction>(
             "DimUpgradeCostumeButton", {Fields::Field("assetReferenceCostumeData",
                                                       &DimUpgradeCostumeButton::assetReferenceCostumeData)});
@@ -455,6 +465,11 @@ void RegisterControlStepTypes() {
             {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusiness),
              Fields::Field("_targetBusinessDataAssetReference",
                            &ShowFingerOnBusiness::_targetBusinessDataAssetReference)});
+        Fields::Register<ShowFingerOnRepeaterCollectButton, PlotPointAction>(
+            "ShowFingerOnRepeaterCollectButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnRepeaterCollectButton),
+             Fields::Field("_abstractCharacterDataAssetReference",
+                           &ShowFingerOnRepeaterCollectButton::_abstractCharacterDataAssetReference)});
         Fields::Register<ShowFingerOnBusinessCard, PlotPointAction>(
             "ShowFingerOnBusinessCard",
             {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusinessCard),

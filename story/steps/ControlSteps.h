@@ -25,6 +25,7 @@
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
+#include "economy/records/RepeaterData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "story/ports/TutorialTargets.h"
 #include "story/records/PlotPointActions.h"
@@ -235,6 +236,10 @@ MOORFIELD_KEYED_STEP(DimKeyedStep, DimMapCharacter, MapCharacter, AssetReference
                      _abstractCharacterDataAssetreference, false)
 MOORFIELD_KEYED_STEP(DimKeyedStep, DimUpgradeCostumeButton, CostumeUpgradeButton, AssetReferenceCostumeData,
                      assetReferenceCostumeData, false)
+MOORFIELD_KEYED_STEP(DimKeyedStep, DimRepeaterCollectButton, RepeaterCollectButton,
+                     AssetReferenceRepeaterData, _repeaterDataAssetReference, false)
+MOORFIELD_KEYED_STEP(FingerKeyedStep, ShowFingerOnRepeaterCollectButton, RepeaterCollectButton,
+                     AssetReferenceRepeaterData, _abstractCharacterDataAssetReference, false)
 MOORFIELD_KEYED_STEP(FingerKeyedStep, ShowFingerOnBusinessCard, BusinessCard, AssetReferenceBusinessData,
                      _businessDataAssetreference, true)
 MOORFIELD_KEYED_STEP(FingerKeyedStep, ShowFingerOnCharacterCard, CharacterCard,

@@ -83,15 +83,6 @@ void RegisterUnbuiltStepTypes() {
         Fields::Register<HighlightGoalDisplay, PlotPointAction>(
             "HighlightGoalDisplay", {Fields::Field("_goalTargetDataAssetReference",
                                                    &HighlightGoalDisplay::_goalTargetDataAssetReference)});
-        Fields::Register<DimRepeaterCollectButton, PlotPointAction>(
-            "DimRepeaterCollectButton",
-            {Fields::Field("_repeaterDataAssetReference",
-                           &DimRepeaterCollectButton::_repeaterDataAssetReference)});
-        Fields::Register<ShowFingerOnRepeaterCollectButton, PlotPointAction>(
-            "ShowFingerOnRepeaterCollectButton",
-            {MOORFIELD_FINGER_FIELDS(ShowFingerOnRepeaterCollectButton),
-             Fields::Field("_abstractCharacterDataAssetReference",
-                           &ShowFingerOnRepeaterCollectButton::_abstractCharacterDataAssetReference)});
         Fields::Register<DimCostumePreviewerInSelector, PlotPointAction>(
             "DimCostumePreviewerInSelector",
             {Fields::Field("costumeDataAssetReference",

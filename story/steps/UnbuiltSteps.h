@@ -107,11 +107,6 @@ MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnGoalDisplay, "the goal panel's 
 MOORFIELD_UNBUILT_HIGHLIGHT(HighlightGoalDisplay, "the goal panel's claim button",
                             AssetReferenceGoalTargetData _goalTargetDataAssetReference;)
 
-MOORFIELD_UNBUILT(UnbuiltStep, DimRepeaterCollectButton, "the repeater slots' collect button",
-                  AssetReferenceRepeaterData _repeaterDataAssetReference;)
-MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnRepeaterCollectButton, "the repeater slots' collect button",
-                  AssetReferenceRepeaterData _abstractCharacterDataAssetReference;)
-
 MOORFIELD_UNBUILT(UnbuiltStep, DimCostumePreviewerInSelector, "the costume selector's previewers",
                   AssetReferenceCostumeData costumeDataAssetReference;)
 MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnCostumeSelector, "the costume selector's previewers",

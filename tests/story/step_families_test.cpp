@@ -351,6 +351,13 @@ TEST_F(StepFamiliesTest, WaitsWithoutTheirTargetEndWithAnError) {
              return step;
          },
          "Cannot highlight the upgrade button because CostumeUpgradeButton is null."},
+        {"a repeater slot not on the map",
+         [] {
+             auto step = std::make_shared<Overlay::DimRepeaterCollectButton>();
+             step->_repeaterDataAssetReference = AssetReferenceRepeaterData("Gone.asset");
+             return step;
+         },
+         "DimRepeaterCollectButton: the control of Gone.asset not found"},
         {"a costume dim with no costume assigned", Plain<Overlay::DimUpgradeCostumeButton>(),
          "Abstract Costume Data Asset Reference is not assigned to DimUpgradeCostumeButton Action"},
     };
