@@ -42,6 +42,7 @@
 #include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
 #include "map/HudManager.h"
+#include "map/MapCharacterSlot.h"
 #include "map/MapPanelItem.h"
 #include "map/MapRepeaterCharacterSlot.h"
 #include "map/ScreenButton.h"
@@ -347,12 +348,16 @@ public:
                 const auto* character = dynamic_cast<const CharacterData*>(&key);
                 const MapPanelItem* panel =
                     map && character ? map->GetMapPanelForCharacter(character) : nullptr;
-                const Engine::Button* button = panel ? panel->upgradeButton() : nullptr;
-                return button ? button->node() : nullptr;
+                if (const Engine::Button* button = panel ? panel->upgradeButton() : nullptr)
+                    return button->node();
+                // Not on a business panel: the character's own slot on the map.
+                const MapCharacterSlot* slot = map ? Slot<MapCharacterSlot>(map->node(), key) : nullptr;
+                return slot ? slot->node() : nullptr;
             }
             case KeyedControl::RepeaterCollectButton: {
                 const GameMapScreen* map = Map();
-                const MapRepeaterCharacterSlot* slot = map ? RepeaterSlot(map->node(), key) : nullptr;
+                const MapRepeaterCharacterSlot* slot =
+                    map ? Slot<MapRepeaterCharacterSlot>(map->node(), key) : nullptr;
                 return slot ? NodeOf(slot->_repeaterCollectButton) : nullptr;
             }
             case KeyedControl::MapPanel: {
@@ -514,15 +519,16 @@ private:
     // The player service (its crates) and the tracked goals, as they installed themselves.
     static UserDataService* Users() { return UserDataService::instance(); }
     static TrackedGoals* Goals() { return TrackedGoals::instance(); }
-    // The map's slot of the repeater (the first in hierarchy order).
-    static const MapRepeaterCharacterSlot* RepeaterSlot(const Engine::Node* node, const IProgressData& key) {
+    // The map's slot of a character or repeater (the first in hierarchy order).
+    template <class SlotType>
+    static const SlotType* Slot(const Engine::Node* node, const IProgressData& key) {
         if (node == nullptr)
             return nullptr;
-        if (const auto* slot = node->GetComponent<MapRepeaterCharacterSlot>())
+        if (const auto* slot = node->GetComponent<SlotType>())
             if (static_cast<const IProgressData*>(slot->abstractCharacterData().get()) == &key)
                 return slot;
         for (const Engine::Node* child : node->children())
-            if (const MapRepeaterCharacterSlot* found = RepeaterSlot(child, key))
+            if (const SlotType* found = Slot<SlotType>(child, key))
                 return found;
         return nullptr;
     }
