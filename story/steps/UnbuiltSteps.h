@@ -1,9 +1,9 @@
 #pragma once
 // The tutorial steps whose controls this game does not have yet: the
 // store's cards, the purchase-confirmation and event dialogs' buttons, the
-// goal panel's claim button, the repeater slots' collect button, the costume
-// selector's previewers, the promo slots, the event tracker's highlight and
-// the rate-the-game flow. They load with their fields, so content may name
+// goal panel's claim button, the costume selector's previewers, the promo
+// slots, the event tracker's highlight, the unlock's confirmation and the
+// rate-the-game flow. They load with their fields, so content may name
 // them; run, each logs "STEP: ... is not in this game" and ends. A dim step
 // leaves no dim; a highlight ends as its tap would (taps back to the scene,
 // the dim and the finger down), except the promo highlight, which leaves
