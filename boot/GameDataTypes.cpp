@@ -20,6 +20,7 @@
 #include "story/records/PlotPointData.h"
 #include "story/rewards/PlotPointRewards.h"
 #include "story/steps/SceneSteps.h"
+#include "story/steps/StepFamilies.h"
 #include "story/steps/TutorialSteps.h"
 
 void RegisterGameDataTypes() {
@@ -36,6 +37,7 @@ void RegisterGameDataTypes() {
         Moorfield::Hollowmere::Features::PlotPoints::Actions::RegisterSceneStepTypes();
         RegisterPlotPointRewardTypes();
         Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::RegisterTutorialStepTypes();
+        Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::RegisterStepFamilies();
         RegisterCrateAssetTypes();
         CrateRowItems::Install();
         RegisterMapPanelTypes();

@@ -215,18 +215,26 @@ void GiveEffectControllers(GameMapScreen& map) {
 // The services the map works with: the screens' own manager, HUD and
 // traveller (built with them), and the running services' queue, buy
 // multiplier, trades, badge flags and game clock.
+// The running services' manager and their sequence queue; null before they run.
+const ServiceManager* RunningServices() {
+    return ServiceManager::instance();
+}
+SequenceService* Sequences() {
+    return SequenceService::instance();
+}
+
 MapServices MapServicesOf(GameScreenManager& manager, HudManager* hud) {
     MapServices services;
     services.screens = &manager;
     services.hud = hud;
     services.traveller = manager.node()->GetComponentInChildren<MapAutomatedBusinessTraveller>();
-    services.sequences = SequenceService::instance();
+    services.sequences = Sequences();
     services.multiBuy = MultiBuyService::instance();
     services.trades = TradeService::instance();
     // The badge service is installed only once the services' walk has
     // initialised it, which may come after the map opens: it is taken from the
     // services' node when there is one.
-    const ServiceManager* running = ServiceManager::instance();
+    const ServiceManager* running = RunningServices();
     services.badges = running != nullptr && running->node() != nullptr
                           ? running->node()->GetComponent<GameBadgeNotificationService>()
                           : GameBadgeNotificationService::instance();
@@ -278,7 +286,7 @@ void InstallScreenServices(GameScreenManager& manager) {
         services.userData = player;
         services.gameScreens = screens.Get();
         // The badge flags live on the services' node once it runs.
-        const ServiceManager* running = ServiceManager::instance();
+        const ServiceManager* running = RunningServices();
         services.badges = running != nullptr && running->node() != nullptr
                               ? running->node()->GetComponent<GameBadgeNotificationService>()
                               : nullptr;
@@ -473,7 +481,7 @@ void StartMainScreens(GameController& controller) {
         return c != nullptr && c->introSequenceActive();
     };
     hooks.sequenceActive = [] {
-        const SequenceService* sequences = SequenceService::instance();
+        const SequenceService* sequences = Sequences();
         return sequences != nullptr && sequences->isSequenceActive();
     };
     hooks.recordLastScreen = [data](ScreenID id) {

@@ -5,23 +5,50 @@
 
 #include "analytics/ports/Telvar.h"
 #include "analytics/telvar/GameTelvarEvents.h"
+#include "app/SequenceService.h"
 #include "boot/BaseGameController.h"
 #include "characters/ShardUtilities.h"
+#include "characters/ports/ICardDisplay.h"
+#include "characters/screens/CardRewardDialog.h"
+#include "characters/screens/NewCostumeDialog.h"
+#include "characters/screens/RenovationDialogs.h"
+#include "characters/screens/UnlockReadyDialog.h"
+#include "characters/screens/UpgradeCardDialogController.h"
+#include "characters/screens/UpgradeCardDialogEvents.h"
+#include "characters/screens/UpgradeComponent.h"
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
+#include "economy/records/ShardData.h"
+#include "economy/repeaters/MultiBuyService.h"
 #include "engine/Documents.h"
 #include "engine/Node.h"
 #include "engine/ui/Selectable.h"
+#include "goals/finale/BossFight.h"
+#include "goals/finale/EndSeasonDialog.h"
+#include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/ports/TrackedGoals.h"
+#include "map/BusinessUpgradePanelItem.h"
+#include "map/BusinessUpgradeScreen.h"
+#include "map/BuyAutoCollectDialog.h"
+#include "map/CharacterScreen.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
+#include "map/GoalDisplay.h"
 #include "map/HudManager.h"
+#include "map/MapCharacterSlot.h"
 #include "map/MapPanelItem.h"
+#include "map/MapRepeaterCharacterSlot.h"
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
+#include "map/ports/MapServices.h"
+#include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "story/PlotPointDialog.h"
 #include "story/ports/TutorialTargets.h"
@@ -30,7 +57,10 @@
 #include "story/tutorial/DimScreen.h"
 #include "story/tutorial/FloatingFinger.h"
 #include "story/tutorial/StoryTutorialDim.h"
+#include "ui/FTUEDialog.h"
 #include "ui/GameScreenManager.h"
+#include "ui/NotificationPermissionsDialog.h"
+#include "ui/ScreenBase.h"
 
 namespace BootStory {
 
@@ -93,6 +123,114 @@ Engine::Node* Effects() {
             return effects;
     const GameScreenManager* screens = Screens().Get();
     return screens ? screens->_effectsContainer.Get() : nullptr;
+}
+
+namespace UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog;
+
+// The tutorial's pop-ups, opened with the dialog overlay, not full screen,
+// on the default layer; loaded gets the filled dialog (null when none came).
+bool ShowPopup(const TutorialTargets::PopupRequest& request, std::function<void(Engine::Node*)> loaded) {
+    using Popup = TutorialTargets::Popup;
+    GameScreenManager* screens = Screens().Get();
+    if (screens == nullptr)
+        return false;
+    const auto done = [loaded](DialogBase* dialog) { loaded(dialog ? dialog->node() : nullptr); };
+    switch (request.popup) {
+        case Popup::Message: {
+            const std::string title = request.title, content = request.content, button = request.button;
+            const float seconds = request.buttonShowSeconds;
+            screens->ShowDialogAsync<FTUEDialog>("FTUEDialog", true, false, [=](FTUEDialog* dialog) {
+                if (dialog)
+                    dialog->Initialize(title, content, button, seconds);
+                done(dialog);
+            });
+            return true;
+        }
+        case Popup::Notification: {
+            const DataManager* data = ShardUtilities::services().Data();
+            const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
+            const std::string content =
+                texts ? texts->notificationDialogContent().GetLocalized() : std::string();
+            const std::string name = request.name;
+            screens->ShowDialogAsync<NotificationPermissionsDialog>(
+                "NotificationPermissionsDialog", true, false, [=](NotificationPermissionsDialog* dialog) {
+                    if (dialog)
+                        dialog->Initialize(content, name, {});
+                    done(dialog);
+                });
+            return true;
+        }
+        case Popup::ShardReward: {
+            const auto shard = std::dynamic_pointer_cast<ShardData>(request.asset);
+            if (!shard)
+                return false;
+            const double amount = request.amount;
+            screens->ShowDialogAsync<Features::Screens::CharacterScreen::CardRewardDialog>(
+                "CardRewardDialog", true, false,
+                [=](Features::Screens::CharacterScreen::CardRewardDialog* dialog) {
+                    if (dialog)
+                        dialog->Initialize(shard, amount);
+                    done(dialog);
+                });
+            return true;
+        }
+        case Popup::NewCostume: {
+            const auto costume = std::dynamic_pointer_cast<CostumeData>(request.asset);
+            if (!costume)
+                return false;
+            screens->ShowDialogAsync<NewCostumeDialog>(NewCostumeDialog::DIALOG_NAME, true, false,
+                                                       [=](NewCostumeDialog* dialog) {
+                                                           if (dialog)
+                                                               dialog->Show(costume);
+                                                           done(dialog);
+                                                       });
+            return true;
+        }
+        case Popup::UnlockReady: {
+            const auto shardData = std::dynamic_pointer_cast<ShardData>(request.asset);
+            const std::shared_ptr<Shard> shard = shardData ? ShardUtilities::GetShard(*shardData) : nullptr;
+            if (!shard)
+                return false;
+            screens->ShowDialogAsync<UnlockReadyDialog>(
+                UnlockReadyDialog::DIALOG_NAME, true, false, [=](UnlockReadyDialog* dialog) {
+                    if (dialog) {
+                        dialog->Setup(shard, nullptr);
+                        const Engine::Ref<UnlockReadyDialog> open(dialog);
+                        // The handler stays with the dialog (its event goes with it).
+                        (void)dialog->OnUnlock
+                            .Subscribe([open, shardData] {
+                                if (UnlockReadyDialog* alive = open.Get())
+                                    alive->Close();
+                                ShardUtilities::AwardUnlock(shardData, UserDataContent::Permanent, nullptr,
+                                                            {});
+                            })
+                            .Release();
+                    }
+                    done(dialog);
+                });
+            return true;
+        }
+        case Popup::UpgradeCharacter: {
+            const auto character = std::dynamic_pointer_cast<AbstractCharacterData>(request.asset);
+            const std::shared_ptr<UserData> user = UserData::current();
+            if (!character || !user)
+                return false;
+            const std::shared_ptr<IUpgradeable> item =
+                user->GetUpgradeableFromData(character->GetAssociatedUpgradeableType(), character.get());
+            screens->keepOverlayActive = true;
+            screens->ShowDialogAsync<UpgradeCard::UpgradeCardDialogController>(
+                "UpgradeCardDialog", true, false, [=](UpgradeCard::UpgradeCardDialogController* dialog) {
+                    if (dialog)
+                        dialog->SetupDialog(item);
+                    done(dialog);
+                });
+            return true;
+        }
+        // Not in this game yet: the new-goal dialog.
+        case Popup::NewGoal:
+            return false;
+    }
+    return false;
 }
 
 // The tutorial's targets in the HUD, on the map and among the player's businesses.
@@ -170,6 +308,312 @@ public:
             return nullptr;
         const auto item = user->GetUpgradeableFromData(UpgradeableType::Business, &business);
         return dynamic_cast<Business*>(item.get());
+    }
+
+    Engine::Node* ControlNode(Control control) override { return FindControl(control); }
+    Engine::Node* KeyedControlNode(KeyedControl control, const IProgressData& key) override {
+        const GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr)
+            return nullptr;
+        switch (control) {
+            case KeyedControl::BusinessCard:
+            case KeyedControl::BusinessCardButton: {
+                const auto* screen = screens->currentScreenID() == ScreenID::BusinessUpgrade
+                                         ? dynamic_cast<const BusinessUpgradeScreen*>(
+                                               screens->ExistingScreen(ScreenID::BusinessUpgrade))
+                                         : nullptr;
+                const auto* business = dynamic_cast<const AbstractBusinessData*>(&key);
+                const BusinessUpgradePanelItem* item =
+                    screen && business ? screen->GetBusinessPanelItemFromBusinessData(business) : nullptr;
+                if (item == nullptr)
+                    return nullptr;
+                if (control == KeyedControl::BusinessCard)
+                    return item->node();
+                const RenovateButton* renovate = item->renovateButtons.Get();
+                return renovate ? NodeOf(renovate->renovateButton) : nullptr;
+            }
+            case KeyedControl::CharacterCard: {
+                const auto* screen =
+                    screens->currentScreenID() == ScreenID::Character
+                        ? dynamic_cast<const CharacterScreen*>(screens->ExistingScreen(ScreenID::Character))
+                        : nullptr;
+                const auto* character = dynamic_cast<const AbstractCharacterData*>(&key);
+                ICardDisplay* card =
+                    screen && character ? screen->GetCardDisplayFromAbstractCharacter(character) : nullptr;
+                const auto* component = dynamic_cast<const Engine::Component*>(card);
+                return component ? component->node() : nullptr;
+            }
+            case KeyedControl::MapCharacter: {
+                const GameMapScreen* map = Map();
+                const auto* character = dynamic_cast<const CharacterData*>(&key);
+                const MapPanelItem* panel =
+                    map && character ? map->GetMapPanelForCharacter(character) : nullptr;
+                if (const Engine::Button* button = panel ? panel->upgradeButton() : nullptr)
+                    return button->node();
+                // Not on a business panel: the character's own slot on the map.
+                const MapCharacterSlot* slot = map ? Slot<MapCharacterSlot>(map->node(), key) : nullptr;
+                return slot ? slot->node() : nullptr;
+            }
+            case KeyedControl::RepeaterCollectButton: {
+                const GameMapScreen* map = Map();
+                const MapRepeaterCharacterSlot* slot =
+                    map ? Slot<MapRepeaterCharacterSlot>(map->node(), key) : nullptr;
+                return slot ? NodeOf(slot->_repeaterCollectButton) : nullptr;
+            }
+            case KeyedControl::MapPanel: {
+                const GameMapScreen* map = Map();
+                const auto* business = dynamic_cast<const BusinessData*>(&key);
+                const MapPanelItem* panel = map && business ? map->GetMapPanel(business) : nullptr;
+                return panel ? panel->node() : nullptr;
+            }
+            case KeyedControl::CostumeUpgradeButton: {
+                const IUpgradeable* item = PlayerUpgradeable(UpgradeableType::Costume, key);
+                if (item == nullptr)
+                    return nullptr;
+                auto& buttons = UpgradeCard::PlotPointReferencesUpgradeCardDialog::UpgradeButtons();
+                const auto it = buttons.find(item);
+                const Engine::Button* button = it == buttons.end() ? nullptr : it->second.Get();
+                return button ? button->node() : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    bool ForceMultiBuyState(int32_t state) override {
+        const GameMapScreen* map = Map();
+        MultiBuyService* multiBuy = map ? map->services().multiBuy.Get() : nullptr;
+        if (multiBuy == nullptr)
+            return false;
+        if (static_cast<int32_t>(multiBuy->multiBuyState()) != state)
+            multiBuy->Next();
+        return true;
+    }
+    bool SetCurrencyBarPress(CurrencyBar bar, std::function<void()> pressed) override {
+        ::CurrencyBar* node = Bar(bar);
+        if (node == nullptr)
+            return false;
+        if (pressed)
+            node->SetInteractionOverride(std::move(pressed));
+        else
+            node->RemoveInteractionOverride();
+        return true;
+    }
+
+    ScreenID CurrentScreen() override {
+        const GameScreenManager* screens = Screens().Get();
+        return screens ? screens->currentScreenID() : ScreenID::None;
+    }
+    bool ShowScreen(ScreenID screen) override {
+        GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr || screens->GetScreen(screen) == nullptr)
+            return false;
+        screens->ShowScreen(screen);
+        return true;
+    }
+    bool InCharacterRevealSequence() override {
+        const GameScreenManager* screens = Screens().Get();
+        return screens != nullptr && screens->inCharacterRevealSequence;
+    }
+    bool CostumeUpgradeDialogOpen() override {
+        return UpgradeCard::PlotPointReferencesUpgradeCardDialog::DialogOpenedForCostumeUpgrade;
+    }
+    void ToggleTapBlocker(bool on) override {
+        if (GameScreenManager* screens = Screens().Get())
+            screens->ToggleTapBlocker(on);
+    }
+    Engine::Node* OpenDialog(DialogKind kind) override {
+        const GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr)
+            return nullptr;
+        switch (kind) {
+            case DialogKind::AutomateBusiness:
+                return NodeOfDialog(screens->GetDialog<BuyAutoCollectDialog>());
+        }
+        return nullptr;
+    }
+    Engine::Node* OpenDialogNamed(const std::string& blueprintName) override {
+        const GameScreenManager* screens = Screens().Get();
+        return screens ? NodeOfDialog(screens->GetDialog(blueprintName)) : nullptr;
+    }
+    Engine::Subscription OnDialogClosed(Engine::Node* dialog, std::function<void()> closed) override {
+        DialogBase* base = dialog ? dialog->GetComponent<DialogBase>() : nullptr;
+        if (base == nullptr)
+            return {};
+        return base->onClosed.Subscribe([closed = std::move(closed)](DialogBase*) { closed(); });
+    }
+
+    Engine::Subscription OnCrateOpened(std::function<void(CrateType)> opened) override {
+        UserDataService* crates = Users();
+        return crates ? crates->onCrateOpened().Subscribe(std::move(opened)) : Engine::Subscription{};
+    }
+    Engine::Subscription OnCrateClosed(std::function<void(CrateType)> closed) override {
+        UserDataService* crates = Users();
+        return crates ? crates->onCrateClosed().Subscribe(std::move(closed)) : Engine::Subscription{};
+    }
+    Engine::Subscription OnGoalReady(std::function<void()> ready) override {
+        TrackedGoals* goals = Goals();
+        return goals ? goals->onGoalReady().Subscribe(std::move(ready)) : Engine::Subscription{};
+    }
+    IUpgradeable* PlayerUpgradeable(UpgradeableType type, const IProgressData& data) override {
+        const std::shared_ptr<UserData> user = UserData::current();
+        return user ? user->GetUpgradeableFromData(type, &data).get() : nullptr;
+    }
+    UserDataContent ContentMode() override { return ShardUtilities::services().ContentMode(); }
+
+    Engine::Node* BossFightDialog() override {
+        const GameScreenManager* screens = Screens().Get();
+        return screens ? NodeOfDialog(screens->GetOverlayDialog<FinaleBongoBattleDialog>()) : nullptr;
+    }
+    void ControlBossFight(Engine::Node* dialog, BossFightControl control) override {
+        BossFight* fight = FightOf(dialog);
+        if (fight == nullptr)
+            return;
+        switch (control) {
+            case BossFightControl::PauseCountdown:
+                fight->PauseCountdownTimer();
+                break;
+            case BossFightControl::ResumeCountdown:
+                fight->ResumeCountdownTimer();
+                break;
+            case BossFightControl::PauseFight:
+                fight->PauseBossTimer();
+                break;
+            case BossFightControl::ResumeFight:
+                fight->ResumeBossTimer();
+                break;
+        }
+    }
+    bool BossFightCountdownComplete(Engine::Node* dialog) override {
+        const BossFight* fight = FightOf(dialog);
+        return fight != nullptr && fight->countdownComplete();
+    }
+    bool BossFightComplete(Engine::Node* dialog) override {
+        const BossFight* fight = FightOf(dialog);
+        return fight != nullptr && fight->bossFightComplete();
+    }
+
+    bool SetGoalDisplayAutomated(bool automate) override {
+        TrackedGoals* goals = Goals();
+        if (goals == nullptr)
+            return false;
+        goals->SetAutomateDisplay(automate);
+        return true;
+    }
+    bool HideGoal() override {
+        TrackedGoals* goals = Goals();
+        if (goals == nullptr)
+            return false;
+        goals->HideGoal();
+        return true;
+    }
+    bool MakeUpgradeFree() override { return UpgradeCard::UpgradeCardDialogEvents::EnableUpgradeFree(); }
+    bool SequenceDelayed() override {
+        const SequenceService* sequences = ShardUtilities::services().Sequences();
+        return sequences != nullptr && sequences->delaySequence;
+    }
+
+    bool ShowPopup(const PopupRequest& request, std::function<void(Engine::Node* dialog)> loaded) override {
+        return BootStory::ShowPopup(request, std::move(loaded));
+    }
+
+private:
+    // The player service (its crates) and the tracked goals, as they installed themselves.
+    static UserDataService* Users() { return UserDataService::instance(); }
+    static TrackedGoals* Goals() { return TrackedGoals::instance(); }
+    // The map's slot of a character or repeater (the first in hierarchy order).
+    template <class SlotType>
+    static const SlotType* Slot(const Engine::Node* node, const IProgressData& key) {
+        if (node == nullptr)
+            return nullptr;
+        if (const auto* slot = node->GetComponent<SlotType>())
+            if (static_cast<const IProgressData*>(slot->abstractCharacterData().get()) == &key)
+                return slot;
+        for (const Engine::Node* child : node->children())
+            if (const SlotType* found = Slot<SlotType>(child, key))
+                return found;
+        return nullptr;
+    }
+    static Engine::Node* NodeOfDialog(const DialogBase* dialog) { return dialog ? dialog->node() : nullptr; }
+    static BossFight* FightOf(Engine::Node* dialog) {
+        auto* fight = dialog ? dialog->GetComponent<FinaleBongoBattleDialog>() : nullptr;
+        return fight ? fight->fight() : nullptr;
+    }
+    ::CurrencyBar* Bar(CurrencyBar bar) {
+        const HudManager* hud = Hud();
+        if (hud == nullptr)
+            return nullptr;
+        switch (bar) {
+            case CurrencyBar::Cash:
+                return hud->cashBar.Get();
+            case CurrencyBar::Liquor:
+                return hud->liquorBar.Get();
+            case CurrencyBar::ZoltCoins:
+                return hud->zoltCoinBar.Get();
+        }
+        return nullptr;
+    }
+    // A screen's close button while that screen is current and takes input.
+    static Engine::Node* CloseButton(ScreenID id) {
+        const GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr || screens->currentScreenID() != id)
+            return nullptr;
+        const ScreenBase* screen = screens->ExistingScreen(id);
+        if (screen == nullptr || !screen->canInteract())
+            return nullptr;
+        const Engine::Button* button = nullptr;
+        if (const auto* business = dynamic_cast<const BusinessUpgradeScreen*>(screen))
+            button = business->closeButton();
+        else if (const auto* characters = dynamic_cast<const CharacterScreen*>(screen))
+            button = characters->closeButton();
+        return button ? button->node() : nullptr;
+    }
+    static Engine::Node* FindControl(Control control) {
+        const GameScreenManager* screens = Screens().Get();
+        switch (control) {
+            case Control::BossFightButton: {
+                const GameMapScreen* map = Map();
+                const GoalDisplay* goals = map ? map->goalDisplay.Get() : nullptr;
+                const Engine::Button* button = goals ? goals->bossFightButton() : nullptr;
+                return button ? button->node() : nullptr;
+            }
+            case Control::MultiplierButton: {
+                const GameMapScreen* map = Map();
+                return map ? map->multiplier.Get() : nullptr;
+            }
+            case Control::BusinessUpgradeScreenClose:
+                return CloseButton(ScreenID::BusinessUpgrade);
+            case Control::CharacterScreenClose:
+                return CloseButton(ScreenID::Character);
+            case Control::StoreScreenClose:
+                return CloseButton(ScreenID::Store);
+            case Control::EndSeasonDialogButton: {
+                const EndSeasonDialog* dialog = screens ? screens->GetDialog<EndSeasonDialog>() : nullptr;
+                return dialog ? dialog->yesButton() : nullptr;
+            }
+            case Control::UpgradeBusinessDialogButton: {
+                const auto* dialog =
+                    screens ? screens->GetDialog<Features::Screens::CharacterScreen::UpgradeBusinessDialog>()
+                            : nullptr;
+                return dialog ? NodeOf(dialog->upgradeButton) : nullptr;
+            }
+            case Control::UpgradeCharacterDialogButton: {
+                const auto* dialog =
+                    screens ? screens->GetDialog<UpgradeCard::UpgradeCardDialogController>() : nullptr;
+                const UpgradeCard::UpgradeComponent* upgrade =
+                    dialog ? dialog->UpgradeComponentOf() : nullptr;
+                return upgrade ? NodeOf(upgrade->button) : nullptr;
+            }
+            case Control::UnlockWithShardsButton: {
+                const UnlockReadyDialog* dialog = screens ? screens->GetDialog<UnlockReadyDialog>() : nullptr;
+                const Engine::Button* button = dialog ? dialog->unlockButton() : nullptr;
+                return button ? button->node() : nullptr;
+            }
+            // Not in this game yet: the events' button and tracker, the season promos.
+            case Control::EventButton:
+            case Control::EventTracker:
+            case Control::PromoButton:
+                return nullptr;
+        }
+        return nullptr;
     }
 };
 

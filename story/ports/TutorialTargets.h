@@ -9,11 +9,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "data/records/CrateType.h"
+#include "data/records/ScreenID.h"
+#include "data/records/UpgradeableType.h"
+#include "data/records/UserDataContent.h"
+#include "engine/Event.h"
 
 class Business;
 class BusinessData;
+class IProgressData;
+class IUpgradeable;
 
 namespace Engine {
+class Asset;
 class Node;
 }  // namespace Engine
 
@@ -45,4 +56,182 @@ public:
     virtual Engine::Node* EffectsContainer() = 0;
     // The player's business of the data; null when the player has none.
     virtual Business* PlayerBusiness(const BusinessData& business) = 0;
+
+    // --- the other controls the steps point at ---
+    // Each answers null while the control is not on screen (its screen or
+    // dialog not open, its subsystem not in this game).
+    enum class Control : int32_t {
+        BossFightButton = 0,
+        MultiplierButton = 1,
+        EventButton = 2,
+        EventTracker = 3,
+        PromoButton = 4,
+        BusinessUpgradeScreenClose = 5,
+        StoreScreenClose = 6,
+        CharacterScreenClose = 7,
+        EndSeasonDialogButton = 8,
+        UpgradeBusinessDialogButton = 9,
+        UpgradeCharacterDialogButton = 10,
+        UnlockWithShardsButton = 11,
+    };
+    virtual Engine::Node* ControlNode(Control control) {
+        (void)control;
+        return nullptr;
+    }
+    // The controls that belong to one business, character or costume: the
+    // business's card on the business screen (its renovate button for the
+    // highlight), the character's card on the character screen, the
+    // character's upgrade button on its map panel, the upgrade button of the
+    // costume in the open upgrade-card dialog, the business's map panel, the
+    // collect button of the repeater's slot on the map.
+    // Null while not on screen.
+    enum class KeyedControl : int32_t {
+        BusinessCard = 0,
+        BusinessCardButton = 1,
+        CharacterCard = 2,
+        MapCharacter = 3,
+        CostumeUpgradeButton = 4,
+        MapPanel = 5,
+        RepeaterCollectButton = 6,
+    };
+    virtual Engine::Node* KeyedControlNode(KeyedControl control, const IProgressData& key) {
+        (void)control;
+        (void)key;
+        return nullptr;
+    }
+    // Moves the multi-buy state on once when it is not `state`; false
+    // without the multi-buy service.
+    virtual bool ForceMultiBuyState(int32_t state) {
+        (void)state;
+        return false;
+    }
+    // Makes a press on the currency bar call `pressed` instead of its own
+    // action (an empty function gives the bar its action back); false when
+    // the HUD has no such bar.
+    virtual bool SetCurrencyBarPress(CurrencyBar bar, std::function<void()> pressed) {
+        (void)bar;
+        (void)pressed;
+        return false;
+    }
+
+    // --- screens and dialogs ---
+    virtual ScreenID CurrentScreen() { return ScreenID::None; }
+    // Shows the screen; false when the game has no such screen.
+    virtual bool ShowScreen(ScreenID screen) {
+        (void)screen;
+        return false;
+    }
+    virtual bool InCharacterRevealSequence() { return false; }
+    // Whether the upgrade-card dialog is open for a costume upgrade.
+    virtual bool CostumeUpgradeDialogOpen() { return false; }
+    // The screen manager's blocker of every tap.
+    virtual void ToggleTapBlocker(bool on) { (void)on; }
+    // The dialogs the steps search for by kind.
+    enum class DialogKind : int32_t { AutomateBusiness = 0 };
+    // The first open dialog of the kind, or of the blueprint name; null when none.
+    virtual Engine::Node* OpenDialog(DialogKind kind) {
+        (void)kind;
+        return nullptr;
+    }
+    virtual Engine::Node* OpenDialogNamed(const std::string& blueprintName) {
+        (void)blueprintName;
+        return nullptr;
+    }
+    // Calls closed when the dialog closes; empty when it cannot be watched.
+    virtual Engine::Subscription OnDialogClosed(Engine::Node* dialog, std::function<void()> closed) {
+        (void)dialog;
+        (void)closed;
+        return {};
+    }
+
+    // --- the player's events; each empty when the game cannot report it ---
+    virtual Engine::Subscription OnCrateOpened(std::function<void(CrateType)> opened) {
+        (void)opened;
+        return {};
+    }
+    virtual Engine::Subscription OnCrateClosed(std::function<void(CrateType)> closed) {
+        (void)closed;
+        return {};
+    }
+    virtual Engine::Subscription OnGoalReady(std::function<void()> ready) {
+        (void)ready;
+        return {};
+    }
+    // Puts the store's timed-crate card into its tutorial mode (a failed or
+    // early press opens the crate, no error dialogs) and back; false when
+    // the store has no such card.
+    virtual bool SetTimedCrateTutorialMode(bool on) {
+        (void)on;
+        return false;
+    }
+    // The player's item of the data in the current content mode; null when not owned.
+    virtual IUpgradeable* PlayerUpgradeable(UpgradeableType type, const IProgressData& data) {
+        (void)type;
+        (void)data;
+        return nullptr;
+    }
+    virtual UserDataContent ContentMode() { return UserDataContent::Permanent; }
+
+    // --- the boss fight ---
+    enum class BossFightControl : int32_t {
+        PauseCountdown = 0,
+        ResumeCountdown = 1,
+        PauseFight = 2,
+        ResumeFight = 3
+    };
+    // The open boss-fight dialog; null when none.
+    virtual Engine::Node* BossFightDialog() { return nullptr; }
+    virtual void ControlBossFight(Engine::Node* dialog, BossFightControl control) {
+        (void)dialog;
+        (void)control;
+    }
+    virtual bool BossFightCountdownComplete(Engine::Node* dialog) {
+        (void)dialog;
+        return false;
+    }
+    virtual bool BossFightComplete(Engine::Node* dialog) {
+        (void)dialog;
+        return false;
+    }
+
+    // --- game state; each false when the game has no such part ---
+    virtual bool SetGoalDisplayAutomated(bool automate) {
+        (void)automate;
+        return false;
+    }
+    virtual bool HideGoal() { return false; }
+    // Makes the open upgrade-card dialog's next upgrade free; false without one.
+    virtual bool MakeUpgradeFree() { return false; }
+    // Scrolls the map to the character's panel or slot; false when it has none.
+    virtual bool ScrollToCharacter(const IProgressData& character) {
+        (void)character;
+        return false;
+    }
+    // Whether the sequences wait (the map sets it while it scrolls).
+    virtual bool SequenceDelayed() { return false; }
+
+    // --- pop-ups ---
+    enum class Popup : int32_t {
+        ShardReward = 0,      // "CardRewardDialog": asset = the shard item's shards, amount
+        NewCostume = 1,       // "NewCostumeDialog": asset = the costume
+        NewGoal = 2,          // "NewGoalDialog": name = the goal target's asset
+        Notification = 3,     // "NotificationPermissionsDialog": name
+        Message = 4,          // "FTUEDialog": title, content, button, buttonShowSeconds
+        UnlockReady = 5,      // "UnlockReadyDialog": asset = the shard data
+        UpgradeCharacter = 6  // "UpgradeCardDialog": asset = the character
+    };
+    struct PopupRequest {
+        Popup popup = Popup::Message;
+        std::shared_ptr<Engine::Asset> asset;
+        int32_t amount = 0;
+        std::string name, title, content, button;
+        float buttonShowSeconds = 0;
+    };
+    // Opens the pop-up and calls loaded with the dialog once it is filled;
+    // false, and no call, when the game cannot open it.
+    virtual bool ShowPopup(const PopupRequest& request, std::function<void(Engine::Node* dialog)> loaded) {
+        (void)request;
+        (void)loaded;
+        return false;
+    }
 };

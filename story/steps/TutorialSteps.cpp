@@ -427,7 +427,7 @@ Engine::Routine WaitForUpgradeBusiness::Perform(IPlotPointDelegate& plotPoint) {
     const auto self = shared_from_this();
     TutorialTargets* const targets = plotPoint.tutorialTargets();
     const std::shared_ptr<BusinessData> data = LoadedAsset(_businessDataAssetreference);
-    if (!data || targets == nullptr || targets->PlayerBusiness(*data) == nullptr)
+    if (FindBusiness(targets, "WaitForUpgradeBusiness", _businessDataAssetreference) == nullptr)
         co_return;
     plotPoint.setIgnoreTaps(true);
     // Looked up each frame: the player's business may be replaced meanwhile.
@@ -442,6 +442,19 @@ Engine::Routine WaitForUpgradeBusiness::Perform(IPlotPointDelegate& plotPoint) {
 
 Engine::Routine WaitForDuration::Perform(IPlotPointDelegate& plotPoint) {
     const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    // During the pause taps reach neither the scene nor the game; the blocker
+    // goes however the pause ends (a run abandoned must not leave the game
+    // deaf to taps).
+    if (targets != nullptr)
+        targets->ToggleTapBlocker(true);
+    struct Unblock {
+        TutorialTargets* targets;
+        ~Unblock() {
+            if (targets != nullptr)
+                targets->ToggleTapBlocker(false);
+        }
+    } const unblock{targets};
     plotPoint.setIgnoreTaps(true);
     co_yield Engine::WaitForSeconds{_duration > 0 ? static_cast<double>(_duration) : 0.0};
     plotPoint.setIgnoreTaps(false);
@@ -452,6 +465,10 @@ Engine::Routine PlayPlotPoint::Perform(IPlotPointDelegate& plotPoint) {
     complete = false;
     plotPoint.setIgnoreTaps(true);
     const std::shared_ptr<PlotPointSequenceData> sequence = LoadedAsset(_plotPointAssetReference);
+    if (!sequence)
+        LogError("PlayPlotPoint: no sequence " + (_plotPointAssetReference.path().empty()
+                                                      ? std::string("named")
+                                                      : _plotPointAssetReference.path()));
     const std::weak_ptr<PlayPlotPoint> step = self;
     IPlotPointDelegate* outer = &plotPoint;
     const auto ended = std::make_shared<bool>(false);

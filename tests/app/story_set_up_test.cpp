@@ -17,6 +17,10 @@
 #include "story/ports/PlotPointScenes.h"
 #include "story/ports/TutorialDim.h"
 #include "story/scenes/StoryScenes.h"
+#include "story/steps/BossFightSteps.h"
+#include "story/steps/ControlSteps.h"
+#include "story/steps/PopupSteps.h"
+#include "story/steps/WaitSteps.h"
 #include "story/tutorial/DimScreen.h"
 #include "ui/GameScreenManager.h"
 
@@ -96,3 +100,51 @@ TEST_F(StorySetUpTest, TheMapsDimIsTheStorysOverlay) {
 }
 
 }  // namespace
+
+// Over the program's screens, steps whose dialog or control cannot come (a
+// pop-up the dialog list does not hold, no fight open, a screen that is not
+// shown) end with their error lines within the bounded wait, and the scene
+// goes on to its end.
+TEST_F(StorySetUpTest, StepsWhoseTargetCannotComeEndTheirWait) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    auto closeButton = std::make_shared<Overlay::HighlightScreenCloseButton>();
+    closeButton->_screenID = Overlay::ActionableCloseButtonScreens::StoreScreen;
+    int done = 0;
+    BootStory::Scenes()->Play(Sequence({std::make_shared<Overlay::ShowPopup>(),
+                                        std::make_shared<Overlay::BossFightWaitForFightEnd>(), closeButton,
+                                        std::make_shared<Overlay::WaitForDialogClose>()}),
+                              [&] { ++done; });
+    driver.Advance(4 * (Overlay::kTargetWaitSeconds + 1));
+    EXPECT_EQ(done, 1);
+    for (const char* line : {"ShowPopup: the dialog", "BossFightWaitForFightEnd: no boss fight is open",
+                             "HighlightScreenCloseButton: the store's close button not found",
+                             "WaitForDialogClose: dialog 0 not found"})
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Error, line)) << line;
+    EXPECT_FALSE(DimScreen::IsActive());
+    EXPECT_FALSE(controller.settings()->blockSaving);
+}
+
+// A tutorial pause over the program's screens raises their tap blocker for
+// its length and lowers it after, also when the game is reset meanwhile.
+TEST_F(StorySetUpTest, APauseRaisesTheScreensTapBlockerForItsLength) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    Engine::Node* blocker = Engine::Node::Create("TapBlocker", screens->node());
+    blocker->SetActive(false);
+    screens->_tapBlocker = blocker;
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "ended");
+        auto pause = std::make_shared<Overlay::WaitForDuration>();
+        pause->_duration = 3;
+        int done = 0;
+        BootStory::Scenes()->Play(Sequence({pause}), [&] { ++done; });
+        driver.Step(2);
+        EXPECT_TRUE(blocker->activeSelf());
+        if (reset)
+            BootStory::Reset();
+        else
+            driver.Advance(3.5);
+        driver.Step(2);
+        EXPECT_FALSE(blocker->activeSelf());
+        EXPECT_EQ(done, reset ? 0 : 1);
+    }
+}

@@ -261,7 +261,7 @@ TEST_F(TutorialStepsTest, MissingTargetsEndWithAnError) {
              step->_level = 5;
              return step;
          },
-         ""},
+         "WaitForUpgradeBusiness: the player has no business Quarry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

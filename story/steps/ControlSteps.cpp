@@ -1,0 +1,519 @@
+#include "story/steps/ControlSteps.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/ui/Selectable.h"
+#include "story/PlotPointDialog.h"
+#include "story/steps/OverlaySupport.h"
+#include "story/steps/StepSupport.h"
+
+namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay {
+
+namespace {
+
+// The control, live or (with the dim up) lifted; null when not there.
+Engine::Node* Find(TutorialTargets* targets, Control control, bool needButton) {
+    Engine::Node* node = Support::LiftedOrLive(targets ? targets->ControlNode(control) : nullptr);
+    if (node == nullptr || !node->activeInHierarchy())
+        return nullptr;
+    return !needButton || node->GetComponent<Engine::Button>() != nullptr ? node : nullptr;
+}
+
+// The control, waited for when it comes with a screen or a dialog.
+Engine::Routine FindControl(TutorialTargets* targets, Control control, bool needButton,
+                            Engine::Ref<Engine::Node>* found) {
+    if (!ControlComesLater(control)) {
+        *found = Find(targets, control, needButton);
+        co_return;
+    }
+    Engine::Routine wait =
+        Support::WaitForNode([targets, control, needButton] { return Find(targets, control, needButton); },
+                             kTargetWaitSeconds, found);
+    co_yield std::move(wait);
+}
+
+std::string NotFound(const char* step, Control control) {
+    return std::string(step) + ": " + ControlName(control) + " not found";
+}
+
+TutorialTargets::CurrencyBar BarOf(CurrencyBars bar) {
+    switch (bar) {
+        case CurrencyBars::LiquorBar:
+            return TutorialTargets::CurrencyBar::Liquor;
+        case CurrencyBars::ZoltCoinsBar:
+            return TutorialTargets::CurrencyBar::ZoltCoins;
+        case CurrencyBars::CashBar:
+        case CurrencyBars::All:
+            break;
+    }
+    return TutorialTargets::CurrencyBar::Cash;
+}
+
+}  // namespace
+
+const char* ControlName(Control control) {
+    switch (control) {
+        case Control::BossFightButton:
+            return "the boss-fight button";
+        case Control::MultiplierButton:
+            return "the multiplier button";
+        case Control::EventButton:
+            return "the event button";
+        case Control::EventTracker:
+            return "the event tracker";
+        case Control::PromoButton:
+            return "the promo button";
+        case Control::BusinessUpgradeScreenClose:
+            return "the business screen's close button";
+        case Control::StoreScreenClose:
+            return "the store's close button";
+        case Control::CharacterScreenClose:
+            return "the character screen's close button";
+        case Control::EndSeasonDialogButton:
+            return "the end-season dialog's button";
+        case Control::UpgradeBusinessDialogButton:
+            return "the upgrade-business dialog's button";
+        case Control::UpgradeCharacterDialogButton:
+            return "the upgrade-card dialog's button";
+        case Control::UnlockWithShardsButton:
+            return "the unlock-ready dialog's button";
+    }
+    return "a control";
+}
+
+bool ControlComesLater(Control control) {
+    switch (control) {
+        case Control::BusinessUpgradeScreenClose:
+        case Control::StoreScreenClose:
+        case Control::CharacterScreenClose:
+        case Control::EndSeasonDialogButton:
+        case Control::UpgradeBusinessDialogButton:
+        case Control::UpgradeCharacterDialogButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Control CloseButtonOf(ActionableCloseButtonScreens screen) {
+    switch (screen) {
+        case ActionableCloseButtonScreens::StoreScreen:
+            return Control::StoreScreenClose;
+        case ActionableCloseButtonScreens::CharacterScreen:
+            return Control::CharacterScreenClose;
+        case ActionableCloseButtonScreens::BusinessUpgradeScreen:
+            break;
+    }
+    return Control::BusinessUpgradeScreenClose;
+}
+
+Engine::Routine DimControlStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const Control which = control();
+    Engine::Ref<Engine::Node> target;
+    {
+        Engine::Routine find = FindControl(targets, which, false, &target);
+        co_yield std::move(find);
+    }
+    if (!target) {
+        Support::LogError(NotFound(stepName(), which));
+        co_return;
+    }
+    Engine::Routine lift = Support::Lift(std::vector<Engine::Node*>(1, target.Get()));
+    co_yield std::move(lift);
+}
+
+Engine::Routine FingerControlStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const Control which = control();
+    Engine::Ref<Engine::Node> target;
+    {
+        Engine::Routine find = FindControl(targets, which, false, &target);
+        co_yield std::move(find);
+    }
+    _parentContainer = target.Get();
+    if (!target) {
+        Support::LogError(NotFound(stepName(), which));
+        co_return;
+    }
+    PlaceFinger(target.Get());
+}
+
+Engine::Routine HighlightControlStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const Control which = control();
+    Engine::Ref<Engine::Node> target;
+    {
+        Engine::Routine find = FindControl(targets, which, true, &target);
+        co_yield std::move(find);
+    }
+    if (!target) {
+        Support::EndHighlightWithoutTarget(plotPoint, NotFound(stepName(), which));
+        co_return;
+    }
+    Engine::Routine highlight = Support::HighlightButtonUntilTapped(plotPoint, target.Get());
+    co_yield std::move(highlight);
+}
+
+Engine::Routine HighlightCurrencyBar::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    std::vector<TutorialTargets::CurrencyBar> wanted;
+    if (_currencyBar == CurrencyBars::All)
+        wanted = {TutorialTargets::CurrencyBar::Cash, TutorialTargets::CurrencyBar::Liquor,
+                  TutorialTargets::CurrencyBar::ZoltCoins};
+    else
+        wanted = {BarOf(_currencyBar)};
+    std::vector<TutorialTargets::CurrencyBar> bars;
+    std::vector<Engine::Node*> nodes;
+    for (const TutorialTargets::CurrencyBar bar : wanted)
+        if (Engine::Node* node = Support::LiftedOrLive(targets ? targets->CurrencyBarNode(bar) : nullptr)) {
+            bars.push_back(bar);
+            nodes.push_back(node);
+        }
+    if (nodes.empty()) {
+        Support::EndHighlightWithoutTarget(
+            plotPoint,
+            "HighlightCurrencyBar: bar " + std::to_string(static_cast<int32_t>(_currencyBar)) + " not found");
+        co_return;
+    }
+    Support::Highlight highlight(plotPoint, nodes,
+                                 [](std::function<void()>) { return Engine::Subscription{}; });
+    Support::Highlight* const lit = &highlight;
+    // The bars' own actions come back however the step ends.
+    const Support::OnExit restore([targets, bars] {
+        for (const TutorialTargets::CurrencyBar bar : bars)
+            targets->SetCurrencyBarPress(bar, {});
+    });
+    for (const TutorialTargets::CurrencyBar bar : bars)
+        targets->SetCurrencyBarPress(bar, [lit] { lit->Tapped(); });
+    Engine::Subscription anywhere;
+    if (tapAnywhereToContinue) {
+        if (Engine::Node* dim = PlotPointDialog::dimScreen()) {
+            auto* button = dim->GetComponent<Engine::Button>();
+            if (button == nullptr)
+                button = dim->AddComponent<Engine::Button>();
+            anywhere = button->onClick.Subscribe([lit] { lit->Tapped(); });
+        } else {
+            Engine::Log(Engine::LogType::Warning,
+                        "HighlightCurrencyBar: tap anywhere to continue needs the dim, and none is up");
+        }
+    }
+    while (!highlight.complete())
+        co_yield nullptr;
+    anywhere = {};
+    highlight.Finish();
+}
+
+Engine::Routine HighlightMultiplierButton::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    if (_forceState)
+        if (TutorialTargets* const targets = plotPoint.tutorialTargets())
+            targets->ForceMultiBuyState(static_cast<int32_t>(_stateToSet));
+    Engine::Routine highlight = HighlightControlStep::Perform(plotPoint);
+    co_yield std::move(highlight);
+}
+
+// --- keyed ---
+
+// The keyed control, live or lifted; *unassigned tells a reference that
+// names nothing.
+Engine::Routine FindKeyed(IPlotPointDelegate& plotPoint, const KeyedStep& step, KeyedControl control,
+                          bool needButton, bool* unassigned, Engine::Ref<Engine::Node>* found) {
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const std::shared_ptr<IProgressData> key = step.key();
+    *unassigned = step.keyPath().empty();
+    if (!key || targets == nullptr)
+        co_return;
+    const auto find = [targets, key, control, needButton]() -> Engine::Node* {
+        Engine::Node* node = Support::LiftedOrLive(targets->KeyedControlNode(control, *key));
+        if (node == nullptr || !node->activeInHierarchy())
+            return nullptr;
+        if (!needButton)
+            return node;
+        Engine::Button* button = node->GetComponent<Engine::Button>();
+        if (button == nullptr)
+            button = node->GetComponentInChildren<Engine::Button>();
+        return button ? node : nullptr;
+    };
+    if (!step.waits()) {
+        *found = find();
+        co_return;
+    }
+    Engine::Routine wait = Support::WaitForNode(find, kTargetWaitSeconds, found);
+    co_yield std::move(wait);
+}
+
+namespace {
+
+std::string KeyedMissing(const KeyedStep& step, const char* name, const std::string& path, bool unassigned,
+                         const std::string& unassignedLine) {
+    (void)step;
+    if (unassigned && !unassignedLine.empty())
+        return unassignedLine;
+    return std::string(name) + ": the control of " + (path.empty() ? std::string("(none)") : path) +
+           " not found";
+}
+
+}  // namespace
+
+Engine::Routine DimKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Ref<Engine::Node> target;
+    bool unassigned = false;
+    {
+        Engine::Routine find = FindKeyed(plotPoint, *this, control(), false, &unassigned, &target);
+        co_yield std::move(find);
+    }
+    if (!target) {
+        Support::LogError(KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
+        co_return;
+    }
+    Engine::Routine lift = Support::Lift(std::vector<Engine::Node*>(1, target.Get()));
+    co_yield std::move(lift);
+}
+
+Engine::Routine FingerKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Ref<Engine::Node> target;
+    bool unassigned = false;
+    {
+        Engine::Routine find = FindKeyed(plotPoint, *this, control(), false, &unassigned, &target);
+        co_yield std::move(find);
+    }
+    _parentContainer = target.Get();
+    if (!target) {
+        Support::LogError(KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
+        co_return;
+    }
+    PlaceFinger(target.Get());
+}
+
+std::string HighlightKeyedStep::missingLine() const {
+    return {};
+}
+
+Engine::Routine HighlightKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Ref<Engine::Node> target;
+    bool unassigned = false;
+    {
+        Engine::Routine find = FindKeyed(plotPoint, *this, control(), true, &unassigned, &target);
+        co_yield std::move(find);
+    }
+    if (!target) {
+        const std::string missing = missingLine();
+        Support::EndHighlightWithoutTarget(
+            plotPoint, !unassigned && !missing.empty()
+                           ? missing
+                           : KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
+        co_return;
+    }
+    Engine::Node* card = target.Get();
+    Engine::Button* button = card->GetComponent<Engine::Button>();
+    if (button == nullptr)
+        button = card->GetComponentInChildren<Engine::Button>();
+    const Engine::Ref<Engine::Node> clicks(button->node());
+    Support::Highlight highlight(
+        plotPoint, {card},
+        [clicks](std::function<void()> tapped) {
+            Engine::Node* node = clicks.Get();
+            auto* b = node ? node->GetComponent<Engine::Button>() : nullptr;
+            return b ? b->onClick.Subscribe(std::move(tapped)) : Engine::Subscription{};
+        },
+        glowStart(), glowStop());
+    // A card gone before its tap (its screen closed) ends the step as a tap would.
+    while (!highlight.complete() && clicks)
+        co_yield nullptr;
+    if (!highlight.complete())
+        highlight.Tapped();
+    highlight.Finish();
+}
+
+Engine::Routine ShowFingerOnBusiness::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const std::shared_ptr<BusinessData> business =
+        Moorfield::Services::AssetManagement::LoadedAsset(_targetBusinessDataAssetReference);
+    Engine::Node* panel =
+        business && targets
+            ? Support::LiftedOrLive(targets->KeyedControlNode(KeyedControl::MapPanel, *business))
+            : nullptr;
+    if (panel != nullptr) {
+        targets->ScrollToBusiness(*business, {});
+        _parentContainer = panel;
+    }
+    Engine::Node* target = _parentContainer.Get();
+    if (target == nullptr) {
+        Support::LogError("ShowFingerOnBusiness: no map panel for " +
+                          (business ? business->name : _targetBusinessDataAssetReference.path()));
+        target = targets ? targets->EffectsContainer() : nullptr;
+    }
+    PlaceFinger(target);
+    co_return;
+}
+
+std::string DimBusinessCard::unassignedLine() const {
+    return {};
+}
+std::string DimCharacterCard::unassignedLine() const {
+    return {};
+}
+std::string DimRepeaterCollectButton::unassignedLine() const {
+    return {};
+}
+std::string ShowFingerOnRepeaterCollectButton::unassignedLine() const {
+    return {};
+}
+std::string DimMapCharacter::unassignedLine() const {
+    return {};
+}
+std::string DimUpgradeCostumeButton::unassignedLine() const {
+    return "Abstract Costume Data Asset Reference is not assigned to DimUpgradeCostumeButton Action";
+}
+std::string ShowFingerOnBusinessCard::unassignedLine() const {
+    return {};
+}
+std::string ShowFingerOnCharacterCard::unassignedLine() const {
+    return {};
+}
+std::string ShowFingerOnUpgradeCostumeButton::unassignedLine() const {
+    return "Costume Data Asset Reference is not assigned to ShowFingerOnUpgradeCostumeButton Action";
+}
+std::string HighlightBusinessCard::unassignedLine() const {
+    return {};
+}
+
+void RegisterControlStepTypes() {
+    static const bool once = [] {
+        using Engine::Fields;
+        Fields::Register<DimBossFightButton, PlotPointAction>("DimBossFightButton", {});
+        Fields::Register<DimMultiplierButton, PlotPointAction>("DimMultiplierButton", {});
+        Fields::Register<DimEventButton, PlotPointAction>("DimEventButton", {});
+        Fields::Register<DimEventTracker, PlotPointAction>("DimEventTracker", {});
+        Fields::Register<DimPromoButton, PlotPointAction>("DimPromoButton", {});
+        Fields::Register<DimEndSeasonDialogButton, PlotPointAction>("DimEndSeasonDialogButton", {});
+        Fields::Register<DimUpgradeBusinessButton, PlotPointAction>("DimUpgradeBusinessButton", {});
+        Fields::Register<DimUpgradeCharacterButton, PlotPointAction>("DimUpgradeCharacterButton", {});
+        Fields::Register<DimUnlockWithShardsButton, PlotPointAction>("DimUnlockWithShardsButton", {});
+        Fields::Register<DimScreenCloseButton, PlotPointAction>(
+            "DimScreenCloseButton", {Fields::Field("_screenID", &DimScreenCloseButton::_screenID)});
+#define MOORFIELD_FINGER_FIELDS(Step)                                                   \
+    Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
+        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip)
+        Fields::Register<ShowFingerOnBossFightButton, PlotPointAction>(
+            "ShowFingerOnBossFightButton", {MOORFIELD_FINGER_FIELDS(ShowFingerOnBossFightButton)});
+        Fields::Register<ShowFingerOnMultiplierButton, PlotPointAction>(
+            "ShowFingerOnMultiplierButton", {MOORFIELD_FINGER_FIELDS(ShowFingerOnMultiplierButton)});
+        Fields::Register<ShowFingerOnEventButton, PlotPointAction>(
+            "ShowFingerOnEventButton", {MOORFIELD_FINGER_FIELDS(ShowFingerOnEventButton)});
+        Fields::Register<ShowFingerOnEventTracker, PlotPointAction>(
+            "ShowFingerOnEventTracker", {MOORFIELD_FINGER_FIELDS(ShowFingerOnEventTracker)});
+        Fields::Register<ShowFingerOnPromoButton, PlotPointAction>(
+            "ShowFingerOnPromoButton", {MOORFIELD_FINGER_FIELDS(ShowFingerOnPromoButton)});
+        Fields::Register<ShowFingerOnEndSeasonDialogButton, PlotPointAction>(
+            "ShowFingerOnEndSeasonDialogButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnEndSeasonDialogButton)});
+        Fields::Register<ShowFingerOnUpgradeBusinessButton, PlotPointAction>(
+            "ShowFingerOnUpgradeBusinessButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnUpgradeBusinessButton)});
+        Fields::Register<ShowFingerOnUpgradeCharacterButton, PlotPointAction>(
+            "ShowFingerOnUpgradeCharacterButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnUpgradeCharacterButton)});
+        Fields::Register<ShowFloatingFingerOnUnlockWithShardsButton, PlotPointAction>(
+            "ShowFloatingFingerOnUnlockWithShardsButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFloatingFingerOnUnlockWithShardsButton)});
+        Fields::Register<ShowFingerOnScreenCloseButton, PlotPointAction>(
+            "ShowFingerOnScreenCloseButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnScreenCloseButton),
+             Fields::Field("_screenID", &ShowFingerOnScreenCloseButton::_screenID)});
+#undef MOORFIELD_FINGER_FIELDS
+        Fields::Register<HighlightBossFightButton, PlotPointAction>("HighlightBossFightButton", {});
+        Fields::Register<HighlightMultiplierButton, PlotPointAction>(
+            "HighlightMultiplierButton",
+            {Fields::Field("_forceState", &HighlightMultiplierButton::_forceState),
+             Fields::Field("_stateToSet", &HighlightMultiplierButton::_stateToSet)});
+        Fields::Register<DimBusinessCard, PlotPointAction>(
+            "DimBusinessCard",
+            {Fields::Field("_businessDataAssetreference", &DimBusinessCard::_businessDataAssetreference)});
+        Fields::Register<DimCharacterCard, PlotPointAction>(
+            "DimCharacterCard", {Fields::Field("_abstractCharacterDataAssetReference",
+                                               &DimCharacterCard::_abstractCharacterDataAssetReference)});
+        Fields::Register<DimMapCharacter, PlotPointAction>(
+            "DimMapCharacter", {Fields::Field("_abstractCharacterDataAssetreference",
+                                              &DimMapCharacter::_abstractCharacterDataAssetreference)});
+        Fields::Register<DimRepeaterCollectButton, PlotPointAction>(
+            "DimRepeaterCollectButton",
+            {Fields::Field("_repeaterDataAssetReference",
+                           &DimRepeaterCollectButton::_repeaterDataAssetReference)});
+        Fields::Register<DimUpgradeCostumeButton, PlotPointAction>(
+            "DimUpgradeCostumeButton", {Fields::Field("assetReferenceCostumeData",
+                                                      &DimUpgradeCostumeButton::assetReferenceCostumeData)});
+#define MOORFIELD_FINGER_FIELDS(Step)                                                   \
+    Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
+        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip)
+        Fields::Register<ShowFingerOnBusiness, PlotPointAction>(
+            "ShowFingerOnBusiness",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusiness),
+             Fields::Field("_targetBusinessDataAssetReference",
+                           &ShowFingerOnBusiness::_targetBusinessDataAssetReference)});
+        Fields::Register<ShowFingerOnRepeaterCollectButton, PlotPointAction>(
+            "ShowFingerOnRepeaterCollectButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnRepeaterCollectButton),
+             Fields::Field("_abstractCharacterDataAssetReference",
+                           &ShowFingerOnRepeaterCollectButton::_abstractCharacterDataAssetReference)});
+        Fields::Register<ShowFingerOnBusinessCard, PlotPointAction>(
+            "ShowFingerOnBusinessCard",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusinessCard),
+             Fields::Field("_businessDataAssetreference",
+                           &ShowFingerOnBusinessCard::_businessDataAssetreference)});
+        Fields::Register<ShowFingerOnCharacterCard, PlotPointAction>(
+            "ShowFingerOnCharacterCard",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnCharacterCard),
+             Fields::Field("_abstractCharacterDataAssetReference",
+                           &ShowFingerOnCharacterCard::_abstractCharacterDataAssetReference)});
+        Fields::Register<ShowFingerOnUpgradeCostumeButton, PlotPointAction>(
+            "ShowFingerOnUpgradeCostumeButton",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnUpgradeCostumeButton),
+             Fields::Field("assetReferenceCostumeData",
+                           &ShowFingerOnUpgradeCostumeButton::assetReferenceCostumeData)});
+#undef MOORFIELD_FINGER_FIELDS
+        Fields::Register<HighlightBusinessCard, PlotPointAction>(
+            "HighlightBusinessCard", {Fields::Field("_businessDataAssetreference",
+                                                    &HighlightBusinessCard::_businessDataAssetreference)});
+        Fields::Register<HighlightCharacterCard, PlotPointAction>(
+            "HighlightCharacterCard",
+            {Fields::Field("_abstractCharacterDataAssetReference",
+                           &HighlightCharacterCard::_abstractCharacterDataAssetReference)});
+        Fields::Register<HighlightUpgradeCostumeButton, PlotPointAction>(
+            "HighlightUpgradeCostumeButton",
+            {Fields::Field("assetReferenceCostumeData",
+                           &HighlightUpgradeCostumeButton::assetReferenceCostumeData)});
+        Fields::Register<HighlightEventButton, PlotPointAction>("HighlightEventButton", {});
+        Fields::Register<HighlightEndSeasonDialogButton, PlotPointAction>("HighlightEndSeasonDialogButton",
+                                                                          {});
+        Fields::Register<HighlightUpgradeBusinessButton, PlotPointAction>("HighlightUpgradeBusinessButton",
+                                                                          {});
+        Fields::Register<HighlightUpgradeCharacterButton, PlotPointAction>("HighlightUpgradeCharacterButton",
+                                                                           {});
+        Fields::Register<HighlightScreenCloseButton, PlotPointAction>(
+            "HighlightScreenCloseButton",
+            {Fields::Field("_screenID", &HighlightScreenCloseButton::_screenID)});
+        Fields::Register<HighlightCurrencyBar, PlotPointAction>(
+            "HighlightCurrencyBar",
+            {Fields::Field("_currencyBar", &HighlightCurrencyBar::_currencyBar),
+             Fields::Field("tapAnywhereToContinue", &HighlightCurrencyBar::tapAnywhereToContinue)});
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay
