@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/AssetManager.h"
+#include "assets/records/AssetReferences.h"
 #include "core/Debug.h"
 #include "data/records/DataLists.h"
 #include "economy/records/BusinessData.h"
@@ -95,11 +96,10 @@ BusinessViewer::Sources BusinessViewer::DefaultSources() {
     sources.businesses = [] {
         using Moorfield::Services::AssetManagement::AssetManager;
         std::vector<std::shared_ptr<BusinessData>> all;
-        for (const char* name : {"BusinessDataList", "BusinessViewerDataList"})
-            if (auto list = AssetManager::Instance().GetAsset<BusinessAssetReferenceDataList>(name))
-                for (auto& data : list->dataList())
-                    if (data != nullptr)
-                        all.push_back(std::move(data));
+        if (auto list = AssetManager::Instance().GetAsset<BusinessAssetReferenceDataList>("BusinessDataList"))
+            for (auto& data : list->dataList())
+                if (data != nullptr)
+                    all.push_back(std::move(data));
         return all;
     };
     return sources;
@@ -162,9 +162,41 @@ Engine::Routine BusinessViewer::LoadRoutine() {
     InitAll();
 }
 
+// A business of the preview alone, with its building and flat buildings handed in.
+class PreviewBusinessData final : public BusinessData {
+public:
+    std::string shownName;
+    std::shared_ptr<Engine::Blueprint> building;
+    std::vector<std::shared_ptr<Engine::Blueprint>> flats;
+    std::string displayName() const override { return shownName; }
+    std::shared_ptr<Engine::Blueprint> businessBlueprint() const override { return building; }
+    std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() override { return flats; }
+};
+
+std::shared_ptr<BusinessData> BusinessViewer::MakePreviewBusiness() const {
+    using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+    if (_previewBusinessName.empty() || _previewBuildingPath.empty())
+        return nullptr;
+    auto data = std::make_shared<PreviewBusinessData>();
+    data->name = _previewBusinessName;
+    data->_dataName = _previewBusinessName;
+    data->shownName = _previewBusinessName;
+    data->building = AssetReferenceBlueprint{_previewBuildingPath, "prefabs"}.asset();
+    for (const std::string& path : _previewFlatPaths)
+        if (auto flat = AssetReferenceBlueprint{path, "prefabs"}.asset())
+            data->flats.push_back(std::move(flat));
+    if (data->building == nullptr) {
+        Debug::LogError("[BusinessViewer] the preview's building " + _previewBuildingPath + " is not loaded");
+        return nullptr;
+    }
+    return data;
+}
+
 bool BusinessViewer::CompleteLoad() {
     _businessDataList =
         sources().businesses ? sources().businesses() : std::vector<std::shared_ptr<BusinessData>>{};
+    if (std::shared_ptr<BusinessData> preview = MakePreviewBusiness())
+        _businessDataList.push_back(std::move(preview));
     if (_businessBlueprint == nullptr && !_businessName.empty())
         for (const auto& data : _businessDataList)
             if (data->assetName() == _businessName || data->GetDataName() == _businessName) {
@@ -423,15 +455,19 @@ void BusinessViewer::RegisterType() {
         using Engine::Fields;
         using V = BusinessViewer;
         Fields::Register<V, Engine::SerializableComponent>(
-            "BusinessViewer", {Fields::Field("_usesTopPanel", &V::_usesTopPanel, false),
-                               Fields::Field("_businessName", &V::_businessName, std::string()),
-                               Fields::Field("_incrementLevelButton", &V::_incrementLevelButton),
-                               Fields::Field("_reInitButton", &V::_reInitButton),
-                               Fields::Field("_toggleUiButton", &V::_toggleUiButton),
-                               Fields::Field("_upgradeScreenButton", &V::_upgradeScreenButton),
-                               Fields::Field("_offSeasonDialogButton", &V::_offSeasonDialogButton),
-                               Fields::Field("_uiElementButtons", &V::_uiElementButtons),
-                               Fields::Field("_statusText", &V::_statusText)});
+            "BusinessViewer",
+            {Fields::Field("_usesTopPanel", &V::_usesTopPanel, false),
+             Fields::Field("_businessName", &V::_businessName, std::string()),
+             Fields::Field("_previewBusinessName", &V::_previewBusinessName, std::string()),
+             Fields::Field("_previewBuildingPath", &V::_previewBuildingPath, std::string()),
+             Fields::Field("_previewFlatPaths", &V::_previewFlatPaths, std::vector<std::string>()),
+             Fields::Field("_incrementLevelButton", &V::_incrementLevelButton),
+             Fields::Field("_reInitButton", &V::_reInitButton),
+             Fields::Field("_toggleUiButton", &V::_toggleUiButton),
+             Fields::Field("_upgradeScreenButton", &V::_upgradeScreenButton),
+             Fields::Field("_offSeasonDialogButton", &V::_offSeasonDialogButton),
+             Fields::Field("_uiElementButtons", &V::_uiElementButtons),
+             Fields::Field("_statusText", &V::_statusText)});
         return true;
     }();
     (void)once;

@@ -78,6 +78,12 @@ public:
     // The business whose building is previewed, by its data's asset name;
     // used when no blueprint is set.
     std::string _businessName;
+    // The preview's own business, for content whose businesses have no
+    // buildings yet: its data name and the paths of its building and flat
+    // buildings in the "prefabs" bundle (none: no preview business).
+    std::string _previewBusinessName;
+    std::string _previewBuildingPath;
+    std::vector<std::string> _previewFlatPaths;
     // The buttons of the scene; each is bound to its operation at start (a
     // button left out is hidden, none is dead).
     Engine::ComponentReference<Engine::Button> _incrementLevelButton, _reInitButton, _toggleUiButton,
@@ -133,6 +139,8 @@ private:
     Engine::Routine LoadRoutine();
     // What the asset manager's completion does; false (logged) when a scene object is missing.
     bool CompleteLoad();
+    // The preview's own business from its paths; null when it has none.
+    std::shared_ptr<BusinessData> MakePreviewBusiness() const;
     void BindButtons();
     void ShowStatus();
 
