@@ -1,11 +1,17 @@
 #include "boot/DeveloperScreens.h"
 
+#include <cctype>
+
 #include "app/ServiceLocator.h"
+#include "assets/records/AssetReferences.h"
 #include "characters/screens/ScreenServices.h"
+#include "core/Debug.h"
+#include "devtools/BusinessViewer.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/DebugTools.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/business/Business.h"
+#include "engine/SceneManager.h"
 #include "player/records/UserData.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -51,6 +57,41 @@ std::string OpenDebugOptions(ServiceLocator& locator) {
                                      dialog->Show(std::move(groups));
                              });
     return "the debug options open with " + std::to_string(count) + " groups";
+}
+
+std::string OpenBusinessViewer(const std::string& business,
+                               std::function<AutomatedBusinessTraveller*()> traveller, bool production) {
+    using Moorfield::Utilities::DebugErrors::BusinessViewer;
+    if (production)
+        return "the business viewer is not in production builds";
+    for (const char c : business)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+            return "a business is named by its data name (letters, digits, '_' and '-')";
+    // The business the next load previews; the scene's builder reads it.
+    static std::string requested;
+    requested = business;
+    BusinessViewer::sources().traveller = std::move(traveller);
+    if (!Engine::SceneManager::IsRegistered(BusinessViewer::kSceneName))
+        Engine::SceneManager::Register(BusinessViewer::kSceneName, [] {
+            BusinessViewer::RegisterType();
+            Moorfield::Services::AssetManagement::AssetReferenceBlueprint reference{
+                "Prefabs/BusinessViewer/BusinessViewerScene.asset", "prefabs"};
+            const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
+            std::string error;
+            Engine::Node* root =
+                blueprint ? Engine::Documents::Instantiate(*blueprint, nullptr, &error) : nullptr;
+            auto* viewer = root ? root->GetComponentInChildren<BusinessViewer>() : nullptr;
+            if (viewer == nullptr) {
+                Moorfield::Core::Debug::LogError("[BusinessViewer] the preview scene cannot be built" +
+                                                 (error.empty() ? std::string() : ": " + error));
+                return;
+            }
+            if (!requested.empty())
+                viewer->_businessName = requested;
+        });
+    Engine::SceneManager::LoadScene(BusinessViewer::kSceneName);
+    return "the business viewer opens on " +
+           (business.empty() ? std::string("the preview workshop") : business);
 }
 
 }  // namespace BootDeveloper

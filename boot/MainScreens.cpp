@@ -25,6 +25,7 @@
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "devtools/BusinessViewer.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/business/Business.h"
@@ -387,6 +388,7 @@ GameScreenManager* BuildMainScreens() {
     FinaleBrantCrateDialog::RegisterType();
     Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog::RegisterType();
     Moorfield::Utilities::DebugErrors::DebugOptionsDialog::RegisterType();
+    Moorfield::Utilities::DebugErrors::BusinessViewer::RegisterType();
     GoalClaimedDialog::RegisterType();
     BootGoals::InstallDialogGame();
     NewSeasonDialog::RegisterType();

@@ -79,6 +79,7 @@
 #include "goals/finale/FinaleSequence.h"
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/SeasonTutorials.h"
+#include "map/ports/AutomatedBusinessTraveller.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -353,6 +354,13 @@ void GameProgram::SetUpConsole() {
             return "[Timers] " + BootDeveloper::OpenTimerList(gameClock);
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
+        // The art preview of a business's building, in a scene of its own.
+        if (line == "business-viewer" || line.rfind("business-viewer ", 0) == 0) {
+            const size_t from = line.find_first_not_of(' ', std::string("business-viewer").size());
+            return "[Viewer] " + BootDeveloper::OpenBusinessViewer(
+                                     from == std::string::npos ? std::string() : line.substr(from),
+                                     [] { return AutomatedBusinessTraveller::instance(); });
+        }
 #else
         (void)this;  // the developer's commands are not built
 #endif
@@ -371,6 +379,9 @@ void GameProgram::SetUpConsole() {
         {"goal-awards easy|medium|hard", "development builds: gives the tracked goal's reward"});
     console.commandHelp.push_back({"timers", "development builds: lists the game clock's triggers"});
     console.commandHelp.push_back({"debug-options", "development builds: the debug options screen"});
+    console.commandHelp.push_back(
+        {"business-viewer [business]",
+         "development builds: the building preview (a business's data name; reset returns to the game)"});
 #endif
     console.dialogComing = [] {
         const GameScreenManager* screens = GameScreenManager::instance();
