@@ -485,6 +485,8 @@ void PlayPlotPoint::OnClose(IPlotPointDelegate& plotPoint) {
 void RegisterTutorialStepTypes() {
     static const bool once = [] {
         using Engine::Fields;
+        DimScreen::RegisterType();
+        FloatingFinger::RegisterType();
         Fields::Register<DimBottomHudButton, PlotPointAction>(
             "DimBottomHudButton", {Fields::Field("_bottomHudButton", &DimBottomHudButton::_bottomHudButton)});
         Fields::Register<DimCurrencyBar, PlotPointAction>(
