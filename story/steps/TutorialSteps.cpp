@@ -398,6 +398,10 @@ Engine::Routine WaitForBuyBusiness::Perform(IPlotPointDelegate& plotPoint) {
     Business* business = FindBusiness(targets, "WaitForBuyBusiness", _businessDataAssetreference);
     if (business == nullptr)
         co_return;
+    // Bought before the step began (the player was quicker than the dim):
+    // the purchase it waits for has come already.
+    if (business->isBuilt())
+        co_return;
     bool complete = false;
     const Engine::Subscription bought =
         business->onPurchased.Subscribe([&complete](AbstractBusiness&) { complete = true; });

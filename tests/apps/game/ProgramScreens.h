@@ -130,6 +130,17 @@ inline std::string RunProgramScript(const std::string& dir, const std::string& n
 }
 #endif
 
+// The first start's tutorial, from the map after the starting character's
+// unlock: each of its steps played by a tap on what it lifts above its dim
+// (BUILD! and the new business's presentation, the first collect, the first
+// level-up, the automation offer, which is closed again). Afterwards the
+// Bakery is built at level 2, collected once, and the cash is 250 - 100 + 10
+// - 25 = 135.
+inline const char* const kFirstStartTutorial =
+    "wait 2.5\ntap-tutorial\nwait 0.5\ntap-node Continue\nwait 6\ntap-tutorial\nwait 2.5\n"
+    "tap-tutorial\nwait 2.5\ntap-tutorial\nwait 1.5\ntap-node CloseButton\nwait 0.5\n";
+constexpr double kCashAfterTheTutorial = 135;
+
 // With MOORFIELD_SESSION_SHOTS=DIR, the session's screenshots DIR/NAME.png of
 // `shots` are kept there.
 inline void KeepSessionShots(const std::string& dir, const std::vector<std::string>& shots) {

@@ -175,7 +175,7 @@ TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInThe
     // The Bakery, collected and levelled to its first milestone.
     double cash = core.value("_hackAddedCashWhenAt0Cash", 0.0);
     int level = 1;
-    script << "tap-business 0 BuyButton\ntap-node Continue\nwait 0.3\n";
+    script << ProgramScreens::kFirstStartTutorial << "wait 0.3\n";
     cash -= price;
     // A collect's coins fly to the HUD first, and what they bring is spent once they have landed.
     const auto collect = [&] {

@@ -137,6 +137,17 @@ struct Session {
         while (cash < amount)
             Collect();
     }
+    // The first start's tutorial, after the first business is bought: its
+    // first collect and its first level-up by taps on the controls it lifts
+    // above its dim, then its automation offer, opened and closed again.
+    void TutorialAfterTheBuy() {
+        Collect();
+        script << "wait 2.5\ntap-business 0 LevelBubble\n";
+        cash -= LevelPrice(first, level + 1);
+        ++level;
+        Hud("the tutorial's level-up");
+        script << "wait 2.5\ntap-business 0 AutomateButton\nwait 1\ntap-node CloseButton\nwait 0.5\n";
+    }
 };
 
 // The cash of every "[Hud]" line of the output, as the HUD's text shows it.
@@ -241,7 +252,8 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.level = 1;
     s.Hud("bought the first business");
     shot("bought");
-    for (int i = 0; i < 5; ++i)
+    s.TutorialAfterTheBuy();
+    for (int i = 0; i < 4; ++i)
         s.Collect();
     // Up to the first milestone, one level a tap, collecting when short.
     size_t crateFrom = 0;
@@ -448,6 +460,8 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
         script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n";
+        // The first start's tutorial dims the map until it has been played.
+        script << ProgramScreens::kFirstStartTutorial;
         script << "screenshot " << dir << "/cooling.png\n";
         script << "wait " << cooldown + 2 << "\nscreenshot " << dir << "/ready.png\n";
         script << "tap-node RepeaterCollect\nwait 1\nhud\nquit\n";
@@ -500,8 +514,10 @@ TEST(MapSession, AKillDuringAMilestonesCrateGivesItNeitherTwiceNorNever) {
     s.script << "tap-business 0 BuyButton\ntap-node Continue\n";
     s.cash -= s.first.price;
     s.level = 1;
-    // As the session above: five collects, then one level a tap, collecting when short.
-    for (int i = 0; i < 5; ++i)
+    // As the session above: the tutorial, four collects more, then one level
+    // a tap, collecting when short.
+    s.TutorialAfterTheBuy();
+    for (int i = 0; i < 4; ++i)
         s.Collect();
     while (s.level < kFirstBreakpoint) {
         const double price = LevelPrice(s.first, s.level + 1);

@@ -65,7 +65,7 @@ std::string GoalsScript(Shot&& shot) {
     for (int clip = 0; clip < 3; ++clip)
         script += "wait 4\ntap-node Ok\n";
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
-    script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n" + shot("1-first-goal");
+    script += std::string(ProgramScreens::kFirstStartTutorial) + "wait 1\n" + shot("1-first-goal");
     script += kClaim;
     script +=
         "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\ntap-node Continue\nwait 1\n";
