@@ -141,12 +141,15 @@ struct Session {
     // first collect and its first level-up by taps on the controls it lifts
     // above its dim, then its automation offer, opened and closed again.
     void TutorialAfterTheBuy() {
-        Collect();
-        script << "wait 2.5\ntap-business 0 LevelBubble\n";
+        script << "wait 6\ntap-tutorial\n";
+        ++collects;
+        cash += first.payout * level;
+        Hud("the tutorial's collect", kCollectLandsSeconds);
+        script << "wait 1\ntap-tutorial\n";
         cash -= LevelPrice(first, level + 1);
         ++level;
         Hud("the tutorial's level-up");
-        script << "wait 2.5\ntap-business 0 AutomateButton\nwait 1\ntap-node CloseButton\nwait 0.5\n";
+        script << "wait 2.5\ntap-tutorial\nwait 1\ntap-node CloseButton\nwait 0.5\n";
     }
 };
 
@@ -374,9 +377,19 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         const Rgb plate = PixelOf(dir + "/" + name + ".png", kCashPlateX, kCashPlateY);
         EXPECT_TRUE(Near(plate, kCashPlate)) << name << ": cash plate " << Show(plate);
     }
-    // During the build presentation the overlay, black at half opacity, lies over the HUD.
+    // During the build presentation the tutorial's overlay, in the shipped dim
+    // blueprint's colour, lies over the HUD.
+    const Engine::Json dimColour = ReadJson(
+        kContent +
+        "../../../../prefabs/Prefabs/Tutorial/DimScreen.asset")["root"]["components"][1]["fields"]["color"];
+    ASSERT_TRUE(dimColour.is_object());
+    const auto under = [&](int plate, const char* channel) {
+        const double a = dimColour.value("a", 0.0);
+        return int(plate * (1 - a) + dimColour.value(channel, 0.0) * 255 * a + 0.5);
+    };
     const Rgb dimmed = PixelOf(dir + "/second-dimmed.png", kCashPlateX, kCashPlateY);
-    EXPECT_TRUE(Near(dimmed, Rgb{kCashPlate.r / 2, kCashPlate.g / 2, kCashPlate.b / 2}))
+    EXPECT_TRUE(
+        Near(dimmed, Rgb{under(kCashPlate.r, "r"), under(kCashPlate.g, "g"), under(kCashPlate.b, "b")}))
         << "cash plate under the dim " << Show(dimmed);
     const Rgb forSale = PixelOf(dir + "/start.png", kFirstButtonX, kFirstButtonY);
     EXPECT_TRUE(Near(forSale, kBuyGreen)) << "buy button " << Show(forSale);
