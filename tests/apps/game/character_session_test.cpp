@@ -175,8 +175,12 @@ TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInThe
     // The Bakery, collected and levelled to its first milestone.
     double cash = core.value("_hackAddedCashWhenAt0Cash", 0.0);
     int level = 1;
+    // The first start's tutorial: the Bakery bought, collected once and levelled once.
     script << ProgramScreens::kFirstStartTutorial << "wait 0.3\n";
     cash -= price;
+    cash += payout * level;
+    cash -= std::ceil(upgradeBase * std::pow(1.07, level + 2));
+    ++level;
     // A collect's coins fly to the HUD first, and what they bring is spent once they have landed.
     const auto collect = [&] {
         script << "wait " << cycle + 0.1 << "\ntap-business 0 CollectButton\nwait 1.5\n";
