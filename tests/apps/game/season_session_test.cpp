@@ -67,8 +67,7 @@ std::string GoalsScript(Shot&& shot) {
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
     script += std::string(ProgramScreens::kFirstStartTutorial) + "wait 1\n" + shot("1-first-goal");
     script += kClaim;
-    script +=
-        "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\nwait 1\n";
+    script += "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\nwait 1\n";
     // 2. The Bakery played to level 40: its two level goals and the cash
     //    earned are met. The level 25 goal gives a trunk.
     script += Cycles(40, true) + shot("2-goals-met") + kClaim + kClaim;
