@@ -262,9 +262,17 @@ StoryScenes* Scenes() {
     return Installed().get();
 }
 
+namespace {
+bool seasonIntrosEnabled = true;
+}  // namespace
+
+void SetSeasonIntrosEnabled(bool enabled) {
+    seasonIntrosEnabled = enabled;
+}
+
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete) {
     StoryScenes* scenes = Installed().get();
-    if (scenes == nullptr || !season || !season->hasIntroPlotPoint())
+    if (!seasonIntrosEnabled || scenes == nullptr || !season || !season->hasIntroPlotPoint())
         return false;
     std::shared_ptr<PlotPointSequenceData> scene =
         Moorfield::Services::AssetManagement::LoadedAsset(season->introPlotPointSequenceDataAssetReference());

@@ -29,5 +29,8 @@ StoryScenes* Scenes();
 // when the season names no intro scene, it does not load (logged) or the
 // story is not installed.
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete);
+// Off: no season's intro scene plays (the first start's tutorial among them),
+// for a scripted run that plays its own start. On by default.
+void SetSeasonIntrosEnabled(bool enabled);
 
 }  // namespace BootStory

@@ -106,6 +106,7 @@ GameProgram::~GameProgram() {
     GameController::resumeBossFight = nullptr;
     GameController::seasonTutorial = nullptr;
     GameController::playFirstStartTutorial = nullptr;
+    BootStory::SetSeasonIntrosEnabled(true);
 }
 
 int GameProgram::Prepare() {
@@ -213,6 +214,7 @@ void GameProgram::InstallStandIns() {
     BootFinale::InstallPanelRules(*finale);
     GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
     // The first start's tutorial: the season's intro scene, in the permanent game.
+    BootStory::SetSeasonIntrosEnabled(options.tutorial);
     GameController::playFirstStartTutorial = [this](std::function<void()> done) {
         return season != nullptr && ShardUtilities::services().ContentMode() == UserDataContent::Permanent &&
                BootStory::PlaySeasonIntro(season->currentSeasonData(), std::move(done));

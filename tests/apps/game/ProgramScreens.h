@@ -115,16 +115,18 @@ inline bool WindowMode() {
 // seed 1, playing `script` (kept as DIR/NAME.input) over the data folder
 // DIR/data; its output is DIR/NAME.out, and is returned. `status` is
 // std::system's.
+// `tutorial` false: a first start without its tutorial (the script plays its own start).
 inline std::string RunProgramScript(const std::string& dir, const std::string& name,
-                                    const std::string& script, int& status, long clockStart = 1900000000) {
+                                    const std::string& script, int& status, long clockStart = 1900000000,
+                                    bool tutorial = true) {
     {
         std::ofstream file(dir + "/" + name + ".input");
         file << script;
     }
-    const std::string command = std::string(MOORFIELD_PROGRAM) +
-                                " --offscreen --virtual-clock --clock-start " + std::to_string(clockStart) +
-                                " --seed 1 --input " + dir + "/" + name + ".input --data-dir " + dir +
-                                "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
+    const std::string command =
+        std::string(MOORFIELD_PROGRAM) + " --offscreen --virtual-clock --clock-start " +
+        std::to_string(clockStart) + (tutorial ? "" : " --no-tutorial") + " --seed 1 --input " + dir + "/" +
+        name + ".input --data-dir " + dir + "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
     status = std::system(command.c_str());
     return Slurp(dir + "/" + name + ".out");
 }

@@ -102,8 +102,8 @@ std::string RunProgram(const std::string& dir, const std::string& name, const st
     char start[32];
     std::snprintf(start, sizeof start, "%.0f", clockStart);
     const std::string command =
-        std::string(MOORFIELD_PROGRAM) + " --offscreen --virtual-clock --clock-start " + start + " --seed " +
-        std::to_string(kSeed) + " --input " + dir + "/" + name + ".input --data-dir " + dir +
+        std::string(MOORFIELD_PROGRAM) + " --offscreen --virtual-clock --no-tutorial --clock-start " + start +
+        " --seed " + std::to_string(kSeed) + " --input " + dir + "/" + name + ".input --data-dir " + dir +
         "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
     status = std::system(command.c_str());
     return Slurp(dir + "/" + name + ".out");
@@ -175,12 +175,8 @@ TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInThe
     // The Bakery, collected and levelled to its first milestone.
     double cash = core.value("_hackAddedCashWhenAt0Cash", 0.0);
     int level = 1;
-    // The first start's tutorial: the Bakery bought, collected once and levelled once.
-    script << ProgramScreens::kFirstStartTutorial << "wait 0.3\n";
+    script << "tap-business 0 BuyButton\ntap-node Continue\nwait 0.3\n";
     cash -= price;
-    cash += payout * level;
-    cash -= std::ceil(upgradeBase * std::pow(1.07, level + 2));
-    ++level;
     // A collect's coins fly to the HUD first, and what they bring is spent once they have landed.
     const auto collect = [&] {
         script << "wait " << cycle + 0.1 << "\ntap-business 0 CollectButton\nwait 1.5\n";

@@ -36,7 +36,7 @@ using ProgramScreens::Slurp;
 
 std::string RunProgram(const std::string& dir, const std::string& name, const std::string& script,
                        long clockStart, int& status) {
-    return ProgramScreens::RunProgramScript(dir, name, script, status, clockStart);
+    return ProgramScreens::RunProgramScript(dir, name, script, status, clockStart, false);
 }
 
 // Collects at the Bakery every three seconds, and levels it after each
@@ -65,9 +65,10 @@ std::string GoalsScript(Shot&& shot) {
     for (int clip = 0; clip < 3; ++clip)
         script += "wait 4\ntap-node Ok\n";
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
-    script += std::string(ProgramScreens::kFirstStartTutorial) + "wait 1\n" + shot("1-first-goal");
+    script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n" + shot("1-first-goal");
     script += kClaim;
-    script += "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\nwait 1\n";
+    script +=
+        "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\ntap-node Continue\nwait 1\n";
     // 2. The Bakery played to level 40: its two level goals and the cash
     //    earned are met. The level 25 goal gives a trunk.
     script += Cycles(40, true) + shot("2-goals-met") + kClaim + kClaim;
@@ -249,7 +250,7 @@ TEST(SeasonSession,
         }
         const std::string command =
             "exec " + std::string(MOORFIELD_PROGRAM) +
-            " --offscreen --virtual-clock --clock-start 1900001000 --seed 1 --input " + dir +
+            " --offscreen --virtual-clock --no-tutorial --clock-start 1900001000 --seed 1 --input " + dir +
             "/finale.input --data-dir " + dir + "/data </dev/null >" + dir + "/finale.out 2>&1";
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
