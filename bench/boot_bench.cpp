@@ -27,8 +27,8 @@ namespace {
 
 // CPU seconds (user + system) of one run of the program.
 double RunGame(const std::string& dataDir, const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {MOORFIELD_GAME_PROGRAM, "--headless", "--virtual-clock", "--data-dir",
-                                     dataDir};
+    std::vector<std::string> args = {MOORFIELD_GAME_PROGRAM, "--headless", "--virtual-clock",
+                                     "--no-tutorial",        "--data-dir", dataDir};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args)

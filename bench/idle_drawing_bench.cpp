@@ -158,7 +158,7 @@ bool FirstStart(const std::string& dir) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const long long past = std::chrono::duration_cast<std::chrono::seconds>(now).count() - 600;
     const std::string command =
-        std::string(MOORFIELD_GAME_PROGRAM) + " --headless --virtual-clock --clock-start " +
+        std::string(MOORFIELD_GAME_PROGRAM) + " --headless --virtual-clock --no-tutorial --clock-start " +
         std::to_string(past) + " --data-dir " + dir + "/data --answers ,,,, --frames-in-main 0 </dev/null >" +
         dir + "/first.txt 2>&1";
     return std::system(command.c_str()) == 0;
@@ -250,9 +250,10 @@ void FirstStartDrawing(benchmark::State& state) {
                 script << "wait 4\ntap-node Ok\n";
             script << "wait 3\nquit\n";
         }
-        const std::string command =
-            std::string(MOORFIELD_GAME_PROGRAM) + " --offscreen --virtual-clock --frame-times --input " +
-            dir + "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
+        const std::string command = std::string(MOORFIELD_GAME_PROGRAM) +
+                                    " --offscreen --virtual-clock --no-tutorial --frame-times --input " +
+                                    dir + "/script --data-dir " + dir + "/data </dev/null >" + dir +
+                                    "/out.txt 2>&1";
         const int status = std::system(command.c_str());
         long long drawn = 0, frames = 0;
         double ms = -1;

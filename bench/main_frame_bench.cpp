@@ -37,8 +37,8 @@ constexpr int kRuns = 3;
 std::string Run(const std::string& dir, const std::string& arguments) {
     const std::string out = dir + "/out.txt";
     const std::string command = std::string(MOORFIELD_GAME_PROGRAM) +
-                                " --headless --virtual-clock --data-dir " + dir + "/data " + arguments +
-                                " </dev/null >" + out + " 2>&1";
+                                " --headless --virtual-clock --no-tutorial --data-dir " + dir + "/data " +
+                                arguments + " </dev/null >" + out + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -61,7 +61,7 @@ Means Run() {
         script << "wait 3\ntap-business 0 BuyButton\nwait 0.6\ntap-node Continue\nwait 60\nquit\n";
     }
     const std::string command = std::string(MOORFIELD_GAME_PROGRAM) +
-                                " --offscreen --virtual-clock --frame-times --input " + dir +
+                                " --offscreen --virtual-clock --no-tutorial --frame-times --input " + dir +
                                 "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream out(dir + "/out.txt");

@@ -185,6 +185,7 @@ void GameController::SetupGenericStore() {
 std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> GameController::remoteStoreService;
 std::function<bool()> GameController::resumeBossFight;
 std::function<void(SeasonTutorials::Kind, std::function<void()>)> GameController::seasonTutorial;
+std::function<bool(std::function<void()>)> GameController::playFirstStartTutorial;
 
 bool GameController::HasUserTrackingPermission() const {
     return _hasUsersTosPermission || SaveRoots::HasAcceptedAnyTos(user);
@@ -918,11 +919,24 @@ Engine::Routine GameController::OnGameBootstrap() {
             }
             onEnd();
         });
+        // The first season's intro scene is the first-start tutorial: it plays
+        // over the live map, and only its end makes the start no longer the
+        // first. Saving is blocked while it plays, so a game left in the
+        // middle starts again as a first start, from the tutorial's beginning.
         QueueStartUpSequence("first-start entry", [this](std::function<void()> onEnd) {
-            SaveRoots::ClearFirstStart(user);
-            SendGameAction("firstStart", "main");
-            GenericStore::instance().SaveAsync(nullptr, StoreServiceType::Local);
-            onEnd();
+            auto alive = _lifetime.Watch();
+            auto finish = [this, alive, onEnd = std::move(onEnd)] {
+                if (alive) {
+                    Engine::Log(Engine::LogType::Log, "[GameController] the first start is over");
+                    SaveRoots::ClearFirstStart(user);
+                    SendGameAction("firstStart", "main");
+                    GenericStore::instance().SaveAsync(nullptr, StoreServiceType::Local);
+                }
+                onEnd();
+            };
+            if (playFirstStartTutorial && playFirstStartTutorial(finish))
+                return;
+            finish();
         });
     } else {
         if (SaveRoots::ShouldViewTos(user, TosVersion()))

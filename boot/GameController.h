@@ -78,6 +78,10 @@ public:
     // collectors'), each offered once the screens are free; the completion
     // runs once, after it or at once. Null: none is offered.
     static std::function<void(SeasonTutorials::Kind, std::function<void()>)> seasonTutorial;
+    // The first start's tutorial (the current season's intro scene) over the
+    // map; true when it plays, and then the completion runs at its end. Null,
+    // or false: the first start has none.
+    static std::function<bool(std::function<void()>)> playFirstStartTutorial;
 
     // --- state --------------------------------------------------------------------
     bool _userDataReceived = false;

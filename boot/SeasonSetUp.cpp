@@ -155,6 +155,15 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
     if (saves != nullptr)
         c.save = [saves] { saves->SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
     c.showBlackOverlay = ShowBlackOverlay;
+    // A season's intro scene (after an ascension finished at start-up, or the
+    // last-season repair) plays through the story.
+    // (The service is made below; the hook reads it through the holder.)
+    auto self = std::make_shared<GameSeasonService*>(nullptr);
+    c.playIntro = [self](const SeasonData& season, bool) {
+        const std::shared_ptr<SeasonData> current = *self ? (*self)->currentSeasonData() : nullptr;
+        if (current.get() == &season)
+            BootStory::PlaySeasonIntro(current, nullptr);
+    };
     // The map's panels, its traveller and the trades follow the season the
     // player ascended to.
     c.followSeason = [] {
@@ -175,6 +184,7 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
     // An ascension no finale presents (a start that finishes one, the
     // developer's season completion) announces the new season itself.
     GameSeasonService* made = service.get();
+    *self = made;
     (void)made->OnResetAfterAscension
         .Subscribe([made] {
             if (!made->endSeasonSequencePending())

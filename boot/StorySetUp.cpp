@@ -28,12 +28,14 @@
 #include "economy/records/ShardData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Documents.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ui/Selectable.h"
 #include "goals/finale/BossFight.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
 #include "goals/ports/TrackedGoals.h"
+#include "goals/records/SeasonData.h"
 #include "map/BusinessUpgradePanelItem.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/BuyAutoCollectDialog.h"
@@ -282,6 +284,11 @@ public:
                 break;
             case MapButton::CollectBubble:
                 node = panel->collectButton.Get();
+                // While a scene plays the panel shows its collect bubble only
+                // as a tutorial button: it counts as one from the moment a
+                // step looks for it, and shows once cash waits.
+                if (node != nullptr)
+                    AddPlotPointButton(node);
                 break;
         }
         // Only a control the player can see counts.
@@ -697,6 +704,33 @@ void Reset() {
 
 StoryScenes* Scenes() {
     return Installed().get();
+}
+
+namespace {
+bool seasonIntrosEnabled = true;
+}  // namespace
+
+void SetSeasonIntrosEnabled(bool enabled) {
+    seasonIntrosEnabled = enabled;
+}
+
+bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete) {
+    StoryScenes* scenes = Installed().get();
+    if (!seasonIntrosEnabled || scenes == nullptr || !season || !season->hasIntroPlotPoint())
+        return false;
+    std::shared_ptr<PlotPointSequenceData> scene =
+        Moorfield::Services::AssetManagement::LoadedAsset(season->introPlotPointSequenceDataAssetReference());
+    if (!scene) {
+        Engine::Log(Engine::LogType::Error, "[Story] the intro scene of " + season->name + " does not load");
+        return false;
+    }
+    Engine::Log(Engine::LogType::Log, "[Story] playing " + scene->name);
+    scenes->Play(std::move(scene), [season, onComplete = std::move(onComplete)] {
+        season->UnloadIntroSequence();
+        if (onComplete)
+            onComplete();
+    });
+    return true;
 }
 
 }  // namespace BootStory

@@ -5,7 +5,11 @@
 //
 // Threading: main thread.
 
+#include <functional>
+#include <memory>
+
 class GameScreenManager;
+class SeasonData;
 class StoryScenes;
 
 namespace BootStory {
@@ -19,5 +23,14 @@ void Install(GameScreenManager& screens);
 void Reset();
 // The installed scenes service; null before Install.
 StoryScenes* Scenes();
+// Plays the season's intro scene (on a first start of the first season, the
+// first-start tutorial) as an overlay over the live game; onComplete runs
+// once it has ended, and the loaded scene is released. False, and no call,
+// when the season names no intro scene, it does not load (logged) or the
+// story is not installed.
+bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete);
+// Off: no season's intro scene plays (the first start's tutorial among them),
+// for a scripted run that plays its own start. On by default.
+void SetSeasonIntrosEnabled(bool enabled);
 
 }  // namespace BootStory

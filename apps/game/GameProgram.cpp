@@ -51,8 +51,10 @@
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "boot/SeasonSetUp.h"
+#include "boot/StorySetUp.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
+#include "characters/ShardUtilities.h"
 #include "core/BugSnagHelper.h"
 #include "core/ServiceBase.h"
 #include "core/web/ConnectionTester.h"
@@ -104,6 +106,8 @@ GameProgram::~GameProgram() {
     BootFinale::RemovePanelRules();
     GameController::resumeBossFight = nullptr;
     GameController::seasonTutorial = nullptr;
+    GameController::playFirstStartTutorial = nullptr;
+    BootStory::SetSeasonIntrosEnabled(true);
 }
 
 int GameProgram::Prepare() {
@@ -210,6 +214,12 @@ void GameProgram::InstallStandIns() {
     finale = BootFinale::MakeFinale(*season, *goals, *playerService, gameClock);
     BootFinale::InstallPanelRules(*finale);
     GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
+    // The first start's tutorial: the season's intro scene, in the permanent game.
+    BootStory::SetSeasonIntrosEnabled(options.tutorial);
+    GameController::playFirstStartTutorial = [this](std::function<void()> done) {
+        return season != nullptr && ShardUtilities::services().ContentMode() == UserDataContent::Permanent &&
+               BootStory::PlaySeasonIntro(season->currentSeasonData(), std::move(done));
+    };
     // The start-up's feature tutorials.
     tutorials = BootSeason::MakeSeasonTutorials();
     GameController::seasonTutorial = [this](SeasonTutorials::Kind kind, std::function<void()> done) {
@@ -479,6 +489,7 @@ void GameProgram::RegisterScenes() {
                 if (window)
                     player->screenshot = [this](const std::string& path) { pendingShots.push_back(path); };
                 player->findBusinessPart = FindBusinessPart;
+                player->findTutorialTarget = FindTutorialTarget;
                 player->printHud = [] {
                     std::printf("[Hud] %s\n", Printable(HudLine()).c_str());
                     std::fflush(stdout);

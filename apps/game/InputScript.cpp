@@ -129,6 +129,9 @@ InputLine ParseInputLine(std::string_view line) {
             why = business(words[1]);
         if (why.empty())
             command.text = words[2];
+    } else if (verb == "tap-tutorial") {
+        command.kind = InputCommand::Kind::TapTutorial;
+        why = arity(0, "tap-tutorial");
     } else if (verb == "panel") {
         command.kind = InputCommand::Kind::Panel;
         why = arity(1, "panel N");
@@ -250,6 +253,17 @@ bool InputPlayer::FindNodeCentre(const std::string& name, Engine::Vector2& world
     return false;
 }
 
+bool InputPlayer::Found() {
+    switch (current_.kind) {
+        case InputCommand::Kind::TapBusiness:
+            return findBusinessPart && findBusinessPart(current_.business, current_.text, point_);
+        case InputCommand::Kind::TapTutorial:
+            return findTutorialTarget && findTutorialTarget(point_);
+        default:
+            return FindNodeCentre(current_.text, point_);
+    }
+}
+
 void InputPlayer::Fail(const InputCommand& command, const std::string& why) {
     commands_.clear();
     next_ = 0;
@@ -281,6 +295,7 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
             break;
         case InputCommand::Kind::TapNode:
         case InputCommand::Kind::TapBusiness:
+        case InputCommand::Kind::TapTutorial:
             // The node may still be coming (a dialog opening): looked for once a frame.
             until_ = now + kTapNodeWaitSeconds;
             phase_ = Phase::Seeking;
@@ -322,16 +337,22 @@ void InputPlayer::Update() {
             phase_ = Phase::Idle;
             break;
         case Phase::Seeking:
-            if (current_.kind == InputCommand::Kind::TapBusiness
-                    ? findBusinessPart && findBusinessPart(current_.business, current_.text, point_)
-                    : FindNodeCentre(current_.text, point_)) {
+            if (Found()) {
                 events.PointerDown(point_);
                 phase_ = Phase::Releasing;
             } else if (now >= until_) {
-                Fail(current_, current_.kind == InputCommand::Kind::TapBusiness
-                                   ? "no active " + current_.text + " on the panel of business " +
-                                         std::to_string(current_.business) + " to tap"
-                                   : "no active node \"" + current_.text + "\" to tap");
+                switch (current_.kind) {
+                    case InputCommand::Kind::TapBusiness:
+                        Fail(current_, "no active " + current_.text + " on the panel of business " +
+                                           std::to_string(current_.business) + " to tap");
+                        break;
+                    case InputCommand::Kind::TapTutorial:
+                        Fail(current_, "no tutorial control to tap");
+                        break;
+                    default:
+                        Fail(current_, "no active node \"" + current_.text + "\" to tap");
+                        break;
+                }
             }
             return;
         case Phase::Releasing:

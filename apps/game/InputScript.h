@@ -13,6 +13,9 @@
 //                                CollectButton, LevelBubble, AutomateButton) of the
 //                                map panel of the season's business N (0: the first),
 //                                looked for as tap-node looks
+//   tap-tutorial                 tap the centre of the control the tutorial lifts above its
+//                                dim (the latest lifted, while it is active), looked for as
+//                                tap-node looks
 //   hud                          print the HUD's currency texts (one "[Hud]" line)
 //   panel N                      print the payout text of the map panel of the
 //                                season's business N (one "[Panel]" line)
@@ -43,7 +46,20 @@
 namespace Game {
 
 struct InputCommand {
-    enum class Kind { Wait, Tap, TapNode, TapBusiness, Hud, Panel, Drag, Back, Screenshot, Quit, Console };
+    enum class Kind {
+        Wait,
+        Tap,
+        TapNode,
+        TapBusiness,
+        TapTutorial,
+        Hud,
+        Panel,
+        Drag,
+        Back,
+        Screenshot,
+        Quit,
+        Console
+    };
     Kind kind = Kind::Wait;
     double seconds = 0;
     // Logical screen points, origin top-left.
@@ -96,6 +112,9 @@ public:
     std::function<void(const std::string& why)> onFailed;
     // The world centre of a part of a business's map panel; none or false: not there (yet).
     std::function<bool(int business, const std::string& part, Engine::Vector2& world)> findBusinessPart;
+    // The world centre of the control the tutorial points at; none or false:
+    // no tutorial control (yet).
+    std::function<bool(Engine::Vector2& world)> findTutorialTarget;
     // Prints the HUD; none: "hud" does nothing.
     std::function<void()> printHud;
     // Prints the panel of the season's business N; none: "panel" does nothing.
@@ -115,6 +134,8 @@ private:
     enum class Phase { Idle, Waiting, Seeking, Releasing, Dragging };
     void Begin(const InputCommand& command, double now);
     void Fail(const InputCommand& command, const std::string& why);
+    // Whether the seeking command's target is there; its point in point_.
+    bool Found();
 
     std::vector<InputCommand> commands_;
     size_t next_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -13,6 +14,7 @@
 #include "map/HudManager.h"
 #include "map/MapPanelItem.h"
 #include "map/MapScreenPanelList.h"
+#include "story/tutorial/DimScreen.h"
 
 namespace Game {
 
@@ -61,6 +63,10 @@ bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world
         child = child->FindChild(part.substr(from, to - from));
         from = to + 1;
     }
+    // A part the tutorial has lifted above its dim has left the panel; its
+    // placeholder holds its place, and a tap there lands on the part.
+    if (child == nullptr && panel != nullptr && part.find('/') == std::string::npos)
+        child = panel->FindChild(part + " (placeholder)");
     if (child == nullptr || !child->activeInHierarchy())
         return false;
     const auto* rect = child->GetComponent<Engine::RectTransform>();
@@ -70,6 +76,24 @@ bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world
     const Engine::Vector3 point = rect->TransformPoint({centre.x, centre.y, 0});
     world = {point.x, point.y};
     return true;
+}
+
+bool FindTutorialTarget(Engine::Vector2& world) {
+    const DimScreen* dim = DimScreen::GetDimScreen();
+    if (dim == nullptr)
+        return false;
+    const std::vector<Engine::Node*> lifted = dim->liftedElements();
+    for (auto it = lifted.rbegin(); it != lifted.rend(); ++it) {
+        const Engine::Node* node = *it;
+        const auto* rect = node != nullptr ? node->GetComponent<Engine::RectTransform>() : nullptr;
+        if (rect == nullptr || !node->activeInHierarchy())
+            continue;
+        const Engine::Vector2 centre = rect->rect().center();
+        const Engine::Vector3 point = rect->TransformPoint({centre.x, centre.y, 0});
+        world = {point.x, point.y};
+        return true;
+    }
+    return false;
 }
 
 std::string HudLine() {

@@ -14,9 +14,15 @@ namespace Game {
 
 // The world centre of the child `part` of the map panel of the season's
 // business `index` (0: the first; a deeper part by its path, as
-// "Characters/Character1"); false while the map, the panel or an active part
-// is not there.
+// "Characters/Character1"); a part lifted above the tutorial's dim is found
+// at its placeholder, where it shows; false while the map, the panel or an
+// active part is not there.
 bool FindBusinessPart(int index, const std::string& part, Engine::Vector2& world);
+
+// The world centre of the control the tutorial has lifted above its dim (the
+// latest lifted that is active); false while no dim is up or nothing shows
+// above it.
+bool FindTutorialTarget(Engine::Vector2& world);
 
 // "cash TEXT | zoltcoins TEXT | liquor TEXT" as the HUD's bars show them
 // (each text on one line); empty without a HUD.

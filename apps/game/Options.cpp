@@ -24,7 +24,7 @@ constexpr int kMinWindowSide = 16, kMaxWindowSide = 8192;
 constexpr const char* kUsage =
     "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
     "                 [--headless | --offscreen] [--window-size WxH] [--screenshot FILE]\n"
-    "                 [--input FILE] [--seed N]\n"
+    "                 [--input FILE] [--seed N] [--no-tutorial]\n"
     "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
     "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "                     back, screenshot, quit; one command a line)\n"
     "  --seed N           the game's random draws (crates, loot) start from N (0 to 4294967295),\n"
     "                     so a scripted run draws the same again\n"
+    "  --no-tutorial      a first start without its tutorial (for scripts that play their own)\n"
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
     "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
     "                     (in the terminal: the logic of every frame in Main)\n"
@@ -108,6 +109,8 @@ Options ParseOptions(int argc, char** argv) {
                 Usage("--backend takes an http address, not \"" + options.backend + "\"");
         } else if (arg == "--virtual-clock") {
             options.virtualClock = true;
+        } else if (arg == "--no-tutorial") {
+            options.tutorial = false;
         } else if (arg == "--clock-start") {
             const std::string text = value();
             char* end = nullptr;

@@ -37,6 +37,8 @@ struct Options {
     std::optional<double> clockStart;
     // --seed: where the game's random draws start (none: a seed of the device's).
     std::optional<uint32_t> seed;
+    // --no-tutorial: a first start without its tutorial, for a scripted run that plays its own start.
+    bool tutorial = true;
 };
 
 // Reads the command line; prints the usage and exits on --help or a mistake.

@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
     Game::Options options;
     options.headless = true;
     options.virtualClock = true;
+    // The simulated player plays its own start: no first-start tutorial.
+    options.tutorial = false;
     // Only for the boot's time limit: a boot that never reaches the map ends the program.
     options.seconds = 1e12;
     options.dataDir = dataDir;

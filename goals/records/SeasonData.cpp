@@ -201,7 +201,9 @@ void RegisterSeasonDataTypes() {
              Fields::Field("_easyGoalsAssetReference", &SeasonData::_easyGoalsAssetReference),
              Fields::Field("_mediumGoalsAssetReference", &SeasonData::_mediumGoalsAssetReference),
              Fields::Field("_hardGoalsAssetReference", &SeasonData::_hardGoalsAssetReference),
-             Fields::Field("_goalsUntilComplete", &SeasonData::_goalsUntilComplete)});
+             Fields::Field("_goalsUntilComplete", &SeasonData::_goalsUntilComplete),
+             Fields::Field("_introPlotPointSequenceDataAssetReference",
+                           &SeasonData::_introPlotPointSequenceDataAssetReference)});
         Moorfield::Services::AssetManagement::RegisterReferenceType<AssetReferenceSeasonData>(
             "AssetReferenceSeasonData");
         Engine::Fields::Register<SeasonAssetReferenceDataList, Engine::Asset>(

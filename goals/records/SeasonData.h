@@ -70,10 +70,24 @@ public:
     GoalRefs _mediumGoalsAssetReference;
     GoalRefs _hardGoalsAssetReference;
     int32_t _goalsUntilComplete = 0;
+    // The story scene played when the season starts (on a first start, the
+    // first-start tutorial); may be unset.
+    Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData
+        _introPlotPointSequenceDataAssetReference;
 
     // The season's finale boss, resolved; null when the season names none
     // or the reference does not resolve.
     virtual std::shared_ptr<FinaleBossData> finaleBossData() const;
+
+    // The season's intro scene, for the story to load; the reference's path
+    // is empty when the season names none.
+    Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData&
+    introPlotPointSequenceDataAssetReference() {
+        return _introPlotPointSequenceDataAssetReference;
+    }
+    bool hasIntroPlotPoint() const { return _introPlotPointSequenceDataAssetReference.IsAssetPathAssigned(); }
+    // Releases the loaded intro scene (it loads again when asked for).
+    void UnloadIntroSequence() { _introPlotPointSequenceDataAssetReference.Unload(); }
 
     // The season's name and description, localized.
     std::string displayName() const { return _displayName.GetLocalized(); }

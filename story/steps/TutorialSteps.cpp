@@ -398,6 +398,10 @@ Engine::Routine WaitForBuyBusiness::Perform(IPlotPointDelegate& plotPoint) {
     Business* business = FindBusiness(targets, "WaitForBuyBusiness", _businessDataAssetreference);
     if (business == nullptr)
         co_return;
+    // Bought before the step began (the player was quicker than the dim):
+    // the purchase it waits for has come already.
+    if (business->isBuilt())
+        co_return;
     bool complete = false;
     const Engine::Subscription bought =
         business->onPurchased.Subscribe([&complete](AbstractBusiness&) { complete = true; });
@@ -502,6 +506,8 @@ void PlayPlotPoint::OnClose(IPlotPointDelegate& plotPoint) {
 void RegisterTutorialStepTypes() {
     static const bool once = [] {
         using Engine::Fields;
+        DimScreen::RegisterType();
+        FloatingFinger::RegisterType();
         Fields::Register<DimBottomHudButton, PlotPointAction>(
             "DimBottomHudButton", {Fields::Field("_bottomHudButton", &DimBottomHudButton::_bottomHudButton)});
         Fields::Register<DimCurrencyBar, PlotPointAction>(

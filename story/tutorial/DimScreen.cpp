@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Documents.h"
+#include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -41,8 +42,11 @@ Engine::Node* MakeOverlay() {
         if (const std::shared_ptr<Engine::Blueprint> blueprint = hooks.blueprint()) {
             std::string error;
             if (Engine::Node* made = Engine::Documents::Instantiate(*blueprint, nullptr, &error)) {
-                if (made->GetComponent<DimScreen>() != nullptr)
+                if (auto* dim = made->GetComponent<DimScreen>()) {
+                    if (dim->dimImage() == nullptr)
+                        dim->SetDimImage(made->GetComponent<Engine::Image>());
                     return made;
+                }
                 Engine::Log(Engine::LogType::Error, "[DimScreen] the dim blueprint has no DimScreen");
                 Engine::Node::Destroy(made);
             } else {
@@ -86,6 +90,14 @@ void SetOriginalTransformValues(Engine::Node* element, Engine::Vector2 size,
 
 DimScreen::Reference::Reference(Engine::Node* node, int sortOrder, std::string sortLayer, bool hadCanvas)
     : _node(node), _sortOrder(sortOrder), _sortLayer(std::move(sortLayer)), _hadCanvas(hadCanvas) {}
+
+void DimScreen::RegisterType() {
+    static const bool once = [] {
+        Engine::Fields::Register<DimScreen, Engine::SerializableComponent>("DimScreen", {});
+        return true;
+    }();
+    (void)once;
+}
 
 void DimScreen::SetHooks(Hooks hooks) {
     InstalledHooks() = std::move(hooks);

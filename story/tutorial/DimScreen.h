@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/Documents.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -36,7 +36,7 @@ class Blueprint;
 class Node;
 }  // namespace Engine
 
-class DimScreen : public Engine::Component {
+class DimScreen : public Engine::SerializableComponent {
 public:
     static constexpr float DIM_SCREEN_IMAGE_ENABLE_TRHESHOLD = 0.01f;
     static Engine::Color DIM_SCREEN_DEFAULT_COLOUR() { return Engine::Color{0, 0, 0, 0.5f}; }
@@ -99,8 +99,13 @@ public:
     // Puts every lifted element back and destroys the overlay.
     void removeDim();
 
+    // The dim's picture; an overlay built from a blueprint takes the image on
+    // its own node.
     Engine::Image* dimImage() const { return _dimImage.Get(); }
     void SetDimImage(Engine::Image* image) { _dimImage = image; }
+
+    // Registers the component for blueprints (no fields). Idempotent.
+    static void RegisterType();
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Documents.h"
+#include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -29,8 +30,17 @@ Engine::Node* MakeFinger() {
         if (const std::shared_ptr<Engine::Blueprint> blueprint = hooks.blueprint()) {
             std::string error;
             if (Engine::Node* made = Engine::Documents::Instantiate(*blueprint, nullptr, &error)) {
-                if (made->GetComponent<FloatingFinger>() != nullptr)
+                if (auto* finger = made->GetComponent<FloatingFinger>()) {
+                    auto* image = made->GetComponent<Engine::Image>();
+                    if (image != nullptr && finger->_fingerSprite.IsAssetPathAssigned()) {
+                        if (std::shared_ptr<Engine::Sprite> sprite = finger->_fingerSprite.asset())
+                            image->SetSprite(std::move(sprite));
+                        else
+                            Engine::Log(Engine::LogType::Error,
+                                        "[FloatingFinger] the finger's picture does not load");
+                    }
                     return made;
+                }
                 Engine::Log(Engine::LogType::Error,
                             "[FloatingFinger] the finger blueprint has no FloatingFinger");
                 Engine::Node::Destroy(made);
@@ -52,6 +62,15 @@ Engine::Node* MakeFinger() {
 }
 
 }  // namespace
+
+void FloatingFinger::RegisterType() {
+    static const bool once = [] {
+        Engine::Fields::Register<FloatingFinger, Engine::SerializableComponent>(
+            "FloatingFinger", {Engine::Fields::Field("_fingerSprite", &FloatingFinger::_fingerSprite)});
+        return true;
+    }();
+    (void)once;
+}
 
 void FloatingFinger::SetHooks(Hooks hooks) {
     InstalledHooks() = std::move(hooks);

@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Component.h"
+#include "assets/records/AssetReferences.h"
+#include "engine/Documents.h"
 #include "engine/Routine.h"
 
 namespace Engine {
@@ -21,7 +22,7 @@ class Node;
 
 enum class FloatingFingerState : int32_t { Stationary = 0, NormalTap = 1, FastTap = 2, Swipe = 3 };
 
-class FloatingFinger : public Engine::Component {
+class FloatingFinger : public Engine::SerializableComponent {
 public:
     struct Hooks {
         // Where the finger goes while the dim is up.
@@ -40,6 +41,13 @@ public:
     void Setup(Engine::Node* parentContainer, float x, float y, float z, FloatingFingerState state,
                bool flip);
     void TrackParentContainer();
+
+    // Registers the component for blueprints. Idempotent.
+    static void RegisterType();
+
+    // The finger's picture, given to the image on the finger's node when the
+    // finger is made from a blueprint; none keeps the image as it is.
+    Moorfield::Services::AssetManagement::AssetReferenceSprite _fingerSprite;
 
     Engine::Node* parentContainer() const { return _parentContainer.Get(); }
     bool tracking() const { return _trackParentContainerSequence && !_trackParentContainerSequence.IsDone(); }

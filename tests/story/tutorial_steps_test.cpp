@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StoryFixtures.h"
+#include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -48,13 +49,17 @@ public:
         return true;
     }
     Engine::Node* EffectsContainer() override { return effects; }
-    Business* PlayerBusiness(const BusinessData&) override { return nullptr; }
+    Business* PlayerBusiness(const BusinessData& business) override {
+        return &business == shown.get() ? owned : nullptr;
+    }
 
     Engine::Node* hudButton = nullptr;
     Engine::Node* cashBar = nullptr;
     Engine::Node* buyButton = nullptr;
     Engine::Node* effects = nullptr;
     std::shared_ptr<BusinessData> shown;
+    // The player's business of `shown`; none unless a test gives one.
+    Business* owned = nullptr;
     std::function<void()> scrolled;
 };
 
@@ -355,6 +360,29 @@ TEST_F(TutorialStepsTest, AbandonedHighlightLeavesNothingBehind) {
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(Reached("after>"));
+}
+
+// A player quicker than the tutorial buys the business before its wait for
+// the purchase begins: the wait ends at once instead of waiting for a
+// purchase that has come already (and keeping saving blocked for good). A
+// business not yet bought is waited for.
+TEST_F(TutorialStepsTest, TheWaitForABuyEndsAtOnceForABusinessAlreadyBought) {
+    for (const bool built : {true, false}) {
+        SCOPED_TRACE(built ? "bought before" : "not bought yet");
+        Journal::Get() = {};
+        ::Business business;
+        business.SetProperty(built, "isBuilt");
+        targets.owned = &business;
+        auto step = std::make_shared<Overlay::WaitForBuyBusiness>();
+        Point(step->_businessDataAssetreference, targets.shown);
+        const int before = completed;
+        Run({step});
+        driver.Step(5);
+        EXPECT_EQ(Reached("after>"), built);
+        EXPECT_EQ(completed - before, built ? 1 : 0);
+        runner->Run(nullptr, nullptr);
+        targets.owned = nullptr;
+    }
 }
 
 }  // namespace

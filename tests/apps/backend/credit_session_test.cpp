@@ -144,10 +144,10 @@ protected:
     }
     // One run of the game to its end; its output.
     std::vector<std::string> Game(const std::string& seconds) const {
-        return {MOORFIELD_PROGRAM, "--headless",  "--virtual-clock",
-                "--seconds",       seconds,       "--data-dir",
-                device.string(),   "--backend",   "http://" + address + "/",
-                "--answers",       ",,,,,,,,,,,,"};
+        return {
+            MOORFIELD_PROGRAM, "--headless",  "--virtual-clock", "--no-tutorial", "--seconds",
+            seconds,           "--data-dir",  device.string(),   "--backend",     "http://" + address + "/",
+            "--answers",       ",,,,,,,,,,,,"};
     }
     std::string Play(const std::string& name, const std::string& seconds) {
         const fs::path log = folder / (name + ".log");

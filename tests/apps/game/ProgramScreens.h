@@ -115,20 +115,33 @@ inline bool WindowMode() {
 // seed 1, playing `script` (kept as DIR/NAME.input) over the data folder
 // DIR/data; its output is DIR/NAME.out, and is returned. `status` is
 // std::system's.
+// `tutorial` false: a first start without its tutorial (the script plays its own start).
 inline std::string RunProgramScript(const std::string& dir, const std::string& name,
-                                    const std::string& script, int& status, long clockStart = 1900000000) {
+                                    const std::string& script, int& status, long clockStart = 1900000000,
+                                    bool tutorial = true) {
     {
         std::ofstream file(dir + "/" + name + ".input");
         file << script;
     }
-    const std::string command = std::string(MOORFIELD_PROGRAM) +
-                                " --offscreen --virtual-clock --clock-start " + std::to_string(clockStart) +
-                                " --seed 1 --input " + dir + "/" + name + ".input --data-dir " + dir +
-                                "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
+    const std::string command =
+        std::string(MOORFIELD_PROGRAM) + " --offscreen --virtual-clock --clock-start " +
+        std::to_string(clockStart) + (tutorial ? "" : " --no-tutorial") + " --seed 1 --input " + dir + "/" +
+        name + ".input --data-dir " + dir + "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
     status = std::system(command.c_str());
     return Slurp(dir + "/" + name + ".out");
 }
 #endif
+
+// The first start's tutorial, from the map after the starting character's
+// unlock: each of its steps played by a tap on what it lifts above its dim
+// (BUILD! and the new business's presentation, the first collect, the first
+// level-up, the automation offer, which is closed again). Afterwards the
+// Bakery is built at level 2, collected once, and the cash is 250 - 100 + 10
+// - 25 = 135.
+inline const char* const kFirstStartTutorial =
+    "wait 2.5\ntap-tutorial\nwait 0.5\ntap-node Continue\nwait 6\ntap-tutorial\nwait 2.5\n"
+    "tap-tutorial\nwait 2.5\ntap-tutorial\nwait 1.5\ntap-node CloseButton\nwait 0.5\n";
+constexpr double kCashAfterTheTutorial = 135;
 
 // With MOORFIELD_SESSION_SHOTS=DIR, the session's screenshots DIR/NAME.png of
 // `shots` are kept there.

@@ -102,8 +102,8 @@ std::string RunProgram(const std::string& dir, const std::string& name, const st
     char start[32];
     std::snprintf(start, sizeof start, "%.0f", clockStart);
     const std::string command =
-        std::string(MOORFIELD_PROGRAM) + " --offscreen --virtual-clock --clock-start " + start + " --seed " +
-        std::to_string(kSeed) + " --input " + dir + "/" + name + ".input --data-dir " + dir +
+        std::string(MOORFIELD_PROGRAM) + " --offscreen --virtual-clock --no-tutorial --clock-start " + start +
+        " --seed " + std::to_string(kSeed) + " --input " + dir + "/" + name + ".input --data-dir " + dir +
         "/data </dev/null >" + dir + "/" + name + ".out 2>&1";
     status = std::system(command.c_str());
     return Slurp(dir + "/" + name + ".out");

@@ -35,7 +35,8 @@ TEST(GoalDeveloperSession, TheGoalCommandsMakeGoalsClaimableAndTheSeasonCompleti
     script += kClaim;
     script += "wait 8\nconsole complete-season\nwait 3\nhud\nwait 1\nquit\n";
     int status = 0;
-    const std::string out = ProgramScreens::RunProgramScript(dir, "dev-goals", script, status, 1900000000);
+    const std::string out =
+        ProgramScreens::RunProgramScript(dir, "dev-goals", script, status, 1900000000, false);
     ASSERT_EQ(status, 0) << out;
 
     EXPECT_NE(out.find("Goals/BuildTheBakery.asset (own a business): bought; claimable"), std::string::npos)

@@ -28,6 +28,7 @@ TEST(InputScriptLine, ReadsEachCommand) {
         {"tap-node Accept", Kind::TapNode, 0, 0, 0, 0, 0, "Accept"},
         {"tap-business 0 BuyButton", Kind::TapBusiness, 0, 0, 0, 0, 0, "BuyButton", 0},
         {"tap-business 6 CollectButton", Kind::TapBusiness, 0, 0, 0, 0, 0, "CollectButton", 6},
+        {"tap-tutorial", Kind::TapTutorial, 0, 0, 0, 0, 0, "", 0},
         {"hud", Kind::Hud, 0, 0, 0, 0, 0, ""},
         {"panel 3", Kind::Panel, 0, 0, 0, 0, 0, "", 3},
         {"drag 100 900 600 300 0.5", Kind::Drag, 0.5, 100, 900, 600, 300, ""},
@@ -80,6 +81,7 @@ TEST(InputScriptLine, RefusesBadLines) {
         "tap-node",                      // no name
         "tap-node a b",                  // two names
         "tap-business 0",                // no part
+        "tap-tutorial BuyButton",        // takes no word
         "tap-business BuyButton",        // no business
         "panel",                         // no business
         "panel 1.5",                     // not a whole number

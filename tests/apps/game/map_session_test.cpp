@@ -137,6 +137,20 @@ struct Session {
         while (cash < amount)
             Collect();
     }
+    // The first start's tutorial, after the first business is bought: its
+    // first collect and its first level-up by taps on the controls it lifts
+    // above its dim, then its automation offer, opened and closed again.
+    void TutorialAfterTheBuy() {
+        script << "wait 6\ntap-tutorial\n";
+        ++collects;
+        cash += first.payout * level;
+        Hud("the tutorial's collect", kCollectLandsSeconds);
+        script << "wait 1\ntap-tutorial\n";
+        cash -= LevelPrice(first, level + 1);
+        ++level;
+        Hud("the tutorial's level-up");
+        script << "wait 2.5\ntap-tutorial\nwait 1\ntap-node CloseButton\nwait 0.5\n";
+    }
 };
 
 // The cash of every "[Hud]" line of the output, as the HUD's text shows it.
@@ -241,7 +255,8 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.level = 1;
     s.Hud("bought the first business");
     shot("bought");
-    for (int i = 0; i < 5; ++i)
+    s.TutorialAfterTheBuy();
+    for (int i = 0; i < 4; ++i)
         s.Collect();
     // Up to the first milestone, one level a tap, collecting when short.
     size_t crateFrom = 0;
@@ -362,9 +377,19 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         const Rgb plate = PixelOf(dir + "/" + name + ".png", kCashPlateX, kCashPlateY);
         EXPECT_TRUE(Near(plate, kCashPlate)) << name << ": cash plate " << Show(plate);
     }
-    // During the build presentation the overlay, black at half opacity, lies over the HUD.
+    // During the build presentation the tutorial's overlay, in the shipped dim
+    // blueprint's colour, lies over the HUD.
+    const Engine::Json dimColour = ReadJson(
+        kContent +
+        "../../../../prefabs/Prefabs/Tutorial/DimScreen.asset")["root"]["components"][1]["fields"]["color"];
+    ASSERT_TRUE(dimColour.is_object());
+    const auto under = [&](int plate, const char* channel) {
+        const double a = dimColour.value("a", 0.0);
+        return int(plate * (1 - a) + dimColour.value(channel, 0.0) * 255 * a + 0.5);
+    };
     const Rgb dimmed = PixelOf(dir + "/second-dimmed.png", kCashPlateX, kCashPlateY);
-    EXPECT_TRUE(Near(dimmed, Rgb{kCashPlate.r / 2, kCashPlate.g / 2, kCashPlate.b / 2}))
+    EXPECT_TRUE(
+        Near(dimmed, Rgb{under(kCashPlate.r, "r"), under(kCashPlate.g, "g"), under(kCashPlate.b, "b")}))
         << "cash plate under the dim " << Show(dimmed);
     const Rgb forSale = PixelOf(dir + "/start.png", kFirstButtonX, kFirstButtonY);
     EXPECT_TRUE(Near(forSale, kBuyGreen)) << "buy button " << Show(forSale);
@@ -448,6 +473,8 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
         script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n";
+        // The first start's tutorial dims the map until it has been played.
+        script << ProgramScreens::kFirstStartTutorial;
         script << "screenshot " << dir << "/cooling.png\n";
         script << "wait " << cooldown + 2 << "\nscreenshot " << dir << "/ready.png\n";
         script << "tap-node RepeaterCollect\nwait 1\nhud\nquit\n";
@@ -500,8 +527,10 @@ TEST(MapSession, AKillDuringAMilestonesCrateGivesItNeitherTwiceNorNever) {
     s.script << "tap-business 0 BuyButton\ntap-node Continue\n";
     s.cash -= s.first.price;
     s.level = 1;
-    // As the session above: five collects, then one level a tap, collecting when short.
-    for (int i = 0; i < 5; ++i)
+    // As the session above: the tutorial, four collects more, then one level
+    // a tap, collecting when short.
+    s.TutorialAfterTheBuy();
+    for (int i = 0; i < 4; ++i)
         s.Collect();
     while (s.level < kFirstBreakpoint) {
         const double price = LevelPrice(s.first, s.level + 1);

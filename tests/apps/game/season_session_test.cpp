@@ -36,7 +36,7 @@ using ProgramScreens::Slurp;
 
 std::string RunProgram(const std::string& dir, const std::string& name, const std::string& script,
                        long clockStart, int& status) {
-    return ProgramScreens::RunProgramScript(dir, name, script, status, clockStart);
+    return ProgramScreens::RunProgramScript(dir, name, script, status, clockStart, false);
 }
 
 // Collects at the Bakery every three seconds, and levels it after each
@@ -250,7 +250,7 @@ TEST(SeasonSession,
         }
         const std::string command =
             "exec " + std::string(MOORFIELD_PROGRAM) +
-            " --offscreen --virtual-clock --clock-start 1900001000 --seed 1 --input " + dir +
+            " --offscreen --virtual-clock --no-tutorial --clock-start 1900001000 --seed 1 --input " + dir +
             "/finale.input --data-dir " + dir + "/data </dev/null >" + dir + "/finale.out 2>&1";
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
