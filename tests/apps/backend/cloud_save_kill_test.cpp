@@ -140,9 +140,9 @@ protected:
             fs::remove_all(folder);
     }
     std::vector<std::string> Game(const fs::path& device, const std::string& seconds) const {
-        return {MOORFIELD_PROGRAM, "--headless",    "--virtual-clock", "--seconds", seconds,
-                "--data-dir",      device.string(), "--backend",       url,         "--answers",
-                ",,,,,,,,"};
+        return {MOORFIELD_PROGRAM, "--headless", "--virtual-clock", "--no-tutorial",
+                "--seconds",       seconds,      "--data-dir",      device.string(),
+                "--backend",       url,          "--answers",       ",,,,,,,,"};
     }
 
     fs::path folder;
