@@ -17,6 +17,8 @@
 #include "story/PlotPointDialog.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/records/PlotPointData.h"
+#include "story/steps/OverlaySupport.h"
+#include "story/steps/StepSupport.h"
 #include "story/tutorial/DimScreen.h"
 
 namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay {
@@ -24,20 +26,11 @@ namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay {
 namespace {
 
 using Moorfield::Services::AssetManagement::LoadedAsset;
-
-void LogError(const std::string& line) {
-    Engine::Log(Engine::LogType::Error, line);
-}
-
-// The real-time limit of a wait for a target.
-class Deadline {
-public:
-    explicit Deadline(double seconds) : _end(Engine::Time::realtimeSinceStartup() + seconds) {}
-    bool Passed() const { return Engine::Time::realtimeSinceStartup() >= _end; }
-
-private:
-    double _end;
-};
+using Support::Deadline;
+using Support::Lift;
+using Support::LiftedOrLive;
+using Support::LogError;
+using Support::TakeDownOverlay;
 
 std::string HudName(BottomHudButtons button) {
     return "HUD button " + std::to_string(static_cast<int32_t>(button));
@@ -49,14 +42,6 @@ std::string MapButtonName(const BusinessData* business, MapButtons button) {
 }
 
 // While the dim is up only a lifted element counts as the target.
-Engine::Node* LiftedOrLive(Engine::Node* live) {
-    if (live == nullptr)
-        return nullptr;
-    if (const DimScreen* dim = DimScreen::GetDimScreen())
-        return dim->FindLifted(live) == live ? live : nullptr;
-    return live;
-}
-
 Engine::Node* BarNode(TutorialTargets* targets, CurrencyBars bar) {
     if (targets == nullptr)
         return nullptr;
@@ -95,22 +80,6 @@ Engine::Routine WaitForTarget(std::function<Engine::Node*()> find, Engine::Ref<E
             co_return;
         co_yield nullptr;
     }
-}
-
-// Lifts the elements and waits for the lift to end.
-Engine::Routine Lift(std::vector<Engine::Node*> elements) {
-    DimScreen* dim = DimScreen::GetOrCreateDimScreen();
-    const Engine::Ref<DimScreen> overlay(dim);
-    Engine::RoutineHandle lift = elements.size() == 1 ? dim->createDuplicateAndSetDim(elements.front())
-                                                      : dim->createDuplicatesAndSetDim(std::move(elements));
-    while (overlay && !lift.IsDone())
-        co_yield nullptr;
-}
-
-void TakeDownOverlay() {
-    if (DimScreen* dim = DimScreen::GetDimScreen())
-        dim->removeDim();
-    FloatingFinger::Hide();
 }
 
 // A highlight's glow, tap listener and ignoreTaps, released however the
