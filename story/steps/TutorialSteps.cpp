@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/business/AbstractBusiness.h"
@@ -70,16 +71,7 @@ std::vector<Engine::Node*> AllBars(TutorialTargets* targets) {
 // Waits until `find` answers, at most kTargetWaitSeconds; *found stays null
 // when it never does.
 Engine::Routine WaitForTarget(std::function<Engine::Node*()> find, Engine::Ref<Engine::Node>* found) {
-    const Deadline deadline(kTargetWaitSeconds);
-    while (true) {
-        if (Engine::Node* node = find()) {
-            *found = node;
-            co_return;
-        }
-        if (deadline.Passed())
-            co_return;
-        co_yield nullptr;
-    }
+    return Support::WaitForNode(std::move(find), kTargetWaitSeconds, found);
 }
 
 // A highlight's glow, tap listener and ignoreTaps, released however the
