@@ -57,7 +57,10 @@ struct SavedGame {
         dir = std::filesystem::temp_directory_path() / ("moorfield-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        RunGame(dir.string(), {"--answers", ",,,,", "--frames-in-main", "0"});  // the first start
+        // The first start: the terms, the intro clips and the pop-ups of the
+        // start-up queue, then frames enough for the queue to end the first
+        // start, so every later run starts as a returning player.
+        RunGame(dir.string(), {"--answers", ",,,,,,,,,,,,", "--frames-in-main", "300"});
     }
     ~SavedGame() { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;

@@ -150,8 +150,9 @@ struct Folder {
     }
 };
 
-// The first start in the terminal: the terms, the intro's three clips, then
-// straight out. It is played ten minutes in the past, so that what a first
+// The first start in the terminal: the terms, the intro's three clips and the
+// start-up queue's pop-ups, with frames enough for the queue to end the first
+// start. It is played ten minutes in the past, so that what a first
 // start sets going on the map (the repeater's cooldown, whose ring turns) is
 // over when the measured starts come: the map stands still.
 bool FirstStart(const std::string& dir) {
@@ -159,8 +160,8 @@ bool FirstStart(const std::string& dir) {
     const long long past = std::chrono::duration_cast<std::chrono::seconds>(now).count() - 600;
     const std::string command =
         std::string(MOORFIELD_GAME_PROGRAM) + " --headless --virtual-clock --no-tutorial --clock-start " +
-        std::to_string(past) + " --data-dir " + dir + "/data --answers ,,,, --frames-in-main 0 </dev/null >" +
-        dir + "/first.txt 2>&1";
+        std::to_string(past) + " --data-dir " + dir +
+        "/data --answers ,,,,,,,,,,,, --frames-in-main 300 </dev/null >" + dir + "/first.txt 2>&1";
     return std::system(command.c_str()) == 0;
 }
 

@@ -63,8 +63,9 @@ void HeadlessMainFrame(benchmark::State& state) {
         return;
     }
     const std::string dir = folder;
-    // The first start: the terms, three intro clips, and an empty line that buys the first business.
-    const std::string first = Run(dir, "--answers ,,,,, --seconds 3");
+    // The first start: the terms, three intro clips, the start-up queue's pop-ups and
+    // an empty line that buys the first business.
+    const std::string first = Run(dir, "--answers ,,,,,,,,,,,, --frames-in-main 300");
     std::vector<double> means;
     bool failed = first.empty();
     for (auto _ : state) {

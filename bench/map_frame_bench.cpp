@@ -43,7 +43,7 @@ struct Means {
     long long frames = 0, drawn = 0;
 };
 
-// One run of the program: the boot, the first business bought, then 60 s of
+// One run of the program: the boot, the character offer taken, the first business bought, then 60 s of
 // game time on the map (the repeater's 45 s cooldown ends on the way).
 Means Run() {
     Means means;
@@ -56,9 +56,11 @@ Means Run() {
         script << "wait 1.5\ntap 250 840\n";
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
-        // The first business's reveal is dismissed, so the frames timed are
-        // the map's own, not the map under the reveal dialog.
-        script << "wait 3\ntap-business 0 BuyButton\nwait 0.6\ntap-node Continue\nwait 60\nquit\n";
+        // The new player's character offer is taken and its reveal closed,
+        // and so is the first business's reveal, so the frames timed are the
+        // map's own, not the map under a dialog.
+        script << "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
+        script << "tap-business 0 BuyButton\nwait 0.6\ntap-node Continue\nwait 60\nquit\n";
     }
     const std::string command = std::string(MOORFIELD_GAME_PROGRAM) +
                                 " --offscreen --virtual-clock --no-tutorial --frame-times --input " + dir +
