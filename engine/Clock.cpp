@@ -12,14 +12,20 @@ std::shared_ptr<const UtcClock> installed;
 // Whether a clock is installed: the game itself reads the system clock every
 // frame and need not take the lock for it.
 std::atomic<bool> anyInstalled{false};
+// Counts installs. A thread keeps the clock it last took with the count it was
+// taken at, and takes the lock again only when the count has moved: timers
+// read the clock many times a frame.
+std::atomic<uint64_t> generation{0};
 }  // namespace
 
 SystemTime Clock::UtcNow() {
     if (anyInstalled.load(std::memory_order_acquire)) {
-        std::shared_ptr<const UtcClock> clock;
-        {
+        thread_local uint64_t seen = 0;
+        thread_local std::shared_ptr<const UtcClock> clock;
+        if (generation.load(std::memory_order_acquire) != seen) {
             std::lock_guard lock(clockMutex);
             clock = installed;
+            seen = generation.load(std::memory_order_relaxed);
         }
         if (clock)
             return clock->Now();
@@ -46,6 +52,7 @@ SystemTime Clock::FromRealtime(int64_t seconds, int64_t nanoseconds) {
 void Clock::Set(std::shared_ptr<const UtcClock> clock) {
     std::lock_guard lock(clockMutex);
     installed = std::move(clock);
+    generation.fetch_add(1, std::memory_order_release);
     anyInstalled.store(installed != nullptr, std::memory_order_release);
 }
 

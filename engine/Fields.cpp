@@ -455,4 +455,25 @@ bool TypeWhitelist::Allows(std::string_view typeName) const {
     return false;
 }
 
+namespace Detail {
+template FieldDescription MakeField<bool>(std::string, const MemberAccess<bool>&, const bool&);
+template FieldDescription MakeField<int32_t>(std::string, const MemberAccess<int32_t>&, const int32_t&);
+template FieldDescription MakeField<int64_t>(std::string, const MemberAccess<int64_t>&, const int64_t&);
+template FieldDescription MakeField<float>(std::string, const MemberAccess<float>&, const float&);
+template FieldDescription MakeField<double>(std::string, const MemberAccess<double>&, const double&);
+template FieldDescription MakeField<std::string>(std::string, const MemberAccess<std::string>&,
+                                                 const std::string&);
+template FieldDescription MakeField<Color>(std::string, const MemberAccess<Color>&, const Color&);
+template FieldDescription MakeField<Json>(std::string, const MemberAccess<Json>&, const Json&);
+template FieldDescription MakeField<std::vector<std::string>>(std::string,
+                                                              const MemberAccess<std::vector<std::string>>&,
+                                                              const std::vector<std::string>&);
+template FieldDescription MakeField<std::vector<int32_t>>(std::string,
+                                                          const MemberAccess<std::vector<int32_t>>&,
+                                                          const std::vector<int32_t>&);
+template FieldDescription MakeField<std::vector<double>>(std::string,
+                                                         const MemberAccess<std::vector<double>>&,
+                                                         const std::vector<double>&);
+}  // namespace Detail
+
 }  // namespace Engine

@@ -24,7 +24,9 @@
 // thread, one record per thread at a time.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -485,9 +487,33 @@ struct FieldCodec<std::vector<E>> {
 
 }  // namespace Detail
 
+namespace Detail {
+
+// The data member a field stands for, reached from the record. Only the
+// reach is made per record type and member type (MemberOf); the field's
+// read, write and text read are made once per member type (MakeField), and
+// once for the whole program for the plain member types (Fields.cpp).
+template <class M>
+struct MemberAccess {
+    M& (*get)(Record&, const MemberAccess&) = nullptr;
+    // The member pointer, kept as its bytes so that the type holding it need
+    // not name the record's type.
+    alignas(std::max_align_t) unsigned char member[2 * sizeof(void*)] = {};
+
+    M& operator()(Record& record) const { return get(record, *this); }
+    const M& operator()(const Record& record) const { return get(const_cast<Record&>(record), *this); }
+};
+
 template <class T, class M>
-FieldDescription Fields::Field(std::string name, M T::*member, M defaultValue) {
-    using Codec = Detail::FieldCodec<M>;
+M& MemberOf(Record& record, const MemberAccess<M>& access) {
+    M T::*member;
+    std::memcpy(&member, access.member, sizeof member);
+    return static_cast<T&>(record).*member;
+}
+
+template <class M>
+FieldDescription MakeField(std::string name, const MemberAccess<M>& access, const M& defaultValue) {
+    using Codec = FieldCodec<M>;
     FieldDescription d;
     d.name = std::move(name);
     d.kind = Codec::kind;
@@ -496,14 +522,46 @@ FieldDescription Fields::Field(std::string name, M T::*member, M defaultValue) {
     else
         d.defaultValue = Codec::Write(defaultValue);
     d.elementType = [] { return Codec::element(); };
-    d.write = [member](const Record& r) { return Codec::Write(static_cast<const T&>(r).*member); };
-    d.read = [member](Record& r, const Json& json, bool merge) {
-        return Codec::Read(static_cast<T&>(r).*member, json, merge);
+    d.write = [access](const Record& r) { return Codec::Write(access(r)); };
+    d.read = [access](Record& r, const Json& json, bool merge) {
+        return Codec::Read(access(r), json, merge);
     };
-    d.readFrom = [member](Record& r, JsonReader& in, bool merge) {
-        return Detail::ReadFromText<Codec>(static_cast<T&>(r).*member, in, merge);
+    d.readFrom = [access](Record& r, JsonReader& in, bool merge) {
+        return Detail::ReadFromText<Codec>(access(r), in, merge);
     };
     return d;
+}
+
+// The plain member types' fields are made once, in Fields.cpp.
+extern template FieldDescription MakeField<bool>(std::string, const MemberAccess<bool>&, const bool&);
+extern template FieldDescription MakeField<int32_t>(std::string, const MemberAccess<int32_t>&,
+                                                    const int32_t&);
+extern template FieldDescription MakeField<int64_t>(std::string, const MemberAccess<int64_t>&,
+                                                    const int64_t&);
+extern template FieldDescription MakeField<float>(std::string, const MemberAccess<float>&, const float&);
+extern template FieldDescription MakeField<double>(std::string, const MemberAccess<double>&, const double&);
+extern template FieldDescription MakeField<std::string>(std::string, const MemberAccess<std::string>&,
+                                                        const std::string&);
+extern template FieldDescription MakeField<Color>(std::string, const MemberAccess<Color>&, const Color&);
+extern template FieldDescription MakeField<Json>(std::string, const MemberAccess<Json>&, const Json&);
+extern template FieldDescription MakeField<std::vector<std::string>>(
+    std::string, const MemberAccess<std::vector<std::string>>&, const std::vector<std::string>&);
+extern template FieldDescription MakeField<std::vector<int32_t>>(std::string,
+                                                                 const MemberAccess<std::vector<int32_t>>&,
+                                                                 const std::vector<int32_t>&);
+extern template FieldDescription MakeField<std::vector<double>>(std::string,
+                                                                const MemberAccess<std::vector<double>>&,
+                                                                const std::vector<double>&);
+
+}  // namespace Detail
+
+template <class T, class M>
+FieldDescription Fields::Field(std::string name, M T::*member, M defaultValue) {
+    Detail::MemberAccess<M> access;
+    static_assert(sizeof member <= sizeof access.member);
+    std::memcpy(access.member, &member, sizeof member);
+    access.get = &Detail::MemberOf<T, M>;
+    return Detail::MakeField<M>(std::move(name), access, defaultValue);
 }
 
 template <class T, class Base>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include "engine/Clock.h"
@@ -19,20 +18,17 @@ namespace {
 class VirtualWallClock final : public UtcClock {
 public:
     explicit VirtualWallClock(SystemTime start) : start_(start) {}
+    // Read many times a frame (every timer asks), from workers too: a lock-free
+    // read of the elapsed seconds the host sets once a frame.
     SystemTime Now() const override {
-        std::lock_guard lock(mutex_);
-        return start_ +
-               std::chrono::duration_cast<SystemTime::duration>(std::chrono::duration<double>(elapsed_));
+        return start_ + std::chrono::duration_cast<SystemTime::duration>(
+                            std::chrono::duration<double>(elapsed_.load(std::memory_order_acquire)));
     }
-    void Set(double elapsed) {
-        std::lock_guard lock(mutex_);
-        elapsed_ = elapsed;
-    }
+    void Set(double elapsed) { elapsed_.store(elapsed, std::memory_order_release); }
 
 private:
-    mutable std::mutex mutex_;
-    SystemTime start_;
-    double elapsed_ = 0;
+    const SystemTime start_;
+    std::atomic<double> elapsed_{0};
 };
 
 std::atomic<int> backgroundWork{0};

@@ -96,24 +96,66 @@ concept NamedReferencedType = requires {
     ReferencedTypeName<T>::value;
 };
 
+// What every reference holds and does whatever type it refers to: the
+// stored names, the loading flag, and the loads from the asset manager's
+// bundles or from the built-in resources (AssetReferences.cpp). The typed
+// references add only the cast of what is found.
+class ReferenceCore : public Engine::Record {
+public:
+    ReferenceCore() = default;
+    ReferenceCore(std::string path, std::string guid) : _guid(std::move(guid)), _path(std::move(path)) {}
+
+    bool isLoading() const { return _isLoading; }
+    virtual bool IsAssetLoaded() const = 0;
+    bool IsAssetPathAssigned() const { return !_path.empty(); }
+    const std::string& guid() const { return _guid; }
+    const std::string& path() const { return _path; }
+
+protected:
+    // Caches `found` when it is of the referenced type and nothing was cached meanwhile.
+    virtual void CacheIfEmpty(const std::shared_ptr<Engine::Asset>& found) = 0;
+    // What a load found, as the reference keeps it (the cache by default).
+    virtual void TakeFound(const std::shared_ptr<Engine::Asset>& found) { CacheIfEmpty(found); }
+    // The registered name of the referenced type, as messages name it.
+    virtual std::string ReferencedName() const = 0;
+
+    static std::vector<Engine::FieldDescription> CoreFields();
+
+    // A bundle reference's load: from `bundleToCheck`, or from every loaded
+    // bundle when it is empty; the name is cleared after a failure through it.
+    void LoadFromBundles(std::string& bundleToCheck);
+    // The same, asynchronously. A static routine with a watch, so that a
+    // reference destroyed while it waits is never touched again.
+    static Engine::Routine LoadFromBundlesAsync(ReferenceCore* self, std::string* bundleToCheck,
+                                                Engine::LifetimeWatch alive, std::function<void()> onLoaded);
+    // A resources reference's asynchronous load.
+    static Engine::Routine LoadFromResourcesAsync(ReferenceCore* self, Engine::LifetimeWatch alive,
+                                                  std::function<void()> onLoaded);
+
+    bool _isLoading = false;
+    std::string _guid;
+    std::string _path;
+    ReferenceLife _life;
+
+private:
+    void CompleteBundleLoad(std::string& bundleToCheck);
+};
+
 template <class T>
-class WeakReference : public Engine::Record {
+class WeakReference : public ReferenceCore {
 public:
     using Callback = std::function<void(WeakReference<T>&)>;
     using Referenced = T;
 
     WeakReference() = default;
-    WeakReference(std::string path, std::string guid = {}) : _guid(std::move(guid)), _path(std::move(path)) {}
+    WeakReference(std::string path, std::string guid = {})
+        : ReferenceCore(std::move(path), std::move(guid)) {}
 
     std::shared_ptr<T> asset() {
         Load();
         return IsAssetLoaded() ? _cachedAsset : nullptr;
     }
-    bool isLoading() const { return _isLoading; }
-    bool IsAssetLoaded() const { return _cachedAsset != nullptr; }
-    bool IsAssetPathAssigned() const { return !_path.empty(); }
-    const std::string& guid() const { return _guid; }
-    const std::string& path() const { return _path; }
+    bool IsAssetLoaded() const override { return _cachedAsset != nullptr; }
 
     // Runs the asynchronous load as a task of the default group.
     void LoadAsync(Callback onLoaded) {
@@ -130,10 +172,7 @@ public:
     }
 
 protected:
-    static std::vector<Engine::FieldDescription> BaseFields() {
-        return {Engine::Fields::Field("_guid", &WeakReference::_guid),
-                Engine::Fields::Field("_path", &WeakReference::_path)};
-    }
+    static std::vector<Engine::FieldDescription> BaseFields() { return CoreFields(); }
     // The registered name of T, as messages name it.
     static std::string TypeName() {
         if constexpr (NamedReferencedType<T>) {
@@ -143,6 +182,7 @@ protected:
             return Engine::Fields::NameOf<T>();
         }
     }
+    std::string ReferencedName() const override { return TypeName(); }
     // `found` as a T; null when it is of another type. A type known by name
     // is taken through its registration (null, and logged, when its module
     // has not registered it).
@@ -163,17 +203,18 @@ protected:
             return std::dynamic_pointer_cast<T>(found);
         }
     }
-    // Caches `found` when it is a T and nothing was cached meanwhile.
-    void CacheIfEmpty(const std::shared_ptr<Engine::Asset>& found) {
+    void CacheIfEmpty(const std::shared_ptr<Engine::Asset>& found) override {
         if (_cachedAsset == nullptr)
             _cachedAsset = AsReferenced(found);
     }
+    // The callback as the shared loads call it: with this reference.
+    std::function<void()> Bind(Callback onLoaded) {
+        if (!onLoaded)
+            return nullptr;
+        return [this, onLoaded = std::move(onLoaded)] { onLoaded(*this); };
+    }
 
-    bool _isLoading = false;
-    std::string _guid;
-    std::string _path;
     std::shared_ptr<T> _cachedAsset;
-    ReferenceLife _life;
 };
 
 template <class T>
@@ -191,135 +232,17 @@ public:
     // Cleared after any failure to find the asset through it.
     std::string bundleToCheck;
 
-    void Load() override {
-        if (this->IsAssetLoaded() || !this->IsAssetPathAssigned())
-            return;
-        AssetReferenceLoader* loader = Loader();
-        if (loader == nullptr)
-            return;
-        auto& manager = *loader;
-        if (bundleToCheck.empty()) {
-            this->CacheIfEmpty(manager.GetAsset(this->_path, Base::TypeName(), LogError()));
-            return;
-        }
-        if (!manager.IsBundleDownloaded(bundleToCheck)) {
-            Moorfield::Core::Debug::LogException(Engine::FileNotFoundException(
-                bundleToCheck +
-                " could not be found in the downloaded bundles list during AssetReference<T>.Load"));
-            bundleToCheck.clear();
-            CompleteLoad();
-            return;
-        }
-        if (!manager.IsBundleLoaded(bundleToCheck)) {
-            manager.LoadBundle(
-                bundleToCheck,
-                [this, alive = this->_life.Watch()] {
-                    if (alive)
-                        CompleteLoad();
-                },
-                LogError());
-            return;
-        }
-        CompleteLoad();
-    }
+    void Load() override { this->LoadFromBundles(bundleToCheck); }
 
     Engine::Routine LoadAsyncRoutine(Callback onLoaded) override {
-        return Run(this, this->_life.Watch(), std::move(onLoaded));
+        return ReferenceCore::LoadFromBundlesAsync(this, &bundleToCheck, this->_life.Watch(),
+                                                   this->Bind(std::move(onLoaded)));
     }
 
     static std::vector<Engine::FieldDescription> SerialisedFields() {
         auto fields = Base::BaseFields();
         fields.push_back(Engine::Fields::Field("bundleToCheck", &AssetReference::bundleToCheck));
         return fields;
-    }
-
-private:
-    // The installed loader; null (and logged) when none is.
-    AssetReferenceLoader* Loader() const {
-        AssetReferenceLoader* loader = AssetReferenceLoader::current();
-        if (loader == nullptr)
-            Moorfield::Core::Debug::LogError("AssetReference " + this->_path +
-                                             ": no asset loader is installed, nothing is loaded.");
-        return loader;
-    }
-    static Moorfield::Services::AssetManagement::ErrorCallback LogError() {
-        return [](const AssetError& e) { Moorfield::Core::Debug::LogError(e.message); };
-    }
-    static Moorfield::Services::AssetManagement::ErrorCallback LogException() {
-        return
-            [](const AssetError& e) { Moorfield::Core::Debug::LogException(std::runtime_error(e.message)); };
-    }
-
-    void CompleteLoad() {
-        AssetReferenceLoader* loader = Loader();
-        if (loader == nullptr)
-            return;
-        auto& manager = *loader;
-        if (!this->IsAssetLoaded() && !bundleToCheck.empty())
-            this->CacheIfEmpty(
-                manager.GetAssetFromBundle(bundleToCheck, this->_path, Base::TypeName(), LogException()));
-        if (!this->IsAssetLoaded()) {
-            Moorfield::Core::Debug::LogError("AssetReference " + this->_path + " not found in " +
-                                             bundleToCheck + ", checking all loaded bundles.");
-            bundleToCheck.clear();
-            this->CacheIfEmpty(manager.GetAsset(this->_path, Base::TypeName(), LogError()));
-        }
-    }
-
-    // A static routine with a watch, so that a reference destroyed while it
-    // waits is never touched again.
-    static Engine::Routine Run(AssetReference* self, Engine::LifetimeWatch alive, Callback onLoaded) {
-        while (alive && self->_isLoading)
-            co_yield nullptr;
-        if (!alive)
-            co_return;
-        if (self->IsAssetLoaded()) {
-            if (onLoaded)
-                onLoaded(*self);
-            co_return;
-        }
-        AssetReferenceLoader* loader = self->Loader();
-        if (loader == nullptr) {
-            if (onLoaded)
-                onLoaded(*self);
-            co_return;
-        }
-        self->_isLoading = true;
-        auto& manager = *loader;
-        const std::string bundle = self->bundleToCheck;
-        auto cache = [self, alive](std::shared_ptr<Engine::Asset> found) {
-            if (alive)
-                self->CacheIfEmpty(found);
-        };
-        if (bundle.empty()) {
-            Engine::RoutineHandle h =
-                manager.GetAssetAsync(self->_path, Base::TypeName(), cache, LogException());
-            co_yield h;
-        } else if (!manager.IsBundleDownloaded(bundle)) {
-            Moorfield::Core::Debug::LogException(Engine::FileNotFoundException(
-                bundle + " could not be found in the downloaded bundles list during AssetReference<" +
-                Base::TypeName() + ">.Load"));
-        } else {
-            // Shared: the bundle load may outlive this routine.
-            auto loaded = std::make_shared<bool>(manager.IsBundleLoaded(bundle));
-            if (!*loaded) {
-                Engine::RoutineHandle h = manager.LoadBundle(
-                    bundle, [loaded] { *loaded = true; }, LogException());
-                co_yield h;
-            }
-            // The loader is asked again: another may have been installed meanwhile.
-            AssetReferenceLoader* after = AssetReferenceLoader::current();
-            if (alive && *loaded && after != nullptr) {
-                Engine::RoutineHandle h = after->GetAssetFromBundleAsync(
-                    bundle, self->_path, Base::TypeName(), cache, LogException());
-                co_yield h;
-            }
-        }
-        if (!alive)
-            co_return;
-        self->_isLoading = false;
-        if (onLoaded)
-            onLoaded(*self);
     }
 };
 
@@ -334,11 +257,12 @@ public:
     void Load() override {
         if (this->IsAssetLoaded())
             return;
-        Keep(Engine::Resources::Load(this->_path, Base::TypeName()));
+        TakeFound(Engine::Resources::Load(this->_path, Base::TypeName()));
     }
 
     Engine::Routine LoadAsyncRoutine(Callback onLoaded) override {
-        return Run(this, this->_life.Watch(), std::move(onLoaded));
+        return ReferenceCore::LoadFromResourcesAsync(this, this->_life.Watch(),
+                                                     this->Bind(std::move(onLoaded)));
     }
 
     void Unload() override {
@@ -356,36 +280,19 @@ public:
 
     static std::vector<Engine::FieldDescription> SerialisedFields() { return Base::BaseFields(); }
 
-private:
-    // The asset as the resources handed it over, for the unload: a type known
-    // by name alone cannot be turned back into an asset pointer.
-    std::shared_ptr<Engine::Asset> _loaded;
-
+protected:
     // Caches what the resources found and keeps it as they handed it over.
-    void Keep(const std::shared_ptr<Engine::Asset>& found) {
+    void TakeFound(const std::shared_ptr<Engine::Asset>& found) override {
         const bool wasLoaded = this->IsAssetLoaded();
         this->CacheIfEmpty(found);
         if (!wasLoaded && this->IsAssetLoaded())
             _loaded = found;
     }
 
-    static Engine::Routine Run(ResourcesReference* self, Engine::LifetimeWatch alive, Callback onLoaded) {
-        while (alive && self->_isLoading)
-            co_yield nullptr;
-        if (!alive)
-            co_return;
-        if (!self->IsAssetLoaded()) {
-            self->_isLoading = true;
-            auto request = Engine::Resources::LoadAsync(self->_path, Base::TypeName());
-            co_yield request;
-            if (!alive)
-                co_return;
-            self->Keep(request->asset);
-            self->_isLoading = false;
-        }
-        if (onLoaded)
-            onLoaded(*self);
-    }
+private:
+    // The asset as the resources handed it over, for the unload: a type known
+    // by name alone cannot be turned back into an asset pointer.
+    std::shared_ptr<Engine::Asset> _loaded;
 };
 
 // The typed references. Each registers under its own name with the fields above.
