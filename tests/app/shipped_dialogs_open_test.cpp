@@ -53,6 +53,7 @@
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "data/DataManager.h"
+#include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
@@ -108,6 +109,8 @@
 #include "rewards/offers/OfferDialogs.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
+#include "story/PlotPointDialog.h"
+#include "story/stage/PlotPointTemplate.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -454,6 +457,19 @@ const std::map<std::string, Fill>& Openers() {
              for (const auto& data : DataManager::instance()->allPermanentCharactersData())
                  if (data->GetDataName() == "The Baker")
                      d->Setup(std::make_shared<Character>(data));
+         })},
+        // A character's reveal story on its stage, at its first line: the
+        // courier calls from off screen, so the line shows at the edge.
+        {"PlotPointDialog", As<PlotPointDialog>([](PlotPointDialog* d) {
+             UseGameData();
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
+                     d->Run(
+                         Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()),
+                         {});
+                     break;
+                 }
+             ASSERT_NE(d->stageTemplate(), nullptr);
          })},
         {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
         {"RateLaterDialog", Nothing},
