@@ -1176,9 +1176,9 @@ Engine::Node* FindActive(Engine::Node* node, const std::string& name) {
 }  // namespace
 
 // The finale as the program installs it, on the shipped content: the
-// end-season question, the fight won by taps on its stage, the prize claimed,
-// the finale crate given and saved as pending before its dialog shows, and
-// the overlay gone once it closes.
+// end-season question, the season's end-of-season scene, the fight won by taps on its stage, the prize
+// claimed, the finale crate given and saved as pending before its dialog shows, and the overlay gone once it
+// closes.
 TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToItsCrate) {
     ASSERT_NO_FATAL_FAILURE(Boot());
     setenv("TZ", "UTC", 1);
@@ -1210,6 +1210,20 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     ASSERT_NE(yes, nullptr);
     ASSERT_TRUE(input.Tap(yes));
     step(0.5);
+    // The season's end-of-season scene plays first: once the stage's input
+    // delay is over its three lines are tapped away, and only then the fight starts.
+    EXPECT_TRUE(finale->endSeasonSequencePending());
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::EndSeasonScene);
+    EXPECT_EQ(FindActive(canvas, "TapArea"), nullptr) << "no fight during the scene";
+    step(2.1);
+    for (int line = 0; line < 3; ++line) {
+        Engine::Node* tap = FindActive(canvas, "StoryTapArea");
+        ASSERT_NE(tap, nullptr) << "line " << line;
+        ASSERT_TRUE(input.Tap(tap));
+        step(0.3);
+    }
+    step(0.5);
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::Fight);
     EXPECT_TRUE(finale->endSeasonSequencePending());
     EXPECT_FALSE(finale->bossFightPending());
     Engine::Node* stage = FindActive(canvas, "TapArea");
