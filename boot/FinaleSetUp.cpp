@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/TimerService.h"
+#include "boot/StorySetUp.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -94,6 +95,9 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress&
         progress = [] { return CurrentProgress(); };
     c.progress = progress;
     c.save = [&saves] { saves.SaveDataLocalSync(); };
+    c.playEndSeasonScene = [](const SeasonData& season, std::function<void()> done) {
+        return BootStory::PlayEndSeasonScene(season, std::move(done));
+    };
     c.saveRemote = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Remote); };
     c.deactivateBusinesses = [] {
         const std::shared_ptr<UserData> user = UserData::current();

@@ -7,6 +7,7 @@
 
 #include "analytics/ports/Telvar.h"
 #include "analytics/telvar/TelvarEvents.h"
+#include "boot/StorySetUp.h"
 #include "characters/Character.h"
 #include "characters/ShardUtilities.h"
 #include "characters/ports/CharacterReveals.h"
@@ -228,6 +229,9 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
         reveals->StartAbstractCharacterRevealSequence(character, std::move(done), std::nullopt);
     };
     c.giveCards = GiveGoalCards;
+    c.playGoalScene = [](const SeasonData& season, int32_t goalsCompleted, std::function<void()> done) {
+        return BootStory::PlayGoalScene(season, goalsCompleted, std::move(done));
+    };
     // The goals' analytics: "questBegin" when a track takes a goal up,
     // "questEnd" when a claimed goal's reward is given, each with a breadcrumb.
     c.goalEvent = [](const GoalEvent& event) {

@@ -44,6 +44,7 @@
 #include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
 #include "map/HudManager.h"
+#include "map/MapCharacterReveals.h"
 #include "map/MapCharacterSlot.h"
 #include "map/MapPanelItem.h"
 #include "map/MapRepeaterCharacterSlot.h"
@@ -70,6 +71,12 @@ namespace {
 
 using Moorfield::Hollowmere::Features::PlotPoints::Actions::Dialogue;
 using Moorfield::Hollowmere::Features::PlotPoints::Actions::DialogueViewed;
+
+// Off for a scripted run that plays its own start (--no-tutorial).
+bool& StoryScenesEnabled() {
+    static bool enabled = true;
+    return enabled;
+}
 
 std::unique_ptr<StoryScenes>& Installed() {
     static std::unique_ptr<StoryScenes> scenes;
@@ -688,9 +695,46 @@ void Install(GameScreenManager& screens) {
             return screens ? screens->_dialogContainer.Get() : nullptr;
         };
         settings.targets = &Targets();
+        // Each scene opens the screens' plot-point dialog at once: the
+        // asynchronous open has no failure path, and a scene whose dialog
+        // never came would never call back.
+        settings.openDialog = [](std::function<void(PlotPointDialog*)> onReady) {
+            GameScreenManager* shown = Screens().Get();
+            if (shown == nullptr || !shown->dialogReferences ||
+                shown->dialogReferences(PlotPointDialog::DIALOG_NAME) == nullptr)
+                return false;
+            // Whichever way the open ends (made, refused, or later when another
+            // dialog loads first), onReady hears of it once: null when none was made.
+            const auto answered = std::make_shared<bool>(false);
+            const auto answer = [answered, onReady](PlotPointDialog* dialog) {
+                if (*answered)
+                    return;
+                *answered = true;
+                onReady(dialog);
+            };
+            shown->ShowDialogSync(
+                PlotPointDialog::DIALOG_NAME, false, false,
+                [answer](Engine::Component* component) {
+                    auto* dialog = dynamic_cast<PlotPointDialog*>(component);
+                    if (dialog == nullptr && component != nullptr)
+                        dialog = component->GetComponent<PlotPointDialog>();
+                    // A dialog that cannot run the scene does not stay open.
+                    if (dialog == nullptr)
+                        if (auto* other = dynamic_cast<DialogBase*>(component))
+                            other->CloseWithoutSound();
+                    answer(dialog);
+                },
+                DialogBase::UNDEFINED_DIALOG_LAYER, [answer] { answer(nullptr); });
+            return true;
+        };
+        settings.unlockStoriesEnabled = [] { return StoryScenesEnabled(); };
         scenes = std::make_unique<StoryScenes>(std::move(settings));
     }
+    screens.hooks.isPlotPointDialog = [](const DialogBase& dialog) {
+        return dynamic_cast<const PlotPointDialog*>(&dialog) != nullptr;
+    };
     PlotPointScenes::SetInstance(scenes.get());
+    MapCharacterReveals::SetStoryScenes(scenes.get());
 }
 
 void Reset() {
@@ -706,17 +750,50 @@ StoryScenes* Scenes() {
     return Installed().get();
 }
 
+void SetSeasonIntrosEnabled(bool enabled) {
+    StoryScenesEnabled() = enabled;
+}
+
 namespace {
-bool seasonIntrosEnabled = true;
+
+// Plays the scene of a season's reference over the live game; false when it
+// names none, does not load (logged) or the story is not installed.
+bool PlayReferenced(
+    const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& reference,
+    const std::string& what, std::function<void()> onComplete) {
+    StoryScenes* scenes = Installed().get();
+    if (!StoryScenesEnabled() || scenes == nullptr || !reference.IsAssetPathAssigned())
+        return false;
+    std::shared_ptr<PlotPointSequenceData> scene =
+        Moorfield::Services::AssetManagement::LoadedAsset(reference);
+    if (!scene) {
+        Engine::Log(Engine::LogType::Error,
+                    "[Story] the " + what + " " + reference.path() + " does not load");
+        return false;
+    }
+    Engine::Log(Engine::LogType::Log, "[Story] playing " + scene->name);
+    scenes->Play(std::move(scene), std::move(onComplete));
+    return true;
+}
+
 }  // namespace
 
-void SetSeasonIntrosEnabled(bool enabled) {
-    seasonIntrosEnabled = enabled;
+bool PlayGoalScene(const SeasonData& season, int32_t goalsCompleted, std::function<void()> onComplete) {
+    // The event worlds play no goal scenes.
+    if (ShardUtilities::services().ContentMode() != UserDataContent::Permanent)
+        return false;
+    const auto* reference = season.GetGoalPlotPointSequenceReference(goalsCompleted);
+    return reference != nullptr && PlayReferenced(*reference, "goal scene", std::move(onComplete));
+}
+
+bool PlayEndSeasonScene(const SeasonData& season, std::function<void()> onComplete) {
+    return PlayReferenced(season.endSeasonPlotPointSequenceDataAssetReference(), "end-of-season scene",
+                          std::move(onComplete));
 }
 
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete) {
     StoryScenes* scenes = Installed().get();
-    if (!seasonIntrosEnabled || scenes == nullptr || !season || !season->hasIntroPlotPoint())
+    if (!StoryScenesEnabled() || scenes == nullptr || !season || !season->hasIntroPlotPoint())
         return false;
     std::shared_ptr<PlotPointSequenceData> scene =
         Moorfield::Services::AssetManagement::LoadedAsset(season->introPlotPointSequenceDataAssetReference());

@@ -5,6 +5,7 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,7 +31,14 @@ StoryScenes* Scenes();
 // story is not installed.
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete);
 // Off: no season's intro scene plays (the first start's tutorial among them),
-// for a scripted run that plays its own start. On by default.
+// nor a goal, end-of-season or character unlock scene, for a scripted run
+// that plays its own start. On by default.
 void SetSeasonIntrosEnabled(bool enabled);
+// Plays the season's scene for the completed-goal count over the live game
+// (the permanent game only); onComplete once it has ended. False, and no
+// call, when there is none, it does not load or scenes are off.
+bool PlayGoalScene(const SeasonData& season, int32_t goalsCompleted, std::function<void()> onComplete);
+// Plays the season's end-of-season scene; as PlayGoalScene.
+bool PlayEndSeasonScene(const SeasonData& season, std::function<void()> onComplete);
 
 }  // namespace BootStory

@@ -362,6 +362,8 @@ void GoalService::RunCompletion(std::shared_ptr<GoalTargetData> goal, double car
         if (_tracks[i] == goal)
             track = i + 1;
     IncrementGoal(*goal);
+    if (const auto season = Season())
+        _goalPlotPointPending = _c.playGoalScene && season->HasGoalPlotPoint(completedGoals());
     onGoalClaimed.Invoke(goal);
     if (!*alive)
         return;
@@ -370,10 +372,20 @@ void GoalService::RunCompletion(std::shared_ptr<GoalTargetData> goal, double car
             return;
         SendGoalEvent(*goal, track, false);
         UpdateGoals(true);
+        _goalPlotPointPending = false;
         if (_c.save)
             _c.save();
         _onGoalCompleted.Invoke();
-        if (*alive)
+        if (!*alive)
+            return;
+        // The season's scene for the new goal count, before the next claim runs.
+        const auto season = Season();
+        const bool playing =
+            season && _c.playGoalScene && _c.playGoalScene(*season, completedGoals(), [this, alive] {
+                if (*alive)
+                    FinishCompletion();
+            });
+        if (!playing)
             FinishCompletion();
     });
 }

@@ -86,6 +86,12 @@ public:
             openCrate;
         // Saves the player's progress.
         std::function<void()> save;
+        // Plays the season's story scene for the completed-goal count over
+        // the live game and calls `done` once it has ended; false (and no
+        // call) when nothing plays (no scene, not the permanent game, no
+        // story). None: no goal scene plays.
+        std::function<bool(const SeasonData& season, int32_t goalsCompleted, std::function<void()> done)>
+            playGoalScene;
         // The icons the panel shows; null without.
         std::function<std::shared_ptr<const Engine::Sprite>(const GoalTargetData&, bool large)> goalIcon;
         std::function<std::shared_ptr<const Engine::Sprite>(const GoalTargetData&)> rewardIcon;
@@ -173,7 +179,7 @@ public:
     // --- GoalProgress ---
     int32_t completedGoals() const override;
     bool goalPlotPointPending() const override {
-        return false;
+        return _goalPlotPointPending;
     }
 
 private:
@@ -212,6 +218,8 @@ private:
     mutable std::weak_ptr<SeasonData> _filledSeason;
     mutable int32_t _filledTotal = 0;
     mutable bool _following = false;
+    // A claim that will play a goal scene runs and its tracks have not moved on yet.
+    bool _goalPlotPointPending = false;
     mutable std::map<const GoalTargetData*, std::shared_ptr<TrackedGoal>> _views;
     bool _automateDisplay = false;
     double _lastCheck = -1e300;

@@ -13,6 +13,7 @@
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "data/DataManager.h"
+#include "data/records/ConfigurationReferences.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "economy/records/CharacterData.h"
@@ -22,11 +23,17 @@
 #include "map/MapPanelItem.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/UserData.h"
+#include "story/ports/PlotPointScenes.h"
 #include "ui/GameScreenManager.h"
 
 using Moorfield::Core::Debug;
 
 namespace {
+
+PlotPointScenes*& StoryScenes() {
+    static PlotPointScenes* scenes = nullptr;
+    return scenes;
+}
 
 bool Ships(const GameScreenManager& screens, const std::string& key) {
     if (screens.dialogReferences && screens.dialogReferences(key) != nullptr)
@@ -144,6 +151,10 @@ void MapCharacterReveals::Uninstall() {
     Installed().reset();
 }
 
+void MapCharacterReveals::SetStoryScenes(PlotPointScenes* scenes) {
+    StoryScenes() = scenes;
+}
+
 MapCharacterReveals::MapCharacterReveals(GameScreenManager& screens, SequenceService* sequences)
     : _screens(&screens), _sequences(sequences) {}
 
@@ -216,6 +227,18 @@ Engine::Routine MapCharacterReveals::PlayAbstractCharacterRevealSequence(
         });
         while (screens.Get() != nullptr && screens.Get()->inNewCharacterPresentation)
             co_yield nullptr;
+        // Then the character's unlock story, when its data names one.
+        PlotPointScenes* story = StoryScenes();
+        if (story != nullptr && screens.Get() != nullptr &&
+            data->unlockCharacterPlotPoint().IsAssetPathAssigned()) {
+            screens.Get()->inCharacterPlotPoint = true;
+            story->ShowAbstractCharacterUnlockIntroSequence(*data, [screens] {
+                if (GameScreenManager* shown = screens.Get())
+                    shown->FinishedCharacterPlotPoint();
+            });
+            while (screens.Get() != nullptr && screens.Get()->inCharacterPlotPoint)
+                co_yield nullptr;
+        }
     }
 
     if (GameScreenManager* shown = screens.Get()) {

@@ -23,6 +23,7 @@
 #include "engine/Routine.h"
 
 class GameScreenManager;
+class PlotPointScenes;
 class SequenceService;
 
 class MapCharacterReveals final : public CharacterReveals {
@@ -42,6 +43,9 @@ public:
     // unlock offer, and a reveal over these screens. Again for new screens.
     static void Install(GameScreenManager& screens);
     static void Uninstall();
+    // The story scenes a reveal plays the character's unlock story in; none:
+    // no story plays.
+    static void SetStoryScenes(PlotPointScenes* scenes);
     // At start-up: each kind of unlock shards of a character already owned is
     // turned into cards, and the conversion is shown, one UI sequence each.
     static void QueueStartUpConversions();

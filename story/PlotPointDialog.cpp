@@ -1,11 +1,22 @@
 #include "story/PlotPointDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "core/geometry/LayoutRectExtensions.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/RichText.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Curve.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "story/records/PlotPointActions.h"
+#include "story/stage/PlotPointTemplate.h"
 
 namespace {
 
@@ -131,6 +142,7 @@ void PlotPointDialog::Run(std::shared_ptr<PlotPointSequenceData> data, std::func
             scope->Finish();
         StopRoutine(_runningRoutine);
         _runningRoutine = {};
+        ShiftCanvasLayer(false);
     }
     _activeScope.reset();
     ResetDialog();
@@ -146,6 +158,7 @@ Engine::Routine PlotPointDialog::SequenceRoutine(std::shared_ptr<PlotPointSequen
                                                  std::function<void()> onComplete) {
     const auto scope = std::make_shared<RunScope>(_sortingOrder);
     _activeScope = scope;
+    ShiftCanvasLayer(true);
     if (data) {
         // Copied: the run plays the steps it started with.
         const std::vector<EconomyAssetLink<PlotPointAction>> steps = data->actions();
@@ -168,6 +181,7 @@ Engine::Routine PlotPointDialog::SequenceRoutine(std::shared_ptr<PlotPointSequen
     _runningRoutine = {};
     _activeScope.reset();
     scope->Finish();
+    ShiftCanvasLayer(false);
     // The callback may close this dialog: nothing of it is touched afterwards.
     const std::function<void()> done = std::move(onComplete);
     if (done)
@@ -182,14 +196,113 @@ Engine::Routine PlotPointDialog::InputDelayRoutine(double seconds) {
 }
 
 void PlotPointDialog::ResetDialog() {
+    if (Engine::Node* result = _resultDisplay.Get())
+        result->SetActive(false);
+    DestroyStage();
     _slotsCharacterAliases.clear();
     _data = nullptr;
 }
 
-void PlotPointDialog::OnDestroy() {
+void PlotPointDialog::DestroyStage() {
+    if (PlotPointTemplate* stage = _templateInstance.Get())
+        Engine::Node::Destroy(stage->node());
+    _templateInstance = nullptr;
+    ApplyTapArea();
+}
+
+void PlotPointDialog::ReleaseSceneSetups() {
     RunnerStatics& s = Statics();
     s.totalSceneSetups = std::max(0, s.totalSceneSetups - _sceneSetupCount);
     _sceneSetupCount = 0;
+}
+
+void PlotPointDialog::Awake() {
+    if (Engine::Button* tapArea = _tapArea.Get())
+        _tapSubscription = tapArea->onClick.Subscribe([this] {
+            if (_handlePlayerTap)
+                HandlePlayerTap();
+        });
+    ApplyTapArea();
+}
+
+void PlotPointDialog::OnEnable() {
+    DialogBase::OnEnable();
+    if (!isRunning())
+        ResetDialog();
+    _allowBackButtonDuringPlotPoints = false;
+    AllowBackButtonDuringPlotPoints(kBackKeyRefusalSeconds);
+}
+
+void PlotPointDialog::OnClosed() {
+    DialogBase::OnClosed();
+    // A closed dialog plays no more: its run is stopped (no onComplete).
+    if (_runningRoutine) {
+        if (const auto scope = _activeScope.lock())
+            scope->Finish();
+        StopRoutine(_runningRoutine);
+        _runningRoutine = {};
+        _activeScope.reset();
+    }
+    ReleaseSceneSetups();
+}
+
+void PlotPointDialog::OnDestroy() {
+    ReleaseSceneSetups();
+}
+
+bool PlotPointDialog::tapAreaCatchesTaps() const {
+    return !_ignoreTaps && _handlePlayerTap && _templateInstance.Get() != nullptr;
+}
+
+void PlotPointDialog::ApplyTapArea() {
+    const bool catches = tapAreaCatchesTaps();
+    if (Engine::CanvasGroup* group = _dialogGroup.Get()) {
+        group->interactable = catches;
+        group->blocksRaycasts = catches;
+    }
+    if (Engine::Button* tapArea = _tapArea.Get())
+        if (auto* graphic = tapArea->node()->GetComponent<Engine::Graphic>())
+            graphic->raycastTarget = catches;
+}
+
+void PlotPointDialog::ShiftCanvasLayer(bool shiftUp) {
+    *_sortingOrder = shiftUp ? kRaisedSortingOrder : kLoweredSortingOrder;
+    Engine::Canvas* canvas = _dialogCanvas.Get();
+    if (canvas == nullptr && node() != nullptr)
+        canvas = node()->GetComponent<Engine::Canvas>();
+    if (canvas != nullptr && canvas->sortingOrder != *_sortingOrder) {
+        canvas->sortingOrder = *_sortingOrder;
+        canvas->SortingChanged();
+    }
+}
+
+void PlotPointDialog::ShowPlotPointResult(const std::string& description, std::function<void()> onComplete) {
+    if (Engine::RichText* text = _resultText.Get())
+        text->SetText(description);
+    if (Engine::Node* result = _resultDisplay.Get())
+        result->SetActive(true);
+    if (_runningRoutine)
+        StopRoutine(_runningRoutine);
+    Engine::RoutineHandle handle = StartRoutine(ResultRoutine(std::move(onComplete)));
+    _runningRoutine = handle.IsDone() ? Engine::RoutineHandle{} : handle;
+}
+
+Engine::Routine PlotPointDialog::ResultRoutine(std::function<void()> onComplete) {
+    // The result takes the tap whether or not a stage is up.
+    const bool ignored = _ignoreTaps;
+    _ignoreTaps = false;
+    if (Engine::CanvasGroup* group = _dialogGroup.Get())
+        group->interactable = group->blocksRaycasts = true;
+    if (Engine::Button* tapArea = _tapArea.Get())
+        if (auto* graphic = tapArea->node()->GetComponent<Engine::Graphic>())
+            graphic->raycastTarget = true;
+    co_yield WaitForInput();
+    _ignoreTaps = ignored;
+    ApplyTapArea();
+    _runningRoutine = {};
+    const std::function<void()> done = std::move(onComplete);
+    if (done)
+        done();
 }
 
 void PlotPointDialog::HandlePlayerTap() {
@@ -201,6 +314,9 @@ void PlotPointDialog::HandleBackButtonPressed() {
     if (_isSharing)
         return;
     HandlePlayerTap();
+    // Refused again for a moment, so one press is not read twice.
+    _allowBackButtonDuringPlotPoints = false;
+    AllowBackButtonDuringPlotPoints(kBackKeyRefusalSeconds);
 }
 
 Engine::Routine PlotPointDialog::WaitForInput() {
@@ -219,31 +335,99 @@ std::string PlotPointDialog::GetSlotName(const std::string& characterName) const
     return it->second;
 }
 
+Engine::Node* PlotPointDialog::LookupTemplateRoot() {
+    PlotPointTemplate* stage = _templateInstance.Get();
+    return stage ? stage->node() : nullptr;
+}
+
 Engine::Node* PlotPointDialog::LookupShot(const std::string& shot) {
-    (void)shot;
-    return nullptr;
+    PlotPointTemplate* stage = _templateInstance.Get();
+    if (stage == nullptr) {
+        Engine::Log(Engine::LogType::Error, "Plot point: no stage for the shot " + shot);
+        return nullptr;
+    }
+    return stage->LookupShot(shot);
 }
 
 Engine::Node* PlotPointDialog::LookupCharacterRoot(const std::string& characterName) {
-    (void)characterName;
-    return nullptr;
+    const std::string slotName = GetSlotName(characterName);
+    PlotPointTemplate* stage = _templateInstance.Get();
+    if (slotName.empty() || stage == nullptr)
+        return nullptr;
+    const PlotPointTemplate::Slot* slot = stage->GetSlot(slotName);
+    return slot ? slot->addedNode.Get() : nullptr;
 }
 
 void PlotPointDialog::SetTemplate(const std::shared_ptr<Engine::Blueprint>& templateBlueprint) {
-    (void)templateBlueprint;
+    DestroyStage();
+    if (templateBlueprint) {
+        Engine::Node* holder = _templateHolder.Get() ? _templateHolder.Get() : node();
+        std::string error;
+        Engine::Node* made = Engine::Documents::Instantiate(*templateBlueprint, holder, &error);
+        PlotPointTemplate* stage = made ? made->GetComponent<PlotPointTemplate>() : nullptr;
+        if (stage == nullptr) {
+            Engine::Log(Engine::LogType::Error,
+                        "Plot point: the stage " + templateBlueprint->name +
+                            (made ? " has no PlotPointTemplate" : " is refused: " + error));
+            if (made != nullptr)
+                Engine::Node::Destroy(made);
+        } else {
+            stage->Initialize();
+            const std::shared_ptr<PlotPointSequenceData> last = lastPlotPointSequence();
+            stage->EnableFGObjects(!last || last->useForegroundObjects());
+            stage->SetContinueButtonActive(false);
+            stage->SetDialogueForSlot({}, {}, OffscreenBubbleType::Normal, false);
+            _templateInstance = stage;
+        }
+        ApplyTapArea();
+    }
     // Only the first stage set-up while no other dialog counts one delays input.
     if (Statics().totalSceneSetups == 1)
         StartRoutine(InputDelayRoutine(_sceneSetupInputDelay));
 }
 
 void PlotPointDialog::ClearSlot(const std::string& slotName) {
-    (void)slotName;
+    PlotPointTemplate* stage = _templateInstance.Get();
+    PlotPointTemplate::Slot* slot = stage ? stage->GetSlot(slotName) : nullptr;
+    if (slot == nullptr) {
+        if (stage == nullptr)
+            Engine::Log(Engine::LogType::Error, "Plot point: no stage for the slot " + slotName);
+        return;
+    }
+    if (Engine::Node* added = slot->addedNode.Get())
+        Engine::Node::Destroy(added);
+    slot->addedNode = nullptr;
+    if (Engine::Node* root = slot->nodeRoot())
+        root->SetActive(false);
 }
 
 void PlotPointDialog::SetUpSlot(const std::string& slotName, const std::string& characterName,
                                 const std::shared_ptr<Engine::Blueprint>& blueprint, bool flip) {
-    (void)blueprint;
-    (void)flip;
+    PlotPointTemplate* stage = _templateInstance.Get();
+    PlotPointTemplate::Slot* slot = stage ? stage->GetSlot(slotName) : nullptr;
+    if (slot != nullptr) {
+        ClearSlot(slotName);
+        Engine::Node* root = slot->nodeRoot();
+        if (blueprint && root != nullptr) {
+            std::string error;
+            Engine::Node* made = Engine::Documents::Instantiate(*blueprint, root, &error);
+            if (made == nullptr) {
+                Engine::Log(Engine::LogType::Error,
+                            "Plot point: the character " + blueprint->name + " is refused: " + error);
+            } else {
+                slot->addedNode = made;
+                root->SetActive(true);
+                if (Engine::Transform* transform = Engine::GetTransform(root)) {
+                    const float magnitude = std::fabs(transform->localScale.x);
+                    transform->localScale.x = slot->flipped() == flip ? magnitude : -magnitude;
+                }
+                if (Engine::Transform* placed = Engine::GetTransform(made))
+                    placed->localPosition = {};
+            }
+        }
+    } else if (stage == nullptr) {
+        Engine::Log(Engine::LogType::Error, "Plot point: no stage for the slot " + slotName);
+    }
     // Other characters mapped to the same slot keep their entries.
     if (!characterName.empty())
         _slotsCharacterAliases[characterName] = slotName;
@@ -252,26 +436,93 @@ void PlotPointDialog::SetUpSlot(const std::string& slotName, const std::string& 
 void PlotPointDialog::ShowCharacterBubble(const std::string& characterName, bool show,
                                           OffscreenBubbleType offscreenBubbleType,
                                           bool flipSpeechBubbleTail) {
-    (void)characterName;
     (void)show;
-    (void)offscreenBubbleType;
-    (void)flipSpeechBubbleTail;
+    const std::string slotName = GetSlotName(characterName);
+    // No text: every bubble goes, whoever speaks.
+    if (PlotPointTemplate* stage = _templateInstance.Get())
+        stage->SetDialogueForSlot(slotName, {}, offscreenBubbleType, flipSpeechBubbleTail);
 }
 
 void PlotPointDialog::SetDialogueText(const std::string& characterName, const std::string& text,
                                       OffscreenBubbleType offscreenBubbleType, bool flipSpeechBubbleTail) {
-    (void)text;
-    (void)offscreenBubbleType;
-    (void)flipSpeechBubbleTail;
-    if (GetSlotName(characterName).empty())
+    const std::string slotName = GetSlotName(characterName);
+    PlotPointTemplate* stage = _templateInstance.Get();
+    if (slotName.empty() || stage == nullptr || !stage->HasSlot(slotName)) {
         Engine::Log(Engine::LogType::Error, "Failed to set set dialogue for slot!");
+        return;
+    }
+    stage->SetDialogueForSlot(slotName, text, offscreenBubbleType, flipSpeechBubbleTail);
+}
+
+void PlotPointDialog::SetContinueButtonActive(bool state) {
+    if (PlotPointTemplate* stage = _templateInstance.Get())
+        stage->SetContinueButtonActive(state);
 }
 
 Engine::Routine PlotPointDialog::TransitionShot(const std::string& shot, ShotTransition transition,
                                                 float time, const Engine::AnimationCurve* customCurve) {
-    (void)shot;
-    (void)transition;
-    (void)time;
-    (void)customCurve;
-    co_return;
+    const Engine::Ref<PlotPointTemplate> stage = _templateInstance;
+    Engine::Node* target = LookupShot(shot);
+    const Engine::Ref<Engine::Node> root = stage ? stage.Get()->sceneRoot() : nullptr;
+    const Engine::RectTransform* shotRect = target ? Engine::RectTransform::Of(target) : nullptr;
+    const Engine::RectTransform* rootRect = root ? Engine::RectTransform::Of(root.Get()) : nullptr;
+    if (shotRect == nullptr || rootRect == nullptr) {
+        if (target != nullptr)
+            Engine::Log(Engine::LogType::Error, "Plot point: the stage cannot move to the shot " + shot);
+        co_return;
+    }
+    Engine::AnimationCurve curve;
+    if (transition == ShotTransition::Cut)
+        curve = Engine::AnimationCurve::Constant(0, 1, 1);
+    else if (transition == ShotTransition::Pan || customCurve == nullptr || customCurve->empty())
+        curve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    else
+        curve = *customCurve;
+    Engine::Transform* moved = Engine::GetTransform(root.Get());
+    const Engine::Vector3 startPosition = moved->localPosition;
+    const Engine::Vector3 startScale = moved->localScale;
+    const Engine::Matrix4x4 fit =
+        Moorfield::Core::LayoutRectExtensions::GetLayoutRectFitMatrix(*shotRect, *rootRect, true);
+    const Engine::Vector3 targetPosition{fit.m[0][3], fit.m[1][3], fit.m[2][3]};
+    const Engine::Vector3 targetScale{fit.m[0][0], fit.m[1][1], fit.m[2][2]};
+    const float shotWidth = shotRect->rect().width;
+    Engine::Node* leftmost = stage.Get()->leftmostShot();
+    Engine::Node* rightmost = stage.Get()->rightmostShot();
+    const float leftX = leftmost ? Engine::GetTransform(leftmost)->localPosition.x : 0.0f;
+    const float distance =
+        leftmost && rightmost ? Engine::GetTransform(rightmost)->localPosition.x - leftX : 0.0f;
+    // A time that is not a positive number moves at once, as a cut does.
+    const bool atOnce = transition == ShotTransition::Cut || !(time > 0) || !std::isfinite(time);
+    float t = atOnce ? 1.0f : 0.0f;
+    do {
+        if (!atOnce)
+            t = std::min(1.0f, t + float(Engine::Time::deltaTime()) / time);
+        Engine::Node* rootNode = root.Get();
+        if (rootNode == nullptr || !stage)
+            co_return;
+        const float e = curve.Evaluate(t);
+        Engine::Transform* transform = Engine::GetTransform(rootNode);
+        transform->localPosition = startPosition + (targetPosition - startPosition) * e;
+        transform->localScale = startScale + (targetScale - startScale) * e;
+        if (distance > 0)
+            stage.Get()->UpdateFGParallax((transform->localPosition.x - leftX) / distance, shotWidth);
+        co_yield nullptr;
+    } while (t < 1.0f);
+}
+
+void PlotPointDialog::RegisterType() {
+    static const bool once = [] {
+        using Engine::Fields;
+        PlotPointTemplate::RegisterType();
+        Fields::Register<PlotPointDialog, Engine::SerializableComponent>(
+            "PlotPointDialog", {Fields::Field("_dialogCanvas", &PlotPointDialog::_dialogCanvas),
+                                Fields::Field("_resultDisplay", &PlotPointDialog::_resultDisplay),
+                                Fields::Field("_resultText", &PlotPointDialog::_resultText),
+                                Fields::Field("_dialogGroup", &PlotPointDialog::_dialogGroup),
+                                Fields::Field("_tapArea", &PlotPointDialog::_tapArea),
+                                Fields::Field("_templateHolder", &PlotPointDialog::_templateHolder),
+                                Fields::Field("_continueButton", &PlotPointDialog::_continueButton)});
+        return true;
+    }();
+    (void)once;
 }

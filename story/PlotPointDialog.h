@@ -15,6 +15,17 @@
 // hooks that read and write it (SetSaveBlockHooks); without them runs keep
 // the count only.
 //
+// The dialog ("PlotPointDialog" in the dialog list) holds the stage: a
+// template blueprint set by a scene is placed under the template holder,
+// its slots take the characters, lines show in their bubbles, and the full-
+// screen tap area ends each wait for a tap. The tap area catches taps only
+// while a stage is up and the scene does not let them through (ignoreTaps):
+// an overlay sequence without a stage never stands between the player and
+// the live game. The back key acts as a tap and is then refused for
+// 0.25 s. A dialog made bare (a node with this component alone, as tests
+// and content without the blueprint do) runs the same without a stage
+// holder: the stage then goes under the dialog's own node.
+//
 // Threading: main thread.
 
 #include <cstdint>
@@ -23,13 +34,23 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/Documents.h"
 #include "engine/Routine.h"
 #include "story/records/IPlotPointDelegate.h"
 #include "story/records/PlotPointData.h"
+#include "ui/ports/DialogBase.h"
 
-class PlotPointDialog : public Engine::Component, public IPlotPointDelegate {
+namespace Engine {
+class Button;
+class CanvasGroup;
+class Canvas;
+class RichText;
+}  // namespace Engine
+
+class PlotPointDialog : public DialogBase, public IPlotPointDelegate {
 public:
+    static constexpr const char* DIALOG_NAME = "PlotPointDialog";
+    static constexpr float kBackKeyRefusalSeconds = 0.25f;
     static constexpr int32_t kRaisedSortingOrder = 15;
     static constexpr int32_t kLoweredSortingOrder = 5;
 
@@ -72,14 +93,12 @@ public:
 
     // The dialog canvas's sorting order: raised while a sequence runs.
     int32_t sortingOrder() const { return *_sortingOrder; }
-    void ShiftCanvasLayer(bool shiftUp) {
-        *_sortingOrder = shiftUp ? kRaisedSortingOrder : kLoweredSortingOrder;
-    }
+    void ShiftCanvasLayer(bool shiftUp);
 
     // The tap area and the back key: end the current wait for input unless
     // the input delay runs (the back key is ignored while sharing).
     void HandlePlayerTap();
-    void HandleBackButtonPressed();
+    void HandleBackButtonPressed() override;
     bool waitingForInput() const { return _waitingForInput; }
     void SetSharing(bool sharing) { _isSharing = sharing; }
 
@@ -88,17 +107,28 @@ public:
     // The slot a character was placed in; logged and empty when none.
     std::string GetSlotName(const std::string& characterName) const;
 
+    // Shows the result text and waits for a tap, then calls onComplete.
+    void ShowPlotPointResult(const std::string& description, std::function<void()> onComplete);
+    // Whether the tap area takes taps now.
+    bool tapAreaCatchesTaps() const;
+
     // IPlotPointDelegate
     bool ignoreTaps() const override { return _ignoreTaps; }
-    void setIgnoreTaps(bool ignore) override { _ignoreTaps = ignore; }
+    void setIgnoreTaps(bool ignore) override {
+        _ignoreTaps = ignore;
+        ApplyTapArea();
+    }
     bool shareAllowed() const override { return _shareAllowed; }
     void setShareAllowed(bool allowed) override { _shareAllowed = allowed; }
     bool handlePlayerTap() const override { return _handlePlayerTap; }
-    void setHandlePlayerTap(bool handle) override { _handlePlayerTap = handle; }
+    void setHandlePlayerTap(bool handle) override {
+        _handlePlayerTap = handle;
+        ApplyTapArea();
+    }
     bool inputIsDelayed() const override { return _inputIsDelayed; }
     std::shared_ptr<PlotPointSequenceData> data() const override { return _data; }
-    PlotPointTemplate* stageTemplate() const override { return nullptr; }
-    Engine::Node* LookupTemplateRoot() override { return nullptr; }
+    PlotPointTemplate* stageTemplate() const override { return _templateInstance.Get(); }
+    Engine::Node* LookupTemplateRoot() override;
     Engine::Node* LookupShot(const std::string& shot) override;
     Engine::Node* LookupCharacterRoot(const std::string& characterName) override;
     void SetTemplate(const std::shared_ptr<Engine::Blueprint>& templateBlueprint) override;
@@ -112,10 +142,25 @@ public:
     Engine::Routine WaitForInput() override;
     Engine::Routine TransitionShot(const std::string& shot, ShotTransition transition, float time,
                                    const Engine::AnimationCurve* customCurve) override;
-    void SetContinueButtonActive(bool state) override { (void)state; }
+    void SetContinueButtonActive(bool state) override;
     TutorialTargets* tutorialTargets() const override { return _targets; }
     PlotPointScenes* scenes() const override { return _scenes; }
 
+    static void RegisterType();
+
+    // --- set in the blueprint ---
+    Engine::ComponentReference<Engine::Canvas> _dialogCanvas;
+    Engine::NodeReference _resultDisplay;
+    Engine::ComponentReference<Engine::RichText> _resultText;
+    Engine::ComponentReference<Engine::CanvasGroup> _dialogGroup;
+    Engine::ComponentReference<Engine::Button> _tapArea;
+    Engine::NodeReference _templateHolder;
+    Engine::NodeReference _continueButton;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnClosed() override;
     void OnDestroy() override;
 
 private:
@@ -124,6 +169,10 @@ private:
                                     std::function<void()> onComplete);
     Engine::Routine InputDelayRoutine(double seconds);
     void ResetDialog();
+    void DestroyStage();
+    void ApplyTapArea();
+    void ReleaseSceneSetups();
+    Engine::Routine ResultRoutine(std::function<void()> onComplete);
 
     std::shared_ptr<PlotPointSequenceData> _data;
     Engine::RoutineHandle _runningRoutine;
@@ -131,6 +180,8 @@ private:
     std::weak_ptr<RunScope> _activeScope;
     // Shared with the run's bookkeeping, which may outlive the dialog.
     std::shared_ptr<int32_t> _sortingOrder = std::make_shared<int32_t>(kLoweredSortingOrder);
+    Engine::Ref<PlotPointTemplate> _templateInstance;
+    Engine::Subscription _tapSubscription;
     std::map<std::string, std::string> _slotsCharacterAliases;
     int32_t _sceneSetupCount = 0;
     double _sceneSetupInputDelay = 0;

@@ -423,7 +423,10 @@ void GameScreenManager::RunSyncRequest(std::shared_ptr<BlueprintReference> refer
         if (DataManager* data = DataManager::instance())
             data->UnloadDialogAssetReference(source->name);
         Engine::Ref<DialogBase> spawned = dialog;
-        if (ScreenBase* screen = ExistingScreen(_currentScreenID)) {
+        // A story scene or tutorial plays over the live screen, which keeps taking input.
+        const bool overLiveScreen =
+            !fullScreen && hooks.isPlotPointDialog && hooks.isPlotPointDialog(*dialog);
+        if (ScreenBase* screen = ExistingScreen(_currentScreenID); screen != nullptr && !overLiveScreen) {
             screen->OnObscured();
             if (fullScreen)
                 screen->node()->SetActive(false);

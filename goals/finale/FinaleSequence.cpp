@@ -45,8 +45,18 @@ bool FinaleSequence::EndSeason() {
     if (_c.deactivateBusinesses)
         _c.deactivateBusinesses();
     _endSeasonSequencePending = true;
-    // The season's end-of-season scene would play here; the story scenes are
-    // not part of the game yet.
+    const auto season = _c.seasons->currentSeasonData();
+    if (season && _c.playEndSeasonScene) {
+        _step = Step::EndSeasonScene;
+        const std::weak_ptr<bool> alive = _alive;
+        const bool playing = _c.playEndSeasonScene(*season, [this, alive] {
+            if (!alive.expired() && _step == Step::EndSeasonScene)
+                BossFightSequence();
+        });
+        if (playing)
+            return true;
+        _step = Step::Idle;
+    }
     BossFightSequence();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // FinaleSequence: the end of a season. Once the season's goals are done the
-// player may end it: the boss fight plays, its crate (the last bar filled,
+// player may end it: the season's end-of-season scene plays (when it has
+// one), then the boss fight plays, its crate (the last bar filled,
 // the first when none was) is given, the season service ascends to the next
 // season and, when there is one, its new-season presentation opens.
 //
@@ -78,9 +79,12 @@ public:
         std::function<bool()> canAdvanceToAscension;
         // Opens the new season's presentation; `closed` runs once. Null: none.
         std::function<void(const std::shared_ptr<SeasonData>&, std::function<void()> closed)> showNewSeason;
+        // Plays the season's end-of-season scene over the live game and calls
+        // `done` once it has ended; false (and no call) when nothing plays.
+        std::function<bool(const SeasonData&, std::function<void()> done)> playEndSeasonScene;
     };
 
-    enum class Step { Idle, Fight, Crate, WaitForAscension, NewSeason };
+    enum class Step { Idle, Fight, Crate, WaitForAscension, NewSeason, EndSeasonScene };
 
     explicit FinaleSequence(Collaborators collaborators);
     ~FinaleSequence();

@@ -159,6 +159,17 @@ bool SeasonData::GoalWasActivated(GoalState& easy, GoalState& medium, GoalState&
     return false;
 }
 
+const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData*
+SeasonData::GetGoalPlotPointSequenceReference(int32_t goalNumber) const {
+    // The first of a count is played.
+    for (const GoalPlotPointData& scene : _goalPlotPoints)
+        if (scene._goalsCompleted == goalNumber)
+            return scene._plotPointSequenceDataAssetReference.IsAssetPathAssigned()
+                       ? &scene._plotPointSequenceDataAssetReference
+                       : nullptr;
+    return nullptr;
+}
+
 void RegisterSeasonDataTypes() {
     static const bool once = [] {
         Engine::RegisterBuiltInAssetTypes();
@@ -173,6 +184,11 @@ void RegisterSeasonDataTypes() {
             RegisterReferenceType<AssetReferenceFinaleBossData>("AssetReferenceFinaleBossData");
         if (Fields::Find("AssetReferenceBossData") == nullptr)
             RegisterReferenceType<AssetReferenceBossData>("AssetReferenceBossData");
+        using GoalScene = SeasonData::GoalPlotPointData;
+        Fields::Register<GoalScene>("SeasonData.GoalPlotPointData",
+                                    {Fields::Field("_goalsCompleted", &GoalScene::_goalsCompleted),
+                                     Fields::Field("_plotPointSequenceDataAssetReference",
+                                                   &GoalScene::_plotPointSequenceDataAssetReference)});
         using Store = SeasonData::SeasonalStoreCrateData;
         Fields::Register<Store>(
             "SeasonData.SeasonalStoreCrateData",
@@ -203,7 +219,10 @@ void RegisterSeasonDataTypes() {
              Fields::Field("_hardGoalsAssetReference", &SeasonData::_hardGoalsAssetReference),
              Fields::Field("_goalsUntilComplete", &SeasonData::_goalsUntilComplete),
              Fields::Field("_introPlotPointSequenceDataAssetReference",
-                           &SeasonData::_introPlotPointSequenceDataAssetReference)});
+                           &SeasonData::_introPlotPointSequenceDataAssetReference),
+             Fields::Field("_goalPlotPoints", &SeasonData::_goalPlotPoints),
+             Fields::Field("_endSeasonPlotPointSequenceDataAssetReference",
+                           &SeasonData::_endSeasonPlotPointSequenceDataAssetReference)});
         Moorfield::Services::AssetManagement::RegisterReferenceType<AssetReferenceSeasonData>(
             "AssetReferenceSeasonData");
         Engine::Fields::Register<SeasonAssetReferenceDataList, Engine::Asset>(

@@ -38,6 +38,15 @@ public:
 
         std::shared_ptr<CrateData> crateData() const;
     };
+    // A story scene played once the player has completed this many goals.
+    struct GoalPlotPointData : Engine::Record {
+        int32_t _goalsCompleted = 0;
+        Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData
+            _plotPointSequenceDataAssetReference;
+
+        int32_t goalsCompleted() const { return _goalsCompleted; }
+        void UnloadPlotPointReference() { _plotPointSequenceDataAssetReference.Unload(); }
+    };
     // The balances HasAffordableCrates compares the prices with.
     struct Balances {
         double cash = 0;
@@ -74,6 +83,11 @@ public:
     // first-start tutorial); may be unset.
     Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData
         _introPlotPointSequenceDataAssetReference;
+    // The story scenes keyed by the number of goals completed.
+    std::vector<GoalPlotPointData> _goalPlotPoints;
+    // The story scene played when the season ends (before its boss fight).
+    Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData
+        _endSeasonPlotPointSequenceDataAssetReference;
 
     // The season's finale boss, resolved; null when the season names none
     // or the reference does not resolve.
@@ -86,6 +100,21 @@ public:
         return _introPlotPointSequenceDataAssetReference;
     }
     bool hasIntroPlotPoint() const { return _introPlotPointSequenceDataAssetReference.IsAssetPathAssigned(); }
+    const std::vector<GoalPlotPointData>& goalPlotPoints() const { return _goalPlotPoints; }
+    // The scene of the first goal scene whose count is goalNumber, for the
+    // story to load; null when there is none (or it names no asset).
+    const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData*
+    GetGoalPlotPointSequenceReference(int32_t goalNumber) const;
+    bool HasGoalPlotPoint(int32_t goalNumber) const { return GetGoalPlotPointSequenceReference(goalNumber); }
+    // The end-of-season scene, for the story to load; its path is empty
+    // when the season names none.
+    const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData&
+    endSeasonPlotPointSequenceDataAssetReference() const {
+        return _endSeasonPlotPointSequenceDataAssetReference;
+    }
+    bool hasEndSeasonPlotPoint() const {
+        return _endSeasonPlotPointSequenceDataAssetReference.IsAssetPathAssigned();
+    }
     // Releases the loaded intro scene (it loads again when asked for).
     void UnloadIntroSequence() { _introPlotPointSequenceDataAssetReference.Unload(); }
 

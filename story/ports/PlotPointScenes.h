@@ -50,6 +50,16 @@ public:
             onComplete();
     }
 
+    // Plays the character's unlock story (the scene its data names for its
+    // reveal) and calls onComplete when it has finished (at once when the
+    // data names none).
+    virtual void ShowAbstractCharacterUnlockIntroSequence(const AbstractCharacterData& character,
+                                                          std::function<void()> onComplete) {
+        (void)character;
+        if (onComplete)
+            onComplete();
+    }
+
 private:
     static PlotPointScenes*& Installed() {
         static PlotPointScenes* service = nullptr;

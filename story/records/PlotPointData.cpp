@@ -1,29 +1,7 @@
 #include "story/records/PlotPointData.h"
 
-#include <cmath>
-
 #include "data/records/DataLists.h"
 #include "story/records/PlotPointActions.h"
-
-PlotPointTemplate::BubbleChoice PlotPointTemplate::ChooseBubble(
-    double viewportX, bool useOffscreenSpeechBubbles, OffscreenBubbleType type,
-    const std::vector<OffscreenBubble>& offscreenBubbles) {
-    const bool right = viewportX > 1.0;  // false for NaN
-    const bool left = viewportX < 0.0;
-    if (useOffscreenSpeechBubbles && (right || left)) {
-        const Orientation edge = right ? Orientation::Right : Orientation::Left;
-        for (size_t i = 0; i < offscreenBubbles.size(); ++i)
-            if (offscreenBubbles[i].Equals(type, edge))
-                return {BubbleChoice::Kind::Offscreen, i};
-        return {BubbleChoice::Kind::None, 0};
-    }
-    return {BubbleChoice::Kind::Own, 0};
-}
-
-float PlotPointTemplate::ForegroundParallaxX(float layerWidth, float percentageFromLeft, float marginFactor) {
-    const float travel = layerWidth - marginFactor;
-    return travel * percentageFromLeft - travel * 0.5f;
-}
 
 void RegisterPlotPointRecordTypes() {
     static const bool once = [] {
@@ -35,7 +13,6 @@ void RegisterPlotPointRecordTypes() {
             {Fields::Field("_title", &Data::_title), Fields::Field("_description", &Data::_description),
              Fields::Field("_useForegroundObjects", &Data::_useForegroundObjects, true),
              Fields::Field("_actions", &Data::_actions)});
-        Fields::Register<PlotPointTemplate, Engine::Asset>("PlotPointTemplate", {});
         RegisterUnlockActionTypes();
         Fields::Register<PlotPointReward, Engine::Asset>("PlotPointReward", {});
         Fields::Register<PlotPointUnlockAction, UnlockAction>(

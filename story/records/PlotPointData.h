@@ -49,35 +49,9 @@ public:
     std::vector<EconomyAssetLink<PlotPointAction>> _actions;
 };
 
-class PlotPointTemplate : public Engine::Asset {
-public:
-    // The screen edge at which an off-screen bubble stands.
-    enum class Orientation : int32_t { Left = 0, Right = 1 };
-    struct OffscreenBubble {
-        OffscreenBubbleType type = OffscreenBubbleType::Normal;
-        Orientation orientation = Orientation::Left;
-        bool Equals(OffscreenBubbleType t, Orientation o) const { return type == t && orientation == o; }
-    };
-    // Which bubble shows a line: none, the slot's own, or an off-screen one.
-    struct BubbleChoice {
-        enum class Kind { None, Own, Offscreen } kind = Kind::None;
-        size_t offscreenIndex = 0;  // into the off-screen bubbles, for Offscreen
-        bool operator==(const BubbleChoice&) const = default;
-    };
-
-    // The bubble for a line of `type` spoken from a slot at horizontal
-    // viewport position `viewportX` (0 the left edge, 1 the right): past an
-    // edge, when the slot uses off-screen bubbles, the first off-screen bubble
-    // of that type at that edge (none when there is none); otherwise the
-    // slot's own. A position that is not a number counts as on screen.
-    static BubbleChoice ChooseBubble(double viewportX, bool useOffscreenSpeechBubbles,
-                                     OffscreenBubbleType type,
-                                     const std::vector<OffscreenBubble>& offscreenBubbles);
-
-    // The foreground layer's local x for a camera `percentageFromLeft` of
-    // the way between the outermost shots: (width - margin) * (p - 0.5).
-    static float ForegroundParallaxX(float layerWidth, float percentageFromLeft, float marginFactor);
-};
+// The stage a story scene plays on: a component of a stage blueprint
+// (story/stage/PlotPointTemplate.h).
+class PlotPointTemplate;
 
 // What a story tied to a breakpoint gives once shown (the kinds are the story
 // subsystem's rewards).

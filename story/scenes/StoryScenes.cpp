@@ -24,30 +24,72 @@ PlotPointDialog* StoryScenes::Play(std::shared_ptr<PlotPointSequenceData> sequen
     _runners.erase(std::remove_if(_runners.begin(), _runners.end(),
                                   [](const Engine::Ref<PlotPointDialog>& runner) { return !runner; }),
                    _runners.end());
+    if (!_settings.openDialog)
+        return PlayBare(std::move(sequence), std::move(onComplete));
+    // The request's own copy: whichever way it ends, it plays once.
+    struct Request {
+        std::shared_ptr<PlotPointSequenceData> sequence;
+        std::function<void()> onComplete;
+        PlotPointDialog* runner = nullptr;
+    };
+    auto request = std::make_shared<Request>(Request{std::move(sequence), std::move(onComplete)});
+    const uint64_t generation = *_generation;
+    const std::weak_ptr<uint64_t> current = _generation;
+    const bool opening = _settings.openDialog([this, request, generation, current](PlotPointDialog* dialog) {
+        const auto live = current.lock();
+        if (!live || *live != generation) {
+            // Stopped (or the service gone) while the dialog opened.
+            if (dialog != nullptr)
+                dialog->CloseWithoutSound();
+            return;
+        }
+        if (!request->sequence)
+            return;
+        if (dialog == nullptr) {
+            request->runner = PlayBare(std::move(request->sequence), std::move(request->onComplete));
+            return;
+        }
+        request->runner = Start(dialog, std::move(request->sequence), std::move(request->onComplete));
+    });
+    if (!opening && request->sequence)
+        return PlayBare(std::move(request->sequence), std::move(request->onComplete));
+    return request->runner;
+}
+
+PlotPointDialog* StoryScenes::PlayBare(std::shared_ptr<PlotPointSequenceData> sequence,
+                                       std::function<void()> onComplete) {
     Engine::Node* parent = _settings.container ? _settings.container() : nullptr;
-    Engine::Node* node = Engine::Node::Create("PlotPointDialog", parent);
-    auto* runner = node->AddComponent<PlotPointDialog>();
+    Engine::Node* node = Engine::Node::Create(PlotPointDialog::DIALOG_NAME, parent);
+    return Start(node->AddComponent<PlotPointDialog>(), std::move(sequence), std::move(onComplete));
+}
+
+PlotPointDialog* StoryScenes::Start(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
+                                    std::function<void()> onComplete) {
     if (_settings.sceneSetupInputDelay)
         runner->SetSceneSetupInputDelay(_settings.sceneSetupInputDelay());
     runner->SetGame(this, _settings.targets);
     _runners.emplace_back(runner);
-    // The runner goes once its scene has ended; the caller hears of it after.
-    runner->Run(std::move(sequence),
-                [node = Engine::Ref<Engine::Node>(node), onComplete = std::move(onComplete)] {
-                    if (Engine::Node* ended = node.Get())
-                        Engine::Node::Destroy(ended);
-                    if (onComplete)
-                        onComplete();
-                });
-    return runner;
+    const Engine::Ref<PlotPointDialog> held = runner;
+    // The dialog closes once its scene has ended; the caller hears of it after.
+    runner->Run(std::move(sequence), [held, onComplete = std::move(onComplete)] {
+        if (PlotPointDialog* ended = held.Get())
+            ended->CloseWithoutSound();
+        if (onComplete)
+            onComplete();
+    });
+    return held.Get();
 }
 
 void StoryScenes::Stop() {
+    ++*_generation;
     std::vector<Engine::Ref<PlotPointDialog>> runners;
     runners.swap(_runners);
     for (const Engine::Ref<PlotPointDialog>& runner : runners)
-        if (PlotPointDialog* playing = runner.Get())
-            Engine::Node::Destroy(playing->node());
+        if (PlotPointDialog* playing = runner.Get()) {
+            // The run goes now, without its callback, before the dialog closes.
+            playing->StopAllRoutines();
+            playing->CloseWithoutSound();
+        }
 }
 
 int32_t StoryScenes::playingCount() const {
@@ -68,6 +110,23 @@ void StoryScenes::ShowBusinessUnlockIntroSequence(const std::shared_ptr<Business
     if (scene && !sequence)
         Engine::Log(Engine::LogType::Error,
                     "[StoryScenes] the unlock scene of " + business->name + " is not a plot-point sequence");
+    Play(std::move(sequence), std::move(onComplete));
+}
+
+void StoryScenes::ShowAbstractCharacterUnlockIntroSequence(const AbstractCharacterData& character,
+                                                           std::function<void()> onComplete) {
+    if (_settings.unlockStoriesEnabled && !_settings.unlockStoriesEnabled()) {
+        if (onComplete)
+            onComplete();
+        return;
+    }
+    std::shared_ptr<PlotPointSequenceData> sequence =
+        Moorfield::Services::AssetManagement::LoadedAsset(character.unlockCharacterPlotPoint());
+    if (sequence)
+        Engine::Log(Engine::LogType::Log, "[Story] playing " + sequence->name);
+    else if (character.unlockCharacterPlotPoint().IsAssetPathAssigned())
+        Engine::Log(Engine::LogType::Error,
+                    "[Story] the reveal story of " + character.name + " does not load");
     Play(std::move(sequence), std::move(onComplete));
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// The story scenes the game plays over the map: each request gets its own
-// runner (a PlotPointDialog on a node of its own), so scenes asked for while
-// another plays overlap instead of stopping it; the runner's node goes once
-// its sequence has ended. The service answers the map's questions through
+// The story scenes the game plays over the map: each request opens a
+// plot-point dialog of its own (through the openDialog setting: the screen
+// manager's "PlotPointDialog"), so scenes asked for while another plays
+// overlap instead of stopping it; the dialog closes once its sequence has
+// ended, then the caller hears of it. When no dialog can be opened (no
+// setting, the content ships none, it cannot be made) the scene plays on a
+// bare runner under the container instead, so no scene is lost and no
+// caller waits for ever. The service answers the map's questions through
 // PlotPointScenes while it is installed.
 //
 // A request with nothing to play (no sequence in the data) calls its
@@ -37,14 +41,21 @@ public:
         std::function<Engine::Node*()> container;
         // The live controls the tutorial steps point at; may be null.
         TutorialTargets* targets = nullptr;
+        // Opens a plot-point dialog and hands it to onReady (null: none was
+        // made); false when none can be opened now, and then onReady is
+        // never called.
+        std::function<bool(std::function<void(PlotPointDialog*)> onReady)> openDialog;
+        // Whether the characters' unlock stories play; none: they do.
+        std::function<bool()> unlockStoriesEnabled;
     };
 
     explicit StoryScenes(Settings settings);
     StoryScenes(const StoryScenes&) = delete;
     StoryScenes& operator=(const StoryScenes&) = delete;
 
-    // Plays `sequence` on a runner of its own; onComplete after its last step.
-    // A null sequence completes at once. The runner made, or null when none was.
+    // Plays `sequence` on a dialog of its own; onComplete after its last step,
+    // once the dialog has closed. A null sequence completes at once. The
+    // runner, or null when none was made (yet).
     PlotPointDialog* Play(std::shared_ptr<PlotPointSequenceData> sequence, std::function<void()> onComplete);
     // Ends every scene still playing; no onComplete runs.
     void Stop();
@@ -61,8 +72,17 @@ public:
                                          std::function<void()> onComplete) override;
     void ShowCharacterLevelSequence(const AbstractCharacterData& character,
                                     std::function<void()> onComplete) override;
+    void ShowAbstractCharacterUnlockIntroSequence(const AbstractCharacterData& character,
+                                                  std::function<void()> onComplete) override;
 
 private:
+    PlotPointDialog* Start(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
+                           std::function<void()> onComplete);
+    PlotPointDialog* PlayBare(std::shared_ptr<PlotPointSequenceData> sequence,
+                              std::function<void()> onComplete);
+
     Settings _settings;
+    // Moves on at each Stop: a dialog that opens for an older request plays nothing.
+    std::shared_ptr<uint64_t> _generation = std::make_shared<uint64_t>(0);
     std::vector<Engine::Ref<PlotPointDialog>> _runners;
 };

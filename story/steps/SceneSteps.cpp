@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
+#include "story/PlotPointDialog.h"
 
 namespace Moorfield::Hollowmere::Features::PlotPoints::Actions {
 
@@ -192,6 +193,8 @@ void RegisterSceneStepTypes() {
         using Engine::Fields;
         RegisterPlotPointRecordTypes();
         Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
+        // The stage and the dialog, for their blueprints.
+        PlotPointDialog::RegisterType();
         Fields::Register<SetTemplate, PlotPointAction>("SetTemplate",
                                                        {Fields::Field("_template", &SetTemplate::_template)});
         Fields::Register<SetupSlot, PlotPointAction>(

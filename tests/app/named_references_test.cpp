@@ -25,6 +25,7 @@
 #include "goals/records/SeasonData.h"
 #include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
+#include "story/stage/PlotPointTemplate.h"
 
 namespace {
 

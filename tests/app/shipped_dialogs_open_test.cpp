@@ -53,6 +53,7 @@
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "data/DataManager.h"
+#include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
@@ -108,6 +109,8 @@
 #include "rewards/offers/OfferDialogs.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
+#include "story/PlotPointDialog.h"
+#include "story/stage/PlotPointTemplate.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -454,6 +457,19 @@ const std::map<std::string, Fill>& Openers() {
              for (const auto& data : DataManager::instance()->allPermanentCharactersData())
                  if (data->GetDataName() == "The Baker")
                      d->Setup(std::make_shared<Character>(data));
+         })},
+        // A character's reveal story on its stage, at its first line: the
+        // courier calls from off screen, so the line shows at the edge.
+        {"PlotPointDialog", As<PlotPointDialog>([](PlotPointDialog* d) {
+             UseGameData();
+             for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+                 if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
+                     d->Run(
+                         Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()),
+                         {});
+                     break;
+                 }
+             ASSERT_NE(d->stageTemplate(), nullptr);
          })},
         {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
         {"RateLaterDialog", Nothing},
@@ -1160,9 +1176,9 @@ Engine::Node* FindActive(Engine::Node* node, const std::string& name) {
 }  // namespace
 
 // The finale as the program installs it, on the shipped content: the
-// end-season question, the fight won by taps on its stage, the prize claimed,
-// the finale crate given and saved as pending before its dialog shows, and
-// the overlay gone once it closes.
+// end-season question, the season's end-of-season scene, the fight won by taps on its stage, the prize
+// claimed, the finale crate given and saved as pending before its dialog shows, and the overlay gone once it
+// closes.
 TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToItsCrate) {
     ASSERT_NO_FATAL_FAILURE(Boot());
     setenv("TZ", "UTC", 1);
@@ -1194,6 +1210,20 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     ASSERT_NE(yes, nullptr);
     ASSERT_TRUE(input.Tap(yes));
     step(0.5);
+    // The season's end-of-season scene plays first: once the stage's input
+    // delay is over its three lines are tapped away, and only then the fight starts.
+    EXPECT_TRUE(finale->endSeasonSequencePending());
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::EndSeasonScene);
+    EXPECT_EQ(FindActive(canvas, "TapArea"), nullptr) << "no fight during the scene";
+    step(2.1);
+    for (int line = 0; line < 3; ++line) {
+        Engine::Node* tap = FindActive(canvas, "StoryTapArea");
+        ASSERT_NE(tap, nullptr) << "line " << line;
+        ASSERT_TRUE(input.Tap(tap));
+        step(0.3);
+    }
+    step(0.5);
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::Fight);
     EXPECT_TRUE(finale->endSeasonSequencePending());
     EXPECT_FALSE(finale->bossFightPending());
     Engine::Node* stage = FindActive(canvas, "TapArea");

@@ -112,6 +112,13 @@ struct Finale {
             newSeasonShown = season;
             newSeasonClosed = std::move(closed);
         };
+        c.playEndSeasonScene = [this](const SeasonData& season, std::function<void()> done) {
+            ++endScenesAsked;
+            if (!season.hasEndSeasonPlotPoint())
+                return false;
+            endSceneDone = std::move(done);
+            return true;
+        };
         return c;
     }
 
@@ -137,6 +144,8 @@ struct Finale {
     std::function<void()> crateClosed;
     std::shared_ptr<SeasonData> newSeasonShown;
     std::function<void()> newSeasonClosed;
+    std::function<void()> endSceneDone;
+    int endScenesAsked = 0;
     int remoteSaves = 0, deactivations = 0, finished = 0;
     bool pendingWhileShowing = false, overlay = false, hudHidden = false, revealsDone = true;
 };
@@ -195,6 +204,32 @@ TEST(FinaleSequenceTest, TheFinalePlaysFightCrateAscensionAndTheNewSeasonInOrder
     EXPECT_EQ(f.finished, 1);
     f.sequence->Tick();
     EXPECT_EQ(f.seasons.ascensions, 1);
+}
+
+// A season that names an end-of-season scene plays it first: the fight waits
+// for its end, and a second end asked for meanwhile does nothing.
+TEST(FinaleSequenceTest, TheEndOfSeasonScenePlaysBeforeTheFight) {
+    Finale f;
+    f.goals.done = 6;
+    f.seasons.seasons[0]->_endSeasonPlotPointSequenceDataAssetReference =
+        Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData("Story/SeasonEnd.asset");
+    ASSERT_TRUE(f.sequence->EndSeason());
+    EXPECT_EQ(f.endScenesAsked, 1);
+    EXPECT_TRUE(f.fightsShown.empty()) << "the fight waits for the scene";
+    EXPECT_TRUE(f.sequence->endSeasonSequencePending());
+    EXPECT_EQ(f.sequence->step(), FinaleSequence::Step::EndSeasonScene);
+    EXPECT_FALSE(f.sequence->EndSeason());
+    ASSERT_TRUE(f.endSceneDone);
+    f.endSceneDone();
+    EXPECT_EQ(f.fightsShown.size(), 1u);
+    EXPECT_EQ(f.sequence->step(), FinaleSequence::Step::Fight);
+
+    // Without a scene the fight starts at once.
+    Finale plain;
+    plain.goals.done = 6;
+    ASSERT_TRUE(plain.sequence->EndSeason());
+    EXPECT_EQ(plain.endScenesAsked, 1);
+    EXPECT_EQ(plain.fightsShown.size(), 1u);
 }
 
 TEST(FinaleSequenceTest, TheCrateIsTheLastBarFilledOrTheFirstAndIsGivenOnce) {

@@ -63,6 +63,9 @@ struct Fixture {
     std::vector<std::string> events;
     std::vector<std::string> given;
     std::function<void()> endReveal;
+    // The goal scenes asked for, by goal count; the last one's end.
+    std::vector<int32_t> scenesAsked;
+    std::function<void()> endScene;
     std::unique_ptr<GoalService> service;
 
     Fixture() {
@@ -91,6 +94,14 @@ struct Fixture {
                                    std::function<void()> done) {
             given.push_back("reveal " + character->name);
             endReveal = std::move(done);
+        };
+        // A scene plays for every goal count the season names one for.
+        c.playGoalScene = [this](const SeasonData& season, int32_t goals, std::function<void()> done) {
+            scenesAsked.push_back(goals);
+            if (!season.HasGoalPlotPoint(goals))
+                return false;
+            endScene = std::move(done);
+            return true;
         };
         c.goalEvent = [this](const GoalEvent& event) {
             events.push_back(std::string(event.begin ? "begin " : "end ") + event.goalName + " | " +
@@ -208,6 +219,46 @@ TEST(GoalService, ACrateRewardOpensTheCrateAndTheTracksAdvanceWhenItCloses) {
     EXPECT_EQ(f.service->easyGoal(), e1);
     EXPECT_EQ(f.cratesOpened.size(), 1u);
     EXPECT_FALSE(f.service->completionRunning());
+}
+
+// The season's scene for the new goal count plays once the claim's reward is
+// given and the tracks have moved on, and the next claim waits for its end;
+// the map's buttons hold back while such a claim runs.
+TEST(GoalService, AGoalScenePlaysAfterTheClaimAndTheNextClaimWaitsForIt) {
+    Fixture f;
+    auto crate = std::make_shared<CrateData>();
+    crate->name = "GoalCrate";
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1"), m0 = TradeGoal("m0");
+    e0->_rewardCrateAssetReference =
+        LoadedReference<Moorfield::Services::AssetManagement::AssetReferenceCrateData>(crate,
+                                                                                       "Crates/GoalCrate");
+    f.Chains({e0, e1}, {m0}, {}, 2);
+    SeasonData::GoalPlotPointData scene;
+    scene._goalsCompleted = 1;
+    scene._plotPointSequenceDataAssetReference =
+        Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData("Story/FirstGoal.asset");
+    f.seasons.season->_goalPlotPoints = {scene};
+    f.service->UpdateGoals(true);
+    f.ReachAll(1);
+    int completed = 0;
+    auto sub = f.service->onGoalCompleted().Subscribe([&] { ++completed; });
+
+    f.service->CompleteGoal(e0);
+    f.service->CompleteGoal(m0);
+    EXPECT_TRUE(f.service->goalPlotPointPending()) << "a scene will follow this claim";
+    f.closeCrate();
+    EXPECT_FALSE(f.service->goalPlotPointPending());
+    EXPECT_EQ(f.scenesAsked, std::vector<int32_t>{1});
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(f.service->easyGoal(), e1) << "the tracks moved on before the scene";
+    EXPECT_TRUE(f.service->completionRunning()) << "the second claim waits for the scene";
+    EXPECT_EQ(f.service->completedGoals(), 1);
+
+    f.endScene();
+    EXPECT_EQ(f.service->completedGoals(), 2);
+    EXPECT_EQ(f.scenesAsked, (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(f.service->completionRunning()) << "no scene for two goals: nothing waits";
+    EXPECT_FALSE(f.service->goalPlotPointPending());
 }
 
 TEST(GoalService, WithoutACurrentSeasonTheTracksStayEmptyAndNothingCompletes) {

@@ -15,6 +15,7 @@
 #include "engine/testing/LogCapture.h"
 #include "story/records/PlotPointActions.h"
 #include "story/records/PlotPointData.h"
+#include "story/stage/PlotPointTemplate.h"
 
 namespace {
 

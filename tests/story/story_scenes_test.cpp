@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,77 @@ TEST_F(StoryScenesTest, StopEndsScenesWithoutCallbacks) {
     EXPECT_EQ(scenes->activeSceneCount(), 0);
     EXPECT_EQ(scenes->playingCount(), 0);
     EXPECT_EQ(std::count(Journal::Get().events.begin(), Journal::Get().events.end(), "a<"), 0);
+}
+
+// Scenes open a dialog of their own through the opener, which may hand one
+// over at once, later, or not at all: every way, each scene plays once and
+// calls back once, on the dialog when there is one; a scene whose dialog is
+// still coming when the game is torn down plays nothing.
+TEST_F(StoryScenesTest, EachSceneOpensADialogOfItsOwnAndNoneIsLost) {
+    enum class Open { Now, Later, Null, Refused };
+    std::vector<std::function<void(PlotPointDialog*)>> later;
+    Open how = Open::Now;
+    int opened = 0;
+    StoryScenes::Settings settings;
+    settings.container = [this] { return container; };
+    settings.openDialog = [&](std::function<void(PlotPointDialog*)> onReady) {
+        switch (how) {
+            case Open::Refused:
+                return false;
+            case Open::Null:
+                onReady(nullptr);
+                return true;
+            case Open::Later:
+                later.push_back(std::move(onReady));
+                return true;
+            case Open::Now:
+                break;
+        }
+        ++opened;
+        Engine::Node* node = Engine::Node::Create("OpenedDialog", container);
+        onReady(node->AddComponent<PlotPointDialog>());
+        return true;
+    };
+    StoryScenes opening(std::move(settings));
+
+    std::vector<std::string> done;
+    const auto play = [&](Open way, const std::string& label) {
+        how = way;
+        return opening.Play(Sequence({NotingStep::Make(label, 2)}),
+                            [&done, label] { done.push_back(label); });
+    };
+    PlotPointDialog* now = play(Open::Now, "now");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->node()->name(), "OpenedDialog");
+    PlotPointDialog* bare = play(Open::Refused, "refused");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->node()->name(), PlotPointDialog::DIALOG_NAME) << "played on a runner of its own";
+    EXPECT_NE(play(Open::Null, "null"), nullptr);
+    EXPECT_EQ(play(Open::Later, "later"), nullptr);
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 3);
+    ASSERT_EQ(later.size(), 1u);
+    how = Open::Now;
+    later.front()(Engine::Node::Create("LateDialog", container)->AddComponent<PlotPointDialog>());
+    const Engine::Ref<Engine::Node> nowNode = now->node();
+    Step(4);
+    std::sort(done.begin(), done.end());
+    EXPECT_EQ(done, (std::vector<std::string>{"later", "now", "null", "refused"}));
+    EXPECT_FALSE(nowNode) << "the dialog closed with its scene";
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(blocked);
+
+    // Torn down while a dialog is on its way: when it comes it closes unplayed.
+    done.clear();
+    later.clear();
+    EXPECT_EQ(play(Open::Later, "torn"), nullptr);
+    opening.Stop();
+    Engine::Node* late = Engine::Node::Create("LateDialog", container);
+    later.front()(late->AddComponent<PlotPointDialog>());
+    const Engine::Ref<Engine::Node> lateNode = late;
+    Step(4);
+    EXPECT_TRUE(done.empty());
+    EXPECT_FALSE(lateNode);
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
 }
 
 }  // namespace

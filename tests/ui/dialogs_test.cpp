@@ -131,19 +131,24 @@ TEST(DialogsTest, ClosingTheLastOverlayDialogHidesTheOverlayAndGivesTheScreenBac
     }
 }
 
-TEST(DialogsTest, AsynchronousDialogsObscureOnlyWhenFullScreenAndSynchronousOnesAlways) {
+// A story scene's dialog opened at once plays over the live screen unless
+// it is full screen.
+TEST(DialogsTest, AsynchronousDialogsObscureOnlyWhenFullScreenAndSynchronousOnesButStoryScenesAlways) {
     struct Case {
         bool sync;
         bool fullScreen;
+        bool storyScene;
         bool canInteract;
         bool screenShown;
     };
-    const Case cases[] = {{false, false, true, true},
-                          {false, true, false, false},
-                          {true, false, false, true},
-                          {true, true, false, false}};
+    const Case cases[] = {{false, false, false, true, true}, {false, true, false, false, false},
+                          {true, false, false, false, true}, {true, true, false, false, false},
+                          {true, false, true, true, true},   {true, true, true, false, false},
+                          {false, false, true, true, true}};
     for (const Case& c : cases) {
         Scene scene;
+        if (c.storyScene)
+            scene.screens->hooks.isPlotPointDialog = [](const DialogBase&) { return true; };
         scene.screens->ShowScreen(ScreenID::Store);
         if (c.sync)
             scene.screens->ShowDialogSync("First", false, c.fullScreen, {});
@@ -151,8 +156,8 @@ TEST(DialogsTest, AsynchronousDialogsObscureOnlyWhenFullScreenAndSynchronousOnes
             scene.Open("First", false, c.fullScreen);
         ASSERT_EQ(scene.screens->openDialogs().size(), 1u);
         ScreenTest::RecordingScreen* store = scene.ScreenOf(ScreenID::Store);
-        EXPECT_EQ(store->canInteract(), c.canInteract) << c.sync << c.fullScreen;
-        EXPECT_EQ(store->node()->activeSelf(), c.screenShown) << c.sync << c.fullScreen;
+        EXPECT_EQ(store->canInteract(), c.canInteract) << c.sync << c.fullScreen << c.storyScene;
+        EXPECT_EQ(store->node()->activeSelf(), c.screenShown) << c.sync << c.fullScreen << c.storyScene;
     }
 }
 

@@ -132,6 +132,12 @@ inline std::string RunProgramScript(const std::string& dir, const std::string& n
 }
 #endif
 
+// The starting character's reveal story, after its presentation: once the
+// stage's input delay (2 s) is over, each of its three lines is tapped away
+// on the story's tap area.
+inline const char* const kStartingCharacterStory =
+    "wait 2.5\ntap-node StoryTapArea\nwait 0.5\ntap-node StoryTapArea\nwait 0.5\ntap-node StoryTapArea\nwait "
+    "0.5\n";
 // The first start's tutorial, from the map after the starting character's
 // unlock: each of its steps played by a tap on what it lifts above its dim
 // (BUILD! and the new business's presentation, the first collect, the first

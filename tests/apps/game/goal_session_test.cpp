@@ -48,6 +48,7 @@ TEST(GoalSession, AClaimedGoalsCrateGivesTheCostumeOnceAndTheSaveKeepsIt) {
     for (int clip = 0; clip < 3; ++clip)
         script += "wait 4\ntap-node Ok\n";
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
+    script += ProgramScreens::kStartingCharacterStory;
     // Build the Bakery, claim the goal, open the crate and take its costume.
     script += std::string(ProgramScreens::kFirstStartTutorial) + "wait 1\n";
     script +=

@@ -472,7 +472,8 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
         script << "wait 1.5\ntap 250 840\n";
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
-        script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n";
+        script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n"
+               << ProgramScreens::kStartingCharacterStory;
         // The first start's tutorial dims the map until it has been played.
         script << ProgramScreens::kFirstStartTutorial;
         script << "screenshot " << dir << "/cooling.png\n";

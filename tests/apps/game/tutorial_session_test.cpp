@@ -28,9 +28,10 @@ using ProgramScreens::ReadJson;
 
 // The three intro clips of a first start.
 const char* const kIntroClips = "wait 4\ntap-node Ok\nwait 4\ntap-node Ok\nwait 4\ntap-node Ok\nwait 3\n";
-// The terms, the intro and the starting character's unlock, on the very first start.
+// The terms, the intro, the starting character's unlock and its reveal story, on the very first start.
 const std::string kBeforeTheTutorial = std::string("wait 1.5\ntap-node Accept\n") + kIntroClips +
-                                       "tap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
+                                       "tap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n" +
+                                       ProgramScreens::kStartingCharacterStory;
 // A first start again: the terms were accepted and the character unlocked
 // before the tutorial began (and saved); the intro plays again.
 const std::string kBeforeTheTutorialAgain = std::string("wait 1.5\n") + kIntroClips;

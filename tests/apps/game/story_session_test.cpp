@@ -1,0 +1,77 @@
+// A story scene played on the real program (off screen, on the virtual
+// clock, with a fixed seed): on the first start the starting character's
+// unlock is followed by its reveal story on the town-square stage; each line
+// waits in the speaker's bubble until the story's tap area is tapped (a tap
+// in the first moments after the stage is set is refused), and
+// once the last line is gone the scene closes and the first start goes on to
+// its tutorial. With MOORFIELD_SESSION_SHOTS=DIR the lines' screenshots are
+// kept there (docs/screens/story/ holds a set).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+#include "tests/apps/game/ProgramScreens.h"
+
+#ifndef MOORFIELD_PROGRAM
+#error "MOORFIELD_PROGRAM names the game program"
+#endif
+
+namespace {
+
+const char* const kReveal = "Assets/AssetBundles/Data/Story/Reveals/Miller.asset";
+// The story's lines, in order, as the program's text dump shows them.
+const char* const kLines[] = {
+    "Miller Rusk! The stones of the old mill have been still too long.",
+    "Give me grain and a steady wind and the Bakery will never want for flour.",
+    "Then Moorfield eats well tonight. Welcome home.",
+};
+const char* const kTutorial = "Assets/AssetBundles/Data/Story/FirstStart.asset";
+
+TEST(StorySession, TheStartingCharactersRevealStoryPlaysLineByLineThenTheTutorialBegins) {
+    Testing::TempFolder folder;
+    const std::string dir = folder.path;
+    std::vector<std::string> shots;
+    const auto shot = [&](const std::string& name) {
+        shots.push_back(name);
+        return "screenshot " + dir + "/" + name + ".png\n";
+    };
+    // The terms, the intro's three clips and the starting character's unlock and presentation.
+    std::string script = "wait 1.5\ntap-node Accept\n";
+    for (int clip = 0; clip < 3; ++clip)
+        script += "wait 4\ntap-node Ok\n";
+    script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
+    // The story: a tap while the stage has just been set is refused; then each
+    // of the three lines is tapped away.
+    script += shot("1-first-line") + "tap-node StoryTapArea\nwait 2.5\n" + shot("2-first-line-still") +
+              "tap-node StoryTapArea\nwait 0.5\n" + shot("3-second-line") +
+              "tap-node StoryTapArea\nwait 0.5\n" + shot("4-last-line") + "tap-node StoryTapArea\nwait 3\n" +
+              shot("5-tutorial") + "quit\n";
+    int status = 0;
+    const std::string out = ProgramScreens::RunProgramScript(dir, "story", script, status);
+    ASSERT_EQ(status, 0) << out;
+    size_t at = out.find(std::string("[Story] playing ") + kReveal);
+    ASSERT_NE(at, std::string::npos) << out;
+    // Each line shows once, in order, and the tutorial starts only after the last.
+    for (const char* line : kLines) {
+        const size_t shown = out.find(std::string("+-- ") + line, at);
+        EXPECT_NE(shown, std::string::npos) << line << "\n" << out;
+        EXPECT_EQ(out.find(std::string("+-- ") + line, shown + 1), std::string::npos) << line << " again";
+        if (shown != std::string::npos)
+            at = shown;
+    }
+    const size_t tutorial = out.find(std::string("[Story] playing ") + kTutorial);
+    ASSERT_NE(tutorial, std::string::npos) << out;
+    EXPECT_GT(tutorial, at) << "the tutorial waits for the story's end";
+    for (const char* fault : {"Cannot find slot", "Failed to set set dialogue", "stopped at", "no stage",
+                              "does not load", "is refused"})
+        EXPECT_EQ(out.find(fault), std::string::npos) << fault << "\n" << out;
+    for (const std::string& name : shots)
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + name + ".png")) << name;
+    ProgramScreens::KeepSessionShots(dir, shots);
+}
+
+}  // namespace
