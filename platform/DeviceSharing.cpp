@@ -79,7 +79,10 @@ Engine::Routine DeviceSharing::CaptureRoutine(std::shared_ptr<Capture> capture) 
                 alive->read = true;
             }
         });
-    co_yield Engine::WaitForCondition{[capture] { return capture->read; }};
+    // The screen is read at the end of this frame; the routine looks from the next one on.
+    do
+        co_yield nullptr;
+    while (!capture->read);
     auto owner = capture->owner.lock();
     if (!owner)
         co_return;

@@ -141,7 +141,9 @@ Engine::Routine ShareService::Fade(Engine::Ref<Engine::Image> image, float start
     // time is not capped at one second, so a fade of any length ends.
     double elapsed = 0;
     const double length = std::isfinite(time) && time > 0 ? time : 0;
-    while (elapsed < length) {
+    // Frame times add up in binary fractions: a nanosecond of slack keeps
+    // thirty frames of 1/60 s from falling short of half a second.
+    while (elapsed < length - 1e-9) {
         setAlpha(start + (target - start) * float(std::clamp(elapsed / length, 0.0, 1.0)));
         elapsed += std::max(0.0, Engine::Time::unscaledDeltaTime());
         if (onUpdate)

@@ -242,7 +242,8 @@ TEST_F(SharingTest, ANewFileNameDeletesTheOldPngsAndABadNameIsRefused) {
     EXPECT_EQ(sharing.screenshotFileName(), "town");
     EXPECT_EQ(sharing.screenshotPath(), Folder() + "/town.png");
 
-    for (const std::string bad : {"", ".", "..", "../town", "a/b", "a\\b", std::string(200, 'x')}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"", ".", "..", "../town", "a/b", "a\\b", std::string(200, 'x')}) {
         Engine::Testing::LogCapture log;
         sharing.SetScreenshotFileName(bad);
         EXPECT_EQ(sharing.screenshotFileName(), "town") << bad;

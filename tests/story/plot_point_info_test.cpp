@@ -109,7 +109,7 @@ struct PlotPointRow : Testing::EconomyTest {
         auto bonus = std::make_shared<BonusPlotPointReward>();
         bonus->_modifier = std::move(modifier);
         bonus->_modifierDescription = "Double bread";
-        action->_reward = bonus;
+        action->_reward = std::shared_ptr<PlotPointReward>(bonus);
         return bonus;
     }
 };
@@ -118,7 +118,7 @@ TEST_F(PlotPointRow, ACurrencyRewardExportsItsAmountAndCurrency) {
     auto cash = std::make_shared<CurrencyPlotPointReward>();
     cash->_amount = 250;
     cash->_currencyType = UserDataCurrency::Cash;
-    action->_reward = cash;
+    action->_reward = std::shared_ptr<PlotPointReward>(cash);
     CSVPlotPointInfo row;
     EXPECT_TRUE(row.InitFromPlotPointInfo(info));
     EXPECT_EQ(row.GetCSVOutput(), "BakeryOpens,Bakery,25,The Baker,250,Cash,,,,");

@@ -140,7 +140,7 @@ TEST_F(ShareTest, TheDialogIsAskedForOnlyOnceTheFlashHasFadedOut) {
     }
     ASSERT_EQ(DialogRequests(), 1u);
     EXPECT_GE(frames * kFrame, 0.5 + 2 * kFrame - 1e-9);
-    EXPECT_LE(frames * kFrame, 0.5 + 3 * kFrame + 1e-9);
+    EXPECT_LE(frames * kFrame, 0.5 + 2 * kFrame + 1e-9);
     EXPECT_FALSE(flash->node()->activeSelf());
     EXPECT_FLOAT_EQ(flash->color.a, 0.0f);
     EXPECT_EQ(screens.requests.front().lookupKey, "ShareDialog");
