@@ -18,6 +18,7 @@
 #include "rewards/crates/CrateRowItems.h"
 #include "rewards/records/CrateAssets.h"
 #include "story/records/PlotPointData.h"
+#include "story/rewards/PlotPointInfo.h"
 #include "story/rewards/PlotPointRewards.h"
 #include "story/steps/SceneSteps.h"
 #include "story/steps/StepFamilies.h"
@@ -36,6 +37,7 @@ void RegisterGameDataTypes() {
         RegisterPlotPointRecordTypes();
         Moorfield::Hollowmere::Features::PlotPoints::Actions::RegisterSceneStepTypes();
         RegisterPlotPointRewardTypes();
+        RegisterPlotPointInfoTypes();
         Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::RegisterTutorialStepTypes();
         Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::RegisterStepFamilies();
         RegisterCrateAssetTypes();

@@ -14,6 +14,7 @@
 #include "boot/GoalSetUp.h"
 #include "boot/LootStartUp.h"
 #include "boot/SeasonSetUp.h"
+#include "boot/SharingSetUp.h"
 #include "boot/StorySetUp.h"
 #include "characters/ShardController.h"
 #include "characters/ShardUtilities.h"
@@ -393,6 +394,7 @@ GameScreenManager* BuildMainScreens() {
     BootGoals::InstallDialogGame();
     NewSeasonDialog::RegisterType();
     BootSeason::InstallDialogGame();
+    BootSharing::RegisterTypes();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -445,6 +447,8 @@ void StartMainScreens(GameController& controller) {
     BootSeason::Start();
     // The map's unlock and level scenes, and the tutorial dim.
     BootStory::Install(*manager);
+    // The share buttons' service, its flash over the dialogs.
+    BootSharing::Install(*manager, GameData);
     static std::unique_ptr<ShardController> shardOffers;
     shardOffers.reset();
     if (data)

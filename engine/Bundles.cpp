@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -217,6 +218,23 @@ bool ReadArchive(std::string_view bytes, Detail::BundleEntries& out, std::string
 std::once_flag builtInOnce;
 
 }  // namespace
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<const Texture2D> texture, Rect rect, Vector2 pivot) {
+    if (!texture)
+        return nullptr;
+    const float w = float(texture->width()), h = float(texture->height());
+    const float x = std::clamp(std::isfinite(rect.x) ? rect.x : 0.0f, 0.0f, w);
+    const float y = std::clamp(std::isfinite(rect.y) ? rect.y : 0.0f, 0.0f, h);
+    const float pw = std::clamp(std::isfinite(rect.width) ? rect.width : 0.0f, 0.0f, w - x);
+    const float ph = std::clamp(std::isfinite(rect.height) ? rect.height : 0.0f, 0.0f, h - y);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture_ = std::move(texture);
+    sprite->pivot_ = pivot;
+    sprite->metadata["width"] = pw;
+    sprite->metadata["height"] = ph;
+    sprite->metadata["rect"] = {{"x", x}, {"y", y}, {"width", pw}, {"height", ph}};
+    return sprite;
+}
 
 void RegisterBuiltInAssetTypes() {
     std::call_once(builtInOnce, [] {

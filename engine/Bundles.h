@@ -61,7 +61,23 @@ class AssetStub : public Asset {
 public:
     Json metadata = Json::object();
 };
-class Sprite : public AssetStub {};
+class Texture2D;
+// A sprite from a bundle has its picture named by its metadata (see
+// engine/render/UiRenderer.h); one made in code over a texture (a screenshot
+// shown in a dialog) draws that texture's pixels.
+class Sprite : public AssetStub {
+public:
+    // A sprite of the texture's part `rect` (pixels from its lower-left
+    // corner, clamped to the texture) with its pivot in pixels; its metadata
+    // gives the part's size. Null without a texture.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture2D> texture, Rect rect, Vector2 pivot);
+    const std::shared_ptr<const Texture2D>& texture() const { return texture_; }
+    Vector2 pivot() const { return pivot_; }
+
+private:
+    std::shared_ptr<const Texture2D> texture_;
+    Vector2 pivot_;
+};
 class AudioClip : public AssetStub {};
 // A shader by name; the engine's own are found with Shader::Find.
 class Shader : public AssetStub {

@@ -51,6 +51,7 @@
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "boot/SeasonSetUp.h"
+#include "boot/SharingSetUp.h"
 #include "boot/StorySetUp.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
@@ -73,8 +74,10 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenCapture.h"
 #include "engine/Time.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/render/WindowHost.h"
 #include "goals/GoalDeveloperTools.h"
 #include "goals/GoalService.h"
@@ -319,6 +322,24 @@ int GameProgram::ChooseDisplay() {
         device.screenHeight = Engine::Letterbox::kLogicalHeight;
         device.safeArea = {0, 0, float(device.screenWidth), float(device.screenHeight)};
     }
+    // Screenshots to share read the drawn frame; the terminal has none to read.
+    if (window)
+        Engine::ScreenCapture::SetReader([this] {
+            Engine::UiRenderer* renderer = window ? window->renderer() : nullptr;
+            return renderer != nullptr ? renderer->ReadScreen() : nullptr;
+        });
+    // This device has no share sheet or clipboard: what would go there is told.
+    Moorfield::Services::Sharing::DeviceSharing::Device device;
+    device.openShareSheet = [](const Moorfield::Services::Sharing::DeviceSharing::ShareRequest& request) {
+        std::printf("[Share] \"%s\" %s %s %s\n", Printable(request.chooserTitle).c_str(),
+                    request.action.c_str(), request.mimeType.c_str(), Printable(request.streamUri).c_str());
+        std::fflush(stdout);
+    };
+    device.copyToClipboard = [](const std::string& text) {
+        std::printf("[Clipboard] %s\n", Printable(text).c_str());
+        std::fflush(stdout);
+    };
+    BootSharing::SetDevice(std::move(device));
     std::printf("[Game] shown %s\n", !window              ? "in the terminal"
                                      : window->headless() ? "off screen"
                                                           : "in a window");
@@ -695,6 +716,7 @@ int GameProgram::Run() {
         };
     }
     const int hostResult = Engine::RealtimeHost::Run(config);
+    Engine::ScreenCapture::SetReader(nullptr);
     if (window)
         window->Close();
     Engine::Application::SetUrlOpener(nullptr);

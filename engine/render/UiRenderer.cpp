@@ -606,6 +606,8 @@ UiRenderer::SpriteTexture* UiRenderer::TextureOf(const Sprite* sprite) {
 }
 
 SDL_Surface* UiRenderer::LoadSpriteSurface(const Sprite& sprite) {
+    if (const std::shared_ptr<const Texture2D>& texture = sprite.texture())
+        return SurfaceOf(*texture);
     const Json& metadata = sprite.metadata;
     auto image = metadata.find("image");
     if (image == metadata.end() || !image->is_string())
@@ -631,14 +633,14 @@ SDL_Surface* UiRenderer::LoadSpriteSurface(const Sprite& sprite) {
     return converted;
 }
 
-void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
+SDL_Surface* UiRenderer::SurfaceOf(const Texture2D& pixels) {
     const int w = pixels.width(), h = pixels.height();
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
-        return;
+        return nullptr;
     // In the frame's format, as a loaded picture is: one blitter draws both.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
-        return;
+        return nullptr;
     const std::vector<Color>& source = pixels.GetPixels();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
@@ -648,6 +650,14 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
             row[x] = uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
         }
     }
+    return surface;
+}
+
+void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
+    const int w = pixels.width(), h = pixels.height();
+    SDL_Surface* surface = SurfaceOf(pixels);
+    if (surface == nullptr)
+        return;
     auto entry = std::make_unique<SpriteTexture>();
     entry->owner = sprite.weak_from_this();
     entry->tracked = !entry->owner.expired();
@@ -766,6 +776,26 @@ bool UiRenderer::ReadPixels(std::vector<Color32>& pixels, int& width, int& heigh
     for (Color32& pixel : pixels)
         pixel.a = 255;
     return true;
+}
+
+std::shared_ptr<Texture2D> UiRenderer::ReadScreen() {
+    DrawUi();
+    std::vector<Color32> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) {
+        Log(LogType::Error, std::string("[Render] The frame cannot be read: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto screen = std::make_shared<Texture2D>(w, h, TextureFormat::RGB24, false);
+    std::vector<Color> rows(pixels.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color32 c = pixels[size_t(h - 1 - y) * size_t(w) + size_t(x)];
+            rows[size_t(y) * size_t(w) + size_t(x)] = Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+        }
+    screen->SetPixels(std::move(rows));
+    screen->Apply();
+    return screen;
 }
 
 Color32 UiRenderer::PixelAt(int x, int y) const {

@@ -14,7 +14,8 @@
 // A sprite's picture is the image its metadata names under "image": an entry
 // of the sprite's own bundle, else a file below the resources folder; its
 // optional "rect" {"x", "y", "width", "height"} picks a part of that image in
-// pixels from the image's lower-left corner. SetSpriteImage gives a sprite its
+// pixels from the image's lower-left corner. A sprite made over a texture
+// (Sprite::Create) draws that texture. SetSpriteImage gives a sprite its
 // pixels from code. A sprite without a readable picture draws as a flat
 // rectangle in the item's colour (logged once).
 //
@@ -106,6 +107,11 @@ public:
     // The frame's pixels, RGBA and opaque (the screen is), top row first;
     // false when they cannot be read.
     bool ReadPixels(std::vector<Color32>& pixels, int& width, int& height) const;
+    // The screen as it stands now (drawn first when it changed), as a
+    // texture: RGB24 without mipmaps, rows from the bottom; null (logged)
+    // when the frame cannot be read. A host's screen reader
+    // (engine/ScreenCapture.h) is this.
+    std::shared_ptr<Texture2D> ReadScreen();
     // One pixel of the frame; transparent black outside it.
     Color32 PixelAt(int x, int y) const;
     // Writes the frame as a PNG; false (logged) when it cannot.
@@ -150,6 +156,8 @@ private:
     bool SetClip(const DrawItem& item);
     SpriteTexture* TextureOf(const Sprite* sprite);
     SDL_Surface* LoadSpriteSurface(const Sprite& sprite);
+    // A surface of the texture's pixels in the frame's format; null when too large.
+    static SDL_Surface* SurfaceOf(const Texture2D& pixels);
     void DropStaleTextures(uint64_t keepFrames);
     void DropStaleScaledCopies(uint64_t keepFrames);
     SDL_Texture* ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h);

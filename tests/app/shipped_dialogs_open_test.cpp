@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
 #include "boot/ServicesStart.h"
+#include "boot/SharingSetUp.h"
 #include "characters/Character.h"
 #include "characters/ShardUtilities.h"
 #include "characters/screens/BonusListingDialog.h"
@@ -55,6 +57,7 @@
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
@@ -69,6 +72,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/RichText.h"
+#include "engine/ScreenCapture.h"
+#include "engine/Texture2D.h"
 #include "engine/render/TtfFonts.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/testing/FrameDriver.h"
@@ -111,6 +116,9 @@
 #include "save/GenericStore.h"
 #include "story/PlotPointDialog.h"
 #include "story/stage/PlotPointTemplate.h"
+#include "story/sharing/ShareButton.h"
+#include "story/sharing/ShareButtonSlot.h"
+#include "story/sharing/ShareDialog.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -291,6 +299,24 @@ std::shared_ptr<Business> FirstBusiness() {
     made->SetDataName(all.front()->GetDataName());
     made->Initialize();
     return made;
+}
+
+// A picture of a town as a screenshot brings it: sky, hills and a house.
+std::shared_ptr<Engine::Texture2D> TownPicture() {
+    const int w = 360, h = 640;
+    auto picture = std::make_shared<Engine::Texture2D>(w, h, Engine::TextureFormat::RGB24, false);
+    std::vector<Engine::Color> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Engine::Color c{0.55f, 0.75f, 0.95f, 1};  // sky
+            if (y < 260 + int(30 * std::sin(x / 40.0)))
+                c = {0.35f, 0.65f, 0.3f, 1};  // hills
+            if (x > 120 && x < 240 && y > 200 && y < 330)
+                c = {0.7f, 0.45f, 0.3f, 1};  // the house
+            pixels[size_t(y) * size_t(w) + size_t(x)] = c;
+        }
+    picture->SetPixels(std::move(pixels));
+    return picture;
 }
 
 // The dialogs that open in the shipped program, each filled as its opener
@@ -648,6 +674,10 @@ const std::map<std::string, Fill>& Openers() {
              const auto shard = FirstShardData();
              ASSERT_NE(shard, nullptr);
              d->Setup(shard, UserDataContent::Permanent);
+         })},
+        {"ShareDialog", As<ShareDialog>([](ShareDialog* d) {
+             d->SetData(TownPicture(), ShareDialog::Texts::From(
+                                           DataManager::instance()->shareConfigurationData.get(), &Texts()));
          })},
         {"BonusListingDialog", As<BonusListing>([](BonusListing* d) {
              auto business = FirstBusiness();
@@ -1279,4 +1309,98 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     BootFinale::RemovePanelRules();
     progress->finaleBossState()->Reset();
     finale.reset();
+}
+
+// The share button as a scene embeds it: a press takes a picture of the
+// screen the renderer draws (the button itself left out), the flash plays,
+// the shipped share dialog shows that picture with its texts, and its
+// confirm button hands a PNG of it to the share sheet; its decline button
+// closes it without sharing.
+TEST_F(ShippedDialogs, TheShareButtonSharesAPictureOfTheScreenThroughTheShippedDialog) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    renderer = Engine::UiRenderer::CreateOffscreen();
+    ASSERT_NE(renderer, nullptr);
+    Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
+    struct ClearReader {
+        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
+    } clearReader;
+    using Moorfield::Services::Sharing::DeviceSharing;
+    std::vector<DeviceSharing::ShareRequest> requests;
+    DeviceSharing::Device device;
+    device.openShareSheet = [&](const DeviceSharing::ShareRequest& request) { requests.push_back(request); };
+    BootSharing::SetDevice(device);
+    struct ClearDevice {
+        ~ClearDevice() { BootSharing::SetDevice({}); }
+    } clearDevice;
+
+    Engine::Node* slotNode = Engine::Node::Create("ShareSlot", screens->node());
+    slotNode->AddComponent<Engine::RectTransform>()->SetLayout({1, 1}, {1, 1}, {150, 150}, {-120, -220});
+    auto* slot = slotNode->AddComponent<ShareButtonSlot>();
+    ShareButton* button = slot->button();
+    ASSERT_NE(button, nullptr) << "the slot makes the shipped share button";
+    button->_hideObjectsInScreenshot = {Engine::NodeReference(slotNode)};
+    int afters = 0;
+    auto after = button->OnAfterScreenshot.Subscribe([&] { ++afters; });
+    for (int i = 0; i < 5; ++i)
+        driver.Step();
+    EXPECT_TRUE(HasLabelOrIcon(button->node())) << "the button shows its picture";
+
+    const auto share = [&]() -> ShareDialog* {
+        Engine::Testing::UiInput input(driver);
+        EXPECT_TRUE(input.Tap(button->node()));
+        for (int i = 0; i < 120 && screens->GetDialog<ShareDialog>() == nullptr; ++i)
+            driver.Step();
+        for (int i = 0; i < 10; ++i)
+            driver.Step();
+        return screens->GetDialog<ShareDialog>();
+    };
+    ShareDialog* dialog = share();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(slotNode->activeSelf()) << "the button stays out of the picture while the dialog shows";
+    const auto shot = BootSharing::Sharing().screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), renderer->outputWidth());
+    EXPECT_EQ(shot->height(), renderer->outputHeight());
+    ASSERT_NE(dialog->_screenshotImage->sprite(), nullptr);
+    EXPECT_EQ(dialog->_screenshotImage->sprite()->texture(), shot);
+    const ShareConfigurationData* configuration = DataManager::instance()->shareConfigurationData.get();
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_EQ(dialog->_titleText->text(), configuration->shareDialogTitle());
+    EXPECT_EQ(dialog->_messageText->text(), configuration->shareDialogMessage());
+    EXPECT_EQ(dialog->_yesButtonText->text(), Texts().doIt().GetLocalized());
+    EXPECT_EQ(dialog->_noButtonText->text(), Texts().fuckOff().GetLocalized());
+    for (const std::string& fault : Faults(dialog->node()))
+        ADD_FAILURE() << fault;
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/ShareDialogOverTheMap.png");
+
+    Engine::Testing::UiInput input(driver);
+    ASSERT_TRUE(input.Tap(dialog->_yesButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].mimeType, "image/png");
+    EXPECT_EQ(requests[0].text, "");
+    const auto png = Engine::Files::ReadAll(requests[0].path);
+    ASSERT_TRUE(png.has_value());
+    ASSERT_GT(png->size(), 8u);
+    EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
+    EXPECT_TRUE(slotNode->activeSelf());
+    EXPECT_EQ(afters, 1);
+
+    // Declined: closed, nothing shared, and the new capture deleted the saved picture.
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    dialog = share();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(Engine::Files::Exists(requests[0].path)) << "a new capture deletes the saved picture";
+    ASSERT_TRUE(input.Tap(dialog->_noButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
+    EXPECT_TRUE(slotNode->activeSelf());
+    EXPECT_EQ(afters, 2);
 }

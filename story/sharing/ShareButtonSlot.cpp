@@ -1,0 +1,45 @@
+#include "story/sharing/ShareButtonSlot.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Fields.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "story/sharing/ShareButton.h"
+
+void ShareButtonSlot::Awake() {
+    std::shared_ptr<Engine::Blueprint> blueprint =
+        _blueprint.IsAssetPathAssigned() ? _blueprint.asset() : nullptr;
+    Engine::Node* made = blueprint != nullptr ? Engine::Documents::Instantiate(*blueprint, node()) : nullptr;
+    ShareButton* button = made != nullptr ? made->GetComponentInChildren<ShareButton>() : nullptr;
+    if (button == nullptr) {
+        Engine::Log(Engine::LogType::Error, "[ShareButtonSlot] No share button could be made from \"" +
+                                                _blueprint.path() + "\": the slot stays empty");
+        if (made != nullptr)
+            Engine::Node::Destroy(made);
+        return;
+    }
+    button->_dialogContainer = _dialogContainer;
+    button->_hideObjectsInScreenshot = _hideObjectsInScreenshot;
+    button->_showObjectsInScreenshot = _showObjectsInScreenshot;
+    _button = button;
+}
+
+ShareButton* ShareButtonSlot::button() const {
+    return _button.Get();
+}
+
+void ShareButtonSlot::RegisterType() {
+    static const bool once = [] {
+        using Engine::Fields;
+        using S = ShareButtonSlot;
+        Fields::Register<S, Engine::SerializableComponent>(
+            "ShareButtonSlot", {Fields::Field("_blueprint", &S::_blueprint),
+                                Fields::Field("_dialogContainer", &S::_dialogContainer),
+                                Fields::Field("_hideObjectsInScreenshot", &S::_hideObjectsInScreenshot),
+                                Fields::Field("_showObjectsInScreenshot", &S::_showObjectsInScreenshot)});
+        return true;
+    }();
+    (void)once;
+}

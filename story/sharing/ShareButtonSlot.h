@@ -1,0 +1,38 @@
+#pragma once
+// ShareButtonSlot: where a scene's or a dialog's blueprint puts the share
+// button. The slot makes the share button's own blueprint
+// (Prefabs/Sharing/ShareButton, by default) under its node when it wakes and
+// hands it what only the embedding blueprint can name: the objects to hide
+// and to show for the picture, and the container for the share dialog. A
+// blueprint that cannot be made leaves the slot empty (logged): no button
+// shows, none is dead.
+//
+// Threading: main thread.
+
+#include <vector>
+
+#include "assets/records/AssetReferences.h"
+#include "engine/Documents.h"
+
+class ShareButton;
+
+class ShareButtonSlot : public Engine::SerializableComponent {
+public:
+    // --- set in the embedding blueprint ---
+    Moorfield::Services::AssetManagement::AssetReferenceBlueprint _blueprint{
+        "Prefabs/Sharing/ShareButton.asset", "prefabs"};
+    Engine::NodeReference _dialogContainer;
+    std::vector<Engine::NodeReference> _hideObjectsInScreenshot;
+    std::vector<Engine::NodeReference> _showObjectsInScreenshot;
+
+    // The button made in the slot; null before it wakes or when none could be made.
+    ShareButton* button() const;
+
+    static void RegisterType();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<ShareButton> _button;
+};
