@@ -4,10 +4,8 @@
 
 #include "core/Debug.h"
 #include "economy/business/Business.h"
-#include "economy/formula/CorvaneEquation.h"
-#include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyModifier.h"
-#include "economy/records/EconomyVariable.h"
+#include "economy/records/ModifierExport.h"
 #include "economy/records/UnlockAction.h"
 
 namespace Moorfield::Utilities::DebugErrors {
@@ -109,24 +107,11 @@ bool BreakpointFromCSV::InitFromBreakpoint(const std::string& businessName,
         Moorfield::Core::Debug::LogError(where + "can't export economy modifier");
         return false;
     }
-    bool whole = true;
-    if (const std::shared_ptr<EconomyVariable>& target = modifier->target())
-        modified_variable = target->name;
-    else {
-        Moorfield::Core::Debug::LogError(where + "can't export economy variable");
-        whole = false;
-    }
-    const std::shared_ptr<EconomyEquation>& equation = modifier->transformationEquation();
-    if (equation != nullptr && equation->equation() != nullptr)
-        modifier_equation = equation->equation()->currentEquationSource();
-    else {
-        Moorfield::Core::Debug::LogError(where + "can't export economy equation");
-        whole = false;
-    }
-    static constexpr const char* kDisplayTypes[] = {"Raw", "Percent", "XMultiplier", "Duration",
-                                                    "FullPercent"};
-    const auto type = size_t(modifier->displayType());
-    modifier_display_type = type < std::size(kDisplayTypes) ? kDisplayTypes[type] : "Raw";
+    ModifierExportColumns columns{modified_variable, modifier_equation, modifier_display_type};
+    const bool whole = ExportModifierColumns(*modifier, where, columns);
+    modified_variable = std::move(columns.modifiedVariable);
+    modifier_equation = std::move(columns.modifierEquation);
+    modifier_display_type = std::move(columns.modifierDisplayType);
     return whole;
 }
 
