@@ -78,15 +78,7 @@ bool BreakpointFromCSV::InitFromCSVEntry(const CSVRow& entry) {
 std::string BreakpointFromCSV::GetCSVOutput() const {
     // Formula text holds commas: each cell is quoted when it must be, so the
     // row reads back whole.
-    std::string line;
-    for (const std::string* cell :
-         {&business_name, &level, &name, &modified_variable, &modifier_equation, &modifier_display_type}) {
-        if (!line.empty() || cell != &business_name)
-            line += ',';
-        const bool quoted = cell->find_first_of(",\"\r\n") != std::string::npos;
-        line += quoted ? CSVUtility::EscapeCSV(*cell) : *cell;
-    }
-    return line;
+    return CSVUtility::GetQuotedCSVOutput(*this);
 }
 
 bool BreakpointFromCSV::InitFromBreakpoint(const std::string& businessName,

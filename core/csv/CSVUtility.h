@@ -125,6 +125,17 @@ public:
         return Join<T>([&record](const CSVColumn<T>& c) { return c.get(record).value_or(""); });
     }
 
+    // As GetGenericCSVOutput, but a cell holding a comma, a double quote or a
+    // line break is quoted (EscapeCSV), so that text such as a formula reads
+    // back as one cell.
+    template <class T>
+    static std::string GetQuotedCSVOutput(const T& record) {
+        return Join<T>([&record](const CSVColumn<T>& c) {
+            const std::string text = c.get(record).value_or("");
+            return text.find_first_of(",\"\r\n") != std::string::npos ? EscapeCSV(text) : text;
+        });
+    }
+
     // Sets every field whose name is a column of the row; fields without a
     // column keep their value. A matching field that is not text is an
     // ArgumentException.

@@ -83,18 +83,7 @@ bool CSVPlotPointInfo::InitFromCSVEntry(const CSVRow& entryDictionary) {
 }
 
 std::string CSVPlotPointInfo::GetCSVOutput() const {
-    std::string line;
-    bool first = true;
-    for (const std::string* cell :
-         {&plot_point_name, &business_name, &breakpoint_level, &required_character, &amount, &currency_type,
-          &modified_variable, &modifier_equation, &modifier_display_type, &modifier_description}) {
-        if (!first)
-            line += ',';
-        first = false;
-        const bool quoted = cell->find_first_of(",\"\r\n") != std::string::npos;
-        line += quoted ? CSVUtility::EscapeCSV(*cell) : *cell;
-    }
-    return line;
+    return CSVUtility::GetQuotedCSVOutput(*this);
 }
 
 void RegisterPlotPointInfoTypes() {
