@@ -108,7 +108,8 @@ TEST_F(PictureCacheTest, ARepliedThingThatIsNoPictureFailsAndIsAskedForAgain) {
 }
 
 TEST_F(PictureCacheTest, AtMostTenDownloadsRunAtOnce) {
-    gate = server.NewGate();
+    // The ten held replies must all still be held when they are counted.
+    gate = server.NewGate(std::chrono::seconds(60));
     int answered = 0;
     for (int i = 0; i < 12; ++i)
         cache.RequestPicture(

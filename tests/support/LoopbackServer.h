@@ -28,7 +28,7 @@ class LoopbackServer {
 public:
     class Gate {
     public:
-        explicit Gate(std::atomic<int>& held) : held_(held) {}
+        Gate(std::atomic<int>& held, std::chrono::seconds limit) : held_(held), limit_(limit) {}
         // Called by a handler: blocks until the gate opens (or its safety limit passes).
         void Wait() {
             std::unique_lock lock(mutex_);
@@ -37,7 +37,7 @@ public:
             ++held_;
             ++heldHere_;
             ++waiting_;
-            opened_.wait_for(lock, std::chrono::seconds(3), [this] { return open_; });
+            opened_.wait_for(lock, limit_, [this] { return open_; });
             --waiting_;
             if (!open_) {
                 --heldHere_;
@@ -62,6 +62,7 @@ public:
 
     private:
         std::atomic<int>& held_;
+        const std::chrono::seconds limit_;
         mutable std::mutex mutex_;
         std::condition_variable opened_;
         bool open_ = false;
@@ -70,6 +71,9 @@ public:
     };
 
     LoopbackServer() {
+        // The library sizes its pool from the core count (8 on an 8-core machine); tests hold more replies
+        // than that at a gate at once, so the pool must not depend on the machine.
+        server_.new_task_queue = [] { return new httplib::ThreadPool(kHandlerThreads); };
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -92,12 +96,17 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-    std::shared_ptr<Gate> NewGate() {
-        gates_.push_back(std::make_shared<Gate>(held_));
+    // A gate lets a held reply go by itself after its safety limit. A test that
+    // holds many replies at once and counts them gives a limit longer than a slow
+    // (sanitized, loaded) machine needs to get them all to the gate.
+    std::shared_ptr<Gate> NewGate(std::chrono::seconds limit = std::chrono::seconds(3)) {
+        gates_.push_back(std::make_shared<Gate>(held_, limit));
         return gates_.back();
     }
     // Replies the server is holding at a gate right now.
     int held() const { return held_.load(); }
+
+    static constexpr size_t kHandlerThreads = 32;
 
 private:
     httplib::Server server_;
