@@ -7,9 +7,12 @@
 //   MapFrameLogic    one frame's update of the whole scene: panels, timers,
 //                    HUD, layout and animations (target: at most 0.5 ms);
 //   MapFrameDrawing  a frame that changed (the rings turn, so most do), drawn
-//                    by the software renderer (budget: at most 2 ms); the
-//                    counters say how many of the frames were drawn and what
-//                    a frame that was not drawn cost (the look for a change).
+//                    by the software renderer as the program draws it: only
+//                    where it changed, or whole when most of it did (budget:
+//                    at most 2 ms); the counters say how many of the frames
+//                    were drawn, how many of those only in part, what one
+//                    drawn whole cost, and what a frame that was not drawn
+//                    cost (the look for a change).
 // The program runs as a child process and times its own frames in Main
 // (--frame-times). Three runs; the iteration time is the median of their
 // means, the counters give the lowest beside the budget.
@@ -39,8 +42,8 @@ constexpr double kDrawnBudgetMs = 2;
 
 struct Means {
     bool ran = false;
-    double logicMs = 0, drawMs = 0, drawnMs = 0, unchangedMs = 0;
-    long long frames = 0, drawn = 0;
+    double logicMs = 0, drawMs = 0, drawnMs = 0, unchangedMs = 0, wholeMs = 0;
+    long long frames = 0, drawn = 0, inPart = 0, whole = 0;
 };
 
 // One run of the program: the boot, the character offer taken, the first business bought, then 60 s of
@@ -76,8 +79,10 @@ Means Run() {
                                   &means.frames, &means.logicMs, &means.drawMs) == 3;
         drawing = drawing || std::sscanf(line.c_str(),
                                          "[Drawing] %lld of %lld frames drawn, %lf ms in all; in Main %lld "
-                                         "drawn, %lf ms each",
-                                         &all, &all, &total, &means.drawn, &means.drawnMs) == 5;
+                                         "drawn, %lf ms each; %lld of them only where they changed; the "
+                                         "%lld drawn whole %lf ms each",
+                                         &all, &all, &total, &means.drawn, &means.drawnMs, &means.inPart,
+                                         &means.whole, &means.wholeMs) == 8;
     }
     means.ran = status == 0 && frames && drawing && means.drawn > 0;
     if (means.ran && means.frames > means.drawn)
@@ -135,6 +140,15 @@ void MapFrameDrawing(benchmark::State& state) {
     std::sort(unchanged.begin(), unchanged.end());
     if (!unchanged.empty())
         state.counters["unchanged_ms"] = unchanged[unchanged.size() / 2];
+    std::vector<double> whole;
+    for (const Means& means : Measured())
+        if (means.whole > 0)
+            whole.push_back(means.wholeMs);
+    std::sort(whole.begin(), whole.end());
+    if (!whole.empty())
+        state.counters["whole_ms"] = whole[whole.size() / 2];
+    const Means& first = Measured().front();
+    state.counters["in_part"] = double(first.inPart);
 }
 BENCHMARK(MapFrameDrawing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

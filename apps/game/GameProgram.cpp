@@ -640,10 +640,12 @@ int GameProgram::Run() {
         // Every frame of the run, the boot's too: a frame is drawn only when
         // the screen changed, so a frame may cost only the look for a change.
         bool held = false;
-        long long shownFrames = 0, drawnFrames = 0, drawnInMain = 0;
-        double drawingSeconds = 0, drawnInMainSeconds = 0;
+        // Of Main's drawn frames, those drawn only where they changed (off
+        // screen), and the time of the others, drawn whole.
+        long long shownFrames = 0, drawnFrames = 0, drawnInMain = 0, drawnInPartInMain = 0;
+        double drawingSeconds = 0, drawnInMainSeconds = 0, drawnWholeInMainSeconds = 0;
         void Shown(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to,
-                   bool drawn, bool inMain) {
+                   bool drawn, bool inMain, bool inPart) {
             const double seconds = std::chrono::duration<double>(to - from).count();
             ++shownFrames;
             drawingSeconds += seconds;
@@ -651,6 +653,10 @@ int GameProgram::Run() {
             if (drawn && inMain) {
                 ++drawnInMain;
                 drawnInMainSeconds += seconds;
+                if (inPart)
+                    ++drawnInPartInMain;
+                else
+                    drawnWholeInMainSeconds += seconds;
             }
         }
     } frameClock;
@@ -684,10 +690,14 @@ int GameProgram::Run() {
             // Timed once the game runs on its own: the boot's frames are not the map's.
             const bool timed = options.frameTimes && EverReachedMain() && !Preloader::instance();
             // Drawn only when the screen changed; an unchanged frame stays as it is.
+            const uint64_t inPartBefore =
+                window->renderer() ? window->renderer()->stats().framesDrawnInPart : 0;
             const auto drawFrom = std::chrono::steady_clock::now();
             const bool drawn = window->Draw();
             const auto drawTo = std::chrono::steady_clock::now();
-            frameClock.Shown(drawFrom, drawTo, drawn, timed && !frameClock.held);
+            const bool inPart =
+                window->renderer() && window->renderer()->stats().framesDrawnInPart != inPartBefore;
+            frameClock.Shown(drawFrom, drawTo, drawn, timed && !frameClock.held, inPart);
             if (timed && !frameClock.held)
                 frameClock.Add(drawFrom, drawTo);
             // A window's frame is gone once shown: a screenshot draws it again.
@@ -771,9 +781,14 @@ int GameProgram::Run() {
                     frameClock.drawSeconds * 1000 / double(frameClock.frames));
     if (options.frameTimes && frameClock.shownFrames > 0) {
         const long long inMain = frameClock.drawnInMain;
-        std::printf("[Drawing] %lld of %lld frames drawn, %.3f ms in all; in Main %lld drawn, %.4f ms each\n",
-                    frameClock.drawnFrames, frameClock.shownFrames, frameClock.drawingSeconds * 1000, inMain,
-                    inMain > 0 ? frameClock.drawnInMainSeconds * 1000 / double(inMain) : 0.0);
+        const long long whole = inMain - frameClock.drawnInPartInMain;
+        std::printf(
+            "[Drawing] %lld of %lld frames drawn, %.3f ms in all; in Main %lld drawn, %.4f ms each; "
+            "%lld of them only where they changed; the %lld drawn whole %.4f ms each\n",
+            frameClock.drawnFrames, frameClock.shownFrames, frameClock.drawingSeconds * 1000, inMain,
+            inMain > 0 ? frameClock.drawnInMainSeconds * 1000 / double(inMain) : 0.0,
+            frameClock.drawnInPartInMain, whole,
+            whole > 0 ? frameClock.drawnWholeInMainSeconds * 1000 / double(whole) : 0.0);
     }
     std::printf("[Game] ended cleanly\n");
     std::fflush(stdout);

@@ -252,15 +252,137 @@ bool UiRenderer::DrawUi() {
     const Letterbox box = letterbox();
     const bool sameOutput = box.outputWidth == box_.outputWidth && box.outputHeight == box_.outputHeight;
     // The list is compared (and kept) first, so that what it keeps is this list whatever else changed.
-    const bool changed = shown_.Update(list_);
+    const bool changed = shown_.Update(list_, changes_);
     if (!changed && sameOutput && background == shownBackground_) {
         ++stats_.framesUnchanged;
         stats_.textsRasterised = 0;
         return false;
     }
-    DrawFrame(list_);
+    const bool inPart = partialFrames && surface_ != nullptr && sameOutput &&
+                        background == shownBackground_ && !changes_.whole &&
+                        footprints_.size() == list_.items.size();
     shownBackground_ = background;
+    if (!inPart) {
+        DrawFrame(list_);
+        return true;
+    }
+    stats_.textsRasterised = 0;
+    MeasureItems(list_, nextFootprints_);
+    const PixelRect region = ChangedRegion();
+    footprints_.swap(nextFootprints_);
+    if (region.empty()) {
+        // What changed covers no pixel (an item without colour, or off the screen).
+        ++stats_.framesUnchanged;
+        return false;
+    }
+    DrawFrame(list_, &region);
     return true;
+}
+
+// The pixels the changed items covered and cover now, grown until it holds
+// whole every item it touches that may not be cut; empty (drawn whole) when
+// that is most of the screen.
+UiRenderer::PixelRect UiRenderer::ChangedRegion() const {
+    const auto unite = [](PixelRect& a, const PixelRect& b) {
+        if (b.empty())
+            return;
+        if (a.empty()) {
+            a = b;
+            return;
+        }
+        a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    const auto meets = [](const PixelRect& a, const PixelRect& b) {
+        return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    const auto holds = [](const PixelRect& a, const PixelRect& b) {
+        return b.x0 >= a.x0 && b.y0 >= a.y0 && b.x1 <= a.x1 && b.y1 <= a.y1;
+    };
+    PixelRect region;
+    for (uint32_t i : changes_.items) {
+        unite(region, footprints_[i].rect);
+        unite(region, nextFootprints_[i].rect);
+    }
+    // Each pass that grows the region takes in at least one more item whole.
+    for (bool grew = !region.empty(); grew;) {
+        grew = false;
+        for (const Footprint& item : nextFootprints_)
+            if (!item.cuttable && meets(region, item.rect) && !holds(region, item.rect)) {
+                unite(region, item.rect);
+                grew = true;
+            }
+    }
+    const Rect area = box_.area();
+    const PixelRect screen{Pixel(area.xMin()), Pixel(area.yMin()), Pixel(area.xMax()), Pixel(area.yMax())};
+    region = {std::max(region.x0, screen.x0), std::max(region.y0, screen.y0), std::min(region.x1, screen.x1),
+              std::min(region.y1, screen.y1)};
+    if (region.empty())
+        return {};
+    // Past about half the screen, drawing it whole costs little more.
+    const int64_t part = int64_t(region.x1 - region.x0) * (region.y1 - region.y0);
+    const int64_t whole = int64_t(screen.x1 - screen.x0) * (screen.y1 - screen.y0);
+    if (part * 2 > whole)
+        return screen;
+    return region;
+}
+
+void UiRenderer::MeasureItems(const DrawList& list, std::vector<Footprint>& out) {
+    out.clear();
+    out.reserve(list.items.size());
+    for (const DrawItem& item : list.items)
+        out.push_back(MeasureItem(item, list));
+}
+
+UiRenderer::Footprint UiRenderer::MeasureItem(const DrawItem& item, const DrawList& list) {
+    Footprint footprint;
+    PixelRect clip;
+    if (!ClipOf(item, clip))
+        return footprint;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    const auto take = [&](float ax, float ay, float bx, float by) {
+        if (!any) {
+            x0 = ax, y0 = ay, x1 = bx, y1 = by;
+            any = true;
+            return;
+        }
+        x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+    };
+    if (item.kind == DrawItem::Kind::Image) {
+        for (const Vector2& corner : item.corners) {
+            const Vector2 p = box_.ToOutput(corner);
+            if (!Finite(p))
+                return footprint;
+            take(p.x, p.y, p.x, p.y);
+        }
+        // A pixel more each side than the corners: edges round to whole pixels.
+        x0 -= 1, y0 -= 1, x1 += 1, y1 += 1;
+        const Vector2 ex = item.corners[3] - item.corners[0], ey = item.corners[1] - item.corners[0];
+        const bool axisAligned = std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y > 0;
+        const bool radial = item.imageType == Image::Type::Filled &&
+                            item.fillMethod != Image::FillMethod::Horizontal &&
+                            item.fillMethod != Image::FillMethod::Vertical;
+        const bool scaledAsDrawn =
+            item.sprite != nullptr &&
+            (!scaledCopies || !software_ || x1 - x0 > float(kMaxImageSide) || y1 - y0 > float(kMaxImageSide));
+        footprint.cuttable = axisAligned && !radial && !scaledAsDrawn;
+    } else {
+        const size_t end = std::min(list.runs.size(), size_t(item.firstRun) + item.runCount);
+        for (size_t i = item.firstRun; i < end; ++i) {
+            SDL_Rect dst{};
+            Color32 color;
+            if (RunTexture(item, list.runs[i], dst, color) != nullptr)
+                take(float(dst.x), float(dst.y), float(dst.x + dst.w), float(dst.y + dst.h));
+        }
+        if (!any)
+            return footprint;
+    }
+    const auto whole = [](float v) { return int(std::clamp(v, -1.0e6f, 1.0e6f)); };
+    footprint.rect = {std::max(clip.x0, whole(std::floor(x0))), std::max(clip.y0, whole(std::floor(y0))),
+                      std::min(clip.x1, whole(std::ceil(x1))), std::min(clip.y1, whole(std::ceil(y1)))};
+    if (footprint.rect.empty())
+        footprint.rect = {};
+    return footprint;
 }
 
 void UiRenderer::Invalidate() {
@@ -273,28 +395,49 @@ void UiRenderer::Draw(const DrawList& list) {
     DrawFrame(list);
 }
 
-void UiRenderer::DrawFrame(const DrawList& list) {
+void UiRenderer::DrawFrame(const DrawList& list, const PixelRect* region) {
     ++frame_;
     ++stats_.framesDrawn;
     drawnSincePresent_ = true;
     box_ = letterbox();
     stats_.items = list.items.size();
     stats_.runs = list.runs.size();
-    stats_.textsRasterised = 0;
+    if (region == nullptr)
+        stats_.textsRasterised = 0;
+    else
+        ++stats_.framesDrawnInPart;
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const Rect area = box_.area();
-    const SDL_Rect screen{Pixel(area.x), Pixel(area.y), Pixel(area.width), Pixel(area.height)};
     const Color32 back = ToColor32(background);
-    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
-    SDL_RenderFillRect(renderer_, &screen);
+    if (region == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const Rect area = box_.area();
+        const SDL_Rect screen{Pixel(area.x), Pixel(area.y), Pixel(area.width), Pixel(area.height)};
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+        SDL_RenderFillRect(renderer_, &screen);
+    } else {
+        // The region lies within the logical screen: the bars keep their black.
+        const SDL_Rect part{region->x0, region->y0, region->x1 - region->x0, region->y1 - region->y0};
+        SDL_RenderSetClipRect(renderer_, &part);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+        SDL_RenderFillRect(renderer_, &part);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    for (const DrawItem& item : list.items) {
-        if (!SetClip(item))
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        bool cuttable = true;
+        if (region != nullptr) {
+            const PixelRect& covers = footprints_[i].rect;
+            if (covers.empty() || covers.x1 <= region->x0 || covers.x0 >= region->x1 ||
+                covers.y1 <= region->y0 || covers.y0 >= region->y1)
+                continue;
+            cuttable = footprints_[i].cuttable;
+        }
+        if (!SetClip(item, region, cuttable))
             continue;
         if (item.kind == DrawItem::Kind::Image)
             DrawImage(item);
@@ -302,6 +445,8 @@ void UiRenderer::DrawFrame(const DrawList& list) {
             DrawText(item, list);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (region == nullptr)
+        MeasureItems(list, footprints_);
 
     if (scaledPixels_ > kMaxScaledPixels)
         DropStaleScaledCopies(0);
@@ -322,7 +467,7 @@ void UiRenderer::Present() {
     drawnSincePresent_ = false;
 }
 
-bool UiRenderer::SetClip(const DrawItem& item) {
+bool UiRenderer::ClipOf(const DrawItem& item, PixelRect& clip) const {
     const Rect area = box_.area();
     float x0 = area.xMin(), y0 = area.yMin(), x1 = area.xMax(), y1 = area.yMax();
     if (item.clipped) {
@@ -335,10 +480,24 @@ bool UiRenderer::SetClip(const DrawItem& item) {
         x1 = std::min(x1, bottomRight.x);
         y1 = std::min(y1, bottomRight.y);
     }
-    const SDL_Rect clip{Pixel(x0), Pixel(y0), Pixel(x1) - Pixel(x0), Pixel(y1) - Pixel(y0)};
-    if (clip.w <= 0 || clip.h <= 0)
+    clip = {Pixel(x0), Pixel(y0), Pixel(x1), Pixel(y1)};
+    return !clip.empty();
+}
+
+// An item that may be cut is drawn within the region only; one that may not
+// lies wholly within it (the region grew to hold it) and keeps its own clip.
+bool UiRenderer::SetClip(const DrawItem& item, const PixelRect* region, bool cuttable) {
+    PixelRect clip;
+    if (!ClipOf(item, clip))
         return false;
-    SDL_RenderSetClipRect(renderer_, &clip);
+    if (region != nullptr && cuttable) {
+        clip = {std::max(clip.x0, region->x0), std::max(clip.y0, region->y0), std::min(clip.x1, region->x1),
+                std::min(clip.y1, region->y1)};
+        if (clip.empty())
+            return false;
+    }
+    const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
     return true;
 }
 
@@ -681,56 +840,65 @@ void UiRenderer::SetSpriteImage(const Sprite& sprite, const Texture2D& pixels) {
 
 // --- texts ------------------------------------------------------------------------------
 
+UiRenderer::TextTexture* UiRenderer::RunTexture(const DrawItem& item, const TextRunItem& run, SDL_Rect& dst,
+                                                Color32& c) {
+    if (run.text.empty())
+        return nullptr;
+    Color color = run.color;
+    if (item.material)
+        color = color * item.material->color;
+    c = ToColor32(color);
+    const Vector2 pen = box_.ToOutput(run.position);
+    const float pixels = run.size * box_.scale;
+    if (c.a == 0 || !Finite(pen) || !(pixels >= 1.0f) || pixels > 512.0f)
+        return nullptr;
+    const int pixelSize = Pixel(pixels);
+    key_.assign(run.font);
+    key_ += '\x1f';
+    key_ += char('0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0));
+    key_ += std::to_string(pixelSize);
+    key_ += '\x1f';
+    key_.append(run.text);
+    auto it = texts_.find(key_);
+    if (it == texts_.end()) {
+        auto entry = std::make_unique<TextTexture>();
+        if (TTF_Font* face = fonts_->Face(run.font, run.bold, run.italic, pixelSize)) {
+            const std::string text(run.text);
+            if (SDL_Surface* surface =
+                    TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                entry->width = surface->w;
+                entry->height = surface->h;
+                SDL_FreeSurface(surface);
+            }
+            entry->ascent = TTF_FontAscent(face);
+        }
+        if (entry->texture)
+            SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+        else
+            Log(LogType::Warning, std::string("[Render] A text cannot be drawn: ") + TTF_GetError());
+        ++stats_.textsRasterised;
+        it = texts_.emplace(key_, std::move(entry)).first;
+    }
+    TextTexture& text = *it->second;
+    text.lastUsed = frame_;
+    if (text.texture == nullptr)
+        return nullptr;
+    dst = SDL_Rect{Pixel(pen.x), Pixel(pen.y) - text.ascent, text.width, text.height};
+    return &text;
+}
+
 void UiRenderer::DrawText(const DrawItem& item, const DrawList& list) {
     const size_t end = std::min(list.runs.size(), size_t(item.firstRun) + item.runCount);
     for (size_t i = item.firstRun; i < end; ++i) {
-        const TextRunItem& run = list.runs[i];
-        if (run.text.empty())
+        SDL_Rect dst{};
+        Color32 c;
+        TextTexture* text = RunTexture(item, list.runs[i], dst, c);
+        if (text == nullptr)
             continue;
-        Color color = run.color;
-        if (item.material)
-            color = color * item.material->color;
-        const Color32 c = ToColor32(color);
-        const Vector2 pen = box_.ToOutput(run.position);
-        const float pixels = run.size * box_.scale;
-        if (c.a == 0 || !Finite(pen) || !(pixels >= 1.0f) || pixels > 512.0f)
-            continue;
-        const int pixelSize = Pixel(pixels);
-        key_.assign(run.font);
-        key_ += '\x1f';
-        key_ += char('0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0));
-        key_ += std::to_string(pixelSize);
-        key_ += '\x1f';
-        key_.append(run.text);
-        auto it = texts_.find(key_);
-        if (it == texts_.end()) {
-            auto entry = std::make_unique<TextTexture>();
-            if (TTF_Font* face = fonts_->Face(run.font, run.bold, run.italic, pixelSize)) {
-                const std::string text(run.text);
-                if (SDL_Surface* surface =
-                        TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-                    entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
-                    entry->width = surface->w;
-                    entry->height = surface->h;
-                    SDL_FreeSurface(surface);
-                }
-                entry->ascent = TTF_FontAscent(face);
-            }
-            if (entry->texture)
-                SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
-            else
-                Log(LogType::Warning, std::string("[Render] A text cannot be drawn: ") + TTF_GetError());
-            ++stats_.textsRasterised;
-            it = texts_.emplace(key_, std::move(entry)).first;
-        }
-        TextTexture& text = *it->second;
-        text.lastUsed = frame_;
-        if (text.texture == nullptr)
-            continue;
-        SDL_SetTextureColorMod(text.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(text.texture, c.a);
-        const SDL_Rect dst{Pixel(pen.x), Pixel(pen.y) - text.ascent, text.width, text.height};
-        SDL_RenderCopy(renderer_, text.texture, nullptr, &dst);
+        SDL_SetTextureColorMod(text->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(text->texture, c.a);
+        SDL_RenderCopy(renderer_, text->texture, nullptr, &dst);
     }
 }
 

@@ -32,6 +32,14 @@
 // uncovered, a sprite given new pixels) calls Invalidate, or happens here and
 // invalidates by itself.
 //
+// Off screen, where the frame keeps what was drawn into it, a changed list
+// is drawn again only where it changed: over the pixels the changed items
+// covered and now cover, every item there is drawn clipped to that region,
+// in order. An item that the software renderer might draw otherwise when
+// clipped (triangles, a picture scaled as drawn) is never cut: the region
+// grows to hold it whole. A window's frame is gone once shown, so a window
+// is drawn whole.
+//
 // Threading: main thread only.
 
 #include <cstdint>
@@ -86,6 +94,9 @@ public:
     // Whether the software renderer draws a scaled picture from a copy kept at
     // its drawn size (the same pixels, drawn faster); off scales every draw.
     bool scaledCopies = true;
+    // Whether a changed off-screen frame is drawn again only where it changed
+    // (off draws it whole; the pixels are the same either way).
+    bool partialFrames = true;
 
     // Clears the frame and draws the list, changed or not.
     void Draw(const DrawList& list);
@@ -138,6 +149,8 @@ public:
         size_t textsRasterised = 0;
         // Frames drawn, and DrawUi calls that found the screen unchanged.
         uint64_t framesDrawn = 0, framesUnchanged = 0;
+        // Of the frames drawn, those drawn only where they changed.
+        uint64_t framesDrawnInPart = 0;
         // Pixels held in scaled copies of pictures (the software renderer's).
         size_t scaledPixels = 0;
     };
@@ -147,13 +160,34 @@ private:
     struct SpriteTexture;
     struct TextTexture;
     struct Quad;
+    // Output pixels [x0, x1) × [y0, y1); empty when either side is not above 0.
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // What an item covers in the frame, and whether it may be cut.
+    struct Footprint {
+        PixelRect rect;
+        bool cuttable = true;
+    };
     UiRenderer() = default;
     bool Init(SDL_Renderer* renderer, SDL_Surface* surface);
-    void DrawFrame(const DrawList& list);
+    // Draws the whole list, or only its part within `region`.
+    void DrawFrame(const DrawList& list, const PixelRect* region = nullptr);
+    // Where each item draws (rasterising the texts it shows).
+    void MeasureItems(const DrawList& list, std::vector<Footprint>& out);
+    Footprint MeasureItem(const DrawItem& item, const DrawList& list);
+    // The region a partial frame draws; empty when the frame must be drawn whole.
+    PixelRect ChangedRegion() const;
+    // The texture a text run draws with (rasterised when not kept) and where
+    // it goes; null when the run draws nothing.
+    TextTexture* RunTexture(const DrawItem& item, const TextRunItem& run, SDL_Rect& dst, Color32& color);
 
     void DrawImage(const DrawItem& item);
     void DrawText(const DrawItem& item, const DrawList& list);
-    bool SetClip(const DrawItem& item);
+    // The item's clip in the frame (its masks and the screen); false when empty.
+    bool ClipOf(const DrawItem& item, PixelRect& clip) const;
+    bool SetClip(const DrawItem& item, const PixelRect* region = nullptr, bool cuttable = true);
     SpriteTexture* TextureOf(const Sprite* sprite);
     SDL_Surface* LoadSpriteSurface(const Sprite& sprite);
     // A surface of the texture's pixels in the frame's format; null when too large.
@@ -173,6 +207,9 @@ private:
     DrawList list_;
     // What the frame shows: the list drawn last by DrawUi, on that background.
     DrawListSnapshot shown_;
+    DrawListSnapshot::Changes changes_;
+    // Where the shown list's items draw, and the scratch of the next list's.
+    std::vector<Footprint> footprints_, nextFootprints_;
     Color shownBackground_;
     bool drawnSincePresent_ = false;
     uint64_t frame_ = 0;

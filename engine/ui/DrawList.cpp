@@ -286,6 +286,7 @@ DrawListSnapshot::Item DrawListSnapshot::Drawn(const DrawItem& item) {
     out.clipped = item.clipped;
     if (item.clipped)
         out.clip = item.clip;
+    out.firstRun = item.firstRun;
     out.runCount = item.runCount;
     if (item.kind == DrawItem::Kind::Image) {
         out.sprite = item.sprite;
@@ -336,6 +337,33 @@ bool DrawListSnapshot::Update(const DrawList& list) {
     for (size_t i = 0; same && i < runs_.size(); ++i)
         same = SameRun(runs_[i], list.runs[i]);
     if (same)
+        return false;
+    Keep(list);
+    return true;
+}
+
+bool DrawListSnapshot::Update(const DrawList& list, Changes& changes) {
+    changes.whole = true;
+    changes.items.clear();
+    bool shape = kept_ && list.items.size() == items_.size() && list.runs.size() == runs_.size();
+    for (size_t i = 0; shape && i < items_.size(); ++i)
+        shape = items_[i].runCount == list.items[i].runCount &&
+                size_t(items_[i].firstRun) + items_[i].runCount <= runs_.size() &&
+                size_t(list.items[i].firstRun) + list.items[i].runCount <= list.runs.size();
+    if (!shape) {
+        Keep(list);
+        return true;
+    }
+    changes.whole = false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        bool same = SameItem(items_[i], Drawn(item)) && SameSprite(i, item.sprite);
+        for (uint32_t r = 0; same && r < item.runCount; ++r)
+            same = SameRun(runs_[items_[i].firstRun + r], list.runs[item.firstRun + r]);
+        if (!same)
+            changes.items.push_back(uint32_t(i));
+    }
+    if (changes.items.empty())
         return false;
     Keep(list);
     return true;

@@ -92,6 +92,15 @@ public:
     // (always when nothing is kept); when it does, `list` is kept instead.
     // Nothing is allocated when the list is unchanged.
     bool Update(const DrawList& list);
+    // Which items of a changed list draw otherwise than the kept ones did.
+    // `whole` when the lists differ in shape (item count, or an item's count
+    // of text runs): then items cannot be matched one to one.
+    struct Changes {
+        bool whole = true;
+        std::vector<uint32_t> items;
+    };
+    // As Update, and says what changed (nothing when it returns false).
+    bool Update(const DrawList& list, Changes& changes);
     // Forgets what was kept: the next Update reports a change.
     void Clear();
     bool empty() const { return !kept_; }
@@ -113,7 +122,7 @@ private:
         float fillAmount = 1;
         bool fillClockwise = true, fillCenter = true, preserveAspect = false;
         Vector4 border{};
-        uint32_t runCount = 0;
+        uint32_t firstRun = 0, runCount = 0;
     };
     struct Run {
         uint32_t textBegin = 0, textSize = 0, fontSize = 0;  // in text_: the text, then the font

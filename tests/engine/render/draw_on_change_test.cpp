@@ -2,7 +2,8 @@
 // leaves the frame as it is (and it is the frame a fresh draw would make), a
 // change of any component is drawn in the next frame, and what the draw list
 // cannot see (new pixels for a sprite, another background, a window that lost
-// its contents) draws again too.
+// its contents) draws again too. Off screen a changed frame is drawn again only
+// where it changed, pixel for pixel the frame drawn whole.
 
 #include <SDL2/SDL.h>
 
@@ -15,6 +16,7 @@
 #include "engine/RichText.h"
 #include "engine/Transform.h"
 #include "engine/render/WindowHost.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Tween.h"
 #include "tests/engine/render/RenderTestScene.h"
@@ -122,6 +124,72 @@ TEST(DrawOnChangeTest, AFrameLeftStandingIsTheFrameAFreshDrawMakes) {
     EXPECT_EQ(drawnAt.back(), 19u);
     EXPECT_EQ(FrameOf(*screen.scene.renderer), FreshFrame(screen));
 }
+
+// Where two frames differ: the count of pixels and the first of them.
+std::string Differences(const std::vector<Color32>& a, const std::vector<Color32>& b) {
+    if (a.size() != b.size())
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]) && count++ == 0)
+            first = i;
+    if (count == 0)
+        return "";
+    return std::to_string(count) + " pixels, the first at x " + std::to_string(first % 720) + " y " +
+           std::to_string(first / 720);
+}
+
+// With scaled copies a picture is cut like any other; without them the
+// software renderer scales it as drawn, and a cut one would sample otherwise.
+class DrawnWhereItChanged : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DrawnWhereItChanged, IsTheFrameDrawnWhole) {
+    Screen screen;
+    screen.scene.renderer->scaledCopies = GetParam();
+    // Over the box's way: a turned translucent square (triangles, never cut),
+    // a translucent scaled picture, and a masked bar; the label goes on top.
+    Image* turned = screen.scene.Box("Turned", nullptr, {160, 160}, {60, -60}, {0.9f, 0.2f, 0.6f, 0.5f});
+    turned->node()->GetComponent<Transform>()->localRotation = Quaternion::Euler({0, 0, 30});
+    Image* picture = screen.scene.Box("Picture", nullptr, {130, 90}, {150, 80}, {1, 1, 1, 0.7f});
+    picture->SetSprite(screen.panel);
+    picture->preserveAspect = true;
+    RectTransform* mask = screen.scene.Rect("Mask", nullptr, {300, 40}, {100, 0});
+    mask->node()->AddComponent<RectMask2D>();
+    screen.scene.Box("Bar", mask->node(), {600, 60}, {0, 0}, {0.1f, 0.8f, 0.8f, 0.6f});
+    screen.label->node()->SetParent(screen.scene.root);
+
+    auto whole = UiRenderer::CreateOffscreen(720, 1280);
+    ASSERT_NE(whole, nullptr);
+    whole->partialFrames = false;
+    whole->scaledCopies = GetParam();
+    whole->background = screen.scene.renderer->background;
+    whole->SetSpriteImage(*screen.panel, screen.panelPixels);
+
+    RectTransform* box = screen.box->node()->GetComponent<RectTransform>();
+    for (int frame = 0; frame < 36; ++frame) {
+        // The box crosses everything, diagonally, in steps of a few pixels.
+        box->SetAnchoredPosition({150.0f - 7.5f * float(frame), -200.0f + 11.3f * float(frame)});
+        if (frame % 2 == 0)
+            screen.ring->SetFillAmount(0.3f + 0.017f * float(frame));
+        if (frame % 3 == 0)
+            screen.label->SetText("<b>" + std::to_string(12345 + 7 * frame) + "</b> cash");
+        if (frame % 5 == 0)
+            turned->color.a = 0.3f + 0.01f * float(frame);
+        if (frame == 20)
+            screen.box->color = {0, 0, 0, 0};  // a change that covers no pixel
+        screen.Frame();
+        whole->DrawUi();
+        EXPECT_EQ(Differences(FrameOf(*screen.scene.renderer), FrameOf(*whole)), "") << "frame " << frame;
+    }
+    const UiRenderer::Stats& stats = screen.scene.renderer->stats();
+    EXPECT_GE(stats.framesDrawnInPart, 20u) << "most of these frames change a small part of the screen";
+    EXPECT_EQ(whole->stats().framesDrawnInPart, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DrawnWhereItChanged, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ScaledCopies" : "ScaledAsDrawn";
+                         });
 
 struct Unseen {
     std::string name;
