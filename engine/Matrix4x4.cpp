@@ -45,8 +45,19 @@ Matrix4x4 Matrix4x4::Scale(const Vector3& s) {
     return r;
 }
 
+// The product Translate(t) * Rotate(q) * Scale(s) written out: the rotation's
+// columns scaled, the translation in the last column. The UI builds a matrix
+// for every node in every frame; the two full products were most of it.
 Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& q, const Vector3& s) {
-    return Translate(t) * Rotate(q) * Scale(s);
+    Matrix4x4 r = Rotate(q);
+    const float scale[3] = {s.x, s.y, s.z};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] *= scale[j];
+    r.m[0][3] = t.x;
+    r.m[1][3] = t.y;
+    r.m[2][3] = t.z;
+    return r;
 }
 
 Matrix4x4 Matrix4x4::FromBasis(const Vector3& right, const Vector3& up, const Vector3& forward) {
@@ -67,16 +78,6 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
             for (int k = 0; k < 4; ++k)
                 r.m[i][j] += m[i][k] * o.m[k][j];
     return r;
-}
-
-Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
-    const float x = m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3];
-    const float y = m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3];
-    const float z = m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3];
-    const float w = m[3][0] * p.x + m[3][1] * p.y + m[3][2] * p.z + m[3][3];
-    if (w == 1.0f || w == 0.0f)
-        return {x, y, z};
-    return {x / w, y / w, z / w};
 }
 
 Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {

@@ -54,6 +54,9 @@ public:
 
     // The layout for the current rectangle (made now when stale).
     const TextLayoutResult& layout() const;
+    // The layout in `rect`, the label's own rectangle as its parents give it
+    // (a walk down the tree knows it without asking every parent again).
+    const TextLayoutResult& layoutIn(const Rect& rect) const;
     // The size the text was laid out at (auto-sizing may lower it).
     float shownFontSize() const;
     // Where the shown text lies in the node's rectangle space.

@@ -202,7 +202,7 @@ struct Builder {
             const auto* text = As<RichText>(&graphic, info);
             item.kind = DrawItem::Kind::Text;
             item.material = text->fontMaterial ? text->fontMaterial.get() : item.material;
-            const TextLayoutResult& layout = text->layout();
+            const TextLayoutResult& layout = text->layoutIn(local);
             item.firstRun = uint32_t(list.runs.size());
             // Sizes go to world units with the node's vertical scale.
             const float scale =

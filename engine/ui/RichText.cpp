@@ -135,7 +135,10 @@ TextSettings RichText::Settings(const Rect& rect) const {
 
 const TextLayoutResult& RichText::layout() const {
     const RectTransform* rt = rectTransform();
-    const Rect rect = rt ? rt->rect() : Rect{};
+    return layoutIn(rt ? rt->rect() : Rect{});
+}
+
+const TextLayoutResult& RichText::layoutIn(const Rect& rect) const {
     const unsigned metricsGeneration = FontMetrics::generation();
     if (layoutVersion_ == version_ && layoutRect_ == rect && layoutMetrics_ == metricsGeneration)
         return layout_;
