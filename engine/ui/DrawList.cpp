@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -50,9 +52,27 @@ struct ClassInfo {
     bool castEachTime = false;
 };
 
+const ClassInfo& FindInfoOf(const Component* c, const std::type_info* type);
+
+// A small table in front of the map: a screen holds a few dozen classes, and
+// the map's lookup (a division to find the bucket) for every component of every
+// node was most of the walk's own cost.
 const ClassInfo& InfoOf(const Component* c) {
-    static std::unordered_map<const std::type_info*, ClassInfo> known;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        const ClassInfo* info = nullptr;
+    };
+    static Slot recent[128];
     const std::type_info* type = &typeid(*c);
+    Slot& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) % std::size(recent)];
+    if (slot.type != type)
+        slot = {type, &FindInfoOf(c, type)};
+    return *slot.info;
+}
+
+const ClassInfo& FindInfoOf(const Component* c, const std::type_info* type) {
+    // Node-based: an entry stays where it is however many are added.
+    static std::unordered_map<const std::type_info*, ClassInfo> known;
     auto found = known.find(type);
     if (found != known.end())
         return found->second;
