@@ -16,6 +16,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "story/records/PlotPointActions.h"
+#include "story/sharing/ShareButton.h"
+#include "story/sharing/ShareButtonSlot.h"
 #include "story/stage/PlotPointTemplate.h"
 
 namespace {
@@ -201,6 +203,75 @@ void PlotPointDialog::ResetDialog() {
     DestroyStage();
     _slotsCharacterAliases.clear();
     _data = nullptr;
+    SetUpShareButton();
+    SetShareButtonActive(_shareAllowed, this);
+}
+
+void PlotPointDialog::SetUpShareButton() {
+    if (_shareButtonSwitch)
+        return;
+    // The slot may not have woken yet: this dialog's node wakes before its children.
+    if (!_shareButton)
+        if (ShareButtonSlot* slot = _shareButtonSlot.Get())
+            _shareButton.Set(slot->MakeButton());
+    ShareButton* button = _shareButton.Get();
+    if (button == nullptr)
+        return;
+    _shareButtonSwitch = std::make_unique<Moorfield::Core::SwitchStack>(false);
+    _shareSwitchSubscription = _shareButtonSwitch->onSwitch.Subscribe(
+        [this](Moorfield::Core::SwitchStack&, bool) { ShowShareButtonPerSwitch(); });
+    // Out of the picture, and no back key, from the moment the capture starts
+    // until the share is over.
+    _beforeScreenshot = button->OnBeforeScreenshot.Subscribe([this] {
+        _isSharing = true;
+        SetShareButtonActive(false, &_shareButton);
+    });
+    _afterScreenshot = button->OnAfterScreenshot.Subscribe([this] {
+        SetShareButtonActive(true, &_shareButton);
+        _isSharing = false;
+    });
+    // The requests that hold now; the switch tells only of changes after.
+    ApplyTapArea();
+    ShowShareButtonPerSwitch();
+}
+
+void PlotPointDialog::ReleaseShareButton() {
+    _shareSwitchSubscription = {};
+    _beforeScreenshot = {};
+    _afterScreenshot = {};
+}
+
+void PlotPointDialog::ShowShareButtonPerSwitch() {
+    if (ShareButton* button = _shareButton.Get())
+        button->node()->SetActive(_shareButtonSwitch != nullptr && _shareButtonSwitch->Off());
+}
+
+ShareButton* PlotPointDialog::shareButton() const {
+    return _shareButton.Get();
+}
+
+bool PlotPointDialog::shareButtonShown() const {
+    const ShareButton* button = _shareButton.Get();
+    return button != nullptr && button->node()->activeInHierarchy();
+}
+
+void PlotPointDialog::SetShareButtonActive(bool state, const void* requester) {
+    if (!_shareButton || !_shareButtonSwitch)
+        return;
+    if (state)
+        _shareButtonSwitch->SwitchOff(requester);
+    else
+        _shareButtonSwitch->SwitchOn(requester);
+}
+
+void PlotPointDialog::setIgnoreTaps(bool ignore) {
+    _ignoreTaps = ignore;
+    ApplyTapArea();
+}
+
+void PlotPointDialog::setShareAllowed(bool allowed) {
+    _shareAllowed = allowed;
+    SetShareButtonActive(allowed, this);
 }
 
 void PlotPointDialog::DestroyStage() {
@@ -244,10 +315,14 @@ void PlotPointDialog::OnClosed() {
         _activeScope.reset();
     }
     ReleaseSceneSetups();
+    // Hidden while still listened to, so a closing dialog offers no share.
+    SetShareButtonActive(false, this);
+    ReleaseShareButton();
 }
 
 void PlotPointDialog::OnDestroy() {
     ReleaseSceneSetups();
+    ReleaseShareButton();
 }
 
 bool PlotPointDialog::tapAreaCatchesTaps() const {
@@ -263,6 +338,9 @@ void PlotPointDialog::ApplyTapArea() {
     if (Engine::Button* tapArea = _tapArea.Get())
         if (auto* graphic = tapArea->node()->GetComponent<Engine::Graphic>())
             graphic->raycastTarget = catches;
+    // The share button sits in the canvas group: while the group lets taps
+    // through to the game it could not be pressed, so it does not show.
+    SetShareButtonActive(catches, &_dialogGroup);
 }
 
 void PlotPointDialog::ShiftCanvasLayer(bool shiftUp) {
@@ -514,6 +592,8 @@ void PlotPointDialog::RegisterType() {
     static const bool once = [] {
         using Engine::Fields;
         PlotPointTemplate::RegisterType();
+        ShareButton::RegisterType();
+        ShareButtonSlot::RegisterType();
         Fields::Register<PlotPointDialog, Engine::SerializableComponent>(
             "PlotPointDialog", {Fields::Field("_dialogCanvas", &PlotPointDialog::_dialogCanvas),
                                 Fields::Field("_resultDisplay", &PlotPointDialog::_resultDisplay),
@@ -521,7 +601,9 @@ void PlotPointDialog::RegisterType() {
                                 Fields::Field("_dialogGroup", &PlotPointDialog::_dialogGroup),
                                 Fields::Field("_tapArea", &PlotPointDialog::_tapArea),
                                 Fields::Field("_templateHolder", &PlotPointDialog::_templateHolder),
-                                Fields::Field("_continueButton", &PlotPointDialog::_continueButton)});
+                                Fields::Field("_continueButton", &PlotPointDialog::_continueButton),
+                                Fields::Field("_shareButton", &PlotPointDialog::_shareButton),
+                                Fields::Field("_shareButtonSlot", &PlotPointDialog::_shareButtonSlot)});
         return true;
     }();
     (void)once;

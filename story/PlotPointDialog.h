@@ -26,6 +26,14 @@
 // and content without the blueprint do) runs the same without a stage
 // holder: the stage then goes under the dialog's own node.
 //
+// The share button (the blueprint's ShareButtonSlot makes it, or
+// `_shareButton` names one) shows only while nobody asks to hide it: the
+// dialog itself while the scene does not allow sharing, the canvas group
+// while taps fall through to the game (ignoreTaps), and the button's own
+// share while its screenshot is taken and the share dialog is up. While
+// sharing the back key is ignored. A closing dialog hides the button and
+// lets go of every notification it took.
+//
 // Threading: main thread.
 
 #include <cstdint>
@@ -34,6 +42,7 @@
 #include <memory>
 #include <string>
 
+#include "core/SwitchStack.h"
 #include "engine/Documents.h"
 #include "engine/Routine.h"
 #include "story/records/IPlotPointDelegate.h"
@@ -46,6 +55,9 @@ class CanvasGroup;
 class Canvas;
 class RichText;
 }  // namespace Engine
+
+class ShareButton;
+class ShareButtonSlot;
 
 class PlotPointDialog : public DialogBase, public IPlotPointDelegate {
 public:
@@ -100,7 +112,20 @@ public:
     void HandlePlayerTap();
     void HandleBackButtonPressed() override;
     bool waitingForInput() const { return _waitingForInput; }
+    // Whether the share button's screenshot or share dialog is under way
+    // (the share button's notifications set it; a scene without the button
+    // may set it itself).
+    bool isSharing() const { return _isSharing; }
     void SetSharing(bool sharing) { _isSharing = sharing; }
+
+    // The share button: taken from the blueprint's slot at the first reset;
+    // null when the dialog has none.
+    ShareButton* shareButton() const;
+    bool shareButtonShown() const;
+    // state false adds `requester`'s request to hide the share button, true
+    // takes it away; the button shows exactly while no request remains.
+    // Nothing without a share button.
+    void SetShareButtonActive(bool state, const void* requester);
 
     // The stage set-ups this dialog started.
     int32_t sceneSetupCount() const { return _sceneSetupCount; }
@@ -114,12 +139,9 @@ public:
 
     // IPlotPointDelegate
     bool ignoreTaps() const override { return _ignoreTaps; }
-    void setIgnoreTaps(bool ignore) override {
-        _ignoreTaps = ignore;
-        ApplyTapArea();
-    }
+    void setIgnoreTaps(bool ignore) override;
     bool shareAllowed() const override { return _shareAllowed; }
-    void setShareAllowed(bool allowed) override { _shareAllowed = allowed; }
+    void setShareAllowed(bool allowed) override;
     bool handlePlayerTap() const override { return _handlePlayerTap; }
     void setHandlePlayerTap(bool handle) override {
         _handlePlayerTap = handle;
@@ -156,6 +178,10 @@ public:
     Engine::ComponentReference<Engine::Button> _tapArea;
     Engine::NodeReference _templateHolder;
     Engine::NodeReference _continueButton;
+    Engine::ComponentReference<ShareButton> _shareButton;
+    // Where the blueprint embeds the share button; its button becomes
+    // `_shareButton` when that is unset.
+    Engine::ComponentReference<ShareButtonSlot> _shareButtonSlot;
 
 protected:
     void Awake() override;
@@ -173,6 +199,9 @@ private:
     void ApplyTapArea();
     void ReleaseSceneSetups();
     Engine::Routine ResultRoutine(std::function<void()> onComplete);
+    void SetUpShareButton();
+    void ReleaseShareButton();
+    void ShowShareButtonPerSwitch();
 
     std::shared_ptr<PlotPointSequenceData> _data;
     Engine::RoutineHandle _runningRoutine;
@@ -182,6 +211,9 @@ private:
     std::shared_ptr<int32_t> _sortingOrder = std::make_shared<int32_t>(kLoweredSortingOrder);
     Engine::Ref<PlotPointTemplate> _templateInstance;
     Engine::Subscription _tapSubscription;
+    // Requests to hide the share button; made at the first reset that finds one.
+    std::unique_ptr<Moorfield::Core::SwitchStack> _shareButtonSwitch;
+    Engine::Subscription _shareSwitchSubscription, _beforeScreenshot, _afterScreenshot;
     std::map<std::string, std::string> _slotsCharacterAliases;
     int32_t _sceneSetupCount = 0;
     double _sceneSetupInputDelay = 0;

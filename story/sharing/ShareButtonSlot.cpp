@@ -9,6 +9,13 @@
 #include "story/sharing/ShareButton.h"
 
 void ShareButtonSlot::Awake() {
+    MakeButton();
+}
+
+ShareButton* ShareButtonSlot::MakeButton() {
+    if (_made)
+        return _button.Get();
+    _made = true;
     std::shared_ptr<Engine::Blueprint> blueprint =
         _blueprint.IsAssetPathAssigned() ? _blueprint.asset() : nullptr;
     Engine::Node* made = blueprint != nullptr ? Engine::Documents::Instantiate(*blueprint, node()) : nullptr;
@@ -18,12 +25,13 @@ void ShareButtonSlot::Awake() {
                                                 _blueprint.path() + "\": the slot stays empty");
         if (made != nullptr)
             Engine::Node::Destroy(made);
-        return;
+        return nullptr;
     }
     button->_dialogContainer = _dialogContainer;
     button->_hideObjectsInScreenshot = _hideObjectsInScreenshot;
     button->_showObjectsInScreenshot = _showObjectsInScreenshot;
     _button = button;
+    return button;
 }
 
 ShareButton* ShareButtonSlot::button() const {

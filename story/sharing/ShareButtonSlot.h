@@ -27,6 +27,10 @@ public:
 
     // The button made in the slot; null before it wakes or when none could be made.
     ShareButton* button() const;
+    // Makes the button now when the slot has not made it yet (an embedding
+    // component on a node above wakes first and may want it at once); the
+    // button, or null when none can be made. Makes one button at most.
+    ShareButton* MakeButton();
 
     static void RegisterType();
 
@@ -35,4 +39,5 @@ protected:
 
 private:
     Engine::Ref<ShareButton> _button;
+    bool _made = false;
 };

@@ -496,6 +496,9 @@ const std::map<std::string, Fill>& Openers() {
                      break;
                  }
              ASSERT_NE(d->stageTemplate(), nullptr);
+             // A line lets the player share it: the button shows (its picture is checked with the rest).
+             ASSERT_NE(d->shareButton(), nullptr) << "the blueprint embeds the share button";
+             EXPECT_TRUE(d->shareButtonShown());
          })},
         {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
         {"RateLaterDialog", Nothing},
@@ -1403,4 +1406,93 @@ TEST_F(ShippedDialogs, TheShareButtonSharesAPictureOfTheScreenThroughTheShippedD
     EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
     EXPECT_TRUE(slotNode->activeSelf());
     EXPECT_EQ(afters, 2);
+}
+
+namespace {
+
+// Counts the pixels of a picture that have the share button's own colour.
+size_t ShareButtonPixels(const Engine::Texture2D& picture) {
+    size_t count = 0;
+    for (const Engine::Color& c : picture.GetPixels())
+        if (std::fabs(c.r - 0.2f) < 0.01f && std::fabs(c.g - 0.45f) < 0.01f && std::fabs(c.b - 0.75f) < 0.01f)
+            ++count;
+    return count;
+}
+
+}  // namespace
+
+// A story scene's own share button, as the shipped dialog embeds it: on a
+// line of a reveal story it shows its picture in a corner and takes the
+// player's tap; the picture it takes is of the scene without the button; the
+// back key does nothing while the share dialog shows; declining puts the
+// button back, and the line still waits for its tap.
+TEST_F(ShippedDialogs, AStorySceneSharesAPictureOfItselfWithoutItsShareButton) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    renderer = Engine::UiRenderer::CreateOffscreen();
+    ASSERT_NE(renderer, nullptr);
+    Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
+    struct ClearReader {
+        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
+    } clearReader;
+
+    PlotPointDialog* dialog = nullptr;
+    screens->ShowDialogAsync(
+        PlotPointDialog::DIALOG_NAME, false, false,
+        [&](Engine::Component* component) { dialog = dynamic_cast<PlotPointDialog*>(component); }, -1);
+    for (int i = 0; i < 20 && dialog == nullptr; ++i)
+        driver.Step();
+    ASSERT_NE(dialog, nullptr);
+    UseGameData();
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
+            dialog->Run(Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()),
+                        {});
+            break;
+        }
+    ASSERT_TRUE(dialog->isRunning());
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    ShareButton* button = dialog->shareButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(dialog->shareButtonShown());
+    EXPECT_TRUE(HasLabelOrIcon(button->node())) << "the button shows its picture";
+    for (const std::string& fault : Faults(dialog->node()))
+        ADD_FAILURE() << fault;
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/StoryLineWithShareButton.png");
+    renderer->Invalidate();
+    const auto onScreen = renderer->ReadScreen();
+    ASSERT_NE(onScreen, nullptr);
+    ASSERT_GT(ShareButtonPixels(*onScreen), 1000u) << "the button is drawn over the scene";
+
+    Engine::Testing::UiInput input(driver);
+    ASSERT_TRUE(input.Tap(button->node())) << "the tap reaches the button, not the scene's tap area";
+    for (int i = 0; i < 120 && screens->GetDialog<ShareDialog>() == nullptr; ++i)
+        driver.Step();
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    ShareDialog* share = screens->GetDialog<ShareDialog>();
+    ASSERT_NE(share, nullptr);
+    const auto shot = BootSharing::Sharing().screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(ShareButtonPixels(*shot), 0u) << "the button is out of its own picture";
+    EXPECT_TRUE(dialog->waitingForInput()) << "the tap on the button did not end the line";
+    EXPECT_TRUE(dialog->isSharing());
+    EXPECT_FALSE(dialog->shareButtonShown());
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/StoryLineShareDialog.png");
+    dialog->HandleBackButtonPressed();
+    driver.Step();
+    driver.Step();
+    EXPECT_TRUE(dialog->waitingForInput()) << "the back key is ignored while sharing";
+
+    ASSERT_TRUE(input.Tap(share->_noButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
+    EXPECT_FALSE(dialog->isSharing());
+    EXPECT_TRUE(dialog->shareButtonShown());
+    EXPECT_TRUE(dialog->waitingForInput());
+    CloseAll();
 }
