@@ -365,6 +365,10 @@ void PlotPointDialog::ShowPlotPointResult(const std::string& description, std::f
     _runningRoutine = handle.IsDone() ? Engine::RoutineHandle{} : handle;
 }
 
+bool PlotPointDialog::canShowResult() const {
+    return _resultDisplay.Get() != nullptr && _tapArea.Get() != nullptr;
+}
+
 Engine::Routine PlotPointDialog::ResultRoutine(std::function<void()> onComplete) {
     // The result takes the tap whether or not a stage is up.
     const bool ignored = _ignoreTaps;

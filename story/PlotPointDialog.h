@@ -134,6 +134,9 @@ public:
 
     // Shows the result text and waits for a tap, then calls onComplete.
     void ShowPlotPointResult(const std::string& description, std::function<void()> onComplete);
+    // Whether the dialog has a result display and a tap area to end it (a
+    // bare runner has neither).
+    bool canShowResult() const;
     // Whether the tap area takes taps now.
     bool tapAreaCatchesTaps() const;
 
