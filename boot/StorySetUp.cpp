@@ -61,6 +61,7 @@
 #include "story/tutorial/FloatingFinger.h"
 #include "story/tutorial/StoryTutorialDim.h"
 #include "ui/FTUEDialog.h"
+#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 #include "ui/NotificationPermissionsDialog.h"
 #include "ui/ScreenBase.h"
@@ -712,6 +713,13 @@ void Install(GameScreenManager& screens) {
                                             if (const auto settings = BaseGameController::currentSettings())
                                                 settings->blockSaving = blocked;
                                         }});
+    PlotPointDialog::SetVoiceHooks({[]() -> AudioConfigurationData* {
+                                        const DataManager* data = ShardUtilities::services().Data();
+                                        return data ? data->audioConfigurationData.get() : nullptr;
+                                    },
+                                    [](const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
+                                        GameAudioController::shared().PlayOneShot(clip, volume);
+                                    }});
     Dialogue::SetDialogueViewedHook([](const DialogueViewed& viewed) {
         Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
             Moorfield::Services::Telvar::PlotPointDialogViewedEvent(

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "core/geometry/LayoutRectExtensions.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/Time.h"
@@ -24,6 +26,7 @@ namespace {
 
 struct RunnerStatics {
     PlotPointDialog::SaveBlockHooks saveBlock;
+    PlotPointDialog::VoiceHooks voice;
     std::shared_ptr<PlotPointSequenceData> lastSequence;
     int32_t activeCount = 0;
     int32_t totalSceneSetups = 0;
@@ -93,6 +96,10 @@ void PlotPointDialog::SetSaveBlockHooks(SaveBlockHooks hooks) {
     Statics().saveBlock = std::move(hooks);
 }
 
+void PlotPointDialog::SetVoiceHooks(VoiceHooks hooks) {
+    Statics().voice = std::move(hooks);
+}
+
 int32_t PlotPointDialog::activePlotPointCount() {
     return Statics().activeCount;
 }
@@ -148,6 +155,7 @@ void PlotPointDialog::Run(std::shared_ptr<PlotPointSequenceData> data, std::func
     }
     _activeScope.reset();
     ResetDialog();
+    BuildVoiceBloops();
     _data = data;
     // The routine's first advance runs inside StartRoutine: an empty sequence
     // has ended, and called onComplete, by the time it returns.
@@ -197,7 +205,36 @@ Engine::Routine PlotPointDialog::InputDelayRoutine(double seconds) {
     _inputIsDelayed = false;
 }
 
+void PlotPointDialog::BuildVoiceBloops() {
+    _voiceBloops.clear();
+    const VoiceHooks& hooks = Statics().voice;
+    AudioConfigurationData* audio = hooks.configuration ? hooks.configuration() : nullptr;
+    if (audio == nullptr || !hooks.playOneShot)
+        return;
+    using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip;
+    for (Clip* voice :
+         {&audio->voice2, &audio->voice3, &audio->voice4, &audio->voice5, &audio->voice6, &audio->voice7}) {
+        std::shared_ptr<Engine::AudioClip> clip = voice->IsAssetPathAssigned() ? voice->asset() : nullptr;
+        if (clip == nullptr && voice->IsAssetPathAssigned())
+            Engine::Log(Engine::LogType::Error, "Plot point: the voice clip " + voice->path() +
+                                                    " does not load; its bloop stays silent");
+        _voiceBloops.push_back(std::move(clip));
+    }
+}
+
+void PlotPointDialog::PlayVoiceBloop() {
+    if (_voiceBloops.empty())
+        return;
+    const int32_t index = Engine::Random::Range(0, int32_t(_voiceBloops.size()));
+    const std::shared_ptr<Engine::AudioClip>& clip = _voiceBloops[size_t(index)];
+    // Held: the hooks may be replaced while the clip plays.
+    const auto play = Statics().voice.playOneShot;
+    if (clip != nullptr && play)
+        play(clip, 1.0f);
+}
+
 void PlotPointDialog::ResetDialog() {
+    _voiceBloops.clear();
     if (Engine::Node* result = _resultDisplay.Get())
         result->SetActive(false);
     DestroyStage();
@@ -527,6 +564,7 @@ void PlotPointDialog::ShowCharacterBubble(const std::string& characterName, bool
 
 void PlotPointDialog::SetDialogueText(const std::string& characterName, const std::string& text,
                                       OffscreenBubbleType offscreenBubbleType, bool flipSpeechBubbleTail) {
+    PlayVoiceBloop();
     const std::string slotName = GetSlotName(characterName);
     PlotPointTemplate* stage = _templateInstance.Get();
     if (slotName.empty() || stage == nullptr || !stage->HasSlot(slotName)) {

@@ -34,6 +34,12 @@
 // sharing the back key is ignored. A closing dialog hides the button and
 // lets go of every notification it took.
 //
+// Each line plays a voice bloop: one of the audio configuration's six voice
+// clips (voice2 to voice7), drawn at random, as a one-shot through the audio
+// controller. A clip the configuration does not name, or that does not load,
+// plays nothing (one that does not load is logged when the run starts).
+// The boot installs where they come from (SetVoiceHooks).
+//
 // Threading: main thread.
 
 #include <cstdint>
@@ -41,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SwitchStack.h"
 #include "engine/Documents.h"
@@ -49,7 +56,10 @@
 #include "story/records/PlotPointData.h"
 #include "ui/ports/DialogBase.h"
 
+class AudioConfigurationData;
+
 namespace Engine {
+class AudioClip;
 class Button;
 class CanvasGroup;
 class Canvas;
@@ -71,6 +81,14 @@ public:
         std::function<void(bool)> write;
     };
     static void SetSaveBlockHooks(SaveBlockHooks hooks);
+    // Where the voice bloops come from and how they play (the boot installs
+    // them: the audio configuration, the audio controller's one-shot). With
+    // no configuration, or none to play through, lines play no bloop.
+    struct VoiceHooks {
+        std::function<AudioConfigurationData*()> configuration;
+        std::function<void(const std::shared_ptr<Engine::AudioClip>& clip, float volume)> playOneShot;
+    };
+    static void SetVoiceHooks(VoiceHooks hooks);
 
     // Sequences running now, on every dialog.
     static int32_t activePlotPointCount();
@@ -126,6 +144,9 @@ public:
     // takes it away; the button shows exactly while no request remains.
     // Nothing without a share button.
     void SetShareButtonActive(bool state, const void* requester);
+
+    // The run's voice bloops, in the configuration's order (null: none to play).
+    const std::vector<std::shared_ptr<Engine::AudioClip>>& voiceBloops() const { return _voiceBloops; }
 
     // The stage set-ups this dialog started.
     int32_t sceneSetupCount() const { return _sceneSetupCount; }
@@ -202,11 +223,14 @@ private:
     void ApplyTapArea();
     void ReleaseSceneSetups();
     Engine::Routine ResultRoutine(std::function<void()> onComplete);
+    void BuildVoiceBloops();
+    void PlayVoiceBloop();
     void SetUpShareButton();
     void ReleaseShareButton();
     void ShowShareButtonPerSwitch();
 
     std::shared_ptr<PlotPointSequenceData> _data;
+    std::vector<std::shared_ptr<Engine::AudioClip>> _voiceBloops;
     Engine::RoutineHandle _runningRoutine;
     // The bookkeeping of the run on this dialog; its routine owns it.
     std::weak_ptr<RunScope> _activeScope;
