@@ -103,6 +103,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
@@ -115,6 +116,9 @@
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "story/PlotPointDialog.h"
+#include "story/ports/PlotPointScenes.h"
+#include "story/rewards/PlotPointInfo.h"
+#include "story/rewards/PlotPointRewards.h"
 #include "story/sharing/ShareButton.h"
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
@@ -1495,4 +1499,81 @@ TEST_F(ShippedDialogs, AStorySceneSharesAPictureOfItselfWithoutItsShareButton) {
     EXPECT_TRUE(dialog->shareButtonShown());
     EXPECT_TRUE(dialog->waitingForInput());
     CloseAll();
+}
+
+// A breakpoint's story then its reward, as the game plays it: the story on
+// the shipped dialog over the screens' overlay, its lines tapped through, then
+// the reward's text in the result display; its tap gives the cash once, closes
+// the dialog and takes the overlay down, then the caller hears of it.
+TEST_F(ShippedDialogs, AStoryThenItsRewardGivesTheCashOnTheResultsTap) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    PlotPointScenes* scenes = PlotPointScenes::instance();
+    ASSERT_NE(scenes, nullptr) << "the main screens install the story";
+    // The player's wallet, which the crate items pay into.
+    Testing::FakeUserDataService* player = &users;
+    auto& crates = CrateItemServices::services();
+    struct RestoreWallet {
+        CrateItemServices& crates;
+        std::function<Wallet*()> previous;
+        ~RestoreWallet() { crates.wallet = previous; }
+    } restoreWallet{crates, crates.wallet};
+    crates.wallet = [player]() -> Wallet* { return player; };
+    std::shared_ptr<PlotPointSequenceData> story;
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr)
+            story = Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint());
+    ASSERT_NE(story, nullptr);
+    auto reward = std::make_shared<CurrencyPlotPointReward>();
+    reward->name = "Bakery50Reward.asset";
+    reward->_amount = 250;
+    reward->setCurrencyType(UserDataCurrency::Cash);
+    auto action = std::make_shared<PlotPointUnlockAction>();
+    action->_plotPointData = story;
+    action->_reward = std::shared_ptr<PlotPointReward>(reward);
+    auto info = std::make_shared<PlotPointInfo>();
+    info->name = "Bakery50.asset";
+    info->plotPointUnlockAction = action;
+    const double cashBefore = player->GetCurrencyQuantity(UserDataCurrency::Cash);
+
+    int completed = 0;
+    double cashAtCompletion = 0;
+    scenes->ShowWithPlotPointAndReward(info, [&] {
+        ++completed;
+        cashAtCompletion = player->GetCurrencyQuantity(UserDataCurrency::Cash);
+    });
+    driver.Step();
+    auto* dialog = screens->GetDialog<PlotPointDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(screens->_overlay.Get(), nullptr);
+    EXPECT_TRUE(screens->_overlay.Get()->node()->activeSelf()) << "the story plays over the overlay";
+    Engine::Testing::UiInput input(driver);
+    Engine::Node* tapArea = dialog->_tapArea.Get()->node();
+    // The stage's input delay, then each line's tap, until the result shows.
+    driver.Advance(3);
+    for (int line = 0; line < 10 && !dialog->_resultDisplay.Get()->activeSelf(); ++line) {
+        ASSERT_TRUE(input.Tap(tapArea));
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+    }
+    ASSERT_TRUE(dialog->_resultDisplay.Get()->activeSelf());
+    EXPECT_EQ(dialog->_resultText.Get()->text(), "250 Cash");
+    EXPECT_EQ(player->GetCurrencyQuantity(UserDataCurrency::Cash), cashBefore) << "given once seen";
+    EXPECT_FALSE(dialog->shareButtonShown()) << "the result offers no share";
+    for (const std::string& fault : Faults(dialog->node()))
+        ADD_FAILURE() << fault;
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/StoryRewardResult.png");
+    EXPECT_EQ(completed, 0);
+
+    ASSERT_TRUE(input.Tap(tapArea));
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(reward->granted());
+    EXPECT_EQ(cashAtCompletion, cashBefore + 250);
+    EXPECT_EQ(player->GetCurrencyQuantity(UserDataCurrency::Cash), cashBefore + 250);
+    EXPECT_EQ(screens->GetDialog<PlotPointDialog>(), nullptr);
+    EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no overlay is left over the map";
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
 }
