@@ -5,7 +5,9 @@
 // hands it what only the embedding blueprint can name: the objects to hide
 // and to show for the picture, and the container for the share dialog. A
 // blueprint that cannot be made leaves the slot empty (logged): no button
-// shows, none is dead.
+// shows, none is dead. The nearest ScreenshotListener among the components
+// of the slot's node and the nodes above it hears of the button's
+// screenshots for as long as both live.
 //
 // Threading: main thread.
 
@@ -13,6 +15,7 @@
 
 #include "assets/records/AssetReferences.h"
 #include "engine/Documents.h"
+#include "engine/Event.h"
 
 class ShareButton;
 
@@ -38,6 +41,9 @@ protected:
     void Awake() override;
 
 private:
+    void ListenForTheEmbedder(ShareButton& button);
+
     Engine::Ref<ShareButton> _button;
     bool _made = false;
+    Engine::Subscription _before, _after;
 };
