@@ -61,6 +61,7 @@
 #include "story/tutorial/FloatingFinger.h"
 #include "story/tutorial/StoryTutorialDim.h"
 #include "ui/FTUEDialog.h"
+#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 #include "ui/NotificationPermissionsDialog.h"
 #include "ui/ScreenBase.h"
@@ -665,6 +666,39 @@ void InstallDimHooks() {
     FloatingFinger::SetHooks(std::move(finger));
 }
 
+// Opens the screens' plot-point dialog at once and hands it to onReady once:
+// null when none was made (no list entry, the open refused, or the dialog
+// made carries no PlotPointDialog); false when none can be opened now.
+bool OpenPlotPointDialog(bool showOverlay, bool isFullScreen, std::function<void(PlotPointDialog*)> onReady) {
+    GameScreenManager* shown = Screens().Get();
+    if (shown == nullptr || !shown->dialogReferences ||
+        shown->dialogReferences(PlotPointDialog::DIALOG_NAME) == nullptr)
+        return false;
+    // Whichever way the open ends (made, refused, or later when another
+    // dialog loads first), onReady hears of it once: null when none was made.
+    const auto answered = std::make_shared<bool>(false);
+    const auto answer = [answered, onReady = std::move(onReady)](PlotPointDialog* dialog) {
+        if (*answered)
+            return;
+        *answered = true;
+        onReady(dialog);
+    };
+    shown->ShowDialogSync(
+        PlotPointDialog::DIALOG_NAME, showOverlay, isFullScreen,
+        [answer](Engine::Component* component) {
+            auto* dialog = dynamic_cast<PlotPointDialog*>(component);
+            if (dialog == nullptr && component != nullptr)
+                dialog = component->GetComponent<PlotPointDialog>();
+            // A dialog that cannot run the scene does not stay open.
+            if (dialog == nullptr)
+                if (auto* other = dynamic_cast<DialogBase*>(component))
+                    other->CloseWithoutSound();
+            answer(dialog);
+        },
+        DialogBase::UNDEFINED_DIALOG_LAYER, [answer] { answer(nullptr); });
+    return true;
+}
+
 }  // namespace
 
 void Install(GameScreenManager& screens) {
@@ -679,6 +713,13 @@ void Install(GameScreenManager& screens) {
                                             if (const auto settings = BaseGameController::currentSettings())
                                                 settings->blockSaving = blocked;
                                         }});
+    PlotPointDialog::SetVoiceHooks({[]() -> AudioConfigurationData* {
+                                        const DataManager* data = ShardUtilities::services().Data();
+                                        return data ? data->audioConfigurationData.get() : nullptr;
+                                    },
+                                    [](const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
+                                        GameAudioController::shared().PlayOneShot(clip, volume);
+                                    }});
     Dialogue::SetDialogueViewedHook([](const DialogueViewed& viewed) {
         Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
             Moorfield::Services::Telvar::PlotPointDialogViewedEvent(
@@ -699,33 +740,11 @@ void Install(GameScreenManager& screens) {
         // asynchronous open has no failure path, and a scene whose dialog
         // never came would never call back.
         settings.openDialog = [](std::function<void(PlotPointDialog*)> onReady) {
-            GameScreenManager* shown = Screens().Get();
-            if (shown == nullptr || !shown->dialogReferences ||
-                shown->dialogReferences(PlotPointDialog::DIALOG_NAME) == nullptr)
-                return false;
-            // Whichever way the open ends (made, refused, or later when another
-            // dialog loads first), onReady hears of it once: null when none was made.
-            const auto answered = std::make_shared<bool>(false);
-            const auto answer = [answered, onReady](PlotPointDialog* dialog) {
-                if (*answered)
-                    return;
-                *answered = true;
-                onReady(dialog);
-            };
-            shown->ShowDialogSync(
-                PlotPointDialog::DIALOG_NAME, false, false,
-                [answer](Engine::Component* component) {
-                    auto* dialog = dynamic_cast<PlotPointDialog*>(component);
-                    if (dialog == nullptr && component != nullptr)
-                        dialog = component->GetComponent<PlotPointDialog>();
-                    // A dialog that cannot run the scene does not stay open.
-                    if (dialog == nullptr)
-                        if (auto* other = dynamic_cast<DialogBase*>(component))
-                            other->CloseWithoutSound();
-                    answer(dialog);
-                },
-                DialogBase::UNDEFINED_DIALOG_LAYER, [answer] { answer(nullptr); });
-            return true;
+            return OpenPlotPointDialog(false, false, std::move(onReady));
+        };
+        // A story followed by its reward plays over the overlay, full screen.
+        settings.openRewardDialog = [](std::function<void(PlotPointDialog*)> onReady) {
+            return OpenPlotPointDialog(true, true, std::move(onReady));
         };
         settings.unlockStoriesEnabled = [] { return StoryScenesEnabled(); };
         scenes = std::make_unique<StoryScenes>(std::move(settings));

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "core/geometry/LayoutRectExtensions.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/Time.h"
@@ -16,12 +18,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "story/records/PlotPointActions.h"
+#include "story/sharing/ShareButton.h"
+#include "story/sharing/ShareButtonSlot.h"
 #include "story/stage/PlotPointTemplate.h"
 
 namespace {
 
 struct RunnerStatics {
     PlotPointDialog::SaveBlockHooks saveBlock;
+    PlotPointDialog::VoiceHooks voice;
     std::shared_ptr<PlotPointSequenceData> lastSequence;
     int32_t activeCount = 0;
     int32_t totalSceneSetups = 0;
@@ -91,6 +96,10 @@ void PlotPointDialog::SetSaveBlockHooks(SaveBlockHooks hooks) {
     Statics().saveBlock = std::move(hooks);
 }
 
+void PlotPointDialog::SetVoiceHooks(VoiceHooks hooks) {
+    Statics().voice = std::move(hooks);
+}
+
 int32_t PlotPointDialog::activePlotPointCount() {
     return Statics().activeCount;
 }
@@ -146,6 +155,7 @@ void PlotPointDialog::Run(std::shared_ptr<PlotPointSequenceData> data, std::func
     }
     _activeScope.reset();
     ResetDialog();
+    BuildVoiceBloops();
     _data = data;
     // The routine's first advance runs inside StartRoutine: an empty sequence
     // has ended, and called onComplete, by the time it returns.
@@ -195,12 +205,110 @@ Engine::Routine PlotPointDialog::InputDelayRoutine(double seconds) {
     _inputIsDelayed = false;
 }
 
+void PlotPointDialog::BuildVoiceBloops() {
+    _voiceBloops.clear();
+    const VoiceHooks& hooks = Statics().voice;
+    AudioConfigurationData* audio = hooks.configuration ? hooks.configuration() : nullptr;
+    if (audio == nullptr || !hooks.playOneShot)
+        return;
+    using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip;
+    for (Clip* voice :
+         {&audio->voice2, &audio->voice3, &audio->voice4, &audio->voice5, &audio->voice6, &audio->voice7}) {
+        std::shared_ptr<Engine::AudioClip> clip = voice->IsAssetPathAssigned() ? voice->asset() : nullptr;
+        if (clip == nullptr && voice->IsAssetPathAssigned())
+            Engine::Log(Engine::LogType::Error, "Plot point: the voice clip " + voice->path() +
+                                                    " does not load; its bloop stays silent");
+        _voiceBloops.push_back(std::move(clip));
+    }
+}
+
+void PlotPointDialog::PlayVoiceBloop() {
+    if (_voiceBloops.empty())
+        return;
+    const int32_t index = Engine::Random::Range(0, int32_t(_voiceBloops.size()));
+    const std::shared_ptr<Engine::AudioClip>& clip = _voiceBloops[size_t(index)];
+    // Held: the hooks may be replaced while the clip plays.
+    const auto play = Statics().voice.playOneShot;
+    if (clip != nullptr && play)
+        play(clip, 1.0f);
+}
+
 void PlotPointDialog::ResetDialog() {
+    _voiceBloops.clear();
     if (Engine::Node* result = _resultDisplay.Get())
         result->SetActive(false);
     DestroyStage();
     _slotsCharacterAliases.clear();
     _data = nullptr;
+    SetUpShareButton();
+    SetShareButtonActive(_shareAllowed, this);
+}
+
+void PlotPointDialog::SetUpShareButton() {
+    if (_shareButtonSwitch)
+        return;
+    // The slot may not have woken yet: this dialog's node wakes before its children.
+    if (!_shareButton)
+        if (ShareButtonSlot* slot = _shareButtonSlot.Get())
+            _shareButton.Set(slot->MakeButton());
+    ShareButton* button = _shareButton.Get();
+    if (button == nullptr)
+        return;
+    _shareButtonSwitch = std::make_unique<Moorfield::Core::SwitchStack>(false);
+    _shareSwitchSubscription = _shareButtonSwitch->onSwitch.Subscribe(
+        [this](Moorfield::Core::SwitchStack&, bool) { ShowShareButtonPerSwitch(); });
+    // Out of the picture, and no back key, from the moment the capture starts
+    // until the share is over.
+    _beforeScreenshot = button->OnBeforeScreenshot.Subscribe([this] {
+        _isSharing = true;
+        SetShareButtonActive(false, &_shareButton);
+    });
+    _afterScreenshot = button->OnAfterScreenshot.Subscribe([this] {
+        SetShareButtonActive(true, &_shareButton);
+        _isSharing = false;
+    });
+    // The requests that hold now; the switch tells only of changes after.
+    ApplyTapArea();
+    ShowShareButtonPerSwitch();
+}
+
+void PlotPointDialog::ReleaseShareButton() {
+    _shareSwitchSubscription = {};
+    _beforeScreenshot = {};
+    _afterScreenshot = {};
+}
+
+void PlotPointDialog::ShowShareButtonPerSwitch() {
+    if (ShareButton* button = _shareButton.Get())
+        button->node()->SetActive(_shareButtonSwitch != nullptr && _shareButtonSwitch->Off());
+}
+
+ShareButton* PlotPointDialog::shareButton() const {
+    return _shareButton.Get();
+}
+
+bool PlotPointDialog::shareButtonShown() const {
+    const ShareButton* button = _shareButton.Get();
+    return button != nullptr && button->node()->activeInHierarchy();
+}
+
+void PlotPointDialog::SetShareButtonActive(bool state, const void* requester) {
+    if (!_shareButton || !_shareButtonSwitch)
+        return;
+    if (state)
+        _shareButtonSwitch->SwitchOff(requester);
+    else
+        _shareButtonSwitch->SwitchOn(requester);
+}
+
+void PlotPointDialog::setIgnoreTaps(bool ignore) {
+    _ignoreTaps = ignore;
+    ApplyTapArea();
+}
+
+void PlotPointDialog::setShareAllowed(bool allowed) {
+    _shareAllowed = allowed;
+    SetShareButtonActive(allowed, this);
 }
 
 void PlotPointDialog::DestroyStage() {
@@ -244,10 +352,14 @@ void PlotPointDialog::OnClosed() {
         _activeScope.reset();
     }
     ReleaseSceneSetups();
+    // Hidden while still listened to, so a closing dialog offers no share.
+    SetShareButtonActive(false, this);
+    ReleaseShareButton();
 }
 
 void PlotPointDialog::OnDestroy() {
     ReleaseSceneSetups();
+    ReleaseShareButton();
 }
 
 bool PlotPointDialog::tapAreaCatchesTaps() const {
@@ -263,6 +375,9 @@ void PlotPointDialog::ApplyTapArea() {
     if (Engine::Button* tapArea = _tapArea.Get())
         if (auto* graphic = tapArea->node()->GetComponent<Engine::Graphic>())
             graphic->raycastTarget = catches;
+    // The share button sits in the canvas group: while the group lets taps
+    // through to the game it could not be pressed, so it does not show.
+    SetShareButtonActive(catches, &_dialogGroup);
 }
 
 void PlotPointDialog::ShiftCanvasLayer(bool shiftUp) {
@@ -285,6 +400,10 @@ void PlotPointDialog::ShowPlotPointResult(const std::string& description, std::f
         StopRoutine(_runningRoutine);
     Engine::RoutineHandle handle = StartRoutine(ResultRoutine(std::move(onComplete)));
     _runningRoutine = handle.IsDone() ? Engine::RoutineHandle{} : handle;
+}
+
+bool PlotPointDialog::canShowResult() const {
+    return _resultDisplay.Get() != nullptr && _tapArea.Get() != nullptr;
 }
 
 Engine::Routine PlotPointDialog::ResultRoutine(std::function<void()> onComplete) {
@@ -445,6 +564,7 @@ void PlotPointDialog::ShowCharacterBubble(const std::string& characterName, bool
 
 void PlotPointDialog::SetDialogueText(const std::string& characterName, const std::string& text,
                                       OffscreenBubbleType offscreenBubbleType, bool flipSpeechBubbleTail) {
+    PlayVoiceBloop();
     const std::string slotName = GetSlotName(characterName);
     PlotPointTemplate* stage = _templateInstance.Get();
     if (slotName.empty() || stage == nullptr || !stage->HasSlot(slotName)) {
@@ -514,6 +634,8 @@ void PlotPointDialog::RegisterType() {
     static const bool once = [] {
         using Engine::Fields;
         PlotPointTemplate::RegisterType();
+        ShareButton::RegisterType();
+        ShareButtonSlot::RegisterType();
         Fields::Register<PlotPointDialog, Engine::SerializableComponent>(
             "PlotPointDialog", {Fields::Field("_dialogCanvas", &PlotPointDialog::_dialogCanvas),
                                 Fields::Field("_resultDisplay", &PlotPointDialog::_resultDisplay),
@@ -521,7 +643,9 @@ void PlotPointDialog::RegisterType() {
                                 Fields::Field("_dialogGroup", &PlotPointDialog::_dialogGroup),
                                 Fields::Field("_tapArea", &PlotPointDialog::_tapArea),
                                 Fields::Field("_templateHolder", &PlotPointDialog::_templateHolder),
-                                Fields::Field("_continueButton", &PlotPointDialog::_continueButton)});
+                                Fields::Field("_continueButton", &PlotPointDialog::_continueButton),
+                                Fields::Field("_shareButton", &PlotPointDialog::_shareButton),
+                                Fields::Field("_shareButtonSlot", &PlotPointDialog::_shareButtonSlot)});
         return true;
     }();
     (void)once;

@@ -26,6 +26,20 @@
 // and content without the blueprint do) runs the same without a stage
 // holder: the stage then goes under the dialog's own node.
 //
+// The share button (the blueprint's ShareButtonSlot makes it, or
+// `_shareButton` names one) shows only while nobody asks to hide it: the
+// dialog itself while the scene does not allow sharing, the canvas group
+// while taps fall through to the game (ignoreTaps), and the button's own
+// share while its screenshot is taken and the share dialog is up. While
+// sharing the back key is ignored. A closing dialog hides the button and
+// lets go of every notification it took.
+//
+// Each line plays a voice bloop: one of the audio configuration's six voice
+// clips (voice2 to voice7), drawn at random, as a one-shot through the audio
+// controller. A clip the configuration does not name, or that does not load,
+// plays nothing (one that does not load is logged when the run starts).
+// The boot installs where they come from (SetVoiceHooks).
+//
 // Threading: main thread.
 
 #include <cstdint>
@@ -33,19 +47,27 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/SwitchStack.h"
 #include "engine/Documents.h"
 #include "engine/Routine.h"
 #include "story/records/IPlotPointDelegate.h"
 #include "story/records/PlotPointData.h"
 #include "ui/ports/DialogBase.h"
 
+class AudioConfigurationData;
+
 namespace Engine {
+class AudioClip;
 class Button;
 class CanvasGroup;
 class Canvas;
 class RichText;
 }  // namespace Engine
+
+class ShareButton;
+class ShareButtonSlot;
 
 class PlotPointDialog : public DialogBase, public IPlotPointDelegate {
 public:
@@ -59,6 +81,14 @@ public:
         std::function<void(bool)> write;
     };
     static void SetSaveBlockHooks(SaveBlockHooks hooks);
+    // Where the voice bloops come from and how they play (the boot installs
+    // them: the audio configuration, the audio controller's one-shot). With
+    // no configuration, or none to play through, lines play no bloop.
+    struct VoiceHooks {
+        std::function<AudioConfigurationData*()> configuration;
+        std::function<void(const std::shared_ptr<Engine::AudioClip>& clip, float volume)> playOneShot;
+    };
+    static void SetVoiceHooks(VoiceHooks hooks);
 
     // Sequences running now, on every dialog.
     static int32_t activePlotPointCount();
@@ -100,7 +130,23 @@ public:
     void HandlePlayerTap();
     void HandleBackButtonPressed() override;
     bool waitingForInput() const { return _waitingForInput; }
+    // Whether the share button's screenshot or share dialog is under way
+    // (the share button's notifications set it; a scene without the button
+    // may set it itself).
+    bool isSharing() const { return _isSharing; }
     void SetSharing(bool sharing) { _isSharing = sharing; }
+
+    // The share button: taken from the blueprint's slot at the first reset;
+    // null when the dialog has none.
+    ShareButton* shareButton() const;
+    bool shareButtonShown() const;
+    // state false adds `requester`'s request to hide the share button, true
+    // takes it away; the button shows exactly while no request remains.
+    // Nothing without a share button.
+    void SetShareButtonActive(bool state, const void* requester);
+
+    // The run's voice bloops, in the configuration's order (null: none to play).
+    const std::vector<std::shared_ptr<Engine::AudioClip>>& voiceBloops() const { return _voiceBloops; }
 
     // The stage set-ups this dialog started.
     int32_t sceneSetupCount() const { return _sceneSetupCount; }
@@ -109,17 +155,17 @@ public:
 
     // Shows the result text and waits for a tap, then calls onComplete.
     void ShowPlotPointResult(const std::string& description, std::function<void()> onComplete);
+    // Whether the dialog has a result display and a tap area to end it (a
+    // bare runner has neither).
+    bool canShowResult() const;
     // Whether the tap area takes taps now.
     bool tapAreaCatchesTaps() const;
 
     // IPlotPointDelegate
     bool ignoreTaps() const override { return _ignoreTaps; }
-    void setIgnoreTaps(bool ignore) override {
-        _ignoreTaps = ignore;
-        ApplyTapArea();
-    }
+    void setIgnoreTaps(bool ignore) override;
     bool shareAllowed() const override { return _shareAllowed; }
-    void setShareAllowed(bool allowed) override { _shareAllowed = allowed; }
+    void setShareAllowed(bool allowed) override;
     bool handlePlayerTap() const override { return _handlePlayerTap; }
     void setHandlePlayerTap(bool handle) override {
         _handlePlayerTap = handle;
@@ -156,6 +202,10 @@ public:
     Engine::ComponentReference<Engine::Button> _tapArea;
     Engine::NodeReference _templateHolder;
     Engine::NodeReference _continueButton;
+    Engine::ComponentReference<ShareButton> _shareButton;
+    // Where the blueprint embeds the share button; its button becomes
+    // `_shareButton` when that is unset.
+    Engine::ComponentReference<ShareButtonSlot> _shareButtonSlot;
 
 protected:
     void Awake() override;
@@ -173,8 +223,14 @@ private:
     void ApplyTapArea();
     void ReleaseSceneSetups();
     Engine::Routine ResultRoutine(std::function<void()> onComplete);
+    void BuildVoiceBloops();
+    void PlayVoiceBloop();
+    void SetUpShareButton();
+    void ReleaseShareButton();
+    void ShowShareButtonPerSwitch();
 
     std::shared_ptr<PlotPointSequenceData> _data;
+    std::vector<std::shared_ptr<Engine::AudioClip>> _voiceBloops;
     Engine::RoutineHandle _runningRoutine;
     // The bookkeeping of the run on this dialog; its routine owns it.
     std::weak_ptr<RunScope> _activeScope;
@@ -182,6 +238,9 @@ private:
     std::shared_ptr<int32_t> _sortingOrder = std::make_shared<int32_t>(kLoweredSortingOrder);
     Engine::Ref<PlotPointTemplate> _templateInstance;
     Engine::Subscription _tapSubscription;
+    // Requests to hide the share button; made at the first reset that finds one.
+    std::unique_ptr<Moorfield::Core::SwitchStack> _shareButtonSwitch;
+    Engine::Subscription _shareSwitchSubscription, _beforeScreenshot, _afterScreenshot;
     std::map<std::string, std::string> _slotsCharacterAliases;
     int32_t _sceneSetupCount = 0;
     double _sceneSetupInputDelay = 0;

@@ -12,6 +12,7 @@
 
 class AbstractCharacterData;
 class BusinessData;
+class PlotPointInfo;
 class PlotPointSequenceData;
 
 class PlotPointScenes {
@@ -56,6 +57,17 @@ public:
     virtual void ShowAbstractCharacterUnlockIntroSequence(const AbstractCharacterData& character,
                                                           std::function<void()> onComplete) {
         (void)character;
+        if (onComplete)
+            onComplete();
+    }
+
+    // Plays the story of a breakpoint's plot-point info, then shows its
+    // reward's text and gives the reward once the player has tapped it;
+    // onComplete runs once at the end (at once when there is nothing to
+    // play).
+    virtual void ShowWithPlotPointAndReward(const std::shared_ptr<PlotPointInfo>& info,
+                                            std::function<void()> onComplete) {
+        (void)info;
         if (onComplete)
             onComplete();
     }

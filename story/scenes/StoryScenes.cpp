@@ -10,6 +10,42 @@
 #include "engine/Node.h"
 #include "story/PlotPointDialog.h"
 #include "story/records/PlotPointData.h"
+#include "story/rewards/PlotPointInfo.h"
+
+// One story then its reward: the reward is given at most once and the caller
+// called back at most once, whichever way the flow ends.
+struct StoryScenes::RewardFlow {
+    std::string name;
+    std::shared_ptr<PlotPointReward> reward;
+    std::function<void()> onComplete;
+    Engine::Subscription closed;
+    bool ended = false;
+
+    void Give() {
+        const std::shared_ptr<PlotPointReward> given = std::move(reward);
+        reward = nullptr;
+        if (given)
+            given->Perform();
+    }
+    // The caller hears of the end; nothing of the flow is used after.
+    void Complete() {
+        if (ended)
+            return;
+        ended = true;
+        closed = {};
+        const std::function<void()> done = std::move(onComplete);
+        onComplete = nullptr;
+        if (done)
+            done();
+    }
+    // Torn down: neither the reward nor the call back.
+    void Abandon() {
+        ended = true;
+        closed = {};
+        reward = nullptr;
+        onComplete = nullptr;
+    }
+};
 
 StoryScenes::StoryScenes(Settings settings) : _settings(std::move(settings)) {}
 
@@ -21,21 +57,37 @@ PlotPointDialog* StoryScenes::Play(std::shared_ptr<PlotPointSequenceData> sequen
             onComplete();
         return nullptr;
     }
+    return Open(_settings.openDialog, [this, sequence = std::move(sequence),
+                                       onComplete = std::move(onComplete)](PlotPointDialog* runner) mutable {
+        return Start(runner, std::move(sequence), std::move(onComplete));
+    });
+}
+
+PlotPointDialog* StoryScenes::Open(const Opener& opener,
+                                   std::function<PlotPointDialog*(PlotPointDialog*)> start) {
     _runners.erase(std::remove_if(_runners.begin(), _runners.end(),
                                   [](const Engine::Ref<PlotPointDialog>& runner) { return !runner; }),
                    _runners.end());
-    if (!_settings.openDialog)
-        return PlayBare(std::move(sequence), std::move(onComplete));
-    // The request's own copy: whichever way it ends, it plays once.
+    // The request's own copy: whichever way it ends, it starts once.
     struct Request {
-        std::shared_ptr<PlotPointSequenceData> sequence;
-        std::function<void()> onComplete;
+        std::function<PlotPointDialog*(PlotPointDialog*)> start;
         PlotPointDialog* runner = nullptr;
     };
-    auto request = std::make_shared<Request>(Request{std::move(sequence), std::move(onComplete)});
+    auto request = std::make_shared<Request>(Request{std::move(start)});
+    const auto begin = [this, request](PlotPointDialog* dialog) {
+        if (!request->start)
+            return;
+        const auto go = std::move(request->start);
+        request->start = nullptr;
+        request->runner = go(dialog != nullptr ? dialog : MakeBare());
+    };
+    if (!opener) {
+        begin(nullptr);
+        return request->runner;
+    }
     const uint64_t generation = *_generation;
     const std::weak_ptr<uint64_t> current = _generation;
-    const bool opening = _settings.openDialog([this, request, generation, current](PlotPointDialog* dialog) {
+    const bool opening = opener([begin, generation, current](PlotPointDialog* dialog) {
         const auto live = current.lock();
         if (!live || *live != generation) {
             // Stopped (or the service gone) while the dialog opened.
@@ -43,24 +95,17 @@ PlotPointDialog* StoryScenes::Play(std::shared_ptr<PlotPointSequenceData> sequen
                 dialog->CloseWithoutSound();
             return;
         }
-        if (!request->sequence)
-            return;
-        if (dialog == nullptr) {
-            request->runner = PlayBare(std::move(request->sequence), std::move(request->onComplete));
-            return;
-        }
-        request->runner = Start(dialog, std::move(request->sequence), std::move(request->onComplete));
+        begin(dialog);
     });
-    if (!opening && request->sequence)
-        return PlayBare(std::move(request->sequence), std::move(request->onComplete));
+    if (!opening)
+        begin(nullptr);
     return request->runner;
 }
 
-PlotPointDialog* StoryScenes::PlayBare(std::shared_ptr<PlotPointSequenceData> sequence,
-                                       std::function<void()> onComplete) {
+PlotPointDialog* StoryScenes::MakeBare() {
     Engine::Node* parent = _settings.container ? _settings.container() : nullptr;
     Engine::Node* node = Engine::Node::Create(PlotPointDialog::DIALOG_NAME, parent);
-    return Start(node->AddComponent<PlotPointDialog>(), std::move(sequence), std::move(onComplete));
+    return node->AddComponent<PlotPointDialog>();
 }
 
 PlotPointDialog* StoryScenes::Start(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
@@ -136,4 +181,86 @@ void StoryScenes::ShowCharacterLevelSequence(const AbstractCharacterData& charac
     if (const auto* reference = character.GetPlotPointSequenceReferenceForLevel(character.level()))
         sequence = Moorfield::Services::AssetManagement::LoadedAsset(*reference);
     Play(std::move(sequence), std::move(onComplete));
+}
+
+void StoryScenes::ShowWithPlotPointAndReward(const std::shared_ptr<PlotPointInfo>& info,
+                                             std::function<void()> onComplete) {
+    auto flow = std::make_shared<RewardFlow>();
+    flow->onComplete = std::move(onComplete);
+    flow->name = info ? info->name : "(none)";
+    const std::shared_ptr<PlotPointUnlockAction> action = info ? info->plotPointUnlockAction : nullptr;
+    if (!action) {
+        Engine::Log(Engine::LogType::Error, "[Story] the plot-point info " + flow->name +
+                                                " has no story action: nothing to show or give");
+        flow->Complete();
+        return;
+    }
+    flow->reward = action->reward();
+    std::shared_ptr<PlotPointSequenceData> sequence = action->plotPointData();
+    PlotPointDialog::SetLastPlotPointSequence(sequence);
+    if (!flow->reward)
+        Engine::Log(Engine::LogType::Error,
+                    "[Story] the plot-point info " + flow->name + " has no reward: its story plays alone");
+    if (!sequence) {
+        Engine::Log(Engine::LogType::Error, "[Story] the plot-point info " + flow->name +
+                                                " has no story: its reward is given without it");
+        flow->Give();
+        flow->Complete();
+        return;
+    }
+    const Opener& opener = _settings.openRewardDialog ? _settings.openRewardDialog : _settings.openDialog;
+    Open(opener, [this, sequence = std::move(sequence), flow](PlotPointDialog* runner) mutable {
+        return StartReward(runner, std::move(sequence), flow);
+    });
+}
+
+PlotPointDialog* StoryScenes::StartReward(PlotPointDialog* runner,
+                                          std::shared_ptr<PlotPointSequenceData> sequence,
+                                          std::shared_ptr<RewardFlow> flow) {
+    if (_settings.sceneSetupInputDelay)
+        runner->SetSceneSetupInputDelay(_settings.sceneSetupInputDelay());
+    runner->SetGame(this, _settings.targets);
+    _runners.emplace_back(runner);
+    const Engine::Ref<PlotPointDialog> held = runner;
+    // Closed before the reward's tap (the screens closing every dialog, say):
+    // the reward is the breakpoint's and is still given; the teardown gives
+    // nothing and calls nobody.
+    const uint64_t generation = *_generation;
+    const std::weak_ptr<uint64_t> current = _generation;
+    flow->closed = runner->onClosed.Subscribe([flow, generation, current](DialogBase*) {
+        const auto live = current.lock();
+        if (!live || *live != generation) {
+            flow->Abandon();
+            return;
+        }
+        flow->Give();
+        flow->Complete();
+    });
+    runner->Run(std::move(sequence), [held, flow] {
+        PlotPointDialog* dialog = held.Get();
+        if (dialog == nullptr || flow->ended)
+            return;
+        // The tap on the result: given, the dialog closed, then the caller.
+        const auto finish = [held, flow] {
+            if (flow->ended)
+                return;
+            flow->closed = {};
+            flow->Give();
+            if (PlotPointDialog* shown = held.Get())
+                shown->CloseWithoutSound();
+            flow->Complete();
+        };
+        if (!flow->reward) {
+            finish();
+            return;
+        }
+        if (!dialog->canShowResult()) {
+            Engine::Log(Engine::LogType::Warning, "[Story] no result display for the reward of " +
+                                                      flow->name + ": it is given without its text");
+            finish();
+            return;
+        }
+        dialog->ShowPlotPointResult(flow->reward->ToString(), finish);
+    });
+    return held.Get();
 }

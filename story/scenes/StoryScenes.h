@@ -13,6 +13,15 @@
 // onComplete at once. Stop() ends every running scene without its
 // onComplete (the game reset: whoever waited is torn down too).
 //
+// A story then its reward (ShowWithPlotPointAndReward): the breakpoint's
+// story plays on a dialog of its own (openRewardDialog: over the screens'
+// overlay, full screen), then the reward's text shows in the dialog's result
+// display; the tap gives the reward, closes the dialog and calls back. The
+// reward is the breakpoint's: a dialog closed before that tap still gives it
+// (once) and calls back (once); only Stop ends the flow without either. A
+// flow without its story gives the reward at once; one without a reward
+// plays the story alone; both are logged.
+//
 // Threading: main thread.
 
 #include <cstdint>
@@ -47,6 +56,9 @@ public:
         std::function<bool(std::function<void(PlotPointDialog*)> onReady)> openDialog;
         // Whether the characters' unlock stories play; none: they do.
         std::function<bool()> unlockStoriesEnabled;
+        // As openDialog, for a story followed by its reward (over the
+        // screens' overlay, full screen); none: openDialog.
+        std::function<bool(std::function<void(PlotPointDialog*)> onReady)> openRewardDialog;
     };
 
     explicit StoryScenes(Settings settings);
@@ -74,12 +86,21 @@ public:
                                     std::function<void()> onComplete) override;
     void ShowAbstractCharacterUnlockIntroSequence(const AbstractCharacterData& character,
                                                   std::function<void()> onComplete) override;
+    void ShowWithPlotPointAndReward(const std::shared_ptr<PlotPointInfo>& info,
+                                    std::function<void()> onComplete) override;
 
 private:
+    using Opener = std::function<bool(std::function<void(PlotPointDialog*)> onReady)>;
+    struct RewardFlow;
+    // Opens a dialog through `opener` and hands it to `start` once: a bare
+    // runner when none can be opened or none came; nothing (the dialog closed
+    // unplayed) when Stop came first. The runner, or null while it is coming.
+    PlotPointDialog* Open(const Opener& opener, std::function<PlotPointDialog*(PlotPointDialog*)> start);
+    PlotPointDialog* MakeBare();
+    PlotPointDialog* StartReward(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
+                                 std::shared_ptr<RewardFlow> flow);
     PlotPointDialog* Start(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
                            std::function<void()> onComplete);
-    PlotPointDialog* PlayBare(std::shared_ptr<PlotPointSequenceData> sequence,
-                              std::function<void()> onComplete);
 
     Settings _settings;
     // Moves on at each Stop: a dialog that opens for an older request plays nothing.

@@ -7,8 +7,16 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "story/sharing/ShareButton.h"
+#include "ui/ports/ScreenshotListener.h"
 
 void ShareButtonSlot::Awake() {
+    MakeButton();
+}
+
+ShareButton* ShareButtonSlot::MakeButton() {
+    if (_made)
+        return _button.Get();
+    _made = true;
     std::shared_ptr<Engine::Blueprint> blueprint =
         _blueprint.IsAssetPathAssigned() ? _blueprint.asset() : nullptr;
     Engine::Node* made = blueprint != nullptr ? Engine::Documents::Instantiate(*blueprint, node()) : nullptr;
@@ -18,12 +26,36 @@ void ShareButtonSlot::Awake() {
                                                 _blueprint.path() + "\": the slot stays empty");
         if (made != nullptr)
             Engine::Node::Destroy(made);
-        return;
+        return nullptr;
     }
     button->_dialogContainer = _dialogContainer;
     button->_hideObjectsInScreenshot = _hideObjectsInScreenshot;
     button->_showObjectsInScreenshot = _showObjectsInScreenshot;
     _button = button;
+    ListenForTheEmbedder(*button);
+    return button;
+}
+
+void ShareButtonSlot::ListenForTheEmbedder(ShareButton& button) {
+    Engine::Component* found = nullptr;
+    for (Engine::Node* up = node(); up != nullptr && found == nullptr; up = up->parent())
+        for (Engine::Component* component : up->components())
+            if (dynamic_cast<ScreenshotListener*>(component) != nullptr) {
+                found = component;
+                break;
+            }
+    if (found == nullptr)
+        return;
+    // Held weakly: the listener may go first, and then hears nothing.
+    const Engine::Ref<Engine::Component> listener(found);
+    _before = button.OnBeforeScreenshot.Subscribe([listener] {
+        if (auto* alive = dynamic_cast<ScreenshotListener*>(listener.Get()))
+            alive->HandleBeforeScreenshot();
+    });
+    _after = button.OnAfterScreenshot.Subscribe([listener] {
+        if (auto* alive = dynamic_cast<ScreenshotListener*>(listener.Get()))
+            alive->HandleAfterScreenshot();
+    });
 }
 
 ShareButton* ShareButtonSlot::button() const {

@@ -5,7 +5,9 @@
 // hands it what only the embedding blueprint can name: the objects to hide
 // and to show for the picture, and the container for the share dialog. A
 // blueprint that cannot be made leaves the slot empty (logged): no button
-// shows, none is dead.
+// shows, none is dead. The nearest ScreenshotListener among the components
+// of the slot's node and the nodes above it hears of the button's
+// screenshots for as long as both live.
 //
 // Threading: main thread.
 
@@ -13,6 +15,7 @@
 
 #include "assets/records/AssetReferences.h"
 #include "engine/Documents.h"
+#include "engine/Event.h"
 
 class ShareButton;
 
@@ -27,6 +30,10 @@ public:
 
     // The button made in the slot; null before it wakes or when none could be made.
     ShareButton* button() const;
+    // Makes the button now when the slot has not made it yet (an embedding
+    // component on a node above wakes first and may want it at once); the
+    // button, or null when none can be made. Makes one button at most.
+    ShareButton* MakeButton();
 
     static void RegisterType();
 
@@ -34,5 +41,9 @@ protected:
     void Awake() override;
 
 private:
+    void ListenForTheEmbedder(ShareButton& button);
+
     Engine::Ref<ShareButton> _button;
+    bool _made = false;
+    Engine::Subscription _before, _after;
 };

@@ -103,6 +103,7 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
@@ -115,6 +116,9 @@
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "story/PlotPointDialog.h"
+#include "story/ports/PlotPointScenes.h"
+#include "story/rewards/PlotPointInfo.h"
+#include "story/rewards/PlotPointRewards.h"
 #include "story/sharing/ShareButton.h"
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
@@ -468,6 +472,10 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_NE(character, nullptr);
              d->Setup(character->abstractCharacterData(), [] {});
              d->HandleAnimationComplete();
+             // The share button shows beside the continue button (its picture is checked with the rest).
+             ASSERT_NE(d->_shareButton.Get(), nullptr);
+             EXPECT_TRUE(d->_shareButton.Get()->activeInHierarchy());
+             EXPECT_NE(d->_shareButton.Get()->GetComponentInChildren<ShareButton>(), nullptr);
          })},
         {"NewRepeaterCharacterDialog", As<NewRepeaterCharacterDialog>([](NewRepeaterCharacterDialog* d) {
              UseGameData();
@@ -496,6 +504,9 @@ const std::map<std::string, Fill>& Openers() {
                      break;
                  }
              ASSERT_NE(d->stageTemplate(), nullptr);
+             // A line lets the player share it: the button shows (its picture is checked with the rest).
+             ASSERT_NE(d->shareButton(), nullptr) << "the blueprint embeds the share button";
+             EXPECT_TRUE(d->shareButtonShown());
          })},
         {"RateGameDialog", As<RateGameDialog>([](RateGameDialog* d) { d->Setup(false); })},
         {"RateLaterDialog", Nothing},
@@ -1403,4 +1414,231 @@ TEST_F(ShippedDialogs, TheShareButtonSharesAPictureOfTheScreenThroughTheShippedD
     EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
     EXPECT_TRUE(slotNode->activeSelf());
     EXPECT_EQ(afters, 2);
+}
+
+namespace {
+
+// Counts the pixels of a picture that have the share button's own colour.
+size_t ShareButtonPixels(const Engine::Texture2D& picture) {
+    size_t count = 0;
+    for (const Engine::Color& c : picture.GetPixels())
+        if (std::fabs(c.r - 0.2f) < 0.01f && std::fabs(c.g - 0.45f) < 0.01f && std::fabs(c.b - 0.75f) < 0.01f)
+            ++count;
+    return count;
+}
+
+}  // namespace
+
+// A story scene's own share button, as the shipped dialog embeds it: on a
+// line of a reveal story it shows its picture in a corner and takes the
+// player's tap; the picture it takes is of the scene without the button; the
+// back key does nothing while the share dialog shows; declining puts the
+// button back, and the line still waits for its tap.
+TEST_F(ShippedDialogs, AStorySceneSharesAPictureOfItselfWithoutItsShareButton) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    renderer = Engine::UiRenderer::CreateOffscreen();
+    ASSERT_NE(renderer, nullptr);
+    Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
+    struct ClearReader {
+        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
+    } clearReader;
+
+    PlotPointDialog* dialog = nullptr;
+    screens->ShowDialogAsync(
+        PlotPointDialog::DIALOG_NAME, false, false,
+        [&](Engine::Component* component) { dialog = dynamic_cast<PlotPointDialog*>(component); }, -1);
+    for (int i = 0; i < 20 && dialog == nullptr; ++i)
+        driver.Step();
+    ASSERT_NE(dialog, nullptr);
+    UseGameData();
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
+            dialog->Run(Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()),
+                        {});
+            break;
+        }
+    ASSERT_TRUE(dialog->isRunning());
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    ShareButton* button = dialog->shareButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(dialog->shareButtonShown());
+    EXPECT_TRUE(HasLabelOrIcon(button->node())) << "the button shows its picture";
+    for (const std::string& fault : Faults(dialog->node()))
+        ADD_FAILURE() << fault;
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/StoryLineWithShareButton.png");
+    renderer->Invalidate();
+    const auto onScreen = renderer->ReadScreen();
+    ASSERT_NE(onScreen, nullptr);
+    ASSERT_GT(ShareButtonPixels(*onScreen), 1000u) << "the button is drawn over the scene";
+
+    Engine::Testing::UiInput input(driver);
+    ASSERT_TRUE(input.Tap(button->node())) << "the tap reaches the button, not the scene's tap area";
+    for (int i = 0; i < 120 && screens->GetDialog<ShareDialog>() == nullptr; ++i)
+        driver.Step();
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    ShareDialog* share = screens->GetDialog<ShareDialog>();
+    ASSERT_NE(share, nullptr);
+    const auto shot = BootSharing::Sharing().screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(ShareButtonPixels(*shot), 0u) << "the button is out of its own picture";
+    EXPECT_TRUE(dialog->waitingForInput()) << "the tap on the button did not end the line";
+    EXPECT_TRUE(dialog->isSharing());
+    EXPECT_FALSE(dialog->shareButtonShown());
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/StoryLineShareDialog.png");
+    dialog->HandleBackButtonPressed();
+    driver.Step();
+    driver.Step();
+    EXPECT_TRUE(dialog->waitingForInput()) << "the back key is ignored while sharing";
+
+    ASSERT_TRUE(input.Tap(share->_noButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
+    EXPECT_FALSE(dialog->isSharing());
+    EXPECT_TRUE(dialog->shareButtonShown());
+    EXPECT_TRUE(dialog->waitingForInput());
+    CloseAll();
+}
+
+// A breakpoint's story then its reward, as the game plays it: the story on
+// the shipped dialog over the screens' overlay, its lines tapped through, then
+// the reward's text in the result display; its tap gives the cash once, closes
+// the dialog and takes the overlay down, then the caller hears of it.
+TEST_F(ShippedDialogs, AStoryThenItsRewardGivesTheCashOnTheResultsTap) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    PlotPointScenes* scenes = PlotPointScenes::instance();
+    ASSERT_NE(scenes, nullptr) << "the main screens install the story";
+    // The player's wallet, which the crate items pay into.
+    Testing::FakeUserDataService* player = &users;
+    auto& crates = CrateItemServices::services();
+    struct RestoreWallet {
+        CrateItemServices& crates;
+        std::function<Wallet*()> previous;
+        ~RestoreWallet() { crates.wallet = previous; }
+    } restoreWallet{crates, crates.wallet};
+    crates.wallet = [player]() -> Wallet* { return player; };
+    std::shared_ptr<PlotPointSequenceData> story;
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr)
+            story = Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint());
+    ASSERT_NE(story, nullptr);
+    auto reward = std::make_shared<CurrencyPlotPointReward>();
+    reward->name = "Bakery50Reward.asset";
+    reward->_amount = 250;
+    reward->setCurrencyType(UserDataCurrency::Cash);
+    auto action = std::make_shared<PlotPointUnlockAction>();
+    action->_plotPointData = story;
+    action->_reward = std::shared_ptr<PlotPointReward>(reward);
+    auto info = std::make_shared<PlotPointInfo>();
+    info->name = "Bakery50.asset";
+    info->plotPointUnlockAction = action;
+    const double cashBefore = player->GetCurrencyQuantity(UserDataCurrency::Cash);
+
+    int completed = 0;
+    double cashAtCompletion = 0;
+    scenes->ShowWithPlotPointAndReward(info, [&] {
+        ++completed;
+        cashAtCompletion = player->GetCurrencyQuantity(UserDataCurrency::Cash);
+    });
+    driver.Step();
+    auto* dialog = screens->GetDialog<PlotPointDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(screens->_overlay.Get(), nullptr);
+    EXPECT_TRUE(screens->_overlay.Get()->node()->activeSelf()) << "the story plays over the overlay";
+    Engine::Testing::UiInput input(driver);
+    Engine::Node* tapArea = dialog->_tapArea.Get()->node();
+    // The stage's input delay, then each line's tap, until the result shows.
+    driver.Advance(3);
+    for (int line = 0; line < 10 && !dialog->_resultDisplay.Get()->activeSelf(); ++line) {
+        ASSERT_TRUE(input.Tap(tapArea));
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+    }
+    ASSERT_TRUE(dialog->_resultDisplay.Get()->activeSelf());
+    EXPECT_EQ(dialog->_resultText.Get()->text(), "250 Cash");
+    EXPECT_EQ(player->GetCurrencyQuantity(UserDataCurrency::Cash), cashBefore) << "given once seen";
+    EXPECT_FALSE(dialog->shareButtonShown()) << "the result offers no share";
+    for (const std::string& fault : Faults(dialog->node()))
+        ADD_FAILURE() << fault;
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/StoryRewardResult.png");
+    EXPECT_EQ(completed, 0);
+
+    ASSERT_TRUE(input.Tap(tapArea));
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(reward->granted());
+    EXPECT_EQ(cashAtCompletion, cashBefore + 250);
+    EXPECT_EQ(player->GetCurrencyQuantity(UserDataCurrency::Cash), cashBefore + 250);
+    EXPECT_EQ(screens->GetDialog<PlotPointDialog>(), nullptr);
+    EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no overlay is left over the map";
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+}
+
+// The new-character dialog's share button: a tap on it takes the picture
+// without it and without the continue button, which come back when the share
+// dialog is declined; the continue button still closes the dialog.
+TEST_F(ShippedDialogs, TheNewCharacterDialogSharesAPictureWithoutItsButtons) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    renderer = Engine::UiRenderer::CreateOffscreen();
+    ASSERT_NE(renderer, nullptr);
+    Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
+    struct ClearReader {
+        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
+    } clearReader;
+    NewCharacterDialog* dialog = nullptr;
+    screens->ShowDialogAsync(
+        "NewCharacterDialog", true, false,
+        [&](Engine::Component* component) { dialog = dynamic_cast<NewCharacterDialog*>(component); }, -1);
+    for (int i = 0; i < 20 && dialog == nullptr; ++i)
+        driver.Step();
+    ASSERT_NE(dialog, nullptr);
+    UseGameData();
+    auto character = FirstCharacter();
+    ASSERT_NE(character, nullptr);
+    int done = 0;
+    dialog->Setup(character->abstractCharacterData(), [&] { ++done; });
+    driver.Advance(dialog->_revealSeconds + 0.5);
+    ASSERT_TRUE(dialog->continueButtonShown());
+    Engine::Node* share = dialog->_shareButton.Get();
+    ASSERT_NE(share, nullptr);
+    ShareButton* button = share->GetComponentInChildren<ShareButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(HasLabelOrIcon(button->node()));
+
+    Engine::Testing::UiInput input(driver);
+    ASSERT_TRUE(input.Tap(button->node())) << "the tap reaches the button, not the dialog's tap area";
+    for (int i = 0; i < 120 && screens->GetDialog<ShareDialog>() == nullptr; ++i)
+        driver.Step();
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    ShareDialog* shareDialog = screens->GetDialog<ShareDialog>();
+    ASSERT_NE(shareDialog, nullptr);
+    EXPECT_EQ(done, 0) << "the tap on the share button did not close the dialog";
+    EXPECT_FALSE(share->activeSelf());
+    EXPECT_FALSE(dialog->continueButtonShown());
+    const auto shot = BootSharing::Sharing().screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(ShareButtonPixels(*shot), 0u) << "the share button is out of its own picture";
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/NewCharacterShareDialog.png");
+    ASSERT_TRUE(input.Tap(shareDialog->_noButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
+    EXPECT_TRUE(share->activeSelf());
+    EXPECT_TRUE(dialog->continueButtonShown());
+    ASSERT_TRUE(input.Tap(dialog->_continueButton.Get()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(done, 1);
+    CloseAll();
 }

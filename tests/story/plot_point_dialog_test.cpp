@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "StoryFixtures.h"
+#include "assets/records/AssetReferences.h"
+#include "data/records/FeatureConfigurationData.h"
+#include "engine/Bundles.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "story/PlotPointDialog.h"
+#include "support/LoadedReference.h"
 
 namespace {
 
@@ -272,6 +279,79 @@ TEST_F(PlotPointDialogTest, CharactersMapToSlots) {
     EXPECT_TRUE(
         logs.Contains(Engine::LogType::Error, "Cannot find slot for character . No backup option known."));
     EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "Failed to set set dialogue for slot!"));
+}
+
+// The one-shots played, by clip name and volume.
+struct RecordingAudio {
+    void Play(const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
+        played.push_back(clip ? clip->name : "(null)");
+        volumes.push_back(volume);
+    }
+    std::vector<std::string> played;
+    std::vector<float> volumes;
+};
+
+// Each line plays one of the six voice clips, drawn evenly, at full volume; a
+// clip the configuration does not name, or that does not load (logged once
+// when the run starts), plays nothing; without a configuration lines are
+// silent and nothing is logged.
+TEST_F(PlotPointDialogTest, EachLinePlaysOneOfTheSixVoiceBloops) {
+    using Clip = Moorfield::Services::AssetManagement::AssetReferenceAudioClip;
+    AudioConfigurationData audio;
+    Clip* voices[] = {&audio.voice2, &audio.voice3, &audio.voice4,
+                      &audio.voice5, &audio.voice6, &audio.voice7};
+    for (int i = 0; i < 6; ++i) {
+        auto clip = std::make_shared<Engine::AudioClip>();
+        clip->name = "voice" + std::to_string(i + 2);
+        *voices[i] = Testing::LoadedReference<Clip>(clip);
+    }
+    audio.voice4 = Clip();                              // not named
+    audio.voice6 = Clip("Audio/Missing/Voice6.asset");  // named, not in any bundle
+    RecordingAudio speakers;
+    struct ClearHooks {
+        ~ClearHooks() { PlotPointDialog::SetVoiceHooks({}); }
+    } clearHooks;
+    const auto play = [&speakers](const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
+        speakers.Play(clip, volume);
+    };
+    PlotPointDialog::SetVoiceHooks({[&audio] { return &audio; }, play});
+    Engine::Random::InitState(7);
+    PlotPointDialog* dialog = NewDialog();
+    dialog->Run(Sequence({std::make_shared<StoryTesting::TapStep>()}), nullptr);
+    EXPECT_EQ(dialog->voiceBloops().size(), 6u);
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "Audio/Missing/Voice6.asset"));
+    constexpr int kLines = 600;
+    for (int i = 0; i < kLines; ++i)
+        dialog->SetDialogueText("Mabel", "Hello", OffscreenBubbleType::Normal, false);
+    std::map<std::string, int> counts;
+    for (const std::string& name : speakers.played)
+        ++counts[name];
+    EXPECT_EQ((std::set<std::string>{"voice2", "voice3", "voice5", "voice7"}), [&] {
+        std::set<std::string> names;
+        for (const auto& [name, count] : counts)
+            names.insert(name);
+        return names;
+    }());
+    // Four of six clips sound: about 400 of 600 lines, each clip about 100.
+    EXPECT_GT(speakers.played.size(), 320u);
+    EXPECT_LT(speakers.played.size(), 480u);
+    for (const auto& [name, count] : counts) {
+        EXPECT_GT(count, 60) << name;
+        EXPECT_LT(count, 140) << name;
+    }
+    for (const float volume : speakers.volumes)
+        EXPECT_FLOAT_EQ(volume, 1.0f);
+
+    // No configuration: silent, and no error about clips.
+    PlotPointDialog::SetVoiceHooks({[]() -> AudioConfigurationData* { return nullptr; }, play});
+    logs.Clear();
+    speakers.played.clear();
+    dialog->Run(Sequence({std::make_shared<StoryTesting::TapStep>()}), nullptr);
+    EXPECT_TRUE(dialog->voiceBloops().empty());
+    for (int i = 0; i < 20; ++i)
+        dialog->SetDialogueText("Mabel", "Hello", OffscreenBubbleType::Normal, false);
+    EXPECT_TRUE(speakers.played.empty());
+    EXPECT_FALSE(logs.Contains(Engine::LogType::Error, "voice clip"));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // waits in the speaker's bubble until the story's tap area is tapped (a tap
 // in the first moments after the stage is set is refused), and
 // once the last line is gone the scene closes and the first start goes on to
-// its tutorial. With MOORFIELD_SESSION_SHOTS=DIR the lines' screenshots are
+// its tutorial. A line shared through the scene's share button reaches the
+// share sheet and still waits for its tap. With MOORFIELD_SESSION_SHOTS=DIR the lines' screenshots are
 // kept there (docs/screens/story/ holds a set).
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ const char* const kLines[] = {
     "Give me grain and a steady wind and the Bakery will never want for flour.",
     "Then Moorfield eats well tonight. Welcome home.",
 };
+// The line shared before its tap.
+constexpr size_t kSharedLine = 1;
 const char* const kTutorial = "Assets/AssetBundles/Data/Story/FirstStart.asset";
 
 TEST(StorySession, TheStartingCharactersRevealStoryPlaysLineByLineThenTheTutorialBegins) {
@@ -47,22 +50,43 @@ TEST(StorySession, TheStartingCharactersRevealStoryPlaysLineByLineThenTheTutoria
     // The story: a tap while the stage has just been set is refused; then each
     // of the three lines is tapped away.
     script += shot("1-first-line") + "tap-node StoryTapArea\nwait 2.5\n" + shot("2-first-line-still") +
-              "tap-node StoryTapArea\nwait 0.5\n" + shot("3-second-line") +
-              "tap-node StoryTapArea\nwait 0.5\n" + shot("4-last-line") + "tap-node StoryTapArea\nwait 3\n" +
+              "tap-node StoryTapArea\nwait 0.5\n" + shot("3-second-line");
+    // The second line is shared: its share button takes a picture, the share
+    // dialog shows it, and confirming hands it to the share sheet; the line
+    // still waits for its tap after.
+    script += "tap-node ShareButton\nwait 2\n" + shot("3-second-line-shared") + "tap-node Yes\nwait 1\n";
+    script += "tap-node StoryTapArea\nwait 0.5\n" + shot("4-last-line") + "tap-node StoryTapArea\nwait 3\n" +
               shot("5-tutorial") + "quit\n";
     int status = 0;
     const std::string out = ProgramScreens::RunProgramScript(dir, "story", script, status);
     ASSERT_EQ(status, 0) << out;
     size_t at = out.find(std::string("[Story] playing ") + kReveal);
     ASSERT_NE(at, std::string::npos) << out;
-    // Each line shows once, in order, and the tutorial starts only after the last.
+    // Each line shows once, in order, and the tutorial starts only after the
+    // last. The shared line's screen is drawn again when the share dialog
+    // goes, but never once the next line has come.
+    std::vector<size_t> firstShown;
     for (const char* line : kLines) {
         const size_t shown = out.find(std::string("+-- ") + line, at);
         EXPECT_NE(shown, std::string::npos) << line << "\n" << out;
-        EXPECT_EQ(out.find(std::string("+-- ") + line, shown + 1), std::string::npos) << line << " again";
+        firstShown.push_back(shown);
         if (shown != std::string::npos)
             at = shown;
     }
+    for (size_t i = 0; i < firstShown.size(); ++i) {
+        if (firstShown[i] == std::string::npos)
+            continue;
+        const size_t after =
+            i == kSharedLine && i + 1 < firstShown.size() ? firstShown[i + 1] : firstShown[i] + 1;
+        if (after != std::string::npos) {
+            EXPECT_EQ(out.find(std::string("+-- ") + kLines[i], after), std::string::npos)
+                << kLines[i] << " again";
+        }
+    }
+    const size_t shared = out.find("[Share] ");
+    EXPECT_NE(shared, std::string::npos) << "the line's picture reaches the share sheet\n" << out;
+    EXPECT_GT(shared, firstShown[kSharedLine]);
+    EXPECT_LT(shared, firstShown[kSharedLine + 1]) << "the line waited for its tap through the share";
     const size_t tutorial = out.find(std::string("[Story] playing ") + kTutorial);
     ASSERT_NE(tutorial, std::string::npos) << out;
     EXPECT_GT(tutorial, at) << "the tutorial waits for the story's end";
