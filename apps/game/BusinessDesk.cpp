@@ -378,4 +378,42 @@ std::string PlayerStatus(const DeskServices& services) {
     return text;
 }
 
+void ReadPlayerStatus(const DeskServices& services, PlayerStatusReading& reading) {
+    reading.hasWallet = services.wallet != nullptr;
+    reading.cash = reading.hasWallet ? services.wallet->cash() : 0;
+    reading.businesses.resize(services.businesses.size());
+    bool forSaleShown = false;
+    for (size_t i = 0; i < services.businesses.size(); ++i) {
+        PlayerStatusReading::Entry& entry = reading.businesses[i];
+        const BusinessData* data = services.businesses[i].get();
+        entry = {};
+        entry.data = data;
+        if (data == nullptr)
+            continue;
+        // As PlayerStatus and BusinessState read them, missing keys (stored
+        // when first read) included.
+        const std::shared_ptr<Business> business = RecordOf(services, *data);
+        entry.known = business != nullptr;
+        entry.bought = business != nullptr && business->purchased();
+        if (!entry.bought && forSaleShown)
+            continue;
+        forSaleShown = forSaleShown || !entry.bought;
+        entry.shown = true;
+        entry.name = data->GetDataName();
+        if (business == nullptr)
+            continue;
+        if (!business->purchased()) {
+            entry.price = data->buyingCost();
+            continue;
+        }
+        entry.built = business->isBuilt();
+        if (!entry.built)
+            continue;
+        entry.level = business->level();
+        entry.waiting = business->IsCashWaiting();
+        entry.producing = !entry.waiting && business->IsProducing();
+        entry.automated = business->hasAutoCollect();
+    }
+}
+
 }  // namespace Game

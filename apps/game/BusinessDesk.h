@@ -11,6 +11,7 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,5 +68,31 @@ std::string BusinessState(const std::shared_ptr<Business>& business, const Busin
 // The player's part of the status line: " | cash C", then every business
 // bought and the first still for sale, each " | [N] Name: state" (no timer).
 std::string PlayerStatus(const DeskServices& services);
+
+// What PlayerStatus makes its text of, read with the same reads in the same
+// order: equal readings make equal texts, so the status line makes its text
+// again only when the reading changed.
+struct PlayerStatusReading {
+    struct Entry {
+        const BusinessData* data = nullptr;
+        std::string name;
+        bool known = false;
+        bool bought = false;
+        bool shown = false;
+        bool built = false;
+        bool waiting = false;
+        bool producing = false;
+        bool automated = false;
+        int32_t level = 0;
+        double price = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    bool hasWallet = false;
+    double cash = 0;
+    std::vector<Entry> businesses;
+    bool operator==(const PlayerStatusReading&) const = default;
+};
+// Fills the reading in place (its strings and list keep their room).
+void ReadPlayerStatus(const DeskServices& services, PlayerStatusReading& reading);
 
 }  // namespace Game

@@ -175,24 +175,45 @@ void StatusLine::Update() {
     if (now < nextCheck_)
         return;
     nextCheck_ = now + kCheckSeconds;
-    int running = 0, total = 0;
+    // The line is made only when what it is made of differs from what the
+    // printed one was made of: the same reading gives the same text, which
+    // the gate would not print again.
+    Reading& reading = reading_;
+    reading.scene = Engine::SceneManager::activeSceneName();
+    reading.running = 0;
+    reading.total = 0;
     if (ServiceManager* services = ServiceManager::instance())
         for (ServiceBase* service : services->node()->GetComponents<ServiceBase>()) {
-            ++total;
-            running += service->isInitialized();
+            ++reading.total;
+            reading.running += service->isInitialized();
         }
+    TimerService* timer = TimerService::instance();
+    reading.clock = timer == nullptr                                          ? Reading::Clock::None
+                    : timer->mode == TimerService::TimerServiceMode::RealTime ? Reading::Clock::RealTime
+                                                                              : Reading::Clock::Simulated;
+    reading.serverTime = timer != nullptr && UnixTimerService::instance()->isUsingUtc();
+    reading.initialized = controller && controller->isInitialized;
+    std::optional<DeskServices> desk;
+    if (reading.initialized) {
+        desk = RunningServices();
+        ReadPlayerStatus(*desk, reading.player);
+    } else {
+        reading.player = {};
+    }
+    if (printedReading_ && reading == *printedReading_)
+        return;
     std::string clock = "none";
-    if (TimerService* timer = TimerService::instance())
-        clock =
-            std::string(timer->mode == TimerService::TimerServiceMode::RealTime ? "real-time" : "simulated") +
-            (UnixTimerService::instance()->isUsingUtc() ? ", server time" : ", device time (offline)");
-    const bool initialized = controller && controller->isInitialized;
-    const std::string shown = "scene " + Engine::SceneManager::activeSceneName() + " | services " +
-                              std::to_string(running) + "/" + std::to_string(total) + " running | clock " +
-                              clock + " | " + (initialized ? "initialized" : "starting") +
-                              (initialized ? PlayerStatus(RunningServices()) : std::string());
+    if (reading.clock != Reading::Clock::None)
+        clock = std::string(reading.clock == Reading::Clock::RealTime ? "real-time" : "simulated") +
+                (reading.serverTime ? ", server time" : ", device time (offline)");
+    const bool initialized = reading.initialized;
+    const std::string shown = "scene " + reading.scene + " | services " + std::to_string(reading.running) +
+                              "/" + std::to_string(reading.total) + " running | clock " + clock + " | " +
+                              (initialized ? "initialized" : "starting") +
+                              (initialized ? PlayerStatus(*desk) : std::string());
     if (!changes_.ShouldPrint(shown, now))
         return;
+    printedReading_ = reading;
     std::printf("[Status] frame %lld | %s\n", (long long)Engine::Time::frameCount(),
                 Printable(shown).c_str());
     std::fflush(stdout);

@@ -11,7 +11,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "apps/game/BusinessDesk.h"
 #include "apps/game/Terminal.h"
 #include "engine/Component.h"
 
@@ -56,6 +59,22 @@ private:
     // A save that fails is the player's business, not only the log's: told once
     // when saving starts to fail, and once when it works again.
     void TellSaveTrouble();
+
+    // What the line is made of; equal readings make equal lines.
+    struct Reading {
+        enum class Clock { None, RealTime, Simulated };
+        std::string scene;
+        int running = 0;
+        int total = 0;
+        Clock clock = Clock::None;
+        bool serverTime = false;
+        bool initialized = false;
+        PlayerStatusReading player;
+        bool operator==(const Reading&) const = default;
+    };
+    Reading reading_;
+    // The reading of the line printed last; none before the first.
+    std::optional<Reading> printedReading_;
 
     int64_t seenReports_ = 0;
     std::weak_ptr<Business> firstBusiness_;

@@ -64,6 +64,21 @@ public:
         return found == npos ? nullptr : &pairs_[found].second;
     }
 
+    // The same, looking first at `place`, where the caller found the key last
+    // time: a key read every frame costs one comparison while the pairs stay
+    // where they are. A place that holds another key (pairs removed, the
+    // dictionary replaced) costs a look-up, and `place` then names where the
+    // key is now; it is left alone while the key is missing.
+    const V* TryGetValue(const K& key, size_t& place) const {
+        if (place < pairs_.size() && pairs_[place].first == key)
+            return &pairs_[place].second;
+        const size_t found = Find(key);
+        if (found == npos)
+            return nullptr;
+        place = found;
+        return &pairs_[found].second;
+    }
+
     bool Remove(const K& key) {
         const size_t position = Find(key);
         if (position == npos)

@@ -47,12 +47,17 @@ public:
     Engine::OwnedEvent<AbstractBusiness, AbstractBusiness&> onPurchased;
 
     // --- saved keys ---
+    // The map reads these for every panel every frame: each key's string is
+    // made once, and each record keeps where its bag holds the key.
     bool purchased() {
-        static const std::string key(PURCHASED_KEY);  // read every frame by the map: made once
-        return GetProperty<bool>(false, key);
+        static const std::string key(PURCHASED_KEY);
+        return GetProperty<bool>(false, key, _purchasedPlace);
     }
     void SetPurchased(bool value) { SetPropertyAndNotify(value, PURCHASED_KEY); }
-    int32_t level() { return GetProperty<int32_t>(1, LEVEL_KEY); }
+    int32_t level() {
+        static const std::string key(LEVEL_KEY);
+        return GetProperty<int32_t>(1, key, _levelPlace);
+    }
     void SetLevel(int32_t value) { SetPropertyAndNotify(value, LEVEL_KEY); }
     int32_t cardUpgradeLevel() { return GetProperty<int32_t>(1, CARD_UPGRADE_LEVEL_KEY); }
     // Also raises the current progress record's highest business level to the value.
@@ -137,6 +142,8 @@ protected:
     std::shared_ptr<AbstractBusinessData> _abstractBusinessDataCache;
 
 private:
+    KeyPlace _purchasedPlace;
+    KeyPlace _levelPlace;
     Engine::Event<const std::string&> _economyPropertyChanged;
     // The economy id and the data name it was hashed from: formulas ask for the
     // id many times a frame, and the bound data (or its name) may change at

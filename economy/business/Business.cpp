@@ -74,7 +74,7 @@ Business::~Business() {
 
 DateTime Business::productionStartingTime() {
     static const std::string key("productionStartingTime");  // read every frame: made once
-    const DateTime stored = GetProperty<DateTime>(DateTime(), key);
+    const DateTime stored = GetProperty<DateTime>(DateTime(), key, _productionStartingTimePlace);
     if (stored == DateTime())
         return stored;
     return UnixTimerService::ConvertTime(stored, wasProductionTimeInUTC());
@@ -128,7 +128,7 @@ void Business::Build(bool payInitialCost, bool debugTools) {
 
 bool Business::IsCashWaiting() {
     static const std::string key("isCashWaiting");  // read every frame: made once
-    return GetProperty<bool>(false, key) && purchased() && isBuilt();
+    return GetProperty<bool>(false, key, _isCashWaitingPlace) && purchased() && isBuilt();
 }
 
 bool Business::IsProducing() {

@@ -78,18 +78,18 @@ public:
 
     // --- saved keys of production ---
     // The map reads these for every panel every frame: each key's string is
-    // made once, not at every read.
+    // made once, and each record keeps where its bag holds the key.
     bool isBuilt() {
         static const std::string key("isBuilt");
-        return GetProperty<bool>(false, key);
+        return GetProperty<bool>(false, key, _isBuiltPlace);
     }
     bool hasAutoCollect() {
         static const std::string key("hasAutoCollect");
-        return GetProperty<bool>(false, key);
+        return GetProperty<bool>(false, key, _hasAutoCollectPlace);
     }
     bool wasProductionTimeInUTC() {
         static const std::string key("wasProductionTimeInUTC");
-        return GetProperty<bool>(false, key);
+        return GetProperty<bool>(false, key, _wasProductionTimeInUtcPlace);
     }
     // The start of the running cycle in the clock mode now in use; the
     // earliest date when no cycle runs.
@@ -228,6 +228,13 @@ public:
     std::vector<Engine::Subscription> FollowCashPerSecondInputs(std::function<void()> changed) override;
 
 private:
+    // Where this record's bag holds the keys the map reads every frame.
+    KeyPlace _isBuiltPlace;
+    KeyPlace _hasAutoCollectPlace;
+    KeyPlace _wasProductionTimeInUtcPlace;
+    KeyPlace _isCashWaitingPlace;
+    KeyPlace _productionStartingTimePlace;
+
     // Saved-key writes of production.
     void SetIsBuilt(bool value) { SetProperty(value, "isBuilt"); }
     void SetHasAutoCollect(bool value) { SetProperty(value, "hasAutoCollect"); }

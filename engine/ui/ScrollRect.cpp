@@ -110,7 +110,26 @@ bool ScrollRect::UpdateBounds(Bounds& view, Bounds& contentBounds) const {
         return false;
     const Rect v = viewR->rect();
     view = {{v.xMin(), v.yMin()}, {v.xMax(), v.yMax()}};
-    const Matrix4x4 toView = ContentToView(viewR->transform(), contentR->transform());
+    // Content right under the view: its bounds follow from the view's rect and
+    // its own rect and transform alone. (NaN never compares equal, so it is
+    // computed afresh every time.)
+    const Transform* contentT = contentR->transform();
+    const bool child = contentT != nullptr && contentR->node() != nullptr && viewR->node() != nullptr &&
+                       contentR->node()->parent() == viewR->node();
+    BoundsInputs inputs{};
+    if (child) {
+        inputs = {v,
+                  contentR->RectIn(v),
+                  contentR->pivot(),
+                  contentT->localPosition,
+                  contentT->localScale,
+                  contentT->localRotation};
+        if (lastContent_ == contentR && inputs == lastInputs_) {
+            contentBounds = lastContentBounds_;
+            return Finite(contentBounds.min) && Finite(contentBounds.max);
+        }
+    }
+    const Matrix4x4 toView = ContentToView(viewR->transform(), contentT);
     Vector2 mn{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vector2 mx{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
     for (const Vector3& corner : contentR->GetLocalCorners()) {
@@ -129,6 +148,9 @@ bool ScrollRect::UpdateBounds(Bounds& view, Bounds& contentBounds) const {
         }
     }
     contentBounds = {mn, mx};
+    lastContent_ = child ? contentR : nullptr;
+    lastInputs_ = inputs;
+    lastContentBounds_ = contentBounds;
     return Finite(mn) && Finite(mx);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/Quaternion.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiBehaviour.h"
@@ -82,6 +83,20 @@ private:
     Vector2 CalculateOffset(const Bounds& view, const Bounds& contentBounds, Vector2 delta) const;
     void SetContentAnchoredPosition(Vector2 position);
     void SetNormalized(float value, int axis);
+
+    // The content's bounds of the last call whose content is the view's own
+    // child, with what they were computed from: a scroll at rest asks the same
+    // every frame, and the same inputs give the same bounds.
+    struct BoundsInputs {
+        Rect view, content;
+        Vector2 pivot;
+        Vector3 position, scale;
+        Quaternion rotation;
+        bool operator==(const BoundsInputs&) const = default;
+    };
+    mutable BoundsInputs lastInputs_{};
+    mutable Bounds lastContentBounds_{};
+    mutable const RectTransform* lastContent_ = nullptr;
 
     Vector2 velocity_{};
     bool dragging_ = false;

@@ -93,6 +93,24 @@ public:
         return defaultValue;
     }
 
+    // Where a record's bag held a key when it was last read, for a key read
+    // every frame: its reader keeps one per record and key. It is a guess
+    // checked at every read, so a bag replaced (a load) or shifted (a key
+    // removed) costs one look-up, never a wrong value.
+    class KeyPlace {
+        friend class GSObject;
+        size_t at_ = size_t(-1);
+    };
+
+    // GetProperty(defaultValue, key), found through the key's place.
+    template <class T>
+    T GetProperty(const T& defaultValue, const std::string& key, KeyPlace& place) {
+        if (const PropertyValue* stored = _data.TryGetValue(key, place.at_))
+            return ConvertProperty<T>(*stored);
+        SetProperty<T>(defaultValue, key);
+        return defaultValue;
+    }
+
     // The stored value as T; when the key is missing or holds an absent value,
     // `make` is called once and its result stored and returned.
     template <class T, class Make>

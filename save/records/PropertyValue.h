@@ -52,6 +52,13 @@ using PropertyVariant = std::variant<std::monostate, bool, char16_t, int8_t, uin
                                      int32_t, uint32_t, int64_t, uint64_t, float, double, Decimal,
                                      std::string, Engine::DateTime, EnumValue, GSObjectPtr, PropertyListPtr>;
 
+namespace Detail {
+template <class T, class Variant>
+struct IsAlternativeOf : std::false_type {};
+template <class T, class... Kinds>
+struct IsAlternativeOf<T, std::variant<Kinds...>> : std::bool_constant<(std::is_same_v<T, Kinds> || ...)> {};
+}  // namespace Detail
+
 struct PropertyValue : PropertyVariant {
     using PropertyVariant::PropertyVariant;
     PropertyValue() = default;
@@ -228,7 +235,12 @@ T ConvertProperty(const PropertyValue& value) {
         if (value.IsAbsent())
             return nullptr;
         if (value.IsRecord()) {
-            if (auto record = std::dynamic_pointer_cast<Record>(std::get<GSObjectPtr>(value)))
+            const GSObjectPtr& stored = std::get<GSObjectPtr>(value);
+            // A record of exactly the class asked for, as most are, needs no search of its bases.
+            if constexpr (std::is_polymorphic_v<Record>)
+                if (stored != nullptr && typeid(*stored) == typeid(Record))
+                    return std::static_pointer_cast<Record>(stored);
+            if (auto record = std::dynamic_pointer_cast<Record>(stored))
                 return record;
         }
         ThrowInvalidCast(value, typeid(Record).name());
@@ -246,6 +258,10 @@ T ConvertProperty(const PropertyValue& value) {
             ThrowInvalidCast(value, "an enumeration");
         return static_cast<T>(stored->value);
     } else if constexpr (std::is_arithmetic_v<T>) {
+        // Stored as the very kind asked for, as most values are: nothing to convert.
+        if constexpr (IsAlternativeOf<T, PropertyVariant>::value)
+            if (const T* same = std::get_if<T>(&value.variant()))
+                return *same;
         if (const auto* text = std::get_if<std::string>(&value)) {
             if constexpr (std::is_same_v<T, bool>)
                 return ParseBoolText(*text);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "economy/ports/CostTables.h"
 #include "economy/ports/GoalCounters.h"
@@ -55,6 +56,45 @@ TEST_F(BusinessProductionTest, AManualCycleEndsWithCashWaitingUntilCollected) {
     business->StartProduction();
     EXPECT_TRUE(business->IsProducing());
     EXPECT_EQ(business->productionStartingTime(), Now());
+}
+
+// The map reads a business's production keys every frame and each record
+// keeps where its bag holds them. A record whose bag is replaced (its saved
+// state put back in another order) reads the new state, not what sat at the
+// old places.
+TEST_F(BusinessProductionTest, TheKeysReadEveryFrameFollowABagReplacedInAnotherOrder) {
+    Own(*business);
+    business->SetLevel(4);
+    ASSERT_TRUE(business->isBuilt());
+    ASSERT_TRUE(business->purchased());
+    ASSERT_EQ(business->level(), 4);
+    ASSERT_FALSE(business->IsCashWaiting());
+    ASSERT_FALSE(business->hasAutoCollect());
+    ASSERT_NE(business->productionStartingTime(), DateTime());
+
+    // Reversed, with every read key changed.
+    std::vector<std::pair<std::string, Moorfield::GenericStore::PropertyValue>> pairs(
+        business->data().begin(), business->data().end());
+    Moorfield::GenericStore::GSObject::Bag reversed;
+    for (auto at = pairs.rbegin(); at != pairs.rend(); ++at)
+        reversed.Set(at->first, at->second);
+    reversed.Set("isBuilt", Moorfield::GenericStore::PropertyValue(false));
+    reversed.Set("level", Moorfield::GenericStore::PropertyValue(int32_t(9)));
+    reversed.Set("isCashWaiting", Moorfield::GenericStore::PropertyValue(true));
+    reversed.Set("hasAutoCollect", Moorfield::GenericStore::PropertyValue(true));
+    reversed.Remove("productionStartingTime");
+    business->SetData(std::move(reversed));
+
+    EXPECT_FALSE(business->isBuilt());
+    EXPECT_EQ(business->level(), 9);
+    EXPECT_TRUE(business->hasAutoCollect());
+    EXPECT_FALSE(business->IsCashWaiting()) << "waiting cash counts only at a built business";
+    EXPECT_EQ(business->productionStartingTime(), DateTime()) << "a missing start reads as none";
+    business->SetPurchased(false);
+    EXPECT_FALSE(business->purchased());
+    business->data().Set("isBuilt", Moorfield::GenericStore::PropertyValue(true));
+    business->SetPurchased(true);
+    EXPECT_TRUE(business->IsCashWaiting());
 }
 
 TEST_F(BusinessProductionTest, ACollectionWithoutTheWalletLogsOnceAndRaisesNoCollection) {

@@ -1,5 +1,9 @@
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -317,4 +321,81 @@ TEST(GSObjectProperty, DecimalsConvertAndClampByTheTable) {
               Decimal::FromInt64(10));
     EXPECT_THROW(ClampNumericValue(Decimal::FromInt64(1), int32_t(10), int32_t(1)), ArgumentException);
     EXPECT_FALSE(record.SetProperty(Decimal::Parse("12.5"), "n")) << "12.50 and 12.5 are one value";
+}
+
+// A reader that keeps where the bag held its key reads what a plain read
+// reads, whatever happened to the bag since: each case reads once (the place
+// is learnt), changes the bag, then reads again through the same place.
+TEST(GSObjectProperty, AReadThroughAKeptPlaceFollowsTheBagWhenItChanges) {
+    using Bag = GSObject::Bag;
+    struct Case {
+        const char* what;
+        std::function<void(GSObject&)> change;
+        int32_t expected;
+    };
+    const auto bagOf = [](std::vector<std::pair<std::string, int32_t>> pairs) {
+        Bag bag;
+        for (auto& [key, value] : pairs)
+            bag.Set(key, PropertyValue(value));
+        return bag;
+    };
+    const std::vector<Case> cases = {
+        {"a key before it removed", [](GSObject& r) { r.data().Remove("a"); }, 3},
+        {"the bag replaced in another order",
+         [&](GSObject& r) {
+             r.SetData(bagOf({{"level", 9}, {"b", 1}, {"a", 2}}));
+         },
+         9},
+        {"another key where it was",
+         [&](GSObject& r) {
+             r.SetData(bagOf({{"a", 1}, {"b", 2}, {"c", 4}, {"level", 5}}));
+         },
+         5},
+        {"the bag shorter than the place",
+         [&](GSObject& r) {
+             r.SetData(bagOf({{"level", 6}}));
+         },
+         6},
+        {"the key gone: the default is stored",
+         [&](GSObject& r) {
+             r.SetData(bagOf({{"a", 1}}));
+         },
+         7},
+        {"the key's value written", [](GSObject& r) { r.SetProperty(int32_t(8), "level"); }, 8},
+        {"the bag past the size where it is hashed",
+         [](GSObject& r) {
+             for (int i = 0; i < 40; ++i)
+                 r.SetProperty(int32_t(i), "k" + std::to_string(i));
+             r.data().Remove("b");
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        FakeGSObjectStore store;
+        GSObject record;
+        record.SetData(bagOf({{"a", 1}, {"b", 2}, {"level", 3}}));
+        GSObject::KeyPlace place;
+        const std::string key = "level";
+        ASSERT_EQ(record.GetProperty<int32_t>(7, key, place), 3) << c.what;
+        c.change(record);
+        EXPECT_EQ(record.GetProperty<int32_t>(7, key, place), c.expected) << c.what;
+        EXPECT_EQ(record.GetProperty<int32_t>(7, key), c.expected) << c.what;
+        EXPECT_EQ(record.GetProperty<int32_t>(7, key, place), c.expected) << c.what << ", read again";
+    }
+}
+
+// One place kept for two records (as a reader shared by several would) is
+// only a guess for each: both read their own values.
+TEST(GSObjectProperty, APlaceSharedByRecordsOfDifferentLayoutsReadsEachRecordsOwnValue) {
+    FakeGSObjectStore store;
+    GSObject first, second;
+    first.SetProperty(int32_t(1), "level");
+    second.SetProperty(true, "isBuilt");
+    second.SetProperty(int32_t(2), "level");
+    GSObject::KeyPlace place;
+    const std::string key = "level";
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(first.GetProperty<int32_t>(0, key, place), 1);
+        EXPECT_EQ(second.GetProperty<int32_t>(0, key, place), 2);
+    }
 }

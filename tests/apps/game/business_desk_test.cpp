@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -221,6 +222,48 @@ TEST_F(BusinessDeskTest, TheStatusIsPrintedOnlyWhenWhatItShowsChanged) {
     frames(50);
     ASSERT_EQ(printed.size(), 3u);
     EXPECT_NE(printed[2].find("cash 20.00"), std::string::npos) << printed[2];
+}
+
+// The status line makes its text only when its reading of the player changed:
+// every change the text shows must change the reading, and a cycle only
+// counting down changes neither.
+TEST_F(BusinessDeskTest, EveryChangeTheStatusShowsChangesItsReading) {
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"cash earned", [&] { user.SetCash(700); }},
+        {"the second bought and built", [&] { Run("buy 2"); }},
+        {"its cycle ended",
+         [&] {
+             for (int i = 0; i < 5000 && !millRecord->IsCashWaiting(); ++i)
+                 driver.Step();
+         }},
+        {"its cash collected", [&] { Run("collect 2"); }},
+        {"a level bought", [&] { Run("level 2"); }},
+        {"its automation bought", [&] { Run("automate 2"); }},
+        {"the first bought", [&] { Run("buy 1"); }},
+        {"the second unbuilt", [&] { millRecord->data().Set("isBuilt", false); }},
+    };
+    Game::PlayerStatusReading reading;
+    Game::ReadPlayerStatus(services, reading);
+    std::string shown = Game::PlayerStatus(services);
+    for (const Step& step : steps) {
+        step.change();
+        Game::PlayerStatusReading after;
+        Game::ReadPlayerStatus(services, after);
+        const std::string now = Game::PlayerStatus(services);
+        ASSERT_NE(now, shown) << step.what << ": the step should show";
+        EXPECT_FALSE(after == reading) << step.what << ": " << now;
+        reading = after;
+        shown = now;
+    }
+    // Read again in place, nothing changed: the same reading.
+    Game::ReadPlayerStatus(services, reading);
+    Game::PlayerStatusReading again = reading;
+    Game::ReadPlayerStatus(services, again);
+    EXPECT_TRUE(again == reading);
 }
 
 TEST(TerminalChangeGate, PrintsAChangeOnceAndAtMostOnceAGap) {

@@ -2,6 +2,7 @@
 // normalised position.
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/Image.h"
@@ -122,4 +123,48 @@ TEST(ScrollTest, TheNormalisedPositionRunsFromTheBottomEndToTheTopEnd) {
     EXPECT_NEAR(heard[0], 0.25, 1e-4);
     s.scene.driver.Step(3);  // still: no news
     EXPECT_EQ(heard.size(), 1u);
+}
+
+// Clamped content at rest at its bottom end: whatever changes the content's
+// extent in the view afterwards (its size, its scale, the view's size, its
+// transform written directly), the next frames bring its bottom edge back to
+// the view's bottom edge, the top staying above the view's top.
+TEST(ScrollTest, ContentAtRestIsClampedAgainWhenWhatItsBoundsComeFromChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(ScrollScene&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the content shorter",
+         [](ScrollScene& s) {
+             s.content->SetSizeDelta({400, 1000});
+         }},
+        {"the content scaled down",
+         [](ScrollScene& s) {
+             s.content->transform()->localScale = {1, 0.5f, 1};
+         }},
+        {"the view taller",
+         [](ScrollScene& s) {
+             s.scroll->rectTransform()->SetSizeDelta({400, 800});
+         }},
+        {"the content's transform moved up",
+         [](ScrollScene& s) { s.content->transform()->localPosition.y += 500; }},
+        {"the content's pivot at its bottom",
+         [](ScrollScene& s) {
+             s.content->SetPivot({0.5f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        ScrollScene s(ScrollRect::MovementType::Clamped);
+        s.scroll->SetVerticalNormalizedPosition(0);
+        s.scene.driver.Step(3);
+        ASSERT_NEAR(s.y(), 1600, 1e-2) << c.what;
+        c.change(s);
+        s.scene.driver.Step(3);
+        const auto view = s.scroll->rectTransform()->GetWorldCorners();
+        const auto content = s.content->GetWorldCorners();
+        // Corners 0 and 2: bottom left and top right.
+        EXPECT_NEAR(content[0].y, view[0].y, 0.05) << c.what;
+        EXPECT_GE(content[2].y, view[2].y - 0.05f) << c.what;
+    }
 }
