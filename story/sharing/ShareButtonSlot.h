@@ -5,9 +5,7 @@
 // hands it what only the embedding blueprint can name: the objects to hide
 // and to show for the picture, and the container for the share dialog. A
 // blueprint that cannot be made leaves the slot empty (logged): no button
-// shows, none is dead. The nearest ScreenshotListener among the components
-// of the slot's node and the nodes above it hears of the button's
-// screenshots for as long as both live.
+// shows, none is dead.
 //
 // Threading: main thread.
 
@@ -15,7 +13,6 @@
 
 #include "assets/records/AssetReferences.h"
 #include "engine/Documents.h"
-#include "engine/Event.h"
 
 class ShareButton;
 
@@ -41,9 +38,6 @@ protected:
     void Awake() override;
 
 private:
-    void ListenForTheEmbedder(ShareButton& button);
-
     Engine::Ref<ShareButton> _button;
     bool _made = false;
-    Engine::Subscription _before, _after;
 };

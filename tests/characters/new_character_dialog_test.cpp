@@ -16,7 +16,6 @@
 #include "engine/Json.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/ui/Canvas.h"
-#include "story/sharing/SharingTypes.h"
 #include "support/FakeDataManager.h"
 #include "ui/ScreenTypes.h"
 
@@ -28,7 +27,6 @@ protected:
         RegisterScreenTypes();
         RegisterCharacterScreenTypes();
         RegisterCharacterRecordTypes();
-        RegisterSharingTypes();
         Engine::Device::facts().screenWidth = 1080;
         Engine::Device::facts().screenHeight = 1920;
         miller->name = "Assets/Characters/Miller.asset";
