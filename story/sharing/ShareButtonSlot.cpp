@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ScreenCapture.h"
 #include "story/sharing/ShareButton.h"
 
 void ShareButtonSlot::Awake() {
@@ -16,6 +17,11 @@ ShareButton* ShareButtonSlot::MakeButton() {
     if (_made)
         return _button.Get();
     _made = true;
+    // Without a screen to read (the terminal, a headless run) there is no
+    // picture to share: the slot stays empty rather than show a button that
+    // can do nothing.
+    if (!Engine::ScreenCapture::hasReader())
+        return nullptr;
     std::shared_ptr<Engine::Blueprint> blueprint =
         _blueprint.IsAssetPathAssigned() ? _blueprint.asset() : nullptr;
     Engine::Node* made = blueprint != nullptr ? Engine::Documents::Instantiate(*blueprint, node()) : nullptr;

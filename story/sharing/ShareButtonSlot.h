@@ -5,7 +5,8 @@
 // hands it what only the embedding blueprint can name: the objects to hide
 // and to show for the picture, and the container for the share dialog. A
 // blueprint that cannot be made leaves the slot empty (logged): no button
-// shows, none is dead.
+// shows, none is dead. Nor is one made where no screen can be read (the
+// terminal, a headless run): there would be no picture to share.
 //
 // Threading: main thread.
 

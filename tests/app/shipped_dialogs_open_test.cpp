@@ -881,6 +881,8 @@ protected:
             Engine::Application::SetUrlOpener([this](const std::string& url) { urls.push_back(url); });
     }
     ~ShippedDialogs() override {
+        if (readsScreen)
+            Engine::ScreenCapture::SetReader(nullptr);
         Engine::Application::SetUrlOpener(previousOpener);
         Engine::FontMetrics::Set(nullptr);
         ResetQueue::RunResetSteps();
@@ -888,6 +890,17 @@ protected:
         AssetManager::Instance().ResetForTests();
         AssetManager::dataProvider = nullptr;
         Engine::Resources::UnloadAll();
+    }
+
+    // Boots the game with an off-screen renderer as the screen's reader, so
+    // that a capture reads a drawn frame (the reader goes with the fixture).
+    void BootReadingTheScreen() {
+        ASSERT_NE(fonts, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Boot());
+        renderer = Engine::UiRenderer::CreateOffscreen();
+        ASSERT_NE(renderer, nullptr);
+        Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
+        readsScreen = true;
     }
 
     bool Run(const Engine::RoutineHandle& handle, int frames = 2000) {
@@ -1011,6 +1024,7 @@ protected:
     Testing::FakeUserService user;
     std::shared_ptr<Engine::TtfFonts> fonts;
     std::unique_ptr<Engine::UiRenderer> renderer;
+    bool readsScreen = false;  // the renderer is the screen capture's reader
     Engine::Application::UrlOpener previousOpener;
     std::vector<std::string> urls;
     std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
@@ -1031,7 +1045,8 @@ TEST_F(ShippedDialogs, EveryNameTheCodeAsksForIsOpenedHereOrToldWhyItDoesNotShip
 
 TEST_F(ShippedDialogs, EachOpensLabelledUnclippedAndWithoutErrors) {
     ASSERT_NE(fonts, nullptr) << "the renderer's fonts are needed to measure the texts";
-    ASSERT_NO_FATAL_FAILURE(Boot());
+    // The screen can be read, as in a program that draws: the share buttons show.
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
     const std::vector<std::string> shipped = ShippedDialogList();
     ASSERT_FALSE(shipped.empty());
     for (const auto& [key, fill] : Openers()) {
@@ -1324,14 +1339,7 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
 // confirm button hands a PNG of it to the share sheet; its decline button
 // closes it without sharing.
 TEST_F(ShippedDialogs, TheShareButtonSharesAPictureOfTheScreenThroughTheShippedDialog) {
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Boot());
-    renderer = Engine::UiRenderer::CreateOffscreen();
-    ASSERT_NE(renderer, nullptr);
-    Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
-    struct ClearReader {
-        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
-    } clearReader;
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
     using Moorfield::Services::Sharing::DeviceSharing;
     std::vector<DeviceSharing::ShareRequest> requests;
     DeviceSharing::Device device;
@@ -1431,14 +1439,7 @@ size_t ShareButtonPixels(const Engine::Texture2D& picture) {
 // back key does nothing while the share dialog shows; declining puts the
 // button back, and the line still waits for its tap.
 TEST_F(ShippedDialogs, AStorySceneSharesAPictureOfItselfWithoutItsShareButton) {
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Boot());
-    renderer = Engine::UiRenderer::CreateOffscreen();
-    ASSERT_NE(renderer, nullptr);
-    Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
-    struct ClearReader {
-        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
-    } clearReader;
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
 
     PlotPointDialog* dialog = nullptr;
     screens->ShowDialogAsync(
@@ -1576,4 +1577,31 @@ TEST_F(ShippedDialogs, AStoryThenItsRewardGivesTheCashOnTheResultsTap) {
     EXPECT_EQ(screens->GetDialog<PlotPointDialog>(), nullptr);
     EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no overlay is left over the map";
     EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+}
+
+// Where no screen can be read (the terminal, a headless run) there is no
+// picture to share: a story line shows no share button at all.
+TEST_F(ShippedDialogs, WithoutAScreenToReadAStoryLineShowsNoShareButton) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_FALSE(Engine::ScreenCapture::hasReader());
+    PlotPointDialog* dialog = nullptr;
+    screens->ShowDialogAsync(
+        PlotPointDialog::DIALOG_NAME, false, false,
+        [&](Engine::Component* component) { dialog = dynamic_cast<PlotPointDialog*>(component); }, -1);
+    for (int i = 0; i < 20 && dialog == nullptr; ++i)
+        driver.Step();
+    ASSERT_NE(dialog, nullptr);
+    UseGameData();
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
+            dialog->Run(Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()),
+                        {});
+            break;
+        }
+    ASSERT_TRUE(dialog->isRunning());
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    EXPECT_EQ(dialog->shareButton(), nullptr);
+    EXPECT_EQ(dialog->node()->GetComponentInChildren<ShareButton>(), nullptr);
+    CloseAll();
 }
