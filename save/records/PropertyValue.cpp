@@ -9,6 +9,7 @@
 #include "core/crypto/TextEncoding.h"
 #include "engine/DateTimeErrors.h"
 #include "engine/Format.h"
+#include "save/records/GSObject.h"
 
 namespace Moorfield::GenericStore {
 
@@ -69,6 +70,10 @@ const char* KindName(const PropertyValue& value) {
 }
 
 namespace Detail {
+
+bool IsExactly(const GSObject& record, const std::type_info& type) {
+    return typeid(record) == type;
+}
 
 void ThrowInvalidCast(const PropertyValue& from, const char* to) {
     throw Core::InvalidCastException(std::string("Invalid cast from ") + KindName(from) + " to " + to + ".");

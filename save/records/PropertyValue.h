@@ -121,6 +121,9 @@ constexpr bool IsValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> ||
 
 [[noreturn]] void ThrowInvalidCast(const PropertyValue& from, const char* to);
 [[noreturn]] void ThrowOverflow(const char* to);
+// Whether the record's own class is `type` (not one derived from it); the
+// class is incomplete here.
+bool IsExactly(const GSObject& record, const std::type_info& type);
 
 // Number views of a stored value (a bool is 1 or 0, an enumeration its number,
 // a character its code). Nullopt: the stored kind is not a number of any kind.
@@ -238,7 +241,7 @@ T ConvertProperty(const PropertyValue& value) {
             const GSObjectPtr& stored = std::get<GSObjectPtr>(value);
             // A record of exactly the class asked for, as most are, needs no search of its bases.
             if constexpr (std::is_polymorphic_v<Record>)
-                if (stored != nullptr && typeid(*stored) == typeid(Record))
+                if (stored != nullptr && IsExactly(*stored, typeid(Record)))
                     return std::static_pointer_cast<Record>(stored);
             if (auto record = std::dynamic_pointer_cast<Record>(stored))
                 return record;
