@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextLayout.h"
+#include "story/sharing/ShareButton.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/DialogBase.h"
 
@@ -372,6 +373,7 @@ DialogView Read(const DialogBase& dialog) {
     DialogView view;
     view.identity = &dialog;
     std::vector<std::string> texts;
+    std::vector<DialogView::Button> shares;
     // Depth first in the scene's order, without recursion; a button's texts are its label.
     std::vector<const Engine::Node*> stack{dialog.node()};
     while (!stack.empty()) {
@@ -382,10 +384,14 @@ DialogView Read(const DialogBase& dialog) {
         if (auto* button = at->GetComponent<Engine::Button>()) {
             if (button->enabled() && button->interactable()) {
                 Engine::Ref<Engine::Button> ref(button);
-                view.buttons.push_back({FirstText(at), [ref] {
-                                            if (Engine::Button* b = ref.Get())
-                                                b->onClick.Invoke();
-                                        }});
+                const bool share = at->GetComponent<ShareButton>() != nullptr;
+                std::string label = FirstText(at);
+                if (share && label.empty())
+                    label = "share";
+                (share ? shares : view.buttons).push_back({std::move(label), [ref] {
+                                                               if (Engine::Button* b = ref.Get())
+                                                                   b->onClick.Invoke();
+                                                           }});
             }
             continue;
         }
@@ -395,6 +401,8 @@ DialogView Read(const DialogBase& dialog) {
         for (size_t i = at->childCount(); i-- > 0;)
             stack.push_back(at->GetChild(i));
     }
+    for (DialogView::Button& share : shares)
+        view.buttons.push_back(std::move(share));
     if (!texts.empty()) {
         view.title = texts.front();
         for (size_t i = 1; i < texts.size(); ++i)

@@ -71,7 +71,10 @@ void EndDialogWatches();
 // The dialog as the terminal shows it, or none while it is not on screen (not
 // active, disabled, closed, or under a canvas that is off). Its texts outside
 // its buttons give the title (the first) and the text; its active,
-// interactable buttons in the scene's order, each labelled by its first text.
+// interactable buttons in the scene's order, each labelled by its first text,
+// except that share buttons (a picture only) come after the others, labelled
+// "share": the first of the others stays the empty line's answer and their
+// numbers stay as they were without a share button.
 std::optional<DialogView> ReadDialog(const DialogBase& dialog);
 
 // The text with every byte a terminal would act on written out instead: C0 and

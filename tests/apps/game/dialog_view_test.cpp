@@ -16,6 +16,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "story/sharing/ShareButton.h"
 #include "ui/ports/DialogBase.h"
 
 namespace {
@@ -124,6 +125,30 @@ TEST(DialogView, AnAnswerPressesTheButtonItNames) {
         EXPECT_EQ(scene.oks, c.oks) << '"' << c.line << '"';
         EXPECT_EQ(scene.laters, c.laters) << '"' << c.line << '"';
     }
+}
+
+TEST(DialogView, AShareButtonComesLastSoTheOthersKeepTheirNumbersAndTheDefault) {
+    Scene scene;
+    // A picture-only share button first in the scene's order, as a reveal dialog's corner has it.
+    Engine::Node* corner = Rect("Share", scene.dialog, {80, 80}, {-250, 250});
+    corner->SetSiblingIndex(0);
+    corner->AddComponent<Engine::Image>();
+    auto* share = corner->AddComponent<Engine::Button>();
+    corner->AddComponent<ShareButton>();
+    int shares = 0;
+    scene.clicks.push_back(share->onClick.Subscribe([&shares] { ++shares; }));
+
+    const Game::DialogView view = Game::ReadOpenDialogs().at(0);
+    ASSERT_EQ(view.buttons.size(), 3u);
+    EXPECT_EQ(view.buttons[0].label, "KEEP");
+    EXPECT_EQ(view.buttons[1].label, "LATER");
+    EXPECT_EQ(view.buttons[2].label, "share");
+    EXPECT_TRUE(Game::Console::Answer(view, ""));
+    EXPECT_EQ(scene.oks, 1) << "the empty line still answers the first of the others";
+    EXPECT_TRUE(Game::Console::Answer(view, "3"));
+    EXPECT_TRUE(Game::Console::Answer(view, "share"));
+    EXPECT_EQ(shares, 2);
+    EXPECT_EQ(scene.laters, 0);
 }
 
 TEST(DialogView, APressOnADialogThatIsGoneDoesNothing) {
