@@ -50,9 +50,10 @@ void NewAbstractCharacterDialog::Setup(std::shared_ptr<AbstractCharacterData> ch
         DialogParts::SetLabel(_continueText, texts->newBusinessDialogContinue().GetLocalized());
 
     AllowBackButtonDuringPlotPoints(DEFAULT_BACKBUTTON_DELAY);
-    // Sharing a screenshot is not built: its button stays hidden. The timed
-    // reveal starts once the backing is set, below.
-    BeginPresentation(std::move(onAnimationComplete), false);
+    // The blueprint's share slot makes the share button, which tells this
+    // dialog of its screenshots. The timed reveal starts once the backing is
+    // set, below.
+    BeginPresentation(std::move(onAnimationComplete), true);
 
     if (_abstractCharacter != nullptr)
         switch (_abstractCharacter->GetRarity()) {

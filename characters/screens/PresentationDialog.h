@@ -23,8 +23,9 @@
 #include "engine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
+#include "ui/ports/ScreenshotListener.h"
 
-class PresentationDialog : public DialogBase {
+class PresentationDialog : public DialogBase, public ScreenshotListener {
 public:
     // --- set in the blueprint ---
     Engine::NodeReference _continueButton, _shareButton;
@@ -35,8 +36,10 @@ public:
 
     void SetContinueButtonActive(bool state, const void* requester);
     void HandleContinueButtonSwitchSwitched(Moorfield::Core::SwitchStack& stack, bool on);
-    void HandleBeforeScreenshot();
-    void HandleAfterScreenshot();
+    // The embedded share button's screenshot: it and the continue button are
+    // out of the picture, and the continue button comes back after.
+    void HandleBeforeScreenshot() override;
+    void HandleAfterScreenshot() override;
     void HandleAnimationComplete();
     void ShowContinueButton() { HandleAnimationComplete(); }
     void HandleTap();

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/ScreenCapture.h"
 #include "story/sharing/ShareButton.h"
+#include "ui/ports/ScreenshotListener.h"
 
 void ShareButtonSlot::Awake() {
     MakeButton();
@@ -37,7 +38,30 @@ ShareButton* ShareButtonSlot::MakeButton() {
     button->_hideObjectsInScreenshot = _hideObjectsInScreenshot;
     button->_showObjectsInScreenshot = _showObjectsInScreenshot;
     _button = button;
+    ListenForTheEmbedder(*button);
     return button;
+}
+
+void ShareButtonSlot::ListenForTheEmbedder(ShareButton& button) {
+    Engine::Component* found = nullptr;
+    for (Engine::Node* up = node(); up != nullptr && found == nullptr; up = up->parent())
+        for (Engine::Component* component : up->components())
+            if (dynamic_cast<ScreenshotListener*>(component) != nullptr) {
+                found = component;
+                break;
+            }
+    if (found == nullptr)
+        return;
+    // Held weakly: the listener may go first, and then hears nothing.
+    const Engine::Ref<Engine::Component> listener(found);
+    _before = button.OnBeforeScreenshot.Subscribe([listener] {
+        if (auto* alive = dynamic_cast<ScreenshotListener*>(listener.Get()))
+            alive->HandleBeforeScreenshot();
+    });
+    _after = button.OnAfterScreenshot.Subscribe([listener] {
+        if (auto* alive = dynamic_cast<ScreenshotListener*>(listener.Get()))
+            alive->HandleAfterScreenshot();
+    });
 }
 
 ShareButton* ShareButtonSlot::button() const {

@@ -6,7 +6,9 @@
 // and to show for the picture, and the container for the share dialog. A
 // blueprint that cannot be made leaves the slot empty (logged): no button
 // shows, none is dead. Nor is one made where no screen can be read (the
-// terminal, a headless run): there would be no picture to share.
+// terminal, a headless run): there would be no picture to share. The nearest
+// ScreenshotListener among the components of the slot's node and the nodes
+// above it hears of the button's screenshots for as long as both live.
 //
 // Threading: main thread.
 
@@ -14,6 +16,7 @@
 
 #include "assets/records/AssetReferences.h"
 #include "engine/Documents.h"
+#include "engine/Event.h"
 
 class ShareButton;
 
@@ -39,6 +42,9 @@ protected:
     void Awake() override;
 
 private:
+    void ListenForTheEmbedder(ShareButton& button);
+
     Engine::Ref<ShareButton> _button;
     bool _made = false;
+    Engine::Subscription _before, _after;
 };

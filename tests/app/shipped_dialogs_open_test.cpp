@@ -472,6 +472,10 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_NE(character, nullptr);
              d->Setup(character->abstractCharacterData(), [] {});
              d->HandleAnimationComplete();
+             // The share button shows beside the continue button (its picture is checked with the rest).
+             ASSERT_NE(d->_shareButton.Get(), nullptr);
+             EXPECT_TRUE(d->_shareButton.Get()->activeInHierarchy());
+             EXPECT_NE(d->_shareButton.Get()->GetComponentInChildren<ShareButton>(), nullptr);
          })},
         {"NewRepeaterCharacterDialog", As<NewRepeaterCharacterDialog>([](NewRepeaterCharacterDialog* d) {
              UseGameData();
@@ -1603,5 +1607,66 @@ TEST_F(ShippedDialogs, WithoutAScreenToReadAStoryLineShowsNoShareButton) {
         driver.Step();
     EXPECT_EQ(dialog->shareButton(), nullptr);
     EXPECT_EQ(dialog->node()->GetComponentInChildren<ShareButton>(), nullptr);
+    CloseAll();
+}
+
+// The new-character dialog's share button: a tap on it takes the picture
+// without it and without the continue button, which come back when the share
+// dialog is declined; the continue button still closes the dialog.
+TEST_F(ShippedDialogs, TheNewCharacterDialogSharesAPictureWithoutItsButtons) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    renderer = Engine::UiRenderer::CreateOffscreen();
+    ASSERT_NE(renderer, nullptr);
+    Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
+    struct ClearReader {
+        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
+    } clearReader;
+    NewCharacterDialog* dialog = nullptr;
+    screens->ShowDialogAsync(
+        "NewCharacterDialog", true, false,
+        [&](Engine::Component* component) { dialog = dynamic_cast<NewCharacterDialog*>(component); }, -1);
+    for (int i = 0; i < 20 && dialog == nullptr; ++i)
+        driver.Step();
+    ASSERT_NE(dialog, nullptr);
+    UseGameData();
+    auto character = FirstCharacter();
+    ASSERT_NE(character, nullptr);
+    int done = 0;
+    dialog->Setup(character->abstractCharacterData(), [&] { ++done; });
+    driver.Advance(dialog->_revealSeconds + 0.5);
+    ASSERT_TRUE(dialog->continueButtonShown());
+    Engine::Node* share = dialog->_shareButton.Get();
+    ASSERT_NE(share, nullptr);
+    ShareButton* button = share->GetComponentInChildren<ShareButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(HasLabelOrIcon(button->node()));
+
+    Engine::Testing::UiInput input(driver);
+    ASSERT_TRUE(input.Tap(button->node())) << "the tap reaches the button, not the dialog's tap area";
+    for (int i = 0; i < 120 && screens->GetDialog<ShareDialog>() == nullptr; ++i)
+        driver.Step();
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    ShareDialog* shareDialog = screens->GetDialog<ShareDialog>();
+    ASSERT_NE(shareDialog, nullptr);
+    EXPECT_EQ(done, 0) << "the tap on the share button did not close the dialog";
+    EXPECT_FALSE(share->activeSelf());
+    EXPECT_FALSE(dialog->continueButtonShown());
+    const auto shot = BootSharing::Sharing().screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(ShareButtonPixels(*shot), 0u) << "the share button is out of its own picture";
+    if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+        Shoot(std::string(shots) + "/NewCharacterShareDialog.png");
+    ASSERT_TRUE(input.Tap(shareDialog->_noButton->node()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(screens->GetDialog<ShareDialog>(), nullptr);
+    EXPECT_TRUE(share->activeSelf());
+    EXPECT_TRUE(dialog->continueButtonShown());
+    ASSERT_TRUE(input.Tap(dialog->_continueButton.Get()));
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(done, 1);
     CloseAll();
 }

@@ -16,6 +16,7 @@
 #include "engine/Json.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/ui/Canvas.h"
+#include "story/sharing/SharingTypes.h"
 #include "support/FakeDataManager.h"
 #include "ui/ScreenTypes.h"
 
@@ -27,6 +28,7 @@ protected:
         RegisterScreenTypes();
         RegisterCharacterScreenTypes();
         RegisterCharacterRecordTypes();
+        RegisterSharingTypes();
         Engine::Device::facts().screenWidth = 1080;
         Engine::Device::facts().screenHeight = 1920;
         miller->name = "Assets/Characters/Miller.asset";

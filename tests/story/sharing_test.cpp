@@ -21,11 +21,14 @@
 #include "engine/ui/Selectable.h"
 #include "story/PlotPointDialog.h"
 #include "story/sharing/ShareButton.h"
+#include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/sharing/ShareService.h"
 #include "support/DataFixtures.h"
 #include "support/FakeNativeSharing.h"
 #include "support/FakeScreens.h"
+#include "support/LoadedReference.h"
+#include "ui/ports/ScreenshotListener.h"
 
 namespace {
 
@@ -439,6 +442,55 @@ TEST_F(StoryShareTest, ClosingTheDialogLeavesNothingSubscribed) {
             EXPECT_TRUE(ScreenRestored());
             EXPECT_FALSE(ButtonShown()) << "the closed dialog's hide request is not lifted by the share";
         }
+        driver.Advance(1);
+    }
+}
+
+// A dialog that embeds the share button, as the presentation dialogs do.
+class ListeningDialog : public Engine::Component, public ScreenshotListener {
+public:
+    void HandleBeforeScreenshot() override { events.push_back("before"); }
+    void HandleAfterScreenshot() override { events.push_back("after"); }
+    std::vector<std::string> events;
+};
+
+// The slot tells the nearest listener above it of its button's screenshots
+// (a node between them changes nothing); a slot with none above tells nobody.
+TEST_F(ShareTest, TheSlotTellsTheDialogAboveItOfTheButtonsScreenshots) {
+    ShareButton::RegisterType();
+    ShareButtonSlot::RegisterType();
+    auto blueprint = std::make_shared<Engine::Blueprint>();
+    blueprint->name = "ShareButton.asset";
+    blueprint->root = Engine::ParseJson(R"({"name": "ShareButton", "components": [
+        {"$type": "Button"}, {"$type": "ShareButton", "fields": {}}]})");
+    using Reference = Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+    for (const bool listened : {true, false}) {
+        SCOPED_TRACE(listened ? "under a listening dialog" : "under nothing that listens");
+        Engine::Node* top = Engine::Node::Create("Dialog");
+        ListeningDialog* dialog = listened ? top->AddComponent<ListeningDialog>() : nullptr;
+        Engine::Node* slotNode = Engine::Node::Create("Share", Engine::Node::Create("Panel", top));
+        slotNode->SetActive(false);
+        auto* slot = slotNode->AddComponent<ShareButtonSlot>();
+        slot->_blueprint = Testing::LoadedReference<Reference>(blueprint);
+        slotNode->SetActive(true);
+        ShareButton* made = slot->button();
+        ASSERT_NE(made, nullptr);
+        made->SetShareService(service);
+        made->node()->GetComponent<Engine::Button>()->onClick.Invoke();
+        driver.Step();
+        ASSERT_TRUE(sharing.capturing);
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->events, std::vector<std::string>{"before"});
+        }
+        sharing.Deliver();
+        driver.Advance(1);
+        ShareDialog* shareDialog = OpenRequestedDialog();
+        ASSERT_NE(shareDialog, nullptr);
+        shareDialog->HandleCloseButtonPress();
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->events, (std::vector<std::string>{"before", "after"}));
+        }
+        Engine::Node::Destroy(top);
         driver.Advance(1);
     }
 }
