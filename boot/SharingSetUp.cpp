@@ -10,6 +10,7 @@
 #include "engine/Documents.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "map/GameNewBusinessDialog.h"
 #include "story/sharing/ShareService.h"
 #include "story/sharing/SharingTypes.h"
 #include "ui/GameScreenManager.h"
@@ -86,6 +87,8 @@ ShareService* Install(GameScreenManager& screens, const DataManager* (*data)()) 
     };
     service->SetUp(std::move(with));
     service->Initialize();
+    // The new-business dialog's share button shows once there is a service to share through.
+    GameNewBusinessDialog::shareAvailable() = [] { return true; };
     return service;
 }
 

@@ -465,6 +465,11 @@ const std::map<std::string, Fill>& Openers() {
              auto business = FirstBusiness();
              ASSERT_NE(business, nullptr);
              d->Setup(business, [] {});
+             d->HandleAnimationComplete();
+             // The booted share service turns the share button on beside the continue button.
+             ASSERT_NE(d->_shareButton.Get(), nullptr);
+             EXPECT_TRUE(d->_shareButton.Get()->activeInHierarchy());
+             EXPECT_NE(d->_shareButton.Get()->GetComponentInChildren<ShareButton>(), nullptr);
          })},
         {"NewCharacterDialog", As<NewCharacterDialog>([](NewCharacterDialog* d) {
              UseGameData();
