@@ -10,6 +10,7 @@
 #include "engine/Documents.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ScreenCapture.h"
 #include "map/GameNewBusinessDialog.h"
 #include "story/sharing/ShareService.h"
 #include "story/sharing/SharingTypes.h"
@@ -87,8 +88,9 @@ ShareService* Install(GameScreenManager& screens, const DataManager* (*data)()) 
     };
     service->SetUp(std::move(with));
     service->Initialize();
-    // The new-business dialog's share button shows once there is a service to share through.
-    GameNewBusinessDialog::shareAvailable() = [] { return true; };
+    // The new-business dialog's share button shows once there is a service to
+    // share through, where a screen can be read (no picture, no share).
+    GameNewBusinessDialog::shareAvailable() = [] { return Engine::ScreenCapture::hasReader(); };
     return service;
 }
 

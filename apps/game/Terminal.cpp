@@ -48,15 +48,13 @@ void Present(const DialogView& view) {
             break;
         at = end + 1;
     }
-    if (view.buttons.empty()) {
-        std::printf("+-- (no buttons)\n");
-        std::fflush(stdout);
-        return;
-    }
     for (size_t i = 0; i < view.buttons.size(); ++i)
         std::printf("|  [%zu] %s\n", i + 1, Printable(view.buttons[i].label).c_str());
-    std::printf("+-- answer with a number or a button's text (empty line: %s)\n",
-                Printable(view.buttons[0].label).c_str());
+    if (view.answerable() == 0)
+        std::printf("+-- (no buttons)\n");
+    else
+        std::printf("+-- answer with a number or a button's text (empty line: %s)\n",
+                    Printable(view.buttons[0].label).c_str());
     std::fflush(stdout);
 }
 
@@ -255,7 +253,7 @@ void Console::Pump() {
         });
         if (known == shown_.end()) {
             Present(view);
-            still.push_back({view.identity, signature, view.buttons.empty()});
+            still.push_back({view.identity, signature, view.answerable() == 0});
         } else {
             still.push_back(*known);
         }
@@ -388,10 +386,13 @@ DialogView Read(const DialogBase& dialog) {
                 std::string label = FirstText(at);
                 if (share && label.empty())
                     label = "share";
-                (share ? shares : view.buttons).push_back({std::move(label), [ref] {
-                                                               if (Engine::Button* b = ref.Get())
-                                                                   b->onClick.Invoke();
-                                                           }});
+                (share ? shares : view.buttons)
+                    .push_back({std::move(label),
+                                [ref] {
+                                    if (Engine::Button* b = ref.Get())
+                                        b->onClick.Invoke();
+                                },
+                                share});
             }
             continue;
         }
@@ -479,6 +480,10 @@ std::vector<DialogView> ReadOpenDialogs() {
     return views;
 }
 
+size_t DialogView::answerable() const {
+    return size_t(std::count_if(buttons.begin(), buttons.end(), [](const Button& b) { return !b.share; }));
+}
+
 std::string DialogView::Signature() const {
     std::string out = title + '\x1f' + text;
     for (const Button& button : buttons)
@@ -518,7 +523,8 @@ bool Console::Answer(const DialogView& view, const std::string& raw) {
     const std::string line = Lower(Trim(raw));
     size_t pick = view.buttons.size();
     if (line.empty()) {
-        pick = 0;
+        if (view.answerable() > 0)
+            pick = 0;
     } else if (std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c); }) &&
                line.size() < 4) {
         const size_t n = size_t(std::stoi(line));

@@ -48,8 +48,13 @@ struct DialogView {
     struct Button {
         std::string label;
         std::function<void()> press;
+        // A share button: listed after the others, never the empty line's
+        // answer, and alone it does not make the dialog wait for an answer.
+        bool share = false;
     };
     std::vector<Button> buttons;
+    // The buttons an answer is waited for: all but the share buttons.
+    size_t answerable() const;
     // Title, text and labels: a dialog is printed again when they change.
     std::string Signature() const;
 };

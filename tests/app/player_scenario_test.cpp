@@ -393,7 +393,8 @@ TEST_F(PlayerScenario, BuyingTheFirstBusinessRevealsItAndItsContinueEndsTheRevea
     ASSERT_NE(reveal, nullptr) << "the shipped reveal opens";
     EXPECT_EQ(reveal->_businessName.Get()->text(), GameNewBusinessDialog::ShownName(bakery));
     EXPECT_FALSE(reveal->_businessName.Get()->text().empty()) << "the business is named";
-    EXPECT_FALSE(reveal->_shareButton.Get()->activeSelf()) << "sharing is not built: no dead button";
+    EXPECT_FALSE(reveal->_shareButton.Get()->activeSelf())
+        << "no screen to read, no picture to share: no share button";
     reveal->_tapArea.Get()->onClick.Invoke();
     EXPECT_TRUE(panel->inNewBusinessPresentation()) << "a tap during the reveal does nothing";
     for (int frame = 0; frame < 60 && !reveal->continueButtonShown(); ++frame)

@@ -17,6 +17,8 @@
 #include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "engine/ScreenCapture.h"
+#include "engine/Texture2D.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/ui/Selectable.h"
 #include "story/PlotPointDialog.h"
@@ -464,6 +466,11 @@ TEST_F(ShareTest, TheSlotTellsTheDialogAboveItOfTheButtonsScreenshots) {
     blueprint->root = Engine::ParseJson(R"({"name": "ShareButton", "components": [
         {"$type": "Button"}, {"$type": "ShareButton", "fields": {}}]})");
     using Reference = Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+    // A screen to read: a slot makes its button only where there is a picture to share.
+    Engine::ScreenCapture::SetReader([] { return std::make_shared<Engine::Texture2D>(4, 4); });
+    struct ClearReader {
+        ~ClearReader() { Engine::ScreenCapture::SetReader(nullptr); }
+    } clearReader;
     for (const bool listened : {true, false}) {
         SCOPED_TRACE(listened ? "under a listening dialog" : "under nothing that listens");
         Engine::Node* top = Engine::Node::Create("Dialog");

@@ -149,6 +149,15 @@ TEST(DialogView, AShareButtonComesLastSoTheOthersKeepTheirNumbersAndTheDefault) 
     EXPECT_TRUE(Game::Console::Answer(view, "share"));
     EXPECT_EQ(shares, 2);
     EXPECT_EQ(scene.laters, 0);
+
+    // Alone (the others not shown yet), it is no answer to wait for.
+    scene.ok->node()->SetActive(false);
+    scene.later->node()->SetActive(false);
+    const Game::DialogView alone = Game::ReadOpenDialogs().at(0);
+    ASSERT_EQ(alone.buttons.size(), 1u);
+    EXPECT_EQ(alone.answerable(), 0u);
+    EXPECT_FALSE(Game::Console::Answer(alone, "")) << "the empty line never shares";
+    EXPECT_EQ(shares, 2);
 }
 
 TEST(DialogView, APressOnADialogThatIsGoneDoesNothing) {
