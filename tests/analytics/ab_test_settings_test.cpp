@@ -14,6 +14,8 @@
 #include "support/FakeTelvar.h"
 #include "support/FrameStepping.h"
 
+namespace ab_test_settings_test {
+
 namespace {
 
 using Services::RemoteConfig::AbTestSettings;
@@ -205,3 +207,5 @@ TEST_F(AbTestReportTest, AddingNamesSkipsEmptyAndKnownOnesAndReadsTheSavedList) 
 }
 
 }  // namespace
+
+}  // namespace ab_test_settings_test

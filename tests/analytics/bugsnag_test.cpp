@@ -18,6 +18,8 @@
 #include "sdk/remoteconfig/RemoteConfigClient.h"
 #include "support/FakeGameController.h"
 
+namespace bugsnag_test {
+
 namespace {
 
 using Services::RemoteConfig::BugSnagSettings;
@@ -200,3 +202,5 @@ TEST_F(BugSnagTest, TheServiceStartsTheReporterOnceOnTheFirstMerge) {
 }
 
 }  // namespace
+
+}  // namespace bugsnag_test

@@ -6,6 +6,8 @@
 
 #include "analytics/telvar/EventCacheFile.h"
 
+namespace event_cache_file_test {
+
 using Moorfield::Services::Telvar::EventCacheFile;
 using Moorfield::Services::Telvar::EventCacheFormatError;
 
@@ -71,3 +73,5 @@ TEST(EventCacheFileTest, NestingBeyondTheLimitIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace event_cache_file_test

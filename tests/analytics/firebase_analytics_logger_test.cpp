@@ -10,6 +10,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "sdk/analytics/AnalyticsClient.h"
 
+namespace firebase_analytics_logger_test {
+
 namespace {
 
 using Sdk::Analytics::Parameter;
@@ -122,3 +124,5 @@ TEST_F(AnalyticsLoggerTest, AFeatureFlagNamesAUserPropertyAfterItself) {
 }
 
 }  // namespace
+
+}  // namespace firebase_analytics_logger_test

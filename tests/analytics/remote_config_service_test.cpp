@@ -24,6 +24,8 @@
 #include "support/FakeTelvar.h"
 #include "support/FrameStepping.h"
 
+namespace remote_config_service_test {
+
 namespace {
 
 using Engine::Prefs;
@@ -370,3 +372,5 @@ TEST_F(RemoteConfigAbTestTest, EachTestIsReportedOnceAcrossTheCachedAndTheFetche
 }
 
 }  // namespace
+
+}  // namespace remote_config_service_test

@@ -10,6 +10,8 @@
 #include "analytics/remoteconfig/RemoteSettingLookups.h"
 #include "engine/testing/LogCapture.h"
 
+namespace remote_settings_test {
+
 namespace {
 
 using namespace Services::RemoteConfig;
@@ -377,3 +379,5 @@ TEST(RemoteSettingsTest, APurchaseSettingAddsItsProductOnceThroughTheStore) {
 }
 
 }  // namespace
+
+}  // namespace remote_settings_test

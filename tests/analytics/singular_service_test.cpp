@@ -17,6 +17,8 @@
 #include "sdk/remoteconfig/RemoteConfigClient.h"
 #include "support/FakeCredentials.h"
 
+namespace singular_service_test {
+
 namespace {
 
 using Services::Analytics::SingularService;
@@ -197,3 +199,5 @@ TEST(SwrveServiceTest, TheDisabledServiceSaysSoAndQueuesNothing) {
 }
 
 }  // namespace
+
+}  // namespace singular_service_test

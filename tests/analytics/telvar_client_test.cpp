@@ -7,6 +7,8 @@
 #include "TelvarTesting.h"
 #include "analytics/telvar/TelvarClient.h"
 
+namespace telvar_client_test {
+
 using namespace Moorfield::Services::Telvar;
 
 namespace {
@@ -215,3 +217,5 @@ TEST_F(TelvarClientTest, WithoutCredentialsTheSecretIsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace telvar_client_test

@@ -13,6 +13,8 @@
 #include "analytics/telvar/TelvarRequest.h"
 #include "apps/collector/TelvarCollector.h"
 
+namespace telvar_collector_test {
+
 namespace {
 
 using Collector::PhpUrlEncode;
@@ -157,3 +159,5 @@ TEST(TelvarCollectorTest, AnEventDeliveredAgainIsARepeatNotANewEvent) {
     EXPECT_EQ(collector.repeatedDeliveries(), 2u);
     EXPECT_EQ(collector.batches().back().repeats, 2u);
 }
+
+}  // namespace telvar_collector_test

@@ -10,6 +10,8 @@
 #include "analytics/telvar/TelvarEvents.h"
 #include "support/StandardDenominations.h"
 
+namespace telvar_events_test {
+
 using namespace Moorfield::Services::Telvar;
 
 namespace {
@@ -205,3 +207,5 @@ TEST_F(TelvarEventsTest, TheRewardTextNamesTheCashAndEachItemWithItsWholeQuantit
 }
 
 }  // namespace
+
+}  // namespace telvar_events_test

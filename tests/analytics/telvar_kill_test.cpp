@@ -18,6 +18,8 @@
 #include "analytics/telvar/EventCacheFile.h"
 #include "engine/Files.h"
 
+namespace telvar_kill_test {
+
 using Moorfield::Services::Telvar::ActionEvent;
 using Moorfield::Services::Telvar::EventCacheFile;
 using Moorfield::Services::Telvar::TelvarClient;
@@ -170,3 +172,5 @@ TEST(TelvarKillTest, EveryEventSavedBeforeAKillIsKeptOnceAndSentOnce) {
 }
 
 }  // namespace
+
+}  // namespace telvar_kill_test

@@ -11,6 +11,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/WebTestDriving.h"
 
+namespace telvar_logger_test {
+
 using Collector::Reply;
 using Moorfield::Services::Telvar::ScreenViewEvent;
 using Moorfield::Services::Telvar::TelvarLogger;
@@ -327,3 +329,5 @@ TEST_F(TelvarInFlightTest, ABatchInFlightStaysInTheFileUntilItsReply) {
     SettleFiles();
     EXPECT_TRUE(NumbersInFile().empty()) << "delivered events leave the file";
 }
+
+}  // namespace telvar_logger_test

@@ -6,6 +6,8 @@
 #include "analytics/telvar/TelvarSigning.h"
 #include "apps/collector/TelvarCollector.h"
 
+namespace telvar_signing_test {
+
 using namespace Moorfield::Services::Telvar;
 
 namespace {
@@ -74,3 +76,5 @@ TEST(TelvarSigningTest, OnlyARejectionWithBothKeysDropsABatch) {
 }
 
 }  // namespace
+
+}  // namespace telvar_signing_test

@@ -25,6 +25,8 @@
 #include "support/FakeTelvar.h"
 #include "support/OfflineConnection.h"
 
+namespace ab_test_event_test {
+
 namespace {
 
 struct AbTestEventFixture : ::testing::Test {
@@ -101,3 +103,5 @@ TEST_F(AbTestEventFixture, NoEventWithoutATestNameOrAGroup) {
 }
 
 }  // namespace
+
+}  // namespace ab_test_event_test

@@ -9,6 +9,8 @@
 #include "core/tasks/TaskManager.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace async_service_request_test {
+
 namespace {
 
 using Engine::Testing::FrameDriver;
@@ -122,3 +124,5 @@ TEST(AsyncServiceRequest, ADelayedDeliveryAfterItsHolderIsGoneDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace async_service_request_test

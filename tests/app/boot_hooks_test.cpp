@@ -24,6 +24,8 @@
 #include "support/GenericStoreTesting.h"
 #include "support/TempFolder.h"
 
+namespace boot_hooks_test {
+
 namespace {
 
 using namespace Moorfield::GenericStore;
@@ -187,3 +189,5 @@ TEST(BootControllerHooks, FormulaErrorsAreReportedOnlyWhileAPlayerIsLoaded) {
 }
 
 }  // namespace
+
+}  // namespace boot_hooks_test

@@ -36,6 +36,8 @@
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
 
+namespace boot_scenario_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetManager;
@@ -329,3 +331,5 @@ TEST_F(BootScenario, TheNextStartOfflineUsesTheNewerContentItCached) {
 }
 
 }  // namespace
+
+}  // namespace boot_scenario_test

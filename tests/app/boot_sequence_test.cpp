@@ -12,6 +12,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace boot_sequence_test {
+
 namespace {
 
 using Engine::Testing::FrameDriver;
@@ -165,3 +167,5 @@ TEST_F(BootSequenceTest, StepsShareOneStateAndAFollowerReadsWhatItsPrerequisiteL
 }
 
 }  // namespace
+
+}  // namespace boot_sequence_test

@@ -33,6 +33,8 @@
 #include "support/OfflineConnection.h"
 #include "ui/GameScreenManager.h"
 
+namespace boot_test {
+
 namespace {
 
 using Engine::Testing::FrameDriver;
@@ -911,3 +913,5 @@ TEST(PreloaderSettings, BootBundlesComeFromTheDownloadSettingsAndADeepFileIsRefu
         EXPECT_EQ(log.Count(Engine::LogType::Error), c.errors);
     }
 }
+
+}  // namespace boot_test

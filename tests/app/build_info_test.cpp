@@ -15,6 +15,8 @@
 #include "save/LocalStoreService.h"
 #include "support/TempFolder.h"
 
+namespace build_info_test {
+
 namespace {
 
 using Engine::Testing::LogCapture;
@@ -245,3 +247,5 @@ TEST_F(ManifestTest, AMissingManifestIsAnErrorOutsideTheEditorAndTheDefaultInIt)
 }
 
 }  // namespace
+
+}  // namespace build_info_test

@@ -11,6 +11,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace business_viewer_open_test {
+
 namespace {
 
 using Moorfield::Utilities::DebugErrors::BusinessViewer;
@@ -42,3 +44,5 @@ TEST(BusinessViewerOpen, ProductionAndBadNamesAreRefusedAndOtherwiseThePreviewSc
 }
 
 }  // namespace
+
+}  // namespace business_viewer_open_test

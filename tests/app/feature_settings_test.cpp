@@ -15,6 +15,8 @@
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
 
+namespace feature_settings_test {
+
 namespace {
 
 using Engine::Testing::FrameDriver;
@@ -290,3 +292,5 @@ TEST_F(FeatureSettingsRetryTest, AFailedRetryIsOnlyLoggedAndNotRepeated) {
 }
 
 }  // namespace
+
+}  // namespace feature_settings_test

@@ -28,6 +28,8 @@
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 
+namespace main_screens_test {
+
 namespace {
 
 class MainScreens : public ::testing::Test {
@@ -141,3 +143,5 @@ TEST(ShippedHud, TheBlueprintBuildsTheBarsAndStripsTheManagerIsWiredTo) {
 }
 
 }  // namespace
+
+}  // namespace main_screens_test

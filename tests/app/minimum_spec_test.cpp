@@ -6,6 +6,8 @@
 #include "engine/testing/DeviceReset.h"
 #include "engine/testing/LogCapture.h"
 
+namespace minimum_spec_test {
+
 namespace {
 
 using Engine::Testing::LogCapture;
@@ -79,3 +81,5 @@ TEST_F(MinimumSpecTest, TheDeviceVersionIsReadOnceAndReportedInItsShortForm) {
 }
 
 }  // namespace
+
+}  // namespace minimum_spec_test

@@ -27,6 +27,8 @@
 #include "story/records/PlotPointData.h"
 #include "story/stage/PlotPointTemplate.h"
 
+namespace named_references_test {
+
 namespace {
 
 using namespace Moorfield::Services::AssetManagement;
@@ -73,3 +75,5 @@ TEST(NamedReferencesTest, EachNamesItsRecordAsTheRecordsModuleRegistersIt) {
 }
 
 }  // namespace
+
+}  // namespace named_references_test

@@ -90,6 +90,8 @@
 #include "ui/DialogParts.h"
 #include "ui/GameScreenManager.h"
 
+namespace player_scenario_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetManager;
@@ -938,3 +940,5 @@ TEST_F(PlayerScenario, ACrateIsGivenThenShownAndItsDialogTappedThroughToItsClose
 }
 
 }  // namespace
+
+}  // namespace player_scenario_test

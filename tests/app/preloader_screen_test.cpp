@@ -29,6 +29,8 @@
 #include "ui/TOSDialog.h"
 #include "ui/ports/BasicDialog.h"
 
+namespace preloader_screen_test {
+
 namespace {
 
 class PreloaderScreen : public ::testing::Test {
@@ -268,3 +270,5 @@ TEST_F(PreloaderScreen, FiveTapsOnTheLogoOpenSupportWhoseButtonOpensTheDesk) {
 }
 
 }  // namespace
+
+}  // namespace preloader_screen_test

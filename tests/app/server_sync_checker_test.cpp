@@ -18,6 +18,8 @@
 #include "support/FakeScreens.h"
 #include "ui/DialogUtility.h"
 
+namespace server_sync_checker_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -178,3 +180,5 @@ TEST(PresentationServiceTest, ForwardsAManualPresentationAndIsForgottenOnReset) 
 }
 
 }  // namespace
+
+}  // namespace server_sync_checker_test

@@ -7,6 +7,8 @@
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeBugSnag.h"
 
+namespace server_time_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -137,3 +139,5 @@ TEST(SequenceServiceTest, OneAtATimeInQueueOrderAndATimedOutSequenceLetsTheNextR
 }
 
 }  // namespace
+
+}  // namespace server_time_test

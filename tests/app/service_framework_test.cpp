@@ -13,6 +13,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/FakeBugSnag.h"
 
+namespace service_framework_test {
+
 namespace {
 
 using Engine::Testing::FrameDriver;
@@ -280,3 +282,5 @@ TEST_F(ResetQueueTest, NullRegistrationWarns) {
 }
 
 }  // namespace
+
+}  // namespace service_framework_test

@@ -19,6 +19,8 @@
 #include "engine/testing/LogCapture.h"
 #include "tests/data/PipelineFixture.h"
 
+namespace services_start_test {
+
 namespace {
 
 using Engine::LogType;
@@ -184,3 +186,5 @@ TEST_F(PipelineTest, EventProgressIsResetExactlyWhenTheEventChanged) {
 }
 
 }  // namespace
+
+}  // namespace services_start_test

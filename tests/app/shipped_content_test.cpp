@@ -59,6 +59,8 @@
 #include "support/ShippedBoot.h"
 #include "support/ShippedSource.h"
 
+namespace shipped_content_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetError;
@@ -386,3 +388,5 @@ TEST_F(ShippedContent, EveryShippedCrateOpensAsItsPublishedOddsSay) {
     }
     EXPECT_GE(kinds.size(), 3u) << "at least three kinds of crate ship";
 }
+
+}  // namespace shipped_content_test

@@ -144,6 +144,8 @@
 #include "ui/UiOverlap.h"
 #include "ui/YesNoDialog.h"
 
+namespace shipped_dialogs_open_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetError;
@@ -1675,3 +1677,5 @@ TEST_F(ShippedDialogs, TheNewCharacterDialogSharesAPictureWithoutItsButtons) {
     EXPECT_EQ(done, 1);
     CloseAll();
 }
+
+}  // namespace shipped_dialogs_open_test

@@ -51,6 +51,8 @@
 #include "support/ShippedSource.h"
 #include "ui/ScreenTypes.h"
 
+namespace shipped_story_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetError;
@@ -264,3 +266,5 @@ TEST_F(ShippedStory, EverySceneTheDataNamesLoadsAndEveryLineFitsItsBubble) {
 }
 
 }  // namespace
+
+}  // namespace shipped_story_test

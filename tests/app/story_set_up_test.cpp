@@ -24,6 +24,8 @@
 #include "story/tutorial/DimScreen.h"
 #include "ui/GameScreenManager.h"
 
+namespace story_set_up_test {
+
 namespace {
 
 using StoryTesting::NotingStep;
@@ -148,3 +150,5 @@ TEST_F(StorySetUpTest, APauseRaisesTheScreensTapBlockerForItsLength) {
         EXPECT_EQ(done, reset ? 0 : 1);
     }
 }
+
+}  // namespace story_set_up_test

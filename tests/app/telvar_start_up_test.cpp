@@ -15,6 +15,8 @@
 #include "save/GenericStore.h"
 #include "sdk/analytics/AnalyticsClient.h"
 
+namespace telvar_start_up_test {
+
 namespace {
 
 using Moorfield::GenericStore::GenericStore;
@@ -103,3 +105,5 @@ TEST_F(TelvarStartUpTest, EventsAlsoReachThePlatformAnalyticsUntilAReset) {
 }
 
 }  // namespace
+
+}  // namespace telvar_start_up_test

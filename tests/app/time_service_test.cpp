@@ -11,6 +11,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace time_service_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -186,3 +188,5 @@ TEST_F(TimeServiceTest, SimulatedTimeJumpsFromDueTimeToDueTimeAtMostFiftyPassesA
 }
 
 }  // namespace
+
+}  // namespace time_service_test

@@ -17,6 +17,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/FakeBackendServiceCallManager.h"
 
+namespace timer_service_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -351,3 +353,5 @@ TEST_F(TimerServiceTest, ManyRemovalsAtOneTickKeepTheOrder) {
 }
 
 }  // namespace
+
+}  // namespace timer_service_test

@@ -20,6 +20,8 @@
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
 
+namespace ab_test_manager_test {
+
 namespace {
 
 using namespace Moorfield::Services::ABTests;
@@ -512,3 +514,5 @@ TEST_F(ABTestManagerTest, AKilledStoreNeverLeavesATornTestThatIsUsed) {
 }
 
 }  // namespace
+
+}  // namespace ab_test_manager_test

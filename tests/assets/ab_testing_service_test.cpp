@@ -8,6 +8,8 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace ab_testing_service_test {
+
 namespace {
 
 using namespace Moorfield::Services;
@@ -170,3 +172,5 @@ TEST_F(ABTestingServiceTest, PurchaseSettingsFromResourcesHaveNoProductAndAddNot
 }
 
 }  // namespace
+
+}  // namespace ab_testing_service_test

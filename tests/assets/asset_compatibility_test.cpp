@@ -6,6 +6,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/FakeRemoteConfigService.h"
 
+namespace asset_compatibility_test {
+
 namespace {
 
 using Moorfield::Core::AssetBundleCompatibilityChecker;
@@ -104,3 +106,5 @@ TEST_F(CompatibilityTest, TheWaitForTheSettingIsBounded) {
 }
 
 }  // namespace
+
+}  // namespace asset_compatibility_test

@@ -27,6 +27,8 @@
 #include "support/FrameStepping.h"
 #include "support/TempFolder.h"
 
+namespace asset_crash_test {
+
 namespace {
 
 using Moorfield::Services::ABTests::ABTestArgs;
@@ -180,3 +182,5 @@ TEST(DownloadedContentCrashTest, NoTornBundleOrMetaFileIsEverUsedAfterAKill) {
         ABTestManager::instance().ResetForTests();
     }
 }
+
+}  // namespace asset_crash_test

@@ -16,6 +16,8 @@
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
 
+namespace asset_manager_test {
+
 namespace {
 
 using namespace Moorfield::Services::AssetManagement;
@@ -707,3 +709,5 @@ TEST(BundleGeneratorTest, AFolderGeneratorIsADataAssetWithItsStoredFields) {
 }
 
 }  // namespace
+
+}  // namespace asset_manager_test

@@ -26,6 +26,8 @@ MOORFIELD_NAMED_REFERENCE(AssetReferenceCrewRole, AssetReference, CrewRole)
 MOORFIELD_NAMED_REFERENCE(AssetReferenceCrewStranger, AssetReference, CrewStranger)
 }  // namespace Moorfield::Services::AssetManagement
 
+namespace asset_references_test {
+
 namespace {
 
 using namespace Moorfield::Services::AssetManagement;
@@ -494,6 +496,8 @@ TEST(AssetManagerShadersTest, MaterialsAreBoundAgainToTheEnginesShaderOfTheSameN
 
 }  // namespace
 
+}  // namespace asset_references_test
+
 // The records the named references above take, complete only now. The lead
 // is a role whose asset part is not its first base, so taking it as a role
 // moves the pointer.
@@ -508,6 +512,8 @@ struct CrewLead : CrewRank, CrewRole {
     std::string whistle;
 };
 struct CrewStranger : Engine::Asset {};
+
+namespace asset_references_test {
 
 namespace {
 
@@ -552,3 +558,5 @@ TEST_F(AssetReferencesTest, AReferenceKnowingItsTypeByNameTakesThatTypeAndItsSub
 }
 
 }  // namespace
+
+}  // namespace asset_references_test

@@ -14,6 +14,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/FakeRemoteConfigService.h"
 
+namespace boot_assets_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetManager;
@@ -72,3 +74,5 @@ TEST(ContentVersionTest, ABuildTakesTheContentVersionsOfItsOwnVersionOnly) {
 }
 
 }  // namespace
+
+}  // namespace boot_assets_test

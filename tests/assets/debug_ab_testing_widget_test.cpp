@@ -7,6 +7,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/FakeFieldRowDisplay.h"
 
+namespace debug_ab_testing_widget_test {
+
 namespace {
 
 using Moorfield::Services::DebugABTestingWidget;
@@ -93,3 +95,5 @@ TEST_F(DebugABTestingWidgetTest, DestroyingTheWidgetTakesTheDetachedTemplateWith
 }
 
 }  // namespace
+
+}  // namespace debug_ab_testing_widget_test

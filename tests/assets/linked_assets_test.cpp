@@ -15,6 +15,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/FrameStepping.h"
 
+namespace linked_assets_test {
+
 namespace {
 
 using Moorfield::Services::ABTests::ABTestManager;
@@ -93,3 +95,5 @@ TEST(LinkedAssetsTest, AnABDiffThatNamesAnEconomyLinkKeepsItFilled) {
 }
 
 }  // namespace
+
+}  // namespace linked_assets_test

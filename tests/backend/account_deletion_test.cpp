@@ -15,6 +15,8 @@
 #include "save/GenericStore.h"
 #include "support/WebTestDriving.h"
 
+namespace account_deletion_test {
+
 using Features::AccountDeletion::AccountDeletionController;
 using Features::AccountDeletion::AccountDeletionStatus;
 using Features::AccountDeletion::DeleteConfirmation;
@@ -182,3 +184,5 @@ TEST(AccountDeletionStatus, StoredTextsAreReadIgnoringCase) {
     EXPECT_EQ(AccountDeletionController::ParseStatus("7"), std::nullopt);
     EXPECT_EQ(AccountDeletionController::ParseStatus(""), std::nullopt);
 }
+
+}  // namespace account_deletion_test

@@ -9,6 +9,8 @@
 #include "engine/testing/LogCapture.h"
 #include "sdk/gameservices/GameServicesKit.h"
 
+namespace achievement_service_test {
+
 using Sdk::GameServices::RecordingGameServices;
 
 namespace {
@@ -64,3 +66,5 @@ TEST_F(AchievementServiceTest, UnlocksWhileSignedOutAreDropped) {
     EXPECT_TRUE(kit.reports.empty());
     EXPECT_EQ(service.pendingUnlocks(), 0u);
 }
+
+}  // namespace achievement_service_test

@@ -25,6 +25,8 @@
 #include "support/TempFolder.h"
 #include "support/WebTestDriving.h"
 
+namespace client_test {
+
 using Key = BackendError::BackendErrorTypeKey;
 using Testing::LoopbackServer;
 
@@ -372,3 +374,5 @@ TEST_F(BackendClientTest, ACloudSaveWhoseReplyIsCutShortFailsAndTheLogNamesTheCa
         partial.Release();
     }
 }
+
+}  // namespace client_test

@@ -13,6 +13,8 @@
 #include "save/GenericStore.h"
 #include "support/WebTestDriving.h"
 
+namespace endpoints_test {
+
 namespace {
 
 class EndpointsTest : public ::testing::Test {
@@ -145,3 +147,5 @@ TEST_F(EndpointsTest, AConsumeRewardsSuccessDisarmsTheDataOverride) {
     ASSERT_TRUE(Testing::StepUntil(driver, scripted.server, [&] { return done; }));
     EXPECT_FALSE(client->sendServerOverrideOnNextSave());
 }
+
+}  // namespace endpoints_test

@@ -21,6 +21,8 @@
 #include "tests/support/FakeDataManager.h"
 #include "tests/support/FakeUserDataService.h"
 
+namespace facebook_buttons_test {
+
 using Sdk::Social::RecordingSocialSdk;
 
 namespace {
@@ -174,3 +176,5 @@ TEST_F(FacebookButtonsTest, TheLiquorBonusDisplayShowsTheActiveConfigurationsBon
         driver.Step();
     }
 }
+
+}  // namespace facebook_buttons_test

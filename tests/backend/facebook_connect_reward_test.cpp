@@ -18,6 +18,8 @@
 #include "sdk/social/SocialSdk.h"
 #include "tests/support/FakeUserDataService.h"
 
+namespace facebook_connect_reward_test {
+
 namespace {
 
 struct RewardScene {
@@ -125,3 +127,5 @@ TEST(FacebookConnectRewardTest, ADialogClosedAfterTheRewardIsGoneCallsNothing) {
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(scene.ZoltCoinsPaid(), 25) << "what was paid stays paid";
 }
+
+}  // namespace facebook_connect_reward_test

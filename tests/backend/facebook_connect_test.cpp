@@ -10,6 +10,8 @@
 #include "engine/testing/LogCapture.h"
 #include "sdk/social/SocialSdk.h"
 
+namespace facebook_connect_test {
+
 using Kind = FacebookConnectServiceError::FacebookConnectError;
 using Sdk::Social::GraphResult;
 using Sdk::Social::RecordingSocialSdk;
@@ -168,3 +170,5 @@ TEST_F(FacebookConnectTest, TheFirstLogInOfASaveAsksFirstAndPaysTheRewardOnce) {
     service.RequestLogIn([&] {}, {});
     EXPECT_EQ(rewards, 1);
 }
+
+}  // namespace facebook_connect_test

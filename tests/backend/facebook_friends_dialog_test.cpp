@@ -20,6 +20,8 @@
 #include "tests/support/FakeDataManager.h"
 #include "tests/support/FakeScreens.h"
 
+namespace facebook_friends_dialog_test {
+
 using Kind = FacebookConnectServiceError::FacebookConnectError;
 
 namespace {
@@ -140,3 +142,5 @@ TEST_F(FacebookFriendsDialogTest, ALogOutFromElsewhereClosesTheDialog) {
     driver.Step();
     service.LogOut();  // both gone: nothing listens
 }
+
+}  // namespace facebook_friends_dialog_test

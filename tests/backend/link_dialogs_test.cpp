@@ -15,6 +15,8 @@
 #include "engine/ui/UiTypes.h"
 #include "tests/support/FakeDataManager.h"
 
+namespace link_dialogs_test {
+
 namespace {
 
 Engine::Json ShippedSaveChoice() {
@@ -74,3 +76,5 @@ TEST(LinkDialogsTest, TheBootChoiceFillsEachSideByItsRules) {
         driver.Step();
     }
 }
+
+}  // namespace link_dialogs_test

@@ -14,6 +14,8 @@
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
 
+namespace picture_cache_test {
+
 using Testing::LoopbackServer;
 
 namespace {
@@ -159,3 +161,5 @@ TEST_F(PictureCacheTest, WithoutTheDiskFlagNoCopyIsWritten) {
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_FALSE(Engine::Files::Exists(PictureCacheService::CachePath(server.Url("/plain.png"))));
 }
+
+}  // namespace picture_cache_test

@@ -16,6 +16,8 @@
 #include "support/FakeScreens.h"
 #include "support/WebTestDriving.h"
 
+namespace platform_sync_test {
+
 using Sdk::GameServices::RecordingGameServices;
 
 namespace {
@@ -329,3 +331,5 @@ TEST(PlatformSyncDialogsTest, TheScreensChoiceAnswersThenTellsItsClosing) {
     EXPECT_EQ(closed, std::vector<std::string>{"general"});
     driver.Step();
 }
+
+}  // namespace platform_sync_test

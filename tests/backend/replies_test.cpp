@@ -10,6 +10,8 @@
 #include "engine/Json.h"
 #include "engine/testing/LogCapture.h"
 
+namespace replies_test {
+
 using Backend::BackendReplies;
 using Backend::CompletionOutcome;
 using Backend::FinishedRequest;
@@ -170,3 +172,5 @@ TEST(BackendReplies, DatesAndCurrencies) {
     for (const auto& [text, currency] : currencies)
         EXPECT_EQ(BackendReplies::ParseServerCurrencyType(text), currency) << text;
 }
+
+}  // namespace replies_test

@@ -10,6 +10,8 @@
 #include "engine/testing/LogCapture.h"
 #include "save/JSONParser.h"
 
+namespace store_wrapper_test {
+
 using namespace Moorfield::GenericStore;
 using Wrapper = BackendServiceCallStoreWrapper;
 
@@ -111,3 +113,5 @@ TEST_F(StoreWrapperTest, SaveFieldsHoldOneObjectPerCategoryOrNameTheLastMissingO
     }
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "can not find data for category[PermanentProgression]"));
 }
+
+}  // namespace store_wrapper_test

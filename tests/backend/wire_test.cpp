@@ -6,6 +6,8 @@
 
 #include "backend/BackendWire.h"
 
+namespace wire_test {
+
 using Backend::BackendWire;
 using Backend::FormFields;
 using Backend::FormPlatform;
@@ -133,3 +135,5 @@ TEST(BackendWire, RootMustBeAbsolute) {
     EXPECT_THROW(BackendWire::ResolveReference("/api/", "route"), std::invalid_argument);
     EXPECT_THROW(BackendWire::ResolveReference("127.0.0.1/api/", "route"), std::invalid_argument);
 }
+
+}  // namespace wire_test

@@ -28,6 +28,8 @@
 #include "ui/DialogParts.h"
 #include "ui/ScreenTypes.h"
 
+namespace bonus_listing_dialog_test {
+
 namespace {
 
 using Features::Screens::CharacterScreen::BonusListingCharacterCard;
@@ -384,3 +386,5 @@ TEST_F(BonusListingTest, AnythingButABusinessOrACharacterLeavesTheDialogEmpty) {
 }
 
 }  // namespace
+
+}  // namespace bonus_listing_dialog_test

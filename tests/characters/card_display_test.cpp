@@ -16,6 +16,8 @@
 #include "support/FakeDataManager.h"
 #include "tests/characters/CardTestSupport.h"
 
+namespace card_display_test {
+
 namespace {
 
 using CardTests::BuiltCard;
@@ -254,3 +256,5 @@ TEST_F(CardDisplayTest, RewardQuantitiesBecomeStackCountsSafely) {
 }
 
 }  // namespace
+
+}  // namespace card_display_test

@@ -35,6 +35,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/CardsProgressBar.h"
 
+namespace character_cards_test {
+
 namespace {
 
 using Testing::FakeUserDataService;
@@ -584,3 +586,5 @@ TEST_F(CharacterCardsTest, AnEquipWhoseListenerDestroysTheCostumeCardReachesNoFr
 }
 
 }  // namespace
+
+}  // namespace character_cards_test

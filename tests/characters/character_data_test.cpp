@@ -15,6 +15,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "events/records/SkinData.h"
 
+namespace character_data_test {
+
 namespace {
 
 using Text = Moorfield::Services::Localization::LocalizableString;
@@ -290,3 +292,5 @@ TEST_F(CharacterDataTest, TheSortedListPreloadsInSixLanesWhateverItsLength) {
 }
 
 }  // namespace
+
+}  // namespace character_data_test

@@ -38,6 +38,8 @@
 #include "ui/CardsProgressBar.h"
 #include "ui/ScreenTypes.h"
 
+namespace character_details_test {
+
 namespace {
 
 using namespace Features::Screens::CharacterScreen;
@@ -327,3 +329,5 @@ TEST_F(CharacterDetailsTest, TheLegendaryCardDialogOffersTheEventOnlyWhileItIsPl
 }
 
 }  // namespace
+
+}  // namespace character_details_test

@@ -25,6 +25,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
+namespace character_test {
+
 namespace {
 
 using Testing::FakeUserDataService;
@@ -521,3 +523,5 @@ TEST_F(CharacterTest, APremiumPriceNeedsAKnownRarity) {
 }
 
 }  // namespace
+
+}  // namespace character_test

@@ -34,6 +34,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace costume_bonuses_dialog_test {
+
 namespace {
 
 using namespace Features::Screens::CharacterScreen;
@@ -338,3 +340,5 @@ TEST_F(CostumeBonusesTest, TheSeasonLabelShowsTheCharactersUnlockSeason) {
 }
 
 }  // namespace
+
+}  // namespace costume_bonuses_dialog_test

@@ -4,6 +4,8 @@
 
 #include "characters/CostumeDisplay.h"
 
+namespace costume_display_test {
+
 namespace {
 
 using Reference = CostumeDisplay::BlueprintReference;
@@ -33,3 +35,5 @@ TEST(CostumeDisplayTest, UnsetBlueprintsFallBackToTheLargeOne) {
 }
 
 }  // namespace
+
+}  // namespace costume_display_test

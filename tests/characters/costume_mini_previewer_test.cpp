@@ -30,6 +30,8 @@
 #include "ui/DialogParts.h"
 #include "ui/ScreenTypes.h"
 
+namespace costume_mini_previewer_test {
+
 namespace {
 
 using Features::Screens::CharacterScreen::UpgradeCardDialog::CostumeMiniPreviewer;
@@ -248,3 +250,5 @@ TEST_F(CostumeMiniPreviewerTest, AChoiceWhoseListenerDestroysThePreviewerEndsCle
 }
 
 }  // namespace
+
+}  // namespace costume_mini_previewer_test

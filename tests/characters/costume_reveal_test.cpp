@@ -27,6 +27,8 @@
 #include "ui/DialogParts.h"
 #include "ui/ScreenTypes.h"
 
+namespace costume_reveal_test {
+
 namespace {
 
 class CostumeRevealTest : public ::testing::Test {
@@ -180,3 +182,5 @@ TEST_F(CostumeRevealTest, ShardsThatUnlockNothingShowNothingAndAreLogged) {
 }
 
 }  // namespace
+
+}  // namespace costume_reveal_test

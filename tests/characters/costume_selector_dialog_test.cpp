@@ -22,6 +22,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace costume_selector_dialog_test {
+
 namespace {
 
 std::shared_ptr<CostumeData> MakeCostume(const std::string& name) {
@@ -134,3 +136,5 @@ TEST_F(CostumeSelectorDialogTest, AnEquipWhoseListenerDropsTheLastHoldOnTheChara
 }
 
 }  // namespace
+
+}  // namespace costume_selector_dialog_test

@@ -11,6 +11,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
+namespace costume_selector_pages_test {
+
 namespace {
 
 using Kind = CostumeSelectorPages::CardState::Kind;
@@ -109,3 +111,5 @@ TEST_F(CostumeSelectorPagesTest, TheScrollOrderPutsTheDefaultThenUnlockedThenLoc
 }
 
 }  // namespace
+
+}  // namespace costume_selector_pages_test

@@ -21,6 +21,8 @@
 #include "support/FakeUserDataService.h"
 #include "support/LoadedReference.h"
 
+namespace costume_test {
+
 namespace {
 
 using Engine::LogType;
@@ -598,3 +600,5 @@ TEST(CostumeSaveNamesTest, ThePlayerRecordsKnowACostumeByItsSavedDataName) {
 }
 
 }  // namespace
+
+}  // namespace costume_test

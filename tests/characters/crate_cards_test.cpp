@@ -35,6 +35,8 @@
 #include "tests/characters/CardTestSupport.h"
 #include "ui/Templates.h"
 
+namespace crate_cards_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -565,3 +567,5 @@ TEST_F(CrateCardsTest, AShortRowIsCentredAndALongOneStaysScrollable) {
 }
 
 }  // namespace
+
+}  // namespace crate_cards_test

@@ -28,6 +28,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace info_components_test {
+
 namespace {
 
 using namespace Features::Screens::CharacterScreen::UpgradeCardDialog;
@@ -185,3 +187,5 @@ TEST_F(InfoComponentsTest, TheCostumeSectionBurstsOnEachUpgradeUntilItGoes) {
 }
 
 }  // namespace
+
+}  // namespace info_components_test

@@ -20,6 +20,8 @@
 #include "support/FakeDataManager.h"
 #include "ui/ScreenTypes.h"
 
+namespace new_character_dialog_test {
+
 namespace {
 
 class NewCharacterDialogTest : public ::testing::Test {
@@ -143,3 +145,5 @@ TEST_F(NewCharacterDialogTest, AnOpenerThatDestroysTheDialogInItsCallbackEndsCle
 }
 
 }  // namespace
+
+}  // namespace new_character_dialog_test

@@ -26,6 +26,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace paged_costume_selector_test {
+
 namespace {
 
 using namespace Features::Screens::CharacterScreen;
@@ -167,3 +169,5 @@ TEST_F(PagedCostumeSelectorTest, ASingleCostumeThatMayNotShowHidesEveryCard) {
 }
 
 }  // namespace
+
+}  // namespace paged_costume_selector_test

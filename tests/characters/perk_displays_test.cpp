@@ -26,6 +26,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace perk_displays_test {
+
 namespace {
 
 using namespace Features::Screens::CharacterScreen;
@@ -292,3 +294,5 @@ TEST_F(PerkDisplaysTest, TheSmallRowCallsBackWhileItsToggleIsOn) {
 }
 
 }  // namespace
+
+}  // namespace perk_displays_test

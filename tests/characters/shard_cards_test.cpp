@@ -31,6 +31,8 @@
 #include "ui/CardsProgressBar.h"
 #include "ui/PulseUI.h"
 
+namespace shard_cards_test {
+
 namespace {
 
 template <class Card>
@@ -231,3 +233,5 @@ TEST_F(ShardCardsTest, TheListCardOfAShardCharacterPulsesOnceEnoughShardsAreHeld
 }
 
 }  // namespace
+
+}  // namespace shard_cards_test

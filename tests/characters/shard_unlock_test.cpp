@@ -42,6 +42,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace shard_unlock_test {
+
 namespace {
 
 // Records each reveal; reports at once unless told to hold the callback.
@@ -572,3 +574,5 @@ TEST_F(ShardOfferTest, ARepeatersOfferShowsItsTypeRow) {
 }
 
 }  // namespace
+
+}  // namespace shard_unlock_test

@@ -19,6 +19,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
+namespace trade_currency_cards_test {
+
 namespace {
 
 class TradeCurrencyCardsTest : public ::testing::Test {
@@ -130,3 +132,5 @@ TEST_F(TradeCurrencyCardsTest, TheGivenCurrencyTakesItsColourEntryOnly) {
 }
 
 }  // namespace
+
+}  // namespace trade_currency_cards_test

@@ -41,6 +41,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace upgrade_card_dialog_test {
+
 namespace {
 
 using namespace Features::Screens::CharacterScreen;
@@ -984,3 +986,5 @@ TEST_F(UpgradeCardDialogTest, TheNotEnoughDialogShowsTheCardTheShardOrTheCurrenc
 }
 
 }  // namespace
+
+}  // namespace upgrade_card_dialog_test

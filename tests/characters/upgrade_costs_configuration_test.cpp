@@ -11,6 +11,8 @@
 #include "data/records/UpgradeCostsConfigurationData.h"
 #include "engine/testing/LogCapture.h"
 
+namespace upgrade_costs_configuration_test {
+
 namespace {
 
 using Data::Configuration::UpgradeCostsConfigurationData;
@@ -204,3 +206,5 @@ TEST(UpgradeCostsConfigurationTest, AnItemWithoutImpulseBuySettingsIsRefusedWith
 }
 
 }  // namespace
+
+}  // namespace upgrade_costs_configuration_test

@@ -9,6 +9,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace debug_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Moorfield::Core::Debug;
@@ -102,3 +104,5 @@ TEST(DebugTest, ALogOnceSiteLogsItsFirstMissOnlyUntilRearmed) {
     MissTwoSites(messagesBuilt);
     EXPECT_EQ(log.Count(LogType::Error), 4u);
 }
+
+}  // namespace debug_test

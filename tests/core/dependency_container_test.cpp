@@ -8,6 +8,8 @@
 #include "engine/Random.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace dependency_container_test {
+
 using Moorfield::Core::ArgumentException;
 using Moorfield::Core::DependencyContainer;
 using Moorfield::Core::KeyNotFoundException;
@@ -154,3 +156,5 @@ TEST(DependencyContainerSampleTest, AssetProviderWithoutEnemiesFailsClearly) {
     EXPECT_THROW(provider->GetNextEnemyData(), Moorfield::Core::IndexOutOfRangeException);
     EXPECT_THROW(provider->GetPlayerData(), Moorfield::Core::NullReferenceException);
 }
+
+}  // namespace dependency_container_test

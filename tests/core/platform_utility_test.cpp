@@ -10,6 +10,8 @@
 #include "engine/Device.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace platform_utility_test {
+
 TEST(PlatformUtilityTest, TheBuildIsTheAndroidDevBuild) {
     EXPECT_EQ(PlatformUtility::GetPlatform(), Platform::Android);
     EXPECT_TRUE(PlatformUtility::isMobile);
@@ -99,3 +101,5 @@ TEST(SharedTypesTest, ImmutableStringAndGenericMapping) {
     EXPECT_EQ(mapping.skin, "skin");
     EXPECT_EQ(mapping.balance, 4);
 }
+
+}  // namespace platform_utility_test

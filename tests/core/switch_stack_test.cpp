@@ -5,6 +5,8 @@
 
 #include "core/SwitchStack.h"
 
+namespace switch_stack_test {
+
 using Moorfield::Core::SwitchStack;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(SwitchStackTest, UnsubscribedListenerHearsNothing) {
     stack.SwitchOff(&a);
     EXPECT_EQ(calls, 1);
 }
+
+}  // namespace switch_stack_test

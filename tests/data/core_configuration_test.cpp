@@ -21,6 +21,8 @@
 #include "support/FakeRemoteConfigService.h"
 #include "support/GameDataTypes.h"
 
+namespace core_configuration_test {
+
 namespace {
 
 using Testing::LoadDataFixture;
@@ -420,3 +422,5 @@ TEST(CoreConfigurationSeasonPassTest, StoryScenesAreFoundByNameInTheSeasonPassLi
 }
 
 }  // namespace
+
+}  // namespace core_configuration_test

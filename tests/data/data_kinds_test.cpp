@@ -13,6 +13,8 @@
 #include "support/GameDataTypes.h"
 #include "tests/data/PipelineFixture.h"
 
+namespace data_kinds_test {
+
 namespace {
 
 using Testing::PipelineTest;
@@ -172,3 +174,5 @@ TEST(DataContentStepsTest, ASecondStepForANameKeepsTheFirst) {
 }
 
 }  // namespace
+
+}  // namespace data_kinds_test

@@ -9,6 +9,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/DataBundles.h"
 
+namespace data_lists_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetReference;
@@ -192,3 +194,5 @@ TEST_F(DataListsTest, ReferencesWithoutLanesFailThePreload) {
 }
 
 }  // namespace
+
+}  // namespace data_lists_test

@@ -17,6 +17,8 @@
 #include "support/DataFixtures.h"
 #include "support/LoadedReference.h"
 
+namespace feature_configuration_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -181,3 +183,5 @@ TEST(MapConfigurationTest, WithoutATopOfMapListOnlyTheOilRefineryIsATopBusiness)
 }
 
 }  // namespace
+
+}  // namespace feature_configuration_test

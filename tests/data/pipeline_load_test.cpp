@@ -20,6 +20,8 @@
 #include "rewards/LootData.h"
 #include "tests/data/PipelineFixture.h"
 
+namespace pipeline_load_test {
+
 namespace {
 
 using Engine::LogType;
@@ -315,3 +317,5 @@ TEST_F(PipelineTest, AResetGivesAFreshInstanceRegisteredAgain) {
 }
 
 }  // namespace
+
+}  // namespace pipeline_load_test

@@ -17,6 +17,8 @@
 #include "story/EventIntro.h"
 #include "tests/data/PipelineFixture.h"
 
+namespace pipeline_lookups_test {
+
 namespace {
 
 using Engine::LogType;
@@ -175,3 +177,5 @@ TEST_F(LookupsTest, MapPanelChoicesFollowTheMode) {
 }
 
 }  // namespace
+
+}  // namespace pipeline_lookups_test

@@ -23,6 +23,8 @@
 #include "support/DataFixtures.h"
 #include "support/ShippedBundles.h"
 
+namespace presentation_test {
+
 namespace {
 
 using Sprite = std::shared_ptr<Engine::Sprite>;
@@ -440,3 +442,5 @@ TEST_F(PresentationTest, AMapPreloadWithoutListsOrFooterEnds) {
 }
 
 }  // namespace
+
+}  // namespace presentation_test

@@ -12,6 +12,8 @@
 #include "support/DataFixtures.h"
 #include "support/LoadedReference.h"
 
+namespace promo_configuration_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetReferencePromoData;
@@ -157,3 +159,5 @@ TEST(RewardTierDisplayTest, PlacementsOutsideTheListShowTheDefaultImage) {
 }
 
 }  // namespace
+
+}  // namespace promo_configuration_test

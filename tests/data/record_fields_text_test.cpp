@@ -20,6 +20,8 @@ enum class Tier : int8_t { Low = 1, High = 2 };
 
 MOORFIELD_ENUM_FIELD(Tier);
 
+namespace record_fields_text_test {
+
 namespace {
 
 struct Bonus : Engine::Record {
@@ -141,3 +143,5 @@ TEST(RecordFieldsTextTest, LocalizedTextsReadAsThroughTheDocument) {
 }
 
 }  // namespace
+
+}  // namespace record_fields_text_test

@@ -16,6 +16,8 @@
 #include "support/LoadedReference.h"
 #include "support/ShippedBundles.h"
 
+namespace store_configuration_test {
+
 namespace {
 
 using Testing::LoadDataFixture;
@@ -316,3 +318,5 @@ TEST_F(ShippedStoreTest, TheCurrencyCardOfAPurchaseIsFoundByNameAndById) {
 }
 
 }  // namespace
+
+}  // namespace store_configuration_test

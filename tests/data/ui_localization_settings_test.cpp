@@ -20,6 +20,8 @@
 #include "support/DataFixtures.h"
 #include "support/FakeDataManager.h"
 
+namespace ui_localization_settings_test {
+
 namespace {
 
 using Environment = UILocalizationSettings::BuildEnvironment;
@@ -179,3 +181,5 @@ TEST(UILocalizationSettingsMainTest, TheVersionLabelsAreTheLoadedTextsFilledWith
 }
 
 }  // namespace
+
+}  // namespace ui_localization_settings_test

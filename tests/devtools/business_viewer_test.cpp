@@ -23,6 +23,8 @@
 #include "map/BusinessSign.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 
+namespace business_viewer_test {
+
 namespace {
 
 using namespace Moorfield::Utilities::DebugErrors;
@@ -444,3 +446,5 @@ TEST(BusinessViewerScene, EveryButtonOfTheShippedPreviewIsLabelledAndBound) {
 }
 
 }  // namespace
+
+}  // namespace business_viewer_test

@@ -15,6 +15,8 @@
 #include "engine/Prefs.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace debug_options_test {
+
 namespace {
 
 using namespace Moorfield::Utilities::DebugErrors;
@@ -176,3 +178,5 @@ TEST_F(DebugOptionsTest, TogglingARowSelectsItAndTurnsTheOthersOffWithoutWriting
 }
 
 }  // namespace
+
+}  // namespace debug_options_test

@@ -16,6 +16,8 @@
 #include "support/TempFolder.h"
 #include "tests/economy/EconomyTesting.h"
 
+namespace debug_tools_test {
+
 namespace {
 
 using namespace Moorfield::Utilities::DebugErrors;
@@ -122,3 +124,5 @@ TEST_F(BreakpointRow, ABreakpointWithoutActionsIsWholeAndOneWithoutAModifierIsRe
 }
 
 }  // namespace
+
+}  // namespace debug_tools_test

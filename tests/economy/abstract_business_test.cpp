@@ -10,6 +10,8 @@
 #include "save/GenericStore.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace abstract_business_test {
+
 namespace {
 
 using Engine::LogType;
@@ -353,3 +355,5 @@ TEST_F(EconomyBoundBusinessTest, FormulasReadTheCustomerLevelOfTheRegisteredBusi
 }
 
 }  // namespace
+
+}  // namespace abstract_business_test

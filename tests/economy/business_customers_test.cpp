@@ -12,6 +12,8 @@
 #include "support/FakeUnlockAction.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace business_customers_test {
+
 namespace {
 
 using Testing::BusinessFixture;
@@ -281,3 +283,5 @@ TEST_F(BusinessCustomersTest, ThePayoutFollowsTheLevelAndTheMultiplier) {
 }
 
 }  // namespace
+
+}  // namespace business_customers_test

@@ -9,6 +9,8 @@
 #include "engine/Fields.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace business_data_test {
+
 namespace {
 
 using Engine::LogType;
@@ -203,3 +205,5 @@ TEST_F(BusinessDataTest, PreloadCallsBackWithTheDataOnceItsLoadsAreDone) {
 }
 
 }  // namespace
+
+}  // namespace business_data_test

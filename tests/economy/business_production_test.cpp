@@ -20,6 +20,8 @@
 #include "support/FakeAutomatedBusinessTraveller.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace business_production_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -584,3 +586,5 @@ TEST_F(FastBusinessTest, AnHourDeactivatedIsNotAccumulatedOnReturn) {
 }
 
 }  // namespace
+
+}  // namespace business_production_test

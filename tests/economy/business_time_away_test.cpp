@@ -12,6 +12,8 @@
 #include "support/FakeWelcomeBackService.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace business_time_away_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -305,3 +307,5 @@ TEST_F(BusinessTimeAwayTest, ACycleOfNegativeCashIsNotBooked) {
 }
 
 }  // namespace
+
+}  // namespace business_time_away_test

@@ -8,6 +8,8 @@
 #include "economy/formula/CorvaneEquation.h"
 #include "tests/economy/EconomyTesting.h"
 
+namespace economy_equation_test {
+
 namespace {
 
 using Testing::EconomyTest;
@@ -219,3 +221,5 @@ TEST_F(EconomyTest, ASeriesReadsAsEachEvaluationWould) {
 }
 
 }  // namespace
+
+}  // namespace economy_equation_test

@@ -11,6 +11,8 @@
 #include "support/FakeEconomyBindingProviderContainer.h"
 #include "tests/economy/EconomyTesting.h"
 
+namespace economy_model_test {
+
 namespace {
 
 using Testing::EconomyTest;
@@ -354,3 +356,5 @@ TEST_F(EconomyTest, AnEconomyLoadsFromItsBundle) {
 }
 
 }  // namespace
+
+}  // namespace economy_model_test

@@ -13,6 +13,8 @@
 #include "support/FakeEconomyBindingProviderContainer.h"
 #include "tests/economy/EconomyTesting.h"
 
+namespace economy_service_test {
+
 namespace {
 
 using Engine::LogType;
@@ -259,3 +261,5 @@ TEST_F(EconomyTest, ContainersBoundLaterAreWatchedFromThen) {
 }
 
 }  // namespace
+
+}  // namespace economy_service_test

@@ -11,6 +11,8 @@
 #include "engine/Prefs.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace multi_buy_test {
+
 namespace {
 
 using Testing::BusinessFixture;
@@ -369,3 +371,5 @@ TEST_F(MultiBuyDiscountTest, TheBusinessesOwnDiscountIsAnInputToo) {
 }
 
 }  // namespace
+
+}  // namespace multi_buy_test

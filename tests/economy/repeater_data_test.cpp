@@ -16,6 +16,8 @@
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
 
+namespace repeater_data_test {
+
 namespace {
 
 using Engine::TimeSpan;
@@ -269,3 +271,5 @@ TEST_F(RepeaterDataTest, TheShortTypeNameFollowsTheRewardOfThePlayersLevel) {
 }
 
 }  // namespace
+
+}  // namespace repeater_data_test

@@ -16,6 +16,8 @@
 #include "support/FakeMapScreen.h"
 #include "support/FakeScreens.h"
 
+namespace repeater_timer_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -400,3 +402,5 @@ TEST_F(RepeaterTimerTest, TheCountdownShowsTheTimeLeftThenTheReadyTextAndCallsBa
 }
 
 }  // namespace
+
+}  // namespace repeater_timer_test

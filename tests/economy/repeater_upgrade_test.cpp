@@ -9,6 +9,8 @@
 #include "economy/repeaters/Repeater.h"
 #include "engine/testing/LogCapture.h"
 
+namespace repeater_upgrade_test {
+
 namespace {
 
 // Stands for the characters' upgrade: one level up, as it is handed, holding
@@ -103,3 +105,5 @@ TEST_F(RepeaterUpgradeTest, AnUpgradeFinishesWhenAListenerDropsTheLastOwner) {
 }
 
 }  // namespace
+
+}  // namespace repeater_upgrade_test

@@ -11,6 +11,8 @@
 #include "economy/records/TradeData.h"
 #include "engine/testing/LogCapture.h"
 
+namespace trade_data_test {
+
 namespace {
 
 using Sources = DynamicTradeData::Sources;
@@ -262,3 +264,5 @@ TEST_F(TradeDataTest, ARuntimeRuleCopiesItsSourceWithItsOwnCharacter) {
 }
 
 }  // namespace
+
+}  // namespace trade_data_test

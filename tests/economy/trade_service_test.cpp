@@ -24,6 +24,8 @@
 #include "support/FakeSeasonService.h"
 #include "support/FakeUserDataService.h"
 
+namespace trade_service_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -424,3 +426,5 @@ TEST_F(TradeBusinessesTest, TheFirstBuildDrawsTheSpawnTimeFromThatMomentAndLater
 }
 
 }  // namespace
+
+}  // namespace trade_service_test

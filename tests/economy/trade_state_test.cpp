@@ -8,6 +8,8 @@
 #include "economy/records/TradeState.h"
 #include "save/JSONParser.h"
 
+namespace trade_state_test {
+
 namespace {
 
 std::shared_ptr<RuntimeTradeData> Trade(const std::string& name) {
@@ -105,3 +107,5 @@ TEST(TradeStateTest, TheStateSurvivesTheSaveUnderItsKeys) {
 }
 
 }  // namespace
+
+}  // namespace trade_state_test

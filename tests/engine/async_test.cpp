@@ -12,6 +12,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace async_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -259,3 +261,5 @@ TEST(AsyncTest, SwitchToMainThreadResumesAWorkerTaskOnTheMainThread) {
 }
 
 }  // namespace
+
+}  // namespace async_test

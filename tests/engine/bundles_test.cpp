@@ -15,6 +15,8 @@
 #include "engine/Files.h"
 #include "support/TempFolder.h"
 
+namespace bundles_test {
+
 namespace {
 
 struct ShopSettings : Engine::Asset {
@@ -404,3 +406,5 @@ TEST_F(BundlesTest, CacheStoresOnlyVerifiedBytesUnderValidNames) {
 }
 
 }  // namespace
+
+}  // namespace bundles_test

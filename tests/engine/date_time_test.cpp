@@ -15,6 +15,8 @@
 #include "engine/TimeSpan.h"
 #include "engine/testing/ManualClock.h"
 
+namespace date_time_test {
+
 using Engine::ArgumentOutOfRangeException;
 using Engine::DateTime;
 using Engine::DateTimeKind;
@@ -446,3 +448,5 @@ TEST(DateTimeTest, TheOffsetOfLocalTimesMatchesMktimeAtEverySecond) {
     TimeZone east("<+03>-3");
     EXPECT_EQ(cached(start), 3 * 3600) << "a zone change within one hour is seen at once";
 }
+
+}  // namespace date_time_test

@@ -8,6 +8,8 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace destroy_notice_test {
+
 using namespace Engine;
 
 namespace {
@@ -28,7 +30,7 @@ public:
 }  // namespace
 
 TEST(DestroyNoticeTest, AHandlerMayTakeANodeOutOfTheTreeFirst) {
-    Testing::FrameDriver driver;
+    Engine::Testing::FrameDriver driver;
     Node* home = Node::Create("Home");
     Node* tree = Node::Create("Tree");
     Node* inner = Node::Create("Inner", tree);
@@ -52,7 +54,7 @@ TEST(DestroyNoticeTest, AHandlerMayTakeANodeOutOfTheTreeFirst) {
 }
 
 TEST(DestroyNoticeTest, SiblingIndexMovesAndClamps) {
-    Testing::FrameDriver driver;
+    Engine::Testing::FrameDriver driver;
     Node* parent = Node::Create("Parent");
     Node* a = Node::Create("A", parent);
     Node* b = Node::Create("B", parent);
@@ -66,3 +68,5 @@ TEST(DestroyNoticeTest, SiblingIndexMovesAndClamps) {
     b->SetSiblingIndex(-4);
     EXPECT_EQ(parent->GetChild(0), b);
 }
+
+}  // namespace destroy_notice_test

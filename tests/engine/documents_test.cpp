@@ -10,6 +10,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace documents_test {
+
 namespace {
 
 using Engine::ComponentReference;
@@ -230,3 +232,5 @@ TEST_F(DocumentsTest, ABlueprintAssetFromABundleInstantiates) {
 }
 
 }  // namespace
+
+}  // namespace documents_test

@@ -9,6 +9,8 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace engine_checks_test {
+
 using namespace Engine;
 
 namespace {
@@ -20,7 +22,7 @@ protected:
     // The child re-runs the test from the start, so the checks meet the same
     // runtime and threads as in a real run.
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    Testing::FrameDriver driver;
+    Engine::Testing::FrameDriver driver;
 };
 
 }  // namespace
@@ -59,3 +61,5 @@ TEST_F(EngineChecksDeathTest, AMainThreadCallFromAnotherThreadStopsWithAMessage)
     Node::Create("child", parent)->AddComponent<Probe>();
     EXPECT_EQ(parent->childCount(), 1u);
 }
+
+}  // namespace engine_checks_test

@@ -7,6 +7,8 @@
 #include "engine/ConcurrentEvent.h"
 #include "engine/Event.h"
 
+namespace event_test {
+
 using Engine::Event;
 using Engine::EventHandle;
 using Engine::Subscription;
@@ -146,3 +148,5 @@ TEST(ConcurrentEventTest, ASubscriptionUnsubscribesWhenDestroyed) {
     EXPECT_EQ(sum, 2);
     EXPECT_TRUE(event.empty());
 }
+
+}  // namespace event_test

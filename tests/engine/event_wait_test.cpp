@@ -19,6 +19,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace event_wait_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -172,7 +174,7 @@ TEST(EventWaitTest, AnEventDestroyedFirstLeavesTheWaitToItsTimeOut) {
 }
 
 TEST(EventWaitTest, APredicateThatThrowsEndsTheRoutineAndTheRaiseGoesOn) {
-    Testing::LogCapture log;
+    Engine::Testing::LogCapture log;
     FrameDriver driver;
     Event<int> event;
     Outcome outcome;
@@ -218,3 +220,5 @@ TEST(EventWaitTest, AConcurrentEventRaisedOnAnotherThreadResumesTheRoutineOnTheM
 }
 
 }  // namespace
+
+}  // namespace event_wait_test

@@ -6,6 +6,8 @@
 
 #include "engine/testing/LogCapture.h"
 
+namespace fields_test {
+
 namespace {
 
 struct Cost : Engine::Record {
@@ -165,3 +167,5 @@ TEST_F(FieldsTest, WhitelistAllowsNamedTypesAndTheirSubclassesOnly) {
 }
 
 }  // namespace
+
+}  // namespace fields_test

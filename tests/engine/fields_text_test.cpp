@@ -11,6 +11,8 @@
 #include "engine/JsonReader.h"
 #include "engine/testing/LogCapture.h"
 
+namespace fields_text_test {
+
 namespace {
 
 struct Price : Engine::Record {
@@ -306,3 +308,5 @@ TEST(JsonReaderTest, CountsTheElementsLeftWithoutReadingThem) {
 }
 
 }  // namespace
+
+}  // namespace fields_text_test

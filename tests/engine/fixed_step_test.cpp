@@ -10,6 +10,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace fixed_step_test {
+
 using Engine::FixedStep;
 using Engine::Testing::FrameDriver;
 
@@ -111,3 +113,5 @@ TEST(FixedStepTest, StepLengthIsSettableAndEachRuntimeStartsWithTheDefault) {
     next.StepFrame(0.05);
     EXPECT_EQ(stepper->steps, 2);
 }
+
+}  // namespace fixed_step_test

@@ -7,6 +7,8 @@
 
 #include "engine/Format.h"
 
+namespace format_number_test {
+
 using Engine::Format;
 using Engine::FormatArg;
 
@@ -215,3 +217,5 @@ TEST(FormatNumberTest, GeneralShortCutMatchesTheFullRules) {
     for (const double v : {1e-5, 0.00001234, 99999999999999.9, 1e15 - 1, 0.1, 2.5, 1234.5678, -3.0})
         EXPECT_EQ(Engine::FormatArg(v).ToString(), Engine::FormatArg(v).ToString("G15")) << v;
 }
+
+}  // namespace format_number_test

@@ -18,6 +18,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace frame_updates_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -294,3 +296,5 @@ TEST(FrameUpdatesTest, ADocumentsComponentThatForgetsToAskIsLoggedToo) {
 }
 
 }  // namespace
+
+}  // namespace frame_updates_test

@@ -15,6 +15,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace host_access_test {
+
 namespace {
 
 using Engine::FramePhase;
@@ -122,3 +124,5 @@ TEST(HostAccessTest, AFrameStartedFromInsideAFrameIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace host_access_test

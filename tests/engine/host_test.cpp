@@ -13,6 +13,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/TempFolder.h"
 
+namespace host_test {
+
 namespace {
 
 // Quits once the game's clock has run a quarter of a second.
@@ -70,3 +72,5 @@ TEST(RealtimeHost, TemporariesOfCutShortPreferenceWritesAreRemoved) {
 }
 
 }  // namespace
+
+}  // namespace host_test

@@ -14,6 +14,8 @@
 #include "engine/ImageConversion.h"
 #include "engine/Texture2D.h"
 
+namespace image_conversion_test {
+
 namespace {
 
 uint32_t Read32(const std::string& bytes, size_t at) {
@@ -91,3 +93,5 @@ TEST(ImageConversionTest, ATextureWithoutPixelsGivesNothing) {
 }
 
 }  // namespace
+
+}  // namespace image_conversion_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace inflate_test {
+
 namespace {
 
 // A raw DEFLATE stream of `text` as zlib writes it (the packer writes bundle
@@ -288,3 +290,5 @@ TEST(InflateTest, HandMadeStreams) {
 }
 
 }  // namespace
+
+}  // namespace inflate_test

@@ -5,6 +5,8 @@
 
 #include "engine/Json.h"
 
+namespace json_test {
+
 using Engine::Json;
 
 TEST(JsonTest, ParseKeepsMemberOrderAndNumberKinds) {
@@ -135,3 +137,5 @@ TEST(JsonTest, AGrowingObjectMovesItsValues) {
     EXPECT_EQ(doc.at("k999").get<int>(), 999);
     EXPECT_EQ(doc.begin().key(), "first");
 }
+
+}  // namespace json_test

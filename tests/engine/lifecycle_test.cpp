@@ -12,6 +12,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace lifecycle_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -232,3 +234,5 @@ TEST(FindTest, FindsActiveComponentsByType) {
 }
 
 }  // namespace
+
+}  // namespace lifecycle_test

@@ -5,6 +5,8 @@
 
 #include "engine/Lifetime.h"
 
+namespace lifetime_test {
+
 namespace {
 
 // An owner whose callback may be called after the owner is gone.
@@ -37,3 +39,5 @@ TEST(LifetimeTest, AWatchReadsFalseOnceItsOwnerIsGoneOrEnded) {
     EXPECT_FALSE(watch);
     EXPECT_FALSE(Engine::LifetimeWatch());
 }
+
+}  // namespace lifetime_test

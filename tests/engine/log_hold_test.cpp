@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
 
+namespace log_hold_test {
+
 namespace {
 
 std::vector<std::string> Messages(const Engine::Testing::LogCapture& log) {
@@ -39,3 +41,5 @@ TEST(LogHoldTest, ReleasedLinesComeOutInOrderThroughAnyOuterHoldAndDroppedOnesNe
 }
 
 }  // namespace
+
+}  // namespace log_hold_test

@@ -10,6 +10,8 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace node_lookup_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -120,3 +122,5 @@ TEST(ComponentLookup, AnswersStayRightForEveryNodeAndClass) {
 }
 
 }  // namespace
+
+}  // namespace node_lookup_test

@@ -9,6 +9,8 @@
 #include "engine/ConcurrentEvent.h"
 #include "engine/Event.h"
 
+namespace owned_event_test {
+
 namespace {
 
 // A small owner: listeners subscribe to onChanged, only Set raises it.
@@ -108,3 +110,5 @@ TEST(OwnedEventTest, AHandlerMayDestroyTheOwnerWhileItsEventIsRaised) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
     EXPECT_FALSE(counter);
 }
+
+}  // namespace owned_event_test

@@ -14,6 +14,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace platform_test {
+
 using namespace Engine;
 
 TEST(RandomTest, SeededSequencesRepeatAndStayInRange) {
@@ -83,3 +85,5 @@ TEST(ApplicationTest, FoldersComeFromTheHostAndQuitIsDeferred) {
     EXPECT_FALSE(Application::isPlaying());
     EXPECT_EQ(quitting, 1);
 }
+
+}  // namespace platform_test

@@ -10,6 +10,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace prefs_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 using Engine::Testing::FrameDriverOptions;
@@ -164,3 +166,5 @@ TEST(FilesTest, WriteIntoAnUnwritablePlaceThrowsWithThePath) {
         EXPECT_NE(std::string(e.what()).find("child.json"), std::string::npos);
     }
 }
+
+}  // namespace prefs_test

@@ -10,6 +10,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace routine_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -235,3 +237,5 @@ TEST(RoutineTest, QuittingEndsEveryRoutine) {
 }
 
 }  // namespace
+
+}  // namespace routine_test

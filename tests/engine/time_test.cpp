@@ -8,6 +8,8 @@
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace time_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -73,3 +75,5 @@ TEST(TimeTest, ADeviceClockOutsideTheRangeIsClampedNotWrapped) {
     const DateTime beforeEpoch(1969, 12, 31, 23, 59, 59, 900, DateTimeKind::Utc);
     EXPECT_EQ(DateTime::FromSystemTime(beforeEpoch.ToSystemTime()), beforeEpoch);
 }
+
+}  // namespace time_test

@@ -9,6 +9,8 @@
 #include "engine/Transform.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace transform_test {
+
 using namespace Engine;
 using Engine::Testing::FrameDriver;
 
@@ -119,3 +121,5 @@ TEST(CameraTest, WorldPointsMapToPixelsFromTheBottomLeft) {
     ExpectNear(camera->WorldToScreenPoint({1, 1, 0}), {100, 50, 10});
     ExpectNear(camera->WorldToScreenPoint({6, 6, 0}), {150, 100, 10});
 }
+
+}  // namespace transform_test

@@ -6,6 +6,8 @@
 #include "engine/WebHandlers.h"
 #include "engine/WebTransfer.h"
 
+namespace web_transfer_test {
+
 using namespace Engine;
 
 namespace {
@@ -59,3 +61,5 @@ TEST(WebTransferHeaders, AStatusLineStartsANewResponse) {
     ASSERT_EQ(transfer.receivedHeaders.size(), 1u);
     EXPECT_EQ(transfer.receivedHeaders["X-TAG"], "later");
 }
+
+}  // namespace web_transfer_test

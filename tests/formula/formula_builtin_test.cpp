@@ -12,6 +12,8 @@
 #include "economy/formula/CorvaneEquation.h"
 #include "economy/formula/SimpleCorvaneEquationContext.h"
 
+namespace formula_builtin_test {
+
 using namespace Moorfield::Frameworks::Corvane;
 
 namespace {
@@ -298,3 +300,5 @@ TEST(FormulaBuiltinTest, RegistrationsDuringTheRunReachTheNextCall) {
         EXPECT_DOUBLE_EQ(equation->Evaluate(), c.value) << c.text << ", again";
     }
 }
+
+}  // namespace formula_builtin_test

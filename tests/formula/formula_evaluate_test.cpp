@@ -17,6 +17,8 @@
 #include "engine/testing/LogCapture.h"
 #include "formula/FormulaTesting.h"
 
+namespace formula_evaluate_test {
+
 using namespace Moorfield::Frameworks::Corvane;
 using FormulaTesting::SameValue;
 
@@ -712,3 +714,5 @@ TEST(FormulaEvaluateTest, ACallScopeEvaluatesAsEachCallWould) {
     EXPECT_THROW(equation->Evaluate(), UndefinedVariableException) << "the scope's names left with it";
     EXPECT_EQ(equation->Evaluate({&values}), 20) << "and plain calls go on as before";
 }
+
+}  // namespace formula_evaluate_test

@@ -15,6 +15,8 @@
 #include "economy/formula/CorvaneExceptions.h"
 #include "formula/FormulaTesting.h"
 
+namespace formula_kernel_test {
+
 using namespace Moorfield::Frameworks::Corvane;
 using FormulaTesting::SameValue;
 
@@ -268,3 +270,5 @@ TEST(FormulaKernelCallTest, CallContextsAreRead) {
 }
 
 }  // namespace
+
+}  // namespace formula_kernel_test

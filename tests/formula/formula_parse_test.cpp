@@ -11,6 +11,8 @@
 #include "economy/formula/SimpleCorvaneEquationContext.h"
 #include "formula/FormulaTesting.h"
 
+namespace formula_parse_test {
+
 using namespace Moorfield::Frameworks::Corvane;
 using Compiler::Tokens;
 using FormulaTesting::ParseAndPrint;
@@ -214,3 +216,5 @@ TEST(FormulaParseTest, HundredThousandLevelsParseAndEvaluate) {
         EXPECT_GE(SyntaxTree::TreeDepth(equation->compiledEquation()), 1u);
     }
 }
+
+}  // namespace formula_parse_test

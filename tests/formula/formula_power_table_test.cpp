@@ -13,6 +13,8 @@
 #include "economy/formula/SimpleCorvaneEquationContext.h"
 #include "formula/FormulaTesting.h"
 
+namespace formula_power_table_test {
+
 using namespace Moorfield::Frameworks::Corvane;
 using FormulaTesting::SameValue;
 
@@ -146,3 +148,5 @@ TEST(FormulaPowerTableTest, TablesAreSharedByBase) {
     EXPECT_EQ(equation->Evaluate(), std::pow(1.07, 3) * 2 + std::pow(1.07, 2));
     EXPECT_EQ(values[5], std::pow(1.07, 5));
 }
+
+}  // namespace formula_power_table_test

@@ -19,6 +19,8 @@
 #include "rewards/records/CrateData.h"
 #include "support/LoadedReference.h"
 
+namespace boss_fight_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -352,3 +354,5 @@ TEST(FinaleBossDataTest, TheShippedBossesReadTheirCharacterDurationAndRisingBars
 }
 
 }  // namespace
+
+}  // namespace boss_fight_test

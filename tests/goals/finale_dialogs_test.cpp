@@ -19,6 +19,8 @@
 #include "support/LoadedReference.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace finale_dialogs_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -233,3 +235,5 @@ TEST(FinaleDialogsTest, NoAndTheBackKeyCloseTheQuestionWithoutEndingTheSeason) {
 }
 
 }  // namespace
+
+}  // namespace finale_dialogs_test

@@ -18,6 +18,8 @@
 #include "rewards/records/CrateData.h"
 #include "support/LoadedReference.h"
 
+namespace finale_sequence_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -346,3 +348,5 @@ TEST(FinaleSequenceTest, AFinishedHandlerMayDestroyTheSequence) {
 }
 
 }  // namespace
+
+}  // namespace finale_sequence_test

@@ -18,6 +18,8 @@
 #include "rewards/records/CrateData.h"
 #include "support/LoadedReference.h"
 
+namespace goal_claimed_dialog_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -174,3 +176,5 @@ TEST(NewSeasonDialog, TheBackKeyClosesOnlyOnceTheGoButtonShowsAndTheOverlayGoesW
 }
 
 }  // namespace
+
+}  // namespace goal_claimed_dialog_test

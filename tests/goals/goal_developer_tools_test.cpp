@@ -22,6 +22,8 @@
 #include "support/FakeUserDataService.h"
 #include "support/LoadedReference.h"
 
+namespace goal_developer_tools_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -468,3 +470,5 @@ TEST(GoalDeveloperTools, ForceCompleteCurrentSeasonGivesTheOpenGoalsAndTheLastBa
 }
 
 }  // namespace
+
+}  // namespace goal_developer_tools_test

@@ -17,6 +17,8 @@
 #include "support/FakeUserDataService.h"
 #include "support/LoadedReference.h"
 
+namespace goal_service_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -417,3 +419,5 @@ TEST(GoalService, ACardsRewardIsGivenAtOnceBeforeTheCompletionIsSaved) {
 }
 
 }  // namespace
+
+}  // namespace goal_service_test

@@ -18,6 +18,8 @@
 #include "player/records/GoalState.h"
 #include "support/LoadedReference.h"
 
+namespace goal_target_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -293,3 +295,5 @@ TEST(GoalTarget, ABusinessGoalWithoutTheBusinessIsNotClaimable) {
 }
 
 }  // namespace
+
+}  // namespace goal_target_test

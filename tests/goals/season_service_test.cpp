@@ -20,6 +20,8 @@
 #include "rewards/records/CrateData.h"
 #include "support/LoadedReference.h"
 
+namespace season_service_test {
+
 namespace {
 
 using Testing::LoadedReference;
@@ -289,3 +291,5 @@ TEST(SeasonData, AffordableStoreCratesSkipTimerCratesAnswerAtOnceForUSDAndRoundZ
 }
 
 }  // namespace
+
+}  // namespace season_service_test

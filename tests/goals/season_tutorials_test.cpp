@@ -11,6 +11,8 @@
 #include "economy/records/CostumeData.h"
 #include "story/records/PlotPointData.h"
 
+namespace season_tutorials_test {
+
 namespace {
 
 using Kind = SeasonTutorials::Kind;
@@ -124,3 +126,5 @@ TEST(SeasonTutorials, AnOwnedCostumeIsNotGivenAgainAndTheCollectorsTutorialPlays
 }
 
 }  // namespace
+
+}  // namespace season_tutorials_test

@@ -8,6 +8,8 @@
 #include "map/ports/TravellerStage.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace automated_business_traveller_test {
+
 namespace {
 
 class FakeTravellerStage final : public TravellerStage {
@@ -196,3 +198,5 @@ TEST_F(TravellerTest, LeavingANodeMovesTheTravellerHomeOnlyWhenItStandsUnderIt) 
 }
 
 }  // namespace
+
+}  // namespace automated_business_traveller_test

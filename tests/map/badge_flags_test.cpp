@@ -12,6 +12,8 @@
 #include "map/GameBadgeNotificationService.h"
 #include "tests/support/FakeUserDataService.h"
 
+namespace badge_flags_test {
+
 namespace {
 
 using Kind = GameBadgeNotificationService::Kind;
@@ -165,3 +167,5 @@ TEST(BadgeFlagsTest, RefreshedStoreCardsAreTakenOnceAndClearedWhenTheStoreIsLeft
 }
 
 }  // namespace
+
+}  // namespace badge_flags_test

@@ -16,6 +16,8 @@
 #include "tests/map/MapPanelFixture.h"
 #include "ui/GameScreenManager.h"
 
+namespace breakpoint_sequence_test {
+
 namespace {
 
 using Testing::FakeCrateItem;
@@ -165,3 +167,5 @@ TEST_F(BreakpointSequenceTest, BuyingInterruptsTheQueuedBreakpointPresentations)
 }
 
 }  // namespace
+
+}  // namespace breakpoint_sequence_test

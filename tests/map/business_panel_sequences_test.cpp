@@ -13,6 +13,8 @@
 #include "ui/GameScreenManager.h"
 #include "ui/ports/ScreenManager.h"
 
+namespace business_panel_sequences_test {
+
 namespace {
 
 using Testing::MapPanelFixture;
@@ -215,3 +217,5 @@ TEST_F(BusinessPanelSequencesTest, ARevealDismissedAfterThePanelIsGoneTouchesNot
 }
 
 }  // namespace
+
+}  // namespace business_panel_sequences_test

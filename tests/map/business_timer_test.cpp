@@ -12,6 +12,8 @@
 #include "support/FakeScreens.h"
 #include "tests/map/MapPanelFixture.h"
 
+namespace business_timer_test {
+
 namespace {
 
 using Testing::MapPanelFixture;
@@ -159,3 +161,5 @@ TEST_F(BusinessTimerTest, ABreakpointSequenceIsPresentedThenEndedUnlessInterrupt
 }
 
 }  // namespace
+
+}  // namespace business_timer_test

@@ -32,6 +32,8 @@
 #include "ui/DialogParts.h"
 #include "ui/ScreenTypes.h"
 
+namespace business_upgrade_screen_test {
+
 namespace {
 
 using Features::Screens::CharacterScreen::BuyUpgradeBusinessDialog;
@@ -546,3 +548,5 @@ TEST_F(BusinessUpgradeScreenTest, LevelsAndCountsAtTheLimitsOfTheirTypeNeitherWr
 }
 
 }  // namespace
+
+}  // namespace business_upgrade_screen_test

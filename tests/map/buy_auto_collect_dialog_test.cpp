@@ -27,6 +27,8 @@
 #include "tests/economy/BusinessFixture.h"
 #include "ui/ScreenTypes.h"
 
+namespace buy_auto_collect_dialog_test {
+
 namespace {
 
 using State = BuyAutoCollectDialog::State;
@@ -339,3 +341,5 @@ TEST_F(BuyAutoCollectDialogTest, ClosingLetsGoOfTheBusinessTheGreyAndTheCash) {
 }
 
 }  // namespace
+
+}  // namespace buy_auto_collect_dialog_test

@@ -31,6 +31,8 @@
 #include "ui/ScreenTypes.h"
 #include "ui/ports/DialogBase.h"
 
+namespace character_screen_test {
+
 namespace {
 
 std::shared_ptr<Engine::Blueprint> Shipped(const std::string& relative) {
@@ -258,3 +260,5 @@ TEST_F(CharacterScreenTest, APictureCardSetUpWithoutAConfigIsGreyButPressable) {
 }
 
 }  // namespace
+
+}  // namespace character_screen_test

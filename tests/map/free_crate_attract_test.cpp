@@ -19,6 +19,8 @@
 #include "support/FakeUserDataService.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace free_crate_attract_test {
+
 namespace {
 
 using Targets = BubbleStoreNotification::Targets;
@@ -323,3 +325,5 @@ TEST(FreeCrateAttractTest, TheBubbleLeadsAReadyCrateToTheCrateListAndLogsItsDeci
 }
 
 }  // namespace
+
+}  // namespace free_crate_attract_test

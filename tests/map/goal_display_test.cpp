@@ -31,6 +31,8 @@
 #include "tests/support/StandardDenominations.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace goal_display_test {
+
 namespace {
 
 using Engine::Node;
@@ -344,3 +346,5 @@ TEST(GoalDisplayTest, CleanupLetsGoOfEverySourceAndADestroyedPanelHearsNothing) 
 }
 
 }  // namespace
+
+}  // namespace goal_display_test

@@ -19,6 +19,8 @@
 #include "tests/support/StandardDenominations.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace hud_balance_event_test {
+
 namespace {
 
 using Content = UserDataContent;
@@ -135,3 +137,5 @@ TEST(HudBalanceEventTest, OnlyTheCurrentWorldsChangesReachTheHud) {
 }
 
 }  // namespace
+
+}  // namespace hud_balance_event_test

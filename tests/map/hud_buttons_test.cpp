@@ -18,6 +18,8 @@
 #include "ui/GameBasicDialog.h"
 #include "ui/HelpDialog.h"
 
+namespace hud_buttons_test {
+
 namespace {
 
 struct Leaderboard {
@@ -213,3 +215,5 @@ TEST(HudButtonsTest, AScreenButtonLocksOnceTheGameIsReadyAndAgainAfterGoalsAndAs
 }
 
 }  // namespace
+
+}  // namespace hud_buttons_test

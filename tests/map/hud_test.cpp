@@ -23,6 +23,8 @@
 #include "tests/ui/ScreenTesting.h"
 #include "ui/SettingsDialog.h"
 
+namespace hud_test {
+
 namespace {
 
 struct HudScene {
@@ -328,3 +330,5 @@ TEST(HudTest, InAnEventTheCashAndLiquorBarsWearTheSkinsCurrencyAndComeBackAfter)
 }
 
 }  // namespace
+
+}  // namespace hud_test

@@ -9,6 +9,8 @@
 #include "engine/testing/LogCapture.h"
 #include "map/ItemPresentation.h"
 
+namespace item_presentation_test {
+
 namespace {
 
 struct Banner {
@@ -67,3 +69,5 @@ TEST(ItemPresentationTest, WithoutABannerRequestsOnlyQueue) {
 }
 
 }  // namespace
+
+}  // namespace item_presentation_test

@@ -26,6 +26,8 @@
 #include "tests/support/FakeUserDataService.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace liquor_ad_test {
+
 namespace {
 
 using Crew = LiquorAdCameraCrew::LiquorCrewState;
@@ -392,3 +394,5 @@ TEST(LiquorAdTest, ADestroyedControllerIgnoresLateCallbacks) {
 }
 
 }  // namespace
+
+}  // namespace liquor_ad_test

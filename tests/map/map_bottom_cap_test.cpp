@@ -14,6 +14,8 @@
 #include "map/MapBottomCap.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace map_bottom_cap_test {
+
 namespace {
 
 using Sprite = std::shared_ptr<const Engine::Sprite>;
@@ -207,3 +209,5 @@ TEST(MapBottomCapTest, FourPiecesAndMissingCapsAreReported) {
 }
 
 }  // namespace
+
+}  // namespace map_bottom_cap_test

@@ -18,6 +18,8 @@
 #include "support/FakeScreens.h"
 #include "tests/map/MapPanelFixture.h"
 
+namespace map_characters_test {
+
 namespace {
 
 // A character panel of four slots ("Smith", "Courier", "Empty", "Nobody")
@@ -205,3 +207,5 @@ TEST_F(MapCharactersTest, ABubbleWithoutAButtonStillRefreshesTheNotificationWhen
 }
 
 }  // namespace
+
+}  // namespace map_characters_test

@@ -29,6 +29,8 @@
 #include "tests/support/RunningMapServices.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace map_hud_elements_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -168,3 +170,5 @@ TEST(MapHudElementsTest, TheMapAnswersWhetherTheRewardTrackerAnimates) {
 }
 
 }  // namespace
+
+}  // namespace map_hud_elements_test

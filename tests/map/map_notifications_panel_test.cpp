@@ -13,6 +13,8 @@
 #include "map/MapNotificationsPanel.h"
 #include "support/FakeMapPanelHost.h"
 
+namespace map_notifications_panel_test {
+
 namespace {
 
 // A 1080 x 1920 screen; the arrows panel spans it, so y from 0 to 1920 is in view.
@@ -136,3 +138,5 @@ TEST_F(MapNotificationsPanelTest, AKeyAddedTwiceOrRemovedUnregisteredLeavesTheRe
 }
 
 }  // namespace
+
+}  // namespace map_notifications_panel_test

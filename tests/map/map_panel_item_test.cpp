@@ -8,6 +8,8 @@
 #include "support/FakeScreens.h"
 #include "tests/map/MapPanelFixture.h"
 
+namespace map_panel_item_test {
+
 namespace {
 
 using Testing::MapPanelFixture;
@@ -312,3 +314,5 @@ TEST_F(MapPanelItemTest, DestroyingThePanelRemovesItsNotificationAndStopsListeni
 }
 
 }  // namespace
+
+}  // namespace map_panel_item_test

@@ -18,6 +18,8 @@
 #include "map/MapScreenPanelList.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace map_panel_lists_test {
+
 namespace {
 
 using MapPanelLayout::BlueprintList;
@@ -204,3 +206,5 @@ TEST(MapPanelListsTest, ARebuildReplacesEveryPanelAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace map_panel_lists_test

@@ -23,6 +23,8 @@
 #include "tests/support/LoadedReference.h"
 #include "ui/GameAudioController.h"
 
+namespace map_presentations_test {
+
 namespace {
 
 using Engine::AnimatorController;
@@ -394,3 +396,5 @@ TEST_F(MapPresentationsTest, ABusinessUpgradeWaitsForItsScrollAndTheRenovationBe
 }
 
 }  // namespace
+
+}  // namespace map_presentations_test

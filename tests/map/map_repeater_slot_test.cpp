@@ -21,6 +21,8 @@
 #include "tests/economy/RepeaterFixture.h"
 #include "ui/GameScreenManager.h"
 
+namespace map_repeater_slot_test {
+
 namespace {
 
 using RepeaterState = MapRepeaterCharacterSlot::RepeaterState;
@@ -356,3 +358,5 @@ TEST_F(MapRepeaterSlotTest, TheUpgradePresentationOfARepeaterWithoutASlotEndsWit
 }
 
 }  // namespace
+
+}  // namespace map_repeater_slot_test

@@ -30,6 +30,8 @@
 #include "tests/support/RunningMapServices.h"
 #include "ui/GameScreenManager.h"
 
+namespace map_reveal_test {
+
 namespace {
 
 using Orientation = MapPanelItem::BusinessOrientation;
@@ -460,3 +462,5 @@ TEST_F(MapRevealTest, TheMapDropsLeftoverLootAtEntryAndCutsBreakpointsShortAtExi
 }
 
 }  // namespace
+
+}  // namespace map_reveal_test

@@ -31,6 +31,8 @@
 #include "tests/support/RunningMapServices.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace map_screen_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -316,3 +318,5 @@ TEST(MapScreenTest, TheMapsWidgetsShowTheirLabelsWhole) {
 }
 
 }  // namespace
+
+}  // namespace map_screen_test

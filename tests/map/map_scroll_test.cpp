@@ -15,6 +15,8 @@
 #include "map/MapScroll.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace map_scroll_test {
+
 namespace {
 
 // A 400 x 400 view over a 400 x 2000 column that stands on the view's foot;
@@ -129,3 +131,5 @@ TEST(MapScrollTest, TheMapTellsWhenItScrolls) {
 }
 
 }  // namespace
+
+}  // namespace map_scroll_test

@@ -14,6 +14,8 @@
 #include "engine/testing/LogCapture.h"
 #include "map/MapScreenTopCap.h"
 
+namespace map_top_cap_test {
+
 namespace {
 
 std::shared_ptr<BusinessData> Business(bool top) {
@@ -52,3 +54,5 @@ TEST(MapScreenTopCapTest, TheLastBusinessChoosesTheCapAndAnEmptySeasonLeavesIt) 
 }
 
 }  // namespace
+
+}  // namespace map_top_cap_test

@@ -14,6 +14,8 @@
 #include "map/MilestoneNotch.h"
 #include "tests/support/StandardDenominations.h"
 
+namespace milestone_notch_test {
+
 namespace {
 
 using Engine::AnimatorCondition;
@@ -107,3 +109,5 @@ TEST(MilestoneNotchTest, SkippingLandsInTheStateAtOnceAndTheSameStateAsksNothing
 }
 
 }  // namespace
+
+}  // namespace milestone_notch_test

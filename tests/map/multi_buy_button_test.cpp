@@ -12,6 +12,8 @@
 #include "engine/ui/Selectable.h"
 #include "map/MultiBuyButton.h"
 
+namespace multi_buy_button_test {
+
 namespace {
 
 TEST(MultiBuyButtonTest, TheToggleFollowsTheModeAndHidesWithoutTaps) {
@@ -39,3 +41,5 @@ TEST(MultiBuyButtonTest, TheToggleFollowsTheModeAndHidesWithoutTaps) {
 }
 
 }  // namespace
+
+}  // namespace multi_buy_button_test

@@ -13,6 +13,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "map/GameNewBusinessDialog.h"
 
+namespace new_business_dialog_test {
+
 namespace {
 
 struct Parts {
@@ -121,3 +123,5 @@ TEST_F(NewBusinessDialogTest, WithARevealAnimationLeavingItsPresentationStateEnd
 }
 
 }  // namespace
+
+}  // namespace new_business_dialog_test

@@ -27,6 +27,8 @@
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
 
+namespace off_season_upgrade_dialog_test {
+
 namespace {
 
 class PerkBusinessCharacterData final : public CharacterData {
@@ -147,3 +149,5 @@ TEST_F(OffSeasonUpgradeDialogTest, TheBusinessFormPresentsTheRenovationAndThenCo
 }
 
 }  // namespace
+
+}  // namespace off_season_upgrade_dialog_test

@@ -12,6 +12,8 @@
 #include "map/OfferWallMapScreen.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace offerwall_entrance_test {
+
 namespace {
 
 struct Entrance {
@@ -122,3 +124,5 @@ TEST(OfferwallEntranceTest, ItShowsFromItsSeasonOnlyOnTheMapAndAsksAgainOnReturn
 }
 
 }  // namespace
+
+}  // namespace offerwall_entrance_test

@@ -7,6 +7,8 @@
 #include "map/RepeaterTimer.h"
 #include "tests/economy/RepeaterFixture.h"
 
+namespace repeater_timer_test {
+
 namespace {
 
 // A repeater of 60 s on the fixture's one-second frames.
@@ -124,3 +126,5 @@ TEST_F(MapRepeaterTimerTest, TheRingFollowsTheRepeaterFromFrameToFrame) {
 }
 
 }  // namespace
+
+}  // namespace repeater_timer_test

@@ -2,6 +2,8 @@
 
 #include "map/RepeaterUnlockStates.h"
 
+namespace repeater_unlock_states_test {
+
 namespace {
 
 using State = RepeaterSlotStates::RepeaterState;
@@ -52,3 +54,5 @@ TEST(RepeaterUnlockStatesTest, AValueOutsideTheStatesStartsOverLocked) {
 }
 
 }  // namespace
+
+}  // namespace repeater_unlock_states_test

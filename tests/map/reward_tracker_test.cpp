@@ -27,6 +27,8 @@
 #include "tests/support/StandardDenominations.h"
 #include "ui/ProgressBar.h"
 
+namespace reward_tracker_test {
+
 namespace {
 
 using Engine::Node;
@@ -459,3 +461,5 @@ TEST(RewardTrackerTest, AGoalValueThatIsNotANumberChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace reward_tracker_test

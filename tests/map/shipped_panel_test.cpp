@@ -18,6 +18,8 @@
 #include "tests/map/MapPanelFixture.h"
 #include "tests/map/ShownFaults.h"
 
+namespace shipped_panel_test {
+
 namespace {
 
 class ShippedPanelTest : public Testing::MapPanelFixture {
@@ -159,3 +161,5 @@ TEST_F(ShippedPanelTest, EveryShownButtonHasALabelOrIconAndEveryTextFits) {
 }
 
 }  // namespace
+
+}  // namespace shipped_panel_test

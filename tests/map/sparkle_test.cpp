@@ -10,6 +10,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "map/Sparkle.h"
 
+namespace sparkle_test {
+
 namespace {
 
 using namespace Engine;
@@ -35,7 +37,7 @@ std::shared_ptr<AnimatorController> SparkleController() {
 }
 
 struct Effect {
-    Testing::FrameDriver driver;
+    Engine::Testing::FrameDriver driver;
     Node* node = Node::Create("Smoke");
     Animator* animator = nullptr;
     Effect(bool withSparkle) {
@@ -96,3 +98,5 @@ TEST(SparkleTest, TheCallbackMaySetUpTheNextEffectOrDestroyTheNode) {
 }
 
 }  // namespace
+
+}  // namespace sparkle_test

@@ -21,6 +21,8 @@
 #include "support/FakeUserDataService.h"
 #include "support/LoadedReference.h"
 
+namespace trading_dialog_test {
+
 namespace {
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -249,3 +251,5 @@ TEST_F(TradingDialogTest, QuittingWithTheTradeCompleteDialogOpenLeavesTheOfferAl
 }
 
 }  // namespace
+
+}  // namespace trading_dialog_test

@@ -9,6 +9,8 @@
 #include "tests/support/FakeCharacter.h"
 #include "tests/support/StandardDenominations.h"
 
+namespace upgrade_floating_text_test {
+
 namespace {
 
 TEST(UpgradeFloatingTextTest, ShowsTheNewBonusBesideTheOldAndCallsBackOnEveryEnd) {
@@ -98,3 +100,5 @@ TEST(UpgradeFloatingTextTest, ACharactersPerkIsShownAgainstItsLevelBefore) {
 }
 
 }  // namespace
+
+}  // namespace upgrade_floating_text_test

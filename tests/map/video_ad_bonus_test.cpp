@@ -9,6 +9,8 @@
 #include "engine/testing/LogCapture.h"
 #include "map/VideoAdButtonUtils.h"
 
+namespace video_ad_bonus_test {
+
 namespace {
 
 constexpr double kHour = 3600;
@@ -77,3 +79,5 @@ TEST(VideoAdBonusTest, TheRewardStoresTheNewEndAndStartsTheBonus) {
 }
 
 }  // namespace
+
+}  // namespace video_ad_bonus_test

@@ -16,6 +16,8 @@
 #include "tests/ui/ScreenTesting.h"
 #include "ui/GameBasicDialog.h"
 
+namespace video_ad_button_test {
+
 namespace {
 
 using Kind = VideoAdButton::ConfirmKind;
@@ -278,3 +280,5 @@ TEST(VideoAdButtonTest, AFailedVideoIsReportedAndExplainedForTheConnection) {
 }
 
 }  // namespace
+
+}  // namespace video_ad_button_test

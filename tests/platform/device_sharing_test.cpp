@@ -26,6 +26,8 @@
 #include "engine/ui/Canvas.h"
 #include "platform/DeviceSharing.h"
 
+namespace device_sharing_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -262,3 +264,5 @@ TEST_F(SharingTest, TheClipboardTakesOnlyText) {
 }
 
 }  // namespace
+
+}  // namespace device_sharing_test

@@ -8,6 +8,8 @@
 #include "player/records/GoalState.h"
 #include "player/records/Shards.h"
 
+namespace cards_shards_test {
+
 using namespace PlayerTesting;
 
 namespace {
@@ -146,3 +148,5 @@ TEST_F(CardsTest, CountsSaturateAndNegativeAmountsAreRefused) {
         EXPECT_EQ(log.Contains(Engine::LogType::Error, "refused amount"), !c.applied) << c.what;
     }
 }
+
+}  // namespace cards_shards_test

@@ -12,6 +12,8 @@
 #include "player/records/EventServerCache.h"
 #include "player/records/EventSummaryUtils.h"
 
+namespace event_summary_state_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -243,3 +245,5 @@ TEST_F(EventRecordsStoreTest, TheSummaryAndTheServerCacheComeBackFromTheSave) {
 }
 
 }  // namespace
+
+}  // namespace event_summary_state_test

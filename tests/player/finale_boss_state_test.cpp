@@ -12,6 +12,8 @@
 #include "player/PlayerRecordTesting.h"
 #include "player/StoreTesting.h"
 
+namespace finale_boss_state_test {
+
 namespace {
 
 class FinaleBossStateTest : public Testing::GameClockTest {
@@ -239,3 +241,5 @@ TEST_F(FinaleBossStateStoreTest, ABrokenSavedFightIsNoFightToResume) {
 }
 
 }  // namespace
+
+}  // namespace finale_boss_state_test

@@ -12,6 +12,8 @@
 #include "engine/testing/LogCapture.h"
 #include "player/PlayerRecordTesting.h"
 
+namespace goal_state_test {
+
 namespace {
 
 using Engine::TimeSpan;
@@ -381,3 +383,5 @@ TEST_F(GoalStateStoreTest, BrokenSavedCountersReadAsNoProgressNeverAsAReward) {
 }
 
 }  // namespace
+
+}  // namespace goal_state_test

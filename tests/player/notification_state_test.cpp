@@ -11,6 +11,8 @@
 #include "player/records/FacebookConnectState.h"
 #include "player/records/OneTimeOffersState.h"
 
+namespace notification_state_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -126,3 +128,5 @@ TEST_F(SocialRecordsStoreTest, TheNotificationAndSocialRecordsComeBackFromTheSav
 }
 
 }  // namespace
+
+}  // namespace notification_state_test

@@ -21,6 +21,8 @@ MOORFIELD_GSOBJECT_TYPE(PlayerTesting::TestCostume, Moorfield::GenericStore::GSO
 MOORFIELD_GSOBJECT_TYPE(PlayerTesting::TestBusiness, Moorfield::GenericStore::GSObject,
                         "Testing.TestBusiness");
 
+namespace player_save_round_trip_test {
+
 using namespace PlayerTesting;
 using namespace Moorfield::GenericStore;
 
@@ -153,3 +155,5 @@ TEST_F(PlayerSaveTest, AnOldLayoutSaveKeepsTheTermsTheFirstStartAndTheLegacyRepe
     EXPECT_EQ(againPermanent->GetListProperty<GSObjectPtr>("repeaters").size(), 1u);
     EXPECT_TRUE(againPermanent->GetListProperty<GSObjectPtr>("characters").empty());
 }
+
+}  // namespace player_save_round_trip_test

@@ -10,6 +10,8 @@
 #include "player/PlayerRecordTesting.h"
 #include "player/records/GlobalPromoCampaignStatus.h"
 
+namespace promo_status_repository_test {
+
 namespace {
 
 using Engine::DateTime;
@@ -165,3 +167,5 @@ TEST_F(PromoRecordsStoreTest, ASavedListThatNamesAPromoTwiceKeepsTheFirstStatus)
 }
 
 }  // namespace
+
+}  // namespace promo_status_repository_test

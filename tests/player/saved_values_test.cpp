@@ -8,6 +8,8 @@
 
 #include "engine/testing/LogCapture.h"
 
+namespace saved_values_test {
+
 namespace {
 
 using Moorfield::GenericStore::GSObject;
@@ -131,3 +133,5 @@ TEST(PlayerSavedValues, AddingSaturatesInsteadOfWrapping) {
 }
 
 }  // namespace
+
+}  // namespace saved_values_test

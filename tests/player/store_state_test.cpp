@@ -15,6 +15,8 @@
 #include "player/PlayerRecordTesting.h"
 #include "player/StoreTesting.h"
 
+namespace store_state_test {
+
 namespace {
 
 using Testing::FakeCardData;
@@ -313,3 +315,5 @@ TEST_F(StoreStateStoreTest, TheCardsTheDrawTimeAndThePurchasesComeBackFromTheSav
 }
 
 }  // namespace
+
+}  // namespace store_state_test

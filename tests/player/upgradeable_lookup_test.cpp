@@ -3,6 +3,8 @@
 #include "player/PlayerTesting.h"
 #include "player/records/UpgradeableLookupSystem.h"
 
+namespace upgradeable_lookup_test {
+
 using namespace PlayerTesting;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(UpgradeableLookupSystemTest, RefusesASecondItemOfAnAssetAndItemsWithoutOne)
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "cannot be removed because dataAsset is null"));
     EXPECT_EQ(lookup.Get(nullptr), nullptr);
 }
+
+}  // namespace upgradeable_lookup_test

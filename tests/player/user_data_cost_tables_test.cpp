@@ -18,6 +18,8 @@
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeTelvar.h"
 
+namespace user_data_cost_tables_test {
+
 namespace {
 
 using Content = UserDataContent;
@@ -159,3 +161,5 @@ TEST_F(UserDataCostTablesTest, BadCoreDataIsRefusedWithALoggedErrorAndNeverThrow
 }
 
 }  // namespace
+
+}  // namespace user_data_cost_tables_test

@@ -7,6 +7,8 @@
 #include "economy/records/EconomyVariable.h"
 #include "player/PlayerTesting.h"
 
+namespace user_data_economy_test {
+
 using namespace PlayerTesting;
 
 namespace {
@@ -66,3 +68,5 @@ TEST_F(UserDataEconomyTest, FormulasReadTheMarkedPropertiesOfTheCurrentWorldAndF
     event->SetCash(2);
     EXPECT_EQ(cash->Evaluate(), 2);
 }
+
+}  // namespace user_data_economy_test

@@ -6,6 +6,8 @@
 #include "player/PlayerTesting.h"
 #include "player/records/GoalState.h"
 
+namespace user_data_operations_test {
+
 using namespace PlayerTesting;
 using Moorfield::GenericStore::GSObjectPtr;
 using Currency = UserData::Currency;
@@ -220,3 +222,5 @@ TEST_F(OperationsTest, FindersAnswerNoneWithoutAWorldAndAddByKind) {
     EXPECT_TRUE(player->GetUpgradeables([](const IUpgradeable&) { return true; }).empty());
     EXPECT_THROW(player->cash(), Moorfield::Core::InvalidOperationException);
 }
+
+}  // namespace user_data_operations_test

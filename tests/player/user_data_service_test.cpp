@@ -24,6 +24,8 @@
 #include "support/FakeBugSnag.h"
 #include "support/FakeTelvar.h"
 
+namespace user_data_service_test {
+
 namespace {
 
 using Content = UserDataContent;
@@ -448,3 +450,5 @@ TEST(CurrencyAmountsTest, SumsStayFiniteAndWholeNumbersSaturate) {
 }
 
 }  // namespace
+
+}  // namespace user_data_service_test

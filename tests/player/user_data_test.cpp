@@ -7,6 +7,8 @@
 #include "player/records/FacebookConnectState.h"
 #include "player/records/SaveRoots.h"
 
+namespace user_data_test {
+
 using namespace PlayerTesting;
 using Moorfield::GenericStore::PropertyValue;
 
@@ -241,3 +243,5 @@ TEST_F(UserDataTest, BrokenSavedValuesOfTheAccountReadAsTheirDefaults) {
     EXPECT_TRUE(player->AddZoltCoins(2));
     EXPECT_EQ(player->zoltCoins(), 2);
 }
+
+}  // namespace user_data_test

@@ -31,6 +31,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeSeasonService.h"
 
+namespace user_data_worlds_test {
+
 namespace {
 
 using Content = UserDataContent;
@@ -399,3 +401,5 @@ TEST_F(UserDataWorldsTest, TheTimerCrateStampsItsCollectionAndCountsInTheGoals) 
 }
 
 }  // namespace
+
+}  // namespace user_data_worlds_test

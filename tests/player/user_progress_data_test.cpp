@@ -7,6 +7,8 @@
 #include "player/records/GoalState.h"
 #include "player/records/PromoStatusRepository.h"
 
+namespace user_progress_data_test {
+
 using namespace PlayerTesting;
 using Moorfield::GenericStore::GSObjectPtr;
 
@@ -292,3 +294,5 @@ TEST_F(UserProgressDataTest, BrokenSavedValuesReadAsTheirDefaultsInsteadOfFailin
     permanent->SetCash(-5);
     EXPECT_EQ(permanent->cash(), -5);
 }
+
+}  // namespace user_progress_data_test

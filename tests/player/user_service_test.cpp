@@ -18,6 +18,8 @@
 #include "support/FakeScreens.h"
 #include "ui/FBConnectionChecker.h"
 
+namespace user_service_test {
+
 namespace {
 
 using Moorfield::GenericStore::GSError;
@@ -231,3 +233,5 @@ TEST_F(ConnectionCheckerTest, AResetClosesTheShownMessage) {
 }
 
 }  // namespace
+
+}  // namespace user_service_test

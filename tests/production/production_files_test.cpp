@@ -11,6 +11,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/TestRecords.h"
 
+namespace production_files_test {
+
 using Moorfield::Core::Encryption::GenericEncryptedFileManager;
 using Testing::CacheRecord;
 
@@ -33,3 +35,5 @@ TEST(ProductionFilesTest, NoReadableCopyIsWrittenBesideTheEncryptedFile) {
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 }
+
+}  // namespace production_files_test

@@ -6,6 +6,8 @@
 #include "core/PlatformUtility.h"
 #include "engine/testing/LogCapture.h"
 
+namespace production_log_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Moorfield::Core::Debug;
@@ -53,3 +55,5 @@ TEST(ProductionLogTest, ErrorsStillReachTheLog) {
     Debug::LogErrorFormat("{0} kept", "also");
     EXPECT_EQ(log.Count(LogType::Error), 2u);
 }
+
+}  // namespace production_log_test

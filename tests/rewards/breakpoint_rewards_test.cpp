@@ -35,6 +35,8 @@
 #include "rewards/records/LootConfigurationSettings.h"
 #include "support/FakeUserDataService.h"
 
+namespace breakpoint_rewards_test {
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -555,3 +557,5 @@ TEST(BreakpointRewardTexts, TheCurveStartsAtTheBadgeAndEndsExactlyOnTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace breakpoint_rewards_test

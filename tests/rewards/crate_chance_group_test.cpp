@@ -11,6 +11,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
+namespace crate_chance_group_test {
+
 namespace {
 
 using Type = CrateDropItemBaseType;
@@ -124,3 +126,5 @@ TEST_F(CrateChanceGroupTest, AGroupMakesARowPerElementUnderItsNode) {
 }
 
 }  // namespace
+
+}  // namespace crate_chance_group_test

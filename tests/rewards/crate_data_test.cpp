@@ -12,6 +12,8 @@
 #include "engine/testing/LogCapture.h"
 #include "rewards/records/CrateData.h"
 
+namespace crate_data_test {
+
 namespace {
 
 using Slot = CrateItemDataBase::UnlockSlot;
@@ -500,3 +502,5 @@ TEST(CrateTypes, OnlyTheTimerCrateIsALiquorCrate) {
 }
 
 }  // namespace
+
+}  // namespace crate_data_test

@@ -18,6 +18,8 @@
 #include "rewards/crates/dialogs/CrateDialog.h"
 #include "support/FakeDataManager.h"
 
+namespace crate_dialog_test {
+
 namespace {
 
 using Features::Crates::Dialog::CrateCardReveal;
@@ -381,3 +383,5 @@ TEST_F(CrateDialogTest, AListenerThatEndsTheDialogMidSequenceLeavesTheCloseWhole
 }
 
 }  // namespace
+
+}  // namespace crate_dialog_test

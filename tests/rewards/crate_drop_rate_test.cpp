@@ -8,6 +8,8 @@
 #include "engine/testing/LogCapture.h"
 #include "rewards/crates/CrateDropRate.h"
 
+namespace crate_drop_rate_test {
+
 namespace {
 
 using Type = CrateDropItemBaseType;
@@ -152,3 +154,5 @@ TEST(CrateDropRate, ChancesStayNumbersWhateverTheWeights) {
 }
 
 }  // namespace
+
+}  // namespace crate_drop_rate_test

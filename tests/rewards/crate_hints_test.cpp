@@ -9,6 +9,8 @@
 #include "rewards/crates/CrateService.h"
 #include "support/FakeUserDataService.h"
 
+namespace crate_hints_test {
+
 namespace {
 
 class CharacterItem final : public CharacterCrateItemData {
@@ -55,3 +57,5 @@ TEST(CrateHints, CharactersComeHeaviestFirstAndByWhetherThePlayerHasThem) {
 }
 
 }  // namespace
+
+}  // namespace crate_hints_test

@@ -37,6 +37,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
+namespace crate_items_test {
+
 namespace {
 
 using Engine::LogType;
@@ -770,3 +772,5 @@ TEST(CrateRandomHints, BusinessesOfRandomCardRowsThatIncludeThemHeaviestRowFirst
 }
 
 }  // namespace
+
+}  // namespace crate_items_test

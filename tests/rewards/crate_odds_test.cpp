@@ -13,6 +13,8 @@
 #include "rewards/crates/CrateGachaUtilities.h"
 #include "rewards/records/CrateData.h"
 
+namespace crate_odds_test {
+
 namespace {
 
 class OddsItem final : public CrateItemDataBase {
@@ -241,3 +243,5 @@ TEST(CrateDropRates, OddsTextsFollowTheirRoundingRules) {
 }
 
 }  // namespace
+
+}  // namespace crate_odds_test

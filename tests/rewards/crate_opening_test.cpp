@@ -11,6 +11,8 @@
 #include "rewards/records/CrateData.h"
 #include "support/FakeUserDataService.h"
 
+namespace crate_opening_test {
+
 namespace {
 
 using Features::Crates::Dialog::CrateOpening;
@@ -73,3 +75,5 @@ TEST_F(CrateOpeningTest, TheReportedCashIsTheCashGiven) {
 }
 
 }  // namespace
+
+}  // namespace crate_opening_test

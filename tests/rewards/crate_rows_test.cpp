@@ -17,6 +17,8 @@
 #include "rewards/records/CrateAssets.h"
 #include "rewards/records/CrateData.h"
 
+namespace crate_rows_test {
+
 namespace {
 
 using Engine::Json;
@@ -157,3 +159,5 @@ TEST_F(CrateRowsTest, UnusableAmountsCountAsNothing) {
 }
 
 }  // namespace
+
+}  // namespace crate_rows_test

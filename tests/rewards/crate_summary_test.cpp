@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "rewards/crates/dialogs/SummaryScreenCrateDialog.h"
 
+namespace crate_summary_test {
+
 namespace {
 
 using Features::Crates::Dialog::CellSummaryScreen;
@@ -124,3 +126,5 @@ TEST_F(SummaryTest, ACellTemplateWithoutItsComponentIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace crate_summary_test

@@ -16,6 +16,8 @@
 #include "rewards/credits/Credit.h"
 #include "rewards/credits/CreditDialog.h"
 
+namespace credit_dialog_test {
+
 namespace {
 
 constexpr const char* kDialog = R"({
@@ -120,3 +122,5 @@ TEST_F(CreditDialogTest, TheBlueprintMayKeepItsOwnAlignment) {
 }
 
 }  // namespace
+
+}  // namespace credit_dialog_test

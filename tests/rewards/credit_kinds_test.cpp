@@ -35,6 +35,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
+namespace credit_kinds_test {
+
 namespace {
 
 using Engine::LogType;
@@ -376,3 +378,5 @@ TEST_F(CreditKindsTest, GoalTypesAndLevelsThatAreNoneAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace credit_kinds_test

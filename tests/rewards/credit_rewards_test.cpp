@@ -19,6 +19,8 @@
 #include "rewards/credits/CreditRewards.h"
 #include "support/FakeUserDataService.h"
 
+namespace credit_rewards_test {
+
 namespace {
 
 using Engine::ParseJson;
@@ -197,3 +199,5 @@ TEST_F(CreditRewardsTest, RepliesThatWaitAreBounded) {
 }
 
 }  // namespace
+
+}  // namespace credit_rewards_test

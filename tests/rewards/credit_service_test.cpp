@@ -16,6 +16,8 @@
 #include "rewards/credits/CreditService.h"
 #include "support/FakeUserDataService.h"
 
+namespace credit_service_test {
+
 namespace {
 
 using Engine::ParseJson;
@@ -218,3 +220,5 @@ TEST_F(CreditServiceTest, WithoutAClaimedListNothingIsQueued) {
 }
 
 }  // namespace
+
+}  // namespace credit_service_test

@@ -23,6 +23,8 @@
 #include "support/FakeDataManager.h"
 #include "support/FakeUserDataService.h"
 
+namespace deeplink_rewards_test {
+
 namespace {
 
 using Engine::ParseJson;
@@ -253,3 +255,5 @@ TEST_F(DeeplinkRewardsTest, AmountsOutsideTheirRangeAreListedButNotGiven) {
 }
 
 }  // namespace
+
+}  // namespace deeplink_rewards_test

@@ -12,6 +12,8 @@
 #include "rewards/crates/GachaOddsDialog.h"
 #include "support/FakeDataManager.h"
 
+namespace gacha_odds_dialog_test {
+
 namespace {
 
 // A dialog with a section template holding a row template, as the dialog's
@@ -182,3 +184,5 @@ TEST_F(GachaOddsDialogTest, TheSectionTemplateIsHiddenAndConfirmCloses) {
 }
 
 }  // namespace
+
+}  // namespace gacha_odds_dialog_test

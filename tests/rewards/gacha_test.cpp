@@ -8,6 +8,8 @@
 #include "engine/testing/LogCapture.h"
 #include "rewards/GachaUtilities.h"
 
+namespace gacha_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 
@@ -168,3 +170,5 @@ TEST(GachaUtilitiesTest, SeededPicksMatchTheExactOdds) {
         EXPECT_NEAR(double(single[i]) / kTrials, p, 4 * std::sqrt(p * (1 - p) / kTrials)) << "item " << i;
     }
 }
+
+}  // namespace gacha_test

@@ -25,6 +25,8 @@
 #include "rewards/records/LootConfigurationSettings.h"
 #include "support/FakeUserDataService.h"
 
+namespace loot_burst_test {
+
 namespace {
 
 class Target final : public ILootTarget {
@@ -273,3 +275,5 @@ TEST_F(LootPresentationTest, WithoutABurstTheSequenceArrivesAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace loot_burst_test

@@ -21,6 +21,8 @@
 #include "rewards/loot/GameLootService.h"
 #include "support/FakeUserDataService.h"
 
+namespace loot_service_test {
+
 namespace {
 
 using Position = BreakpointSequenceData::RewardQueueType;
@@ -328,3 +330,5 @@ TEST_F(LootServiceTest, AnOwnerDestroyedMidPresentationLetsTheCountReach0) {
 }
 
 }  // namespace
+
+}  // namespace loot_service_test

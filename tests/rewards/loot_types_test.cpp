@@ -18,6 +18,8 @@
 #include "rewards/records/LootConfigurationSettings.h"
 #include "support/FakeUserDataService.h"
 
+namespace loot_types_test {
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -288,3 +290,5 @@ TEST(LootConfiguration, TheShippedFormBuildsTheFourTypes) {
 }
 
 }  // namespace
+
+}  // namespace loot_types_test

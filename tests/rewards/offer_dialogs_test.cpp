@@ -23,6 +23,8 @@
 #include "rewards/offers/OfferDialogs.h"
 #include "support/FakeDataManager.h"
 
+namespace offer_dialogs_test {
+
 namespace {
 
 using Engine::ParseJson;
@@ -137,3 +139,5 @@ TEST_F(OfferDialogsTest, TheOfferWallInfoRefusesAContentItDoesNotHave) {
 }
 
 }  // namespace
+
+}  // namespace offer_dialogs_test

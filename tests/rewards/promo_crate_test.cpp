@@ -7,6 +7,8 @@
 #include "rewards/crates/promo/PromoCrates.h"
 #include "support/FakeCrateItemGenerator.h"
 
+namespace promo_crate_test {
+
 namespace {
 
 using Features::Crates::GlobalPromoCrate;
@@ -124,3 +126,5 @@ TEST(PromoCrate, ItAnswersAsACrateOfItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace promo_crate_test

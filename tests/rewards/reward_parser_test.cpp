@@ -14,6 +14,8 @@
 #include "support/FakeEconomyEquation.h"
 #include "support/FakeUserDataService.h"
 
+namespace reward_parser_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Features::Crates::Reward;
@@ -286,3 +288,5 @@ TEST(RewardTest, NonFiniteCountsSurviveTheirJsonForm) {
     }
     EXPECT_THROW(Reward::FromJson(Engine::ParseJson(R"({"_count":"many"})")), Engine::JsonException);
 }
+
+}  // namespace reward_parser_test

@@ -18,6 +18,8 @@
 #include "rewards/records/CrateData.h"
 #include "support/FakeDataManager.h"
 
+namespace trunk_confirm_dialog_test {
+
 namespace {
 
 using Features::Crates::Dialog::StoreCrateOffer;
@@ -216,3 +218,5 @@ TEST_F(TrunkConfirmDialogTest, ALockedHintShowsTheNewBadgeAnUnlockedOneTheCardCo
 }
 
 }  // namespace
+
+}  // namespace trunk_confirm_dialog_test

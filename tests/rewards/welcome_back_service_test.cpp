@@ -28,6 +28,8 @@
 #include "support/FakeSeasonService.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace welcome_back_service_test {
+
 namespace {
 
 using Content = UserDataContent;
@@ -292,3 +294,5 @@ TEST_F(WelcomeBackTest, WithoutAReadyGameControllerAPauseChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace welcome_back_service_test

@@ -11,6 +11,8 @@
 #include "engine/Format.h"
 #include "save/records/Decimal.h"
 
+namespace decimal_test {
+
 using Moorfield::GenericStore::Decimal;
 
 namespace {
@@ -419,3 +421,5 @@ TEST(DecimalHash, EqualValuesHashAlikeAndOthersApart) {
         }
     }
 }
+
+}  // namespace decimal_test

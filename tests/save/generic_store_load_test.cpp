@@ -13,6 +13,8 @@
 #include "save/SaveJsonWriter.h"
 #include "support/GenericStoreTesting.h"
 
+namespace generic_store_load_test {
+
 using namespace Moorfield::GenericStore;
 using Testing::GenericStoreTest;
 
@@ -363,3 +365,5 @@ TEST_F(GenericStoreTest, ACloudSaveThatThrowsFailsAndTheSenderGoesOn) {
     remote->saveResult = nullptr;
     EXPECT_FALSE(SaveAndWait(StoreServiceType::Remote).error);
 }
+
+}  // namespace generic_store_load_test

@@ -9,6 +9,8 @@
 #include "player/records/UserData.h"
 #include "support/GenericStoreTesting.h"
 
+namespace generic_store_save_test {
+
 using namespace Moorfield::GenericStore;
 using Testing::GenericStoreTest;
 
@@ -346,3 +348,5 @@ TEST_F(GenericStoreSaveTest, WaitingForPendingSavesReturnsOnceTheQueuedWritesHav
 }
 
 }  // namespace
+
+}  // namespace generic_store_save_test

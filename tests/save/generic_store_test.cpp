@@ -11,6 +11,8 @@
 #include "engine/Prefs.h"
 #include "support/GenericStoreTesting.h"
 
+namespace generic_store_test {
+
 using namespace Moorfield::GenericStore;
 using Testing::GenericStoreTest;
 
@@ -184,3 +186,5 @@ TEST_F(GenericStoreTest, ReadingTheUidFromAWorkerWaitsForTheMainThread) {
 }
 
 }  // namespace
+
+}  // namespace generic_store_test

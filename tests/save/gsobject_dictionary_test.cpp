@@ -4,6 +4,8 @@
 #include "save/records/GSObjectDictionary.h"
 #include "support/FakeGSObjectStore.h"
 
+namespace gsobject_dictionary_test {
+
 using namespace Moorfield::GenericStore;
 using Moorfield::Core::ArgumentException;
 using Moorfield::Core::ArgumentNullException;
@@ -108,3 +110,5 @@ TEST(GSObjectDictionary, ValuesStayOnTheirKeys) {
     EXPECT_EQ(credits.Item("b"), 5.0);
     EXPECT_EQ(credits.GetEnumerator().size(), 3u);
 }
+
+}  // namespace gsobject_dictionary_test

@@ -15,6 +15,8 @@
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
 
+namespace gsobject_test {
+
 using namespace Moorfield::GenericStore;
 using Moorfield::Core::ArgumentException;
 using Moorfield::Core::InvalidCastException;
@@ -399,3 +401,5 @@ TEST(GSObjectProperty, APlaceSharedByRecordsOfDifferentLayoutsReadsEachRecordsOw
         EXPECT_EQ(second.GetProperty<int32_t>(0, key, place), 2);
     }
 }
+
+}  // namespace gsobject_test

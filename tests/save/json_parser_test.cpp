@@ -14,6 +14,8 @@
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
 
+namespace json_parser_test {
+
 using namespace Moorfield::GenericStore;
 using Engine::Json;
 using Testing::TestMood;
@@ -372,3 +374,5 @@ TEST(SaveJsonWriter, RealsUseTheRoundTripText) {
     EXPECT_EQ(WriteSaveJson(Json::parse(R"({"a":[1,-2,true,null,"x\n"]})")),
               R"({"a":[1,-2,true,null,"x\n"]})");
 }
+
+}  // namespace json_parser_test

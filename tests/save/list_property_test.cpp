@@ -7,6 +7,8 @@
 #include "support/FakeGSObjectStore.h"
 #include "support/TestGSObjects.h"
 
+namespace list_property_test {
+
 using namespace Moorfield::GenericStore;
 using Moorfield::Core::ArgumentOutOfRangeException;
 using Moorfield::Core::InvalidCastException;
@@ -210,3 +212,5 @@ TEST(ListProperty, RemoveDuplicatesKeepsTheFirstAndReportsFromTheBack) {
     holder.RemoveDuplicatesFrom<Ptr>("records", sameId, nullptr);
     EXPECT_EQ(store.dirtyMarks, 1);
 }
+
+}  // namespace list_property_test

@@ -19,6 +19,8 @@
 #include "save/SaveJsonWriter.h"
 #include "support/TempFolder.h"
 
+namespace local_store_service_test {
+
 using namespace Moorfield::GenericStore;
 
 namespace {
@@ -858,3 +860,5 @@ TEST(LocalStoreServiceSignature, MemberTextFindsATopLevelValueWhereItLies) {
     EXPECT_EQ(MemberText(text, "x"), std::nullopt);
     EXPECT_EQ(MemberText("[1]", "x"), std::nullopt);
 }
+
+}  // namespace local_store_service_test

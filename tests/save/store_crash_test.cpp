@@ -21,6 +21,8 @@
 #include "save/LocalStoreService.h"
 #include "support/TempFolder.h"
 
+namespace store_crash_test {
+
 using namespace Moorfield::GenericStore;
 
 namespace {
@@ -163,3 +165,5 @@ TEST(StoreFilesCrashTest, EveryReloadAfterAKillGivesASavedStatePerCategory) {
     }
     LocalStoreService::SetFileSigningKey("");
 }
+
+}  // namespace store_crash_test

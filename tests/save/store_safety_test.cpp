@@ -31,6 +31,8 @@
 #include "support/FakeGSObjectStore.h"
 #include "support/GenericStoreTesting.h"
 
+namespace store_safety_test {
+
 using namespace Moorfield::GenericStore;
 using Engine::LogType;
 using Engine::Testing::LogCapture;
@@ -578,3 +580,5 @@ TEST(JSONParserTypes, ATypeThatIsNoRecordReadsAsAbsentAndBuildsNothing) {
 }
 
 }  // namespace
+
+}  // namespace store_safety_test

@@ -11,6 +11,8 @@
 #include "sim/InputActionsManager.h"
 #include "tests/sim/SimFakes.h"
 
+namespace action_policy_test {
+
 namespace {
 
 using Moorfield::Simulator::BaseInputAction;
@@ -188,3 +190,5 @@ TEST_F(ActionPolicyTest, WhileIdleTheFreeTrunkAndTheVideoWaitForTheIdleEnd) {
 }
 
 }  // namespace
+
+}  // namespace action_policy_test

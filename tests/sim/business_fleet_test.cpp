@@ -8,6 +8,8 @@
 #include "sim/business/SimulatedBusiness.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace business_fleet_test {
+
 namespace {
 
 using Moorfield::Simulator::BusinessFleet;
@@ -63,3 +65,5 @@ TEST_F(BusinessFleetTest, AnAutomatedCycleResumesAtThePhaseTheIdleStretchLeftIt)
 }
 
 }  // namespace
+
+}  // namespace business_fleet_test

@@ -12,6 +12,8 @@
 #include "support/TempFolder.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace business_operations_test {
+
 namespace {
 
 using Moorfield::Simulator::AddCustomersBusinessAction;
@@ -176,3 +178,5 @@ TEST_F(BusinessOperationsTest, ABusinessWithoutANextRenovationPriceCannotBeRenov
 }
 
 }  // namespace
+
+}  // namespace business_operations_test

@@ -13,6 +13,8 @@
 #include "support/FakeUserDataService.h"
 #include "support/TempFolder.h"
 
+namespace character_and_single_actions_test {
+
 namespace {
 
 using Moorfield::Simulator::ReportBuilder;
@@ -130,3 +132,5 @@ TEST(SingleActionsTest, TheFreeTrunkWaitsForItsTimerAndKeepsItsStateWithoutATime
 }
 
 }  // namespace
+
+}  // namespace character_and_single_actions_test

@@ -7,6 +7,8 @@
 #include "sim/GameSnapshot.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace game_snapshot_test {
+
 namespace {
 
 using Moorfield::Simulator::BusinessColumns;
@@ -73,3 +75,5 @@ TEST_F(GameSnapshotTest, TheSnapshotReadsTheNumbersTheBalancesAndEveryColumnGrou
 }
 
 }  // namespace
+
+}  // namespace game_snapshot_test

@@ -12,6 +12,8 @@
 #include "sim/ReportBuilder.h"
 #include "support/TempFolder.h"
 
+namespace report_builder_test {
+
 namespace {
 
 using Moorfield::Simulator::BusinessValues;
@@ -197,3 +199,5 @@ TEST(ReportBuilderTest, LoggedErrorsBecomeLinesOfTheOpenRunFileOnly) {
 }
 
 }  // namespace
+
+}  // namespace report_builder_test

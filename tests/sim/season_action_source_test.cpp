@@ -17,6 +17,8 @@
 #include "support/LoadedReference.h"
 #include "tests/economy/BusinessFixture.h"
 
+namespace season_action_source_test {
+
 namespace {
 
 using namespace Moorfield::Simulator;
@@ -124,3 +126,5 @@ TEST_F(SeasonActionSourceTest, TheSeasonsCharactersComeFirstThenEachRunBusinessI
 }
 
 }  // namespace
+
+}  // namespace season_action_source_test

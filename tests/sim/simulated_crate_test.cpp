@@ -11,6 +11,8 @@
 #include "sim/rewards/SimulatedCrate.h"
 #include "support/TempFolder.h"
 
+namespace simulated_crate_test {
+
 namespace {
 
 using Moorfield::Simulator::ReportBuilder;
@@ -95,3 +97,5 @@ TEST(SimulatedCrateTest, AnOpeningIsReportedAndCountedAlsoWithoutCashOrItems) {
 }
 
 }  // namespace
+
+}  // namespace simulated_crate_test

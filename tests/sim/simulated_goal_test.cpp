@@ -20,6 +20,8 @@
 #include "support/LoadedReference.h"
 #include "support/TempFolder.h"
 
+namespace simulated_goal_test {
+
 namespace {
 
 using Moorfield::Simulator::ReportBuilder;
@@ -232,3 +234,5 @@ TEST(SimulatedGoalTest, InvalidFinaleBoundsSkipTheCrateYetTheSeasonAdvances) {
 }
 
 }  // namespace
+
+}  // namespace simulated_goal_test

@@ -14,6 +14,8 @@
 #include "support/LoadedReference.h"
 #include "support/TempFolder.h"
 
+namespace simulated_store_test {
+
 namespace {
 
 using CrateRef = Moorfield::Services::AssetManagement::AssetReferenceCrateData;
@@ -103,3 +105,5 @@ TEST(SimulatedStoreTest, TheFreeTrunkOpensEveryTimerCrateThenRestartsTheTimer) {
 }
 
 }  // namespace
+
+}  // namespace simulated_store_test

@@ -6,6 +6,8 @@
 
 #include "sim/SimulationSpan.h"
 
+namespace simulation_span_test {
+
 namespace {
 
 using Engine::TimeSpan;
@@ -34,3 +36,5 @@ TEST(SimulationSpanTest, RefusesEverythingElse) {
 }
 
 }  // namespace
+
+}  // namespace simulation_span_test

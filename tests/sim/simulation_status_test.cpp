@@ -5,6 +5,8 @@
 
 #include "sim/SimulationStatus.h"
 
+namespace simulation_status_test {
+
 namespace {
 
 using Engine::TimeSpan;
@@ -30,3 +32,5 @@ TEST(SimulationStatusTest, ShowsTheGameTimeLeftWhileTheRunGoesOnAndCompletedOthe
 }
 
 }  // namespace
+
+}  // namespace simulation_status_test

@@ -19,6 +19,8 @@
 #include "support/TempFolder.h"
 #include "tests/sim/SimFakes.h"
 
+namespace simulator_run_test {
+
 namespace {
 
 using Moorfield::Simulator::BaseInputAction;
@@ -283,3 +285,5 @@ TEST_F(SimulatorRunTest, InvalidEntriesStartNoRun) {
 }
 
 }  // namespace
+
+}  // namespace simulator_run_test

@@ -15,6 +15,8 @@
 #include "story/tutorial/DimScreen.h"
 #include "story/tutorial/StoryTutorialDim.h"
 
+namespace dim_screen_test {
+
 namespace {
 
 Engine::Node* UiNode(const std::string& name, Engine::Node* parent) {
@@ -194,3 +196,5 @@ TEST_F(DimScreenTest, TutorialDimReadiesOnceWhateverHappens) {
 }
 
 }  // namespace
+
+}  // namespace dim_screen_test

@@ -18,6 +18,8 @@
 #include "story/PlotPointDialog.h"
 #include "support/LoadedReference.h"
 
+namespace plot_point_dialog_test {
+
 namespace {
 
 using StoryTesting::Journal;
@@ -355,3 +357,5 @@ TEST_F(PlotPointDialogTest, EachLinePlaysOneOfTheSixVoiceBloops) {
 }
 
 }  // namespace
+
+}  // namespace plot_point_dialog_test

@@ -23,6 +23,8 @@
 #include "support/TempFolder.h"
 #include "tests/economy/EconomyTesting.h"
 
+namespace plot_point_info_test {
+
 namespace {
 
 using Engine::LogType;
@@ -217,3 +219,5 @@ TEST(PlotPointInfoRecords, TheInfoAndItsListLoadFromTheirFields) {
 }
 
 }  // namespace
+
+}  // namespace plot_point_info_test

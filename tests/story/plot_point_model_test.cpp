@@ -17,6 +17,8 @@
 #include "story/records/PlotPointData.h"
 #include "story/stage/PlotPointTemplate.h"
 
+namespace plot_point_model_test {
+
 namespace {
 
 using StoryTesting::Journal;
@@ -281,3 +283,5 @@ TEST(PlotPointActionTest, CreateInitialisesWithTheOwningSequence) {
 }
 
 }  // namespace
+
+}  // namespace plot_point_model_test

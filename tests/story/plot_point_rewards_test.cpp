@@ -15,6 +15,8 @@
 #include "story/records/PlotPointData.h"
 #include "story/rewards/PlotPointRewards.h"
 
+namespace plot_point_rewards_test {
+
 namespace {
 
 // Balances and the analytics texts of every change.
@@ -195,3 +197,5 @@ TEST_F(PlotPointRewardTest, TheUnlockActionReadsItsStoryAndReward) {
 }
 
 }  // namespace
+
+}  // namespace plot_point_rewards_test

@@ -28,6 +28,8 @@
 #include "story/PlotPointDialog.h"
 #include "story/stage/PlotPointTemplate.h"
 
+namespace plot_point_stage_test {
+
 namespace {
 
 using StoryTesting::Sequence;
@@ -416,3 +418,5 @@ TEST_F(PlotPointStageTest, TheBackKeyIsRefusedForAMomentAfterEachPress) {
 }
 
 }  // namespace
+
+}  // namespace plot_point_stage_test

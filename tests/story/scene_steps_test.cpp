@@ -15,6 +15,8 @@
 #include "story/PlotPointDialog.h"
 #include "story/steps/SceneSteps.h"
 
+namespace scene_steps_test {
+
 namespace {
 
 namespace Actions = Moorfield::Hollowmere::Features::PlotPoints::Actions;
@@ -325,3 +327,5 @@ TEST_F(StepsTest, StepsReadFromTheirBundle) {
 }
 
 }  // namespace
+
+}  // namespace scene_steps_test

@@ -32,6 +32,8 @@
 #include "support/LoadedReference.h"
 #include "ui/ports/ScreenshotListener.h"
 
+namespace sharing_test {
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -503,3 +505,5 @@ TEST_F(ShareTest, TheSlotTellsTheDialogAboveItOfTheButtonsScreenshots) {
 }
 
 }  // namespace
+
+}  // namespace sharing_test

@@ -34,6 +34,8 @@
 #include "story/tutorial/FloatingFinger.h"
 #include "support/GameDataTypes.h"
 
+namespace step_families_test {
+
 namespace {
 
 namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
@@ -904,3 +906,5 @@ TEST_F(StepFamiliesTest, ContentNamesEveryStep) {
 }
 
 }  // namespace
+
+}  // namespace step_families_test

@@ -16,6 +16,8 @@
 #include "story/rewards/PlotPointInfo.h"
 #include "story/scenes/StoryScenes.h"
 
+namespace story_scenes_test {
+
 namespace {
 
 using StoryTesting::Journal;
@@ -366,3 +368,5 @@ TEST_F(StoryScenesTest, ARewardAfterAStoryOnABareRunnerIsGivenWithoutItsText) {
 }
 
 }  // namespace
+
+}  // namespace story_scenes_test

@@ -21,6 +21,8 @@
 #include "story/tutorial/FloatingFinger.h"
 #include "support/GameDataTypes.h"
 
+namespace tutorial_steps_test {
+
 namespace {
 
 namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
@@ -386,3 +388,5 @@ TEST_F(TutorialStepsTest, TheWaitForABuyEndsAtOnceForABusinessAlreadyBought) {
 }
 
 }  // namespace
+
+}  // namespace tutorial_steps_test

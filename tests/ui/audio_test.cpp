@@ -16,6 +16,8 @@
 #include "tests/support/LoadedReference.h"
 #include "ui/GameAudioController.h"
 
+namespace audio_test {
+
 namespace {
 
 class Settings final : public SoundSettings {
@@ -194,3 +196,5 @@ TEST_F(AudioTest, AStingerWithBrokenTimesStillEndsItsDucking) {
         EXPECT_FLOAT_EQ(MusicVolume(), 1);
     }
 }
+
+}  // namespace audio_test

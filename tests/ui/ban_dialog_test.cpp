@@ -20,6 +20,8 @@
 #include "tests/ui/ScreenTesting.h"
 #include "ui/BanDialog.h"
 
+namespace ban_dialog_test {
+
 namespace {
 
 using Moorfield::GenericStore::GenericStore;
@@ -155,3 +157,5 @@ TEST(BanDialogTest, TheBackKeyLeavesItOpen) {
 }
 
 }  // namespace
+
+}  // namespace ban_dialog_test

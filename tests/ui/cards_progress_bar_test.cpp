@@ -18,6 +18,8 @@
 #include "ui/CardsProgressBar.h"
 #include "ui/WidgetTexts.h"
 
+namespace cards_progress_bar_test {
+
 namespace {
 
 using Engine::Node;
@@ -160,3 +162,5 @@ TEST(CardsProgressBarTest, AnUnknownModeIsAnArgumentErrorAndMissingPartsAreRepor
 }
 
 }  // namespace
+
+}  // namespace cards_progress_bar_test

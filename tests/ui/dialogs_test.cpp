@@ -12,6 +12,8 @@
 #include "ui/GameAudioController.h"
 #include "ui/ports/BasicDialog.h"
 
+namespace dialogs_test {
+
 using ScreenTest::Journal;
 using ScreenTest::PlainDialog;
 using ScreenTest::Scene;
@@ -301,3 +303,5 @@ TEST(DialogsTest, TheStartUpRoutineEndsOnceNoScreenBlueprintLoads) {
     EXPECT_TRUE(scene.screens->isInitialized());
     EXPECT_TRUE(scene.screens->openDialogs().empty());
 }
+
+}  // namespace dialogs_test

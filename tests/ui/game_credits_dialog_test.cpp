@@ -12,6 +12,8 @@
 #include "ui/GameCreditsDialog.h"
 #include "ui/SettingsReturn.h"
 
+namespace game_credits_dialog_test {
+
 namespace {
 
 TEST(GameCreditsDialogTest, ClosingReopensTheSettingsDialogOnce) {
@@ -46,3 +48,5 @@ TEST(GameCreditsDialogTest, TheFontButtonOpensTheFontsLicence) {
 }
 
 }  // namespace
+
+}  // namespace game_credits_dialog_test

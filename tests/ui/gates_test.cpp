@@ -6,6 +6,8 @@
 #include "player/ports/ContentMode.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace gates_test {
+
 using ScreenTest::Scene;
 
 namespace {
@@ -139,3 +141,5 @@ TEST(GatesTest, TheMapGatesAskForTheMapAndTheContentMode) {
         EXPECT_FALSE(scene.screens->CanTransitionToMainGamePark());
     }
 }
+
+}  // namespace gates_test

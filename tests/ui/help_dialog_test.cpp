@@ -17,6 +17,8 @@
 #include "ui/HelpDialog.h"
 #include "ui/SettingsReturn.h"
 
+namespace help_dialog_test {
+
 namespace {
 
 Engine::Testing::FrameDriverOptions TenthFrames() {
@@ -134,3 +136,5 @@ TEST(HelpDialogTest, TheAdTrackingSwitchFlipsTheSavedChoiceOnceTheSdkIsReady) {
 }
 
 }  // namespace
+
+}  // namespace help_dialog_test

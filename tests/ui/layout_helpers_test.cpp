@@ -10,6 +10,8 @@
 #include "ui/ScrollCarousel.h"
 #include "ui/Templates.h"
 
+namespace layout_helpers_test {
+
 using ScreenTest::Scene;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(LayoutHelpersTest, ACarouselWhoseItemsFitShowsNoLiveButton) {
         EXPECT_FALSE(c.right->GetComponent<Engine::Button>()->interactable());
     }
 }
+
+}  // namespace layout_helpers_test

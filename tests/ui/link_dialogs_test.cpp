@@ -14,6 +14,8 @@
 #include "tests/support/FakeDataManager.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace link_dialogs_test {
+
 using ScreenTest::Scene;
 
 namespace {
@@ -243,3 +245,5 @@ TEST(LinkDialogsTest, ThePlatformChoiceCallsItsCallbackAndStaysUntilTheFlowClose
     scene.driver.Step();
     EXPECT_FALSE(node.Get()) << "the closed dialog is gone";
 }
+
+}  // namespace link_dialogs_test

@@ -20,6 +20,8 @@
 #include "support/FakeGameController.h"
 #include "ui/ListBase.h"
 
+namespace list_base_test {
+
 namespace {
 
 std::vector<std::string>& Journal() {
@@ -179,3 +181,5 @@ TEST(ListBaseTest, ARowWhoseShowingRefillsTheListLeavesEveryRowConsistent) {
 }
 
 }  // namespace
+
+}  // namespace list_base_test

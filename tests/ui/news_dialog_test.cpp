@@ -15,6 +15,8 @@
 #include "tests/ui/ScreenTesting.h"
 #include "ui/NewsDialog.h"
 
+namespace news_dialog_test {
+
 namespace {
 
 std::string Shipped(const std::string& name) {
@@ -183,3 +185,5 @@ TEST(NewsDialogTest, ALinkButtonWithoutAnAddressClosesSilentlyAndReportsTheItemO
 }
 
 }  // namespace
+
+}  // namespace news_dialog_test

@@ -14,6 +14,8 @@
 #include "tests/ui/ScreenTesting.h"
 #include "ui/NotificationPermissionsDialog.h"
 
+namespace notification_permissions_dialog_test {
+
 namespace {
 
 std::string Shipped(const std::string& name) {
@@ -124,3 +126,5 @@ TEST(NotificationPermissionsDialogTest, TurnOnOpensTheAppsSettingsAndDeclineOnly
 }
 
 }  // namespace
+
+}  // namespace notification_permissions_dialog_test

@@ -13,6 +13,8 @@
 #include "ui/ImageLoadingBar.h"
 #include "ui/ProgressBar.h"
 
+namespace progress_bar_test {
+
 namespace {
 
 using Engine::Image;
@@ -213,3 +215,5 @@ TEST(LoadingBarTest, ATotalOfNothingHidesTheFileTextAndFullShowsAHundred) {
 }
 
 }  // namespace
+
+}  // namespace progress_bar_test

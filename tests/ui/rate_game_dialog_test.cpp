@@ -22,6 +22,8 @@
 #include "ui/RateGameStars.h"
 #include "ui/RateLaterDialog.h"
 
+namespace rate_game_dialog_test {
+
 namespace {
 
 using Engine::Node;
@@ -192,3 +194,5 @@ TEST(RateLaterDialogTest, NeverClearsTheReminderAndLaterKeepsIt) {
 }
 
 }  // namespace
+
+}  // namespace rate_game_dialog_test

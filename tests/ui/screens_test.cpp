@@ -12,6 +12,8 @@
 #include "ui/ExitConfirmDialog.h"
 #include "ui/GameAudioController.h"
 
+namespace screens_test {
+
 using ScreenTest::Journal;
 using ScreenTest::Scene;
 
@@ -236,3 +238,5 @@ TEST(ScreensTest, TheBuildingCacheMakesACopyOnceAndHandsItOutOnTheNextAsk) {
     scene.screens->ClearBusinessBlueprints();
     EXPECT_EQ(scene.screens->GetBusinessUpgradeBlueprint(bakery, false), nullptr);
 }
+
+}  // namespace screens_test

@@ -17,6 +17,8 @@
 #include "ui/ScrollRectDisplayUtility.h"
 #include "ui/ScrollRectUtility.h"
 
+namespace scroll_rect_utility_test {
+
 namespace {
 
 using Engine::Node;
@@ -228,3 +230,5 @@ TEST(AdditiveImageTest, TheMaterialIsMadeAgainOnlyAfterARealChangeOfTint) {
 }
 
 }  // namespace
+
+}  // namespace scroll_rect_utility_test

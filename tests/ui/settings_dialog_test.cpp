@@ -37,6 +37,8 @@
 #include "ui/TOSDialog.h"
 #include "ui/ports/DeleteAccEvent.h"
 
+namespace settings_dialog_test {
+
 namespace {
 
 using Moorfield::GenericStore::GenericStore;
@@ -426,3 +428,5 @@ TEST(SettingsDialogTest, TheCloseButtonClosesTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace settings_dialog_test

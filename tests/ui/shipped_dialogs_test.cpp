@@ -16,6 +16,8 @@
 #include "ui/GameBasicDialog.h"
 #include "ui/YesNoDialog.h"
 
+namespace shipped_dialogs_test {
+
 using ScreenTest::Scene;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(ShippedDialogsTest, TheLiquorBonusInfoClosesOnItsCloseButtonOnceSetUp) {
     EXPECT_EQ(closings, 1);
     EXPECT_TRUE(scene.screens->openDialogs().empty());
 }
+
+}  // namespace shipped_dialogs_test

@@ -16,6 +16,8 @@
 #include "ui/GameBasicDialog.h"
 #include "ui/YesNoDialog.h"
 
+namespace stock_dialogs_test {
+
 using ScreenTest::Scene;
 
 namespace {
@@ -205,3 +207,5 @@ TEST(StockDialogsTest, TheBuildBoxShowsTheManifestAndTheContentVersion) {
                   Moorfield::Services::AssetManagement::AssetManager::Instance().GetOnlineAssetVersion());
     ManifestInfo::Clear();
 }
+
+}  // namespace stock_dialogs_test

@@ -23,6 +23,8 @@
 #include "ui/Tab.h"
 #include "ui/TabGroup.h"
 
+namespace tab_group_test {
+
 namespace {
 
 using Engine::Node;
@@ -329,3 +331,5 @@ TEST(SettingsNotificationTest, MissingPartsAreSkippedWithWarnings) {
 }
 
 }  // namespace
+
+}  // namespace tab_group_test

@@ -10,6 +10,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "ui/TempSettingsDialog.h"
 
+namespace temp_settings_test {
+
 namespace {
 
 TEST(TempSettingsTest, ThePanelShowsTheServerClockAndFollowsItsChanges) {
@@ -34,3 +36,5 @@ TEST(TempSettingsTest, ThePanelShowsTheServerClockAndFollowsItsChanges) {
 }
 
 }  // namespace
+
+}  // namespace temp_settings_test

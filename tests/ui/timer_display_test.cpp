@@ -11,6 +11,8 @@
 #include "ui/TimeProfiler.h"
 #include "ui/ports/TimerDisplay.h"
 
+namespace timer_display_test {
+
 namespace {
 
 using Engine::TimeSpan;
@@ -129,3 +131,5 @@ TEST(TimeProfilerTest, ProfilesNestAndMarksEndOnlyWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace timer_display_test

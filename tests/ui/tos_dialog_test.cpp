@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "ui/TOSDialog.h"
 
+namespace tos_dialog_test {
+
 namespace {
 
 struct TosScene {
@@ -68,3 +70,5 @@ TEST(TOSDialogTest, AcceptRunsTheOpenersActionAndTheLinksOpenTheLegalPages) {
 }
 
 }  // namespace
+
+}  // namespace tos_dialog_test

@@ -20,6 +20,8 @@
 #include "ui/ScaleTransitionUI.h"
 #include "ui/SortLayerAndGRaycastingUI.h"
 
+namespace ui_effects_test {
+
 namespace {
 
 using Engine::Node;
@@ -306,3 +308,5 @@ TEST(GrayScaleUITest, GoingWithItsNodeLogsNothingLosingItsImageAloneIsLogged) {
             << c.what;
     }
 }
+
+}  // namespace ui_effects_test

@@ -11,6 +11,8 @@
 #include "tests/ui/ScreenTesting.h"
 #include "ui/ZoltcoinUpsellDialog.h"
 
+namespace zoltcoin_upsell_dialog_test {
+
 namespace {
 
 std::string Shipped() {
@@ -85,3 +87,5 @@ TEST(ZoltcoinUpsellDialogTest, EachWayShowsWithItsHookAndClosesAfterItsPart) {
 }
 
 }  // namespace
+
+}  // namespace zoltcoin_upsell_dialog_test

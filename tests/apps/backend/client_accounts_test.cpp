@@ -22,6 +22,8 @@
 #include "save/JSONParser.h"
 #include "sdk/gameservices/GameServicesKit.h"
 
+namespace client_accounts_test {
+
 namespace {
 
 using BackendServerTesting::ClientAgainstServerTest;
@@ -425,3 +427,5 @@ TEST_F(DeletionTest, ADeletionIsFollowedToItsEndAcrossRestartsOfTheGameAndTheSer
 }
 
 }  // namespace
+
+}  // namespace client_accounts_test

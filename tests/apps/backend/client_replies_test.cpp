@@ -15,6 +15,8 @@
 #include "engine/WebTransfer.h"
 #include "engine/testing/LogCapture.h"
 
+namespace client_replies_test {
+
 namespace {
 
 using BackendServerTesting::ClientAgainstServerTest;
@@ -409,3 +411,5 @@ INSTANTIATE_TEST_SUITE_P(
                   Outcome::Reply}));
 
 }  // namespace
+
+}  // namespace client_replies_test

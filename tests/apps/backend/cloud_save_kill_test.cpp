@@ -36,6 +36,8 @@
 
 extern char** environ;
 
+namespace cloud_save_kill_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -248,3 +250,5 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
 }
 
 }  // namespace
+
+}  // namespace cloud_save_kill_test

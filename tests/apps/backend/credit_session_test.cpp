@@ -27,6 +27,8 @@
 
 extern char** environ;
 
+namespace credit_session_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -252,3 +254,5 @@ TEST_F(CreditSessionTest, AKillAsTheCreditIsGivenNeitherGivesItTwiceNorLosesIt) 
 }
 
 }  // namespace
+
+}  // namespace credit_session_test

@@ -15,6 +15,8 @@
 
 #include "tests/apps/backend/BackendFixture.h"
 
+namespace server_connections_test {
+
 namespace {
 
 using BackendServerTesting::BackendServerTest;
@@ -271,3 +273,5 @@ TEST(RequestHeadTest, AHeadIsReadOrRefusedByTheRulesOfItsLength) {
 }
 
 }  // namespace
+
+}  // namespace server_connections_test

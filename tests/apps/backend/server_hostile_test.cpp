@@ -6,6 +6,8 @@
 
 #include "tests/apps/backend/BackendFixture.h"
 
+namespace server_hostile_test {
+
 namespace {
 
 using BackendServerTesting::BackendServerTest;
@@ -187,3 +189,5 @@ TEST_F(BackendServerTest, AFullDiskStopsWritesButAStoredPlayerStillLoadsItsSave)
 }
 
 }  // namespace
+
+}  // namespace server_hostile_test

@@ -5,6 +5,8 @@
 
 #include "tests/apps/backend/BackendFixture.h"
 
+namespace server_requests_test {
+
 namespace {
 
 using BackendServerTesting::BackendServerTest;
@@ -218,3 +220,5 @@ TEST_F(BackendServerTest, TheKeyAndTheSessionNeverReachTheLog) {
 }
 
 }  // namespace
+
+}  // namespace server_requests_test

@@ -5,6 +5,8 @@
 
 #include "tests/apps/backend/BackendFixture.h"
 
+namespace server_routes_test {
+
 namespace {
 
 using BackendServerTesting::BackendServerTest;
@@ -312,3 +314,5 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"1.", "1.0", false}, VersionCase{"-1", "0.1", true}));
 
 }  // namespace
+
+}  // namespace server_routes_test

@@ -8,6 +8,8 @@
 
 #include "apps/backend/Wire.h"
 
+namespace wire_test {
+
 namespace {
 
 using Backend::Wire::ClientPlatform;
@@ -281,3 +283,5 @@ TEST(WireJoinRoot, ARootWithoutSchemeIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace wire_test

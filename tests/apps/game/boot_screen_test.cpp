@@ -25,6 +25,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace boot_screen_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -103,3 +105,5 @@ TEST(BootScreen, TermsAcceptedByATapLetTheBootGoOnToMain) {
 }
 
 }  // namespace
+
+}  // namespace boot_screen_test

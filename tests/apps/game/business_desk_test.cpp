@@ -18,6 +18,8 @@
 #include "goals/records/ActiveBusinessData.h"
 #include "tests/map/MapPanelFixture.h"
 
+namespace business_desk_test {
+
 namespace {
 
 class BusinessDeskTest : public Testing::MapPanelFixture {
@@ -311,3 +313,5 @@ TEST(TerminalHelp, ListsEveryCommandOneALine) {
 }
 
 }  // namespace
+
+}  // namespace business_desk_test

@@ -10,6 +10,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace business_viewer_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -58,3 +60,5 @@ TEST(BusinessViewerSession, TheConsoleOpensThePreviewAndItsButtonsStepTheBuildin
 }
 
 }  // namespace
+
+}  // namespace business_viewer_session_test

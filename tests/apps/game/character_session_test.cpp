@@ -32,6 +32,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace character_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -303,3 +305,5 @@ TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInThe
 }
 
 }  // namespace
+
+}  // namespace character_session_test

@@ -19,6 +19,8 @@
 #include "story/sharing/ShareButton.h"
 #include "ui/ports/DialogBase.h"
 
+namespace dialog_view_test {
+
 namespace {
 
 class PlainDialog final : public DialogBase {};
@@ -216,3 +218,5 @@ TEST(InputPlayer, ATapNodeWaitsForItsNodeToComeUp) {
 }
 
 }  // namespace
+
+}  // namespace dialog_view_test

@@ -11,6 +11,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace goal_developer_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -65,3 +67,5 @@ TEST(GoalDeveloperSession, TheGoalCommandsMakeGoalsClaimableAndTheSeasonCompleti
 }
 
 }  // namespace
+
+}  // namespace goal_developer_session_test

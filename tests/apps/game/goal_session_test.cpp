@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace goal_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -79,3 +81,5 @@ TEST(GoalSession, AClaimedGoalsCrateGivesTheCostumeOnceAndTheSaveKeepsIt) {
 }
 
 }  // namespace
+
+}  // namespace goal_session_test

@@ -5,6 +5,8 @@
 
 #include "apps/game/InputScript.h"
 
+namespace input_script_test {
+
 namespace {
 
 using Game::InputCommand;
@@ -151,3 +153,5 @@ TEST(InputScript, ScreenPointsAreFlippedIntoTheWorld) {
 }
 
 }  // namespace
+
+}  // namespace input_script_test

@@ -19,6 +19,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace map_panel_screen_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -140,3 +142,5 @@ TEST(MapPanelScreen, TheRingFillsThroughTheCycleAndTheMultiBuyButtonScrollsWithT
 }
 
 }  // namespace
+
+}  // namespace map_panel_screen_test

@@ -33,6 +33,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace map_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -617,3 +619,5 @@ TEST(MapSession, AKillDuringAMilestonesCrateGivesItNeitherTwiceNorNever) {
         check("after the restart");
     }
 }
+
+}  // namespace map_session_test

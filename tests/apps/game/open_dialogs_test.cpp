@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "tests/ui/ScreenTesting.h"
 
+namespace open_dialogs_test {
+
 namespace {
 
 std::vector<const void*> Identities(const std::vector<Game::DialogView>& views) {
@@ -72,3 +74,5 @@ TEST(OpenDialogs, ADialogNoManagerOpenedCountsOnlyUnderAWatchedRoot) {
 }
 
 }  // namespace
+
+}  // namespace open_dialogs_test

@@ -6,6 +6,8 @@
 #include "boot/BaseGameController.h"
 #include "support/GenericStoreTesting.h"
 
+namespace restart_test {
+
 namespace {
 
 using Moorfield::GenericStore::Category;
@@ -41,3 +43,5 @@ TEST_F(GenericStoreTest, ThePlayersRestartSavesBeforeItResets) {
 }
 
 }  // namespace
+
+}  // namespace restart_test

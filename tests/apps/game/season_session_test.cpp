@@ -25,6 +25,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace season_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -290,3 +292,5 @@ TEST(SeasonSession,
 }
 
 }  // namespace
+
+}  // namespace season_session_test

@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace story_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -99,3 +101,5 @@ TEST(StorySession, TheStartingCharactersRevealStoryPlaysLineByLineThenTheTutoria
 }
 
 }  // namespace
+
+}  // namespace story_session_test

@@ -11,6 +11,8 @@
 #include "engine/Application.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace terminal_test {
+
 namespace {
 
 TEST(TerminalPrintable, WritesOutWhatATerminalWouldActOn) {
@@ -227,3 +229,5 @@ TEST(TerminalConsole, HelpAndTheGamesCommandsAnswerTypedLines) {
 }
 
 }  // namespace
+
+}  // namespace terminal_test

@@ -18,6 +18,8 @@
 #include "support/TempFolder.h"
 #include "tests/apps/game/ProgramScreens.h"
 
+namespace tutorial_session_test {
+
 #ifndef MOORFIELD_PROGRAM
 #error "MOORFIELD_PROGRAM names the game program"
 #endif
@@ -146,3 +148,5 @@ TEST(TutorialSession, AGameLeftInTheTutorialPlaysItAgainFromItsFirstStep) {
 }
 
 }  // namespace
+
+}  // namespace tutorial_session_test

@@ -10,6 +10,8 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace state_machine_test {
+
 namespace StateMachines = Moorfield::Utilities::StateMachines;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(StateMachineTest, ServicesAnnounceTheDefaultStateWhenTheyStart) {
     service->Initialize();
     EXPECT_TRUE(service->isInitialized());
 }
+
+}  // namespace state_machine_test

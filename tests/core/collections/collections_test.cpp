@@ -8,6 +8,8 @@
 #include "core/collections/EndlessShuffledList.h"
 #include "core/collections/ListExtensions.h"
 
+namespace collections_test {
+
 using Ints = std::vector<int32_t>;
 
 TEST(ArrayExtensionsTest, RangeTable) {
@@ -156,3 +158,5 @@ TEST(BaseSortComparerTest, AbsentValuesSortFirst) {
               [&](const int32_t* a, const int32_t* b) { return comparer.Compare(a, b) < 0; });
     EXPECT_EQ(values, (std::vector<const int32_t*>{nullptr, &two, &one}));
 }
+
+}  // namespace collections_test

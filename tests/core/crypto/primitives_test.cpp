@@ -5,6 +5,8 @@
 #include "core/crypto/TextEncoding.h"
 #include "engine/Format.h"
 
+namespace primitives_test {
+
 using namespace Moorfield::Core;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(TextEncodingTest, ByteOrderMarksPickTheEncoding) {
     EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark(std::string("\xFF\xFE\0\0a\0\0\0", 8)), "a");
     EXPECT_EQ(TextEncoding::DecodeWithByteOrderMark("plain"), "plain");
 }
+
+}  // namespace primitives_test

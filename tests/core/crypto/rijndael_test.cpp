@@ -9,6 +9,8 @@
 #include "core/crypto/Crypto.h"
 #include "core/crypto/Rijndael256.h"
 
+namespace rijndael_test {
+
 using Moorfield::Core::Bytes;
 using Moorfield::Core::CryptographicException;
 using Moorfield::Core::Rijndael256;
@@ -103,3 +105,5 @@ TEST(Rijndael256Test, RejectsBadSizesAndBadPadding) {
     // A whole block of padding is valid and gives nothing.
     EXPECT_TRUE(cipher.DecryptCbc(iv, encryptRaw(Bytes(32, 32))).empty());
 }
+
+}  // namespace rijndael_test

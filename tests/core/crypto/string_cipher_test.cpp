@@ -11,6 +11,8 @@
 #include "core/crypto/StringCipher.h"
 #include "engine/Format.h"
 
+namespace string_cipher_test {
+
 using Moorfield::Core::Base64;
 using Moorfield::Core::Bytes;
 using Moorfield::Core::Crypto;
@@ -140,3 +142,5 @@ TEST(StringCipherTest, KeptKeysWriteAndReadTheTextsOfThePassPhrase) {
                  CryptographicException);
     EXPECT_THROW(StringCipher::Decrypt("not base64!", keys), Engine::FormatException);
 }
+
+}  // namespace string_cipher_test

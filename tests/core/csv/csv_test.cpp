@@ -8,6 +8,8 @@
 #include "engine/Files.h"
 #include "support/TempFolder.h"
 
+namespace csv_test {
+
 using Moorfield::Core::CSVReader;
 using Testing::TempFolder;
 
@@ -232,3 +234,5 @@ TEST(CSVTypedImportExportTest, TheFirstRegistrationOfATypeWins) {
     EXPECT_EQ(Registry::GetExportDelegate<Money>()(Money{7}), "7");
     EXPECT_FALSE(Registry::GetImportDelegate<int>());
 }
+
+}  // namespace csv_test

@@ -12,6 +12,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/TempFolder.h"
 
+namespace crash_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Moorfield::Core::EncryptedSerializedFile;
@@ -118,3 +120,5 @@ TEST(StoreCrashTest, AKilledWriterLeavesTheOldOrTheNewRecord) {
         EXPECT_EQ(log.Count(LogType::Exception), 0u) << "kill " << kill;
     }
 }
+
+}  // namespace crash_test

@@ -10,6 +10,8 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include "core/files/SerializableDictionary.h"
 
+namespace dictionaries_test {
+
 using Moorfield::Core::EngineSerializableDictionary;
 using Moorfield::Core::RecordFromJson;
 using Moorfield::Core::RecordToJson;
@@ -220,3 +222,5 @@ TEST(SerializedInterfaceTest, OnlyEngineObjectsSurviveASerialisation) {
     empty.OnBeforeSerialize();
     EXPECT_FALSE(empty.target());
 }
+
+}  // namespace dictionaries_test

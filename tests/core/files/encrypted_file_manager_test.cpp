@@ -9,6 +9,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/TestRecords.h"
 
+namespace encrypted_file_manager_test {
+
 using Engine::LogType;
 using Engine::Testing::FrameDriver;
 using Engine::Testing::LogCapture;
@@ -117,3 +119,5 @@ TEST_F(EncryptedFileManagerTest, ATamperedFileLoadsAsTheDefault) {
     EXPECT_EQ(*manager.LoadWithEngineJson(), *Maker());
     EXPECT_TRUE(log.Contains(LogType::Exception, "Invalid signature in encrypted file"));
 }
+
+}  // namespace encrypted_file_manager_test

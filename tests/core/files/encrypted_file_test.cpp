@@ -11,6 +11,8 @@
 #include "support/TempFolder.h"
 #include "support/TestRecords.h"
 
+namespace encrypted_file_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Moorfield::Core::EncryptedSerializedFile;
@@ -237,3 +239,5 @@ TEST(EncryptedSerializedFileTest, AStoreThatKeepsItsKeysReadsAndWritesTheSameFil
     EXPECT_EQ(tampered->name, "made");
     EXPECT_TRUE(log.Contains(LogType::Exception, "Invalid signature in encrypted file"));
 }
+
+}  // namespace encrypted_file_test

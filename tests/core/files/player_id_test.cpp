@@ -9,6 +9,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "support/TempFolder.h"
 
+namespace player_id_test {
+
 using Engine::Testing::FrameDriver;
 using Engine::Testing::FrameDriverOptions;
 using Moorfield::Services::PlayerID::PlayerID;
@@ -135,3 +137,5 @@ TEST_F(PlayerIdTest, AnIdKeptUnderTheEarlierKeyMovesToTheNewKeyOnce) {
     EXPECT_EQ(Engine::Prefs::GetString("player_device_id"), "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(PlayerID::GetPlayerID(), expected);
 }
+
+}  // namespace player_id_test

@@ -14,6 +14,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/TempFolder.h"
 
+namespace project_prefs_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Moorfield::Core::ProjectPrefs;
@@ -204,3 +206,5 @@ TEST(ProjectPrefsTest, ValuesOfTheWrongKindInTheFileFailTheLoad) {
         EXPECT_EQ(Read(path), text);
     }
 }
+
+}  // namespace project_prefs_test

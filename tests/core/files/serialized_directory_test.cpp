@@ -10,6 +10,8 @@
 #include "support/TempFolder.h"
 #include "support/TestRecords.h"
 
+namespace serialized_directory_test {
+
 using Engine::Testing::LogCapture;
 using Moorfield::Core::SerializedDirectory;
 using Moorfield::Core::SerializedFile;
@@ -134,3 +136,5 @@ TEST(StringDirectoryTest, WritesTextFilesUnchangedAndReadsThemWithPlainQuotes) {
     Moorfield::Core::StringFile missing(tmp.dir(), "absent");
     EXPECT_EQ(*missing.Load(), "{}\n");
 }
+
+}  // namespace serialized_directory_test

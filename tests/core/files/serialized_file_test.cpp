@@ -12,6 +12,8 @@
 #include "support/TempFolder.h"
 #include "support/TestRecords.h"
 
+namespace serialized_file_test {
+
 using Engine::LogType;
 using Engine::Testing::LogCapture;
 using Moorfield::Core::SerializedFile;
@@ -279,3 +281,5 @@ TEST(SerializedFileTest, OpeningTheStoreRemovesTemporariesLeftByKilledWriters) {
     EXPECT_TRUE(Engine::Files::Exists(tmp.dir() + "other.json.tmp-a1B2c3"));
     EXPECT_TRUE(Engine::Files::Exists(tmp.dir() + "state.json.tmp-notours"));
 }
+
+}  // namespace serialized_file_test

@@ -7,6 +7,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace serialized_interface_test {
+
 namespace {
 
 using Engine::Json;
@@ -254,3 +256,5 @@ TEST_F(SerializedInterfaceJsonTest, AnAssetNamedOutsideABundleReadStaysEmpty) {
 }
 
 }  // namespace
+
+}  // namespace serialized_interface_test

@@ -3,6 +3,8 @@
 #include "core/files/TypographicQuotes.h"
 #include "engine/Json.h"
 
+namespace typographic_quotes_test {
+
 using namespace Moorfield::Core;
 
 TEST(TypographicQuotesTest, OnlyTheThreeMarksChange) {
@@ -37,3 +39,5 @@ TEST(TypographicQuotesTest, EveryStringValueOfADocumentAndNoMemberName) {
     EXPECT_EQ(Engine::WriteJson(document),
               "{\"n\xE2\x80\x99\":[\"\\\"x\\\"\",{\"deep\":[[\"o'k\"]]}],\"k\":1}");
 }
+
+}  // namespace typographic_quotes_test

@@ -15,6 +15,8 @@
 #include "engine/Transform.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace geometry_extensions_test {
+
 using namespace Moorfield::Core;
 using Engine::Node;
 using Engine::Rect;
@@ -191,3 +193,5 @@ TEST(TextureExtensionsTest, MultiplyWithColorMakesATintedCopy) {
     EXPECT_EQ(tinted->GetPixels(), (std::vector<Engine::Color>{{0.5f, 1, 0, 0.5f}, {0.25f, 0.2f, 0, 0.25f}}));
     EXPECT_EQ(source.GetPixels()[1], (Engine::Color{0.5f, 0.2f, 1, 0.5f}));
 }
+
+}  // namespace geometry_extensions_test

@@ -4,6 +4,8 @@
 #include "core/json/JsonUtilities.h"
 #include "support/TestRecords.h"
 
+namespace json_test {
+
 using Engine::Json;
 using Moorfield::Json::JsonDataExtensions;
 using Moorfield::Json::JsonUtilities;
@@ -174,3 +176,5 @@ TEST(JsonRecordTest, RecordFieldsReadOnlyValuesOfTheirKind) {
     EXPECT_EQ(
         Moorfield::Core::RecordFromJson<Testing::CacheRecord>(Engine::ParseJson(R"({"score":7})"))->score, 7);
 }
+
+}  // namespace json_test

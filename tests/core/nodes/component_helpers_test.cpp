@@ -17,16 +17,6 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
-using Engine::LogType;
-using Engine::Node;
-using Engine::Testing::FrameDriver;
-using Engine::Testing::LogCapture;
-using Moorfield::Core::ComponentExtensions;
-using Moorfield::Core::IDictionaryExtensions;
-using Moorfield::Core::KeyPath;
-using Utilities::Extensions::NodeExtensions;
-using Utilities::Extensions::NullChecker;
-
 namespace TestUi {
 
 class LayoutSettings : public Engine::Component {
@@ -51,12 +41,24 @@ public:
     Engine::Image* titleText = nullptr;
     bool awoke = false;
     void Awake() override {
-        NullChecker::CheckForNull(this, titleText);
+        Utilities::Extensions::NullChecker::CheckForNull(this, titleText);
         awoke = true;
     }
 };
 
 }  // namespace TestUi
+
+namespace component_helpers_test {
+
+using Engine::LogType;
+using Engine::Node;
+using Engine::Testing::FrameDriver;
+using Engine::Testing::LogCapture;
+using Moorfield::Core::ComponentExtensions;
+using Moorfield::Core::IDictionaryExtensions;
+using Moorfield::Core::KeyPath;
+using Utilities::Extensions::NodeExtensions;
+using Utilities::Extensions::NullChecker;
 
 using TestUi::LayoutSettings;
 using TestUi::TestScreen;
@@ -228,3 +230,5 @@ TEST(EditorAttributesTest, ButtonNamesTheMethod) {
     EXPECT_TRUE(gated.buttonDisabledFunctionIsSet());
     EXPECT_FALSE(gated.buttonHiddenFunctionIsSet());
 }
+
+}  // namespace component_helpers_test

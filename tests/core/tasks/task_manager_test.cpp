@@ -11,6 +11,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace task_manager_test {
+
 using namespace Moorfield::Core;
 using Engine::Routine;
 using Engine::Testing::FrameDriver;
@@ -281,3 +283,5 @@ TEST_F(TaskManagerTest, TaskWrapsADefaultGroupTaskState) {
 }
 
 }  // namespace
+
+}  // namespace task_manager_test

@@ -20,6 +20,8 @@
 #include "engine/testing/LogCapture.h"
 #include "support/FrameStepping.h"
 
+namespace thread_utility_test {
+
 using Engine::Testing::FrameDriver;
 
 namespace {
@@ -210,3 +212,5 @@ TEST(ThreadUtilityQuitTest, QuitReleasesWaitingWorkersAndDropsTheEndedGamesActio
 }
 
 }  // namespace
+
+}  // namespace thread_utility_test

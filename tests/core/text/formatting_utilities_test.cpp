@@ -10,6 +10,8 @@
 #include "engine/Json.h"
 #include "support/StandardDenominations.h"
 
+namespace formatting_utilities_test {
+
 using Engine::TimeSpan;
 using F = FormattingUtilities;
 
@@ -288,3 +290,5 @@ TEST(FormattingUtilitiesTest, TimeFormatEdges) {
         EXPECT_EQ(c.format(c.span), c.text);
     }
 }
+
+}  // namespace formatting_utilities_test

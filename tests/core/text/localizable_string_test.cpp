@@ -2,6 +2,8 @@
 
 #include "core/text/LocalizableString.h"
 
+namespace localizable_string_test {
+
 using Moorfield::Services::Localization::LocalizableString;
 
 TEST(LocalizableStringTest, DisplayTextTable) {
@@ -62,3 +64,5 @@ TEST(LocalizableStringTest, StoredFormAndReset) {
     EXPECT_EQ(Engine::WriteJson(value.ToJson()), R"({"_guid":null,"_text":null})");
     EXPECT_FALSE(LocalizableString::FromJson(Engine::ParseJson(R"({"_text": null})")).text().has_value());
 }
+
+}  // namespace localizable_string_test

@@ -6,6 +6,8 @@
 #include "core/text/StringExtensions.h"
 #include "engine/DateTime.h"
 
+namespace text_and_math_test {
+
 using Moorfield::Core::CharacterSubstitute;
 using Moorfield::Core::CharacterSubstitutes;
 using Moorfield::Core::Point;
@@ -127,3 +129,5 @@ TEST(PointTest, DirectionsAndOperators) {
     EXPECT_EQ(Point::zero().GetVectorForward(), Engine::Vector3{});
     EXPECT_EQ(Point(1, 2).GetVectorRight(), (Engine::Vector3{2, 0, -1}));
 }
+
+}  // namespace text_and_math_test

@@ -7,6 +7,8 @@
 #include "engine/Clock.h"
 #include "engine/testing/ManualClock.h"
 
+namespace time_values_test {
+
 using Engine::DateTime;
 using Engine::DateTimeKind;
 using Engine::TimeSpan;
@@ -140,3 +142,5 @@ TEST(TimeUtilsTest, UnixTimes) {
     }
     EXPECT_THROW(TimeUtils::UnixTimeStampToDateTime(1e12), Engine::ArgumentOutOfRangeException);
 }
+
+}  // namespace time_values_test

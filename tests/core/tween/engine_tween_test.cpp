@@ -13,6 +13,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace engine_tween_test {
+
 using namespace Moorfield::Core;
 using Engine::Node;
 using Engine::Vector3;
@@ -202,3 +204,5 @@ TEST(EngineTweenTest, DefinitionsCopyAndEnd) {
     EXPECT_TRUE(a->ended());
     EXPECT_EQ(static_cast<int>(TweenType::TweenAlpha), 2);
 }
+
+}  // namespace engine_tween_test

@@ -6,6 +6,8 @@
 #include "core/tween/TweenEquations.h"
 #include "engine/SystemExceptions.h"
 
+namespace tween_equations_test {
+
 using Moorfield::Core::Ease;
 using Moorfield::Core::TweenEquations;
 
@@ -142,3 +144,5 @@ TEST(TweenEquationsTest, AnEaseOutsideTheEnumerationIsRefused) {
     EXPECT_THROW(TweenEquations::ChangeFloat(0, 0, 1, 1, static_cast<Ease>(-1)),
                  Engine::IndexOutOfRangeException);
 }
+
+}  // namespace tween_equations_test

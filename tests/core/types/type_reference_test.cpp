@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
 
+namespace type_reference_test {
+
 using namespace Moorfield::Core;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(SerializedDictionaryExtensions, RoundTripAndErrors) {
     EXPECT_EQ(pair.Left, "left");
     EXPECT_EQ(pair.Right, 2);
 }
+
+}  // namespace type_reference_test

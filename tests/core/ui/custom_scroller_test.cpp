@@ -13,6 +13,8 @@
 #include "engine/testing/UiInput.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace custom_scroller_test {
+
 using namespace Engine;
 using Game::Utilities::AutoScrollAlignment;
 using Game::Utilities::AutoScrollParameters;
@@ -295,3 +297,5 @@ TEST(CustomScrollerTest, AutoScrollToAVisibleChildCompletesAtOnce) {
                              [&] { ++done; });
     EXPECT_EQ(done, 1);
 }
+
+}  // namespace custom_scroller_test

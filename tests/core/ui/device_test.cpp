@@ -14,6 +14,8 @@
 #include "engine/Transform.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace device_test {
+
 using namespace Engine;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(DeviceModelTransformTest, AppliesByDeviceClassAndRebasesOnTheNotch) {
         EXPECT_FLOAT_EQ(rect->offsetMax().x, c.applies ? -10 : 0) << c.name;
     }
 }
+
+}  // namespace device_test

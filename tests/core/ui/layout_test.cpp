@@ -14,6 +14,8 @@
 #include "engine/ui/Layout.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace layout_test {
+
 using namespace Engine;
 using Utilities::UI::AspectRatioGridLayout;
 using Utilities::UI::ColumnRule;
@@ -208,3 +210,5 @@ TEST(AspectRatioGridLayoutTest, ColumnRulesMatchCountsAndDevices) {
     EXPECT_TRUE(both.Match(3));
     EXPECT_FALSE(both.Match(2));
 }
+
+}  // namespace layout_test

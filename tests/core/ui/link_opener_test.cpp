@@ -14,6 +14,8 @@
 #include "engine/testing/UiInput.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace link_opener_test {
+
 using namespace Engine;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(LinkOpenerTest, WithoutATextItLogsAndStaysInert) {
     EXPECT_EQ(opener->pRichText(), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "Plain: its text component was not found"));
 }
+
+}  // namespace link_opener_test

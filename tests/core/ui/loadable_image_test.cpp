@@ -13,6 +13,8 @@
 #include "engine/testing/LogCapture.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace loadable_image_test {
+
 using namespace Engine;
 using Features::Dialogs::LoadableImageWidget;
 
@@ -119,3 +121,5 @@ TEST(LoadableImageWidgetTest, LateRepliesAreDropped) {
     EXPECT_EQ(s.loaded, 0);
     EXPECT_EQ(s.errors, 0);
 }
+
+}  // namespace loadable_image_test

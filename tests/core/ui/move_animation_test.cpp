@@ -7,6 +7,8 @@
 #include "engine/Transform.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace move_animation_test {
+
 using namespace Engine;
 
 namespace {
@@ -45,3 +47,5 @@ TEST(MoveAnimationTest, MovesRestsAndRepeatsFromTheStart) {
     node->SetActive(true);
     EXPECT_EQ(t->localPosition.y, 100);  // enabling puts it back where it was made
 }
+
+}  // namespace move_animation_test

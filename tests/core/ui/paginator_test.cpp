@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace paginator_test {
+
 namespace {
 
 struct Item : IPageable {
@@ -83,3 +85,5 @@ TEST(PaginatorTest, GetCurrentReflectsTheListAndClearEmptiesIt) {
     EXPECT_TRUE(p.TryNextPage());
     EXPECT_EQ(p.currentPageDisplayNumber(), 1);
 }
+
+}  // namespace paginator_test

@@ -7,6 +7,8 @@
 #include "engine/Transform.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace parent_transfer_test {
+
 using namespace Engine;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(ParentTransferHelperTest, AGoneHomeLeavesTheTargetWithTheBorrower) {
     f.scene.driver.Step();
     EXPECT_FALSE(target);
 }
+
+}  // namespace parent_transfer_test

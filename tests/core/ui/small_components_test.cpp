@@ -21,6 +21,8 @@
 #include "engine/ui/Layout.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace small_components_test {
+
 using namespace Engine;
 
 TEST(ResizeToChildrenTest, TakesTheLargestChildSizeForTheChosenSizes) {
@@ -186,3 +188,5 @@ TEST(AdaptiveEventSystemDragThresholdTest, ScalesWithDensityRoundingHalvesToEven
     adaptive->UpdatePixelDrag(420);
     EXPECT_EQ(EventSystem::Get().pixelDragThreshold, 36);
 }
+
+}  // namespace small_components_test

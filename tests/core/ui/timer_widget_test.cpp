@@ -13,6 +13,8 @@
 #include "engine/Time.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace timer_widget_test {
+
 using namespace Engine;
 using Features::Widgets::TimerWidget;
 
@@ -146,3 +148,5 @@ TEST(TimerWidgetTest, ACallbackMayDestroyTheWidget) {
     s.scene.driver.Advance(2);
     SUCCEED();
 }
+
+}  // namespace timer_widget_test

@@ -6,6 +6,8 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace global_update_manager_probes_test {
+
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;
 
@@ -68,3 +70,5 @@ TEST(GlobalUpdateManagerProbeTest, PerformanceSceneMovesEveryObjectOncePerCall) 
         EXPECT_EQ(scene->movers()[11]->localPosition.y, scene->movers()[0]->localPosition.y);
     }
 }
+
+}  // namespace global_update_manager_probes_test

@@ -15,6 +15,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 
+namespace global_update_manager_test {
+
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;
 
@@ -190,3 +192,5 @@ TEST(GlobalUpdateManagerPassTest, DummyAcceptsEverythingAndCallsNobody) {
 }
 
 }  // namespace
+
+}  // namespace global_update_manager_test

@@ -15,6 +15,8 @@
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
 
+namespace connection_tester_test {
+
 using namespace Moorfield::Core;
 using Engine::NetworkReachability;
 using Engine::Testing::FrameDriver;
@@ -315,3 +317,5 @@ TEST_F(ConnectionTesterTest, TheWatchReReadsReachabilityEveryFiveSecondsUntilCan
 }
 
 }  // namespace
+
+}  // namespace connection_tester_test

@@ -23,6 +23,8 @@
 #include "support/PartialReplyServer.h"
 #include "support/WebTestDriving.h"
 
+namespace qel_web_request_test {
+
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;
 using Engine::Testing::FrameDriverOptions;
@@ -587,3 +589,5 @@ TEST(QelWebRequestPartialReplyTest, AReplyCutShortEndsWithNoBodyAndItsCause) {
         server.Release();
     }
 }
+
+}  // namespace qel_web_request_test

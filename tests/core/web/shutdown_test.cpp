@@ -15,6 +15,8 @@
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
 
+namespace shutdown_test {
+
 using namespace Moorfield::Core;
 using Engine::Testing::FrameDriver;
 using Testing::LoopbackServer;
@@ -67,3 +69,5 @@ TEST(WebShutdownTest, TheProcessExitsWithRequestsProbesAndPollingInFlight) {
 }
 
 }  // namespace
+
+}  // namespace shutdown_test

@@ -23,6 +23,8 @@
 #include "support/PartialReplyServer.h"
 #include "support/WebTestDriving.h"
 
+namespace web_request_test {
+
 using Engine::WebForm;
 using Engine::WebRequest;
 using Engine::Testing::FrameDriver;
@@ -415,3 +417,5 @@ TEST(WebFormTest, EscapesWithLowerCaseHexAndSpacesAsPlus) {
 }
 
 }  // namespace
+
+}  // namespace web_request_test

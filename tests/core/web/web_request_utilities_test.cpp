@@ -10,6 +10,8 @@
 #include "support/LoopbackServer.h"
 #include "support/WebTestDriving.h"
 
+namespace web_request_utilities_test {
+
 using Engine::Testing::FrameDriver;
 using Moorfield::Core::WebRequestStatus;
 using Testing::LoopbackServer;
@@ -124,3 +126,5 @@ TEST(ContentLengthArgumentsTest, NeedsACallback) {
 }
 
 }  // namespace
+
+}  // namespace web_request_utilities_test

@@ -19,6 +19,8 @@
 #include "engine/testing/AllocationCounter.h"
 #include "engine/testing/FrameDriver.h"
 
+namespace idle_frame_test {
+
 namespace {
 
 using namespace Engine;
@@ -154,3 +156,5 @@ TEST(IdleFrameTest, TheCounterSeesAnAllocationInAFrame) {
     driver.Step();
     EXPECT_EQ(CountAllocations(driver, 2), 2);
 }
+
+}  // namespace idle_frame_test

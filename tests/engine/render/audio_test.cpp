@@ -11,6 +11,8 @@
 #include "engine/render/AudioOutput.h"
 #include "engine/testing/LogCapture.h"
 
+namespace audio_test {
+
 namespace {
 
 using namespace Engine;
@@ -114,3 +116,5 @@ TEST(AudioOutputTest, BadSoundsAndFullChannelsAreRefusedAndLogged) {
 }
 
 }  // namespace
+
+}  // namespace audio_test

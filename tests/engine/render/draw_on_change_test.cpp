@@ -21,6 +21,8 @@
 #include "engine/ui/Tween.h"
 #include "tests/engine/render/RenderTestScene.h"
 
+namespace draw_on_change_test {
+
 namespace {
 
 using namespace Engine;
@@ -281,3 +283,5 @@ TEST(DrawOnChangeTest, AWindowDrawsAgainWhenItLostItsContentsAndForAScreenshot) 
 }
 
 }  // namespace
+
+}  // namespace draw_on_change_test

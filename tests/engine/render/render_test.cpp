@@ -18,6 +18,8 @@
 #include "engine/ui/DrawList.h"
 #include "tests/engine/render/RenderTestScene.h"
 
+namespace render_test {
+
 namespace {
 
 using namespace Engine;
@@ -698,3 +700,5 @@ TEST(RenderTest, ScaledCopiesOfAGrowingPictureStayBounded) {
 }
 
 }  // namespace
+
+}  // namespace render_test

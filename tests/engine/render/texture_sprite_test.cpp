@@ -11,6 +11,8 @@
 #include "engine/Texture2D.h"
 #include "tests/engine/render/RenderTestScene.h"
 
+namespace texture_sprite_test {
+
 namespace {
 
 using namespace RenderTest;
@@ -56,3 +58,5 @@ TEST(TextureSpriteTest, APartDrawsOnlyThatPartAndARectOutsideIsClamped) {
 }
 
 }  // namespace
+
+}  // namespace texture_sprite_test

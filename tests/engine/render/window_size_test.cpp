@@ -9,6 +9,8 @@
 
 #include "engine/render/WindowHost.h"
 
+namespace window_size_test {
+
 namespace {
 
 using Engine::LargestScreenSizeWithin;
@@ -53,3 +55,5 @@ TEST(WindowSize, TheLargestNineBySixteenSizeThatFitsTheUsableArea) {
 }
 
 }  // namespace
+
+}  // namespace window_size_test

@@ -21,6 +21,8 @@
 #include "engine/ui/Selectable.h"
 #include "tests/engine/render/RenderTestScene.h"
 
+namespace window_test {
+
 namespace {
 
 using namespace Engine;
@@ -351,3 +353,5 @@ TEST(WindowHostTest, TheDemoShowsItsCanvasInARealWindow) {
 }
 
 }  // namespace
+
+}  // namespace window_test

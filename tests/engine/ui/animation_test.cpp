@@ -11,6 +11,8 @@
 #include "engine/ui/Tween.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace animation_test {
+
 using namespace Engine;
 
 namespace {
@@ -344,3 +346,5 @@ TEST(TweenTest, ASequenceOfAMoveAndAPauseLoopsOnFromWhereItEnded) {
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(sequence.handle().IsActive());
 }
+
+}  // namespace animation_test

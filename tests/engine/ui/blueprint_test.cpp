@@ -13,6 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace blueprint_test {
+
 using namespace Engine;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(PoolTest, AnObjectPoolReusesWhatWasReleasedUpToItsSize) {
     EXPECT_EQ(got, 3);
     EXPECT_EQ(released, 2);
 }
+
+}  // namespace blueprint_test

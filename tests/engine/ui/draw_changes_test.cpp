@@ -18,6 +18,8 @@
 #include "engine/ui/Tween.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace draw_changes_test {
+
 using namespace Engine;
 
 namespace {
@@ -201,3 +203,5 @@ TEST(DrawChangesTest, AClearedSnapshotCountsTheNextListAsChanged) {
 }
 
 }  // namespace
+
+}  // namespace draw_changes_test

@@ -7,6 +7,8 @@
 #include "engine/ui/ImageGeometry.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace image_geometry_test {
+
 using namespace Engine;
 using UiTest::ExpectRect;
 
@@ -98,3 +100,5 @@ TEST(ImageGeometryTest, NothingIsFilledAtZeroOrForNotANumber) {
     FilledShape({0, 0, 100, 100}, Image::FillMethod::Horizontal, 0, std::nanf(""), true, shape);
     EXPECT_TRUE(shape.empty());
 }
+
+}  // namespace image_geometry_test

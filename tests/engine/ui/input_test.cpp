@@ -12,6 +12,8 @@
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace input_test {
+
 using namespace Engine;
 
 namespace {
@@ -232,3 +234,5 @@ TEST(InputTest, TheBackKeyIsDownForExactlyOneFrame) {
     scene.driver.Step(3);
     EXPECT_EQ(listener->heard, 1);
 }
+
+}  // namespace input_test

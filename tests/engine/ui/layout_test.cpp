@@ -5,6 +5,8 @@
 #include "engine/RichText.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace layout_test {
+
 using namespace Engine;
 using UiTest::ExpectRect;
 
@@ -253,3 +255,5 @@ TEST(LayoutTest, ARowMovedToAListOfAnotherHeightIsPlacedAgainstItsNewTop) {
     scene.driver.Step();
     ExpectRect(InGroup(row), {-150, 150, 300, 50});
 }
+
+}  // namespace layout_test

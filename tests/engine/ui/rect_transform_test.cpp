@@ -6,6 +6,8 @@
 
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace rect_transform_test {
+
 using namespace Engine;
 using UiTest::ExpectNear;
 using UiTest::ExpectRect;
@@ -178,3 +180,5 @@ TEST(RectTransformTest, NumbersThatAreNotFiniteAreTakenAsZero) {
     EXPECT_EQ(rect->size(), (Vector2{0, 10}));
     EXPECT_EQ(rect->anchoredPosition(), (Vector2{0, 3}));
 }
+
+}  // namespace rect_transform_test

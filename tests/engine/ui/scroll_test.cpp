@@ -11,6 +11,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace scroll_test {
+
 using namespace Engine;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(ScrollTest, ContentAtRestIsClampedAgainWhenWhatItsBoundsComeFromChanges) {
         EXPECT_GE(content[2].y, view[2].y - 0.05f) << c.what;
     }
 }
+
+}  // namespace scroll_test

@@ -7,6 +7,8 @@
 #include "engine/RichText.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace text_links_test {
+
 using namespace Engine;
 
 TEST(TextLinksTest, LinksAreHiddenTagsFoundUnderTheirWords) {
@@ -25,3 +27,5 @@ TEST(TextLinksTest, LinksAreHiddenTagsFoundUnderTheirWords) {
     text->SetRichText(false);
     EXPECT_EQ(TextLinks::FindLinkAt(*text, {-500 + 18 * 5, 30}), std::nullopt);
 }
+
+}  // namespace text_links_test

@@ -8,6 +8,8 @@
 #include "engine/ui/TextLayout.h"
 #include "tests/engine/ui/UiTestScene.h"
 
+namespace text_test {
+
 using namespace Engine;
 using UiTest::ExpectRect;
 
@@ -247,3 +249,5 @@ TEST(TextTest, InstalledMetricsMeasureFromTheNextLayoutOn) {
     FontMetrics::Set(nullptr);
     EXPECT_FLOAT_EQ(text->textBounds().width, 30);
 }
+
+}  // namespace text_test

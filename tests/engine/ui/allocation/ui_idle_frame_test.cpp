@@ -15,6 +15,8 @@
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiSystem.h"
 
+namespace ui_idle_frame_test {
+
 using namespace Engine;
 using Engine::Testing::AllocationCounter;
 
@@ -66,3 +68,5 @@ TEST(UiIdleFrameTest, TheCounterSeesANewText) {
     });
     EXPECT_GT(allocations, 0);
 }
+
+}  // namespace ui_idle_frame_test
