@@ -9,12 +9,12 @@
 
 namespace {
 
-std::vector<SequenceService*>& LiveServices() {
+std::vector<SequenceService*>& LiveServicesSequenceService() {
     static std::vector<SequenceService*> services;
     return services;
 }
 
-Engine::Ref<SequenceService>& Current() {
+Engine::Ref<SequenceService>& CurrentSequenceService() {
     static Engine::Ref<SequenceService> current;
     return current;
 }
@@ -28,17 +28,17 @@ public:
 
 SequenceService::~SequenceService() {
     ResetQueue::Dequeue(this);
-    std::erase(LiveServices(), this);
+    std::erase(LiveServicesSequenceService(), this);
     if (_self)
         *_self = nullptr;
 }
 
 SequenceService* SequenceService::instance() {
-    if (SequenceService* found = Current().Get())
+    if (SequenceService* found = CurrentSequenceService().Get())
         return found;
-    for (SequenceService* service : LiveServices())
+    for (SequenceService* service : LiveServicesSequenceService())
         if (service->IsAlive() && !service->IsDestroyRequested()) {
-            Current() = service;
+            CurrentSequenceService() = service;
             IResettableExtensions::RegisterForReset(service);
             return service;
         }
@@ -46,7 +46,7 @@ SequenceService* SequenceService::instance() {
 }
 
 void SequenceService::Awake() {
-    LiveServices().push_back(this);
+    LiveServicesSequenceService().push_back(this);
     _self = std::make_shared<SequenceService*>(this);
 }
 
@@ -59,14 +59,14 @@ void SequenceService::OnDestroy() {
     StopTimeout();
     if (_self)
         *_self = nullptr;
-    std::erase(LiveServices(), this);
-    if (Current().Get() == this)
-        Current() = nullptr;
+    std::erase(LiveServicesSequenceService(), this);
+    if (CurrentSequenceService().Get() == this)
+        CurrentSequenceService() = nullptr;
 }
 
 void SequenceService::Reset() {
-    if (Current().Get() == this)
-        Current() = nullptr;
+    if (CurrentSequenceService().Get() == this)
+        CurrentSequenceService() = nullptr;
 }
 
 void SequenceService::Initialize() {

@@ -15,7 +15,7 @@ namespace {
 using Action = FacebookFriendsDialogUtilities::Action;
 using Kind = FacebookConnectServiceError::FacebookConnectError;
 
-const FacebookFriendsConfigurationData* Settings() {
+const FacebookFriendsConfigurationData* SettingsFacebookFriendsDialog() {
     const DataManager* data = DataManager::instance();
     return data != nullptr ? data->facebookFriendsConfigurationData.get() : nullptr;
 }
@@ -78,13 +78,13 @@ FacebookFriendsDialogUtilities::YesNo& FacebookFriendsDialogUtilities::yesNo() {
 }
 
 void FacebookFriendsDialogUtilities::ShowFacebookErrorDialog(Action ready, Action closed) {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookFriendsDialog();
     Basic(settings ? settings->facebookErrorTitle() : "", settings ? settings->facebookErrorMessage() : "",
           true, std::move(ready), std::move(closed));
 }
 
 void FacebookFriendsDialogUtilities::ShowFacebookLogoutDialog(Action ready, Action closed) {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookFriendsDialog();
     Question(
         settings ? settings->logoutDialogTitle() : "", settings ? settings->logoutDialogContent() : "",
         Ui(&UILocalizationSettings::yes, "Yes"), Ui(&UILocalizationSettings::no, "No"),
@@ -96,7 +96,7 @@ void FacebookFriendsDialogUtilities::ShowFacebookLogoutDialog(Action ready, Acti
 }
 
 void FacebookFriendsDialogUtilities::ShowFacebookNotAvailableDialog(Action ready, Action closed) {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookFriendsDialog();
     Basic(settings ? settings->facebookNotAvailableTitle().GetLocalized() : "",
           settings ? settings->facebookNotAvailableBody().GetLocalized() : "", false, std::move(ready),
           std::move(closed));
@@ -104,7 +104,7 @@ void FacebookFriendsDialogUtilities::ShowFacebookNotAvailableDialog(Action ready
 
 void FacebookFriendsDialogUtilities::ShowFacebookPermissionsMissingDialog(const std::string& description,
                                                                           Action ready, Action closed) {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookFriendsDialog();
     Question(
         settings ? settings->permissionMissingTitle() : "", description,
         settings ? settings->permissionMissingYesButton() : "Yes",
@@ -125,7 +125,7 @@ void FacebookFriendsDialogUtilities::ShowBasicErrorDialog(const std::string& des
 void FacebookFriendsDialogUtilities::ShowErrorDialog(const FacebookConnectServiceError* error,
                                                      const std::string& message, Action ready,
                                                      Action closed) {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookFriendsDialog();
     if (error == nullptr || error->facebookConnectError == Kind::None) {
         ShowBasicErrorDialog(error ? error->message : message, std::move(ready), std::move(closed));
         return;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const FacebookFriendsConfigurationData* Settings() {
+const FacebookFriendsConfigurationData* SettingsFacebookLiquorBonus() {
     const DataManager* data = DataManager::instance();
     return data != nullptr ? data->facebookFriendsConfigurationData.get() : nullptr;
 }
@@ -29,7 +29,7 @@ void SetText(const Engine::ComponentReference<Engine::RichText>& text, const std
 }
 
 void SetLiquorIcon(const Engine::ComponentReference<Engine::Image>& icon) {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookLiquorBonus();
     if (Engine::Image* image = icon.Get(); image != nullptr && settings != nullptr)
         if (auto sprite = settings->mainGameLiquorSprite())
             image->SetSprite(sprite);
@@ -44,7 +44,7 @@ std::string LiquorName() {
 }  // namespace
 
 int32_t FacebookLiquorBonusDisplay::LiquorBonus() {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookLiquorBonus();
     const std::shared_ptr<UserData> player = UserData::current();
     if (settings == nullptr || player == nullptr)
         return 0;
@@ -61,7 +61,7 @@ void FacebookLiquorBonusDisplay::OnEnable() {
 }
 
 void FacebookLiquorBonusDisplay::Refresh() {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookLiquorBonus();
     if (settings == nullptr)
         return;
     SetText(_amountText, Engine::Format(settings->liquorBonusFormat(), LiquorBonus()));
@@ -87,7 +87,7 @@ void FacebookLiquorBonusDialog::Setup() {
             HandleCloseButtonPress();
     })
                                    : Engine::Subscription();
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookLiquorBonus();
     if (settings == nullptr)
         return;
     const UserDataContent mode = Mode();

@@ -14,12 +14,13 @@
 
 namespace {
 
-const FacebookFriendsConfigurationData* Settings() {
+const FacebookFriendsConfigurationData* SettingsFacebookSocialButtons() {
     const DataManager* data = DataManager::instance();
     return data != nullptr ? data->facebookFriendsConfigurationData.get() : nullptr;
 }
 
-void SetText(const Engine::ComponentReference<Engine::RichText>& text, const std::string& value) {
+void SetTextFacebookSocialButtons(const Engine::ComponentReference<Engine::RichText>& text,
+                                  const std::string& value) {
     if (Engine::RichText* label = text.Get())
         label->SetText(value);
 }
@@ -65,13 +66,13 @@ void FacebookFriendsDialogOpener::Open() {
 // --- connect ---------------------------------------------------------------------------
 
 void BaseFacebookConnectOffer::Setup() {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookSocialButtons();
     if (settings == nullptr)
         return;
     if (const auto title = settings->connectCreditTitle())
-        SetText(_titleText, *title);
+        SetTextFacebookSocialButtons(_titleText, *title);
     if (const auto amount = settings->connectCreditAmountFormatted())
-        SetText(_amountText, *amount);
+        SetTextFacebookSocialButtons(_amountText, *amount);
 }
 
 void FacebookConnectButton::OnEnable() {
@@ -168,21 +169,21 @@ void FacebookFriendsButton::Setup() {
 }
 
 void FacebookFriendsButton::UpdateTitle(std::optional<int32_t> count) {
-    const FacebookFriendsConfigurationData* settings = Settings();
+    const FacebookFriendsConfigurationData* settings = SettingsFacebookSocialButtons();
     const bool loggedIn = LoggedIn();
     if (Engine::Image* login = _loginImage.Get())
         login->node()->SetActive(!loggedIn);
     if (settings == nullptr)
         return;
     if (!loggedIn) {
-        SetText(_titleText, settings->friendsListLoginButton());
+        SetTextFacebookSocialButtons(_titleText, settings->friendsListLoginButton());
         return;
     }
     if (!count) {
         const std::shared_ptr<FacebookConnectState> state = ConnectState();
         count = state ? state->friendsCount() : 0;
     }
-    SetText(_titleText, Engine::Format(settings->friendsListButtonFormat(), *count));
+    SetTextFacebookSocialButtons(_titleText, Engine::Format(settings->friendsListButtonFormat(), *count));
 }
 
 void FacebookFriendsButton::HandleClick() {
@@ -206,8 +207,8 @@ void FacebookLogoutButton::OnEnable() {
 }
 
 void FacebookLogoutButton::Setup() {
-    if (const FacebookFriendsConfigurationData* settings = Settings())
-        SetText(_titleText, settings->friendsListLogoutButton());
+    if (const FacebookFriendsConfigurationData* settings = SettingsFacebookSocialButtons())
+        SetTextFacebookSocialButtons(_titleText, settings->friendsListLogoutButton());
 }
 
 void FacebookLogoutButton::HandleClick() {

@@ -7,7 +7,7 @@
 
 namespace {
 
-void SetText(const Engine::ComponentReference<Engine::RichText>& text, const std::string& value) {
+void SetTextLinkDialogs(const Engine::ComponentReference<Engine::RichText>& text, const std::string& value) {
     if (Engine::RichText* label = text.Get())
         label->SetText(value);
 }
@@ -52,12 +52,12 @@ void LinkDialogBase::Awake() {
 void LinkDeviceGeneralDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts())
-        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
-    SetText(_content, "");
+        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
+    SetTextLinkDialogs(_content, "");
 }
 
 void LinkDeviceGeneralDialog::SetContent(const std::string& content) {
-    SetText(_content, content);
+    SetTextLinkDialogs(_content, content);
 }
 
 // --- platform choice -------------------------------------------------------------------
@@ -65,10 +65,12 @@ void LinkDeviceGeneralDialog::SetContent(const std::string& content) {
 void LinkDevicePlatformDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetText(_content, texts->linkDeviceDialogChoosePlatformContent().GetLocalized());
-        SetText(_samePlatformChoiceButtonText, texts->linkDeviceDialogAndroidDeviceType().GetLocalized());
-        SetText(_anotherPlatformChoiceButtonText, texts->linkDeviceDialogOtherDeviceType().GetLocalized());
+        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetTextLinkDialogs(_content, texts->linkDeviceDialogChoosePlatformContent().GetLocalized());
+        SetTextLinkDialogs(_samePlatformChoiceButtonText,
+                           texts->linkDeviceDialogAndroidDeviceType().GetLocalized());
+        SetTextLinkDialogs(_anotherPlatformChoiceButtonText,
+                           texts->linkDeviceDialogOtherDeviceType().GetLocalized());
     }
     _sameClick = OnClick(_samePlatformButton, [this] { HandleSamePlatformPressed(); });
     _anotherClick = OnClick(_anotherPlatformButton, [this] { HandleAnotherPlatformPressed(); });
@@ -94,9 +96,9 @@ void LinkDevicePlatformDialog::HandleAnotherPlatformPressed() {
 void LinkDeviceSamePlatformConfirmationDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetText(_content, texts->linkDeviceConfirmationAndroidDialogContent().GetLocalized());
-        SetText(_cancelButtonText, texts->cancelButton().GetLocalized());
+        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetTextLinkDialogs(_content, texts->linkDeviceConfirmationAndroidDialogContent().GetLocalized());
+        SetTextLinkDialogs(_cancelButtonText, texts->cancelButton().GetLocalized());
         Reset();
     }
     _remoteClick = OnClick(_remoteButton, [this] { OnRemoteButtonPressedHandler(); });
@@ -106,12 +108,12 @@ void LinkDeviceSamePlatformConfirmationDialog::Awake() {
 
 void LinkDeviceSamePlatformConfirmationDialog::Reset() {
     for (auto* text : {&_remoteSeasonText, &_localSeasonText})
-        SetText(*text, "Season ??");
+        SetTextLinkDialogs(*text, "Season ??");
     for (auto* text : {&_remoteLastSaveText, &_localLastSaveText})
-        SetText(*text, "");
+        SetTextLinkDialogs(*text, "");
     for (auto* text :
          {&_remoteZoltcoinAmount, &_remoteLiquorAmount, &_localZoltcoinAmount, &_localLiquorAmount})
-        SetText(*text, "?");
+        SetTextLinkDialogs(*text, "?");
     SetInteractable(_remoteButton, false);
     SetInteractable(_localButton, false);
 }
@@ -119,20 +121,20 @@ void LinkDeviceSamePlatformConfirmationDialog::Reset() {
 void LinkDeviceSamePlatformConfirmationDialog::SetRemoteContentDetails(const std::string& seasonLabel,
                                                                        const std::string& lastSave,
                                                                        int32_t zoltcoins, int32_t liquor) {
-    SetText(_remoteSeasonText, seasonLabel);
-    SetText(_remoteLastSaveText, lastSave);
-    SetText(_remoteZoltcoinAmount, std::to_string(zoltcoins));
-    SetText(_remoteLiquorAmount, std::to_string(liquor));
+    SetTextLinkDialogs(_remoteSeasonText, seasonLabel);
+    SetTextLinkDialogs(_remoteLastSaveText, lastSave);
+    SetTextLinkDialogs(_remoteZoltcoinAmount, std::to_string(zoltcoins));
+    SetTextLinkDialogs(_remoteLiquorAmount, std::to_string(liquor));
     SetInteractable(_remoteButton, true);
 }
 
 void LinkDeviceSamePlatformConfirmationDialog::SetLocalContentDetails(const std::string& seasonLabel,
                                                                       const std::string& lastSave,
                                                                       int32_t zoltcoins, int32_t liquor) {
-    SetText(_localSeasonText, seasonLabel);
-    SetText(_localLastSaveText, lastSave);
-    SetText(_localZoltcoinAmount, std::to_string(zoltcoins));
-    SetText(_localLiquorAmount, std::to_string(liquor));
+    SetTextLinkDialogs(_localSeasonText, seasonLabel);
+    SetTextLinkDialogs(_localLastSaveText, lastSave);
+    SetTextLinkDialogs(_localZoltcoinAmount, std::to_string(zoltcoins));
+    SetTextLinkDialogs(_localLiquorAmount, std::to_string(liquor));
     SetInteractable(_localButton, true);
 }
 
@@ -163,9 +165,9 @@ void LinkDeviceSamePlatformConfirmationDialog::OnLocalButtonPressedHandler() {
 void LinkDeviceSuccessDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetText(_content, texts->linkDeviceSuccessfulContent().GetLocalized());
-        SetText(_okButtonText, texts->okButton().GetLocalized());
+        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetTextLinkDialogs(_content, texts->linkDeviceSuccessfulContent().GetLocalized());
+        SetTextLinkDialogs(_okButtonText, texts->okButton().GetLocalized());
     }
     _okClick = OnClick(_okButton, [this] {
         if (!isClosed())
@@ -176,9 +178,9 @@ void LinkDeviceSuccessDialog::Awake() {
 void LinkSamePlatformDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetText(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetText(_content, texts->linkSamePlatformAndroidContent().GetLocalized());
-        SetText(_okButtonText, texts->okButton().GetLocalized());
+        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetTextLinkDialogs(_content, texts->linkSamePlatformAndroidContent().GetLocalized());
+        SetTextLinkDialogs(_okButtonText, texts->okButton().GetLocalized());
     }
     _okClick = OnClick(_okButton, [this] {
         if (!isClosed())
@@ -207,11 +209,11 @@ void SaveSelectionDialog::Awake() {
 
 void SaveSelectionDialog::Reset() {
     for (const Side& side : {remote(), local()}) {
-        SetText(*side.seasonText, "Season ??");
-        SetText(*side.lastSaveText, "");
-        SetText(*side.newGameText, "");
-        SetText(*side.zoltcoinAmount, "?");
-        SetText(*side.liquorAmount, "?");
+        SetTextLinkDialogs(*side.seasonText, "Season ??");
+        SetTextLinkDialogs(*side.lastSaveText, "");
+        SetTextLinkDialogs(*side.newGameText, "");
+        SetTextLinkDialogs(*side.zoltcoinAmount, "?");
+        SetTextLinkDialogs(*side.liquorAmount, "?");
         SetInteractable(*side.button, false);
     }
 }
@@ -229,22 +231,22 @@ void SaveSelectionDialog::SetLocalContentDetails(const std::string& seasonLabel,
 void SaveSelectionDialog::Fill(const Side& side, const std::string& seasonLabel, const std::string& lastSave,
                                int32_t zoltcoins, int32_t liquor) {
     if (seasonLabel.empty()) {
-        SetText(*side.seasonText, "");
+        SetTextLinkDialogs(*side.seasonText, "");
         const UILocalizationSettings* texts = Texts();
-        SetText(*side.newGameText,
-                texts ? texts->savedDataSelectionNewGameLabel().GetLocalized() : newGameLabel);
+        SetTextLinkDialogs(*side.newGameText,
+                           texts ? texts->savedDataSelectionNewGameLabel().GetLocalized() : newGameLabel);
     } else {
-        SetText(*side.seasonText, seasonLabel);
-        SetText(*side.newGameText, "");
+        SetTextLinkDialogs(*side.seasonText, seasonLabel);
+        SetTextLinkDialogs(*side.newGameText, "");
     }
     auto amount = [](const Engine::ComponentReference<Engine::RichText>& text,
                      const Engine::NodeReference& icon, int32_t value) {
-        SetText(text, value == -1 ? std::string() : std::to_string(value));
+        SetTextLinkDialogs(text, value == -1 ? std::string() : std::to_string(value));
         SetShown(icon, value != -1);
     };
     amount(*side.zoltcoinAmount, *side.zoltcoinIcon, zoltcoins);
     amount(*side.liquorAmount, *side.liquorIcon, liquor);
-    SetText(*side.lastSaveText, lastSave);
+    SetTextLinkDialogs(*side.lastSaveText, lastSave);
     SetInteractable(*side.button, true);
 }
 

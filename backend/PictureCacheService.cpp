@@ -16,7 +16,7 @@
 
 namespace {
 
-PictureCacheService* installed = nullptr;
+PictureCacheService* installedPictureCacheService = nullptr;
 
 uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
     return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
@@ -26,7 +26,7 @@ uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
 }  // namespace
 
 PictureCacheService::PictureCacheService() {
-    installed = this;
+    installedPictureCacheService = this;
     IPictureCacheService::SetInstance(this);
 }
 
@@ -35,14 +35,14 @@ PictureCacheService::~PictureCacheService() {
     for (auto& download : _downloads)
         if (download.request)
             download.request->Abort();
-    if (installed == this)
-        installed = nullptr;
+    if (installedPictureCacheService == this)
+        installedPictureCacheService = nullptr;
     if (IPictureCacheService::instance() == this)
         IPictureCacheService::SetInstance(nullptr);
 }
 
 PictureCacheService* PictureCacheService::instance() {
-    return installed;
+    return installedPictureCacheService;
 }
 
 std::string PictureCacheService::CachePath(const std::string& url) {

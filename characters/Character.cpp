@@ -46,7 +46,7 @@ const bool kProviderTypeRegistered = [] {
     return true;
 }();
 
-constexpr const char* kGenericShardType = "Generic";
+constexpr const char* kGenericShardTypeCharacter = "Generic";
 constexpr const char* kCardSource = "Upgrade Character";
 constexpr const char* kShardSource = "Upgrade Repeater with Generic Token";
 
@@ -183,9 +183,9 @@ private:
             if (costs.shards() >= 1)
                 if (const std::shared_ptr<UserData> user = UserData::current())
                     if (const std::shared_ptr<Shards> shards = user->shards())
-                        shards->RemoveShards(
-                            kGenericShardType, costs.shards(),
-                            ItemAnalytics{true, kShardSource, kGenericShardType, "", names.asset, newLevel});
+                        shards->RemoveShards(kGenericShardTypeCharacter, costs.shards(),
+                                             ItemAnalytics{true, kShardSource, kGenericShardTypeCharacter, "",
+                                                           names.asset, newLevel});
             if (costs.liquor() >= 1 && wallet != nullptr)
                 wallet->RemoveCurrency(UserDataCurrency::Liquor, costs.liquor(),
                                        {.source = kShardSource,

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUpgradeSource = "Upgrade Costume";
 
-UserDataContent CurrentContent() {
+UserDataContent CurrentContentCostume() {
     const ContentMode* mode = ContentMode::instance();
     return mode ? mode->contentMode() : UserDataContent::None;
 }
@@ -83,7 +83,7 @@ int32_t Costume::GetNumberOfOwnedCards() {
     const PlayerCards* cards = PlayerCards::instance();
     if (cards == nullptr || _costumeDataCache == nullptr)
         return 0;
-    return cards->GetCardAmount(CurrentContent(), _costumeDataCache->GetLegacyCardType());
+    return cards->GetCardAmount(CurrentContentCostume(), _costumeDataCache->GetLegacyCardType());
 }
 
 bool Costume::HasUpgradePerks() {
@@ -143,7 +143,7 @@ void Costume::Upgrade(bool isFree) {
     SetLevel(newLevel);
     const std::string assetName = data->assetName();
     if (!isFree) {
-        const UserDataContent content = CurrentContent();
+        const UserDataContent content = CurrentContentCostume();
         if (PlayerCards* cards = PlayerCards::instance(); cards != nullptr && costs->cards() >= 1)
             cards->RemoveCards(data->GetLegacyCardType(), costs->cards(), true, kUpgradeSource,
                                data->displayName(), "costume", assetName, newLevel, content);
@@ -165,7 +165,7 @@ void Costume::Upgrade(bool isFree) {
     if (GoalCounters* goals = GoalCounters::instance())
         goals->AddGoalCostumeUpgradesCompleted(1);
     if (const PlayerBusinesses* businesses = PlayerBusinesses::instance())
-        for (const std::shared_ptr<Business>& business : businesses->GetBusinesses(CurrentContent()))
+        for (const std::shared_ptr<Business>& business : businesses->GetBusinesses(CurrentContentCostume()))
             if (business != nullptr)
                 business->UpdateUpgradeMultipliers();
 }

@@ -28,18 +28,18 @@ using Moorfield::Core::Debug;
 
 namespace {
 
-constexpr const char* kLog = "[BusinessUpgradeScreen] ";
+constexpr const char* kLogBusinessUpgradeScreen = "[BusinessUpgradeScreen] ";
 
-ScreenServices Renovation() {
+ScreenServices RenovationBusinessUpgradeScreen() {
     return ScreenServices::Current();
 }
 
-UserDataContent CurrentContent() {
-    return Renovation().Content();
+UserDataContent CurrentContentBusinessUpgradeScreen() {
+    return RenovationBusinessUpgradeScreen().Content();
 }
 
 std::shared_ptr<Business> PlayerBusinessOf(const BusinessData& data) {
-    const PlayerBusinesses* businesses = Renovation().businesses;
+    const PlayerBusinesses* businesses = RenovationBusinessUpgradeScreen().businesses;
     return businesses != nullptr ? std::dynamic_pointer_cast<Business>(businesses->GetBusinessFromData(data))
                                  : nullptr;
 }
@@ -60,7 +60,7 @@ void BusinessUpgradeList::Setup(BusinessCallback onUpgradePressed) {
     const std::vector<std::shared_ptr<BusinessData>> active = BusinessUpgradeScreen::ActiveBusinesses();
     if (_showActiveBusinesses) {
         businesses = active;
-    } else if (const DataManager* data = Renovation().data) {
+    } else if (const DataManager* data = RenovationBusinessUpgradeScreen().data) {
         for (const std::shared_ptr<BusinessData>& each : data->allBusinessDatas())
             if (each && !Contains(active, each.get()))
                 businesses.push_back(each);
@@ -69,13 +69,14 @@ void BusinessUpgradeList::Setup(BusinessCallback onUpgradePressed) {
     Engine::Node* container = _businessUpgradeContainer.Get();
     if (blueprint == nullptr || container == nullptr) {
         if (!businesses.empty())
-            Debug::LogError(std::string(kLog) + "the list has no panel blueprint or container");
+            Debug::LogError(std::string(kLogBusinessUpgradeScreen) +
+                            "the list has no panel blueprint or container");
         return;
     }
     for (const std::shared_ptr<BusinessData>& data : businesses) {
         const std::shared_ptr<Business> business = data ? PlayerBusinessOf(*data) : nullptr;
         if (!business) {
-            Debug::LogWarning(std::string(kLog) + "the player has no business for " +
+            Debug::LogWarning(std::string(kLogBusinessUpgradeScreen) + "the player has no business for " +
                               (data ? data->GetDataName() : std::string("(none)")) + ": no panel");
             continue;
         }
@@ -86,7 +87,8 @@ void BusinessUpgradeList::Setup(BusinessCallback onUpgradePressed) {
         made->SetActive(true);
         auto* panel = made->GetComponent<BusinessUpgradePanelItem>();
         if (panel == nullptr) {
-            Debug::LogError(std::string(kLog) + "the panel blueprint has no BusinessUpgradePanelItem");
+            Debug::LogError(std::string(kLogBusinessUpgradeScreen) +
+                            "the panel blueprint has no BusinessUpgradePanelItem");
             Engine::Node::Destroy(made);
             continue;
         }
@@ -162,7 +164,7 @@ BusinessCallback BusinessUpgradeScreen::PressedCallback() {
 
 void BusinessUpgradeScreen::Initialize() {
     const Engine::Ref<BusinessUpgradeScreen> self(this);
-    const ScreenServices services = Renovation();
+    const ScreenServices services = RenovationBusinessUpgradeScreen();
     if (SeasonProgress* progress = services.seasons)
         _subscriptions.push_back(progress->onAscensionStarted().Subscribe([self] {
             if (BusinessUpgradeScreen* alive = self.Get())
@@ -199,7 +201,7 @@ void BusinessUpgradeScreen::HandleContentChanged() {
 }
 
 HudManager* BusinessUpgradeScreen::Hud() const {
-    const GameScreenManager* screens = Renovation().gameScreens;
+    const GameScreenManager* screens = RenovationBusinessUpgradeScreen().gameScreens;
     return screens != nullptr && screens->node() != nullptr
                ? screens->node()->GetComponentInChildren<HudManager>()
                : nullptr;
@@ -208,7 +210,7 @@ HudManager* BusinessUpgradeScreen::Hud() const {
 void BusinessUpgradeScreen::OnScreenEnter() {
     ScreenBase::OnScreenEnter();
     if (HudManager* hud = Hud()) {
-        const GameScreenManager* screens = Renovation().gameScreens;
+        const GameScreenManager* screens = RenovationBusinessUpgradeScreen().gameScreens;
         const bool interact = screens == nullptr || !screens->hideHudOnMap;
         hud->ShowTopHud(interact);
         hud->ShowBottomHud(interact);
@@ -240,8 +242,9 @@ Engine::Routine BusinessUpgradeScreen::ScrollToTopAfterLayout(Engine::ScrollRect
 
 void BusinessUpgradeScreen::UpdateHud() {
     int32_t purchased = 0, all = 0;
-    if (const PlayerBusinesses* businesses = Renovation().businesses)
-        for (const std::shared_ptr<Business>& business : businesses->GetBusinesses(CurrentContent())) {
+    if (const PlayerBusinesses* businesses = RenovationBusinessUpgradeScreen().businesses)
+        for (const std::shared_ptr<Business>& business :
+             businesses->GetBusinesses(CurrentContentBusinessUpgradeScreen())) {
             ++all;
             if (business && business->purchased())
                 ++purchased;
@@ -251,7 +254,7 @@ void BusinessUpgradeScreen::UpdateHud() {
 
 void BusinessUpgradeScreen::HandleUpgradePressed(const std::shared_ptr<Business>& business) {
     PlayConfiguredSound(&AudioConfigurationData::openMenu, 1);
-    ScreenManager* screens = Renovation().screens;
+    ScreenManager* screens = RenovationBusinessUpgradeScreen().screens;
     if (screens == nullptr || !business)
         return;
     const Engine::Ref<BusinessUpgradeScreen> self(this);
@@ -277,7 +280,8 @@ void BusinessUpgradeScreen::HandleUpgradePurchased(const std::shared_ptr<Busines
     const int32_t before = held->cardUpgradeLevel();
     held->Upgrade(false);
     if (held->cardUpgradeLevel() == before) {
-        Debug::LogWarning(std::string(kLog) + "the renovation of " + held->dataName() + " did not happen");
+        Debug::LogWarning(std::string(kLogBusinessUpgradeScreen) + "the renovation of " + held->dataName() +
+                          " did not happen");
         return;
     }
     BusinessData* data = held->businessData();
@@ -285,7 +289,7 @@ void BusinessUpgradeScreen::HandleUpgradePurchased(const std::shared_ptr<Busines
         if (hooks().presentOnMap)
             hooks().presentOnMap(held);
         else
-            Debug::LogWarning(std::string(kLog) + "no map to present the renovation on");
+            Debug::LogWarning(std::string(kLogBusinessUpgradeScreen) + "no map to present the renovation on");
         return;
     }
     StartRoutine(ShowBusinessUpgrade(held));
@@ -299,7 +303,7 @@ Engine::Routine BusinessUpgradeScreen::ShowBusinessUpgrade(std::shared_ptr<Busin
                                       : nullptr;
     if (panel == nullptr)
         co_return;
-    ScreenManager* screens = Renovation().screens;
+    ScreenManager* screens = RenovationBusinessUpgradeScreen().screens;
     if (screens == nullptr) {
         // No dialogs: the panel shows the new level through its own refresh.
         panel->Refresh();
@@ -319,7 +323,7 @@ Engine::Routine BusinessUpgradeScreen::ShowBusinessUpgrade(std::shared_ptr<Busin
 }
 
 void BusinessUpgradeScreen::onCloseButtonPressed() {
-    if (GameScreenManager* screens = Renovation().gameScreens)
+    if (GameScreenManager* screens = RenovationBusinessUpgradeScreen().gameScreens)
         screens->ShowScreen(ScreenID::Map);
     PlayConfiguredSound(&AudioConfigurationData::closeMenu, 1);
 }

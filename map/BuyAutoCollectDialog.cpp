@@ -47,7 +47,7 @@ std::shared_ptr<Engine::Material> CoreGrayScaleMaterial() {
                            : nullptr;
 }
 
-void SetShown(const Engine::NodeReference& node, bool shown) {
+void SetShownBuyAutoCollectDialog(const Engine::NodeReference& node, bool shown) {
     if (Engine::Node* target = node.Get())
         target->SetActive(shown);
 }
@@ -201,7 +201,7 @@ void BuyAutoCollectDialog::SetIconGrey(bool grey) {
 }
 
 void BuyAutoCollectDialog::UpdateState() {
-    SetShown(_buyCardsObject, false);
+    SetShownBuyAutoCollectDialog(_buyCardsObject, false);
     const Wallet* wallet = Wallet::instance();
     const double cash = wallet != nullptr ? wallet->cash() : 0;
     const double cost = Cost();
@@ -232,12 +232,12 @@ void BuyAutoCollectDialog::UpdateState() {
         SetRequirementColour(kMetColour);
     }
     const bool met = _state != State::Upgrade && _state != State::Unlock;
-    SetShown(_checkBox, met);
-    SetShown(_lockIcon, !met);
-    SetShown(_buyAutoCollectObject, _state == State::Affordable);
-    SetShown(_upgradeObject, upgrade);
-    SetShown(_unlockObject, unlock);
-    SetShown(_lockedObject, _state == State::NotEnoughCash);
+    SetShownBuyAutoCollectDialog(_checkBox, met);
+    SetShownBuyAutoCollectDialog(_lockIcon, !met);
+    SetShownBuyAutoCollectDialog(_buyAutoCollectObject, _state == State::Affordable);
+    SetShownBuyAutoCollectDialog(_upgradeObject, upgrade);
+    SetShownBuyAutoCollectDialog(_unlockObject, unlock);
+    SetShownBuyAutoCollectDialog(_lockedObject, _state == State::NotEnoughCash);
 }
 
 void BuyAutoCollectDialog::HandleActionButtonPressed() {

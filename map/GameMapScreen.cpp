@@ -60,7 +60,7 @@ using Moorfield::Core::Debug;
 
 namespace {
 
-GameMapScreen*& Stored() {
+GameMapScreen*& StoredGameMapScreen() {
     static GameMapScreen* stored = nullptr;
     return stored;
 }
@@ -119,7 +119,7 @@ GameMapScreen::Hooks& GameMapScreen::hooks() {
 }
 
 GameMapScreen* GameMapScreen::instance() {
-    GameMapScreen* stored = Stored();
+    GameMapScreen* stored = StoredGameMapScreen();
     return stored != nullptr && stored->IsAlive() && !stored->IsDestroyRequested() ? stored : nullptr;
 }
 
@@ -133,7 +133,7 @@ std::shared_ptr<const MapConfigurationData> GameMapScreen::Configuration() const
 }
 
 void GameMapScreen::Initialize() {
-    Stored() = this;
+    StoredGameMapScreen() = this;
     if (!mapConfigurationData)
         mapConfigurationData = Configuration();
     if (const auto config = mapConfigurationData) {
@@ -371,8 +371,8 @@ void GameMapScreen::OnDestroy() {
         if (animator != nullptr)
             if (auto* relay = animator->node()->GetComponent<Sparkle>())
                 relay->CleanUp();
-    if (Stored() == this)
-        Stored() = nullptr;
+    if (StoredGameMapScreen() == this)
+        StoredGameMapScreen() = nullptr;
 }
 
 void GameMapScreen::Update() {

@@ -14,7 +14,7 @@
 
 namespace {
 
-void SetActive(Engine::Node* node, bool active) {
+void SetActiveMapItemTimer(Engine::Node* node, bool active) {
     if (node != nullptr && node->activeSelf() != active)
         node->SetActive(active);
 }
@@ -78,12 +78,12 @@ void MapItemTimer::Setup() {
         SetRing(ring, normalRingSprite);
     }
     if (Engine::Image* icon = mapItemIconImage.Get()) {
-        SetActive(icon->node(), true);
+        SetActiveMapItemTimer(icon->node(), true);
         icon->SetSprite(GetMapItemIcon());
     }
     if (Engine::Image* icon = lootRewardIconImage.Get()) {
         icon->SetSprite(GetLootRewardIcon());
-        SetActive(icon->node(), false);
+        SetActiveMapItemTimer(icon->node(), false);
     }
     fastBizGlowEffect_ = node()->GetComponentInChildren<BusinessTimerGlowEffect>();
 }
@@ -106,9 +106,9 @@ void MapItemTimer::UpdateDisplay() {
 void MapItemTimer::ShowPayoutCapsule(bool show) {
     if (Engine::Animator* timerAnimator = animator())
         timerAnimator->speed = DefaultSpeed;
-    SetActive(payoutCapsule.Get(), show);
-    SetActive(pointerSpriteLg.Get(), !show);
-    SetActive(pointerSprite.Get(), show);
+    SetActiveMapItemTimer(payoutCapsule.Get(), show);
+    SetActiveMapItemTimer(pointerSpriteLg.Get(), !show);
+    SetActiveMapItemTimer(pointerSprite.Get(), show);
 }
 
 // The countdown is written again only when its whole seconds change: once a
@@ -195,7 +195,7 @@ void MapItemTimer::FinishPermanentDisplay() {
     payoutDisplayOverride = 0;
     UpdateDisplay();
     if (payoutCapsule && IsMapItemBuilt())
-        SetActive(payoutCapsule.Get(), true);
+        SetActiveMapItemTimer(payoutCapsule.Get(), true);
     permanentDisplayDone = true;
 }
 

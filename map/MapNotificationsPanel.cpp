@@ -12,7 +12,7 @@ namespace {
 
 using Moorfield::Core::Debug;
 
-void SetActive(Engine::Node* node, bool active) {
+void SetActiveMapNotificationsPanel(Engine::Node* node, bool active) {
     if (node != nullptr && node->activeSelf() != active)
         node->SetActive(active);
 }
@@ -119,8 +119,8 @@ void MapNotificationsPanel::Refresh() {
             }
         }
     }
-    SetActive(upArrow.Get(), !hidden_ && closestAbove_.has_value());
-    SetActive(downArrow.Get(), !hidden_ && closestBelow_.has_value());
+    SetActiveMapNotificationsPanel(upArrow.Get(), !hidden_ && closestAbove_.has_value());
+    SetActiveMapNotificationsPanel(downArrow.Get(), !hidden_ && closestBelow_.has_value());
 }
 
 void MapNotificationsPanel::HandlePressUpArrow() {

@@ -21,7 +21,7 @@ Engine::Node* Instantiate(const std::shared_ptr<Engine::Blueprint>& blueprint, E
     return blueprint ? Engine::Documents::Instantiate(*blueprint, parent) : nullptr;
 }
 
-void SetActive(Engine::Node* node, bool active) {
+void SetActiveMapPanelBusinessUpgradeController(Engine::Node* node, bool active) {
     if (node != nullptr && node->activeSelf() != active)
         node->SetActive(active);
 }
@@ -107,8 +107,8 @@ void MapPanelBusinessUpgradeController::Init(const MapServices& services) {
         }
     }
     if (!useAnimatedBlueprintAsFlatBlueprint_)
-        SetActive(currentAnimatedBusiness_.Get(), false);
-    SetActive(currentFlatBusiness_.Get(), true);
+        SetActiveMapPanelBusinessUpgradeController(currentAnimatedBusiness_.Get(), false);
+    SetActiveMapPanelBusinessUpgradeController(currentFlatBusiness_.Get(), true);
     SetSignOrientation();
 }
 
@@ -160,7 +160,7 @@ void MapPanelBusinessUpgradeController::StartUpgrade(int32_t level) {
 Engine::Routine MapPanelBusinessUpgradeController::StartUpgradeRoutine(int32_t level) {
     const bool firstLevel = level == 1;
     if (!useAnimatedBlueprintAsFlatBlueprint_) {
-        SetActive(currentAnimatedBusiness_.Get(), true);
+        SetActiveMapPanelBusinessUpgradeController(currentAnimatedBusiness_.Get(), true);
         SetSignOrientation();
     }
     if (Engine::Animator* animator = businessUpgradeAnimator_.Get()) {
@@ -196,7 +196,7 @@ void MapPanelBusinessUpgradeController::FinishUpgrade(int32_t level) {
         panel && panel->businessContainer.Get() ? panel->businessContainer.Get() : node();
     currentFlatBusiness_ =
         Instantiate(AbstractBusinessData::GetFlatBusinessBlueprint(Skin(), IsBuilt() ? level : 0), container);
-    SetActive(currentFlatBusiness_.Get(), true);
+    SetActiveMapPanelBusinessUpgradeController(currentFlatBusiness_.Get(), true);
     SetSignOrientation();
     StartRoutine(ClearAfterUpgradeAnimation());
 }

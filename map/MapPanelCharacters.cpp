@@ -17,7 +17,7 @@
 
 namespace {
 
-void SetActive(Engine::Node* node, bool active) {
+void SetActiveMapPanelCharacters(Engine::Node* node, bool active) {
     if (node != nullptr && node->activeSelf() != active)
         node->SetActive(active);
 }
@@ -48,7 +48,7 @@ void MapPanelCharacters::HideTrade() {
     for (int32_t i = 0; i < 2; ++i) {
         bubbleTaps_[i] = Engine::Subscription();
         if (Engine::Button* bubble = Bubble(i))
-            SetActive(bubble->node(), false);
+            SetActiveMapPanelCharacters(bubble->node(), false);
     }
 }
 
@@ -67,7 +67,7 @@ void MapPanelCharacters::ShowTrade() {
         Engine::Button* bubble = Bubble(int32_t(i));
         if (bubble == nullptr)
             continue;
-        SetActive(bubble->node(), true);
+        SetActiveMapPanelCharacters(bubble->node(), true);
         // One listener per bubble however often the trade is shown.
         bubbleTaps_[i] = bubble->onClick.Subscribe([] { TradeBubble::OpenTradingDialog(); });
     }
@@ -82,7 +82,7 @@ void MapPanelCharacters::UpdateCharacterDisplay() {
         Engine::Image* image = GetNthCharacterImage(i);
         if (size_t(i) >= associated->size()) {
             if (image)
-                SetActive(image->node(), false);
+                SetActiveMapPanelCharacters(image->node(), false);
             continue;
         }
         const std::shared_ptr<CharacterData>& character = (*associated)[size_t(i)];
@@ -90,7 +90,7 @@ void MapPanelCharacters::UpdateCharacterDisplay() {
             assignedCharacterData_[i].reset();
             assignedCostumeData_[i].reset();
             if (image)
-                SetActive(image->node(), false);
+                SetActiveMapPanelCharacters(image->node(), false);
             continue;
         }
         if (image == nullptr)
@@ -103,7 +103,7 @@ void MapPanelCharacters::UpdateCharacterDisplay() {
         const std::shared_ptr<Engine::Sprite> sprite = owned ? character->GetDisplayIcon() : nullptr;
         if (sprite != nullptr)
             image->SetSprite(sprite);
-        SetActive(image->node(), owned && sprite != nullptr);
+        SetActiveMapPanelCharacters(image->node(), owned && sprite != nullptr);
         image->preserveAspect = true;
         if (auto* button = image->node()->GetComponent<Engine::Button>(); button != nullptr && owned) {
             characterTaps_[i] = button->onClick.Subscribe([character] {

@@ -47,7 +47,7 @@ bool InEventMode() {
 
 // The installed screen manager when it is the game's. Asked several times a
 // frame: the game's own manager is recognised without a cast.
-GameScreenManager* Screens() {
+GameScreenManager* ScreensMapRepeaterCharacterSlot() {
     ScreenManager* installed = ScreenManager::instance();
     if (installed == nullptr)
         return nullptr;
@@ -64,7 +64,7 @@ GameMapScreen* MapScreenInstance() {
     return GameMapScreen::instance();
 }
 
-void SetActive(Engine::Node* node, bool active) {
+void SetActiveMapRepeaterCharacterSlot(Engine::Node* node, bool active) {
     if (node != nullptr && node->activeSelf() != active)
         node->SetActive(active);
 }
@@ -189,13 +189,13 @@ void MapRepeaterCharacterSlot::Setup(std::shared_ptr<AbstractCharacterData> char
              {_repeaterInfoButtonTopAreaTap.Get(), _repeaterInfoButtonBottomAreaTap.Get()})
             if (tap != nullptr)
                 _buttonListeners.push_back(tap->onClick.Subscribe([this] { HandleRepeaterInfoButton(); }));
-        SetActive(_repeaterInfoButtonTop.Get(), false);
-        SetActive(_repeaterInfoButtonBottom.Get(), false);
+        SetActiveMapRepeaterCharacterSlot(_repeaterInfoButtonTop.Get(), false);
+        SetActiveMapRepeaterCharacterSlot(_repeaterInfoButtonBottom.Get(), false);
     } else {
         for (Engine::Button* tap :
              {_repeaterInfoButtonTopAreaTap.Get(), _repeaterInfoButtonBottomAreaTap.Get()})
             if (tap != nullptr)
-                SetActive(tap->node(), false);
+                SetActiveMapRepeaterCharacterSlot(tap->node(), false);
         // The visible info buttons open the repeater's upgrade card: wired when
         // the content ships the card and the game sets it up, hidden otherwise.
         const bool cardBuilt = rules().setupUpgradeCard != nullptr && ContentShipsDialog("UpgradeCardDialog");
@@ -204,7 +204,7 @@ void MapRepeaterCharacterSlot::Setup(std::shared_ptr<AbstractCharacterData> char
             if (button != nullptr && cardBuilt)
                 _buttonListeners.push_back(button->onClick.Subscribe([this] { HandleRepeaterInfoButton(); }));
             else
-                SetActive(info, false);
+                SetActiveMapRepeaterCharacterSlot(info, false);
         }
         FillShardData();
     }
@@ -230,8 +230,8 @@ void MapRepeaterCharacterSlot::Setup(std::shared_ptr<AbstractCharacterData> char
             UpdateRepeaterCollectButtonVisibility();
         }));
 
-    if (!data->IsUnlocked() && data->_shardType == ShardData::RewardType::Generic && Screens() != nullptr &&
-        map != nullptr) {
+    if (!data->IsUnlocked() && data->_shardType == ShardData::RewardType::Generic &&
+        ScreensMapRepeaterCharacterSlot() != nullptr && map != nullptr) {
         const bool listed = std::find(map->repeatersToUnlock.begin(), map->repeatersToUnlock.end(), data) !=
                             map->repeatersToUnlock.end();
         if (!listed)
@@ -333,13 +333,13 @@ void MapRepeaterCharacterSlot::FillShardData() {
 void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
     RepeaterData* data = RepeaterDataNow();
     if (abstractCharacterData() == nullptr || data == nullptr) {
-        SetActive(node(), false);
+        SetActiveMapRepeaterCharacterSlot(node(), false);
         return;
     }
     // Read before the node's enable callbacks run: they may set the slot up
     // again, and the data is not held here.
     const int32_t unlockSeason = data->unlockSeason();
-    SetActive(node(), true);
+    SetActiveMapRepeaterCharacterSlot(node(), true);
     if (InEventMode()) {
         if (_repeaterNotificationIcon)
             _repeaterNotificationIcon->SetEnabled(false);
@@ -347,8 +347,9 @@ void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
         const SeasonProgress* season = SeasonProgress::instance();
         const int64_t seasonNumber = season ? int64_t(season->currentSeasonIndex()) + 1 : 1;
         const bool seasonReached = seasonNumber >= unlockSeason;
-        SetActive(characterContainer.Get(), seasonReached);
-        SetActive(_repeaterTimerContainer ? _repeaterTimerContainer->node() : nullptr, seasonReached);
+        SetActiveMapRepeaterCharacterSlot(characterContainer.Get(), seasonReached);
+        SetActiveMapRepeaterCharacterSlot(_repeaterTimerContainer ? _repeaterTimerContainer->node() : nullptr,
+                                          seasonReached);
         if (!seasonReached)
             return;
         FillShardData();
@@ -396,7 +397,7 @@ void MapRepeaterCharacterSlot::PresentState() {
     SetNotificationEntry(notify);
     switch (_repeaterState) {
         case RepeaterState::Unlocked:
-            if (GameMapScreen* map = Screens() ? GameMapScreen::instance() : nullptr)
+            if (GameMapScreen* map = ScreensMapRepeaterCharacterSlot() ? GameMapScreen::instance() : nullptr)
                 std::erase(map->repeatersToUnlock, _repeaterData());
             break;
         case RepeaterState::Collecting:
@@ -411,7 +412,7 @@ void MapRepeaterCharacterSlot::PresentState() {
 }
 
 void MapRepeaterCharacterSlot::SetNotificationEntry(bool wanted) {
-    if (Screens() == nullptr || !_repeaterNotificationIcon)
+    if (ScreensMapRepeaterCharacterSlot() == nullptr || !_repeaterNotificationIcon)
         return;
     GameMapScreen* map = GameMapScreen::instance();
     MapNotificationsPanel* arrows = map ? map->notificationsPanel() : nullptr;
@@ -451,7 +452,7 @@ bool MapRepeaterCharacterSlot::ShouldShowNotification() {
 
 bool MapRepeaterCharacterSlot::CanShowRepeaterCollectButton() {
     const GameMapScreen* map = MapScreenInstance();
-    if (const GameScreenManager* screens = Screens())
+    if (const GameScreenManager* screens = ScreensMapRepeaterCharacterSlot())
         if (screens->inCharacterRevealSequence || screens->inCharacterPlotPoint ||
             screens->inBusinessSparkleSequence)
             return false;

@@ -30,7 +30,7 @@
 
 namespace {
 
-UserDataService* installed = nullptr;
+UserDataService* installedUserDataService = nullptr;
 constexpr const char* kTimerCrateGroup = "UserDataServiceTimerCrate";
 
 std::shared_ptr<StoreState> StoreStateOf(UserProgressData& record) {
@@ -72,16 +72,16 @@ UserDataService::UserDataService() = default;
 
 UserDataService::~UserDataService() {
     ResetQueue::Dequeue(this);
-    if (installed == this)
+    if (installedUserDataService == this)
         Install(nullptr);
 }
 
 UserDataService* UserDataService::instance() {
-    return installed;
+    return installedUserDataService;
 }
 
 void UserDataService::Install(UserDataService* service) {
-    installed = service;
+    installedUserDataService = service;
     ContentMode::SetInstance(service);
     PlayerContent::SetInstance(service);
     OwnedItems::SetInstance(service);
@@ -101,7 +101,9 @@ void UserDataService::Install(UserDataService* service) {
     PlayerCrates::SetInstance(service);
     PlayerRecordSources& sources = PlayerRecordSources::Edit();
     if (service != nullptr) {
-        sources.contentMode = [] { return installed ? installed->contentMode() : UserDataContent::None; };
+        sources.contentMode = [] {
+            return installedUserDataService ? installedUserDataService->contentMode() : UserDataContent::None;
+        };
         sources.gameClockNow = []() -> std::optional<Engine::DateTime> {
             const TimerService* clock = TimerService::instance();
             return clock ? std::optional(clock->now()) : std::nullopt;
@@ -136,8 +138,8 @@ void UserDataService::Install(UserDataService* service) {
         sources.accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); };
         sources.balanceChanged = [](const Moorfield::GenericStore::GSObject& record,
                                     UserDataCurrency currency, double now, double old) {
-            if (installed != nullptr)
-                installed->wallet_.OnRecordBalanceChanged(record, currency, now, old);
+            if (installedUserDataService != nullptr)
+                installedUserDataService->wallet_.OnRecordBalanceChanged(record, currency, now, old);
         };
         AbstractBusinessData::SetPlayerBusinessLookup(PlayerBusinessOf);
         AbstractCharacterData::SetUnlockedLookup([](const AbstractCharacterData& data) {

@@ -8,7 +8,7 @@ namespace Moorfield::Simulator {
 namespace {
 
 // Digits only, at most `maxDigits` of them.
-std::optional<int64_t> Number(std::string_view text, size_t maxDigits) {
+std::optional<int64_t> SpanNumber(std::string_view text, size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits)
         return std::nullopt;
     int64_t value = 0;
@@ -32,7 +32,7 @@ std::optional<Engine::TimeSpan> ParseSimulationSpan(std::string_view text) {
         if (dot > colon)
             return std::nullopt;
         // Past a few thousand years the date range of the clock ends anyway.
-        const std::optional<int64_t> d = Number(text.substr(0, dot), 6);
+        const std::optional<int64_t> d = SpanNumber(text.substr(0, dot), 6);
         if (!d)
             return std::nullopt;
         days = *d;
@@ -48,9 +48,9 @@ std::optional<Engine::TimeSpan> ParseSimulationSpan(std::string_view text) {
     }
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
-    const std::optional<int64_t> hours = Number(parts[0], 2), minutes = Number(parts[1], 2),
+    const std::optional<int64_t> hours = SpanNumber(parts[0], 2), minutes = SpanNumber(parts[1], 2),
                                  seconds =
-                                     parts.size() == 3 ? Number(parts[2], 2) : std::optional<int64_t>(0);
+                                     parts.size() == 3 ? SpanNumber(parts[2], 2) : std::optional<int64_t>(0);
     if (!hours || !minutes || !seconds || *hours >= 24 || *minutes >= 60 || *seconds >= 60 ||
         parts[1].size() != 2 || (parts.size() == 3 && parts[2].size() != 2))
         return std::nullopt;

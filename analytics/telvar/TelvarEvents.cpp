@@ -12,7 +12,7 @@
 namespace Moorfield::Services::Telvar {
 
 namespace {
-std::string Cut(const std::string& text, int32_t size) {
+std::string CutTelvarEvents(const std::string& text, int32_t size) {
     return TelvarEvent::FormatString(text, size);
 }
 }  // namespace
@@ -24,7 +24,7 @@ std::string FloatText(float value) {
 }
 
 AchievmentEvent::AchievmentEvent(const std::string& name, int32_t points) : TelvarEvent("achievement") {
-    _fields["name"] = Cut(name, 64);
+    _fields["name"] = CutTelvarEvents(name, 64);
     _fields["points"] = points;
 }
 
@@ -33,14 +33,14 @@ AwardEvent::AwardEvent(const std::string& itemType, const std::string& itemSubty
                        int32_t numberOfPurchases, int32_t itemsPerPurchase, const std::string& source,
                        const std::string& subsource)
     : TelvarEvent("award") {
-    _fields["itemType"] = Cut(itemType, 64);
+    _fields["itemType"] = CutTelvarEvents(itemType, 64);
     _fields["itemSubtype"] = itemSubtype;
-    _fields["itemName"] = Cut(itemName, 64);
+    _fields["itemName"] = CutTelvarEvents(itemName, 64);
     _fields["itemDisplayName"] = itemDisplayName;
     _fields["itemAmount"] = numberOfPurchases;
     _fields["itemCount"] = itemsPerPurchase;
-    _fields["source"] = Cut(source, 64);
-    _fields["subsource"] = Cut(subsource, 64);
+    _fields["source"] = CutTelvarEvents(source, 64);
+    _fields["subsource"] = CutTelvarEvents(subsource, 64);
 }
 
 FailedPurchaseEvent::FailedPurchaseEvent(const char* name, const char* reasonKey,
@@ -49,14 +49,14 @@ FailedPurchaseEvent::FailedPurchaseEvent(const char* name, const char* reasonKey
                                          const std::string& itemName, int32_t numberOfPurchases,
                                          const std::string& reason)
     : TelvarEvent(name), _cost(cost) {
-    _fields["itemType"] = Cut(itemType, 64);
-    _fields["itemName"] = Cut(itemName, 64);
+    _fields["itemType"] = CutTelvarEvents(itemType, 64);
+    _fields["itemName"] = CutTelvarEvents(itemName, 64);
     _fields["itemAmount"] = numberOfPurchases;
     _fields["cost"] = "";
     _fields["revenue"] = "";
-    _fields["currency"] = Cut(currencyCode, 16);
-    _fields["transactionId"] = Cut(transactionId, 350);
-    _fields[reasonKey] = Cut(reason, 128);
+    _fields["currency"] = CutTelvarEvents(currencyCode, 16);
+    _fields["transactionId"] = CutTelvarEvents(transactionId, 350);
+    _fields[reasonKey] = CutTelvarEvents(reason, 128);
 }
 
 FailedPurchaseEvent::FailedPurchaseEvent(const std::string& failureReason)
@@ -93,16 +93,16 @@ PlayerDataEvent::PlayerDataEvent(const std::string& email, const std::string& ad
                                  const std::string& ipAddress, const std::string& country,
                                  const std::string& language, const std::string& locale)
     : TelvarEvent("playerData") {
-    _user["email"] = Cut(email, 64);
-    _user["advertisingId"] = Cut(advertisingId, 80);
-    _user["facebookId"] = Cut(facebookId, 40);
-    _user["deviceId"] = Cut(deviceId, 80);
-    _user["deviceModel"] = Cut(deviceModel, 64);
-    _user["deviceOs"] = Cut(deviceOs, 64);
-    _user["ipAddress"] = Cut(ipAddress, 15);
-    _user["country"] = Cut(country, 64);
-    _user["language"] = Cut(language, 64);
-    _user["locale"] = Cut(locale, 15);
+    _user["email"] = CutTelvarEvents(email, 64);
+    _user["advertisingId"] = CutTelvarEvents(advertisingId, 80);
+    _user["facebookId"] = CutTelvarEvents(facebookId, 40);
+    _user["deviceId"] = CutTelvarEvents(deviceId, 80);
+    _user["deviceModel"] = CutTelvarEvents(deviceModel, 64);
+    _user["deviceOs"] = CutTelvarEvents(deviceOs, 64);
+    _user["ipAddress"] = CutTelvarEvents(ipAddress, 15);
+    _user["country"] = CutTelvarEvents(country, 64);
+    _user["language"] = CutTelvarEvents(language, 64);
+    _user["locale"] = CutTelvarEvents(locale, 15);
 }
 
 void PlayerDataEvent::AddEventData(Engine::Json& data, TelvarEventContext& context) const {
@@ -116,16 +116,16 @@ PurchaseEvent::PurchaseEvent(const std::string& currencyCode, const std::string&
                              const std::string& itemName, int32_t numberOfPurchases, int32_t itemsPerPurchase,
                              float cost, const std::string& itemDisplayName)
     : TelvarEvent("purchase"), _cost(cost) {
-    _fields["currency"] = Cut(currencyCode, 16);
+    _fields["currency"] = CutTelvarEvents(currencyCode, 16);
     _fields["cost"] = "";
     _fields["revenue"] = "";
-    _fields["transactionId"] = Cut(transactionId, 350);
-    _fields["itemType"] = Cut(itemType, 64);
+    _fields["transactionId"] = CutTelvarEvents(transactionId, 350);
+    _fields["itemType"] = CutTelvarEvents(itemType, 64);
     _fields["itemSubtype"] = itemSubtype;
-    _fields["itemName"] = Cut(itemName, 64);
+    _fields["itemName"] = CutTelvarEvents(itemName, 64);
     _fields["itemAmount"] = numberOfPurchases;
     _fields["itemCount"] = itemsPerPurchase;
-    _fields["itemDisplayName"] = itemDisplayName.empty() ? Cut(itemName, 64) : itemDisplayName;
+    _fields["itemDisplayName"] = itemDisplayName.empty() ? CutTelvarEvents(itemName, 64) : itemDisplayName;
 }
 
 void PurchaseEvent::AddEventData(Engine::Json& data, TelvarEventContext& context) const {
@@ -139,15 +139,15 @@ PushNotificationEvent::PushNotificationEvent(NotificationType type, const std::s
     _fields["type"] = type == NotificationType::Remote  ? "remote"
                       : type == NotificationType::Local ? "local"
                                                         : "";
-    _fields["name"] = Cut(name, 128);
-    _fields["source"] = Cut(source, 64);
+    _fields["name"] = CutTelvarEvents(name, 128);
+    _fields["source"] = CutTelvarEvents(source, 64);
 }
 
 QuestEvent::QuestEvent(const std::string& eventName, const std::string& questName,
                        const std::string& chainName, int32_t stepNumber, int32_t totalSteps)
     : TelvarEvent(eventName) {
-    _fields["name"] = Cut(questName, 64);
-    _fields["chainName"] = Cut(chainName, 64);
+    _fields["name"] = CutTelvarEvents(questName, 64);
+    _fields["chainName"] = CutTelvarEvents(chainName, 64);
     _fields["chainStepNumber"] = stepNumber;
     _fields["chainTotalSteps"] = totalSteps;
 }
@@ -173,8 +173,8 @@ SocialPushEvent::SocialPushEvent(SocialPushType type, const std::string& source,
             break;
     }
     _fields["type"] = text;
-    _fields["source"] = Cut(source, 64);
-    _fields["subsource"] = Cut(subsource, 64);
+    _fields["source"] = CutTelvarEvents(source, 64);
+    _fields["subsource"] = CutTelvarEvents(subsource, 64);
 }
 
 UserDetailsEvent::UserDetailsEvent(const std::string& facebookId, const std::string& advertisingId)
@@ -183,12 +183,12 @@ UserDetailsEvent::UserDetailsEvent(const std::string& facebookId, const std::str
 void UserDetailsEvent::AddEventData(Engine::Json& data, TelvarEventContext& context) const {
     (void)context;
     Engine::Json& user = data["user"];
-    user["facebookId"] = Cut(_facebookId, 40);
-    user["advertisingID"] = Cut(_advertisingId, 80);
-    user["android_id"] = Cut(Moorfield::Services::PlayerID::PlayerID::GetPlayerID(), 80);
-    user["deviceModel"] = Cut(Engine::Device::facts().deviceModel, 64);
-    user["deviceOs"] = Cut(Engine::Device::facts().operatingSystem, 64);
-    user["ip"] = Cut(IpAddress::local(), 15);
+    user["facebookId"] = CutTelvarEvents(_facebookId, 40);
+    user["advertisingID"] = CutTelvarEvents(_advertisingId, 80);
+    user["android_id"] = CutTelvarEvents(Moorfield::Services::PlayerID::PlayerID::GetPlayerID(), 80);
+    user["deviceModel"] = CutTelvarEvents(Engine::Device::facts().deviceModel, 64);
+    user["deviceOs"] = CutTelvarEvents(Engine::Device::facts().operatingSystem, 64);
+    user["ip"] = CutTelvarEvents(IpAddress::local(), 15);
 }
 
 const std::string& IpAddress::local() {

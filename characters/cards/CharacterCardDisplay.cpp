@@ -33,7 +33,7 @@ using Moorfield::Core::Debug;
 namespace {
 constexpr const char* kLog = "[Cards] ";
 
-const CoreConfigurationData* Core() {
+const CoreConfigurationData* CoreCharacterCardDisplay() {
     const DataManager* data = CardPorts::data();
     return data != nullptr ? data->coreConfigurationData() : nullptr;
 }
@@ -189,7 +189,7 @@ ItemRarity CharacterCardDisplay::ShownRarity() const {
 }
 
 std::shared_ptr<Engine::Sprite> CharacterCardDisplay::GetBackingImage(UserDataContent contentMode) {
-    const CoreConfigurationData* core = Core();
+    const CoreConfigurationData* core = CoreCharacterCardDisplay();
     if (core == nullptr)
         return nullptr;
     return core->GetCardBackingForRarity(UpgradeableType::Character, BackingRarity(), contentMode, Theme());
@@ -229,7 +229,7 @@ void CharacterCardDisplay::UpdateCharacterDisplay() {
         image->color = Engine::Color{1, 1, 1, sprite ? 1.0f : 0.0f};
     }
     if (showsLocked() && TintsLockedSilhouette()) {
-        const CoreConfigurationData* core = Core();
+        const CoreConfigurationData* core = CoreCharacterCardDisplay();
         const auto art = core != nullptr ? core->artConfigurationData() : nullptr;
         Engine::Color silhouette = art ? art->colorOfLockedCharacterSilhouette() : Engine::Color{0, 0, 0, 1};
         if (!sprite)
@@ -254,7 +254,7 @@ void CharacterCardDisplay::UpdateCostumeCount() {
     if (_abstractCharacterData)
         for (const auto& costume : _abstractCharacterData->allCostumeData())
             unlocked += costume && costume->IsUnlocked() ? 1 : 0;
-    const CoreConfigurationData* core = Core();
+    const CoreConfigurationData* core = CoreCharacterCardDisplay();
     const SeasonProgress* seasons = CardPorts::Get().seasons;
     const int32_t season = seasons != nullptr ? seasons->GetSeasonIndex(UserDataContent::Permanent) + 1 : 0;
     const bool shown = core != nullptr && season >= core->minSeasonForCostumes() && unlocked >= 2;

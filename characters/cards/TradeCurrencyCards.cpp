@@ -8,7 +8,7 @@
 #include "player/ports/ContentMode.h"
 
 namespace {
-UserDataContent CurrentMode() {
+UserDataContent CurrentModeTradeCurrencyCards() {
     const ContentMode* modes = ContentMode::instance();
     return modes != nullptr ? modes->contentMode() : UserDataContent::Permanent;
 }
@@ -19,7 +19,8 @@ std::string YouHaveText() {
     return texts != nullptr ? texts->tradeDialogYouHaveText().GetLocalized() : std::string();
 }
 
-void SetText(const Engine::ComponentReference<Engine::RichText>& label, const std::string& text) {
+void SetTextTradeCurrencyCards(const Engine::ComponentReference<Engine::RichText>& label,
+                               const std::string& text) {
     if (Engine::RichText* shown = label.Get())
         shown->SetText(text);
 }
@@ -27,24 +28,25 @@ void SetText(const Engine::ComponentReference<Engine::RichText>& label, const st
 
 void TradableCurrencyCardDisplay::Setup(std::shared_ptr<IProgressData> progressData) {
     const UserDataCurrency currency = CurrencyOf(progressData.get());
-    const UserDataContent mode = CurrentMode();
+    const UserDataContent mode = CurrentModeTradeCurrencyCards();
     CardDisplayBase::Setup(mode);
     FillCurrencyLook(currency, mode);
     if (Engine::Image* small = _smallCurrencyIcon.Get())
         small->SetSprite(_currencyIconImage.Get() != nullptr ? _currencyIconImage->sprite() : nullptr);
-    SetText(_youHaveText, YouHaveText());
+    SetTextTradeCurrencyCards(_youHaveText, YouHaveText());
     const Wallet* wallet = Wallet::instance();
-    SetText(_youHaveQuantityText,
-            CardText::CurrencyAmount(wallet != nullptr ? wallet->GetCurrencyQuantity(currency) : 0, 3));
+    SetTextTradeCurrencyCards(
+        _youHaveQuantityText,
+        CardText::CurrencyAmount(wallet != nullptr ? wallet->GetCurrencyQuantity(currency) : 0, 3));
 }
 
 void TradableCurrencyCardDisplay::SetQuantity(double quantity) {
-    SetText(_quantityText, CardText::WholeQuantity(quantity));
+    SetTextTradeCurrencyCards(_quantityText, CardText::WholeQuantity(quantity));
 }
 
 void TradeRewardCurrencyCardDisplay::Setup(std::shared_ptr<IProgressData> progressData) {
     const UserDataCurrency currency = CurrencyOf(progressData.get());
-    const UserDataContent mode = CurrentMode();
+    const UserDataContent mode = CurrentModeTradeCurrencyCards();
     CardDisplayBase::Setup(mode);
     FillCurrencyLook(currency, mode);
     for (const CurrencyColor& entry : _currencyColors) {
@@ -59,7 +61,7 @@ void TradeRewardCurrencyCardDisplay::Setup(std::shared_ptr<IProgressData> progre
 }
 
 void TradeRewardCurrencyCardDisplay::SetQuantity(double quantity) {
-    SetText(_quantityText, CardText::WholeQuantity(quantity));
+    SetTextTradeCurrencyCards(_quantityText, CardText::WholeQuantity(quantity));
 }
 
 void TradableCurrencyCardDisplay::RegisterType() {

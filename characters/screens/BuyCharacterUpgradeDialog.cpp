@@ -34,7 +34,7 @@ namespace Features::Screens::CharacterScreen {
 
 namespace {
 
-constexpr const char* kLog = "[BuyCharacterUpgradeDialog] ";
+constexpr const char* kLogBuyCharacterUpgradeDialog = "[BuyCharacterUpgradeDialog] ";
 
 void SetShown(const Engine::NodeReference& node, bool shown) {
     if (Engine::Node* target = node.Get())
@@ -55,7 +55,8 @@ UserDataContent CurrentContent() {
 // counts as nothing missing (it is never bought).
 double MissingAmount(double needed, double held, const char* what) {
     if (!std::isfinite(needed) || !std::isfinite(held)) {
-        Debug::LogError(std::string(kLog) + what + " cannot be counted: nothing of it is offered");
+        Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) + what +
+                        " cannot be counted: nothing of it is offered");
         return 0;
     }
     return needed > held ? needed - held : 0;
@@ -105,7 +106,7 @@ BuyCharacterUpgradeDialog::BuyCharacterUpgradeDialog() {
 void BuyCharacterUpgradeDialog::Awake() {
     const auto missing = [](bool present, const char* field) {
         if (!present)
-            Debug::LogError(std::string(kLog) + "the layout has no " + field);
+            Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) + "the layout has no " + field);
     };
     missing(bool(titleText), "titleText");
     missing(bool(missingText), "missingText");
@@ -123,7 +124,7 @@ void BuyCharacterUpgradeDialog::Setup(std::shared_ptr<IUpgradeable> upgradeable,
     _upgradeable = std::move(upgradeable);
     _iProgressData = _upgradeable ? _upgradeable->GetDataAsset() : nullptr;
     if (_iProgressData == nullptr) {
-        Debug::LogError(std::string(kLog) + "no item with design data to offer");
+        Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) + "no item with design data to offer");
         _upgradeable = nullptr;
         _hasPrice = false;
         return;
@@ -181,23 +182,26 @@ void BuyCharacterUpgradeDialog::ComputePrice() {
         const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
         if (_requiredLiquor > 0) {
             if (core == nullptr) {
-                Debug::LogError(std::string(kLog) + "no core configuration: the liquor has no price");
+                Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) +
+                                "no core configuration: the liquor has no price");
                 return;
             }
             liquorPart = core->GetMissingLiquorZoltcoinCost(_requiredLiquor);
         }
     } catch (const std::exception& error) {
-        Debug::LogError(std::string(kLog) + "the price cannot be read: " + error.what());
+        Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) +
+                        "the price cannot be read: " + error.what());
         return;
     }
     if (!std::isfinite(cardPart) || !std::isfinite(liquorPart) || cardPart < 0 || liquorPart < 0) {
-        Debug::LogError(std::string(kLog) + "the price is not a premium amount: " + std::to_string(cardPart) +
-                        " + " + std::to_string(liquorPart));
+        Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) + "the price is not a premium amount: " +
+                        std::to_string(cardPart) + " + " + std::to_string(liquorPart));
         return;
     }
     const double total = std::ceil(cardPart) + std::ceil(liquorPart);
     if (total > double(std::numeric_limits<int32_t>::max())) {
-        Debug::LogError(std::string(kLog) + "the price is beyond any balance: " + std::to_string(total));
+        Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) +
+                        "the price is beyond any balance: " + std::to_string(total));
         return;
     }
     _totalZoltcoinPrice = UserData::CastZoltcoinCurrencyToInt(total);
@@ -225,7 +229,7 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
     Wallet* wallet = Wallet::instance();
     PlayerCards* cards = PlayerCards::instance();
     if (wallet == nullptr || cards == nullptr) {
-        Debug::LogError(std::string(kLog) + "no player service: nothing is bought");
+        Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) + "no player service: nothing is bought");
         return;
     }
     PlayConfiguredSound(&AudioConfigurationData::purchase);
@@ -243,7 +247,8 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
         if (ScreenManager* screens = ScreenManager::instance())
             screens->ShowDialogAsync("ZoltcoinUpsellDialog", true, false, nullptr, -1);
         else
-            Debug::LogWarning(std::string(kLog) + "no screen manager: the upsell is not shown");
+            Debug::LogWarning(std::string(kLogBuyCharacterUpgradeDialog) +
+                              "no screen manager: the upsell is not shown");
         return;
     }
 
@@ -251,7 +256,8 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
     // dialog buys no cash: cash that fell short since the offer stops it here.
     if (const auto* card = dynamic_cast<const UpgradeCosts*>(_upgradeable->GetUpgradeCosts().get());
         card != nullptr && card->cash() > 0 && !(Held(UserDataCurrency::Cash) >= card->cash())) {
-        Debug::LogWarning(std::string(kLog) + "the cash for the upgrade is short: nothing is bought");
+        Debug::LogWarning(std::string(kLogBuyCharacterUpgradeDialog) +
+                          "the cash for the upgrade is short: nothing is bought");
         if (ScreenManager* screens = ScreenManager::instance())
             screens->ShowDialogAsync(
                 NotEnoughCurrencyDialog::kLookupKey, false, false,
@@ -270,7 +276,8 @@ void BuyCharacterUpgradeDialog::HandlePurchaseButtonPressed() {
         const std::shared_ptr<UserData> player = UserData::current();
         shards = player ? player->shards() : nullptr;
         if (!shards) {
-            Debug::LogError(std::string(kLog) + "no player record for the generic shards: nothing is bought");
+            Debug::LogError(std::string(kLogBuyCharacterUpgradeDialog) +
+                            "no player record for the generic shards: nothing is bought");
             return;
         }
     }
@@ -321,7 +328,8 @@ bool BuyCharacterUpgradeDialog::OfferStillHolds() {
     const int32_t offeredPrice = _totalZoltcoinPrice;
     const bool offeredShards = _grantsGenericShards;
     if (_upgradeable->GetUpgradeCosts() == nullptr) {
-        Debug::LogWarning(std::string(kLog) + "the item has no next upgrade any more: nothing is bought");
+        Debug::LogWarning(std::string(kLogBuyCharacterUpgradeDialog) +
+                          "the item has no next upgrade any more: nothing is bought");
         return false;
     }
     ComputeMissing();
@@ -329,8 +337,9 @@ bool BuyCharacterUpgradeDialog::OfferStillHolds() {
     if (_requiredCards == offeredCards && _requiredLiquor == offeredLiquor &&
         _grantsGenericShards == offeredShards && _totalZoltcoinPrice == offeredPrice && _hasPrice)
         return true;
-    Debug::LogWarning(std::string(kLog) + "what the upgrade needs changed since the offer (" +
-                      std::to_string(offeredCards) + " cards, " + WholeText(offeredLiquor) + " liquor, now " +
+    Debug::LogWarning(std::string(kLogBuyCharacterUpgradeDialog) +
+                      "what the upgrade needs changed since the offer (" + std::to_string(offeredCards) +
+                      " cards, " + WholeText(offeredLiquor) + " liquor, now " +
                       std::to_string(_requiredCards) + " and " + WholeText(_requiredLiquor) +
                       "): the new offer is shown and nothing is bought");
     FillTexts();

@@ -25,7 +25,7 @@ using Moorfield::Core::Debug;
 namespace Features::Screens::CharacterScreen {
 
 namespace {
-std::shared_ptr<ArtConfigurationData> Art() {
+std::shared_ptr<ArtConfigurationData> ArtCostumeBonusesDialog() {
     const DataManager* data = CardPorts::data();
     const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
     return core != nullptr ? core->artConfigurationData() : nullptr;
@@ -81,7 +81,7 @@ void CostumeBonusPreviewer::Setup(const std::shared_ptr<CostumeData>& costume) {
             image->color = Engine::Color{1, 1, 1, sprite ? 1.0f : 0.0f};
         }
         if (!unlocked)
-            if (const auto art = Art()) {
+            if (const auto art = ArtCostumeBonusesDialog()) {
                 Engine::Color silhouette = art->lockedColorCharacterSilhouetteInfoDialog();
                 if (auto* image = figure->GetComponent<Engine::Image>(); image != nullptr && !image->sprite())
                     silhouette.a = 0;
@@ -125,7 +125,7 @@ void CostumeBonusesDialog::Setup(std::shared_ptr<AbstractCharacterData> abstract
     _currentAbstractCharacterData = std::move(abstractCharacterData);
     if (Engine::Image* icon = businessIcon.Get()) {
         std::shared_ptr<Engine::Sprite> sprite;
-        if (const auto art = Art()) {
+        if (const auto art = ArtCostumeBonusesDialog()) {
             try {
                 sprite = GetCharacterInfluenceIcon(*art, _currentAbstractCharacterData.get(), nullptr, {});
             } catch (const std::exception& error) {

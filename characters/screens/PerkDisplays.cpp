@@ -25,7 +25,7 @@ namespace Features::Screens::CharacterScreen {
 namespace {
 using SpritePtr = std::shared_ptr<Engine::Sprite>;
 
-const CoreConfigurationData* Core() {
+const CoreConfigurationData* CorePerkDisplays() {
     const DataManager* data = CardPorts::data();
     return data != nullptr ? data->coreConfigurationData() : nullptr;
 }
@@ -38,20 +38,20 @@ SpritePtr Loaded(const Moorfield::Services::AssetManagement::AssetReferenceSprit
 }
 
 SpritePtr TapIcon() {
-    const CoreConfigurationData* core = Core();
+    const CoreConfigurationData* core = CorePerkDisplays();
     return core != nullptr ? Loaded(core->tapPowerPerkIcon()) : nullptr;
 }
 SpritePtr TimerIcon() {
-    const CoreConfigurationData* core = Core();
+    const CoreConfigurationData* core = CorePerkDisplays();
     return core != nullptr ? Loaded(core->timerReductionPerkIcon()) : nullptr;
 }
 SpritePtr AllBusinessesIcon() {
-    const CoreConfigurationData* core = Core();
+    const CoreConfigurationData* core = CorePerkDisplays();
     return core != nullptr ? Loaded(core->allBusinessesIconLarge()) : nullptr;
 }
 SpritePtr CashIcon() {
     const DataManager* data = CardPorts::data();
-    const CoreConfigurationData* core = Core();
+    const CoreConfigurationData* core = CorePerkDisplays();
     if (core == nullptr)
         return nullptr;
     const EventSkin* skin = data->eventSkin.get();
@@ -99,7 +99,7 @@ SpritePtr PerkItem::GetBusinessIcon(const AbstractCharacterData& data) {
         case BusinessInfluence::One:
             return BusinessIcon(data.GetAssociatedBusinessData());
         case BusinessInfluence::TapPower: {
-            const CoreConfigurationData* core = Core();
+            const CoreConfigurationData* core = CorePerkDisplays();
             return core != nullptr ? Loaded(core->fuckOffIcon()) : nullptr;
         }
         default:

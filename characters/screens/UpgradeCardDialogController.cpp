@@ -18,7 +18,7 @@ using Moorfield::Core::Debug;
 namespace Features::Screens::CharacterScreen::UpgradeCardDialog {
 
 namespace {
-constexpr const char* kLog = "[#UpgradeCharacterDialogController#] ";
+constexpr const char* kLogUpgradeCardDialogController = "[#UpgradeCharacterDialogController#] ";
 }
 
 UpgradeCardDialogController::UpgradeCardDialogController() = default;
@@ -38,7 +38,8 @@ UpgradeComponent* UpgradeCardDialogController::UpgradeComponentOf() const {
 void UpgradeCardDialogController::SetupDialog(std::shared_ptr<ICharacter> character) {
     auto upgradeable = std::dynamic_pointer_cast<IUpgradeable>(character);
     if (!upgradeable) {
-        Debug::LogError(std::string(kLog) + "the character has no upgrades: nothing to show");
+        Debug::LogError(std::string(kLogUpgradeCardDialogController) +
+                        "the character has no upgrades: nothing to show");
         return;
     }
     SetupDialog(std::move(upgradeable));
@@ -67,7 +68,8 @@ void UpgradeCardDialogController::SetupDialog(std::shared_ptr<IUpgradeable> upgr
             background->SetSprite(core->GetPanelBackingForRarity(
                 type, _isUnlocked ? _currentUpgradeableData->GetRarity() : ItemRarity::None));
         } catch (const std::exception& error) {
-            Debug::LogError(std::string(kLog) + "no panel backing: " + error.what());
+            Debug::LogError(std::string(kLogUpgradeCardDialogController) +
+                            "no panel backing: " + error.what());
         }
     }
     if (Engine::Image* picture = cardImage.Get())
@@ -103,7 +105,7 @@ void UpgradeCardDialogController::SetupDialog(std::shared_ptr<IUpgradeable> upgr
                 handler->EnableFreeUpgrade();
         });
     } else if (!upgradable && !_isUnlocked) {
-        Debug::Log(std::string(kLog) + "the item is locked: no upgrade section");
+        Debug::Log(std::string(kLogUpgradeCardDialogController) + "the item is locked: no upgrade section");
     }
     if (type == UpgradeableType::Costume)
         PlotPointReferencesUpgradeCardDialog::DialogOpenedForCostumeUpgrade = true;

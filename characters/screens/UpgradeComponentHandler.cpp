@@ -26,7 +26,7 @@ namespace Features::Screens::CharacterScreen::UpgradeCardDialog {
 
 namespace {
 
-constexpr const char* kLog = "[UpgradeComponentManager] ";
+constexpr const char* kLogUpgradeComponentHandler = "[UpgradeComponentManager] ";
 // Secondary dialogs of the upgrade flow open on this layer.
 constexpr int kSecondaryDialogLayer = 2;
 
@@ -211,7 +211,8 @@ void UpgradeComponentHandler::UpgradeNow() {
     if (!isFree && !CanPayNow()) {
         // The balances moved since the last refresh: decide again instead of
         // upgrading on what is no longer there.
-        Debug::LogWarning(std::string(kLog) + "the cost is no longer covered: the press is decided again");
+        Debug::LogWarning(std::string(kLogUpgradeComponentHandler) +
+                          "the cost is no longer covered: the press is decided again");
         RefreshUpgradeState();
         return;
     }
@@ -234,13 +235,15 @@ void UpgradeComponentHandler::UpgradeNow() {
 void UpgradeComponentHandler::OpenPremiumPurchase() {
     ScreenManager* screens = ScreenManager::instance();
     if (screens == nullptr) {
-        Debug::LogError(std::string(kLog) + "no screen manager: the purchase dialog is not opened");
+        Debug::LogError(std::string(kLogUpgradeComponentHandler) +
+                        "no screen manager: the purchase dialog is not opened");
         return;
     }
     const UpgradeableType type = _upgradeable->GetUpgradeableType();
     if (type != UpgradeableType::Character && type != UpgradeableType::Costume &&
         type != UpgradeableType::Repeater) {
-        Debug::LogError(std::string(kLog) + "no purchase dialog for this kind of item");
+        Debug::LogError(std::string(kLogUpgradeComponentHandler) +
+                        "no purchase dialog for this kind of item");
         return;
     }
     PlayConfiguredSound(&AudioConfigurationData::openMenu);
@@ -252,7 +255,8 @@ void UpgradeComponentHandler::OpenPremiumPurchase() {
             if (auto* purchase = dynamic_cast<BuyCharacterUpgradeDialog*>(dialog))
                 purchase->Setup(item, flow);
             else
-                Debug::LogError(std::string(kLog) + "the purchase dialog has no BuyCharacterUpgradeDialog");
+                Debug::LogError(std::string(kLogUpgradeComponentHandler) +
+                                "the purchase dialog has no BuyCharacterUpgradeDialog");
         },
         kSecondaryDialogLayer);
 }
@@ -260,7 +264,8 @@ void UpgradeComponentHandler::OpenPremiumPurchase() {
 void UpgradeComponentHandler::OpenNotEnoughCards() {
     ScreenManager* screens = ScreenManager::instance();
     if (screens == nullptr) {
-        Debug::LogError(std::string(kLog) + "no screen manager: the not-enough dialog is not opened");
+        Debug::LogError(std::string(kLogUpgradeComponentHandler) +
+                        "no screen manager: the not-enough dialog is not opened");
         return;
     }
     PlayConfiguredSound(&AudioConfigurationData::openMenu);
@@ -279,7 +284,8 @@ void UpgradeComponentHandler::OpenNotEnoughCards() {
 void UpgradeComponentHandler::OpenNotEnoughCurrency(UserDataCurrency currency) {
     ScreenManager* screens = ScreenManager::instance();
     if (screens == nullptr) {
-        Debug::LogError(std::string(kLog) + "no screen manager: the not-enough dialog is not opened");
+        Debug::LogError(std::string(kLogUpgradeComponentHandler) +
+                        "no screen manager: the not-enough dialog is not opened");
         return;
     }
     screens->ShowDialogAsync(

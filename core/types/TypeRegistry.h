@@ -117,9 +117,9 @@ private:
 //   MOORFIELD_ENUM_TYPE(Features::Pass::State, "Features.Pass.State", {{"Idle", 0}, {"Running", 1}})
 #define MOORFIELD_ENUM_TYPE_CAT2(a, b) a##b
 #define MOORFIELD_ENUM_TYPE_CAT(a, b) MOORFIELD_ENUM_TYPE_CAT2(a, b)
-#define MOORFIELD_ENUM_TYPE(EnumType, fullName, ...)                                              \
-    static const ::Moorfield::Core::Type& MOORFIELD_ENUM_TYPE_CAT(moorfieldEnumType_, __LINE__) = \
-        ::Moorfield::Core::TypeRegistry::RegisterEnum(                                            \
+#define MOORFIELD_ENUM_TYPE(EnumType, fullName, ...)                                                 \
+    static const ::Moorfield::Core::Type& MOORFIELD_ENUM_TYPE_CAT(moorfieldEnumType_, __COUNTER__) = \
+        ::Moorfield::Core::TypeRegistry::RegisterEnum(                                               \
             typeid(EnumType), fullName, std::vector<::Moorfield::Core::Type::EnumMember> __VA_ARGS__)
 
 }  // namespace Moorfield::Core

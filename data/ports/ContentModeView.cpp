@@ -1,13 +1,13 @@
 #include "data/ports/ContentModeView.h"
 
 namespace {
-const ContentModeView* installed = nullptr;
+const ContentModeView* installedContentModeView = nullptr;
 }  // namespace
 
 const ContentModeView* ContentModeView::instance() {
-    return installed;
+    return installedContentModeView;
 }
 
 void ContentModeView::SetInstance(const ContentModeView* content) {
-    installed = content;
+    installedContentModeView = content;
 }

@@ -1,13 +1,13 @@
 #include "data/ports/LoadedPlayerView.h"
 
 namespace {
-const LoadedPlayerView* installed = nullptr;
+const LoadedPlayerView* installedLoadedPlayerView = nullptr;
 }  // namespace
 
 const LoadedPlayerView* LoadedPlayerView::instance() {
-    return installed;
+    return installedLoadedPlayerView;
 }
 
 void LoadedPlayerView::SetInstance(const LoadedPlayerView* player) {
-    installed = player;
+    installedLoadedPlayerView = player;
 }

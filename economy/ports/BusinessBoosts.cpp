@@ -1,13 +1,13 @@
 #include "economy/ports/BusinessBoosts.h"
 
 namespace {
-BusinessBoosts* installed = nullptr;
+BusinessBoosts* installedBusinessBoosts = nullptr;
 }  // namespace
 
 BusinessBoosts* BusinessBoosts::instance() {
-    return installed;
+    return installedBusinessBoosts;
 }
 
 void BusinessBoosts::SetInstance(BusinessBoosts* boosts) {
-    installed = boosts;
+    installedBusinessBoosts = boosts;
 }

@@ -1,13 +1,13 @@
 #include "economy/ports/CharacterUpgrades.h"
 
 namespace {
-CharacterUpgrades* installed = nullptr;
+CharacterUpgrades* installedCharacterUpgrades = nullptr;
 }  // namespace
 
 CharacterUpgrades* CharacterUpgrades::instance() {
-    return installed;
+    return installedCharacterUpgrades;
 }
 
 void CharacterUpgrades::SetInstance(CharacterUpgrades* upgrades) {
-    installed = upgrades;
+    installedCharacterUpgrades = upgrades;
 }

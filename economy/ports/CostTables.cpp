@@ -1,13 +1,13 @@
 #include "economy/ports/CostTables.h"
 
 namespace {
-CostTables* installed = nullptr;
+CostTables* installedCostTables = nullptr;
 }  // namespace
 
 CostTables* CostTables::instance() {
-    return installed;
+    return installedCostTables;
 }
 
 void CostTables::SetInstance(CostTables* service) {
-    installed = service;
+    installedCostTables = service;
 }

@@ -1,13 +1,13 @@
 #include "economy/ports/GoalCounters.h"
 
 namespace {
-GoalCounters* installed = nullptr;
+GoalCounters* installedGoalCounters = nullptr;
 }  // namespace
 
 GoalCounters* GoalCounters::instance() {
-    return installed;
+    return installedGoalCounters;
 }
 
 void GoalCounters::SetInstance(GoalCounters* service) {
-    installed = service;
+    installedGoalCounters = service;
 }

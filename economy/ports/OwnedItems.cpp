@@ -1,13 +1,13 @@
 #include "economy/ports/OwnedItems.h"
 
 namespace {
-OwnedItems* installed = nullptr;
+OwnedItems* installedOwnedItems = nullptr;
 }  // namespace
 
 OwnedItems* OwnedItems::instance() {
-    return installed;
+    return installedOwnedItems;
 }
 
 void OwnedItems::SetInstance(OwnedItems* service) {
-    installed = service;
+    installedOwnedItems = service;
 }

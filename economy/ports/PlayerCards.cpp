@@ -1,13 +1,13 @@
 #include "economy/ports/PlayerCards.h"
 
 namespace {
-PlayerCards* installed = nullptr;
+PlayerCards* installedPlayerCards = nullptr;
 }  // namespace
 
 PlayerCards* PlayerCards::instance() {
-    return installed;
+    return installedPlayerCards;
 }
 
 void PlayerCards::SetInstance(PlayerCards* service) {
-    installed = service;
+    installedPlayerCards = service;
 }

@@ -1,13 +1,13 @@
 #include "economy/ports/PlayerContent.h"
 
 namespace {
-PlayerContent* installed = nullptr;
+PlayerContent* installedPlayerContent = nullptr;
 }  // namespace
 
 PlayerContent* PlayerContent::instance() {
-    return installed;
+    return installedPlayerContent;
 }
 
 void PlayerContent::SetInstance(PlayerContent* service) {
-    installed = service;
+    installedPlayerContent = service;
 }

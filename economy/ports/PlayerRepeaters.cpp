@@ -1,13 +1,13 @@
 #include "economy/ports/PlayerRepeaters.h"
 
 namespace {
-PlayerRepeaters* installed = nullptr;
+PlayerRepeaters* installedPlayerRepeaters = nullptr;
 }  // namespace
 
 PlayerRepeaters* PlayerRepeaters::instance() {
-    return installed;
+    return installedPlayerRepeaters;
 }
 
 void PlayerRepeaters::SetInstance(PlayerRepeaters* service) {
-    installed = service;
+    installedPlayerRepeaters = service;
 }

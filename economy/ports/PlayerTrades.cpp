@@ -1,13 +1,13 @@
 #include "economy/ports/PlayerTrades.h"
 
 namespace {
-PlayerTrades* installed = nullptr;
+PlayerTrades* installedPlayerTrades = nullptr;
 }  // namespace
 
 PlayerTrades* PlayerTrades::instance() {
-    return installed;
+    return installedPlayerTrades;
 }
 
 void PlayerTrades::SetInstance(PlayerTrades* service) {
-    installed = service;
+    installedPlayerTrades = service;
 }

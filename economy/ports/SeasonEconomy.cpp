@@ -1,13 +1,13 @@
 #include "economy/ports/SeasonEconomy.h"
 
 namespace {
-SeasonEconomy* installed = nullptr;
+SeasonEconomy* installedSeasonEconomy = nullptr;
 }  // namespace
 
 SeasonEconomy* SeasonEconomy::instance() {
-    return installed;
+    return installedSeasonEconomy;
 }
 
 void SeasonEconomy::SetInstance(SeasonEconomy* season) {
-    installed = season;
+    installedSeasonEconomy = season;
 }

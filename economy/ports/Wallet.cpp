@@ -1,13 +1,13 @@
 #include "economy/ports/Wallet.h"
 
 namespace {
-Wallet* installed = nullptr;
+Wallet* installedWallet = nullptr;
 }  // namespace
 
 Wallet* Wallet::instance() {
-    return installed;
+    return installedWallet;
 }
 
 void Wallet::SetInstance(Wallet* service) {
-    installed = service;
+    installedWallet = service;
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-UserDataContent CurrentContent() {
+UserDataContent CurrentContentTradeServiceBusinesses() {
     const PlayerContent* mode = PlayerContent::instance();
     return mode != nullptr ? mode->contentMode() : UserDataContent::Permanent;
 }
 
 std::vector<std::shared_ptr<Business>> CurrentBusinesses() {
     const PlayerBusinesses* owned = PlayerBusinesses::instance();
-    return owned != nullptr ? owned->GetBusinesses(CurrentContent())
+    return owned != nullptr ? owned->GetBusinesses(CurrentContentTradeServiceBusinesses())
                             : std::vector<std::shared_ptr<Business>>{};
 }
 

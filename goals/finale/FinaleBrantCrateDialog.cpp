@@ -12,7 +12,7 @@
 
 namespace {
 
-void SetAlpha(const Engine::ComponentReference<Engine::Image>& image, float alpha) {
+void SetAlphaFinaleBrantCrateDialog(const Engine::ComponentReference<Engine::Image>& image, float alpha) {
     if (Engine::Image* target = image.Get()) {
         target->color = Engine::Color{1, 1, 1, alpha};
         target->node()->SetActive(alpha > 0);
@@ -64,7 +64,7 @@ void FinaleBrantCrateDialog::OnShow() {
     }
     ShowNode(_chestClosed, true);
     ShowNode(_chestOpen, false);
-    SetAlpha(_whiteout, 1);
+    SetAlphaFinaleBrantCrateDialog(_whiteout, 1);
     if (!_continueClick)
         if (Engine::Button* button = _continueButton.Get())
             _continueClick = button->onClick.Subscribe([this] { HandleButtonTapped(); });
@@ -123,11 +123,11 @@ void FinaleBrantCrateDialog::AdvanceSequence() {
 Engine::Routine FinaleBrantCrateDialog::Fade(Engine::ComponentReference<Engine::Image> image, float from,
                                              float to) {
     float progress = 0;
-    SetAlpha(image, from);
+    SetAlphaFinaleBrantCrateDialog(image, from);
     while (progress < 1) {
         co_yield nullptr;
         progress = std::min(1.0f, progress + float(Engine::Time::deltaTime()) / kTransitionTime);
-        SetAlpha(image, from + (to - from) * progress);
+        SetAlphaFinaleBrantCrateDialog(image, from + (to - from) * progress);
     }
 }
 
@@ -152,7 +152,7 @@ Engine::Routine FinaleBrantCrateDialog::SeasonCompleteSequence() {
     if (AlphaOf(_whiteout) < 0.5f)
         co_yield Fade(_whiteout, 0, 1);
     ShowNode(_seasonComplete, true);
-    SetAlpha(_seasonCompleteText, 0);
+    SetAlphaFinaleBrantCrateDialog(_seasonCompleteText, 0);
     co_yield Fade(_whiteout, 1, 0);
     co_yield Fade(_seasonCompleteText, 0, 1);
     PlayConfiguredSound(&AudioConfigurationData::seasonCompleteStinger);

@@ -17,7 +17,7 @@
 namespace {
 
 template <class Ref>
-auto Resolve(const Ref& reference) {
+auto ResolveSeasonData(const Ref& reference) {
     Ref& held = const_cast<Ref&>(reference);
     return held.IsAssetPathAssigned() ? held.asset() : nullptr;
 }
@@ -26,7 +26,7 @@ template <class T, class Refs>
 std::vector<std::shared_ptr<T>> ResolveAll(const Refs& refs) {
     std::vector<std::shared_ptr<T>> all;
     for (const auto& ref : refs)
-        if (auto asset = Resolve(ref))
+        if (auto asset = ResolveSeasonData(ref))
             all.push_back(std::move(asset));
     return all;
 }
@@ -34,15 +34,15 @@ std::vector<std::shared_ptr<T>> ResolveAll(const Refs& refs) {
 }  // namespace
 
 std::shared_ptr<CrateData> SeasonData::SeasonalStoreCrateData::crateData() const {
-    return Resolve(_crateDataAssetReference);
+    return ResolveSeasonData(_crateDataAssetReference);
 }
 
 std::shared_ptr<CrateData> SeasonData::crateData() const {
-    return Resolve(_crateDataAssetReference);
+    return ResolveSeasonData(_crateDataAssetReference);
 }
 
 std::shared_ptr<RepeaterData> SeasonData::mapRepeater() const {
-    return Resolve(_mapRepeaterAssetReference);
+    return ResolveSeasonData(_mapRepeaterAssetReference);
 }
 
 std::vector<std::shared_ptr<ActiveBusinessData>> SeasonData::activeBusinesses() const {

@@ -1,13 +1,13 @@
 #include "platform/ports/NewsService.h"
 
 namespace {
-NewsService* installed = nullptr;
+NewsService* installedNewsService = nullptr;
 }  // namespace
 
 NewsService* NewsService::instance() {
-    return installed;
+    return installedNewsService;
 }
 
 void NewsService::SetInstance(NewsService* service) {
-    installed = service;
+    installedNewsService = service;
 }

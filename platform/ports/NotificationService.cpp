@@ -1,13 +1,13 @@
 #include "platform/ports/NotificationService.h"
 
 namespace {
-NotificationService* installed = nullptr;
+NotificationService* installedNotificationService = nullptr;
 }  // namespace
 
 NotificationService* NotificationService::instance() {
-    return installed;
+    return installedNotificationService;
 }
 
 void NotificationService::SetInstance(NotificationService* service) {
-    installed = service;
+    installedNotificationService = service;
 }

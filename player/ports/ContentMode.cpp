@@ -1,14 +1,14 @@
 #include "player/ports/ContentMode.h"
 
 namespace {
-ContentMode* installed = nullptr;
+ContentMode* installedContentMode = nullptr;
 }  // namespace
 
 ContentMode* ContentMode::instance() {
-    return installed;
+    return installedContentMode;
 }
 
 void ContentMode::SetInstance(ContentMode* service) {
-    installed = service;
+    installedContentMode = service;
     ContentModeView::SetInstance(service);
 }

@@ -1,13 +1,13 @@
 #include "player/ports/EventProgress.h"
 
 namespace {
-EventProgress* installed = nullptr;
+EventProgress* installedEventProgress = nullptr;
 }  // namespace
 
 EventProgress* EventProgress::instance() {
-    return installed;
+    return installedEventProgress;
 }
 
 void EventProgress::SetInstance(EventProgress* service) {
-    installed = service;
+    installedEventProgress = service;
 }

@@ -1,13 +1,13 @@
 #include "player/ports/NotificationQueries.h"
 
 namespace {
-NotificationQueries* installed = nullptr;
+NotificationQueries* installedNotificationQueries = nullptr;
 }  // namespace
 
 NotificationQueries* NotificationQueries::instance() {
-    return installed;
+    return installedNotificationQueries;
 }
 
 void NotificationQueries::SetInstance(NotificationQueries* service) {
-    installed = service;
+    installedNotificationQueries = service;
 }

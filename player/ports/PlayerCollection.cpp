@@ -1,13 +1,13 @@
 #include "player/ports/PlayerCollection.h"
 
 namespace {
-PlayerCollection* installed = nullptr;
+PlayerCollection* installedPlayerCollection = nullptr;
 }  // namespace
 
 PlayerCollection* PlayerCollection::instance() {
-    return installed;
+    return installedPlayerCollection;
 }
 
 void PlayerCollection::SetInstance(PlayerCollection* service) {
-    installed = service;
+    installedPlayerCollection = service;
 }

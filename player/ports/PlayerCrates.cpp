@@ -1,13 +1,13 @@
 #include "player/ports/PlayerCrates.h"
 
 namespace {
-PlayerCrates* installed = nullptr;
+PlayerCrates* installedPlayerCrates = nullptr;
 }  // namespace
 
 PlayerCrates* PlayerCrates::instance() {
-    return installed;
+    return installedPlayerCrates;
 }
 
 void PlayerCrates::SetInstance(PlayerCrates* service) {
-    installed = service;
+    installedPlayerCrates = service;
 }

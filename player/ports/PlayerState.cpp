@@ -1,14 +1,14 @@
 #include "player/ports/PlayerState.h"
 
 namespace {
-PlayerState* installed = nullptr;
+PlayerState* installedPlayerState = nullptr;
 }  // namespace
 
 PlayerState* PlayerState::instance() {
-    return installed;
+    return installedPlayerState;
 }
 
 void PlayerState::SetInstance(PlayerState* service) {
-    installed = service;
+    installedPlayerState = service;
     LoadedPlayerView::SetInstance(service);
 }

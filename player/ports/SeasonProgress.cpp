@@ -1,13 +1,13 @@
 #include "player/ports/SeasonProgress.h"
 
 namespace {
-SeasonProgress* installed = nullptr;
+SeasonProgress* installedSeasonProgress = nullptr;
 }  // namespace
 
 SeasonProgress* SeasonProgress::instance() {
-    return installed;
+    return installedSeasonProgress;
 }
 
 void SeasonProgress::SetInstance(SeasonProgress* service) {
-    installed = service;
+    installedSeasonProgress = service;
 }

@@ -7,22 +7,24 @@ MOORFIELD_GSOBJECT_TYPE(GlobalPromoCampaignStatus, Moorfield::GenericStore::GSOb
 
 namespace {
 
-constexpr const char* kArea = "GlobalPromoCampaignStatus";
+constexpr const char* kAreaGlobalPromoCampaignStatus = "GlobalPromoCampaignStatus";
 
 }  // namespace
 
 GlobalPromoCampaignStatus::GlobalPromoCampaignStatus() = default;
 
 Engine::DateTime GlobalPromoCampaignStatus::dateStart() {
-    return PlayerSavedValues::ReadDate(*this, "dateStart", Engine::DateTime::MinValue(), kArea);
+    return PlayerSavedValues::ReadDate(*this, "dateStart", Engine::DateTime::MinValue(),
+                                       kAreaGlobalPromoCampaignStatus);
 }
 
 Engine::DateTime GlobalPromoCampaignStatus::dateEnd() {
-    return PlayerSavedValues::ReadDate(*this, "dateEnd", Engine::DateTime::MinValue(), kArea);
+    return PlayerSavedValues::ReadDate(*this, "dateEnd", Engine::DateTime::MinValue(),
+                                       kAreaGlobalPromoCampaignStatus);
 }
 
 int32_t GlobalPromoCampaignStatus::promoId() {
-    return PlayerSavedValues::ReadInt(*this, "promoId", DEFAULT_PROMO_ID, kArea);
+    return PlayerSavedValues::ReadInt(*this, "promoId", DEFAULT_PROMO_ID, kAreaGlobalPromoCampaignStatus);
 }
 
 void GlobalPromoCampaignStatus::SetStatus(Engine::DateTime start, Engine::DateTime end, int32_t promoId) {

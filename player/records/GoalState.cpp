@@ -12,7 +12,7 @@ MOORFIELD_GSOBJECT_TYPE(GoalState, Moorfield::GenericStore::GSObject, "GoalState
 
 namespace {
 
-constexpr const char* kArea = "GoalState";
+constexpr const char* kAreaGoalState = "GoalState";
 constexpr double kLargest = std::numeric_limits<double>::max();
 
 constexpr const char* kCounters[] = {"cashCollected",
@@ -68,7 +68,7 @@ GoalType GoalState::currentGoalType() {
         if (name == GoalTypeName(type))
             return type;
     Moorfield::Core::Debug::LogErrorFormat("[{0}] The saved goal type \"{1}\" is unknown; None is used.",
-                                           kArea, name);
+                                           kAreaGoalState, name);
     SetCurrentGoalType(GoalType::None);
     return GoalType::None;
 }
@@ -78,7 +78,7 @@ void GoalState::SetCurrentGoalType(GoalType type) {
 }
 
 int32_t GoalState::currentGoalIndex() {
-    return PlayerSavedValues::ReadInt(*this, "currentGoalIndex", 0, kArea);
+    return PlayerSavedValues::ReadInt(*this, "currentGoalIndex", 0, kAreaGoalState);
 }
 
 double GoalState::currentDynamicCashCollectRequired() {
@@ -112,7 +112,7 @@ std::shared_ptr<CratesOpened> GoalState::cratesOpened() {
         return GetProperty<std::shared_ptr<CratesOpened>>(make, "cratesOpened");
     } catch (const Moorfield::Core::InvalidCastException&) {
         Moorfield::Core::Debug::LogErrorFormat(
-            "[{0}] The saved \"cratesOpened\" is no crate record; a new one is made.", kArea);
+            "[{0}] The saved \"cratesOpened\" is no crate record; a new one is made.", kAreaGoalState);
     }
     std::shared_ptr<CratesOpened> made = make();
     SetProperty(made, "cratesOpened", std::nullopt, std::nullopt);
@@ -120,24 +120,26 @@ std::shared_ptr<CratesOpened> GoalState::cratesOpened() {
 }
 
 double GoalState::Amount(const char* key) {
-    return PlayerSavedValues::ReadAmount(*this, key, 0.0, kArea);
+    return PlayerSavedValues::ReadAmount(*this, key, 0.0, kAreaGoalState);
 }
 
 void GoalState::SetAmount(double value, const char* key) {
     if (!PlayerSavedValues::IsValidAmount(value)) {
-        Moorfield::Core::Debug::LogErrorFormat("[{0}] Refused to set \"{1}\" to {2}.", kArea, key, value);
+        Moorfield::Core::Debug::LogErrorFormat("[{0}] Refused to set \"{1}\" to {2}.", kAreaGoalState, key,
+                                               value);
         return;
     }
     SetProperty(value, key);
 }
 
 int32_t GoalState::Count(const char* key) {
-    return PlayerSavedValues::ReadCount(*this, key, 0, kArea);
+    return PlayerSavedValues::ReadCount(*this, key, 0, kAreaGoalState);
 }
 
 void GoalState::SetCount(int32_t value, const char* key) {
     if (value < 0) {
-        Moorfield::Core::Debug::LogErrorFormat("[{0}] Refused to set \"{1}\" to {2}.", kArea, key, value);
+        Moorfield::Core::Debug::LogErrorFormat("[{0}] Refused to set \"{1}\" to {2}.", kAreaGoalState, key,
+                                               value);
         return;
     }
     SetProperty(value, key);

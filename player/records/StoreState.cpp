@@ -14,7 +14,7 @@ MOORFIELD_GSOBJECT_TYPE(StoreState::CardPurchaseData, Moorfield::GenericStore::G
 
 namespace {
 
-constexpr const char* kArea = "StoreState";
+constexpr const char* kAreaStoreState = "StoreState";
 constexpr const char* kLastResetKey = "lastStoreResetTime";
 constexpr const char* kPurchasesKey = "cardPurchases";
 
@@ -27,13 +27,13 @@ std::string CardTypeOf(const IProgressData* data) {
 StoreState::CardPurchaseData::CardPurchaseData() = default;
 
 int32_t StoreState::CardPurchaseData::amount() {
-    return PlayerSavedValues::ReadCount(*this, "amount", 0, kArea);
+    return PlayerSavedValues::ReadCount(*this, "amount", 0, kAreaStoreState);
 }
 
 StoreState::StoreState() = default;
 
 Engine::DateTime StoreState::lastStoreResetTime() {
-    return PlayerSavedValues::ReadDate(*this, kLastResetKey, Engine::DateTime::MinValue(), kArea);
+    return PlayerSavedValues::ReadDate(*this, kLastResetKey, Engine::DateTime::MinValue(), kAreaStoreState);
 }
 
 void StoreState::SetLastStoreResetTime(Engine::DateTime time) {
@@ -81,7 +81,8 @@ bool StoreState::StandsInASlot(const std::string& cardType) {
 bool StoreState::RequireContext(const char* operation) const {
     if (_context)
         return true;
-    Moorfield::Core::Debug::LogErrorFormat("[{0}] {1} needs the store state to be active.", kArea, operation);
+    Moorfield::Core::Debug::LogErrorFormat("[{0}] {1} needs the store state to be active.", kAreaStoreState,
+                                           operation);
     return false;
 }
 
@@ -118,7 +119,7 @@ void StoreState::Refresh() {
             "[{0}] The card reset interval {1} s is no positive number of seconds; the cards are not redrawn "
             "on "
             "a timer.",
-            kArea, interval);
+            kAreaStoreState, interval);
         if (_resetTimer)
             clock.CancelTrigger(_resetTimer);
         _resetTimer.reset();

@@ -16,7 +16,7 @@ using Moorfield::Core::Debug;
 
 namespace {
 
-constexpr const char* kArea = "#UserData#";
+constexpr const char* kAreaUserDataOperations = "#UserData#";
 
 IPlayerBusiness* AsBusiness(const UserData::ItemPtr& item) {
     return dynamic_cast<IPlayerBusiness*>(item.get());
@@ -327,7 +327,7 @@ double UserData::BusinessCashPerSecond() {
 }
 
 void UserData::BusinessSkipTime(double hours) {
-    if (!ItemAmounts::IsApplicable(hours, kArea, "BusinessSkipTime"))
+    if (!ItemAmounts::IsApplicable(hours, kAreaUserDataOperations, "BusinessSkipTime"))
         return;
     for (const ItemPtr& item : std::vector<ItemPtr>(CurrentProgress().businesses()))
         if (IPlayerBusiness* business = AsBusiness(item))

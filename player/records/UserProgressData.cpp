@@ -24,14 +24,14 @@ using Moorfield::GenericStore::GSObjectPtr;
 
 namespace {
 
-constexpr const char* kArea = "#UserProgressData#";
+constexpr const char* kAreaUserProgressData = "#UserProgressData#";
 
 std::shared_ptr<IUpgradeable> AsUpgradeable(const GSObjectPtr& item) {
     auto* upgradeable = dynamic_cast<IUpgradeable*>(item.get());
     return upgradeable ? std::shared_ptr<IUpgradeable>(item, upgradeable) : nullptr;
 }
 
-const IProgressData* DataOf(const GSObjectPtr& item) {
+const IProgressData* DataOfUserProgressData(const GSObjectPtr& item) {
     const auto* upgradeable = dynamic_cast<const IUpgradeable*>(item.get());
     return upgradeable ? upgradeable->GetDataAsset() : nullptr;
 }
@@ -97,14 +97,14 @@ void UserProgressData::SetLiquors(double value) {
 
 Engine::DateTime UserProgressData::adBonusEndTimeUtc() {
     const Engine::DateTime local = PlayerGuardedRead::Read<Engine::DateTime>(
-        *this, Engine::DateTime::MinValue(), "adBonusEndTime", kArea);
+        *this, Engine::DateTime::MinValue(), "adBonusEndTime", kAreaUserProgressData);
     if (local != Engine::DateTime::MinValue()) {
         SetProperty(Engine::DateTime::SpecifyKind(local, Engine::DateTimeKind::Local).ToUniversalTime(),
                     "adBonusEndTimeUtc");
         SetProperty(Engine::DateTime::MinValue(), "adBonusEndTime");
     }
     return PlayerGuardedRead::Read<Engine::DateTime>(*this, Engine::DateTime::MinValue(), "adBonusEndTimeUtc",
-                                                     kArea);
+                                                     kAreaUserProgressData);
 }
 
 // --- sub-records ---
@@ -180,7 +180,9 @@ std::shared_ptr<GlobalPromoCampaignStatus> UserProgressData::globalPromoCampaign
 void UserProgressData::AddToGoalCounters(const std::string& counter, double amount) {
     for (const std::shared_ptr<GoalState>& state : {easyGoalState(), mediumGoalState(), hardGoalState()})
         state->SetProperty(
-            ItemAmounts::Add(PlayerGuardedRead::Read<double>(*state, 0.0, counter, kArea), amount), counter);
+            ItemAmounts::Add(PlayerGuardedRead::Read<double>(*state, 0.0, counter, kAreaUserProgressData),
+                             amount),
+            counter);
 }
 
 int32_t UserProgressData::goal() {
@@ -196,8 +198,8 @@ std::vector<UserProgressData::ItemPtr> UserProgressData::StoredItems(const std::
     try {
         return GetListProperty<GSObjectPtr>(listKey);
     } catch (const Moorfield::Core::InvalidCastException&) {
-        Moorfield::Core::Debug::LogErrorFormat("{0} the saved {1} is no list; it reads as empty", kArea,
-                                               listKey);
+        Moorfield::Core::Debug::LogErrorFormat("{0} the saved {1} is no list; it reads as empty",
+                                               kAreaUserProgressData, listKey);
         SetListProperty<GSObjectPtr>(listKey, {});
         return {};
     }
@@ -275,7 +277,7 @@ void UserProgressData::IndexAdd(const ItemPtr& item) {
 }
 
 bool UserProgressData::IndexHas(UpgradeableType type, const ItemPtr& item) const {
-    const IProgressData* data = DataOf(item);
+    const IProgressData* data = DataOfUserProgressData(item);
     return data != nullptr && _lookup && _lookup->Get(type, data) != nullptr;
 }
 
@@ -292,7 +294,7 @@ void UserProgressData::AddBusiness(const ItemPtr& business) {
 
 bool UserProgressData::IsBusinessBuilt(const IProgressData& businessData) {
     for (const ItemPtr& item : businesses())
-        if (DataOf(item) == &businessData)
+        if (DataOfUserProgressData(item) == &businessData)
             if (auto* business = dynamic_cast<IPlayerBusiness*>(item.get()); business && business->IsBuilt())
                 return true;
     return false;
@@ -308,7 +310,7 @@ void UserProgressData::RemoveStored(const std::string& listKey, const ItemPtr& i
 }
 
 void UserProgressData::ClearOwnCards(const ItemPtr& item) {
-    if (const IProgressData* data = DataOf(item))
+    if (const IProgressData* data = DataOfUserProgressData(item))
         cards()->ClearCards(data->GetLegacyCardType());
 }
 
@@ -560,10 +562,12 @@ void UserProgressData::TryMigrateOldRepeaterData(std::vector<ItemPtr>& repeaters
         return;
     }
     repeater->SetProperty(std::string(LEGACY_REPEATER_NAME), REPEATER_DATA_NAME_KEY);
-    repeater->SetProperty(PlayerGuardedRead::Read<int32_t>(*legacy, 0, "level", kArea), "level");
-    repeater->SetProperty(PlayerGuardedRead::Read<Engine::DateTime>(*legacy, Engine::DateTime::MinValue(),
-                                                                    "repeaterStartTimeUtc", kArea),
-                          "startTimeUtc");
+    repeater->SetProperty(PlayerGuardedRead::Read<int32_t>(*legacy, 0, "level", kAreaUserProgressData),
+                          "level");
+    repeater->SetProperty(
+        PlayerGuardedRead::Read<Engine::DateTime>(*legacy, Engine::DateTime::MinValue(),
+                                                  "repeaterStartTimeUtc", kAreaUserProgressData),
+        "startTimeUtc");
     repeaters.push_back(repeater);
     AddItemToListProperty(repeater, REPEATER_LIST_PROPERTY);
     // Only the entry goes: the cards stay with the repeater it became.

@@ -208,6 +208,6 @@ private:
 };
 
 // Registers a dictionary type at start-up so that saves holding one can be read.
-#define MOORFIELD_GSOBJECT_DICTIONARY_TYPE(Key, Value)                                                 \
-    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldDictionaryType_, __LINE__) = \
+#define MOORFIELD_GSOBJECT_DICTIONARY_TYPE(Key, Value)                                                    \
+    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldDictionaryType_, __COUNTER__) = \
         ::GSObjectDictionary<Key, Value>::StaticType()

@@ -72,5 +72,5 @@ private:
             ::Moorfield::GenericStore::GSObjectTypes::Register<Class>(fullName, &Base::StaticType()); \
         return type;                                                                                  \
     }                                                                                                 \
-    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldRecordType_, __LINE__) =    \
+    static const ::Moorfield::Core::Type& MOORFIELD_GSOBJECT_CAT(moorfieldRecordType_, __COUNTER__) = \
         Class::StaticType()

@@ -11,14 +11,14 @@ namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay {
 
 namespace {
 
-using Control = TutorialTargets::BossFightControl;
+using FightControl = TutorialTargets::BossFightControl;
 
 Engine::Node* FightDialog(IPlotPointDelegate& plotPoint) {
     TutorialTargets* const targets = plotPoint.tutorialTargets();
     return targets ? targets->BossFightDialog() : nullptr;
 }
 
-void Apply(IPlotPointDelegate& plotPoint, Control control) {
+void Apply(IPlotPointDelegate& plotPoint, FightControl control) {
     if (Engine::Node* dialog = FightDialog(plotPoint))
         plotPoint.tutorialTargets()->ControlBossFight(dialog, control);
 }
@@ -55,22 +55,22 @@ Engine::Routine OpenScreen::Perform(IPlotPointDelegate& plotPoint) {
 }
 
 Engine::Routine BossFightPauseCountdown::Perform(IPlotPointDelegate& plotPoint) {
-    Apply(plotPoint, Control::PauseCountdown);
+    Apply(plotPoint, FightControl::PauseCountdown);
     co_return;
 }
 
 Engine::Routine BossFightResumeCountdown::Perform(IPlotPointDelegate& plotPoint) {
-    Apply(plotPoint, Control::ResumeCountdown);
+    Apply(plotPoint, FightControl::ResumeCountdown);
     co_return;
 }
 
 Engine::Routine BossFightPauseFight::Perform(IPlotPointDelegate& plotPoint) {
-    Apply(plotPoint, Control::PauseFight);
+    Apply(plotPoint, FightControl::PauseFight);
     co_return;
 }
 
 Engine::Routine BossFightResumeFight::Perform(IPlotPointDelegate& plotPoint) {
-    Apply(plotPoint, Control::ResumeFight);
+    Apply(plotPoint, FightControl::ResumeFight);
     plotPoint.setIgnoreTaps(true);
     plotPoint.setHandlePlayerTap(false);
     co_return;

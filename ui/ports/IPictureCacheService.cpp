@@ -1,13 +1,13 @@
 #include "ui/ports/IPictureCacheService.h"
 
 namespace {
-IPictureCacheService* installed = nullptr;
+IPictureCacheService* installedIPictureCacheService = nullptr;
 }  // namespace
 
 IPictureCacheService* IPictureCacheService::instance() {
-    return installed;
+    return installedIPictureCacheService;
 }
 
 void IPictureCacheService::SetInstance(IPictureCacheService* service) {
-    installed = service;
+    installedIPictureCacheService = service;
 }

@@ -1,13 +1,13 @@
 #include "ui/ports/IPlatformSyncService.h"
 
 namespace {
-IPlatformSyncService* installed = nullptr;
+IPlatformSyncService* installedIPlatformSyncService = nullptr;
 }  // namespace
 
 IPlatformSyncService* IPlatformSyncService::instance() {
-    return installed;
+    return installedIPlatformSyncService;
 }
 
 void IPlatformSyncService::SetInstance(IPlatformSyncService* service) {
-    installed = service;
+    installedIPlatformSyncService = service;
 }

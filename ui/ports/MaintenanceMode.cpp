@@ -1,13 +1,13 @@
 #include "ui/ports/MaintenanceMode.h"
 
 namespace {
-MaintenanceMode* installed = nullptr;
+MaintenanceMode* installedMaintenanceMode = nullptr;
 }  // namespace
 
 MaintenanceMode* MaintenanceMode::instance() {
-    return installed;
+    return installedMaintenanceMode;
 }
 
 void MaintenanceMode::SetInstance(MaintenanceMode* mode) {
-    installed = mode;
+    installedMaintenanceMode = mode;
 }

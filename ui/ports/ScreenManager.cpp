@@ -1,16 +1,16 @@
 #include "ui/ports/ScreenManager.h"
 
 namespace {
-ScreenManager*& Installed() {
+ScreenManager*& InstalledScreenManager() {
     static ScreenManager* manager = nullptr;
     return manager;
 }
 }  // namespace
 
 ScreenManager* ScreenManager::instance() {
-    return Installed();
+    return InstalledScreenManager();
 }
 
 void ScreenManager::SetInstance(ScreenManager* manager) {
-    Installed() = manager;
+    InstalledScreenManager() = manager;
 }
