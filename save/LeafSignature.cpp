@@ -560,14 +560,16 @@ void WriteGroupTask(TextWork& work, GroupWork& group) {
 // threads of its own.
 class HelperThreads {
 public:
-    // Runs `work` on up to `count` other threads and on the caller's; returns
-    // once every one has returned. `work` must not throw.
-    static void Run(unsigned count, const std::function<void()>& work) {
+    // Runs `work` on up to `count` other threads and on the caller's, which
+    // runs `callerFirst` (when given) before it; returns once every one has
+    // returned. Neither may throw.
+    static void Run(unsigned count, const std::function<void()>& work,
+                    const std::function<void()>& callerFirst = {}) {
 #if defined(__SANITIZE_THREAD__)
         // ThreadSanitizer cannot start threads in a process forked from one
         // with live threads (the crash tests fork their writers), so under it
         // no threads are kept and a fork starts from a process without them.
-        RunOnNewThreads(count, work);
+        RunOnNewThreads(count, work, callerFirst);
         return;
 #endif
         // Destroyed (its threads stopped) before the crypto library's own
@@ -579,7 +581,7 @@ public:
         }();
         std::unique_lock use(kept.use_, std::try_to_lock);
         if (!use.owns_lock() || kept.owner_ != ::getpid() || !kept.Start(count)) {
-            RunOnNewThreads(count, work);
+            RunOnNewThreads(count, work, callerFirst);
             return;
         }
         {
@@ -590,6 +592,8 @@ public:
             ++kept.round_;
         }
         kept.posted_.notify_all();
+        if (callerFirst)
+            callerFirst();
         work();
         std::unique_lock lock(kept.lock_);
         kept.finished_.wait(lock, [&] { return kept.running_ == 0; });
@@ -608,7 +612,8 @@ public:
     }
 
 private:
-    static void RunOnNewThreads(unsigned count, const std::function<void()>& work) {
+    static void RunOnNewThreads(unsigned count, const std::function<void()>& work,
+                                const std::function<void()>& callerFirst) {
         std::vector<std::thread> helpers;
         for (unsigned t = 0; t < count; ++t) {
             try {
@@ -617,6 +622,8 @@ private:
                 break;  // no thread to be had: fewer do the work
             }
         }
+        if (callerFirst)
+            callerFirst();
         work();
         for (std::thread& helper : helpers)
             helper.join();
@@ -703,8 +710,10 @@ public:
         state_.notify_all();
     }
 
+    // `callerFirst` runs on the caller's thread before it takes any task; what
+    // it throws is thrown once every task has stopped.
     template <class Gather, class Write>
-    void Run(unsigned threads, Gather&& gather, Write&& write) {
+    void Run(unsigned threads, Gather&& gather, Write&& write, const std::function<void()>& callerFirst) {
         const std::function<void()> work = [&] {
             for (size_t i; (i = nextGather_.fetch_add(1)) < gatherCount_;) {
                 // Every gather runs: one may wait for another's runs, and every
@@ -728,7 +737,17 @@ public:
                 }
             }
         };
-        HelperThreads::Run(threads - 1, work);
+        std::exception_ptr callerFailure;
+        const std::function<void()> first = [&] {
+            try {
+                callerFirst();
+            } catch (...) {
+                callerFailure = std::current_exception();
+            }
+        };
+        HelperThreads::Run(threads - 1, work, callerFirst ? first : std::function<void()>());
+        if (callerFailure)
+            std::rethrow_exception(callerFailure);
         if (failure_)
             std::rethrow_exception(failure_);
     }
@@ -795,11 +814,14 @@ std::vector<size_t> RunStarts(std::string_view text, size_t pieces) {
 }  // namespace
 
 std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
-                                           const std::function<std::string()>& signingKey, unsigned threads) {
+                                           const std::function<std::string()>& signingKey, unsigned threads,
+                                           const std::function<void()>& alongside) {
     threads = std::max(1u, threads);
     const std::string key = signingKey();
     std::vector<Core::Bytes> signatures(texts.size());
     if (threads == 1 || texts.empty()) {
+        if (alongside)
+            alongside();
         const auto keyOf = [&key] { return key; };
         for (size_t t = 0; t < texts.size(); ++t)
             signatures[t] = SignLeavesOfText(texts[t], keyOf);
@@ -867,7 +889,7 @@ std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& 
             }
             tasks.Publish(t, text.groups.size());
         },
-        [&](size_t t, size_t g) { WriteGroupTask(work[t], *work[t].groups[g]); });
+        [&](size_t t, size_t g) { WriteGroupTask(work[t], *work[t].groups[g]); }, alongside);
     for (size_t t = 0; t < texts.size(); ++t)
         signatures[t] = std::move(work[t].signature);
     return signatures;

@@ -824,6 +824,36 @@ TEST(LocalStoreServiceSignature, SignaturesMadeAtOnceEachGiveTheirOwn) {
     LocalStoreService::SetFileSigningKey("");
 }
 
+// The work a save does beside its signature (writing the files' texts) runs on
+// the caller's thread, changes no signature, and its failure is the call's,
+// once the other threads have stopped signing.
+TEST(LocalStoreServiceSignature, WorkAlongsideRunsOnTheCallersThreadAndItsFailureIsTheCalls) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    Engine::Json document = Engine::Json::object();
+    Engine::Json& list = document["records"] = Engine::Json::array();
+    for (int i = 0; i < 6000; ++i)
+        list.push_back({{"id", "record " + std::to_string(i)}, {"level", i % 11}, {"cash", i * 0.5}});
+    const std::string large = WriteSaveJson(document);
+    const std::string small = R"({"coins":12,"name":"Ann"})";
+    const std::vector<std::string_view> views{large, small};
+    const std::vector<std::string> one = LocalStoreService::GenerateUserHashesOfTexts(views, 1);
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        std::thread::id ranOn;
+        EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, threads,
+                                                               [&] { ranOn = std::this_thread::get_id(); }),
+                  one);
+        EXPECT_EQ(ranOn, std::this_thread::get_id());
+        EXPECT_THROW(
+            LocalStoreService::GenerateUserHashesOfTexts(
+                views, threads, [] { throw Engine::FileError("cannot write: No space left on device"); }),
+            Engine::FileError);
+        // The threads are whole again: the next signature is the same.
+        EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, threads), one);
+    }
+    LocalStoreService::SetFileSigningKey("");
+}
+
 // A record nested too deep is refused whichever thread reads it.
 TEST(LocalStoreServiceSignature, SeveralThreadsRefuseATooDeepRecordAsOneDoes) {
     LocalStoreService::SetFileSigningKey(kFixtureKey);
