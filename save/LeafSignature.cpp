@@ -178,10 +178,16 @@ std::vector<const Group*> GroupOrder(const std::vector<Group>& groups) {
 // text in pieces of about kPieceSize.
 constexpr size_t kPieceSize = 64 * 1024;
 // `asciiSimple`: a leaf the order calls simple is plain ASCII and goes over as
-// it is.
-template <class Flush>
-void LeafText(const Leaf* const* first, const Leaf* const* last, const std::vector<KeyText>& keys,
-              bool asciiSimple, std::string& piece, Flush&& flush) {
+// it is. The leaves are given in order, or their addresses are.
+const Leaf& AsLeaf(const Leaf& leaf) {
+    return leaf;
+}
+const Leaf& AsLeaf(const Leaf* leaf) {
+    return *leaf;
+}
+template <class Leaves, class Flush>
+void LeafText(Leaves first, Leaves last, const std::vector<KeyText>& keys, bool asciiSimple,
+              std::string& piece, Flush&& flush) {
     std::string repeated;
     const auto appendLeaf = [&keys, asciiSimple](std::string& out, const Leaf& leaf) {
         if (leaf.key != kNoKey)
@@ -193,7 +199,7 @@ void LeafText(const Leaf* const* first, const Leaf* const* last, const std::vect
         out += '|';
     };
     for (; first != last; ++first) {
-        const Leaf& leaf = **first;
+        const Leaf& leaf = AsLeaf(*first);
         if (leaf.copies == 1) {
             appendLeaf(piece, leaf);
         } else {
@@ -471,38 +477,50 @@ void JoinGroups(TextWork& work) {
 template <class Flush>
 void WriteGroup(TextWork& work, GroupWork& group, std::string& piece, Flush&& flush) {
     const ByteOrder& byteOrder = OrderOf(LeafRule::Collated);
+    const CaseOrder caseFirst{&work.keys, &byteOrder};
     std::vector<Leaf> joined;
-    std::vector<Leaf>* leaves = &joined;
+    std::unique_ptr<Leaf[]> sorted;
+    const Leaf* leaves = nullptr;
+    size_t count = 0;
     if (work.collectors.size() == 1) {
-        leaves = &group.parts.front().second->leaves;  // the names' ids are the text's
+        // The names' ids are the text's.
+        std::vector<Leaf>& own = group.parts.front().second->leaves;
+        if (group.simple)
+            SortLeaves(own, caseFirst);
+        else
+            SortByCollator(own, work.keys);
+        leaves = own.data();
+        count = own.size();
     } else {
-        size_t count = 0;
-        for (const auto& [collector, part] : group.parts)
-            count += part->leaves.size();
-        joined.reserve(count);
+        std::vector<LeafPart> parts;
+        parts.reserve(group.parts.size());
         for (const auto& [collector, part] : group.parts) {
-            const std::vector<uint32_t>& ids = work.ids[collector];
-            for (Leaf leaf : part->leaves) {
-                if (leaf.key != kNoKey)
-                    leaf.key = ids[leaf.key];
-                joined.push_back(leaf);
-            }
+            parts.push_back({&part->leaves, &work.ids[collector]});
+            count += part->leaves.size();
+        }
+        if (group.simple) {
+            // Gathered from the parts by the sort's first pass.
+            sorted = SortLeavesOfParts(parts, count, caseFirst);
+            leaves = sorted.get();
+        } else {
+            joined.reserve(count);
+            for (const LeafPart& part : parts)
+                for (Leaf leaf : *part.leaves) {
+                    if (leaf.key != kNoKey)
+                        leaf.key = (*part.keyIds)[leaf.key];
+                    joined.push_back(leaf);
+                }
+            SortByCollator(joined, work.keys);
+            leaves = joined.data();
         }
     }
-    if (group.simple)
-        SortLeaves(*leaves, CaseOrder{&work.keys, &byteOrder});
-    else
-        SortByCollator(*leaves, work.keys);
-    std::vector<const Leaf*> order;
-    order.reserve(leaves->size());
     size_t most = piece.size();  // a leaf's signed text is never longer than its own
-    for (const Leaf& leaf : *leaves) {
-        order.push_back(&leaf);
-        most += (size_t(leaf.key != kNoKey ? work.keys[leaf.key].signedPrefix.size() : 0) + leaf.length + 1) *
-                leaf.copies;
-    }
+    for (size_t i = 0; i < count; ++i)
+        most += (size_t(leaves[i].key != kNoKey ? work.keys[leaves[i].key].signedPrefix.size() : 0) +
+                 leaves[i].length + 1) *
+                leaves[i].copies;
     piece.reserve(most);
-    LeafText(order.data(), order.data() + order.size(), work.keys, true, piece, flush);
+    LeafText(leaves, leaves + count, work.keys, true, piece, flush);
 }
 
 // Gives the MAC of the text every group written in order from `macNext` on;

@@ -753,7 +753,10 @@ TEST(LocalStoreServiceSignature, SigningOnSeveralThreadsGivesTheSignatureOfOne) 
     const std::vector<Engine::Json> scalars = {
         "plain", "},{", "a},{\"b\":[1]}", "caf\xc3\xa9", "\x01 c", "},{\"~type\":\"T\"}", 7, -3, 0.1, 1e300,
         12.0,    true,  nullptr};
-    const auto scalar = [&] { return scalars[random() % scalars.size()]; };
+    // An empty value under names that differ only in case ("id", "Id").
+    const auto scalar = [&] {
+        return random() % 40 == 0 ? Engine::Json("") : scalars[random() % scalars.size()];
+    };
     const auto record = [&](int depth, auto&& self) -> Engine::Json {
         Engine::Json out = Engine::Json::object();
         out["~type"] = "Some.Type";
