@@ -344,8 +344,14 @@ void AwaitChange(const std::atomic<T>& value, T old) {
     value.wait(old, std::memory_order_acquire);
 }
 
+// What one thread writes for every leaf (a collector's last leaf, a group's
+// writing) never shares a cache line with what another thread reads or
+// writes meanwhile: each of these starts a line of its own, so a reader's
+// lines are not taken from it at every leaf of its neighbour's.
+constexpr size_t kCacheLine = 64;
+
 // A run of records of a large text read by a thread of its own.
-struct Run {
+struct alignas(kCacheLine) Run {
     size_t from = 0;                         // a guess at a record's start in a list
     size_t stopAt = std::string_view::npos;  // the next run's guess
     std::optional<LeafCollector> leaves;
@@ -356,7 +362,7 @@ struct Run {
 };
 
 // One name's leaves over every collector of a text, and what became of them.
-struct GroupWork {
+struct alignas(kCacheLine) GroupWork {
     const std::string* foldedKey = nullptr;
     std::vector<std::pair<size_t, Group*>> parts;  // (collector, its group)
     bool simple = true;
@@ -371,7 +377,7 @@ struct GroupWork {
 // element of a list: the first reader, or the run before it ending exactly
 // there. Whatever does not fit is read by the first reader itself, and a text
 // that cannot be read so is read again whole.
-struct TextWork {
+struct alignas(kCacheLine) TextWork {
     std::string_view text;
     std::vector<std::unique_ptr<Run>> runs;
     std::optional<LeafCollector> first;
