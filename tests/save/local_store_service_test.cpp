@@ -857,6 +857,25 @@ TEST(LocalStoreServiceSignature, WorkAlongsideRunsOnTheCallersThreadAndItsFailur
     LocalStoreService::SetFileSigningKey("");
 }
 
+// A whole number is signed by the value the engine's parse keeps, however it
+// is written: most are signed as the digits that lie in the text, and the
+// edges of that (a sign on zero, the widths of the two integer types, numbers
+// beyond both) as the value written back.
+TEST(LocalStoreServiceSignature, WholeNumbersAreSignedAsTheParseKeepsThem) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    for (const std::string number :
+         {"0", "-0", "7", "-1", "999999999999999999", "-999999999999999999", "1000000000000000000",
+          "-1000000000000000000", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+          "-9223372036854775809", "18446744073709551615", "18446744073709551616"}) {
+        SCOPED_TRACE(number);
+        const std::string text = "{\"level\":" + number + ",\"list\":[" + number + ",1," + number + "]}";
+        const std::string expected = LocalStoreService::GenerateUserHash(Engine::ParseJson(text));
+        EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts({text}, 1),
+                  std::vector<std::string>{expected});
+    }
+    LocalStoreService::SetFileSigningKey("");
+}
+
 // A record nested too deep is refused whichever thread reads it.
 TEST(LocalStoreServiceSignature, SeveralThreadsRefuseATooDeepRecordAsOneDoes) {
     LocalStoreService::SetFileSigningKey(kFixtureKey);
