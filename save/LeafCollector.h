@@ -430,8 +430,9 @@ private:
     }
 
     // A number as the engine's parse keeps it (a whole number that fits as an
-    // integer, else a real), in its leaf's text.
-    std::string_view Number() {
+    // integer, else a real), in its leaf's text; `stable` when that is the
+    // text as it lies.
+    std::string_view Number(bool& stable) {
         const size_t start = at_;
         bool real = false;
         while (at_ < text_.size()) {
@@ -446,6 +447,12 @@ private:
         const char* last = text_.data() + at_;
         if (first == last)
             Fail();
+        stable = false;
+        if (!real && CanonicalInteger(first, last)) {
+            // Written as the integer's own digits: the leaf is the text itself.
+            stable = true;
+            return text_.substr(start, at_ - start);
+        }
         if (!real) {
             if (*first == '-') {
                 int64_t value = 0;
@@ -468,6 +475,22 @@ private:
         if (error == std::errc::result_out_of_range)
             Fail();  // the engine's parse refuses a number it cannot hold
         return {number_, WriteRealLeaf(value, number_)};
+    }
+
+    // Whether the text is a whole number's digits as they are written back:
+    // "0", or an optional "-" and at most 18 digits without a leading zero
+    // (so it fits either integer type, and is not "-0").
+    static bool CanonicalInteger(const char* first, const char* last) {
+        const char* digits = first + (*first == '-' ? 1 : 0);
+        const ptrdiff_t count = last - digits;
+        if (count < 1 || count > 18)
+            return false;
+        if (*digits == '0')
+            return count == 1 && digits == first;
+        for (const char* at = digits; at != last; ++at)
+            if (*at < '0' || *at > '9')
+                return false;
+        return true;
     }
 
     void SkipValue(int depth) {
@@ -562,9 +585,10 @@ private:
                 Literal("null");
                 return;
             default: {
-                const std::string_view value = Number();
+                bool stable = false;
+                const std::string_view value = Number(stable);
                 if (!skipping)
-                    emit(key, value, false);
+                    emit(key, value, stable);
                 return;
             }
         }

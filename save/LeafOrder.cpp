@@ -120,8 +120,7 @@ unsigned Symbol(const ByteOrder& order, const Leaf& leaf, size_t position) {
 
 // How far from `position` every leaf of [begin, end) has the same folded bytes
 // (none ends before): the position of the first difference.
-size_t SharedPrefix(const ByteOrder& order, const std::vector<Leaf>& leaves, size_t begin, size_t end,
-                    size_t position) {
+size_t SharedPrefix(const ByteOrder& order, const Leaf* leaves, size_t begin, size_t end, size_t position) {
     const Leaf& first = leaves[begin];
     size_t shortest = first.length;
     for (size_t i = begin + 1; i < end; ++i)
@@ -216,25 +215,45 @@ bool LeafLess(const Leaf& a, const Leaf& b, const CaseOrder& caseFirst) {
     return caseFirst(a, b);
 }
 
-// A radix sort over the folded bytes, most significant first, on a stack of its
+namespace {
+
+struct Bucket {
+    size_t begin, end;
+    size_t position;
+};
+
+// Below this many leaves a bucket goes to the full comparison.
+constexpr size_t kSmallBucket = 48;
+
+// The leaves of [begin, end) ended at the bucket's position have equal folded
+// forms: only their case order is left, and copies of one text need none. The
+// others go on as buckets at the next position.
+void SplitBucket(Leaf* leaves, const Bucket& bucket, const size_t (&counts)[257], const size_t (&starts)[257],
+                 const CaseOrder& caseFirst, std::vector<Bucket>& pending) {
+    if (counts[0] > 1) {
+        Leaf* ended = leaves + starts[0];
+        Leaf* endedLast = ended + counts[0];
+        if (!std::all_of(ended, endedLast, [&](const Leaf& leaf) { return SameText(leaf, *ended); }))
+            std::sort(ended, endedLast,
+                      [&caseFirst](const Leaf& a, const Leaf& b) { return LeafLess(a, b, caseFirst); });
+    }
+    for (int b = 1; b < 257; ++b)
+        if (counts[b] > 1)
+            pending.push_back({starts[b], starts[b] + counts[b], bucket.position + 1});
+}
+
+// The radix sort's buckets, most significant byte first, on a stack of its
 // own; small buckets go to the full comparison, and positions that every leaf
-// of a bucket shares are skipped in one pass.
-void SortLeaves(std::vector<Leaf>& leaves, const CaseOrder& caseFirst) {
+// of a bucket shares are skipped in one pass. `scratch` holds as many leaves.
+void SortBuckets(Leaf* leaves, Leaf* scratch, std::vector<Bucket>& pending, const CaseOrder& caseFirst) {
     const ByteOrder& order = *caseFirst.order;
     const auto less = [&caseFirst](const Leaf& a, const Leaf& b) { return LeafLess(a, b, caseFirst); };
-    struct Bucket {
-        size_t begin, end;
-        size_t position;
-    };
-    // Leaf is plain data: the scratch space is left unset.
-    const std::unique_ptr<Leaf[]> scratch(new Leaf[leaves.size()]);
-    std::vector<Bucket> pending{{0, leaves.size(), 0}};
     while (!pending.empty()) {
         const Bucket bucket = pending.back();
         pending.pop_back();
-        const auto first = leaves.begin() + std::ptrdiff_t(bucket.begin);
-        const auto last = leaves.begin() + std::ptrdiff_t(bucket.end);
-        if (bucket.end - bucket.begin < 48) {
+        Leaf* first = leaves + bucket.begin;
+        Leaf* last = leaves + bucket.end;
+        if (bucket.end - bucket.begin < kSmallBucket) {
             std::sort(first, last, less);
             continue;
         }
@@ -257,20 +276,62 @@ void SortLeaves(std::vector<Leaf>& leaves, const CaseOrder& caseFirst) {
             std::copy(std::begin(starts), std::end(starts), offsets);
             for (size_t i = bucket.begin; i < bucket.end; ++i)
                 scratch[offsets[Symbol(order, leaves[i], bucket.position)]++] = leaves[i];
-            std::copy(scratch.get() + bucket.begin, scratch.get() + bucket.end, first);
+            std::copy(scratch + bucket.begin, scratch + bucket.end, first);
         }
-        // The leaves that end here have equal folded forms: only their case
-        // order is left, and copies of one text need none.
-        if (counts[0] > 1) {
-            const auto ended = leaves.begin() + std::ptrdiff_t(starts[0]);
-            const auto endedLast = ended + std::ptrdiff_t(counts[0]);
-            if (!std::all_of(ended, endedLast, [&](const Leaf& leaf) { return SameText(leaf, *ended); }))
-                std::sort(ended, endedLast, less);
-        }
-        for (int b = 1; b < 257; ++b)
-            if (counts[b] > 1)
-                pending.push_back({starts[b], starts[b] + counts[b], bucket.position + 1});
+        SplitBucket(leaves, bucket, counts, starts, caseFirst, pending);
     }
+}
+
+}  // namespace
+
+void SortLeaves(std::vector<Leaf>& leaves, const CaseOrder& caseFirst) {
+    // Leaf is plain data: the scratch space is left unset.
+    const std::unique_ptr<Leaf[]> scratch(new Leaf[leaves.size()]);
+    std::vector<Bucket> pending{{0, leaves.size(), 0}};
+    SortBuckets(leaves.data(), scratch.get(), pending, caseFirst);
+}
+
+std::unique_ptr<Leaf[]> SortLeavesOfParts(const std::vector<LeafPart>& parts, size_t count,
+                                          const CaseOrder& caseFirst) {
+    const ByteOrder& order = *caseFirst.order;
+    std::unique_ptr<Leaf[]> leaves(new Leaf[count]);
+    const auto each = [&parts](auto&& take) {
+        for (const LeafPart& part : parts)
+            for (const Leaf& leaf : *part.leaves)
+                take(part, leaf);
+    };
+    const auto renamed = [](const LeafPart& part, Leaf leaf) {
+        if (leaf.key != kNoKey)
+            leaf.key = (*part.keyIds)[leaf.key];
+        return leaf;
+    };
+    std::vector<Bucket> pending;
+    if (count < kSmallBucket) {
+        size_t at = 0;
+        each([&](const LeafPart& part, const Leaf& leaf) { leaves[at++] = renamed(part, leaf); });
+        pending.push_back({0, count, 0});
+    } else {
+        // The first byte's pass reads the parts where they lie: the leaves are
+        // gathered and distributed by it in one copy.
+        const Bucket bucket{0, count, 0};
+        size_t counts[257] = {};
+        each([&](const LeafPart&, const Leaf& leaf) { ++counts[Symbol(order, leaf, 0)]; });
+        size_t starts[257];
+        size_t at = 0;
+        for (int b = 0; b < 257; ++b) {
+            starts[b] = at;
+            at += counts[b];
+        }
+        size_t offsets[257];
+        std::copy(std::begin(starts), std::end(starts), offsets);
+        each([&](const LeafPart& part, const Leaf& leaf) {
+            leaves[offsets[Symbol(order, leaf, 0)]++] = renamed(part, leaf);
+        });
+        SplitBucket(leaves.get(), bucket, counts, starts, caseFirst, pending);
+    }
+    const std::unique_ptr<Leaf[]> scratch(new Leaf[count]);
+    SortBuckets(leaves.get(), scratch.get(), pending, caseFirst);
+    return leaves;
 }
 
 // Orders a group by the collator's sort keys of its whole leaf texts; texts the

@@ -8,6 +8,7 @@
 // collator.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,18 @@ bool LeafLess(const Leaf& a, const Leaf& b, const CaseOrder& caseFirst);
 
 // Sorts leaves whose texts are all simple by their weights and the case rule.
 void SortLeaves(std::vector<Leaf>& leaves, const CaseOrder& caseFirst);
+
+// Leaves gathered apart (by one reader of a text each), with their names' ids
+// as the whole text numbers them (`keyIds`, indexed by the part's own ids).
+struct LeafPart {
+    const std::vector<Leaf>* leaves;
+    const std::vector<uint32_t>* keyIds;
+};
+// The `count` leaves of the parts, all simple, sorted as SortLeaves sorts them
+// and with the whole text's name ids: the sort's first pass reads the parts
+// where they lie, so they are copied only once.
+std::unique_ptr<Leaf[]> SortLeavesOfParts(const std::vector<LeafPart>& parts, size_t count,
+                                          const CaseOrder& caseFirst);
 // Orders a group by the collator's sort keys of its whole leaf texts; texts the
 // collator holds equal keep the order of their bytes, so the order is total.
 void SortByCollator(std::vector<Leaf>& leaves, const std::vector<KeyText>& keys);

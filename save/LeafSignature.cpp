@@ -178,10 +178,16 @@ std::vector<const Group*> GroupOrder(const std::vector<Group>& groups) {
 // text in pieces of about kPieceSize.
 constexpr size_t kPieceSize = 64 * 1024;
 // `asciiSimple`: a leaf the order calls simple is plain ASCII and goes over as
-// it is.
-template <class Flush>
-void LeafText(const Leaf* const* first, const Leaf* const* last, const std::vector<KeyText>& keys,
-              bool asciiSimple, std::string& piece, Flush&& flush) {
+// it is. The leaves are given in order, or their addresses are.
+const Leaf& AsLeaf(const Leaf& leaf) {
+    return leaf;
+}
+const Leaf& AsLeaf(const Leaf* leaf) {
+    return *leaf;
+}
+template <class Leaves, class Flush>
+void LeafText(Leaves first, Leaves last, const std::vector<KeyText>& keys, bool asciiSimple,
+              std::string& piece, Flush&& flush) {
     std::string repeated;
     const auto appendLeaf = [&keys, asciiSimple](std::string& out, const Leaf& leaf) {
         if (leaf.key != kNoKey)
@@ -193,7 +199,7 @@ void LeafText(const Leaf* const* first, const Leaf* const* last, const std::vect
         out += '|';
     };
     for (; first != last; ++first) {
-        const Leaf& leaf = **first;
+        const Leaf& leaf = AsLeaf(*first);
         if (leaf.copies == 1) {
             appendLeaf(piece, leaf);
         } else {
@@ -338,8 +344,14 @@ void AwaitChange(const std::atomic<T>& value, T old) {
     value.wait(old, std::memory_order_acquire);
 }
 
+// What one thread writes for every leaf (a collector's last leaf, a group's
+// writing) never shares a cache line with what another thread reads or
+// writes meanwhile: each of these starts a line of its own, so a reader's
+// lines are not taken from it at every leaf of its neighbour's.
+constexpr size_t kCacheLine = 64;
+
 // A run of records of a large text read by a thread of its own.
-struct Run {
+struct alignas(kCacheLine) Run {
     size_t from = 0;                         // a guess at a record's start in a list
     size_t stopAt = std::string_view::npos;  // the next run's guess
     std::optional<LeafCollector> leaves;
@@ -350,7 +362,7 @@ struct Run {
 };
 
 // One name's leaves over every collector of a text, and what became of them.
-struct GroupWork {
+struct alignas(kCacheLine) GroupWork {
     const std::string* foldedKey = nullptr;
     std::vector<std::pair<size_t, Group*>> parts;  // (collector, its group)
     bool simple = true;
@@ -365,7 +377,7 @@ struct GroupWork {
 // element of a list: the first reader, or the run before it ending exactly
 // there. Whatever does not fit is read by the first reader itself, and a text
 // that cannot be read so is read again whole.
-struct TextWork {
+struct alignas(kCacheLine) TextWork {
     std::string_view text;
     std::vector<std::unique_ptr<Run>> runs;
     std::optional<LeafCollector> first;
@@ -471,38 +483,50 @@ void JoinGroups(TextWork& work) {
 template <class Flush>
 void WriteGroup(TextWork& work, GroupWork& group, std::string& piece, Flush&& flush) {
     const ByteOrder& byteOrder = OrderOf(LeafRule::Collated);
+    const CaseOrder caseFirst{&work.keys, &byteOrder};
     std::vector<Leaf> joined;
-    std::vector<Leaf>* leaves = &joined;
+    std::unique_ptr<Leaf[]> sorted;
+    const Leaf* leaves = nullptr;
+    size_t count = 0;
     if (work.collectors.size() == 1) {
-        leaves = &group.parts.front().second->leaves;  // the names' ids are the text's
+        // The names' ids are the text's.
+        std::vector<Leaf>& own = group.parts.front().second->leaves;
+        if (group.simple)
+            SortLeaves(own, caseFirst);
+        else
+            SortByCollator(own, work.keys);
+        leaves = own.data();
+        count = own.size();
     } else {
-        size_t count = 0;
-        for (const auto& [collector, part] : group.parts)
-            count += part->leaves.size();
-        joined.reserve(count);
+        std::vector<LeafPart> parts;
+        parts.reserve(group.parts.size());
         for (const auto& [collector, part] : group.parts) {
-            const std::vector<uint32_t>& ids = work.ids[collector];
-            for (Leaf leaf : part->leaves) {
-                if (leaf.key != kNoKey)
-                    leaf.key = ids[leaf.key];
-                joined.push_back(leaf);
-            }
+            parts.push_back({&part->leaves, &work.ids[collector]});
+            count += part->leaves.size();
+        }
+        if (group.simple) {
+            // Gathered from the parts by the sort's first pass.
+            sorted = SortLeavesOfParts(parts, count, caseFirst);
+            leaves = sorted.get();
+        } else {
+            joined.reserve(count);
+            for (const LeafPart& part : parts)
+                for (Leaf leaf : *part.leaves) {
+                    if (leaf.key != kNoKey)
+                        leaf.key = (*part.keyIds)[leaf.key];
+                    joined.push_back(leaf);
+                }
+            SortByCollator(joined, work.keys);
+            leaves = joined.data();
         }
     }
-    if (group.simple)
-        SortLeaves(*leaves, CaseOrder{&work.keys, &byteOrder});
-    else
-        SortByCollator(*leaves, work.keys);
-    std::vector<const Leaf*> order;
-    order.reserve(leaves->size());
     size_t most = piece.size();  // a leaf's signed text is never longer than its own
-    for (const Leaf& leaf : *leaves) {
-        order.push_back(&leaf);
-        most += (size_t(leaf.key != kNoKey ? work.keys[leaf.key].signedPrefix.size() : 0) + leaf.length + 1) *
-                leaf.copies;
-    }
+    for (size_t i = 0; i < count; ++i)
+        most += (size_t(leaves[i].key != kNoKey ? work.keys[leaves[i].key].signedPrefix.size() : 0) +
+                 leaves[i].length + 1) *
+                leaves[i].copies;
     piece.reserve(most);
-    LeafText(order.data(), order.data() + order.size(), work.keys, true, piece, flush);
+    LeafText(leaves, leaves + count, work.keys, true, piece, flush);
 }
 
 // Gives the MAC of the text every group written in order from `macNext` on;
@@ -560,14 +584,16 @@ void WriteGroupTask(TextWork& work, GroupWork& group) {
 // threads of its own.
 class HelperThreads {
 public:
-    // Runs `work` on up to `count` other threads and on the caller's; returns
-    // once every one has returned. `work` must not throw.
-    static void Run(unsigned count, const std::function<void()>& work) {
+    // Runs `work` on up to `count` other threads and on the caller's, which
+    // runs `callerFirst` (when given) before it; returns once every one has
+    // returned. Neither may throw.
+    static void Run(unsigned count, const std::function<void()>& work,
+                    const std::function<void()>& callerFirst = {}) {
 #if defined(__SANITIZE_THREAD__)
         // ThreadSanitizer cannot start threads in a process forked from one
         // with live threads (the crash tests fork their writers), so under it
         // no threads are kept and a fork starts from a process without them.
-        RunOnNewThreads(count, work);
+        RunOnNewThreads(count, work, callerFirst);
         return;
 #endif
         // Destroyed (its threads stopped) before the crypto library's own
@@ -579,7 +605,7 @@ public:
         }();
         std::unique_lock use(kept.use_, std::try_to_lock);
         if (!use.owns_lock() || kept.owner_ != ::getpid() || !kept.Start(count)) {
-            RunOnNewThreads(count, work);
+            RunOnNewThreads(count, work, callerFirst);
             return;
         }
         {
@@ -590,6 +616,8 @@ public:
             ++kept.round_;
         }
         kept.posted_.notify_all();
+        if (callerFirst)
+            callerFirst();
         work();
         std::unique_lock lock(kept.lock_);
         kept.finished_.wait(lock, [&] { return kept.running_ == 0; });
@@ -608,7 +636,8 @@ public:
     }
 
 private:
-    static void RunOnNewThreads(unsigned count, const std::function<void()>& work) {
+    static void RunOnNewThreads(unsigned count, const std::function<void()>& work,
+                                const std::function<void()>& callerFirst) {
         std::vector<std::thread> helpers;
         for (unsigned t = 0; t < count; ++t) {
             try {
@@ -617,6 +646,8 @@ private:
                 break;  // no thread to be had: fewer do the work
             }
         }
+        if (callerFirst)
+            callerFirst();
         work();
         for (std::thread& helper : helpers)
             helper.join();
@@ -703,8 +734,10 @@ public:
         state_.notify_all();
     }
 
+    // `callerFirst` runs on the caller's thread before it takes any task; what
+    // it throws is thrown once every task has stopped.
     template <class Gather, class Write>
-    void Run(unsigned threads, Gather&& gather, Write&& write) {
+    void Run(unsigned threads, Gather&& gather, Write&& write, const std::function<void()>& callerFirst) {
         const std::function<void()> work = [&] {
             for (size_t i; (i = nextGather_.fetch_add(1)) < gatherCount_;) {
                 // Every gather runs: one may wait for another's runs, and every
@@ -728,7 +761,17 @@ public:
                 }
             }
         };
-        HelperThreads::Run(threads - 1, work);
+        std::exception_ptr callerFailure;
+        const std::function<void()> first = [&] {
+            try {
+                callerFirst();
+            } catch (...) {
+                callerFailure = std::current_exception();
+            }
+        };
+        HelperThreads::Run(threads - 1, work, callerFirst ? first : std::function<void()>());
+        if (callerFailure)
+            std::rethrow_exception(callerFailure);
         if (failure_)
             std::rethrow_exception(failure_);
     }
@@ -795,11 +838,14 @@ std::vector<size_t> RunStarts(std::string_view text, size_t pieces) {
 }  // namespace
 
 std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
-                                           const std::function<std::string()>& signingKey, unsigned threads) {
+                                           const std::function<std::string()>& signingKey, unsigned threads,
+                                           const std::function<void()>& alongside) {
     threads = std::max(1u, threads);
     const std::string key = signingKey();
     std::vector<Core::Bytes> signatures(texts.size());
     if (threads == 1 || texts.empty()) {
+        if (alongside)
+            alongside();
         const auto keyOf = [&key] { return key; };
         for (size_t t = 0; t < texts.size(); ++t)
             signatures[t] = SignLeavesOfText(texts[t], keyOf);
@@ -867,7 +913,7 @@ std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& 
             }
             tasks.Publish(t, text.groups.size());
         },
-        [&](size_t t, size_t g) { WriteGroupTask(work[t], *work[t].groups[g]); });
+        [&](size_t t, size_t g) { WriteGroupTask(work[t], *work[t].groups[g]); }, alongside);
     for (size_t t = 0; t < texts.size(); ++t)
         signatures[t] = std::move(work[t].signature);
     return signatures;

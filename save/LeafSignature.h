@@ -39,9 +39,12 @@ Core::Bytes SignLeavesOfText(std::string_view json, const std::function<std::str
 // every thread, then each name group is sorted and written out by whichever
 // thread takes it once its text is read, and each text's MAC is run over the
 // groups in their order by whichever thread finds the next one written. The
-// same signatures as one thread gives.
+// same signatures as one thread gives. `alongside`, when given, runs on the
+// caller's thread while the others begin (the caller signs once it returns);
+// what it throws is thrown once the signing has stopped.
 std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& texts,
-                                           const std::function<std::string()>& signingKey, unsigned threads);
+                                           const std::function<std::string()>& signingKey, unsigned threads,
+                                           const std::function<void()>& alongside = {});
 
 // The text of the value of a top-level member of a JSON object's text (the last
 // of that name, as the engine's parse keeps it); none when there is none. The

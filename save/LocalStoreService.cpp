@@ -106,26 +106,21 @@ public:
         }
     }
 
-    // Writes the parts as the whole of the file at `path`.
-    void Write(const std::string& path, std::initializer_list<std::string_view> parts) {
+    // Writes the parts as a new file at `path`, whose writing-back starts at
+    // once; Append may write more after them. Returns the file's index.
+    size_t Begin(const std::string& path, std::initializer_list<std::string_view> parts) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
             throw Engine::FileError("cannot create " + path + ": " + std::strerror(errno));
         files_.push_back({path, fd});
-        for (const std::string_view part : parts) {
-            for (size_t written = 0; written < part.size();) {
-                const ssize_t n = ::write(fd, part.data() + written, part.size() - written);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    throw Engine::FileError("cannot write " + path + ": " +
-                                            std::strerror(n == 0 ? EIO : errno));
-                written += size_t(n);
-            }
-        }
-#ifdef __linux__
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+        WriteParts(files_.back(), parts);
+        return files_.size() - 1;
+    }
+
+    // Writes the parts at the end of the file Begin made, and starts their
+    // writing-back.
+    void Append(size_t file, std::initializer_list<std::string_view> parts) {
+        WriteParts(files_[file], parts);
     }
 
     // Returns once every file written is on disk.
@@ -144,6 +139,24 @@ private:
         std::string path;
         int fd;
     };
+
+    static void WriteParts(const Open& file, std::initializer_list<std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            for (size_t written = 0; written < part.size();) {
+                const ssize_t n = ::write(file.fd, part.data() + written, part.size() - written);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    throw Engine::FileError("cannot write " + file.path + ": " +
+                                            std::strerror(n == 0 ? EIO : errno));
+                written += size_t(n);
+            }
+        }
+#ifdef __linux__
+        ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+
     std::vector<Open> files_;
     bool flushed_ = false;
 };
@@ -221,9 +234,9 @@ std::string LocalStoreService::GenerateUserHash(const Engine::Json& node) {
 }
 
 std::vector<std::string> LocalStoreService::GenerateUserHashesOfTexts(
-    const std::vector<std::string_view>& subtrees, unsigned threads) {
+    const std::vector<std::string_view>& subtrees, unsigned threads, const std::function<void()>& alongside) {
     std::vector<std::string> signatures;
-    for (const Core::Bytes& mac : SignLeavesOfTexts(subtrees, SigningKey, threads))
+    for (const Core::Bytes& mac : SignLeavesOfTexts(subtrees, SigningKey, threads, alongside))
         signatures.push_back(Core::Base64::Encode(mac));
     return signatures;
 }
@@ -676,21 +689,9 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
     if (prepared.empty())
         return firstError;
     try {
-        // Signed from the text as it lies: nothing is parsed again.
         std::vector<std::string_view> subtrees;
         for (const Prepared& p : prepared)
             subtrees.push_back(p.subtree);
-        const std::vector<std::string> signatures = GenerateUserHashesOfTexts(subtrees);
-        Engine::Json commit = Engine::Json::object();
-        commit["saved"] = savedTicks;
-        Engine::Json& files = commit["files"] = Engine::Json::object();
-        for (size_t i = 0; i < prepared.size(); ++i) {
-            Prepared& p = prepared[i];
-            p.tail = SignatureTail(signatures[i]);
-            const int64_t size = int64_t(p.head.size() + p.subtree.size() + p.tail.size());
-            files[CategoryName(p.category)] = {{"size", size}, {"signature", signatures[i]}};
-        }
-        const std::string commitText = WriteSaveJson(commit);
 
         std::lock_guard lock(_filesLock);
         // A commit this service left behind names files already in place: it is
@@ -708,10 +709,24 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
         try {
             // Every new file and the commit's text are flushed as one batch;
             // the commit's name appears only once all of them are on disk.
+            // Each file but its signature is written while the other threads
+            // sign (signed from the text as it lies: nothing is parsed again).
             FlushedBatch batch;
-            for (const Prepared& p : prepared)
-                batch.Write(p.path + kNextSuffix, {p.head, p.subtree, p.tail});
-            batch.Write(commitTemporary, {commitText});
+            const std::vector<std::string> signatures = GenerateUserHashesOfTexts(subtrees, 3, [&] {
+                for (const Prepared& p : prepared)
+                    batch.Begin(p.path + kNextSuffix, {p.head, p.subtree});
+            });
+            Engine::Json commit = Engine::Json::object();
+            commit["saved"] = savedTicks;
+            Engine::Json& files = commit["files"] = Engine::Json::object();
+            for (size_t i = 0; i < prepared.size(); ++i) {
+                Prepared& p = prepared[i];
+                p.tail = SignatureTail(signatures[i]);
+                batch.Append(i, {p.tail});
+                const int64_t size = int64_t(p.head.size() + p.subtree.size() + p.tail.size());
+                files[CategoryName(p.category)] = {{"size", size}, {"signature", signatures[i]}};
+            }
+            batch.Begin(commitTemporary, {WriteSaveJson(commit)});
             batch.Flush();
             // The one step that commits the save; the one folder flush puts the
             // new files' names and the commit's on disk together (the names of

@@ -122,10 +122,12 @@ public:
 
     // The signature of a subtree.
     static std::string GenerateUserHash(const Engine::Json& node);
-    // The signatures of subtrees given as their JSON texts, each on a thread of
-    // its own (up to `threads`): what loads and saves sign with.
+    // The signatures of subtrees given as their JSON texts, on up to `threads`
+    // threads: what loads and saves sign with. `alongside` runs on the caller's
+    // thread while the others begin (see SignLeavesOfTexts).
     static std::vector<std::string> GenerateUserHashesOfTexts(const std::vector<std::string_view>& subtrees,
-                                                              unsigned threads = 3);
+                                                              unsigned threads = 3,
+                                                              const std::function<void()>& alongside = {});
     // The signature a file written before the current rule carries.
     static std::string GenerateFoldedUserHash(const Engine::Json& node);
     // Appends the node's leaves ("key=value", or the value alone without a key).

@@ -755,7 +755,10 @@ TEST(LocalStoreServiceSignature, SigningOnSeveralThreadsGivesTheSignatureOfOne) 
     const std::vector<Engine::Json> scalars = {
         "plain", "},{", "a},{\"b\":[1]}", "caf\xc3\xa9", "\x01 c", "},{\"~type\":\"T\"}", 7, -3, 0.1, 1e300,
         12.0,    true,  nullptr};
-    const auto scalar = [&] { return scalars[random() % scalars.size()]; };
+    // An empty value under names that differ only in case ("id", "Id").
+    const auto scalar = [&] {
+        return random() % 40 == 0 ? Engine::Json("") : scalars[random() % scalars.size()];
+    };
     const auto record = [&](int depth, auto&& self) -> Engine::Json {
         Engine::Json out = Engine::Json::object();
         out["~type"] = "Some.Type";
@@ -823,6 +826,55 @@ TEST(LocalStoreServiceSignature, SignaturesMadeAtOnceEachGiveTheirOwn) {
         signer.join();
     for (size_t s = 0; s < texts.size(); ++s)
         EXPECT_EQ(got[s], (std::vector<std::string>{one[s], one[(s + 1) % one.size()]})) << s;
+    LocalStoreService::SetFileSigningKey("");
+}
+
+// The work a save does beside its signature (writing the files' texts) runs on
+// the caller's thread, changes no signature, and its failure is the call's,
+// once the other threads have stopped signing.
+TEST(LocalStoreServiceSignature, WorkAlongsideRunsOnTheCallersThreadAndItsFailureIsTheCalls) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    Engine::Json document = Engine::Json::object();
+    Engine::Json& list = document["records"] = Engine::Json::array();
+    for (int i = 0; i < 6000; ++i)
+        list.push_back({{"id", "record " + std::to_string(i)}, {"level", i % 11}, {"cash", i * 0.5}});
+    const std::string large = WriteSaveJson(document);
+    const std::string small = R"({"coins":12,"name":"Ann"})";
+    const std::vector<std::string_view> views{large, small};
+    const std::vector<std::string> one = LocalStoreService::GenerateUserHashesOfTexts(views, 1);
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        std::thread::id ranOn;
+        EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, threads,
+                                                               [&] { ranOn = std::this_thread::get_id(); }),
+                  one);
+        EXPECT_EQ(ranOn, std::this_thread::get_id());
+        EXPECT_THROW(
+            LocalStoreService::GenerateUserHashesOfTexts(
+                views, threads, [] { throw Engine::FileError("cannot write: No space left on device"); }),
+            Engine::FileError);
+        // The threads are whole again: the next signature is the same.
+        EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, threads), one);
+    }
+    LocalStoreService::SetFileSigningKey("");
+}
+
+// A whole number is signed by the value the engine's parse keeps, however it
+// is written: most are signed as the digits that lie in the text, and the
+// edges of that (a sign on zero, the widths of the two integer types, numbers
+// beyond both) as the value written back.
+TEST(LocalStoreServiceSignature, WholeNumbersAreSignedAsTheParseKeepsThem) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    for (const std::string number :
+         {"0", "-0", "7", "-1", "999999999999999999", "-999999999999999999", "1000000000000000000",
+          "-1000000000000000000", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+          "-9223372036854775809", "18446744073709551615", "18446744073709551616"}) {
+        SCOPED_TRACE(number);
+        const std::string text = "{\"level\":" + number + ",\"list\":[" + number + ",1," + number + "]}";
+        const std::string expected = LocalStoreService::GenerateUserHash(Engine::ParseJson(text));
+        EXPECT_EQ(LocalStoreService::GenerateUserHashesOfTexts({text}, 1),
+                  std::vector<std::string>{expected});
+    }
     LocalStoreService::SetFileSigningKey("");
 }
 
