@@ -115,8 +115,9 @@ void StatusLine::Update() {
         std::printf("[Save] the cloud save did not finish in time: quitting\n");
         Engine::Application::Quit();
     }
-    GameController* controller = GameController::instance();
-    if (controller && controller->isInitialized && !reachedMain &&
+    // Looked up only when it is needed: its look-up is a cast.
+    GameController* controller = nullptr;
+    if (!reachedMain && (controller = GameController::instance()) != nullptr && controller->isInitialized &&
         Engine::SceneManager::activeSceneName() == "Main") {
         reachedMain = true;
         quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
@@ -175,6 +176,8 @@ void StatusLine::Update() {
     if (now < nextCheck_)
         return;
     nextCheck_ = now + kCheckSeconds;
+    if (controller == nullptr)
+        controller = GameController::instance();
     // The line is made only when what it is made of differs from what the
     // printed one was made of: the same reading gives the same text, which
     // the gate would not print again.
