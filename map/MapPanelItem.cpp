@@ -636,9 +636,10 @@ void MapPanelItem::LateUpdate() {
         ForceUpdateDisplay(effect);
     }
     CheckForStall();
-    // The time is for the next frame's stall check, which reads it only for an
-    // automated business (or one that was): the clock is read only then.
-    if (business_ != nullptr && (wasAutoCollecting_ || business_->hasAutoCollect()))
+    // The time is for the next frame's stall check, which reads it only once
+    // it has seen the business automated (a set-up that sees it so skips its
+    // next check): the clock is read only then.
+    if (wasAutoCollecting_)
         cachedNowTime_ = UnixTimerService::SafeNow();
     RefreshNotifications();
 }

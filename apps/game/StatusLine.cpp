@@ -199,7 +199,7 @@ void StatusLine::Update() {
     std::optional<DeskServices> desk;
     if (reading.initialized) {
         desk = RunningServices();
-        ReadPlayerStatus(*desk, reading.player);
+        ReadPlayerStatus(*desk, reading.player, &statusRecords_);
     } else {
         reading.player = {};
     }
@@ -227,8 +227,10 @@ void StatusLine::TellFirstPurchase() {
     // reset, a new record): the look-up and its cast every frame cost more
     // than the rest of this line's work. While the game boots (also after a
     // reset) it is looked up every frame.
-    if (!reachedMain)
+    if (!reachedMain) {
         firstBusiness_.reset();
+        statusRecords_.held.clear();
+    }
     std::shared_ptr<Business> business = firstBusiness_.lock();
     if (business == nullptr) {
         const DataManager* data = DataManager::instance();
