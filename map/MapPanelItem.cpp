@@ -622,8 +622,9 @@ void MapPanelItem::Update() {
         SetActive(collect, false);
         return;
     }
-    if (!business_->IsProducing() && business_->IsCashWaiting() && !collect->activeSelf() &&
-        !inSparkleSequence_)
+    // The button's own flags first: the business is asked only while the button is down.
+    if (!collect->activeSelf() && !inSparkleSequence_ && !business_->IsProducing() &&
+        business_->IsCashWaiting())
         collect->SetActive(true);
 }
 
@@ -635,7 +636,11 @@ void MapPanelItem::LateUpdate() {
         ForceUpdateDisplay(effect);
     }
     CheckForStall();
-    cachedNowTime_ = UnixTimerService::SafeNow();
+    // The time is for the next frame's stall check, which reads it only once
+    // it has seen the business automated (a set-up that sees it so skips its
+    // next check): the clock is read only then.
+    if (wasAutoCollecting_)
+        cachedNowTime_ = UnixTimerService::SafeNow();
     RefreshNotifications();
 }
 
@@ -669,8 +674,8 @@ void MapPanelItem::RefreshNotifications() {
     bool wanted = false;
     if (HasTrade())
         wanted = true;
-    else if (owned.IsCashWaiting() || owned.isBuilt())
-        wanted = owned.IsCashWaiting();
+    else if (const bool waiting = owned.IsCashWaiting(); waiting || owned.isBuilt())
+        wanted = waiting;
     else
         wanted = StoredCash() >= businessData_->buyingCost();
     const void* key = collectButton.Get();

@@ -123,12 +123,25 @@ void RepeaterTimer::StopRepeaterTimer() {
     _repeaterTimer = nullptr;
 }
 
+Repeater* RepeaterTimer::PlayerRepeater(std::shared_ptr<Repeater>& hold) const {
+    if (step_ && step_->repeaterFound)
+        return step_->repeater.get();
+    hold = _repeaterData ? RepeaterUtilities::GetRepeater(*_repeaterData, Content()) : nullptr;
+    if (step_) {
+        step_->repeaterFound = true;
+        step_->repeater = hold;
+    }
+    return hold.get();
+}
+
 double RepeaterTimer::RemainingSeconds() const {
     if (step_ && step_->remainingSeconds)
         return *step_->remainingSeconds;
-    const double seconds =
-        _repeaterData ? RepeaterUtilities::GetRepeaterRemainingTime(*_repeaterData, Content()).TotalSeconds()
-                      : 0.0;
+    std::shared_ptr<Repeater> hold;
+    const double seconds = _repeaterData ? RepeaterUtilities::GetRepeaterRemainingTime(
+                                               *_repeaterData, PlayerRepeater(hold), Content())
+                                               .TotalSeconds()
+                                         : 0.0;
     if (step_)
         step_->remainingSeconds = seconds;
     return seconds;
@@ -137,8 +150,8 @@ double RepeaterTimer::RemainingSeconds() const {
 int32_t RepeaterTimer::DataLevel() const {
     if (step_ && step_->level)
         return *step_->level;
-    const std::shared_ptr<Repeater> owned =
-        _repeaterData ? RepeaterUtilities::GetRepeater(*_repeaterData, Content()) : nullptr;
+    std::shared_ptr<Repeater> hold;
+    Repeater* owned = PlayerRepeater(hold);
     const int32_t level = owned ? owned->level() : 1;
     if (step_)
         step_->level = level;
@@ -197,15 +210,18 @@ double RepeaterTimer::GetTimerDuration() {
 }
 
 float RepeaterTimer::GetTimerCompletePercent() {
-    return _repeaterData ? float(RepeaterUtilities::GetRepeaterCompletePercent(*_repeaterData, Content()))
+    std::shared_ptr<Repeater> hold;
+    return _repeaterData ? float(RepeaterUtilities::GetRepeaterCompletePercent(
+                               *_repeaterData, PlayerRepeater(hold), Content()))
                          : 0.0f;
 }
 
 bool RepeaterTimer::IsMapItemBuilt() {
     if (step_ && step_->started)
         return *step_->started;
+    std::shared_ptr<Repeater> hold;
     const bool started =
-        _repeaterData != nullptr && RepeaterUtilities::IsRepeaterStarted(*_repeaterData, Content());
+        _repeaterData != nullptr && RepeaterUtilities::IsRepeaterStarted(PlayerRepeater(hold));
     if (step_)
         step_->started = started;
     return started;

@@ -58,12 +58,17 @@ private:
     void StopRepeaterTimer();
     double RemainingSeconds() const;
     int32_t DataLevel() const;
+    // The player's repeater of the data (null when none), held in `hold`:
+    // looked up once a step, and at every question outside one.
+    Repeater* PlayerRepeater(std::shared_ptr<Repeater>& hold) const;
 
     // The answers kept within a step; empty outside one.
     struct StepAnswers {
         std::optional<bool> started;
         std::optional<int32_t> level;
         std::optional<double> remainingSeconds;
+        bool repeaterFound = false;
+        std::shared_ptr<Repeater> repeater;
     };
     mutable std::optional<StepAnswers> step_;
 

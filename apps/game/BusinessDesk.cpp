@@ -378,10 +378,13 @@ std::string PlayerStatus(const DeskServices& services) {
     return text;
 }
 
-void ReadPlayerStatus(const DeskServices& services, PlayerStatusReading& reading) {
+void ReadPlayerStatus(const DeskServices& services, PlayerStatusReading& reading,
+                      PlayerStatusRecords* records) {
     reading.hasWallet = services.wallet != nullptr;
     reading.cash = reading.hasWallet ? services.wallet->cash() : 0;
     reading.businesses.resize(services.businesses.size());
+    if (records != nullptr)
+        records->held.resize(services.businesses.size());
     bool forSaleShown = false;
     for (size_t i = 0; i < services.businesses.size(); ++i) {
         PlayerStatusReading::Entry& entry = reading.businesses[i];
@@ -392,7 +395,14 @@ void ReadPlayerStatus(const DeskServices& services, PlayerStatusReading& reading
             continue;
         // As PlayerStatus and BusinessState read them, missing keys (stored
         // when first read) included.
-        const std::shared_ptr<Business> business = RecordOf(services, *data);
+        std::shared_ptr<Business> business;
+        if (records != nullptr && records->held[i].first == data)
+            business = records->held[i].second.lock();
+        if (business == nullptr) {
+            business = RecordOf(services, *data);
+            if (records != nullptr)
+                records->held[i] = {data, business};
+        }
         entry.known = business != nullptr;
         entry.bought = business != nullptr && business->purchased();
         if (!entry.bought && forSaleShown)

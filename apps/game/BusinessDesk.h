@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/game/Terminal.h"
@@ -92,7 +93,15 @@ struct PlayerStatusReading {
     std::vector<Entry> businesses;
     bool operator==(const PlayerStatusReading&) const = default;
 };
-// Fills the reading in place (its strings and list keep their room).
-void ReadPlayerStatus(const DeskServices& services, PlayerStatusReading& reading);
+// The business records readings found, kept from one reading to the next: a
+// record is looked up again (a search of the player's list and a cast) only
+// once the one held has gone, as after a reset.
+struct PlayerStatusRecords {
+    std::vector<std::pair<const BusinessData*, std::weak_ptr<Business>>> held;
+};
+// Fills the reading in place (its strings and list keep their room). With
+// `records`, the records found are kept there and used again.
+void ReadPlayerStatus(const DeskServices& services, PlayerStatusReading& reading,
+                      PlayerStatusRecords* records = nullptr);
 
 }  // namespace Game

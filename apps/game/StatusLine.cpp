@@ -115,8 +115,9 @@ void StatusLine::Update() {
         std::printf("[Save] the cloud save did not finish in time: quitting\n");
         Engine::Application::Quit();
     }
-    GameController* controller = GameController::instance();
-    if (controller && controller->isInitialized && !reachedMain &&
+    // Looked up only when it is needed: its look-up is a cast.
+    GameController* controller = nullptr;
+    if (!reachedMain && (controller = GameController::instance()) != nullptr && controller->isInitialized &&
         Engine::SceneManager::activeSceneName() == "Main") {
         reachedMain = true;
         quitAt_ = Engine::Time::realtimeSinceStartup() + runSeconds;
@@ -175,6 +176,8 @@ void StatusLine::Update() {
     if (now < nextCheck_)
         return;
     nextCheck_ = now + kCheckSeconds;
+    if (controller == nullptr)
+        controller = GameController::instance();
     // The line is made only when what it is made of differs from what the
     // printed one was made of: the same reading gives the same text, which
     // the gate would not print again.
@@ -196,7 +199,7 @@ void StatusLine::Update() {
     std::optional<DeskServices> desk;
     if (reading.initialized) {
         desk = RunningServices();
-        ReadPlayerStatus(*desk, reading.player);
+        ReadPlayerStatus(*desk, reading.player, &statusRecords_);
     } else {
         reading.player = {};
     }
@@ -224,8 +227,10 @@ void StatusLine::TellFirstPurchase() {
     // reset, a new record): the look-up and its cast every frame cost more
     // than the rest of this line's work. While the game boots (also after a
     // reset) it is looked up every frame.
-    if (!reachedMain)
+    if (!reachedMain) {
         firstBusiness_.reset();
+        statusRecords_.held.clear();
+    }
     std::shared_ptr<Business> business = firstBusiness_.lock();
     if (business == nullptr) {
         const DataManager* data = DataManager::instance();

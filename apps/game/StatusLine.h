@@ -78,6 +78,7 @@ private:
 
     int64_t seenReports_ = 0;
     std::weak_ptr<Business> firstBusiness_;
+    PlayerStatusRecords statusRecords_;
     bool saveTroubleTold_ = false;
     static constexpr double kCheckSeconds = 0.25;
     double nextCheck_ = 0;

@@ -52,14 +52,20 @@ public:
     void SetDataName(const std::string& name) { SetRepeaterDataName(name); }
 
     // The start of the current timer (UTC); the minimum date: never started.
+    // The map's repeater slot and timer read this and the level every frame:
+    // each key's string is made once, and the record keeps where its bag holds it.
     Engine::DateTime startTimeUtc() {
-        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), START_TIME_UTC_KEY);
+        static const std::string key(START_TIME_UTC_KEY);
+        return GetProperty<Engine::DateTime>(Engine::DateTime::MinValue(), key, _startTimeUtcPlace);
     }
     void SetStartTimeUtc(Engine::DateTime time) { SetProperty(time, START_TIME_UTC_KEY); }
 
     // The upgrade level; a record that never stored one is at level 1. A
     // change raises PropertyChanged with "level".
-    int32_t level() { return GetProperty<int32_t>(1, LEVEL_KEY); }
+    int32_t level() {
+        static const std::string key(LEVEL_KEY);
+        return GetProperty<int32_t>(1, key, _levelPlace);
+    }
     void SetLevel(int32_t value) {
         if (SetProperty(value, LEVEL_KEY))
             PropertyChanged.Invoke(LEVEL_KEY);
@@ -124,4 +130,6 @@ public:
 
 private:
     std::shared_ptr<AbstractCharacterData> _data;
+    KeyPlace _startTimeUtcPlace;
+    KeyPlace _levelPlace;
 };

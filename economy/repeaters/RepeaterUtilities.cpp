@@ -278,6 +278,15 @@ TimeSpan RepeaterUtilities::GetRepeaterRemainingTime(const RepeaterData& data, U
     return RemainingOf(data, GetRepeater(data, contentMode).get(), contentMode, UtcNow());
 }
 
+bool RepeaterUtilities::IsRepeaterStarted(Repeater* repeater) {
+    return StartedRepeater(repeater);
+}
+
+TimeSpan RepeaterUtilities::GetRepeaterRemainingTime(const RepeaterData& data, Repeater* repeater,
+                                                     UserDataContent contentMode) {
+    return RemainingOf(data, repeater, contentMode, UtcNow());
+}
+
 DateTime RepeaterUtilities::GetRepeaterCompleteTimeUtc(const RepeaterData& data,
                                                        UserDataContent contentMode) {
     const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
@@ -286,11 +295,15 @@ DateTime RepeaterUtilities::GetRepeaterCompleteTimeUtc(const RepeaterData& data,
 }
 
 double RepeaterUtilities::GetRepeaterCompletePercent(const RepeaterData& data, UserDataContent contentMode) {
-    const std::shared_ptr<Repeater> repeater = GetRepeater(data, contentMode);
-    const double total = GetRepeaterTotalTime(data, LevelOf(repeater.get())).TotalSeconds();
+    return GetRepeaterCompletePercent(data, GetRepeater(data, contentMode).get(), contentMode);
+}
+
+double RepeaterUtilities::GetRepeaterCompletePercent(const RepeaterData& data, Repeater* repeater,
+                                                     UserDataContent contentMode) {
+    const double total = GetRepeaterTotalTime(data, LevelOf(repeater)).TotalSeconds();
     if (!(total > 0))
         return 1;  // a timer of no length is always complete
-    const double remaining = RemainingOf(data, repeater.get(), contentMode, UtcNow()).TotalSeconds();
+    const double remaining = RemainingOf(data, repeater, contentMode, UtcNow()).TotalSeconds();
     return (total - remaining) / total;
 }
 

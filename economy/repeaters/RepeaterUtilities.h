@@ -88,6 +88,14 @@ public:
     // Never started: the smallest time span (not zero). Started: the time left,
     // its length taken at the level the repeater has in the current mode.
     static Engine::TimeSpan GetRepeaterRemainingTime(const RepeaterData& data, UserDataContent contentMode);
+    // The same questions of the player's repeater already looked up
+    // (GetRepeater(data, contentMode), null when none), for a caller that asks
+    // several of them at once.
+    static bool IsRepeaterStarted(Repeater* repeater);
+    static Engine::TimeSpan GetRepeaterRemainingTime(const RepeaterData& data, Repeater* repeater,
+                                                     UserDataContent contentMode);
+    static double GetRepeaterCompletePercent(const RepeaterData& data, Repeater* repeater,
+                                             UserDataContent contentMode);
     static Engine::DateTime GetRepeaterCompleteTimeUtc(const RepeaterData& data, UserDataContent contentMode);
     static double GetRepeaterCompletePercent(const RepeaterData& data, UserDataContent contentMode);
     static bool IsRepeaterReadyToCollect(const RepeaterData& data, UserDataContent contentMode);
