@@ -77,7 +77,7 @@ void RepeaterTimer::Update() {
         std::optional<StepAnswers>& step;
         ~EndStep() { step.reset(); }
     } end{step_};
-    step_.emplace();
+    step_ = StepAnswers{};
     StepTimer();
 }
 
