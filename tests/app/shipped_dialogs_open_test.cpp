@@ -1019,6 +1019,27 @@ protected:
         renderer->WritePng(path);
     }
 
+    // The shipped story dialog, opened as the screens open it, playing the
+    // first repeater's reveal story; null when the dialog did not come.
+    PlotPointDialog* OpenARepeatersRevealStory() {
+        PlotPointDialog* dialog = nullptr;
+        screens->ShowDialogAsync(
+            PlotPointDialog::DIALOG_NAME, false, false,
+            [&](Engine::Component* component) { dialog = dynamic_cast<PlotPointDialog*>(component); }, -1);
+        for (int i = 0; i < 20 && dialog == nullptr; ++i)
+            driver.Step();
+        if (dialog == nullptr)
+            return nullptr;
+        UseGameData();
+        for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+            if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
+                dialog->Run(
+                    Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()), {});
+                break;
+            }
+        return dialog;
+    }
+
     // Closes what is open, and what a closing dialog opens in its place.
     void CloseAll() {
         for (int round = 0; round < 3; ++round) {
@@ -1452,20 +1473,8 @@ size_t ShareButtonPixels(const Engine::Texture2D& picture) {
 TEST_F(ShippedDialogs, AStorySceneSharesAPictureOfItselfWithoutItsShareButton) {
     ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
 
-    PlotPointDialog* dialog = nullptr;
-    screens->ShowDialogAsync(
-        PlotPointDialog::DIALOG_NAME, false, false,
-        [&](Engine::Component* component) { dialog = dynamic_cast<PlotPointDialog*>(component); }, -1);
-    for (int i = 0; i < 20 && dialog == nullptr; ++i)
-        driver.Step();
+    PlotPointDialog* dialog = OpenARepeatersRevealStory();
     ASSERT_NE(dialog, nullptr);
-    UseGameData();
-    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
-        if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
-            dialog->Run(Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()),
-                        {});
-            break;
-        }
     ASSERT_TRUE(dialog->isRunning());
     for (int i = 0; i < 10; ++i)
         driver.Step();
@@ -1595,20 +1604,8 @@ TEST_F(ShippedDialogs, AStoryThenItsRewardGivesTheCashOnTheResultsTap) {
 TEST_F(ShippedDialogs, WithoutAScreenToReadAStoryLineShowsNoShareButton) {
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_FALSE(Engine::ScreenCapture::hasReader());
-    PlotPointDialog* dialog = nullptr;
-    screens->ShowDialogAsync(
-        PlotPointDialog::DIALOG_NAME, false, false,
-        [&](Engine::Component* component) { dialog = dynamic_cast<PlotPointDialog*>(component); }, -1);
-    for (int i = 0; i < 20 && dialog == nullptr; ++i)
-        driver.Step();
+    PlotPointDialog* dialog = OpenARepeatersRevealStory();
     ASSERT_NE(dialog, nullptr);
-    UseGameData();
-    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
-        if (std::dynamic_pointer_cast<RepeaterData>(data) != nullptr) {
-            dialog->Run(Moorfield::Services::AssetManagement::LoadedAsset(data->unlockCharacterPlotPoint()),
-                        {});
-            break;
-        }
     ASSERT_TRUE(dialog->isRunning());
     for (int i = 0; i < 30; ++i)
         driver.Step();
