@@ -287,7 +287,7 @@ void BackendClient::SendOnMainThread(Call call) {
     const uint64_t id = nextRequestId_++;
     auto request = std::make_shared<QelWebRequest>(Moorfield::Core::QelWebRequestParams(
         url, "POST", times.maxRetries, times.secondsBetweenRetries, times.timeoutSeconds));
-    inFlight_[id] = InFlight{request, call.onError, std::make_shared<Engine::BackgroundWork>()};
+    inFlight_[id] = InFlight{request, call.onError};
     auto bodyBytes = std::make_shared<std::vector<uint8_t>>(body.begin(), body.end());
     request->Send(
         [this, id, route = call.route, onReply = std::move(call.onReply), onError = std::move(call.onError),

@@ -34,7 +34,6 @@
 #include "backend/BackendReplies.h"
 #include "backend/BackendWire.h"
 #include "data/records/BackendServiceCallTimeTuple.h"
-#include "engine/Host.h"
 #include "engine/Lifetime.h"
 #include "save/GenericStore.h"
 
@@ -240,8 +239,6 @@ private:
     struct InFlight {
         std::shared_ptr<Moorfield::Core::QelWebRequest> request;
         ErrorAction onError;
-        // Keeps the virtual clock at real speed while the transfer runs.
-        std::shared_ptr<Engine::BackgroundWork> work;
     };
     std::map<uint64_t, InFlight> inFlight_;
     uint64_t nextRequestId_ = 1;

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/Host.h"
+
 namespace Moorfield::GenericStore {
 
 // One generation of the store's work, from one Initialize to the next Reset.
@@ -80,10 +82,13 @@ public:
             thread_.join();
     }
 
+    // A job is work the game waits for: from its posting to its end it holds
+    // a virtual clock to real time, so the frames do not run ahead of it.
     void Post(std::function<void()> job) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            jobs_.push_back(
+                [work = std::make_shared<Engine::BackgroundWork>(), job = std::move(job)] { job(); });
             if (!thread_.joinable())
                 thread_ = std::thread([this] { Run(); });
         }

@@ -624,7 +624,6 @@ int GameProgram::Run() {
     }
     if (options.seed)
         Engine::Random::InitState(*options.seed);
-    playerService->SetMinimumRealSecondsBetweenSaves(options.virtualClock ? 1.0 : 0.0);
     bool shotFailed = false;
     KeptFrame lastFrame;
     struct FrameClock {

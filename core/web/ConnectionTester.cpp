@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 
 #include "core/Debug.h"
 #include "core/web/QelWebRequest.h"
 #include "core/web/WebRequestExtensions.h"
 #include "engine/Device.h"
-#include "engine/Host.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 
@@ -93,12 +91,10 @@ Engine::Routine ConnectionTester::RunConnectionCheck(ConnectionStatusUpdate onCo
     const QelWebRequestParams params(_endpoints[static_cast<size_t>(_endpointIndex)], "GET", 2, 0.5f,
                                      CONNECTION_TEST_TIMEOUT_SECONDS);
     // The request goes with the routine, also when the routine is stopped early.
+    // Its attempts hold a virtual clock to real time while their transfers run,
+    // so the boot's wait for the answer is not run out before they had their chance.
     const auto request = std::make_unique<QelWebRequest>(params);
-    // The answer comes from another thread in real time: a virtual clock must
-    // not run the boot's wait for it out before the transfer had its chance.
-    std::optional<Engine::BackgroundWork> probing(std::in_place);
     co_yield request->Send(nullptr, [] { return std::make_shared<Engine::DownloadHandlerBuffer>(); });
-    probing.reset();
 
     _isConnected =
         WebRequestExtensions::GetResponseCategory(request->responseCode()) == WebRequestStatus::Success;

@@ -168,6 +168,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
         _currRequestEndTime =
             Engine::Time::realtimeSinceStartup() +
             static_cast<double>(WholeSeconds(std::max(MIN_REQUEST_DURATION, _timeoutSeconds)).count());
+        _inFlight.emplace();
         WebRequestExtensions::SendWebRequest(*attempt);
 
         // Watch: a response that is complete counts even past its deadline, since the scan comes first.
@@ -186,6 +187,7 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
             if (_aborted)
                 co_return;
         }
+        _inFlight.reset();
 
         if (_isPending || _numAttempts > _maxRetries)
             continue;
@@ -290,6 +292,7 @@ bool QelWebRequest::Scan(const PendingTest& isPreviousPending) {
 }
 
 void QelWebRequest::DisposeAttempts() {
+    _inFlight.reset();
     for (auto& attempt : _prevRequests) {
         if (attempt)
             attempt->Dispose();
@@ -308,6 +311,7 @@ bool QelWebRequest::Abort() {
     _aborted = true;
     _timedOut = false;
     _isDone = true;
+    _inFlight.reset();
     if (_task && _task->Running())
         _task->Stop();
     if (_onComplete) {

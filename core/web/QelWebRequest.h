@@ -3,7 +3,9 @@
 // maxRetries + 1 attempts (engine web requests), each with its own deadline in
 // real elapsed time (the frame loop's monotonic real-time clock, so setting the
 // device clock back or forward neither stretches nor cuts an attempt), separated
-// by a pause of scaled game time. An attempt that passed its
+// by a pause of scaled game time. While an attempt is watched it holds a
+// virtual clock to real time (Engine::BackgroundWork), so its deadline is real
+// seconds there too; the pause holds nothing. An attempt that passed its
 // deadline is not abandoned: it keeps running beside the next attempt, and the
 // first attempt to answer without error wins (the one still in flight is
 // aborted). The last attempt's state is final, whatever it is; one that ran
@@ -41,6 +43,7 @@
 #include "core/tasks/TaskManager.h"
 #include "core/web/QelWebRequestParams.h"
 #include "engine/Clock.h"
+#include "engine/Host.h"
 #include "engine/Lifetime.h"
 #include "engine/Routine.h"
 #include "engine/WebForm.h"
@@ -179,6 +182,10 @@ private:
     std::chrono::seconds _totalTime{0};
     Headers _requestHeaders;
     std::unique_ptr<Task> _task;
+    // Held while an attempt is watched: its answer comes from the transfer's
+    // thread in real time, so a virtual clock must not run its deadline out
+    // first. The pause between attempts is game time, and holds nothing.
+    std::optional<Engine::BackgroundWork> _inFlight;
 
     bool _disposed = false;
     // Lets code that called out to a callback tell whether the request still exists.

@@ -14,6 +14,7 @@
 #include "core/web/QelWebRequestException.h"
 #include "engine/BoundedDownloadHandler.h"
 #include "engine/Clock.h"
+#include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/testing/FrameDriver.h"
@@ -158,6 +159,55 @@ TEST_F(QelWebRequestTest, PauseBetweenAttemptsIsGameTimeWithAHalfSecondFloor) {
             << "pause " << c.secondsBetweenRetries;
         ASSERT_TRUE(StepUntil([&] { return request.isDone(); }));
     }
+}
+
+// An attempt's answer comes from the transfer's thread in real time: while it
+// is watched a virtual clock is held to real time. The pause between attempts
+// is game time with nothing to wait for, and holds nothing.
+TEST_F(QelWebRequestTest, AnAttemptInFlightHoldsAVirtualClockToRealTimeAndThePauseDoesNot) {
+    auto gate = server.NewGate();
+    server.server().Get("/held-fail", [this, gate](const httplib::Request&, httplib::Response& res) {
+        if (hits++ == 0)
+            gate->Wait();
+        res.status = 500;
+    });
+    QelWebRequest request({Url("/held-fail"), "GET", 1, 1.5f, 5});
+    std::optional<bool> heldAtRetry;
+    EXPECT_FALSE(Engine::BackgroundWork::pending());
+    request.Send(nullptr, [&](QelWebRequest&) { heldAtRetry = Engine::BackgroundWork::pending(); });
+    ASSERT_TRUE(StepUntil([&] { return gate->waiting() == 1; }));
+    EXPECT_TRUE(Engine::BackgroundWork::pending()) << "the first attempt is in flight";
+    gate->Open();
+    ASSERT_TRUE(StepUntil([&] { return heldAtRetry.has_value(); }));
+    EXPECT_FALSE(*heldAtRetry) << "the failed attempt is over";
+    // Half a second into the pause of one and a half.
+    StepSettled(4);
+    EXPECT_EQ(request.numAttempts(), 1);
+    EXPECT_FALSE(Engine::BackgroundWork::pending()) << "the pause is game time";
+    ASSERT_TRUE(StepUntil([&] { return request.numAttempts() == 2; }));
+    EXPECT_TRUE(Engine::BackgroundWork::pending()) << "the second attempt is in flight";
+    ASSERT_TRUE(StepUntil([&] { return request.isDone(); }));
+    EXPECT_FALSE(Engine::BackgroundWork::pending());
+    EXPECT_EQ(hits, 2);
+    EXPECT_TRUE(request.isHttpError());
+}
+
+// A send stopped while its attempt is in flight lets go of the clock.
+TEST_F(QelWebRequestTest, AnAttemptStoppedInFlightNoLongerHoldsAVirtualClock) {
+    ServeHeld("/held", 1);
+    {
+        QelWebRequest request({Url("/held"), "GET", 0, 0.5f, 5});
+        request.Send();
+        ASSERT_TRUE(StepUntil([&] { return gates[0]->waiting() == 1; }));
+        EXPECT_TRUE(Engine::BackgroundWork::pending());
+        request.Abort();
+        EXPECT_FALSE(Engine::BackgroundWork::pending()) << "aborted";
+        QelWebRequest destroyed({Url("/held"), "GET", 0, 0.5f, 5});
+        destroyed.Send();
+        EXPECT_TRUE(Engine::BackgroundWork::pending());
+    }
+    EXPECT_FALSE(Engine::BackgroundWork::pending()) << "destroyed";
+    gates[0]->Open();
 }
 
 TEST_F(QelWebRequestTest, AttemptDeadlineIsWholeSecondsWithAOneSecondFloor) {
