@@ -45,11 +45,12 @@ public:
     static int Run(const HostConfig& config);
 };
 
-// Work the game waits for on another thread (a save being read). While any is
-// pending, the virtual clock moves no faster than real time: frames would
-// otherwise run far ahead of the worker, and a limit counted in game time could
-// run out before the worker had the processor at all. The real-time host and
-// the tests' FrameDriver are not affected.
+// Work the game waits for on another thread (a save being read or written, a
+// web request's attempt in flight). While any is pending, the virtual clock
+// moves no faster than real time: frames would otherwise run far ahead of the
+// worker, and a limit counted in game time could run out before the worker had
+// the processor at all. The real-time host and the tests' FrameDriver are not
+// affected.
 //
 // Threading: any thread; a token may be made on one thread and end on another.
 class BackgroundWork {

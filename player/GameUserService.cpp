@@ -1,7 +1,5 @@
 #include "player/GameUserService.h"
 
-#include <chrono>
-
 #include "core/Debug.h"
 #include "core/tasks/TaskManager.h"
 #include "core/tasks/ThreadUtility.h"
@@ -17,10 +15,6 @@ using Moorfield::GenericStore::StoreServiceType;
 namespace {
 
 GameUserService* installed = nullptr;
-
-double RealSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -65,16 +59,12 @@ void GameUserService::BeginSaveLoop() {
 }
 
 Engine::Routine GameUserService::SaveRoutine(StoreServiceType type) {
-    const int slot = type == StoreServiceType::Local ? 0 : 1;
     while (true) {
         const std::optional<Settings> settings = settings_ ? settings_() : std::nullopt;
         const Settings values = settings.value_or(Settings{});
         const float seconds = type == StoreServiceType::Local ? values.localSaveAttemptSeconds
                                                               : values.remoteSaveAttemptSeconds;
         co_yield Engine::WaitForSeconds{double(seconds)};
-        while (RealSeconds() - lastRealSave_[slot] < minRealSeconds_)
-            co_yield nullptr;
-        lastRealSave_[slot] = RealSeconds();
         SaveData(type);
         ProcessPendingErrors();
     }

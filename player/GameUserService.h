@@ -52,9 +52,6 @@ public:
 
     // The boot installs one that reads the game controller's settings; none: saving stays blocked.
     void SetSettingsSource(SettingsSource source) { settings_ = std::move(source); }
-    // On a virtual clock game time runs far faster than real time; this floor
-    // keeps the routines from writing the files thousands of times a second.
-    void SetMinimumRealSecondsBetweenSaves(double seconds) { minRealSeconds_ = seconds; }
 
     void Activate() override;
     void Deactivate() override;
@@ -91,8 +88,6 @@ private:
 
     UserDataService& data_;
     SettingsSource settings_;
-    double minRealSeconds_ = 0;
-    double lastRealSave_[2] = {-1e300, -1e300};
     int savesRequested_ = 0;
     std::vector<std::pair<std::string, std::string>> pendingErrors_;
     std::set<std::string> reportedErrors_;
