@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,35 +24,39 @@ bool SettlesWithin10Seconds() {
     return Engine::BackgroundWork::WaitUntilDone(std::chrono::steady_clock::now() + std::chrono::seconds(10));
 }
 
+// Posts a first job that runs until `Release`; returns once it has started.
+struct BlockingJob {
+    explicit BlockingJob(SerialWorker& worker) {
+        auto started = std::make_shared<std::promise<void>>();
+        std::future<void> hasStarted = started->get_future();
+        worker.Post([released = released_, started] {
+            started->set_value();
+            released.wait();
+        });
+        hasStarted.wait();
+    }
+    void Release() { release_.set_value(); }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+};
+
 TEST(SerialWorker, AJobHoldsAVirtualClockFromItsPostingToItsEnd) {
     ASSERT_FALSE(Engine::BackgroundWork::pending());
     SerialWorker worker;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> started;
-    worker.Post([released, &started] {
-        started.set_value();
-        released.wait();
-    });
+    BlockingJob first(worker);
     std::promise<void> secondRan;
     worker.Post([&secondRan] { secondRan.set_value(); });
-    started.get_future().wait();
     EXPECT_TRUE(Engine::BackgroundWork::pending()) << "the first job runs";
-    release.set_value();
+    first.Release();
     secondRan.get_future().wait();
     EXPECT_TRUE(SettlesWithin10Seconds()) << "both jobs are over";
 }
 
 TEST(SerialWorker, JobsRunOneAtATimeInTheOrderTheyWerePosted) {
     SerialWorker worker;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> started;
-    worker.Post([released, &started] {
-        started.set_value();
-        released.wait();
-    });
-    started.get_future().wait();
+    BlockingJob first(worker);
     std::mutex mutex;
     std::vector<int> order;
     for (int job = 1; job <= 3; ++job)
@@ -63,7 +68,7 @@ TEST(SerialWorker, JobsRunOneAtATimeInTheOrderTheyWerePosted) {
         std::lock_guard lock(mutex);
         EXPECT_TRUE(order.empty()) << "the later jobs wait for the first";
     }
-    release.set_value();
+    first.Release();
     ASSERT_TRUE(SettlesWithin10Seconds());
     std::lock_guard lock(mutex);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
