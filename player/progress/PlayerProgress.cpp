@@ -77,20 +77,7 @@ void PlayerProgress::ClearNextEventTimes() {
 
 int32_t PlayerProgress::currentSeasonIndex() const {
     const std::shared_ptr<UserProgressData> record = worlds_.CurrentOrMode();
-    if (record == nullptr)
-        return 0;
-    // Read every frame (the map's repeater slot): the key is made once and
-    // found through the place it was last found at. A value that does not read
-    // is left to the guarded read, which reports and repairs it.
-    static const std::string key("season");
-    static Moorfield::GenericStore::GSObject::KeyPlace place;  // main thread
-    try {
-        return record->GetProperty<int32_t>(0, key, place);
-    } catch (const Moorfield::Core::InvalidCastException&) {
-    } catch (const Engine::OverflowException&) {
-    } catch (const Engine::FormatException&) {
-    }
-    return record->seasonIndex();
+    return record ? record->seasonIndex() : 0;
 }
 
 int32_t PlayerProgress::GetSeasonIndex(UserDataContent content) const {

@@ -19,12 +19,15 @@
 
 namespace PlayerGuardedRead {
 
+// `place`, for a key read every frame, is where the record's bag held it last
+// (GSObject::KeyPlace): the read starts there.
 template <class T>
 T Read(Moorfield::GenericStore::GSObject& record, const T& fallback, const std::string& key,
-       std::string_view area) {
+       std::string_view area, Moorfield::GenericStore::GSObject::KeyPlace* place = nullptr) {
     const char* problem = nullptr;
     try {
-        T value = record.GetProperty<T>(fallback, key);
+        T value = place != nullptr ? record.GetProperty<T>(fallback, key, *place)
+                                   : record.GetProperty<T>(fallback, key);
         if constexpr (std::is_floating_point_v<T>) {
             if (std::isfinite(value))
                 return value;

@@ -110,8 +110,11 @@ public:
         return PlayerGuardedRead::Read<bool>(*this, true, "isFirstStart", "#UserProgressData#");
     }
     void SetIsFirstStart(bool value) { SetPropertyAndNotify(value, "isFirstStart"); }
+    // Read every frame (the map's repeater slot): the key is made once and
+    // found through the place it was last found at.
     int32_t seasonIndex() {
-        return PlayerGuardedRead::Read<int32_t>(*this, 0, "season", "#UserProgressData#");
+        static const std::string key("season");
+        return PlayerGuardedRead::Read<int32_t>(*this, 0, key, "#UserProgressData#", &_seasonPlace);
     }
     void SetSeasonIndex(int32_t value) { SetPropertyAndNotify(value, "season"); }
     bool pendingSeasonAscension() {
@@ -344,4 +347,5 @@ private:
     std::optional<std::vector<ItemPtr>> _repeaters;
     std::optional<std::vector<ItemPtr>> _costumes;
     std::optional<UpgradeableLookupSystem> _lookup;
+    KeyPlace _seasonPlace;
 };
