@@ -1,6 +1,7 @@
 #include "save/LocalStoreService.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -82,6 +84,26 @@ void SyncFolder(const std::string& folder) {
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Puts a new file in place of the one there. Where the file system can, the two
+// names trade files, so the older one lies under the new one's name until that
+// name is written again (truncated by the next save, as it is written alongside
+// the signature) or removed (by a load): replacing a file frees its blocks
+// there and then, which took most of the move's time and a save waited for it.
+// Either way the name takes the new file in one step. Only a plain file is
+// traded: anything else in the file's place (a folder) fails the move as a
+// rename does.
+bool MoveIntoPlace(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    // Not there yet, something else there, or a file system that cannot trade
+    // names: a rename.
+    struct stat inPlace {};
+    if (::lstat(to.c_str(), &inPlace) == 0 && S_ISREG(inPlace.st_mode) &&
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+#endif
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string FolderOf(const std::string& file) {
@@ -756,7 +778,7 @@ GSErrorOpt LocalStoreService::SaveTogether(const std::vector<CategoryText>& cate
         // until the moves are on disk it finishes them at the next load, and
         // the next save replaces it once they are.
         for (const Prepared& p : prepared) {
-            if (::rename((p.path + kNextSuffix).c_str(), p.path.c_str()) != 0) {
+            if (!MoveIntoPlace(p.path + kNextSuffix, p.path)) {
                 LogError("LocalStoreService: could not move " + p.path + kNextSuffix +
                          " into place: " + std::strerror(errno));
                 throw Engine::FileError("The saved files could not all be moved into place");

@@ -23,6 +23,23 @@ std::string MakeTempFolder(const std::string& prefix) {
     return pattern;
 }
 
+TemporaryFolderScope::TemporaryFolderScope() : folder_(MakeTempFolder("moorfield-scope-")) {
+    if (const char* before = ::getenv("TMPDIR")) {
+        hadBefore_ = true;
+        before_ = before;
+    }
+    ::setenv("TMPDIR", folder_.c_str(), 1);
+}
+
+TemporaryFolderScope::~TemporaryFolderScope() {
+    if (hadBefore_)
+        ::setenv("TMPDIR", before_.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
 FrameDriver::FrameDriver(FrameDriverOptions options) : options_(std::move(options)) {
     if (options_.dataFolder.empty()) {
         dataFolder_ = MakeTempFolder();

@@ -65,4 +65,24 @@ private:
 // A fresh, empty folder under the system's temporary folder.
 std::string MakeTempFolder(const std::string& prefix = "moorfield-test-");
 
+// While it lives, the system's temporary folder (TMPDIR) is a fresh folder of
+// its own, which it removes with all in it at the end (and TMPDIR is set back).
+// A death test of the "threadsafe" style runs the test again in a new process
+// that inherits TMPDIR and dies without removing its folders: made under this
+// one, they go with it. Made before any thread that reads the environment.
+class TemporaryFolderScope {
+public:
+    TemporaryFolderScope();
+    ~TemporaryFolderScope();
+    TemporaryFolderScope(const TemporaryFolderScope&) = delete;
+    TemporaryFolderScope& operator=(const TemporaryFolderScope&) = delete;
+
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    bool hadBefore_ = false;
+    std::string before_;
+};
+
 }  // namespace Engine::Testing

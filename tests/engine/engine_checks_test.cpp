@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/Component.h"
@@ -22,6 +24,8 @@ protected:
     // The child re-runs the test from the start, so the checks meet the same
     // runtime and threads as in a real run.
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    // The dying child's data folder is made under it, and goes with it.
+    Engine::Testing::TemporaryFolderScope temporary;
     Engine::Testing::FrameDriver driver;
 };
 
@@ -60,6 +64,32 @@ TEST_F(EngineChecksDeathTest, AMainThreadCallFromAnotherThreadStopsWithAMessage)
     // The main thread itself is never stopped.
     Node::Create("child", parent)->AddComponent<Probe>();
     EXPECT_EQ(parent->childCount(), 1u);
+}
+
+// A death test of the "threadsafe" style runs the test again in a child that
+// dies with its folders made; under a temporary-folder scope they are made in
+// the scope's folder, which goes at the scope's end with them.
+TEST(TemporaryFolderScopeTest, WhatADyingChildMakesGoesWithTheScope) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* before = ::getenv("TMPDIR");
+    const std::string outside = before ? before : "";
+    std::string folder;
+    {
+        const Engine::Testing::TemporaryFolderScope temporary;
+        folder = temporary.folder();
+        EXPECT_EQ(std::filesystem::temp_directory_path(), std::filesystem::path(folder));
+        EXPECT_DEATH(
+            {
+                new Engine::Testing::FrameDriver();
+                std::abort();
+            },
+            "");
+        EXPECT_FALSE(std::filesystem::is_empty(folder)) << "the child's folders are made here";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    const char* after = ::getenv("TMPDIR");
+    EXPECT_EQ(after != nullptr, before != nullptr);
+    EXPECT_EQ(after ? std::string(after) : "", outside);
 }
 
 }  // namespace engine_checks_test

@@ -360,6 +360,9 @@ TEST_F(LocalStoreServiceTest, AStoppedSaveIsFinishedWholeOrNotAtAll) {
         std::vector<Category> moved;  // in place before the stop
         std::vector<Category> lost;   // whose ".next" never reached the disk
         bool finished;
+        // Moved, with the older file beside it as ".next" (a move that trades
+        // the two names leaves it so).
+        bool olderBeside = false;
     };
     const std::vector<Case> cases = {
         {"stopped before any move", {}, {}, true},
@@ -368,6 +371,11 @@ TEST_F(LocalStoreServiceTest, AStoppedSaveIsFinishedWholeOrNotAtAll) {
         {"every file moved",
          {Category::User, Category::PermanentProgression, Category::EventProgression},
          {},
+         true},
+        {"every file moved, the older ones beside them",
+         {Category::User, Category::PermanentProgression, Category::EventProgression},
+         {},
+         true,
          true},
         {"the event file lost", {}, {Category::EventProgression}, false},
         {"two files lost", {}, {Category::User, Category::EventProgression}, false},
@@ -387,8 +395,11 @@ TEST_F(LocalStoreServiceTest, AStoppedSaveIsFinishedWholeOrNotAtAll) {
         // What the stop left: the newer files not yet moved go back beside the older ones.
         for (Category category : kAllCategories) {
             const std::string path = *files.GetLocalFileFullPath(category);
-            if (std::find(c.moved.begin(), c.moved.end(), category) != c.moved.end())
+            if (std::find(c.moved.begin(), c.moved.end(), category) != c.moved.end()) {
+                if (c.olderBeside)
+                    Engine::Files::WriteAtomic(path + ".next", older[category]);
                 continue;
+            }
             std::filesystem::rename(path, path + ".next");
             Engine::Files::WriteAtomic(path, older[category]);
             if (std::find(c.lost.begin(), c.lost.end(), category) != c.lost.end())

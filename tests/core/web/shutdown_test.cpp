@@ -63,6 +63,8 @@ void ExitWithEverythingInFlight(bool quitFirst) {
 
 TEST(WebShutdownTest, TheProcessExitsWithRequestsProbesAndPollingInFlight) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The exiting child's data folder is made under it, and goes with it.
+    const Engine::Testing::TemporaryFolderScope temporary;
     for (const bool quitFirst : {false, true})
         EXPECT_EXIT(ExitWithEverythingInFlight(quitFirst), ::testing::ExitedWithCode(0), "")
             << (quitFirst ? "after the quit" : "with the game running");

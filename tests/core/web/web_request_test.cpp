@@ -386,6 +386,8 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
 // thread's dead mutex).
 TEST(WebRequestShutdownTest, TheProcessExitsWithAStaticRequestInFlight) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The exiting child's data folder is made under it, and goes with it.
+    const Engine::Testing::TemporaryFolderScope temporary;
     EXPECT_EXIT(
         {
             ::alarm(30);  // a hang ends as SIGALRM rather than as a stuck test run
