@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -596,13 +597,7 @@ public:
         RunOnNewThreads(count, work, callerFirst);
         return;
 #endif
-        // Destroyed (its threads stopped) before the crypto library's own
-        // clean-up at exit, which the library registers when first used.
-        static HelperThreads& kept = []() -> HelperThreads& {
-            Core::HmacSha1Stream(Core::Crypto::AsBytes(std::string_view("key"))).Final();
-            static HelperThreads threads;
-            return threads;
-        }();
+        HelperThreads& kept = Kept();
         std::unique_lock use(kept.use_, std::try_to_lock);
         if (!use.owns_lock() || kept.owner_ != ::getpid() || !kept.Start(count)) {
             RunOnNewThreads(count, work, callerFirst);
@@ -624,6 +619,31 @@ public:
         kept.work_ = nullptr;
     }
 
+    // Frees what `held` holds on a kept thread once the caller has gone on: a
+    // signature's working data is some thousands of blocks, most of them made
+    // by the other threads, and the caller waits for none of that. Freed here
+    // and now where no kept thread is running.
+    static void Discard(std::shared_ptr<void> held) {
+#if !defined(__SANITIZE_THREAD__)
+        HelperThreads& kept = Kept();
+        // A process forked from the one that started them has none running,
+        // and its copy of the lock may have been held at the fork.
+        if (kept.owner_ == ::getpid()) {
+            std::lock_guard lock(kept.lock_);
+            if (kept.started_ != 0 && !kept.stopping_) {
+                try {
+                    kept.discarded_.push_back(std::move(held));
+                } catch (const std::bad_alloc&) {
+                    return;  // `held` still holds it, and frees it here
+                }
+                kept.posted_.notify_one();
+                return;
+            }
+        }
+#endif
+        held.reset();
+    }
+
     ~HelperThreads() {
         {
             std::lock_guard lock(lock_);
@@ -633,9 +653,21 @@ public:
         for (std::thread& thread : threads_)
             if (thread.joinable())
                 thread.join();
+        // What no thread had taken yet goes with the object.
     }
 
 private:
+    // Destroyed (its threads stopped) before the crypto library's own
+    // clean-up at exit, which the library registers when first used.
+    static HelperThreads& Kept() {
+        static HelperThreads& kept = []() -> HelperThreads& {
+            Core::HmacSha1Stream(Core::Crypto::AsBytes(std::string_view("key"))).Final();
+            static HelperThreads threads;
+            return threads;
+        }();
+        return kept;
+    }
+
     static void RunOnNewThreads(unsigned count, const std::function<void()>& work,
                                 const std::function<void()>& callerFirst) {
         std::vector<std::thread> helpers;
@@ -665,6 +697,8 @@ private:
             } catch (const std::system_error&) {
                 return false;
             }
+            std::lock_guard lock(lock_);
+            ++started_;
         }
         return true;
     }
@@ -673,13 +707,24 @@ private:
         uint64_t seen = 0;
         for (;;) {
             const std::function<void()>* work = nullptr;
+            std::vector<std::shared_ptr<void>> discarded;
             {
                 std::unique_lock lock(lock_);
-                posted_.wait(lock, [&] { return stopping_ || (round_ != seen && index < wanted_); });
+                posted_.wait(lock, [&] {
+                    return stopping_ || (round_ != seen && index < wanted_) || !discarded_.empty();
+                });
                 if (stopping_)
                     return;
-                seen = round_;
-                work = work_;
+                if (!discarded_.empty()) {
+                    discarded.swap(discarded_);
+                } else {
+                    seen = round_;
+                    work = work_;
+                }
+            }
+            if (work == nullptr) {
+                discarded.clear();  // freed outside the lock
+                continue;
             }
             (*work)();
             bool last = false;
@@ -703,6 +748,8 @@ private:
     unsigned running_ = 0;
     uint64_t round_ = 0;
     bool stopping_ = false;
+    std::vector<std::shared_ptr<void>> discarded_;  // under lock_
+    size_t started_ = 0;                            // under lock_
 };
 
 // Runs the tasks of two kinds on up to `threads` threads (the caller's among
@@ -916,6 +963,12 @@ std::vector<Core::Bytes> SignLeavesOfTexts(const std::vector<std::string_view>& 
         [&](size_t t, size_t g) { WriteGroupTask(work[t], *work[t].groups[g]); }, alongside);
     for (size_t t = 0; t < texts.size(); ++t)
         signatures[t] = std::move(work[t].signature);
+    // The caller has its signatures: the working data is freed on a kept thread.
+    try {
+        HelperThreads::Discard(std::make_shared<std::vector<TextWork>>(std::move(work)));
+    } catch (const std::bad_alloc&) {
+        // Freed here, with `work`.
+    }
     return signatures;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unicode/ucol.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -18,6 +21,11 @@
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"
 #include "support/TempFolder.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator counts what is allocated (glibc's does not see it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace local_store_service_test {
 
@@ -837,6 +845,46 @@ TEST(LocalStoreServiceSignature, SignaturesMadeAtOnceEachGiveTheirOwn) {
         signer.join();
     for (size_t s = 0; s < texts.size(); ++s)
         EXPECT_EQ(got[s], (std::vector<std::string>{one[s], one[(s + 1) % one.size()]})) << s;
+    LocalStoreService::SetFileSigningKey("");
+}
+
+// What the program has allocated and not freed, in bytes.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A signature on several threads frees its working data (several times its
+// texts) once the call has returned, on another thread: none of it stays
+// behind, however many signatures follow one another.
+TEST(LocalStoreServiceSignature, WhatASignatureWorkedWithIsFreedAfterIt) {
+    LocalStoreService::SetFileSigningKey(kFixtureKey);
+    Engine::Json document = Engine::Json::object();
+    Engine::Json& list = document["records"] = Engine::Json::array();
+    for (int i = 0; i < 8000; ++i)
+        list.push_back({{"id", "record " + std::to_string(i)}, {"level", i % 11}, {"cash", i * 0.5}});
+    const std::string text = WriteSaveJson(document);
+    const std::vector<std::string_view> views{text, text};
+    const std::vector<std::string> one = LocalStoreService::GenerateUserHashesOfTexts(views, 3);
+    // Freed by then, or never: waits up to a few seconds for the other thread.
+    const auto settled = [](size_t limit) {
+        for (int wait = 0; wait < 300 && AllocatedBytes() > limit; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return AllocatedBytes();
+    };
+    size_t before = AllocatedBytes();
+    for (int wait = 0; wait < 50; ++wait) {  // the first signature's, freed meanwhile
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        before = std::min(before, AllocatedBytes());
+    }
+    for (int round = 0; round < 12; ++round)
+        ASSERT_EQ(LocalStoreService::GenerateUserHashesOfTexts(views, 3), one);
+    EXPECT_LE(settled(before + text.size()), before + text.size())
+        << "the text is " << text.size() << " bytes";
     LocalStoreService::SetFileSigningKey("");
 }
 
