@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
 
 namespace {
@@ -248,6 +250,18 @@ int main(int argc, char** argv) {
             return 0;
         }
     benchmark::Initialize(&argc, argv);
+    // Outside the timed loads, the bundles' reading and the preloads a load
+    // starts log about assets the bench does not pack (it packs the design
+    // data alone) and about what its grown copies name: counted below, not
+    // printed (some hundred thousand lines).
+    std::atomic<size_t> missingAssets{0}, otherLines{0};
+    Engine::Logger::instance().SetSink([&](const Engine::LogEntry& entry) {
+        if (entry.type == Engine::LogType::Log)
+            return;
+        const bool missing = entry.type == Engine::LogType::Exception &&
+                             entry.message.find("could not be found in any loaded bundles") != std::string::npos;
+        ++(missing ? missingAssets : otherLines);
+    });
     benchmark::RunSpecifiedBenchmarks();
 
     // Both sides take turns, round after round, so a busy machine slows both alike.
@@ -308,6 +322,9 @@ int main(int argc, char** argv) {
     std::printf("%-36s %9.3f ms   (target 50 ms)\n", "whole data load", load);
     std::printf("%-36s %9zu warnings, %zu errors (of the last load)\n", "logged by the load", warnings,
                 errors);
+    Engine::Logger::instance().SetSink({});
+    std::printf("%-36s %9zu assets not in the bench's bundles, %zu other warnings and errors\n",
+                "logged outside the timed loads", missingAssets.load(), otherLines.load());
     std::printf("%-36s %9.3f us per record\n", "data load", load * 1000 / records);
     std::printf("%-36s %9.3f us per record\n", "plain ordered_json parse, kept", plain * 1000 / records);
     std::printf("%-36s %9.2fx   (target 1.3x)\n", "per-record cost, load / plain parse", load / plain);
