@@ -35,9 +35,9 @@
 #include "engine/Application.h"
 #include "engine/BundlePacker.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
-#include "engine/Log.h"
 #include "engine/testing/LogCapture.h"
 
 namespace {
@@ -258,8 +258,9 @@ int main(int argc, char** argv) {
     Engine::Logger::instance().SetSink([&](const Engine::LogEntry& entry) {
         if (entry.type == Engine::LogType::Log)
             return;
-        const bool missing = entry.type == Engine::LogType::Exception &&
-                             entry.message.find("could not be found in any loaded bundles") != std::string::npos;
+        const bool missing =
+            entry.type == Engine::LogType::Exception &&
+            entry.message.find("could not be found in any loaded bundles") != std::string::npos;
         ++(missing ? missingAssets : otherLines);
     });
     benchmark::RunSpecifiedBenchmarks();
