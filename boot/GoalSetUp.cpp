@@ -26,7 +26,9 @@
 #include "goals/GoalService.h"
 #include "goals/season/GoalClaimedDialog.h"
 #include "map/GoalDisplay.h"
+#include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
+#include "player/ports/ContentMode.h"
 #include "player/records/Cards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -198,7 +200,8 @@ void GiveGoalCards(const GoalTargetData& goal, double amount) {
                                  .itemAmount = cards});
 }
 
-std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves) {
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves,
+                                             const ContentMode& content, NotificationService* notifications) {
     GoalService::Collaborators c;
     c.seasons = &seasons;
     c.progress = [] {
@@ -249,11 +252,51 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
                                                           {"chainNumber", std::to_string(event.chainNumber)},
                                                           {"chainTotal", std::to_string(event.chainTotal)}});
     };
+    c.contentMode = [&content] { return content.contentMode(); };
+    if (notifications != nullptr) {
+        c.cancelNotification = [notifications](const std::string& name) {
+            notifications->CancelNotification(name);
+        };
+        c.scheduleNotification = [notifications](const std::string& name, int64_t seconds) {
+            notifications->ScheduleNotification(name, seconds);
+        };
+    }
+    c.autoCollectCashPerSecond = [] {
+        std::vector<double> rates;
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user == nullptr)
+            return rates;
+        for (const auto& item : user->businesses()) {
+            const auto business = std::dynamic_pointer_cast<Business>(item);
+            if (business != nullptr && business->hasAutoCollect())
+                rates.push_back(business->GetCurrentCashPerSecond());
+        }
+        return rates;
+    };
     c.install = true;
     return std::make_unique<GoalService>(std::move(c));
 }
 
+namespace {
+
+// The service the panel's rules claim through, while they are installed.
+GoalService*& RulesService() {
+    static GoalService* service = nullptr;
+    return service;
+}
+
+}  // namespace
+
+Engine::Routine TickGoals() {
+    for (;;) {
+        if (GoalService* goals = RulesService())
+            goals->Tick();
+        co_yield nullptr;
+    }
+}
+
 void InstallPanelRules(GoalService& goals) {
+    RulesService() = &goals;
     // The claim opens the goal-claimed dialog; its close completes the goal
     // (a crate reward then shows its crate dialog) and refreshes the panel.
     GoalDisplay::rules().openGoalClaimedDialog = [&goals](std::shared_ptr<TrackedGoal> view,
@@ -365,6 +408,7 @@ void InstallDialogGame() {
 }
 
 void RemovePanelRules() {
+    RulesService() = nullptr;
     GoalDisplay::rules().openGoalClaimedDialog = nullptr;
 
     GoalDisplay::rules().subscribeRefreshSources = nullptr;

@@ -10,10 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/Routine.h"
+
 class AbstractCharacterData;
+class ContentMode;
 class GameUserService;
 class GoalTargetData;
 class GoalService;
+class NotificationService;
 class SeasonService;
 class Wallet;
 
@@ -27,7 +31,16 @@ void GiveGoalCharacter(const std::shared_ptr<AbstractCharacterData>& character, 
 // A goal's cards reward: its card item's cards, given at once.
 void GiveGoalCards(const GoalTargetData& goal, double amount);
 
-std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves);
+// `notifications`: the device's local notifications, which the cash-goal
+// notification goes to; none: it is not planned.
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves,
+                                             const ContentMode& content, NotificationService* notifications);
+
+// The frame of the service the panel's rules were installed with, every
+// frame while the screens run (they start it): a requirement check the
+// throttle held back, and the cash-goal notification re-planned every few
+// seconds.
+Engine::Routine TickGoals();
 
 // The map's goal panel claims through the goal-claimed dialog, whose close
 // completes the goal (a crate reward then shows its crate dialog). Remove

@@ -510,6 +510,8 @@ void StartMainScreens(GameController& controller) {
                                           return c != nullptr ? c->user : nullptr;
                                       },
                                       GameData, controller.creditSequences});
+    // The goal service's held-back checks and its cash-goal notification.
+    manager->StartRoutine(BootGoals::TickGoals());
     manager->StartRoutine(manager->Initialize());
     Engine::Node* container = manager->node()->FindChild("ScreenContainer");
     manager->StartRoutine(

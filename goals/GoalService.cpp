@@ -1,5 +1,6 @@
 #include "goals/GoalService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -69,7 +70,10 @@ public:
         return goal._dynamicCashDurationFallback > 0 ? goal._dynamicCashDurationFallback : 0;
     }
     double HighestBusinessCashPerSecond() const override { return 0; }
-    std::vector<double> AutoCollectCashPerSecond() const override { return {}; }
+    std::vector<double> AutoCollectCashPerSecond() const override {
+        return _service._c.autoCollectCashPerSecond ? _service._c.autoCollectCashPerSecond()
+                                                    : std::vector<double>();
+    }
     std::optional<AdBonus> ActiveAdBonus() const override { return std::nullopt; }
 
 private:
@@ -273,6 +277,32 @@ void GoalService::Tick() {
     const double now = _c.realTime ? _c.realTime() : 0;
     if (_checkPending && now - _lastCheck >= kTimeBetweenRequirementsChecks)
         CheckGoalRequirements();
+    if (now >= _nextNotificationPlan) {
+        _nextNotificationPlan = now + kNotificationInterval;
+        PlanCashGoalNotification();
+    }
+}
+
+UserDataContent GoalService::Content() const {
+    return _c.contentMode ? _c.contentMode() : UserDataContent::Permanent;
+}
+
+void GoalService::PlanCashGoalNotification() {
+    const std::shared_ptr<UserProgressData> progress = _c.progress ? _c.progress() : nullptr;
+    if (progress == nullptr || !_c.cancelNotification || !_c.scheduleNotification)
+        return;
+    const std::string name =
+        Content() == UserDataContent::Permanent ? kCashGoalNotification : kEventCashGoalNotification;
+    _c.cancelNotification(name);
+    Engine::TimeSpan soonest = Engine::TimeSpan::MaxValue();
+    for (GoalType type : kTrackTypes)
+        if (const std::shared_ptr<GoalState> state = State(type))
+            soonest = std::min(soonest, state->GetTimeUntilGoalIsComplete(*_context));
+    // Not for a goal reached within a few seconds; whole seconds, the fraction dropped.
+    constexpr double kSoonestSeconds = 5.0;
+    if (soonest == Engine::TimeSpan::MaxValue() || !(soonest.TotalSeconds() > kSoonestSeconds))
+        return;
+    _c.scheduleNotification(name, int64_t(std::floor(soonest.TotalSeconds())));
 }
 
 int32_t GoalService::goalsUntilComplete() const {
@@ -330,6 +360,14 @@ void GoalService::CompleteGoal(const std::shared_ptr<GoalTargetData>& goal, bool
     if (TrackOf(*goal) == nullptr || IsGoalComplete(*goal)) {
         Debug::Log("[GoalService] " + goal->name + " is not a tracked, open goal; it is not completed again");
         return;
+    }
+    // A cash goal reached: its notification is no longer due.
+    if (_c.cancelNotification && (StateContext(*this).CashCollectRequired(*goal) > 0 ||
+                                  StateContext(*this).EvaluateDynamicCash(*goal).value_or(0) > 0)) {
+        if (Content() == UserDataContent::Permanent)
+            _c.cancelNotification(kCashGoalNotification);
+        else if (Content() == UserDataContent::TimeLimitedEvent)
+            _c.cancelNotification(kEventCashGoalNotification);
     }
     if (simulated) {
         IncrementGoal(*goal);

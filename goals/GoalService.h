@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records/UserDataContent.h"
 #include "engine/Event.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/ports/TrackedGoals.h"
@@ -100,7 +101,23 @@ public:
         // Told when a track takes up a goal (begin) and when a claimed goal's
         // reward has been given (complete); the program sends the analytics.
         std::function<void(const GoalEvent&)> goalEvent;
+        // The content the player is in; none: the permanent game.
+        std::function<UserDataContent()> contentMode;
+        // The device's local notifications, by name: the cash-goal
+        // notification is cancelled, and scheduled a whole number of seconds
+        // ahead. None: no notification is planned.
+        std::function<void(const std::string& name)> cancelNotification;
+        std::function<void(const std::string& name, int64_t seconds)> scheduleNotification;
+        // The cash per second each automated business of the current content
+        // earns now (what the time until a cash goal is estimated from).
+        std::function<std::vector<double>()> autoCollectCashPerSecond;
     };
+
+    // The local notifications of a cash goal about to be reached, in the
+    // permanent game and in an event; re-planned this often (real seconds).
+    static constexpr const char* kCashGoalNotification = "CashGoalReady";
+    static constexpr const char* kEventCashGoalNotification = "EventCashGoalReady";
+    static constexpr double kNotificationInterval = 5.0;
 
     explicit GoalService(Collaborators collaborators);
     ~GoalService() override;
@@ -138,7 +155,8 @@ public:
         UpdateGoals(false);
     }
 #endif
-    // Runs a check the throttle held back, once its interval has passed.
+    // Runs a check the throttle held back, once its interval has passed, and
+    // re-plans the cash-goal notification every kNotificationInterval.
     void Tick();
 
     // Raised with the goal: claimable now; claimed (not on the simulated path).
@@ -204,6 +222,11 @@ private:
     void FinishCompletion();
     // The event of the goal held by the track (1 to 3, 0 none).
     void SendGoalEvent(const GoalTargetData& goal, int32_t track, bool begin) const;
+    UserDataContent Content() const;
+    // Cancels the pending cash-goal notification and schedules it again for
+    // the soonest cash goal of the three tracks, when one will be reached
+    // later than kNotificationInterval from now.
+    void PlanCashGoalNotification();
 
     std::shared_ptr<GoalState> TrackOf(const GoalTargetData& goal) const override;
     bool IsGoalComplete(const GoalTargetData& goal) const override;
@@ -223,6 +246,7 @@ private:
     mutable std::map<const GoalTargetData*, std::shared_ptr<TrackedGoal>> _views;
     bool _automateDisplay = false;
     double _lastCheck = -1e300;
+    double _nextNotificationPlan = -1e300;
     bool _checkPending = false;
     bool _running = false;
     std::deque<std::pair<std::shared_ptr<GoalTargetData>, double>> _waiting;

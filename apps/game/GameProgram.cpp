@@ -208,7 +208,8 @@ void GameProgram::InstallStandIns() {
     // The season the player is in: its businesses, milestones, trades and goals.
     season = BootSeason::MakeSeasonService(player.get(), playerService.get());
     // The season's goals: the map's goal panel reads them.
-    goals = BootGoals::MakeGoalService(*season, *player, *playerService);
+    // No notification service runs on this device: the cash-goal notification is not planned.
+    goals = BootGoals::MakeGoalService(*season, *player, *playerService, *player, nullptr);
     BootGoals::InstallPanelRules(*goals);
 #if defined(MOORFIELD_DEV)
     goalTools = BootGoals::MakeDeveloperTools(*goals, *season, *player);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,10 @@ struct Fixture {
     // The goal scenes asked for, by goal count; the last one's end.
     std::vector<int32_t> scenesAsked;
     std::function<void()> endScene;
+    // The local notifications asked for, and what the estimate reads.
+    std::vector<std::string> notifications;
+    std::vector<double> automatedCashPerSecond;
+    UserDataContent content = UserDataContent::Permanent;
     std::unique_ptr<GoalService> service;
 
     Fixture() {
@@ -110,6 +115,12 @@ struct Fixture {
                              event.chainName + " | " + std::to_string(event.chainNumber) + "/" +
                              std::to_string(event.chainTotal));
         };
+        c.contentMode = [this] { return content; };
+        c.cancelNotification = [this](const std::string& name) { notifications.push_back("cancel " + name); };
+        c.scheduleNotification = [this](const std::string& name, int64_t seconds) {
+            notifications.push_back("schedule " + name + " in " + std::to_string(seconds));
+        };
+        c.autoCollectCashPerSecond = [this] { return automatedCashPerSecond; };
         service = std::make_unique<GoalService>(std::move(c));
     }
     void Chains(std::vector<std::shared_ptr<GoalTargetData>> easy,
@@ -299,6 +310,96 @@ TEST(GoalService, ChecksAreThrottledAndAHeldBackCheckRunsOnceLater) {
     f.service->Tick();
     f.service->Tick();
     EXPECT_EQ(ready, 2);
+}
+
+std::shared_ptr<GoalTargetData> CashGoal(const std::string& name, double cash) {
+    auto goal = std::make_shared<GoalTargetData>();
+    goal->name = name;
+    goal->_cashCollectRequired = cash;
+    return goal;
+}
+
+// Every few seconds the cash-goal notification is cancelled and scheduled
+// again for the soonest cash goal of the tracks, at the automated businesses'
+// rate, in whole seconds; not for a goal a few seconds away or never reached.
+TEST(GoalService, TheCashGoalNotificationIsPlannedForTheSoonestCashGoal) {
+    struct Case {
+        const char* what;
+        double easyCash, mediumCash;
+        std::vector<double> rates;
+        UserDataContent content;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the sooner of two, fraction dropped",
+         1000,
+         101,
+         {2.0, 0.5},
+         UserDataContent::Permanent,
+         {"cancel CashGoalReady", "schedule CashGoalReady in 40"}},
+        {"in an event",
+         1000,
+         101,
+         {2.5},
+         UserDataContent::TimeLimitedEvent,
+         {"cancel EventCashGoalReady", "schedule EventCashGoalReady in 40"}},
+        {"five seconds or less away",
+         12.5,
+         1000,
+         {2.5},
+         UserDataContent::Permanent,
+         {"cancel CashGoalReady"}},
+        {"no automated business", 1000, 101, {}, UserDataContent::Permanent, {"cancel CashGoalReady"}},
+        {"a rate that is not a number",
+         1000,
+         101,
+         {std::nan("")},
+         UserDataContent::Permanent,
+         {"cancel CashGoalReady"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.Chains({CashGoal("e0", c.easyCash)}, {CashGoal("m0", c.mediumCash)}, {TradeGoal("h0")});
+        f.service->UpdateGoals(false);
+        f.progress->mediumGoalState()->SetCashCollected(1);
+        f.automatedCashPerSecond = c.rates;
+        f.content = c.content;
+        f.service->Tick();
+        EXPECT_EQ(f.notifications, c.expected);
+    }
+    // Planned again only once the interval has passed.
+    Fixture f;
+    f.Chains({CashGoal("e0", 1000)}, {}, {});
+    f.service->UpdateGoals(false);
+    f.automatedCashPerSecond = {10};
+    f.service->Tick();
+    f.now = GoalService::kNotificationInterval - 0.1;
+    f.service->Tick();
+    f.automatedCashPerSecond = {20};
+    f.now = GoalService::kNotificationInterval;
+    f.service->Tick();
+    EXPECT_EQ(f.notifications,
+              (std::vector<std::string>{"cancel CashGoalReady", "schedule CashGoalReady in 100",
+                                        "cancel CashGoalReady", "schedule CashGoalReady in 50"}));
+}
+
+// A claimed cash goal cancels the notification of its content; a goal that
+// asks for no cash leaves it.
+TEST(GoalService, AClaimedCashGoalCancelsItsNotification) {
+    for (const UserDataContent content : {UserDataContent::Permanent, UserDataContent::TimeLimitedEvent}) {
+        Fixture f;
+        f.content = content;
+        f.Chains({CashGoal("e0", 10)}, {TradeGoal("m0")}, {});
+        f.service->UpdateGoals(false);
+        f.ReachAll(1);
+        f.service->CompleteGoal(f.service->mediumGoal(), true);
+        EXPECT_TRUE(f.notifications.empty());
+        f.service->CompleteGoal(f.service->easyGoal(), true);
+        EXPECT_EQ(f.notifications, std::vector<std::string>{content == UserDataContent::Permanent
+                                                                ? "cancel CashGoalReady"
+                                                                : "cancel EventCashGoalReady"});
+    }
 }
 
 TEST(GoalService, AMissingOrBrokenRewardAmountGivesNothing) {

@@ -20,6 +20,7 @@ public:
         calls.push_back("schedule " + name + " " + std::to_string(secondsAhead) + " after " +
                         std::to_string(int(delaySeconds)));
     }
+    void CancelNotification(const std::string& name) override { calls.push_back("cancel " + name); }
     void OpenApplicationSettings() override { calls.push_back("app settings"); }
 
     bool registered = false;
