@@ -288,10 +288,13 @@ GoalService*& RulesService() {
 }  // namespace
 
 Engine::Routine TickGoals() {
+    // A tenth of the throttle's 0.2 s apart is soon enough for a held-back
+    // check, and leaves the frames in between alone.
+    constexpr double kTickSeconds = 0.1;
     for (;;) {
         if (GoalService* goals = RulesService())
             goals->Tick();
-        co_yield nullptr;
+        co_yield Engine::WaitForSecondsRealtime{kTickSeconds};
     }
 }
 

@@ -36,10 +36,10 @@ void GiveGoalCards(const GoalTargetData& goal, double amount);
 std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves,
                                              const ContentMode& content, NotificationService* notifications);
 
-// The frame of the service the panel's rules were installed with, every
-// frame while the screens run (they start it): a requirement check the
-// throttle held back, and the cash-goal notification re-planned every few
-// seconds.
+// The ticks of the service the panel's rules were installed with, ten a
+// second of real time while the screens run (they start it): a requirement
+// check the throttle held back, and the cash-goal notification re-planned
+// every few seconds.
 Engine::Routine TickGoals();
 
 // The map's goal panel claims through the goal-claimed dialog, whose close
