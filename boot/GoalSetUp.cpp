@@ -40,6 +40,18 @@ using Moorfield::Core::Debug;
 
 namespace {
 
+// The businesses of the loaded player's current content; none before it loads.
+std::vector<std::shared_ptr<Business>> CurrentBusinesses() {
+    std::vector<std::shared_ptr<Business>> businesses;
+    const std::shared_ptr<UserData> user = UserData::current();
+    if (user == nullptr)
+        return businesses;
+    for (const auto& item : user->businesses())
+        if (auto business = std::dynamic_pointer_cast<Business>(item))
+            businesses.push_back(std::move(business));
+    return businesses;
+}
+
 using Texts = UILocalizationSettings;
 using TextOf = decltype(&Texts::goalCashRequired);
 
@@ -89,13 +101,7 @@ public:
     double CashBalance() const override { return _wallet.GetCurrencyQuantity(UserDataCurrency::Cash); }
     std::vector<BusinessState> Businesses() const override {
         std::vector<BusinessState> all;
-        const std::shared_ptr<UserData> user = UserData::current();
-        if (user == nullptr)
-            return all;
-        for (const auto& item : user->businesses()) {
-            const auto business = std::dynamic_pointer_cast<Business>(item);
-            if (business == nullptr)
-                continue;
+        for (const std::shared_ptr<Business>& business : CurrentBusinesses()) {
             all.push_back({business->abstractBusinessData().get(), business->isBuilt(), business->purchased(),
                            business->hasAutoCollect(), business->level(), business->GetUpgradeLevel(),
                            business->numberOfCollect()});
@@ -263,14 +269,9 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
     }
     c.autoCollectCashPerSecond = [] {
         std::vector<double> rates;
-        const std::shared_ptr<UserData> user = UserData::current();
-        if (user == nullptr)
-            return rates;
-        for (const auto& item : user->businesses()) {
-            const auto business = std::dynamic_pointer_cast<Business>(item);
-            if (business != nullptr && business->hasAutoCollect())
+        for (const std::shared_ptr<Business>& business : CurrentBusinesses())
+            if (business->hasAutoCollect())
                 rates.push_back(business->GetCurrentCashPerSecond());
-        }
         return rates;
     };
     c.install = true;
@@ -337,13 +338,7 @@ void InstallPanelRules(GoalService& goals) {
     // The businesses move the goals too: built, levelled (customers), collected, automated.
     GoalDisplay::rules().subscribeRefreshSources = [](std::function<void()> refresh) {
         std::vector<Engine::Subscription> subscriptions;
-        const std::shared_ptr<UserData> user = UserData::current();
-        if (user == nullptr)
-            return subscriptions;
-        for (const auto& item : user->businesses()) {
-            const auto business = std::dynamic_pointer_cast<Business>(item);
-            if (business == nullptr)
-                continue;
+        for (const std::shared_ptr<Business>& business : CurrentBusinesses()) {
             subscriptions.push_back(business->onBusinessBuilt.Subscribe([refresh](Business&) { refresh(); }));
             subscriptions.push_back(
                 business->onAutoCollectPurchased.Subscribe([refresh](Business&) { refresh(); }));
