@@ -362,11 +362,12 @@ void GoalService::CompleteGoal(const std::shared_ptr<GoalTargetData>& goal, bool
         return;
     }
     // A cash goal reached: its notification is no longer due.
-    if (_c.cancelNotification && (StateContext(*this).CashCollectRequired(*goal) > 0 ||
-                                  StateContext(*this).EvaluateDynamicCash(*goal).value_or(0) > 0)) {
-        if (Content() == UserDataContent::Permanent)
+    if (_c.cancelNotification &&
+        (_context->CashCollectRequired(*goal) > 0 || _context->EvaluateDynamicCash(*goal).value_or(0) > 0)) {
+        const UserDataContent content = Content();
+        if (content == UserDataContent::Permanent)
             _c.cancelNotification(kCashGoalNotification);
-        else if (Content() == UserDataContent::TimeLimitedEvent)
+        else if (content == UserDataContent::TimeLimitedEvent)
             _c.cancelNotification(kEventCashGoalNotification);
     }
     if (simulated) {
