@@ -185,7 +185,7 @@ void GameController::SetupGenericStore() {
 std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> GameController::remoteStoreService;
 std::function<bool()> GameController::resumeBossFight;
 std::function<void(SeasonTutorials::Kind, std::function<void()>)> GameController::seasonTutorial;
-std::function<bool(std::function<void()>)> GameController::playFirstStartTutorial;
+std::function<bool(GameController::FirstStartTutorial)> GameController::playFirstStartTutorial;
 
 bool GameController::HasUserTrackingPermission() const {
     return _hasUsersTosPermission || SaveRoots::HasAcceptedAnyTos(user);
@@ -448,7 +448,9 @@ void GameController::OnUserLoaded() {
         store.SetPreviousUID(previous + "!");
     }
     SaveRoots::CountSession(user);
-    if (SaveRoots::IsFirstStart(user)) {
+    // A first start whose tutorial has begun was seen through its intro
+    // before: the tutorial goes on where it was left.
+    if (SaveRoots::IsFirstStart(user) && SaveRoots::FirstStartTutorialStep(user) < 0) {
         Note("first start: playing the intro");
         _introSequenceRoutine = StartRoutine(ShowIntroSequence());
     }
@@ -883,6 +885,27 @@ Engine::Routine GameController::PromptMassRebootGameRoutine(std::function<void()
 
 // --- bootstrap -------------------------------------------------------------------------
 
+void GameController::SaveTutorialStep(int32_t step) {
+    SaveRoots::SetFirstStartTutorialStep(user, step);
+    // A story scene holds saving back for its few seconds: the step goes
+    // with the next save after it.
+    if (settings() && settings()->blockSaving) {
+        Note("the tutorial's step " + std::to_string(step) + " waits for the next save");
+        return;
+    }
+    GenericStore::instance().SaveAsync(
+        [step](const Moorfield::GenericStore::GSErrorOpt& error) {
+            if (error)
+                Engine::Log(Engine::LogType::Error, "[GameController] the tutorial's step " +
+                                                        std::to_string(step) +
+                                                        " was not saved: " + error->message);
+            else
+                Engine::Log(Engine::LogType::Log,
+                            "[GameController] the tutorial's step " + std::to_string(step) + " is saved");
+        },
+        StoreServiceType::Local);
+}
+
 void GameController::StartOnGameBootStartRoutine() {
     StartRoutine(OnGameBootstrap());
 }
@@ -921,11 +944,16 @@ Engine::Routine GameController::OnGameBootstrap() {
         });
         // The first season's intro scene is the first-start tutorial: it plays
         // over the live map, and only its end makes the start no longer the
-        // first. Saving is blocked while it plays, so a game left in the
-        // middle starts again as a first start, from the tutorial's beginning.
+        // first. What the player does in it is saved as it happens, and with
+        // it the step the tutorial can go on at: a game left in the middle
+        // goes on there at its next start, its progress kept.
         QueueStartUpSequence("first-start entry", [this](std::function<void()> onEnd) {
             auto alive = _lifetime.Watch();
-            auto finish = [this, alive, onEnd = std::move(onEnd)] {
+            const auto ended = std::make_shared<bool>(false);
+            auto finish = [this, alive, ended, onEnd = std::move(onEnd)] {
+                if (*ended)
+                    return;
+                *ended = true;
                 if (alive) {
                     Engine::Log(Engine::LogType::Log, "[GameController] the first start is over");
                     SaveRoots::ClearFirstStart(user);
@@ -934,7 +962,19 @@ Engine::Routine GameController::OnGameBootstrap() {
                 }
                 onEnd();
             };
-            if (playFirstStartTutorial && playFirstStartTutorial(finish))
+            FirstStartTutorial tutorial;
+            const int32_t saved = SaveRoots::FirstStartTutorialStep(user);
+            if (saved > 0) {
+                tutorial.fromStep = size_t(saved);
+                Note("the first start's tutorial goes on at step " + std::to_string(saved));
+            }
+            tutorial.onResumePoint = [this, alive](size_t step) {
+                if (!alive || step > size_t(INT32_MAX))
+                    return;
+                SaveTutorialStep(int32_t(step));
+            };
+            tutorial.onComplete = finish;
+            if (playFirstStartTutorial && playFirstStartTutorial(std::move(tutorial)))
                 return;
             finish();
         });

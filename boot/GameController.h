@@ -79,9 +79,15 @@ public:
     // runs once, after it or at once. Null: none is offered.
     static std::function<void(SeasonTutorials::Kind, std::function<void()>)> seasonTutorial;
     // The first start's tutorial (the current season's intro scene) over the
-    // map; true when it plays, and then the completion runs at its end. Null,
-    // or false: the first start has none.
-    static std::function<bool(std::function<void()>)> playFirstStartTutorial;
+    // map, from `fromStep` (0: its beginning; a step it told onResumePoint
+    // before); true when it plays, and then onComplete runs at its end.
+    // Null, or false: the first start has none.
+    struct FirstStartTutorial {
+        size_t fromStep = 0;
+        std::function<void(size_t step)> onResumePoint;
+        std::function<void()> onComplete;
+    };
+    static std::function<bool(FirstStartTutorial)> playFirstStartTutorial;
 
     // --- state --------------------------------------------------------------------
     bool _userDataReceived = false;
@@ -176,6 +182,9 @@ private:
     void ShowLoadErrorDialog(const std::string& message);
     void OnUserLoaded();
     Engine::Routine ShowIntroSequence();
+    // Keeps the first start's tutorial's step in the player's record and
+    // saves it with the progress (after a story scene's block, with the next save).
+    void SaveTutorialStep(int32_t step);
     void OnUserDataReceived(const Engine::Json& value);
     void OnBackendDataOverride(const Engine::Json& value);
     Engine::Routine ShowOverrideDialog();

@@ -810,7 +810,8 @@ bool PlayEndSeasonScene(const SeasonData& season, std::function<void()> onComple
                           std::move(onComplete));
 }
 
-bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete) {
+bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete,
+                     PlotPointDialog::RunOptions options) {
     StoryScenes* scenes = Installed().get();
     if (!StoryScenesEnabled() || scenes == nullptr || !season || !season->hasIntroPlotPoint())
         return false;
@@ -820,12 +821,25 @@ bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<vo
         Engine::Log(Engine::LogType::Error, "[Story] the intro scene of " + season->name + " does not load");
         return false;
     }
-    Engine::Log(Engine::LogType::Log, "[Story] playing " + scene->name);
-    scenes->Play(std::move(scene), [season, onComplete = std::move(onComplete)] {
-        season->UnloadIntroSequence();
-        if (onComplete)
-            onComplete();
-    });
+    // A step past the scene's end (a save from another content) starts it afresh.
+    if (options.firstStep >= scene->actions().size() && options.firstStep > 0) {
+        Engine::Log(Engine::LogType::Error, "[Story] " + scene->name + " has no step " +
+                                                std::to_string(options.firstStep) +
+                                                ": it plays from its start");
+        options.firstStep = 0;
+    }
+    Engine::Log(
+        Engine::LogType::Log,
+        "[Story] playing " + scene->name +
+            (options.firstStep > 0 ? " from step " + std::to_string(options.firstStep) : std::string()));
+    scenes->Play(
+        std::move(scene),
+        [season, onComplete = std::move(onComplete)] {
+            season->UnloadIntroSequence();
+            if (onComplete)
+                onComplete();
+        },
+        std::move(options));
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "story/PlotPointDialog.h"
+
 class GameScreenManager;
 class SeasonData;
 class StoryScenes;
@@ -29,7 +31,10 @@ StoryScenes* Scenes();
 // once it has ended, and the loaded scene is released. False, and no call,
 // when the season names no intro scene, it does not load (logged) or the
 // story is not installed.
-bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete);
+// `options` start it at a later step and tell where it could start again
+// (PlotPointDialog::RunOptions).
+bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete,
+                     PlotPointDialog::RunOptions options = {});
 // Off: no season's intro scene plays (the first start's tutorial among them),
 // nor a goal, end-of-season or character unlock scene, for a scripted run
 // that plays its own start. On by default.

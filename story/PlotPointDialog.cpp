@@ -29,8 +29,10 @@ struct RunnerStatics {
     PlotPointDialog::VoiceHooks voice;
     std::shared_ptr<PlotPointSequenceData> lastSequence;
     int32_t activeCount = 0;
+    // Runs that have set up a stage: they hold saving back.
+    int32_t blockingCount = 0;
     int32_t totalSceneSetups = 0;
-    // The save block found by the run that raised the count from 0.
+    // The save block found by the story scene that raised blockingCount from 0.
     bool savedBlockSetting = false;
     // Moves on at each game reset; runs of an older generation count no more.
     uint64_t generation = 0;
@@ -56,23 +58,32 @@ void WriteSaveBlock(bool blocked) {
 
 }  // namespace
 
-// One run's share of the bookkeeping: counted and blocking from its start
-// until it finishes or its routine is dropped, whichever comes first.
+// One run's share of the bookkeeping: counted from its start, and blocking
+// saving from its first stage set-up, until it finishes or its routine is
+// dropped, whichever comes first.
 class PlotPointDialog::RunScope {
 public:
     explicit RunScope(std::shared_ptr<int32_t> sortingOrder)
         : _sortingOrder(std::move(sortingOrder)), _generation(Statics().generation) {
         *_sortingOrder = kRaisedSortingOrder;
-        RunnerStatics& s = Statics();
-        if (s.activeCount == 0) {
-            s.savedBlockSetting = ReadSaveBlock();
-            WriteSaveBlock(true);
-        }
-        ++s.activeCount;
+        ++Statics().activeCount;
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
     ~RunScope() { Finish(); }
+
+    // The run is a story scene from here on: saving waits for its end.
+    void BlockSaving() {
+        RunnerStatics& s = Statics();
+        if (_blocking || _finished || _generation != s.generation)
+            return;
+        _blocking = true;
+        if (s.blockingCount == 0) {
+            s.savedBlockSetting = ReadSaveBlock();
+            WriteSaveBlock(true);
+        }
+        ++s.blockingCount;
+    }
 
     void Finish() {
         if (_finished)
@@ -80,15 +91,18 @@ public:
         _finished = true;
         *_sortingOrder = kLoweredSortingOrder;
         RunnerStatics& s = Statics();
-        if (_generation != s.generation || s.activeCount <= 0)
+        if (_generation != s.generation)
             return;
-        if (--s.activeCount == 0)
+        if (s.activeCount > 0)
+            --s.activeCount;
+        if (_blocking && s.blockingCount > 0 && --s.blockingCount == 0)
             WriteSaveBlock(s.savedBlockSetting);
     }
 
 private:
     std::shared_ptr<int32_t> _sortingOrder;
     uint64_t _generation;
+    bool _blocking = false;
     bool _finished = false;
 };
 
@@ -102,6 +116,10 @@ void PlotPointDialog::SetVoiceHooks(VoiceHooks hooks) {
 
 int32_t PlotPointDialog::activePlotPointCount() {
     return Statics().activeCount;
+}
+
+int32_t PlotPointDialog::activeStoryScenes() {
+    return Statics().blockingCount;
 }
 
 int32_t PlotPointDialog::totalActiveSceneSetups() {
@@ -118,10 +136,11 @@ void PlotPointDialog::SetLastPlotPointSequence(std::shared_ptr<PlotPointSequence
 
 void PlotPointDialog::ResetStatics() {
     RunnerStatics& s = Statics();
-    if (s.activeCount > 0)
+    if (s.blockingCount > 0)
         WriteSaveBlock(s.savedBlockSetting);
     s.lastSequence = nullptr;
     s.activeCount = 0;
+    s.blockingCount = 0;
     s.totalSceneSetups = 0;
     s.dimScreen = nullptr;
     s.floatingFinger = nullptr;
@@ -144,7 +163,8 @@ void PlotPointDialog::SetFloatingFinger(Engine::Node* node) {
     Statics().floatingFinger = node;
 }
 
-void PlotPointDialog::Run(std::shared_ptr<PlotPointSequenceData> data, std::function<void()> onComplete) {
+void PlotPointDialog::Run(std::shared_ptr<PlotPointSequenceData> data, std::function<void()> onComplete,
+                          RunOptions options) {
     if (_runningRoutine) {
         // The stopped run's bookkeeping is done now, before the new run counts.
         if (const auto scope = _activeScope.lock())
@@ -159,26 +179,32 @@ void PlotPointDialog::Run(std::shared_ptr<PlotPointSequenceData> data, std::func
     _data = data;
     // The routine's first advance runs inside StartRoutine: an empty sequence
     // has ended, and called onComplete, by the time it returns.
-    Engine::RoutineHandle handle = StartRoutine(SequenceRoutine(std::move(data), std::move(onComplete)));
+    Engine::RoutineHandle handle =
+        StartRoutine(SequenceRoutine(std::move(data), std::move(onComplete), std::move(options)));
     if (!handle.IsDone())
         _runningRoutine = handle;
 }
 
 Engine::Routine PlotPointDialog::SequenceRoutine(std::shared_ptr<PlotPointSequenceData> data,
-                                                 std::function<void()> onComplete) {
+                                                 std::function<void()> onComplete, RunOptions options) {
     const auto scope = std::make_shared<RunScope>(_sortingOrder);
     _activeScope = scope;
     ShiftCanvasLayer(true);
     if (data) {
         // Copied: the run plays the steps it started with.
         const std::vector<EconomyAssetLink<PlotPointAction>> steps = data->actions();
-        for (size_t i = 0; i < steps.size(); ++i) {
+        for (size_t i = options.firstStep; i < steps.size(); ++i) {
+            // Nothing of the tutorial stands on screen: the run could start here again.
+            if (options.onResumePoint && dimScreen() == nullptr && floatingFinger() == nullptr)
+                options.onResumePoint(i);
             const std::shared_ptr<PlotPointAction>& step = steps[i];
             if (!step) {
                 Engine::Log(Engine::LogType::Error, "Plot point " + data->name + ": step " +
                                                         std::to_string(i) + " is missing, skipped");
                 continue;
             }
+            if (step->setsUpStage())
+                scope->BlockSaving();
             Engine::Routine routine = step->Perform(*this);
             if (step->setsUpStage()) {
                 ++_sceneSetupCount;
@@ -200,9 +226,11 @@ Engine::Routine PlotPointDialog::SequenceRoutine(std::shared_ptr<PlotPointSequen
 
 Engine::Routine PlotPointDialog::InputDelayRoutine(double seconds) {
     _inputIsDelayed = true;
+    ApplyTapArea();
     if (seconds > 0)
         co_yield Engine::WaitForSeconds{seconds};
     _inputIsDelayed = false;
+    ApplyTapArea();
 }
 
 void PlotPointDialog::BuildVoiceBloops() {
@@ -363,7 +391,11 @@ void PlotPointDialog::OnDestroy() {
 }
 
 bool PlotPointDialog::tapAreaCatchesTaps() const {
-    return !_ignoreTaps && _handlePlayerTap && _templateInstance.Get() != nullptr;
+    return _showingResult || (!_ignoreTaps && _handlePlayerTap && _templateInstance.Get() != nullptr);
+}
+
+bool PlotPointDialog::tapAreaTakesTaps() const {
+    return tapAreaCatchesTaps() && _waitingForInput && !_inputIsDelayed;
 }
 
 void PlotPointDialog::ApplyTapArea() {
@@ -372,9 +404,14 @@ void PlotPointDialog::ApplyTapArea() {
         group->interactable = catches;
         group->blocksRaycasts = catches;
     }
-    if (Engine::Button* tapArea = _tapArea.Get())
+    // The area stops taps all the while the stage is up; it offers itself as
+    // a button only while a tap moves the scene on.
+    if (Engine::Button* tapArea = _tapArea.Get()) {
         if (auto* graphic = tapArea->node()->GetComponent<Engine::Graphic>())
             graphic->raycastTarget = catches;
+        if (tapArea->interactable() != tapAreaTakesTaps())
+            tapArea->SetInteractable(tapAreaTakesTaps());
+    }
     // The share button sits in the canvas group: while the group lets taps
     // through to the game it could not be pressed, so it does not show.
     SetShareButtonActive(catches, &_dialogGroup);
@@ -408,15 +445,10 @@ bool PlotPointDialog::canShowResult() const {
 
 Engine::Routine PlotPointDialog::ResultRoutine(std::function<void()> onComplete) {
     // The result takes the tap whether or not a stage is up.
-    const bool ignored = _ignoreTaps;
-    _ignoreTaps = false;
-    if (Engine::CanvasGroup* group = _dialogGroup.Get())
-        group->interactable = group->blocksRaycasts = true;
-    if (Engine::Button* tapArea = _tapArea.Get())
-        if (auto* graphic = tapArea->node()->GetComponent<Engine::Graphic>())
-            graphic->raycastTarget = true;
+    _showingResult = true;
+    ApplyTapArea();
     co_yield WaitForInput();
-    _ignoreTaps = ignored;
+    _showingResult = false;
     ApplyTapArea();
     _runningRoutine = {};
     const std::function<void()> done = std::move(onComplete);
@@ -425,8 +457,10 @@ Engine::Routine PlotPointDialog::ResultRoutine(std::function<void()> onComplete)
 }
 
 void PlotPointDialog::HandlePlayerTap() {
-    if (!_inputIsDelayed)
+    if (!_inputIsDelayed && _waitingForInput) {
         _waitingForInput = false;
+        ApplyTapArea();
+    }
 }
 
 void PlotPointDialog::HandleBackButtonPressed() {
@@ -440,6 +474,7 @@ void PlotPointDialog::HandleBackButtonPressed() {
 
 Engine::Routine PlotPointDialog::WaitForInput() {
     _waitingForInput = true;
+    ApplyTapArea();
     while (_waitingForInput)
         co_yield nullptr;
 }

@@ -3,13 +3,22 @@
 // one routine on this component, implements what the steps ask of the scene,
 // and keeps the game-wide bookkeeping of running scenes.
 //
-// While any sequence runs, activePlotPointCount() is above 0 and saving is
-// blocked. Runs may nest or overlap: the run that raises the count from 0
-// remembers the save block it found and sets it, the run that brings the
-// count back to 0 puts the remembered value back, and runs in between leave
-// it. A run that is stopped (a second Run on the same dialog, the dialog
-// destroyed) or whose step fails still does that bookkeeping and lowers the
-// canvas, but does not call its onComplete.
+// While any sequence runs, activePlotPointCount() is above 0. Saving is
+// blocked only while a story scene plays: from a run's first stage set-up to
+// its end (activeStoryScenes()). A tutorial over the live game sets up no
+// stage and never holds saving back: what the player does in it is saved as
+// anywhere else. Story scenes may nest or overlap: the scene that raises the
+// count of blocking runs from 0 remembers the save block it found and sets
+// it, the one that brings it back to 0 puts the remembered value back, and
+// those in between leave it. A run that is stopped (a second Run on the same
+// dialog, the dialog destroyed) or whose step fails still does that
+// bookkeeping and lowers the canvas, but does not call its onComplete.
+//
+// A run may start at a later top-level step (RunOptions::firstStep): a
+// tutorial left in the middle goes on where it was. Before each top-level
+// step that begins while neither the dim nor the finger is up, the run
+// tells RunOptions::onResumePoint its index: a place the run can be started
+// at again with nothing the steps before it put up missing.
 //
 // The save block lives with the game controller: the boot installs the
 // hooks that read and write it (SetSaveBlockHooks); without them runs keep
@@ -69,6 +78,16 @@ class RichText;
 class ShareButton;
 class ShareButtonSlot;
 
+// Where a run starts and whom it tells where it could start again.
+struct PlotPointRunOptions {
+    // The top-level step the run starts at; the steps before it are not
+    // played. One past the last (or more) plays none.
+    size_t firstStep = 0;
+    // Told the index of each top-level step that is about to begin while
+    // neither the tutorial's dim nor its finger is up.
+    std::function<void(size_t step)> onResumePoint;
+};
+
 class PlotPointDialog : public DialogBase, public IPlotPointDelegate {
 public:
     static constexpr const char* DIALOG_NAME = "PlotPointDialog";
@@ -92,6 +111,9 @@ public:
 
     // Sequences running now, on every dialog.
     static int32_t activePlotPointCount();
+    // Of them, the story scenes: runs that have set up a stage. They hold
+    // saving back and catch the taps on their stage.
+    static int32_t activeStoryScenes();
     // Stage set-ups started by the open dialogs.
     static int32_t totalActiveSceneSetups();
     // The sequence asked for last through the entry points.
@@ -115,10 +137,13 @@ public:
         _targets = targets;
     }
 
-    // Plays `data` from its first step, which runs before Run returns; a run
-    // still going on this dialog is stopped first. onComplete runs after the
-    // last step, never for a stopped run. A null sequence runs as an empty one.
-    void Run(std::shared_ptr<PlotPointSequenceData> data, std::function<void()> onComplete);
+    using RunOptions = PlotPointRunOptions;
+    // Plays `data` from its first step (or options.firstStep), which runs
+    // before Run returns; a run still going on this dialog is stopped first.
+    // onComplete runs after the last step, never for a stopped run. A null
+    // sequence runs as an empty one.
+    void Run(std::shared_ptr<PlotPointSequenceData> data, std::function<void()> onComplete,
+             RunOptions options = {});
     bool isRunning() const { return _runningRoutine && !_runningRoutine.IsDone(); }
 
     // The dialog canvas's sorting order: raised while a sequence runs.
@@ -158,8 +183,12 @@ public:
     // Whether the dialog has a result display and a tap area to end it (a
     // bare runner has neither).
     bool canShowResult() const;
-    // Whether the tap area takes taps now.
+    // Whether the tap area catches taps now (a stage is up and taps do not
+    // fall through, or a result shows); it takes them as a tap on the scene
+    // only while a wait for input runs outside the input delay, and shows so
+    // (its button is interactable only then).
     bool tapAreaCatchesTaps() const;
+    bool tapAreaTakesTaps() const;
 
     // IPlotPointDelegate
     bool ignoreTaps() const override { return _ignoreTaps; }
@@ -216,7 +245,7 @@ protected:
 private:
     class RunScope;
     Engine::Routine SequenceRoutine(std::shared_ptr<PlotPointSequenceData> data,
-                                    std::function<void()> onComplete);
+                                    std::function<void()> onComplete, RunOptions options);
     Engine::Routine InputDelayRoutine(double seconds);
     void ResetDialog();
     void DestroyStage();
@@ -248,6 +277,7 @@ private:
     TutorialTargets* _targets = nullptr;
     bool _waitingForInput = false;
     bool _inputIsDelayed = false;
+    bool _showingResult = false;
     bool _isSharing = false;
     bool _shareAllowed = false;
     bool _ignoreTaps = false;

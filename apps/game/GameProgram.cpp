@@ -220,9 +220,14 @@ void GameProgram::InstallStandIns() {
     GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
     // The first start's tutorial: the season's intro scene, in the permanent game.
     BootStory::SetSeasonIntrosEnabled(options.tutorial);
-    GameController::playFirstStartTutorial = [this](std::function<void()> done) {
-        return season != nullptr && ShardUtilities::services().ContentMode() == UserDataContent::Permanent &&
-               BootStory::PlaySeasonIntro(season->currentSeasonData(), std::move(done));
+    GameController::playFirstStartTutorial = [this](GameController::FirstStartTutorial tutorial) {
+        if (season == nullptr || ShardUtilities::services().ContentMode() != UserDataContent::Permanent)
+            return false;
+        PlotPointDialog::RunOptions from;
+        from.firstStep = tutorial.fromStep;
+        from.onResumePoint = std::move(tutorial.onResumePoint);
+        return BootStory::PlaySeasonIntro(season->currentSeasonData(), std::move(tutorial.onComplete),
+                                          std::move(from));
     };
     // The start-up's feature tutorials.
     tutorials = BootSeason::MakeSeasonTutorials();

@@ -43,6 +43,16 @@ void SaveRoots::ClearFirstStart(const std::shared_ptr<User>& user) {
         permanent->SetIsFirstStart(false);
 }
 
+int32_t SaveRoots::FirstStartTutorialStep(const std::shared_ptr<User>& user) {
+    const std::shared_ptr<UserProgressData> permanent = user ? Permanent(user) : nullptr;
+    return permanent ? permanent->firstStartTutorialStep() : -1;
+}
+
+void SaveRoots::SetFirstStartTutorialStep(const std::shared_ptr<User>& user, int32_t step) {
+    if (const std::shared_ptr<UserProgressData> permanent = user ? Permanent(user) : nullptr)
+        permanent->SetFirstStartTutorialStep(step);
+}
+
 void SaveRoots::SetLastPauseUTC(const std::shared_ptr<User>& user, Engine::DateTime time) {
     if (user)
         user->userData()->SetLastPauseUTC(time);

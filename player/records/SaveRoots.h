@@ -23,6 +23,11 @@ public:
     // holds its record).
     static bool IsFirstStart(const std::shared_ptr<User>& user);
     static void ClearFirstStart(const std::shared_ptr<User>& user);
+    // The step the first start's tutorial goes on at (saved with the
+    // permanent world's progress); -1 while it has not begun or when no
+    // world holds it.
+    static int32_t FirstStartTutorialStep(const std::shared_ptr<User>& user);
+    static void SetFirstStartTutorialStep(const std::shared_ptr<User>& user, int32_t step);
     static void SetLastPauseUTC(const std::shared_ptr<User>& user, Engine::DateTime time);
     static Engine::DateTime LastPauseUTC(const std::shared_ptr<User>& user);
     // Sessions started in this run of the program; not saved.

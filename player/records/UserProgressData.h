@@ -110,6 +110,12 @@ public:
         return PlayerGuardedRead::Read<bool>(*this, true, "isFirstStart", "#UserProgressData#");
     }
     void SetIsFirstStart(bool value) { SetPropertyAndNotify(value, "isFirstStart"); }
+    // Where the first start's tutorial goes on at the next start: the step
+    // it last said it could be started at again; -1 while it has not begun.
+    int32_t firstStartTutorialStep() {
+        return PlayerGuardedRead::Read<int32_t>(*this, -1, "firstStartTutorialStep", "#UserProgressData#");
+    }
+    void SetFirstStartTutorialStep(int32_t step) { SetPropertyAndNotify(step, "firstStartTutorialStep"); }
     // Read every frame (the map's repeater slot): the key is made once and
     // found through the place it was last found at.
     int32_t seasonIndex() {

@@ -51,16 +51,22 @@ StoryScenes::StoryScenes(Settings settings) : _settings(std::move(settings)) {}
 
 PlotPointDialog* StoryScenes::Play(std::shared_ptr<PlotPointSequenceData> sequence,
                                    std::function<void()> onComplete) {
+    return Play(std::move(sequence), std::move(onComplete), {});
+}
+
+PlotPointDialog* StoryScenes::Play(std::shared_ptr<PlotPointSequenceData> sequence,
+                                   std::function<void()> onComplete, PlotPointDialog::RunOptions options) {
     PlotPointDialog::SetLastPlotPointSequence(sequence);
     if (!sequence) {
         if (onComplete)
             onComplete();
         return nullptr;
     }
-    return Open(_settings.openDialog, [this, sequence = std::move(sequence),
-                                       onComplete = std::move(onComplete)](PlotPointDialog* runner) mutable {
-        return Start(runner, std::move(sequence), std::move(onComplete));
-    });
+    return Open(_settings.openDialog,
+                [this, sequence = std::move(sequence), onComplete = std::move(onComplete),
+                 options = std::move(options)](PlotPointDialog* runner) mutable {
+                    return Start(runner, std::move(sequence), std::move(onComplete), std::move(options));
+                });
 }
 
 PlotPointDialog* StoryScenes::Open(const Opener& opener,
@@ -109,19 +115,22 @@ PlotPointDialog* StoryScenes::MakeBare() {
 }
 
 PlotPointDialog* StoryScenes::Start(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
-                                    std::function<void()> onComplete) {
+                                    std::function<void()> onComplete, PlotPointDialog::RunOptions options) {
     if (_settings.sceneSetupInputDelay)
         runner->SetSceneSetupInputDelay(_settings.sceneSetupInputDelay());
     runner->SetGame(this, _settings.targets);
     _runners.emplace_back(runner);
     const Engine::Ref<PlotPointDialog> held = runner;
     // The dialog closes once its scene has ended; the caller hears of it after.
-    runner->Run(std::move(sequence), [held, onComplete = std::move(onComplete)] {
-        if (PlotPointDialog* ended = held.Get())
-            ended->CloseWithoutSound();
-        if (onComplete)
-            onComplete();
-    });
+    runner->Run(
+        std::move(sequence),
+        [held, onComplete = std::move(onComplete)] {
+            if (PlotPointDialog* ended = held.Get())
+                ended->CloseWithoutSound();
+            if (onComplete)
+                onComplete();
+        },
+        std::move(options));
     return held.Get();
 }
 

@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "story/PlotPointDialog.h"
 #include "story/ports/PlotPointScenes.h"
 
-class PlotPointDialog;
 class TutorialTargets;
 class PlotPointSequenceData;
 
@@ -69,6 +69,10 @@ public:
     // once the dialog has closed. A null sequence completes at once. The
     // runner, or null when none was made (yet).
     PlotPointDialog* Play(std::shared_ptr<PlotPointSequenceData> sequence, std::function<void()> onComplete);
+    // As Play, from a later step, telling where the scene could start again
+    // (PlotPointDialog::RunOptions).
+    PlotPointDialog* Play(std::shared_ptr<PlotPointSequenceData> sequence, std::function<void()> onComplete,
+                          PlotPointDialog::RunOptions options);
     // Ends every scene still playing; no onComplete runs.
     void Stop();
     // Runners whose scene still plays.
@@ -100,7 +104,7 @@ private:
     PlotPointDialog* StartReward(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
                                  std::shared_ptr<RewardFlow> flow);
     PlotPointDialog* Start(PlotPointDialog* runner, std::shared_ptr<PlotPointSequenceData> sequence,
-                           std::function<void()> onComplete);
+                           std::function<void()> onComplete, PlotPointDialog::RunOptions options);
 
     Settings _settings;
     // Moves on at each Stop: a dialog that opens for an older request plays nothing.

@@ -64,8 +64,8 @@ protected:
 TEST_F(StorySetUpTest, AScenesSaveBlockIsTheControllersAndTheTeardownLiftsIt) {
     ASSERT_EQ(PlotPointScenes::instance(), BootStory::Scenes());
     int done = 0;
-    PlotPointDialog* runner =
-        BootStory::Scenes()->Play(Sequence({NotingStep::Make("a", 30)}), [&] { ++done; });
+    PlotPointDialog* runner = BootStory::Scenes()->Play(
+        Sequence({std::make_shared<StoryTesting::StageStep>(), NotingStep::Make("a", 30)}), [&] { ++done; });
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(runner->node()->parent(), dialogs);
     EXPECT_TRUE(controller.settings()->blockSaving);

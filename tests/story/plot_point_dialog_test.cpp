@@ -26,6 +26,12 @@ using StoryTesting::Journal;
 using StoryTesting::NotingStep;
 using StoryTesting::Sequence;
 
+// A story scene: a stage set up, then the given steps.
+std::shared_ptr<PlotPointSequenceData> Scene(std::vector<std::shared_ptr<PlotPointAction>> steps) {
+    steps.insert(steps.begin(), std::make_shared<StoryTesting::StageStep>());
+    return Sequence(std::move(steps));
+}
+
 // Runs the dialogs on a virtual clock, with the save block a flag the test
 // watches: every write is noted.
 class PlotPointDialogTest : public ::testing::Test {
@@ -59,21 +65,33 @@ protected:
     std::vector<bool> writes;
 };
 
-// An empty sequence does its whole run inside Run: raised, counted, saving
-// blocked, then everything put back and onComplete called, before Run returns.
+// A sequence whose steps all end at once does its whole run inside Run:
+// raised, counted, saving blocked from its stage on, then everything put back
+// and onComplete called, before Run returns.
 TEST_F(PlotPointDialogTest, AnEmptySequenceRunsWithinRun) {
-    for (const bool nullSequence : {false, true}) {
-        SCOPED_TRACE(nullSequence ? "null sequence" : "no steps");
+    struct Case {
+        const char* name;
+        std::shared_ptr<PlotPointSequenceData> sequence;
+        std::vector<bool> writes;
+    };
+    const std::vector<Case> cases = {
+        {"null sequence", nullptr, {}},
+        {"no steps", Sequence({}), {}},
+        {"a stage alone", Scene({}), {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         writes.clear();
         PlotPointDialog* dialog = NewDialog();
         int completed = 0;
-        dialog->Run(nullSequence ? nullptr : Sequence({}), [&] {
+        dialog->Run(c.sequence, [&] {
             ++completed;
             EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
+            EXPECT_EQ(PlotPointDialog::activeStoryScenes(), 0);
             EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kLoweredSortingOrder);
         });
         EXPECT_EQ(completed, 1);
-        EXPECT_EQ(writes, (std::vector<bool>{true, false}));
+        EXPECT_EQ(writes, c.writes);
         EXPECT_FALSE(dialog->isRunning());
         EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
     }
@@ -82,11 +100,11 @@ TEST_F(PlotPointDialogTest, AnEmptySequenceRunsWithinRun) {
 TEST_F(PlotPointDialogTest, StepsRunInOrderWhileTheRunIsCounted) {
     PlotPointDialog* dialog = NewDialog();
     int completed = 0;
-    // The middle entry stands for a step the bundle could not resolve.
-    dialog->Run(Sequence({NotingStep::Make("A", 2), nullptr, NotingStep::Make("B", 1)}),
-                [&] { ++completed; });
+    // The second entry stands for a step the bundle could not resolve.
+    dialog->Run(Scene({NotingStep::Make("A", 2), nullptr, NotingStep::Make("B", 1)}), [&] { ++completed; });
     EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kRaisedSortingOrder);
     EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
+    EXPECT_EQ(PlotPointDialog::activeStoryScenes(), 1);
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(dialog->isRunning());
     Step(2);
@@ -95,7 +113,7 @@ TEST_F(PlotPointDialogTest, StepsRunInOrderWhileTheRunIsCounted) {
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Journal::Get().events, (std::vector<std::string>{"A>", "A<", "B>", "B<"}));
     EXPECT_EQ(Journal::Get().frames, (std::vector<int>{0, 2, 2, 3}));
-    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "step 1 is missing"));
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "step 2 is missing"));
     EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
     EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kLoweredSortingOrder);
     EXPECT_FALSE(blocked);
@@ -120,9 +138,9 @@ TEST_F(PlotPointDialogTest, OverlappingRunsKeepSavingBlockedUntilTheLastEnds) {
         blocked = c.blockedBefore;
         PlotPointDialog* a = NewDialog();
         PlotPointDialog* b = NewDialog();
-        a->Run(Sequence({NotingStep::Make("A", c.framesA)}), nullptr);
+        a->Run(Scene({NotingStep::Make("A", c.framesA)}), nullptr);
         Step(1);
-        b->Run(Sequence({NotingStep::Make("B", c.framesB)}), nullptr);
+        b->Run(Scene({NotingStep::Make("B", c.framesB)}), nullptr);
         EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 2);
         const int first = std::min(c.framesA - 1, c.framesB);
         const int second = std::max(c.framesA - 1, c.framesB);
@@ -144,9 +162,9 @@ TEST_F(PlotPointDialogTest, StoppedOrFailedRunsDoTheirBookkeeping) {
         SCOPED_TRACE("Run twice on one dialog");
         PlotPointDialog* dialog = NewDialog();
         int firstCompleted = 0, secondCompleted = 0;
-        dialog->Run(Sequence({NotingStep::Make("A", 10)}), [&] { ++firstCompleted; });
+        dialog->Run(Scene({NotingStep::Make("A", 10)}), [&] { ++firstCompleted; });
         Step(1);
-        dialog->Run(Sequence({NotingStep::Make("B", 2)}), [&] { ++secondCompleted; });
+        dialog->Run(Scene({NotingStep::Make("B", 2)}), [&] { ++secondCompleted; });
         EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
         EXPECT_EQ(dialog->sortingOrder(), PlotPointDialog::kRaisedSortingOrder);
         EXPECT_TRUE(blocked);
@@ -160,7 +178,7 @@ TEST_F(PlotPointDialogTest, StoppedOrFailedRunsDoTheirBookkeeping) {
         SCOPED_TRACE("a step fails");
         PlotPointDialog* dialog = NewDialog();
         int completed = 0;
-        dialog->Run(Sequence({std::make_shared<StoryTesting::FailingStep>(), NotingStep::Make("never", 0)}),
+        dialog->Run(Scene({std::make_shared<StoryTesting::FailingStep>(), NotingStep::Make("never", 0)}),
                     [&] { ++completed; });
         Step(3);
         EXPECT_EQ(completed, 0);
@@ -175,7 +193,8 @@ TEST_F(PlotPointDialogTest, StoppedOrFailedRunsDoTheirBookkeeping) {
         SCOPED_TRACE("the dialog is destroyed mid-run");
         PlotPointDialog* dialog = NewDialog();
         int completed = 0;
-        dialog->Run(Sequence({NotingStep::Make("A", 10)}), [&] { ++completed; });
+        dialog->Run(Scene({NotingStep::Make("A", 10)}), [&] { ++completed; });
+        EXPECT_TRUE(blocked);
         Engine::Node::Destroy(dialog->node());
         Step(3);
         EXPECT_EQ(completed, 0);
@@ -187,21 +206,97 @@ TEST_F(PlotPointDialogTest, StoppedOrFailedRunsDoTheirBookkeeping) {
 TEST_F(PlotPointDialogTest, GameResetClearsTheCountAndLiftsTheBlock) {
     PlotPointDialog* dialog = NewDialog();
     PlotPointDialog::SetLastPlotPointSequence(Sequence({}));
-    dialog->Run(Sequence({NotingStep::Make("A", 3)}), nullptr);
+    dialog->Run(Scene({NotingStep::Make("A", 3)}), nullptr);
     Step(1);
+    EXPECT_TRUE(blocked);
     PlotPointDialog::ResetStatics();
     EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
     EXPECT_EQ(PlotPointDialog::lastPlotPointSequence(), nullptr);
     EXPECT_FALSE(blocked);
     // A run of the next game counts from 0; the old run's end takes nothing off it.
     PlotPointDialog* next = NewDialog();
-    next->Run(Sequence({NotingStep::Make("B", 10)}), nullptr);
+    next->Run(Scene({NotingStep::Make("B", 10)}), nullptr);
     Step(4);
     EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
     EXPECT_TRUE(blocked);
     Step(10);
     EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 0);
     EXPECT_FALSE(blocked);
+}
+
+// A tutorial over the live game sets up no stage: it is counted, but what the
+// player does meanwhile is saved. A scene nested in it blocks saving from its
+// stage to its end; the tutorial around it does not.
+TEST_F(PlotPointDialogTest, OnlyAStorySceneHoldsSavingBack) {
+    PlotPointDialog* tutorial = NewDialog();
+    tutorial->Run(Sequence({NotingStep::Make("tutorial", 10)}), nullptr);
+    Step(2);
+    EXPECT_EQ(PlotPointDialog::activePlotPointCount(), 1);
+    EXPECT_EQ(PlotPointDialog::activeStoryScenes(), 0);
+    EXPECT_FALSE(blocked);
+    PlotPointDialog* scene = NewDialog();
+    scene->Run(Sequence({NotingStep::Make("before the stage", 2), std::make_shared<StoryTesting::StageStep>(),
+                         NotingStep::Make("line", 2)}),
+               nullptr);
+    EXPECT_FALSE(blocked) << "nothing is held back before the stage is set up";
+    Step(2);
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(PlotPointDialog::activeStoryScenes(), 1);
+    Step(2);
+    EXPECT_FALSE(scene->isRunning());
+    EXPECT_FALSE(blocked);
+    EXPECT_TRUE(tutorial->isRunning());
+    EXPECT_EQ(writes, (std::vector<bool>{true, false}));
+}
+
+// A run from a later step plays only the steps from there; before each step
+// that begins while no dim and no finger is up, the run tells its index.
+TEST_F(PlotPointDialogTest, ARunGoesOnFromAStepAndTellsWhereItCouldStartAgain) {
+    Engine::Node* dim = Engine::Node::Create("Dim");
+    struct Lift : PlotPointAction {
+        Engine::Node* node = nullptr;
+        bool up = false;
+        Engine::Routine Perform(IPlotPointDelegate&) override {
+            Journal::Get().Note(up ? "dim up>" : "dim down>");
+            PlotPointDialog::SetDimScreen(up ? node : nullptr);
+            co_return;
+        }
+    };
+    const auto lift = [dim](bool up) {
+        auto step = std::make_shared<Lift>();
+        step->node = dim;
+        step->up = up;
+        return step;
+    };
+    const auto sequence = Sequence({NotingStep::Make("0", 0), lift(true), NotingStep::Make("2", 1),
+                                    lift(false), NotingStep::Make("4", 1)});
+    struct Case {
+        size_t from;
+        std::vector<size_t> told;
+        std::vector<std::string> played;
+    };
+    const std::vector<Case> cases = {
+        {0, {0, 1, 4}, {"0>", "0<", "dim up>", "2>", "2<", "dim down>", "4>", "4<"}},
+        {4, {4}, {"4>", "4<"}},
+        {5, {}, {}},
+        {99, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from step " + std::to_string(c.from));
+        Journal::Get() = {};
+        PlotPointDialog::SetDimScreen(nullptr);
+        std::vector<size_t> told;
+        int completed = 0;
+        PlotPointDialog::RunOptions options;
+        options.firstStep = c.from;
+        options.onResumePoint = [&told](size_t step) { told.push_back(step); };
+        NewDialog()->Run(
+            sequence, [&] { ++completed; }, options);
+        Step(4);
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(Journal::Get().events, c.played);
+    }
 }
 
 TEST_F(PlotPointDialogTest, ATapEndsOnlyAWaitThatIsRunning) {

@@ -62,9 +62,11 @@ protected:
 // goes when its scene is over.
 TEST_F(StoryScenesTest, OverlappingScenesBothFinishAndTheirRunnersGo) {
     std::vector<std::string> done;
-    PlotPointDialog* first = scenes->Play(Sequence({NotingStep::Make("a", 2)}), [&] { done.push_back("a"); });
+    const auto stage = [] { return std::make_shared<StoryTesting::StageStep>(); };
+    PlotPointDialog* first =
+        scenes->Play(Sequence({stage(), NotingStep::Make("a", 2)}), [&] { done.push_back("a"); });
     PlotPointDialog* second =
-        scenes->Play(Sequence({NotingStep::Make("b", 5)}), [&] { done.push_back("b"); });
+        scenes->Play(Sequence({stage(), NotingStep::Make("b", 5)}), [&] { done.push_back("b"); });
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->node()->parent(), container);
@@ -94,8 +96,9 @@ TEST_F(StoryScenesTest, NoSequenceCompletesAtOnce) {
 // The teardown ends the scenes without their callbacks and lifts the block.
 TEST_F(StoryScenesTest, StopEndsScenesWithoutCallbacks) {
     int done = 0;
-    scenes->Play(Sequence({NotingStep::Make("a", 10)}), [&] { ++done; });
-    scenes->Play(Sequence({NotingStep::Make("b", 10)}), [&] { ++done; });
+    const auto stage = [] { return std::make_shared<StoryTesting::StageStep>(); };
+    scenes->Play(Sequence({stage(), NotingStep::Make("a", 10)}), [&] { ++done; });
+    scenes->Play(Sequence({stage(), NotingStep::Make("b", 10)}), [&] { ++done; });
     Step();
     ASSERT_TRUE(blocked);
     scenes->Stop();
