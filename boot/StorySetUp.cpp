@@ -22,6 +22,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/business/Business.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
@@ -34,7 +35,9 @@
 #include "goals/finale/BossFight.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
+#include "goals/ports/SeasonService.h"
 #include "goals/ports/TrackedGoals.h"
+#include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
 #include "map/BusinessUpgradePanelItem.h"
 #include "map/BusinessUpgradeScreen.h"
@@ -60,6 +63,7 @@
 #include "story/tutorial/DimScreen.h"
 #include "story/tutorial/FloatingFinger.h"
 #include "story/tutorial/StoryTutorialDim.h"
+#include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
@@ -317,6 +321,50 @@ public:
         }
     }
     Engine::Node* EffectsContainer() override { return Effects(); }
+    bool FreeForDim(bool onMap) override {
+        const GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr)
+            return true;
+        if (screens->isLoadingAsyncDialog() || screens->inNewBusinessPresentationSequence ||
+            screens->inCharacterRevealSequence || screens->inCharacterPlotPoint ||
+            screens->inNewCharacterPresentation || screens->inBusinessSparkleSequence)
+            return false;
+        if (onMap && screens->currentScreenID() != ScreenID::Map)
+            return false;
+        for (const DialogBase* dialog : screens->openDialogs())
+            if (dialog != nullptr && !dialog->isClosed() &&
+                !(screens->hooks.passesTapsThrough && screens->hooks.passesTapsThrough(*dialog)))
+                return false;
+        // The exit dialog goes above everything, outside the dialogs' container.
+        const Engine::Node* effects = screens->_effectsContainer.Get();
+        return effects == nullptr || effects->GetComponentInChildren<ExitConfirmDialog>() == nullptr;
+    }
+    bool CanAfford(const BusinessData& business, MapButton button) override {
+        const GameMapScreen* map = Map();
+        const MapPanelItem* panel = map ? map->GetMapPanel(&business) : nullptr;
+        if (panel == nullptr)
+            return true;
+        switch (button) {
+            // The panel greys its buy and level-up buttons while the cash falls short.
+            case MapButton::BuyBusiness:
+                return panel->buyButton.Get() == nullptr || panel->buyButton->interactable();
+            case MapButton::AddCustomer:
+                return panel->upgradeButton() == nullptr || panel->upgradeButton()->interactable();
+            case MapButton::AutomateBusiness: {
+                SeasonService* seasons = SeasonService::instance();
+                const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
+                const std::shared_ptr<ActiveBusinessData> entry =
+                    season ? season->GetActiveBusinessData(business) : nullptr;
+                const Wallet* wallet = Wallet::instance();
+                if (entry == nullptr || wallet == nullptr)
+                    return true;
+                return wallet->cash() >= BuyAutoCollectDialog::AutomationCost(*entry);
+            }
+            case MapButton::CollectBubble:
+                return true;
+        }
+        return true;
+    }
     Business* PlayerBusiness(const BusinessData& business) override {
         const std::shared_ptr<UserData> user = UserData::current();
         if (!user)
@@ -752,6 +800,12 @@ void Install(GameScreenManager& screens) {
     screens.hooks.isPlotPointDialog = [](const DialogBase& dialog) {
         return dynamic_cast<const PlotPointDialog*>(&dialog) != nullptr;
     };
+    // A tutorial's dialog sets up no stage and lets every tap through.
+    screens.hooks.passesTapsThrough = [](const DialogBase& dialog) {
+        const auto* runner = dynamic_cast<const PlotPointDialog*>(&dialog);
+        return runner != nullptr && !runner->tapAreaCatchesTaps();
+    };
+    screens.hooks.activeStoryScenes = [] { return int(PlotPointDialog::activeStoryScenes()); };
     PlotPointScenes::SetInstance(scenes.get());
     MapCharacterReveals::SetStoryScenes(scenes.get());
 }

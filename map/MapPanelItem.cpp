@@ -79,9 +79,12 @@ double StoredCash() {
     return wallet ? wallet->cash() : 0.0;
 }
 
+// A story scene on its stage holds the collect bubbles back (but the ones it
+// points at); a tutorial over the map leaves them to the player, who earns
+// what its next purchase costs with them.
 bool StorySceneActive() {
     const PlotPointScenes* scenes = PlotPointScenes::instance();
-    return scenes != nullptr && scenes->activeSceneCount() >= 1;
+    return scenes != nullptr && scenes->activeStorySceneCount() >= 1;
 }
 
 GameScreenManager* Screens() {

@@ -135,7 +135,7 @@ void ScreenButton::OnPressed() {
     if (screens == nullptr)
         return;
     const bool pending = rules.goalPlotPointPending && rules.goalPlotPointPending();
-    if (!_isInHighligthMode && (pending || !screens->IsSafeForInterruption()))
+    if (!_isInHighligthMode && (pending || !screens->IsSafeForPlayerNavigation()))
         return;
     if (screens->currentScreenID() == _screen) {
         screens->ShowScreen(ScreenID::Map);

@@ -548,6 +548,18 @@ bool GameScreenManager::isDialogOpen() const {
     return container != nullptr && container->childCount() > 0;
 }
 
+bool GameScreenManager::isDialogOpenForPlayer() const {
+    const Engine::Node* container = DialogContainer();
+    if (container == nullptr)
+        return false;
+    for (const Engine::Node* child : container->children()) {
+        const DialogBase* dialog = child != nullptr ? child->GetComponent<DialogBase>() : nullptr;
+        if (dialog == nullptr || !hooks.passesTapsThrough || !hooks.passesTapsThrough(*dialog))
+            return true;
+    }
+    return false;
+}
+
 bool GameScreenManager::AnyOpen(const ScreenHooks::DialogKind& kind) const {
     if (!kind)
         return false;
@@ -674,6 +686,16 @@ bool GameScreenManager::IsSafeForInterruption() const {
              Read(hooks.businessSparkleSequenceActive) || Read(hooks.rewardTrackerAnimating) ||
              inOffSeasonDialog || isDialogOpen() || _isLoadingAsyncDialog || ActivePlotPoints() >= 1 ||
              BossFightHasTime(hooks) || IsReloadImpending);
+}
+
+bool GameScreenManager::IsSafeForPlayerNavigation() const {
+    using ScreenHookReads::Read;
+    return !(MapNotYetShown() || inCharacterRevealSequence || inCharacterPlotPoint ||
+             inNewBusinessPresentationSequence || inBusinessSparkleSequence ||
+             Read(hooks.businessSparkleSequenceActive) || Read(hooks.rewardTrackerAnimating) ||
+             inOffSeasonDialog || isDialogOpenForPlayer() || _isLoadingAsyncDialog ||
+             (hooks.activeStoryScenes && hooks.activeStoryScenes() >= 1) || BossFightHasTime(hooks) ||
+             IsReloadImpending);
 }
 
 bool GameScreenManager::IsSafeToShowDialogOnMapScreen() const {

@@ -138,6 +138,9 @@ public:
     std::vector<DialogBase*> overlayDialogs() const;
 
     bool isDialogOpen() const;
+    // A dialog the player sees is open: one that lets every tap through (a
+    // tutorial between its steps) does not count.
+    bool isDialogOpenForPlayer() const;
     bool isLoadingAsyncDialog() const { return _isLoadingAsyncDialog; }
     bool keepOverlayActive = false;
     bool isPlotpointDialogOpen() const { return AnyOpen(hooks.isPlotPointDialog); }
@@ -181,6 +184,11 @@ public:
 
     // --- gates ---
     bool IsSafeForInterruption() const;
+    // What the player's own moves (a HUD screen button, the back key on a
+    // screen) need: as IsSafeForInterruption, except that a tutorial between
+    // its steps, whose dialog lets every tap through, holds nothing back
+    // (its dim covers what it keeps the player from).
+    bool IsSafeForPlayerNavigation() const;
     bool IsSafeToShowDialogOnMapScreen() const;
     bool CanShowPermanentDialogOnMapScreen() const;
     bool CanShowEventDialogOnMapScreen() const;

@@ -41,7 +41,7 @@ void ScreenBase::Update() {
                 return;
     if (ScreenHookReads::Read(hooks.introSequenceActive) || ScreenHookReads::Read(hooks.bossFightPending) ||
         screens->isLoadingAsyncDialog() || screens->DialogClosedThisFrame() ||
-        (dialogs != nullptr && dialogs->childCount() > 0) ||
+        (dialogs != nullptr && screens->isDialogOpenForPlayer()) ||
         (hooks.activePlotPointCount && hooks.activePlotPointCount() > 0))
         return;
     const ScreenID current = screens->currentScreenID();

@@ -25,8 +25,10 @@ struct ScreenHooks {
     Flag introSequenceActive;
     // The season's boss fight is about to start.
     Flag bossFightPending;
-    // How many story scenes run now.
+    // How many plot points (story scenes and tutorials) run now.
     std::function<int()> activePlotPointCount;
+    // Of them, the story scenes on a stage (a tutorial over the game is none).
+    std::function<int()> activeStoryScenes;
     // The finale boss fight's seconds left (0 when there is none).
     std::function<float()> finaleBossSecondsRemaining;
     // The tutorial's dim overlay exists.
@@ -43,6 +45,9 @@ struct ScreenHooks {
 
     // Kinds of dialog the gates and the back key look for.
     DialogKind isPlotPointDialog;
+    // A dialog that stands between the player and nothing: a tutorial's
+    // plot-point dialog, which lets every tap through to the game.
+    DialogKind passesTapsThrough;
     DialogKind isEventLoadingDialog;
     DialogKind isBossFightDialog;
     DialogKind isTimeSkipDialog;

@@ -23,7 +23,11 @@ public:
     static PlotPointScenes* instance() { return Installed(); }
     static void SetInstance(PlotPointScenes* service) { Installed() = service; }
 
+    // Plot points running now: story scenes and tutorials.
     virtual int32_t activeSceneCount() const = 0;
+    // Of them, the story scenes on a stage, which hold the map's own buttons
+    // back; a tutorial over the map does not (its dim does).
+    virtual int32_t activeStorySceneCount() const { return activeSceneCount(); }
     // Plays a sequence in a scene of its own and calls onComplete when it has
     // ended (at once for a null sequence or without a runner).
     virtual void PlaySequence(const std::shared_ptr<PlotPointSequenceData>& sequence,

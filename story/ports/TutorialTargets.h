@@ -54,6 +54,22 @@ public:
     virtual void AddPlotPointButton(Engine::Node* button) { (void)button; }
     // The container the finger goes to when it has no target.
     virtual Engine::Node* EffectsContainer() = 0;
+    // Whether a dim over the game would cover nothing the player is busy
+    // with: no dialog is open or coming (but the ones that let every tap
+    // through), no presentation plays, and, for a control on the map, the
+    // map is the screen shown. True without screens.
+    virtual bool FreeForDim(bool onMap) {
+        (void)onMap;
+        return true;
+    }
+    // Whether the player has the cash for what the business's button buys
+    // (its building, its next level as its panel prices it, its automation);
+    // true for the collect bubble and without a game.
+    virtual bool CanAfford(const BusinessData& business, MapButton button) {
+        (void)business;
+        (void)button;
+        return true;
+    }
     // The player's business of the data; null when the player has none.
     virtual Business* PlayerBusiness(const BusinessData& business) = 0;
 

@@ -157,6 +157,10 @@ int32_t StoryScenes::activeSceneCount() const {
     return PlotPointDialog::activePlotPointCount();
 }
 
+int32_t StoryScenes::activeStorySceneCount() const {
+    return PlotPointDialog::activeStoryScenes();
+}
+
 void StoryScenes::ShowBusinessUnlockIntroSequence(const std::shared_ptr<BusinessData>& business,
                                                   std::function<void()> onComplete) {
     const std::shared_ptr<Engine::Asset> scene = business ? business->unlockBusinessPlotPoint() : nullptr;

@@ -80,6 +80,7 @@ public:
 
     // PlotPointScenes
     int32_t activeSceneCount() const override;
+    int32_t activeStorySceneCount() const override;
     void PlaySequence(const std::shared_ptr<PlotPointSequenceData>& sequence,
                       std::function<void()> onComplete) override {
         Play(sequence, std::move(onComplete));

@@ -408,7 +408,8 @@ void RegisterControlStepTypes() {
             "DimScreenCloseButton", {Fields::Field("_screenID", &DimScreenCloseButton::_screenID)});
 #define MOORFIELD_FINGER_FIELDS(Step)                                                   \
     Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
-        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip)
+        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip),           \
+        Fields::Field("_text", &Step::_text)
         Fields::Register<ShowFingerOnBossFightButton, PlotPointAction>(
             "ShowFingerOnBossFightButton", {MOORFIELD_FINGER_FIELDS(ShowFingerOnBossFightButton)});
         Fields::Register<ShowFingerOnMultiplierButton, PlotPointAction>(
@@ -459,7 +460,8 @@ void RegisterControlStepTypes() {
                                                       &DimUpgradeCostumeButton::assetReferenceCostumeData)});
 #define MOORFIELD_FINGER_FIELDS(Step)                                                   \
     Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
-        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip)
+        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip),           \
+        Fields::Field("_text", &Step::_text)
         Fields::Register<ShowFingerOnBusiness, PlotPointAction>(
             "ShowFingerOnBusiness",
             {MOORFIELD_FINGER_FIELDS(ShowFingerOnBusiness),

@@ -62,6 +62,18 @@ inline Engine::Routine WaitForNode(std::function<Engine::Node*()> find, double s
     }
 }
 
+// Waits a frame at a time, for as long as it takes, until `ready` holds: a
+// dim waits so for the dialogs it would cover to close (and a purchase for
+// the cash to pay it). `why` says once, as the wait begins, what it waits for.
+inline Engine::Routine WaitUntilReady(std::function<bool()> ready, std::function<std::string()> why) {
+    if (ready())
+        co_return;
+    if (why)
+        Engine::Log(Engine::LogType::Log, why());
+    while (!ready())
+        co_yield nullptr;
+}
+
 // Runs `undo` when it goes: the routine's end, or its abandonment.
 class OnExit {
 public:

@@ -74,6 +74,36 @@ Engine::Routine WaitForTarget(std::function<Engine::Node*()> find, Engine::Ref<E
     return Support::WaitForNode(std::move(find), kTargetWaitSeconds, found);
 }
 
+// Waits, without limit, until a dim would cover no dialog or presentation
+// the player is busy with (and, for a control on the map, until the map
+// shows).
+Engine::Routine WaitUntilFreeForDim(TutorialTargets* targets, bool onMap, std::string step) {
+    return Support::WaitUntilReady(
+        [targets, onMap] { return targets == nullptr || targets->FreeForDim(onMap); },
+        [step] { return "[Tutorial] " + step + " waits for the screen to be free"; });
+}
+
+// What a map button buys has been bought another way (a typed command, a
+// purchase before the step began): the step it asks for is done.
+bool ButtonDone(Business* business, MapButtons button) {
+    if (business == nullptr)
+        return false;
+    switch (button) {
+        case MapButtons::BuyBusiness:
+            return business->isBuilt();
+        case MapButtons::AutomateBusiness:
+            return business->hasAutoCollect();
+        case MapButtons::AddCustomer:
+        case MapButtons::CollectBubble:
+            return false;
+    }
+    return false;
+}
+
+Business* PlayerBusinessOf(TutorialTargets* targets, const std::shared_ptr<BusinessData>& data) {
+    return targets != nullptr && data ? targets->PlayerBusiness(*data) : nullptr;
+}
+
 // A highlight's glow, tap listener and ignoreTaps, released however the
 // step ends (its tap, its run abandoned).
 class Highlight {
@@ -99,6 +129,8 @@ public:
         _click = {};
         TakeDownOverlay();
     }
+    // Done without the tap: as the tap ends it.
+    void Done() { Tapped(); }
 
 private:
     void Tapped() {
@@ -127,10 +159,15 @@ void EndHighlightWithoutTarget(IPlotPointDelegate& plotPoint, const std::string&
     TakeDownOverlay();
 }
 
-Engine::Routine HighlightUntilTapped(IPlotPointDelegate& plotPoint, Engine::Node* target) {
+// Ends at the tap, or once `done` holds (what the tap leads to happened
+// another way), whichever comes first.
+Engine::Routine HighlightUntilTapped(IPlotPointDelegate& plotPoint, Engine::Node* target,
+                                     std::function<bool()> done = {}) {
     Highlight highlight(plotPoint, target);
-    while (!highlight.complete())
+    while (!highlight.complete() && !(done && done()))
         co_yield nullptr;
+    if (!highlight.complete())
+        highlight.Done();
     highlight.Finish();
 }
 
@@ -143,6 +180,10 @@ Engine::Routine DimBottomHudButton::Perform(IPlotPointDelegate& plotPoint) {
     const auto self = shared_from_this();
     Engine::Ref<Engine::Node> target;
     const BottomHudButtons which = _bottomHudButton;
+    {
+        Engine::Routine free = WaitUntilFreeForDim(targets, false, "DimBottomHudButton");
+        co_yield std::move(free);
+    }
     {
         Engine::Routine step = WaitForTarget(
             [targets, which] { return targets ? targets->BottomHudButton(which) : nullptr; }, &target);
@@ -162,6 +203,10 @@ Engine::Routine DimCurrencyBar::Perform(IPlotPointDelegate& plotPoint) {
     TutorialTargets* const targets = plotPoint.tutorialTargets();
     const auto self = shared_from_this();
     const CurrencyBars which = _currencyBar;
+    {
+        Engine::Routine free = WaitUntilFreeForDim(targets, false, "DimCurrencyBar");
+        co_yield std::move(free);
+    }
     if (which != CurrencyBars::All) {
         Engine::Ref<Engine::Node> target;
         {
@@ -199,35 +244,60 @@ Engine::Routine DimMapButton::Perform(IPlotPointDelegate& plotPoint) {
         LogError("DimMapButton: " + MapButtonName(business.get(), which) + " not found");
         co_return;
     }
-    if (!hasFinishedScrolling) {
-        const std::weak_ptr<DimMapButton> step = self;
-        if (!targets->ScrollToBusiness(*business, [step] {
-                if (const auto alive = step.lock())
-                    alive->hasFinishedScrolling = true;
-            })) {
-            LogError("DimMapButton: the map shows no panel for " + business->name);
-            co_return;
-        }
-        const Deadline deadline(kTargetWaitSeconds);
-        while (!hasFinishedScrolling && !deadline.Passed())
-            co_yield nullptr;
-        if (!hasFinishedScrolling) {
-            LogError("DimMapButton: the map did not reach " + business->name);
-            co_return;
-        }
-    }
-    co_yield Engine::WaitForSeconds{1};
+    // The dim waits for the dialogs it would cover and, for a purchase, for
+    // the cash to pay it: the player earns meanwhile on the undimmed map.
+    const auto ready = [targets, business, which] {
+        return targets->FreeForDim(true) && targets->CanAfford(*business, which);
+    };
+    const auto why = [targets, business, which] {
+        return "[Tutorial] DimMapButton: " + MapButtonName(business.get(), which) + " waits for " +
+               (targets->FreeForDim(true) ? std::string("the cash to pay it")
+                                          : std::string("the map to be free"));
+    };
     Engine::Ref<Engine::Node> target;
-    {
-        Engine::Routine step =
-            WaitForTarget([targets, business,
-                           which] { return targets ? targets->MapPanelButton(*business, which) : nullptr; },
-                          &target);
-        co_yield std::move(step);
-    }
-    if (!target) {
-        LogError("DimMapButton: " + MapButtonName(business.get(), which) + " not found");
-        co_return;
+    while (true) {
+        {
+            Engine::Routine wait = Support::WaitUntilReady(ready, why);
+            co_yield std::move(wait);
+        }
+        if (ButtonDone(PlayerBusinessOf(targets, business), which)) {
+            Engine::Log(Engine::LogType::Log, "[Tutorial] DimMapButton: " +
+                                                  MapButtonName(business.get(), which) + " is done already");
+            co_return;
+        }
+        if (!hasFinishedScrolling) {
+            const std::weak_ptr<DimMapButton> step = self;
+            if (!targets->ScrollToBusiness(*business, [step] {
+                    if (const auto alive = step.lock())
+                        alive->hasFinishedScrolling = true;
+                })) {
+                LogError("DimMapButton: the map shows no panel for " + business->name);
+                co_return;
+            }
+            const Deadline deadline(kTargetWaitSeconds);
+            while (!hasFinishedScrolling && !deadline.Passed())
+                co_yield nullptr;
+            if (!hasFinishedScrolling) {
+                LogError("DimMapButton: the map did not reach " + business->name);
+                co_return;
+            }
+        }
+        co_yield Engine::WaitForSeconds{1};
+        {
+            Engine::Routine step = WaitForTarget(
+                [targets, business, which] {
+                    return targets ? targets->MapPanelButton(*business, which) : nullptr;
+                },
+                &target);
+            co_yield std::move(step);
+        }
+        if (!target) {
+            LogError("DimMapButton: " + MapButtonName(business.get(), which) + " not found");
+            co_return;
+        }
+        // A dialog came up meanwhile: the dim waits for it again.
+        if (ready())
+            break;
     }
     {
         Engine::Routine step = Lift(std::vector<Engine::Node*>(1, target.Get()));
@@ -247,7 +317,8 @@ Engine::Routine RemoveDim::Perform(IPlotPointDelegate& plotPoint) {
 void FloatingFingerPlotPointAction::PlaceFinger(Engine::Node* target) const {
     if (target == nullptr)
         return;
-    FloatingFinger::GetOrCreateFloatingFinger()->Setup(target, _x, _y, 0, _fingerState, _flip);
+    FloatingFinger::GetOrCreateFloatingFinger()->Setup(target, _x, _y, 0, _fingerState, _flip,
+                                                       _text.GetLocalized());
 }
 
 Engine::Routine ShowFingerOnBottomHudButton::Perform(IPlotPointDelegate& plotPoint) {
@@ -275,6 +346,12 @@ Engine::Routine ShowFingerOnMapButton::Perform(IPlotPointDelegate& plotPoint) {
     TutorialTargets* const targets = plotPoint.tutorialTargets();
     const auto self = shared_from_this();
     const std::shared_ptr<BusinessData> business = LoadedAsset(_targetBusinessDataAssetreference);
+    // Bought another way before the finger came: nothing left to point at.
+    if (ButtonDone(PlayerBusinessOf(targets, business), _mapButton)) {
+        Engine::Log(Engine::LogType::Log, "[Tutorial] ShowFingerOnMapButton: " +
+                                              MapButtonName(business.get(), _mapButton) + " is done already");
+        co_return;
+    }
     _parentContainer =
         LiftedOrLive(business && targets ? targets->MapPanelButton(*business, _mapButton) : nullptr);
     if (!_parentContainer)
@@ -311,6 +388,13 @@ Engine::Routine HighlightMapButton::Perform(IPlotPointDelegate& plotPoint) {
     TutorialTargets* const targets = plotPoint.tutorialTargets();
     const std::shared_ptr<BusinessData> business = LoadedAsset(_targetBusinessDataAssetReference);
     const MapButtons which = _mapButton;
+    if (ButtonDone(PlayerBusinessOf(targets, business), which)) {
+        Engine::Log(Engine::LogType::Log, "[Tutorial] HighlightMapButton: " +
+                                              MapButtonName(business.get(), which) + " is done already");
+        plotPoint.setIgnoreTaps(false);
+        TakeDownOverlay();
+        co_return;
+    }
     Engine::Ref<Engine::Node> target;
     if (business) {
         Engine::Routine step = WaitForTarget(
@@ -330,8 +414,25 @@ Engine::Routine HighlightMapButton::Perform(IPlotPointDelegate& plotPoint) {
     if (which == MapButtons::CollectBubble)
         if (targets != nullptr)
             targets->AddPlotPointButton(target.Get());
+    // What the tap does may come another way (a typed command): the step is
+    // then done too. A level is done once the business has passed the one it
+    // had; a collect at the business's next collect.
+    Business* owned = PlayerBusinessOf(targets, business);
+    const int32_t levelBefore = owned != nullptr ? owned->level() : 0;
+    const auto collected = std::make_shared<bool>(false);
+    const Engine::Subscription collects =
+        owned != nullptr ? owned->onCollected.Subscribe([collected](Business&, double) { *collected = true; })
+                         : Engine::Subscription{};
+    const auto done = [targets, business, which, levelBefore, collected] {
+        Business* now = PlayerBusinessOf(targets, business);
+        if (which == MapButtons::AddCustomer)
+            return now != nullptr && now->level() > levelBefore;
+        if (which == MapButtons::CollectBubble)
+            return *collected;
+        return ButtonDone(now, which);
+    };
     {
-        Engine::Routine step = HighlightUntilTapped(plotPoint, target.Get());
+        Engine::Routine step = HighlightUntilTapped(plotPoint, target.Get(), done);
         co_yield std::move(step);
     }
 }
@@ -484,6 +585,7 @@ void RegisterTutorialStepTypes() {
              Fields::Field("_x", &ShowFingerOnBottomHudButton::_x),
              Fields::Field("_y", &ShowFingerOnBottomHudButton::_y),
              Fields::Field("_flip", &ShowFingerOnBottomHudButton::_flip),
+             Fields::Field("_text", &ShowFingerOnBottomHudButton::_text),
              Fields::Field("_bottomHudButton", &ShowFingerOnBottomHudButton::_bottomHudButton)});
         Fields::Register<ShowFingerOnCurrencyBar, PlotPointAction>(
             "ShowFingerOnCurrencyBar",
@@ -491,12 +593,14 @@ void RegisterTutorialStepTypes() {
              Fields::Field("_x", &ShowFingerOnCurrencyBar::_x),
              Fields::Field("_y", &ShowFingerOnCurrencyBar::_y),
              Fields::Field("_flip", &ShowFingerOnCurrencyBar::_flip),
+             Fields::Field("_text", &ShowFingerOnCurrencyBar::_text),
              Fields::Field("_currencyBar", &ShowFingerOnCurrencyBar::_currencyBar)});
         Fields::Register<ShowFingerOnMapButton, PlotPointAction>(
             "ShowFingerOnMapButton",
             {Fields::Field("_fingerState", &ShowFingerOnMapButton::_fingerState),
              Fields::Field("_x", &ShowFingerOnMapButton::_x), Fields::Field("_y", &ShowFingerOnMapButton::_y),
              Fields::Field("_flip", &ShowFingerOnMapButton::_flip),
+             Fields::Field("_text", &ShowFingerOnMapButton::_text),
              Fields::Field("_mapButton", &ShowFingerOnMapButton::_mapButton),
              Fields::Field("_targetBusinessDataAssetreference",
                            &ShowFingerOnMapButton::_targetBusinessDataAssetreference)});

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/text/LocalizableString.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/RecordFields.h"
 #include "engine/Object.h"
@@ -71,6 +72,8 @@ public:
     float _x = 0;
     float _y = 0;
     bool _flip = false;
+    // What the finger says in its bubble: what to tap and why; empty: no bubble.
+    Moorfield::Services::Localization::LocalizableString _text;
 
 protected:
     // Places the finger on `target`; nothing when it is null.

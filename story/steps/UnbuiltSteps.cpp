@@ -36,7 +36,8 @@ void RegisterUnbuiltStepTypes() {
         using Engine::Fields;
 #define MOORFIELD_FINGER_FIELDS(Step)                                                   \
     Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
-        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip)
+        Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip),           \
+        Fields::Field("_text", &Step::_text)
 #define MOORFIELD_STORE_CARD_FIELDS(Step)                                           \
     Fields::Field("_storeCardType", &Step::_storeCardType),                         \
         Fields::Field("_crateDataAssetReference", &Step::_crateDataAssetReference), \

@@ -9,9 +9,12 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/RichText.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "story/PlotPointDialog.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,41 @@ FloatingFinger::Hooks& InstalledHooks() {
 
 Engine::Transform* TransformOf(const Engine::Node* node) {
     return node ? node->GetComponent<Engine::Transform>() : nullptr;
+}
+
+// The bubble's look when the finger's blueprint brings none: a cream card
+// with dark text, a line or two.
+Engine::Node* MakePlainBubble(Engine::Node* finger, Engine::RichText** text) {
+    Engine::Node* bubble = Engine::Node::Create("Bubble", finger);
+    bubble->AddComponent<Engine::RectTransform>()->SetSizeDelta({620, 190});
+    auto* card = bubble->AddComponent<Engine::Image>();
+    card->color = {1, 0.97f, 0.88f, 0.97f};
+    card->raycastTarget = false;
+    Engine::Node* label = Engine::Node::Create("Text", bubble);
+    auto* rect = label->AddComponent<Engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({-44, -30});
+    auto* rich = label->AddComponent<Engine::RichText>();
+    rich->SetFontSize(34);
+    rich->color = {0.16f, 0.12f, 0.1f, 1};
+    rich->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    rich->SetWordWrapping(true);
+    rich->raycastTarget = false;
+    *text = rich;
+    bubble->SetActive(false);
+    return bubble;
+}
+
+// The screen's rectangle in world space: the root canvas the node draws on.
+bool ScreenBounds(const Engine::Node* node, Engine::Rect& bounds) {
+    const Engine::Canvas* canvas = node ? Engine::Canvas::Of(node) : nullptr;
+    if (canvas != nullptr)
+        canvas = canvas->rootCanvas();
+    const Engine::RectTransform* view = canvas ? Engine::RectTransform::Of(canvas->node()) : nullptr;
+    if (view == nullptr)
+        return false;
+    bounds = view->WorldBounds();
+    return bounds.width > 0 && bounds.height > 0;
 }
 
 Engine::Node* MakeFinger() {
@@ -66,7 +104,9 @@ Engine::Node* MakeFinger() {
 void FloatingFinger::RegisterType() {
     static const bool once = [] {
         Engine::Fields::Register<FloatingFinger, Engine::SerializableComponent>(
-            "FloatingFinger", {Engine::Fields::Field("_fingerSprite", &FloatingFinger::_fingerSprite)});
+            "FloatingFinger", {Engine::Fields::Field("_fingerSprite", &FloatingFinger::_fingerSprite),
+                               Engine::Fields::Field("_bubble", &FloatingFinger::_bubble),
+                               Engine::Fields::Field("_bubbleText", &FloatingFinger::_bubbleText)});
         return true;
     }();
     (void)once;
@@ -98,7 +138,7 @@ void FloatingFinger::Hide() {
 }
 
 void FloatingFinger::Setup(Engine::Node* parentContainer, float x, float y, float z,
-                           FloatingFingerState state, bool flip) {
+                           FloatingFingerState state, bool flip, const std::string& text) {
     if (_trackParentContainerSequence) {
         StopRoutine(_trackParentContainerSequence);
         _trackParentContainerSequence = {};
@@ -140,6 +180,65 @@ void FloatingFinger::Setup(Engine::Node* parentContainer, float x, float y, floa
         canvas->overrideSorting = true;
         canvas->SortingChanged();
     }
+    ShowBubble(text);
+}
+
+std::string FloatingFinger::bubbleText() const {
+    const Engine::Node* bubble = _bubble.Get();
+    const Engine::RichText* label = _bubbleText.Get();
+    return bubble != nullptr && bubble->activeSelf() && label != nullptr ? label->text() : std::string();
+}
+
+void FloatingFinger::ShowBubble(const std::string& text) {
+    if (text.empty()) {
+        if (Engine::Node* bubble = _bubble.Get())
+            bubble->SetActive(false);
+        return;
+    }
+    if (_bubble.Get() == nullptr || _bubbleText.Get() == nullptr) {
+        Engine::RichText* label = nullptr;
+        _bubble = MakePlainBubble(node(), &label);
+        _bubbleText = label;
+    }
+    _bubbleText.Get()->SetText(text);
+    _bubble.Get()->SetActive(true);
+    PlaceBubble();
+    Engine::Log(Engine::LogType::Log, "[Tutorial] " + text);
+}
+
+void FloatingFinger::PlaceBubble() {
+    Engine::Node* bubble = _bubble.Get();
+    const Engine::RectTransform* finger = Engine::RectTransform::Of(node());
+    Engine::RectTransform* card = bubble ? Engine::RectTransform::Of(bubble) : nullptr;
+    Engine::Rect screen;
+    if (bubble == nullptr || !bubble->activeSelf() || finger == nullptr || card == nullptr ||
+        !ScreenBounds(node(), screen))
+        return;
+    // Read the right way round under a mirrored finger.
+    Engine::Transform* placed = Engine::GetTransform(bubble);
+    const float mirror = Engine::GetTransform(node())->localScale.x < 0 ? -1.0f : 1.0f;
+    placed->localScale.x = mirror * std::fabs(placed->localScale.x);
+    const Engine::Rect at = finger->WorldBounds();
+    const Engine::Rect size = card->WorldBounds();
+    const float gap = screen.height * 0.01f;
+    // The bottom strip holds the HUD's buttons: the bubble stays above it.
+    const float floor = screen.yMin() + screen.height * 0.08f;
+    float centreY = at.yMin() - gap - size.height / 2;
+    if (centreY - size.height / 2 < floor) {
+        float top = at.yMax();
+        if (const Engine::RectTransform* target = Engine::RectTransform::Of(_parentContainer.Get()))
+            top = std::max(top, target->WorldBounds().yMax());
+        centreY = top + gap + size.height / 2;
+    }
+    centreY = std::clamp(centreY, screen.yMin() + size.height / 2, screen.yMax() - size.height / 2);
+    const float margin = screen.width * 0.02f;
+    const float lowX = screen.xMin() + margin + size.width / 2,
+                highX = screen.xMax() - margin - size.width / 2;
+    const float centreX = lowX <= highX ? std::clamp(at.center().x, lowX, highX) : screen.center().x;
+    const Engine::Vector3 now = placed->position();
+    const Engine::Rect drawn = card->WorldBounds();
+    // Placed by its middle, whatever its pivot.
+    placed->SetPosition({now.x + centreX - drawn.center().x, now.y + centreY - drawn.center().y, now.z});
 }
 
 void FloatingFinger::TrackParentContainer() {
@@ -155,6 +254,7 @@ Engine::Routine FloatingFinger::TrackParentContainerSequence() {
     while (true) {
         if (const Engine::Transform* followed = TransformOf(_parentContainer.Get()))
             transform->SetPosition(followed->position() + offset);
+        PlaceBubble();
         co_yield nullptr;
     }
 }
