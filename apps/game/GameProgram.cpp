@@ -28,6 +28,7 @@
 #include "app/ports/BackendServiceCallManager.h"
 #include "app/records/CredentialsInfo.h"
 #include "apps/game/BusinessDesk.h"
+#include "apps/game/DrawnLayout.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/KeptFrame.h"
 #include "apps/game/LocalPlayer.h"
@@ -273,6 +274,15 @@ void GameProgram::InstallStandIns() {
 }
 
 int GameProgram::LoadScript() {
+    if (options.followInput) {
+        // A pipe opens once its writer has opened it too.
+        followedInput = std::make_shared<std::ifstream>(options.input, std::ios::binary);
+        if (!*followedInput) {
+            std::fprintf(stderr, "moorfield: %s: cannot be read\n", Printable(options.input).c_str());
+            return 2;
+        }
+        return 0;
+    }
     if (!options.input.empty()) {
         std::string error;
         if (!LoadInputScript(options.input, script, &error)) {
@@ -401,9 +411,14 @@ void GameProgram::SetUpConsole() {
 #else
         (void)this;  // the developer's commands are not built
 #endif
+        if (std::optional<std::string> claimed = ClaimGoal(line))
+            return claimed;
         return RunBusinessCommand(line, RunningServices());
     };
     console.commandHelp = BusinessCommands();
+    console.commandHelp.push_back(
+        {"claim [N]", "claims goal N of the goal panel (1 to 3) as its CLAIM does; alone, the first met"});
+    console.tutorialHint = TutorialHint;
 #if defined(MOORFIELD_DEV)
     console.commandHelp.push_back(
         {"complete-season",
@@ -505,9 +520,22 @@ void GameProgram::RegisterScenes() {
             status->framesInMain = options.framesInMain;
             if (onConsoleNode)
                 onConsoleNode(node);
-            if (!script.empty()) {
+            if (!script.empty() || followedInput) {
                 auto* player = node->AddComponent<InputPlayer>();
                 player->Play(std::move(script));
+                if (followedInput)
+                    player->Follow([input = followedInput]() -> std::optional<std::string> {
+                        // Bounded: past the longest line a script may hold the
+                        // rest is dropped, and the line is refused.
+                        std::string line;
+                        int c = 0;
+                        while ((c = input->get()) != std::char_traits<char>::eof() && c != '\n')
+                            if (line.size() <= kMaxInputLineBytes)
+                                line.push_back(char(c));
+                        if (c == std::char_traits<char>::eof() && line.empty())
+                            return std::nullopt;
+                        return line;
+                    });
                 Engine::Ref<InputPlayer> playing(player);
                 console.scriptPlaying = [playing] {
                     const InputPlayer* p = playing.Get();
@@ -517,6 +545,10 @@ void GameProgram::RegisterScenes() {
                     player->screenshot = [this](const std::string& path) { pendingShots.push_back(path); };
                 player->findBusinessPart = FindBusinessPart;
                 player->findTutorialTarget = FindTutorialTarget;
+                player->printLayout = [] {
+                    std::fputs(LayoutText().c_str(), stdout);
+                    std::fflush(stdout);
+                };
                 player->printHud = [] {
                     std::printf("[Hud] %s\n", Printable(HudLine()).c_str());
                     std::fflush(stdout);

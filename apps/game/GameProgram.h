@@ -11,6 +11,7 @@
 //
 // Threading: main thread.
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +114,8 @@ private:
     std::function<TimerService*()> gameClock;
     Engine::Subscription saveRequests, saveReports;
     std::vector<InputCommand> script;
+    // The followed script (--input-follow), read as its lines come.
+    std::shared_ptr<std::ifstream> followedInput;
     std::unique_ptr<Engine::WindowHost> window;
     StatusLine* status = nullptr;
     // Screenshots the input script asked for, written after the frame is drawn.

@@ -140,6 +140,9 @@ InputLine ParseInputLine(std::string_view line) {
     } else if (verb == "hud") {
         command.kind = InputCommand::Kind::Hud;
         why = arity(0, "hud");
+    } else if (verb == "layout") {
+        command.kind = InputCommand::Kind::Layout;
+        why = arity(0, "layout");
     } else if (verb == "drag") {
         command.kind = InputCommand::Kind::Drag;
         why = arity(5, "drag X1 Y1 X2 Y2 SECONDS");
@@ -266,6 +269,7 @@ bool InputPlayer::Found() {
 
 void InputPlayer::Fail(const InputCommand& command, const std::string& why) {
     commands_.clear();
+    follow_ = nullptr;
     next_ = 0;
     phase_ = Phase::Idle;
     if (onFailed)
@@ -288,6 +292,10 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
         case InputCommand::Kind::Hud:
             if (printHud)
                 printHud();
+            break;
+        case InputCommand::Kind::Layout:
+            if (printLayout)
+                printLayout();
             break;
         case InputCommand::Kind::Panel:
             if (printPanel)
@@ -375,12 +383,46 @@ void InputPlayer::Update() {
     // Commands that take no time follow each other in the same frame, but a
     // screenshot ends it: the frame it shows is this one, before a quit or a
     // tap after it changes what is drawn.
-    while (phase_ == Phase::Idle && next_ < commands_.size()) {
+    while (phase_ == Phase::Idle && (next_ < commands_.size() || TakeFollowed())) {
         const InputCommand command = commands_[next_++];
         Begin(command, now);
         if (command.kind == InputCommand::Kind::Screenshot)
             break;
     }
+}
+
+bool InputPlayer::TakeFollowed() {
+    while (follow_) {
+        const std::optional<std::string> line = follow_();
+        if (!line) {
+            follow_ = nullptr;
+            return false;
+        }
+        ++followedLines_;
+        if (line->size() > kMaxInputLineBytes || followedLines_ > int(kMaxInputCommands)) {
+            InputCommand where;
+            where.line = followedLines_;
+            follow_ = nullptr;
+            Fail(where, followedLines_ > int(kMaxInputCommands) ? "too many lines" : "the line is too long");
+            return false;
+        }
+        InputLine parsed = ParseInputLine(*line);
+        if (!parsed.error.empty()) {
+            InputCommand where;
+            where.line = followedLines_;
+            follow_ = nullptr;
+            Fail(where, parsed.error);
+            return false;
+        }
+        if (!parsed.command)
+            continue;
+        parsed.command->line = followedLines_;
+        // The played commands are not kept: only the one now is needed.
+        commands_.assign(1, std::move(*parsed.command));
+        next_ = 0;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Game

@@ -17,6 +17,10 @@
 //                                dim (the latest lifted, while it is active), looked for as
 //                                tap-node looks
 //   hud                          print the HUD's currency texts (one "[Hud]" line)
+//   layout                       print what a tap can reach on the drawn frame: each
+//                                button's drawn middle, size and text, the tutorial's
+//                                finger and what it says ("[Layout]" lines, then
+//                                "[Layout] end")
 //   panel N                      print the payout text of the map panel of the
 //                                season's business N (one "[Panel]" line)
 //   back                         the back key
@@ -30,6 +34,12 @@
 // The file comes from outside: it is read bounded (kMaxFileBytes, lines of
 // kMaxLineBytes, kMaxCommands), every number must be finite and in range, and
 // a bad line is refused with its line number before anything runs.
+//
+// Followed (--input-follow FILE, a pipe a driver writes to): the lines are
+// read as they come, each when the one before has been played, and the game
+// waits for the next line (its clock stands still meanwhile), so a driver can
+// read what a "layout" printed before it writes its tap. A bad line stops the
+// script there; the end of the file ends the script (the game runs on).
 //
 // Threading: any thread (values); the player is a main-thread component.
 
@@ -53,6 +63,7 @@ struct InputCommand {
         TapBusiness,
         TapTutorial,
         Hud,
+        Layout,
         Panel,
         Drag,
         Back,
@@ -105,7 +116,11 @@ public:
     InputPlayer() { SetUpdateEnabled(true); }
 
     void Play(std::vector<InputCommand> commands) { commands_ = std::move(commands); }
-    bool finished() const { return next_ >= commands_.size() && phase_ == Phase::Idle; }
+    // Plays the lines `readLine` gives after the commands, one when the
+    // command before has been played; it may block until a line comes, and
+    // answers none at the end of its file.
+    void Follow(std::function<std::optional<std::string>()> readLine) { follow_ = std::move(readLine); }
+    bool finished() const { return next_ >= commands_.size() && phase_ == Phase::Idle && !follow_; }
 
     // Asked to write the next drawn frame to the path; none: screenshots are refused.
     std::function<void(const std::string& path)> screenshot;
@@ -117,6 +132,8 @@ public:
     std::function<bool(Engine::Vector2& world)> findTutorialTarget;
     // Prints the HUD; none: "hud" does nothing.
     std::function<void()> printHud;
+    // Prints the drawn layout; none: "layout" does nothing.
+    std::function<void()> printLayout;
     // Prints the panel of the season's business N; none: "panel" does nothing.
     std::function<void(int)> printPanel;
     // Runs a console command line (a `console` line's text).
@@ -137,7 +154,13 @@ private:
     // Whether the seeking command's target is there; its point in point_.
     bool Found();
 
+    // The next followed line as a command; false when there is none (the
+    // file ended, or a bad line stopped the script).
+    bool TakeFollowed();
+
     std::vector<InputCommand> commands_;
+    std::function<std::optional<std::string>()> follow_;
+    int followedLines_ = 0;
     size_t next_ = 0;
     Phase phase_ = Phase::Idle;
     double until_ = 0, began_ = 0;

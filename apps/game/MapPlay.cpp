@@ -1,20 +1,29 @@
 #include "apps/game/MapPlay.h"
 
 #include <algorithm>
+#include <sstream>
 #include <utility>
 #include <vector>
+
+#include "apps/game/LowerCase.h"
 
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Selectable.h"
+#include "goals/ports/TrackedGoals.h"
 #include "map/BusinessTimer.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
+#include "map/GoalDisplay.h"
+#include "map/GoalDisplayItem.h"
 #include "map/HudManager.h"
 #include "map/MapPanelItem.h"
 #include "map/MapScreenPanelList.h"
+#include "story/PlotPointDialog.h"
 #include "story/tutorial/DimScreen.h"
+#include "story/tutorial/FloatingFinger.h"
 
 namespace Game {
 
@@ -111,6 +120,77 @@ std::string PanelLine(int index) {
     if (timer == nullptr || timer->payoutText.Get() == nullptr)
         return {};
     return "payout " + OneLine(timer->payoutText->text());
+}
+
+std::string TutorialHint() {
+    const FloatingFinger* finger = FloatingFinger::GetFloatingFinger();
+    const Engine::Node* target = finger != nullptr ? finger->parentContainer() : nullptr;
+    GameMapScreen* map = GameMapScreen::instance();
+    MapScreenPanelList* panels = map != nullptr ? map->mapBusinessList.Get() : nullptr;
+    if (target == nullptr || panels == nullptr || !finger->node()->activeInHierarchy())
+        return {};
+    // The finger stands on the control itself, lifted above the dim or not.
+    for (size_t index = 0;; ++index) {
+        Engine::Node* node = panels->GetNthBusinessPanel(index);
+        if (node == nullptr)
+            return {};
+        const MapPanelItem* panel = node->GetComponent<MapPanelItem>();
+        if (panel == nullptr)
+            continue;
+        const std::string n = std::to_string(index + 1);
+        const auto is = [target](const Engine::Component* part) {
+            return part != nullptr && part->node() == target;
+        };
+        if (is(panel->buyButton.Get()))
+            return index == 0 ? "an empty line (or buy 1)" : "buy " + n;
+        if (panel->collectButton.Get() == target)
+            return index == 0 ? "an empty line (or collect 1)" : "collect " + n;
+        if (is(panel->upgradeButton()))
+            return "level " + n;
+        if (is(panel->autoCollectBuyButton.Get()))
+            return "automate " + n;
+    }
+}
+
+std::optional<std::string> ClaimGoal(const std::string& typed) {
+    std::istringstream words(Lower(typed));
+    std::string verb, rest, extra;
+    words >> verb >> rest >> extra;
+    if (!extra.empty())
+        rest = "?";
+    if (verb != "claim")
+        return std::nullopt;
+    GameMapScreen* map = GameMapScreen::instance();
+    const GoalDisplay* panel = map != nullptr ? map->goalDisplay.Get() : nullptr;
+    if (panel == nullptr || !map->node()->activeInHierarchy())
+        return "  (claim refused: the goal panel is not on screen)";
+    const GoalDisplayItem* items[] = {panel->_easyGoalItem.Get(), panel->_mediumGoalItem.Get(),
+                                      panel->_hardGoalItem.Get()};
+    int pick = -1;
+    if (rest.empty()) {
+        for (int i = 0; i < 3 && pick < 0; ++i)
+            if (items[i] != nullptr && items[i]->goalTargetData() &&
+                items[i]->goalTargetData()->CanClaimGoal())
+                pick = i;
+        if (pick < 0)
+            return "  (claim refused: no goal can be claimed yet)";
+    } else if (rest.size() == 1 && rest[0] >= '1' && rest[0] <= '3') {
+        pick = rest[0] - '1';
+    } else {
+        return "  (claim refused: claim takes a goal of the panel, 1 to 3, or nothing for the first met)";
+    }
+    const GoalDisplayItem* item = items[pick];
+    const std::shared_ptr<TrackedGoal> goal = item != nullptr ? item->goalTargetData() : nullptr;
+    if (goal == nullptr)
+        return "  (claim refused: the panel shows no goal " + std::to_string(pick + 1) + ")";
+    const std::string what = OneLine(goal->GetRequirementText());
+    Engine::Button* button = item->claimButton();
+    if (!goal->CanClaimGoal() || button == nullptr || !button->node()->activeInHierarchy() ||
+        !button->interactable())
+        return "  (claim refused: goal " + std::to_string(pick + 1) + ", " + what + ", is not met yet)";
+    // As a tap on the claim button: the panel's own handler opens the claim.
+    button->onClick.Invoke();
+    return "[Goals] claiming goal " + std::to_string(pick + 1) + ": " + what;
 }
 
 std::string PressFirstBusiness() {

@@ -6,6 +6,7 @@
 //
 // Threading: main thread.
 
+#include <optional>
 #include <string>
 
 #include "engine/Math.h"
@@ -31,6 +32,17 @@ std::string HudLine();
 // "payout TEXT" as the map panel of the season's business `index` shows it
 // (on one line); empty while the map or the panel is not there.
 std::string PanelLine(int index);
+
+// What the tutorial's finger points at, as a terminal line does it: "buy 1
+// (or an empty line)" for the first business's BUILD!, "collect N", "level
+// N", "automate N"; empty while no finger shows or it points at nothing a
+// line can do.
+std::string TutorialHint();
+
+// "claim N": presses the claim button of the goal panel's goal N (1 to 3,
+// as the panel shows them; "claim" alone: the first that can be claimed), as
+// a tap on it does; what it did or why not. None for a line that is no claim.
+std::optional<std::string> ClaimGoal(const std::string& line);
 
 // Taps the first business's buy button when it shows, else its collect button
 // when cash waits (never a level-up: a typed tap only earns). Gives the part

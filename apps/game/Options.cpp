@@ -24,7 +24,7 @@ constexpr int kMinWindowSide = 16, kMaxWindowSide = 8192;
 constexpr const char* kUsage =
     "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
     "                 [--headless | --offscreen] [--window-size WxH] [--screenshot FILE]\n"
-    "                 [--input FILE] [--seed N] [--no-tutorial]\n"
+    "                 [--input FILE | --input-follow FILE] [--seed N] [--no-tutorial]\n"
     "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
     "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
@@ -40,6 +40,9 @@ constexpr const char* kUsage =
     "  --screenshot FILE  write the last frame drawn to FILE (PNG) at the end\n"
     "  --input FILE       play the script of input in FILE (wait, tap, tap-node, drag,\n"
     "                     back, screenshot, quit; one command a line)\n"
+    "  --input-follow FILE  the same, read as lines arrive (a pipe a driver writes to); the\n"
+    "                     game waits for each next line, so the driver can read a layout\n"
+    "                     before it taps\n"
     "  --seed N           the game's random draws (crates, loot) start from N (0 to 4294967295),\n"
     "                     so a scripted run draws the same again\n"
     "  --no-tutorial      a first start without its tutorial (for scripts that play their own)\n"
@@ -145,7 +148,14 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--screenshot") {
             options.screenshot = value();
         } else if (arg == "--input") {
+            if (!options.input.empty())
+                Usage("one input script: --input or --input-follow");
             options.input = value();
+        } else if (arg == "--input-follow") {
+            if (!options.input.empty())
+                Usage("one input script: --input or --input-follow");
+            options.input = value();
+            options.followInput = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);

@@ -27,6 +27,8 @@ struct Options {
     std::optional<std::pair<int, int>> windowSize;
     std::string screenshot;
     std::string input;
+    // --input-follow: the script read line by line as a driver writes it (a pipe).
+    bool followInput = false;
     // Quit after this many frames in Main once the boot has finished (-1: no).
     long long framesInMain = -1;
     // Where the analytics batches go instead of the build's service.

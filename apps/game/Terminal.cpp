@@ -243,6 +243,14 @@ void Console::Pump() {
                     kMaxLineBytes);
         reportedLongLines_ = dropped;
     }
+    if (tutorialHint) {
+        std::string hint = tutorialHint();
+        if (hint != lastHint_) {
+            if (!hint.empty())
+                std::printf("[Tutorial] in the terminal: %s\n", Printable(hint).c_str());
+            lastHint_ = std::move(hint);
+        }
+    }
     const std::vector<DialogView> views = dialogs ? dialogs() : ReadOpenDialogs();
     std::vector<Shown> still;
     const DialogView* dialog = nullptr;
@@ -371,7 +379,7 @@ DialogView Read(const DialogBase& dialog) {
     DialogView view;
     view.identity = &dialog;
     std::vector<std::string> texts;
-    std::vector<DialogView::Button> shares;
+    std::vector<DialogView::Button> shares, pictures;
     // Depth first in the scene's order, without recursion; a button's texts are its label.
     std::vector<const Engine::Node*> stack{dialog.node()};
     while (!stack.empty()) {
@@ -384,9 +392,16 @@ DialogView Read(const DialogBase& dialog) {
                 Engine::Ref<Engine::Button> ref(button);
                 const bool share = at->GetComponent<ShareButton>() != nullptr;
                 std::string label = FirstText(at);
+                // A button with no text of its own (a tap area, a picture) is
+                // a tap on the screen: it comes after the labelled ones.
+                const bool picture = !share && label.empty();
                 if (share && label.empty())
                     label = "share";
-                (share ? shares : view.buttons)
+                if (picture)
+                    label = "tap";
+                (share     ? shares
+                 : picture ? pictures
+                           : view.buttons)
                     .push_back({std::move(label),
                                 [ref] {
                                     if (Engine::Button* b = ref.Get())
@@ -402,6 +417,8 @@ DialogView Read(const DialogBase& dialog) {
         for (size_t i = at->childCount(); i-- > 0;)
             stack.push_back(at->GetChild(i));
     }
+    for (DialogView::Button& picture : pictures)
+        view.buttons.push_back(std::move(picture));
     for (DialogView::Button& share : shares)
         view.buttons.push_back(std::move(share));
     if (!texts.empty()) {
@@ -448,7 +465,12 @@ std::optional<DialogView> ReadDialog(const DialogBase& dialog) {
     if (node == nullptr || !dialog.enabled() || dialog.isClosed() || node->IsDestroyRequested() ||
         !node->activeInHierarchy() || !CanvasesOn(node))
         return std::nullopt;
-    return Read(dialog);
+    DialogView view = Read(dialog);
+    // A dialog that shows no text and takes no tap (a tutorial's, which lets
+    // every tap through to the game) is nothing on screen.
+    if (view.title.empty() && view.text.empty() && view.buttons.empty())
+        return std::nullopt;
+    return view;
 }
 
 void WatchDialogsUnder(Engine::Node* root) {

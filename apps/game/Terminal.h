@@ -74,12 +74,14 @@ void WatchDialogsUnder(Engine::Node* root);
 // looked through every frame).
 void EndDialogWatches();
 // The dialog as the terminal shows it, or none while it is not on screen (not
-// active, disabled, closed, or under a canvas that is off). Its texts outside
-// its buttons give the title (the first) and the text; its active,
-// interactable buttons in the scene's order, each labelled by its first text,
-// except that share buttons (a picture only) come after the others, labelled
-// "share": the first of the others stays the empty line's answer and their
-// numbers stay as they were without a share button.
+// active, disabled, closed, or under a canvas that is off), or while it shows
+// no text and takes no tap (a tutorial's dialog, which lets every tap through).
+// Its texts outside its buttons give the title (the first) and the text; its
+// active, interactable buttons in the scene's order, each labelled by its
+// first text, except that buttons without a text (a tap area) come after the
+// labelled ones, labelled "tap", and share buttons (a picture only) last,
+// labelled "share": the first labelled button stays the empty line's answer
+// and its number stays as it was without the others.
 std::optional<DialogView> ReadDialog(const DialogBase& dialog);
 
 // The text with every byte a terminal would act on written out instead: C0 and
@@ -161,6 +163,9 @@ public:
     // how "help" lists them.
     std::function<std::optional<std::string>(const std::string& line)> gameCommand;
     std::vector<TypedCommand> commandHelp;
+    // What the tutorial asks for now, as a line to type; printed once each
+    // time it changes (empty: nothing asked).
+    std::function<std::string()> tutorialHint;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 
@@ -184,6 +189,7 @@ private:
         bool answered;
     };
     std::vector<Shown> shown_;
+    std::string lastHint_;
 };
 
 class TerminalLoadingBar final : public LoadingBar {

@@ -90,7 +90,7 @@ bool ButtonDone(Business* business, MapButtons button) {
         return false;
     switch (button) {
         case MapButtons::BuyBusiness:
-            return business->isBuilt();
+            return business->purchased() || business->isBuilt();
         case MapButtons::AutomateBusiness:
             return business->hasAutoCollect();
         case MapButtons::AddCustomer:
