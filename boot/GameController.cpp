@@ -958,7 +958,13 @@ Engine::Routine GameController::OnGameBootstrap() {
                     Engine::Log(Engine::LogType::Log, "[GameController] the first start is over");
                     SaveRoots::ClearFirstStart(user);
                     SendGameAction("firstStart", "main");
-                    GenericStore::instance().SaveAsync(nullptr, StoreServiceType::Local);
+                    GenericStore::instance().SaveAsync(
+                        [](const Moorfield::GenericStore::GSErrorOpt& error) {
+                            if (!error)
+                                Engine::Log(Engine::LogType::Log,
+                                            "[GameController] the first start's end is saved");
+                        },
+                        StoreServiceType::Local);
                 }
                 onEnd();
             };

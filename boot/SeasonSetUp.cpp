@@ -363,9 +363,14 @@ void BootSeason::GiveStartingShards() {
         if (const auto business = std::dynamic_pointer_cast<Business>(item);
             business && business->purchased())
             return;
+    // Once: entries are never removed, so a player who has any was given the
+    // gift (or earned shards) before. A first start left in its tutorial and
+    // started again keeps its progress, the gift's character among it: it
+    // is not given the next character's shards as a second gift.
+    if (!user->shards()->listShards().empty())
+        return;
     const std::shared_ptr<ShardData> shard = FirstShardToUnlock(*data);
-    // Entries are never removed: one that exists was given (or earned) before.
-    if (shard == nullptr || user->shards()->Find(shard->shardType()) != nullptr)
+    if (shard == nullptr)
         return;
     const int32_t cost = ShardUtilities::GetRequiredShards(*shard, nullptr);
     if (cost <= 0 || cost == std::numeric_limits<int32_t>::max())

@@ -141,13 +141,20 @@ inline const char* const kStartingCharacterStory =
 // The first start's tutorial, from the map after the starting character's
 // unlock: each of its steps played by a tap on what it lifts above its dim
 // (BUILD! and the new business's presentation, the first collect, the first
-// level-up, the automation offer, which is closed again). Afterwards the
-// Bakery is built at level 2, collected once, and the cash is 250 - 100 + 10
-// - 25 = 135.
-inline const char* const kFirstStartTutorial =
-    "wait 2.5\ntap-tutorial\nwait 0.5\ntap-node Continue\nwait 6\ntap-tutorial\nwait 2.5\n"
-    "tap-tutorial\nwait 2.5\ntap-tutorial\nwait 1.5\ntap-node CloseButton\nwait 0.5\n";
-constexpr double kCashAfterTheTutorial = 135;
+// level-up; then, once the Bakery's collects have paid for it, the automation
+// offer, which is closed again). Afterwards the Bakery is built at level 2,
+// collected twenty times, and the cash is 250 - 100 + 10 - 25 + 19 x 20 = 515.
+inline const std::string kFirstStartTutorial = [] {
+    std::string script =
+        "wait 2.5\ntap-tutorial\nwait 0.5\ntap-node Continue\nwait 6\ntap-tutorial\nwait 2.5\n"
+        "tap-tutorial\nwait 1\n";
+    for (int collect = 0; collect < 19; ++collect)
+        script += "wait 5.1\ntap-business 0 CollectButton\n";
+    return script + "wait 2.5\ntap-tutorial\nwait 1.5\ntap-node CloseButton\nwait 0.5\n";
+}();
+constexpr double kCashAfterTheTutorial = 515;
+// The automation's price: the tutorial's last step waits until the cash covers it.
+constexpr double kAutomationPrice = 500;
 
 // With MOORFIELD_SESSION_SHOTS=DIR, the session's screenshots DIR/NAME.png of
 // `shots` are kept there.

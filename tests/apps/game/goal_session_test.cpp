@@ -52,7 +52,7 @@ TEST(GoalSession, AClaimedGoalsCrateGivesTheCostumeOnceAndTheSaveKeepsIt) {
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
     script += ProgramScreens::kStartingCharacterStory;
     // Build the Bakery, claim the goal, open the crate and take its costume.
-    script += std::string(ProgramScreens::kFirstStartTutorial) + "wait 1\n";
+    script += ProgramScreens::kFirstStartTutorial + "wait 1\n";
     script +=
         "tap-node ClaimGoalButton\nwait 1\ntap-node ClaimRewardButton\nwait 1\ntap 360 860\nwait 3\ntap 360 "
         "1000\nwait 2\nquit\n";

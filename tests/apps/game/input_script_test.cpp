@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "apps/game/InputScript.h"
+#include "engine/Node.h"
+#include "engine/testing/FrameDriver.h"
 
 namespace input_script_test {
 
@@ -32,6 +34,7 @@ TEST(InputScriptLine, ReadsEachCommand) {
         {"tap-business 6 CollectButton", Kind::TapBusiness, 0, 0, 0, 0, 0, "CollectButton", 6},
         {"tap-tutorial", Kind::TapTutorial, 0, 0, 0, 0, 0, "", 0},
         {"hud", Kind::Hud, 0, 0, 0, 0, 0, ""},
+        {"layout", Kind::Layout, 0, 0, 0, 0, 0, ""},
         {"panel 3", Kind::Panel, 0, 0, 0, 0, 0, "", 3},
         {"drag 100 900 600 300 0.5", Kind::Drag, 0.5, 100, 900, 600, 300, ""},
         {"back", Kind::Back, 0, 0, 0, 0, 0, ""},
@@ -93,6 +96,7 @@ TEST(InputScriptLine, RefusesBadLines) {
         "tap-business 1000 BuyButton",   // past the highest business
         "tap-business nan BuyButton",    // not finite
         "hud now",                       // extra word
+        "layout buttons",                // extra word
         "drag 0 0 10 10",                // no time
         "drag 0 0 10 2000 1",            // off the screen
         "back now",                      // extra word
@@ -142,6 +146,55 @@ TEST(InputScript, RefusesAFileOverItsSizeOrCommandLimit) {
         many += "back\n";
     EXPECT_FALSE(Game::ParseInputScript(many, "many", commands, &error));
     EXPECT_NE(error.find("more than"), std::string::npos) << error;
+}
+
+// A followed script plays its lines as they come, one when the one before has
+// been played (a wait holds the next), skips blanks and comments, and stops at
+// a bad line, naming its number; nothing after it plays.
+TEST(InputScript, AFollowedScriptPlaysItsLinesAsTheyComeAndStopsAtABadOne) {
+    Engine::Testing::FrameDriver driver;
+    auto* player = Engine::Node::Create("Console")->AddComponent<Game::InputPlayer>();
+    std::vector<std::string> lines = {"hud", "", "# a comment", "wait 1", "layout", "jump", "hud"};
+    size_t read = 0;
+    std::vector<std::string> played;
+    std::string failed;
+    player->printHud = [&] { played.push_back("hud@" + std::to_string(read)); };
+    player->printLayout = [&] { played.push_back("layout@" + std::to_string(read)); };
+    player->onFailed = [&](const std::string& why) { failed = why; };
+    player->Follow([&]() -> std::optional<std::string> {
+        if (read >= lines.size())
+            return std::nullopt;
+        return lines[read++];
+    });
+    EXPECT_FALSE(player->finished());
+    driver.Step(2);
+    // The wait (the fourth line) holds the lines after it.
+    EXPECT_EQ(played, std::vector<std::string>{"hud@1"});
+    EXPECT_EQ(read, 4u);
+    driver.Advance(1.1);
+    EXPECT_EQ(played, (std::vector<std::string>{"hud@1", "layout@5"}));
+    EXPECT_EQ(failed.rfind("line 6: unknown command", 0), 0u) << failed;
+    EXPECT_EQ(read, 6u) << "nothing is read after the bad line";
+    EXPECT_TRUE(player->finished());
+}
+
+// The end of a followed file ends the script.
+TEST(InputScript, AFollowedScriptEndsWithItsFile) {
+    Engine::Testing::FrameDriver driver;
+    auto* player = Engine::Node::Create("Console")->AddComponent<Game::InputPlayer>();
+    int huds = 0;
+    player->printHud = [&] { ++huds; };
+    int calls = 0;
+    player->Follow([&]() -> std::optional<std::string> {
+        ++calls;
+        if (calls == 1)
+            return std::string("hud");
+        return std::nullopt;
+    });
+    driver.Step(3);
+    EXPECT_EQ(huds, 1);
+    EXPECT_EQ(calls, 2) << "the end is read once";
+    EXPECT_TRUE(player->finished());
 }
 
 TEST(InputScript, ScreenPointsAreFlippedIntoTheWorld) {

@@ -141,7 +141,8 @@ struct Session {
     }
     // The first start's tutorial, after the first business is bought: its
     // first collect and its first level-up by taps on the controls it lifts
-    // above its dim, then its automation offer, opened and closed again.
+    // above its dim; then, once collects have paid for it, its automation
+    // offer, opened and closed again.
     void TutorialAfterTheBuy() {
         script << "wait 6\ntap-tutorial\n";
         ++collects;
@@ -151,6 +152,7 @@ struct Session {
         cash -= LevelPrice(first, level + 1);
         ++level;
         Hud("the tutorial's level-up");
+        CollectUpTo(ProgramScreens::kAutomationPrice);
         script << "wait 2.5\ntap-tutorial\nwait 1\ntap-node CloseButton\nwait 0.5\n";
     }
 };

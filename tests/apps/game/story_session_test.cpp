@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,8 +66,10 @@ TEST(StorySession, TheStartingCharactersRevealStoryPlaysLineByLineThenTheTutoria
     size_t at = out.find(std::string("[Story] playing ") + kReveal);
     ASSERT_NE(at, std::string::npos) << out;
     // Each line shows once, in order, and the tutorial starts only after the
-    // last. The shared line's screen is drawn again when the share dialog
-    // goes, but never once the next line has come.
+    // last; each asks for its tap once (the scene offers its tap once the
+    // stage takes it, so a line shows first without it). The shared line's
+    // screen is drawn again when the share dialog goes, but never once the
+    // next line has come.
     std::vector<size_t> firstShown;
     for (const char* line : kLines) {
         const size_t shown = out.find(std::string("+-- ") + line, at);
@@ -80,8 +83,11 @@ TEST(StorySession, TheStartingCharactersRevealStoryPlaysLineByLineThenTheTutoria
             continue;
         const size_t after =
             i == kSharedLine && i + 1 < firstShown.size() ? firstShown[i + 1] : firstShown[i] + 1;
-        if (after != std::string::npos) {
-            EXPECT_EQ(out.find(std::string("+-- ") + kLines[i], after), std::string::npos)
+        const std::string asking = std::string("+-- ") + kLines[i] + "\n| \n|  [1] tap\n";
+        const size_t asked = out.find(asking, firstShown[i]);
+        EXPECT_NE(asked, std::string::npos) << kLines[i] << " never asked for its tap";
+        if (after != std::string::npos && asked != std::string::npos) {
+            EXPECT_EQ(out.find(asking, std::max(after, asked + 1)), std::string::npos)
                 << kLines[i] << " again";
         }
     }
