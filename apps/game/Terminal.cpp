@@ -465,12 +465,7 @@ std::optional<DialogView> ReadDialog(const DialogBase& dialog) {
     if (node == nullptr || !dialog.enabled() || dialog.isClosed() || node->IsDestroyRequested() ||
         !node->activeInHierarchy() || !CanvasesOn(node))
         return std::nullopt;
-    DialogView view = Read(dialog);
-    // A dialog that shows no text and takes no tap (a tutorial's, which lets
-    // every tap through to the game) is nothing on screen.
-    if (view.title.empty() && view.text.empty() && view.buttons.empty())
-        return std::nullopt;
-    return view;
+    return Read(dialog);
 }
 
 void WatchDialogsUnder(Engine::Node* root) {
@@ -496,9 +491,14 @@ std::vector<DialogView> ReadOpenDialogs() {
         if (const Engine::Node* at = root.Get(); at != nullptr && at->activeInHierarchy())
             ReadUnder(at, views);
     if (const GameScreenManager* screens = GameScreenManager::instance())
-        for (const DialogBase* dialog : screens->openDialogs())
+        for (const DialogBase* dialog : screens->openDialogs()) {
+            // A tutorial's dialog lets every tap through to the game: it stands between the player and
+            // nothing.
+            if (screens->hooks.passesTapsThrough && screens->hooks.passesTapsThrough(*dialog))
+                continue;
             if (std::optional<DialogView> view = ReadDialog(*dialog))
                 views.push_back(std::move(*view));
+        }
     return views;
 }
 

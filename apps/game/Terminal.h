@@ -62,7 +62,8 @@ struct DialogView {
 // The dialogs on screen now, the newest last: first the dialogs no screen
 // manager opens (the boot's screen, the intro's next box), found under the
 // roots handed to WatchDialogsUnder while those live, in the scene's order;
-// then the screen manager's open dialogs in the order they opened. Nothing
+// then the screen manager's open dialogs in the order they opened, but those
+// that let every tap through to the game (a tutorial's). Nothing
 // else of the scene is looked at, so a frame with no dialog and no watched
 // root costs next to nothing however large the scene.
 std::vector<DialogView> ReadOpenDialogs();
@@ -74,8 +75,7 @@ void WatchDialogsUnder(Engine::Node* root);
 // looked through every frame).
 void EndDialogWatches();
 // The dialog as the terminal shows it, or none while it is not on screen (not
-// active, disabled, closed, or under a canvas that is off), or while it shows
-// no text and takes no tap (a tutorial's dialog, which lets every tap through).
+// active, disabled, closed, or under a canvas that is off).
 // Its texts outside its buttons give the title (the first) and the text; its
 // active, interactable buttons in the scene's order, each labelled by its
 // first text, except that buttons without a text (a tap area) come after the

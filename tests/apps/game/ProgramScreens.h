@@ -144,14 +144,19 @@ inline const char* const kStartingCharacterStory =
 // level-up; then, once the Bakery's collects have paid for it, the automation
 // offer, which is closed again). Afterwards the Bakery is built at level 2,
 // collected twenty times, and the cash is 250 - 100 + 10 - 25 + 19 x 20 = 515.
-inline const std::string kFirstStartTutorial = [] {
-    std::string script =
-        "wait 2.5\ntap-tutorial\nwait 0.5\ntap-node Continue\nwait 6\ntap-tutorial\nwait 2.5\n"
-        "tap-tutorial\nwait 1\n";
+// Its first steps alone (the build, the collect, the level-up), some twenty
+// seconds; then the map is the player's until the automation is paid for.
+inline const std::string kFirstStartTutorialFirstSteps =
+    "wait 2.5\ntap-tutorial\nwait 0.5\ntap-node Continue\nwait 6\ntap-tutorial\nwait 2.5\n"
+    "tap-tutorial\nwait 1\n";
+// The rest: the collects that pay for the automation, then its offer.
+inline const std::string kFirstStartTutorialAutomation = [] {
+    std::string script;
     for (int collect = 0; collect < 19; ++collect)
         script += "wait 5.1\ntap-business 0 CollectButton\n";
     return script + "wait 2.5\ntap-tutorial\nwait 1.5\ntap-node CloseButton\nwait 0.5\n";
 }();
+inline const std::string kFirstStartTutorial = kFirstStartTutorialFirstSteps + kFirstStartTutorialAutomation;
 constexpr double kCashAfterTheTutorial = 515;
 // The automation's price: the tutorial's last step waits until the cash covers it.
 constexpr double kAutomationPrice = 500;

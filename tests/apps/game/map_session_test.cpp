@@ -478,9 +478,12 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
             script << "wait 4\ntap-node Ok\n";
         script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n"
                << ProgramScreens::kStartingCharacterStory;
-        // The first start's tutorial dims the map until it has been played.
-        script << ProgramScreens::kFirstStartTutorial;
+        // The first start's tutorial dims the map while it points; between
+        // its level-up and the automation it waits for (the collects that
+        // pay for it) the map is undimmed, and the Courier still cools down.
+        script << ProgramScreens::kFirstStartTutorialFirstSteps;
         script << "screenshot " << dir << "/cooling.png\n";
+        script << ProgramScreens::kFirstStartTutorialAutomation;
         script << "wait " << cooldown + 2 << "\nscreenshot " << dir << "/ready.png\n";
         script << "tap-node RepeaterCollect\nwait 1\nhud\nquit\n";
     }
