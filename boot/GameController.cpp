@@ -893,15 +893,17 @@ void GameController::SaveTutorialStep(int32_t step) {
         Note("the tutorial's step " + std::to_string(step) + " waits for the next save");
         return;
     }
+    SaveLocally("the tutorial's step " + std::to_string(step));
+}
+
+void GameController::SaveLocally(const std::string& what) {
     GenericStore::instance().SaveAsync(
-        [step](const Moorfield::GenericStore::GSErrorOpt& error) {
+        [what](const Moorfield::GenericStore::GSErrorOpt& error) {
             if (error)
-                Engine::Log(Engine::LogType::Error, "[GameController] the tutorial's step " +
-                                                        std::to_string(step) +
-                                                        " was not saved: " + error->message);
+                Engine::Log(Engine::LogType::Error,
+                            "[GameController] " + what + " was not saved: " + error->message);
             else
-                Engine::Log(Engine::LogType::Log,
-                            "[GameController] the tutorial's step " + std::to_string(step) + " is saved");
+                Engine::Log(Engine::LogType::Log, "[GameController] " + what + " is saved");
         },
         StoreServiceType::Local);
 }
@@ -958,13 +960,7 @@ Engine::Routine GameController::OnGameBootstrap() {
                     Engine::Log(Engine::LogType::Log, "[GameController] the first start is over");
                     SaveRoots::ClearFirstStart(user);
                     SendGameAction("firstStart", "main");
-                    GenericStore::instance().SaveAsync(
-                        [](const Moorfield::GenericStore::GSErrorOpt& error) {
-                            if (!error)
-                                Engine::Log(Engine::LogType::Log,
-                                            "[GameController] the first start's end is saved");
-                        },
-                        StoreServiceType::Local);
+                    SaveLocally("the first start's end");
                 }
                 onEnd();
             };

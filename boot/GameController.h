@@ -185,6 +185,8 @@ private:
     // Keeps the first start's tutorial's step in the player's record and
     // saves it with the progress (after a story scene's block, with the next save).
     void SaveTutorialStep(int32_t step);
+    // A local save whose end is logged: "[GameController] WHAT is saved" (or not, and why).
+    void SaveLocally(const std::string& what);
     void OnUserDataReceived(const Engine::Json& value);
     void OnBackendDataOverride(const Engine::Json& value);
     Engine::Routine ShowOverrideDialog();

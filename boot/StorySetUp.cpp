@@ -22,7 +22,6 @@
 #include "data/records/UILocalizationSettings.h"
 #include "data/records/UpgradeableType.h"
 #include "economy/business/Business.h"
-#include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
@@ -350,16 +349,8 @@ public:
                 return panel->buyButton.Get() == nullptr || panel->buyButton->interactable();
             case MapButton::AddCustomer:
                 return panel->upgradeButton() == nullptr || panel->upgradeButton()->interactable();
-            case MapButton::AutomateBusiness: {
-                SeasonService* seasons = SeasonService::instance();
-                const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
-                const std::shared_ptr<ActiveBusinessData> entry =
-                    season ? season->GetActiveBusinessData(business) : nullptr;
-                const Wallet* wallet = Wallet::instance();
-                if (entry == nullptr || wallet == nullptr)
-                    return true;
-                return wallet->cash() >= BuyAutoCollectDialog::AutomationCost(*entry);
-            }
+            case MapButton::AutomateBusiness:
+                return panel->automationAffordable();
             case MapButton::CollectBubble:
                 return true;
         }

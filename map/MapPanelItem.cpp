@@ -382,6 +382,11 @@ void MapPanelItem::ForceUpdateDisplay(bool showCustomerEffect) {
     }
 }
 
+bool MapPanelItem::automationAffordable() const {
+    const std::shared_ptr<ActiveBusinessData> entry = businessData_ ? SeasonEntry(*businessData_) : nullptr;
+    return entry != nullptr && entry->canAutoCollect && StoredCash() >= AutoCollectCost(*entry);
+}
+
 double MapPanelItem::AutoCollectCost(const ActiveBusinessData& entry) {
     if (!entry.autoCollectCost.isSet())
         return 0;

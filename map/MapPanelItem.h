@@ -114,6 +114,9 @@ public:
     void UpgradeButtonTapped();
     void CollectPayoutTapped();
     void BuyAutoCollectTapped();
+    // Whether the stored cash pays the season's automation of this business
+    // (false where the season offers none).
+    bool automationAffordable() const;
 
     // --- read by the sequences ---
     Engine::Node* mainBusinessSign() const { return levelSpeechBubble.Get(); }
