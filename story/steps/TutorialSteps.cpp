@@ -246,8 +246,10 @@ Engine::Routine DimMapButton::Perform(IPlotPointDelegate& plotPoint) {
     }
     // The dim waits for the dialogs it would cover and, for a purchase, for
     // the cash to pay it: the player earns meanwhile on the undimmed map.
+    // A purchase made another way meanwhile needs no cash any more.
     const auto ready = [targets, business, which] {
-        return targets->FreeForDim(true) && targets->CanAfford(*business, which);
+        return targets->FreeForDim(true) && (ButtonDone(PlayerBusinessOf(targets, business), which) ||
+                                             targets->CanAfford(*business, which));
     };
     const auto why = [targets, business, which] {
         return "[Tutorial] DimMapButton: " + MapButtonName(business.get(), which) + " waits for " +

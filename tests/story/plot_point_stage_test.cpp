@@ -17,6 +17,7 @@
 #include "StoryFixtures.h"
 #include "engine/Device.h"
 #include "engine/Documents.h"
+#include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -25,6 +26,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "story/PlotPointDialog.h"
 #include "story/stage/PlotPointTemplate.h"
 
@@ -398,6 +400,36 @@ TEST_F(PlotPointStageTest, TheStageGoesWithTheEndOfItsSceneAndOnlyAStageTakesTap
     EXPECT_EQ(dialog->stageTemplate(), nullptr);
     EXPECT_FALSE(stage);
     EXPECT_FALSE(dialog->tapAreaCatchesTaps());
+}
+
+// The stage's tap area stops taps all the while, but offers itself as a
+// button (interactable, what the terminal lists) only while a tap moves the
+// scene on: not in the input delay, not between lines, again for the next.
+TEST_F(PlotPointStageTest, TheTapAreaOffersItselfOnlyWhileATapMovesTheSceneOn) {
+    PlotPointDialog* dialog = MakeDialog();
+    Engine::Node* area = Engine::Node::Create("StoryTapArea", dialog->node());
+    area->AddComponent<Engine::RectTransform>()->SetSizeDelta({1080, 1920});
+    area->AddComponent<Engine::Image>();
+    auto* button = area->AddComponent<Engine::Button>();
+    dialog->_tapArea = button;
+    dialog->SetSceneSetupInputDelay(0.5);
+    dialog->Run(Sequence({std::make_shared<BuildStage>(), std::make_shared<StoryTesting::TapStep>(),
+                          std::make_shared<StoryTesting::TapStep>()}),
+                {});
+    driver.Step(2);
+    EXPECT_TRUE(dialog->tapAreaCatchesTaps());
+    EXPECT_FALSE(button->interactable()) << "in the input delay a tap does nothing";
+    driver.Advance(0.6);
+    EXPECT_TRUE(button->interactable());
+    dialog->HandlePlayerTap();
+    EXPECT_FALSE(button->interactable()) << "the tap is taken: nothing waits for another";
+    EXPECT_TRUE(dialog->tapAreaCatchesTaps());
+    driver.Step(2);
+    EXPECT_TRUE(button->interactable()) << "the next line waits for its tap";
+    dialog->HandlePlayerTap();
+    driver.Step(2);
+    EXPECT_FALSE(dialog->isRunning());
+    EXPECT_FALSE(button->interactable());
 }
 
 TEST_F(PlotPointStageTest, TheBackKeyIsRefusedForAMomentAfterEachPress) {

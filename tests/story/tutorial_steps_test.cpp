@@ -12,8 +12,10 @@
 #include "economy/records/BusinessData.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/Transform.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "story/PlotPointDialog.h"
 #include "story/steps/TutorialSteps.h"
@@ -42,8 +44,18 @@ public:
         return bar == CurrencyBar::Cash ? cashBar : nullptr;
     }
     Engine::Node* MapPanelButton(const BusinessData& business, MapButton button) override {
-        return &business == shown.get() && button == MapButton::BuyBusiness ? buyButton : nullptr;
+        if (&business != shown.get())
+            return nullptr;
+        if (button == MapButton::BuyBusiness)
+            return buyButton;
+        const auto it = otherButtons.find(button);
+        return it == otherButtons.end() ? nullptr : it->second;
     }
+    bool FreeForDim(bool onMap) override {
+        dimAsked.push_back(onMap);
+        return free;
+    }
+    bool CanAfford(const BusinessData&, MapButton) override { return affordable; }
     bool ScrollToBusiness(const BusinessData& business, std::function<void()> done) override {
         if (&business != shown.get())
             return false;
@@ -58,7 +70,12 @@ public:
     Engine::Node* hudButton = nullptr;
     Engine::Node* cashBar = nullptr;
     Engine::Node* buyButton = nullptr;
+    // The panel's other buttons the map shows.
+    std::map<MapButton, Engine::Node*> otherButtons;
     Engine::Node* effects = nullptr;
+    // No dialog to cover, the cash for a purchase; whether each ask was for the map.
+    bool free = true, affordable = true;
+    std::vector<bool> dimAsked;
     std::shared_ptr<BusinessData> shown;
     // The player's business of `shown`; none unless a test gives one.
     Business* owned = nullptr;
@@ -384,6 +401,193 @@ TEST_F(TutorialStepsTest, TheWaitForABuyEndsAtOnceForABusinessAlreadyBought) {
         EXPECT_EQ(completed - before, built ? 1 : 0);
         runner->Run(nullptr, nullptr);
         targets.owned = nullptr;
+    }
+}
+
+// A dim waits, for as long as it takes, while it would cover a dialog the
+// player is at, or (on the map) for the cash its purchase needs; a dialog that
+// comes up during its scroll or its second makes it wait again. Nothing is
+// lifted meanwhile, nothing is logged as missing, and the map is the player's.
+TEST_F(TutorialStepsTest, TheDimWaitsForTheDialogsItWouldCoverAndForTheCashAPurchaseNeeds) {
+    enum class Held { ByADialog, ByThePrice, ByADialogDuringItsSecond };
+    for (const Held held : {Held::ByADialog, Held::ByThePrice, Held::ByADialogDuringItsSecond}) {
+        SCOPED_TRACE(int(held));
+        Journal::Get() = {};
+        Engine::Testing::LogCapture caught;
+        targets.free = held != Held::ByADialog;
+        targets.affordable = held != Held::ByThePrice;
+        targets.dimAsked.clear();
+        auto dim = std::make_shared<Overlay::DimMapButton>();
+        Point(dim->_targetBusinessDataAssetReference, targets.shown);
+        dim->_mapButton = TutorialTargets::MapButton::BuyBusiness;
+        dim->hasFinishedScrolling = true;
+        Run({dim});
+        if (held == Held::ByADialogDuringItsSecond) {
+            driver.Step(2);
+            targets.free = false;
+        }
+        // Longer than any wait for a target: the dim still waits.
+        driver.Advance(Overlay::kTargetWaitSeconds * 3);
+        EXPECT_FALSE(DimScreen::IsActive());
+        EXPECT_FALSE(Reached("after>"));
+        EXPECT_TRUE(caught.entries(Engine::LogType::Error).empty());
+        ASSERT_FALSE(targets.dimAsked.empty());
+        EXPECT_TRUE(targets.dimAsked.back()) << "a map control asks for the map";
+        targets.free = targets.affordable = true;
+        driver.Advance(1.5);
+        EXPECT_TRUE(DimScreen::IsActive());
+        EXPECT_EQ(targets.buyButton->parent(), PlotPointDialog::dimScreen());
+        EXPECT_TRUE(Reached("after>"));
+        DimScreen::GetDimScreen()->removeDim();
+        driver.Step();
+    }
+    // A HUD control waits for the dialogs too, whatever screen shows.
+    targets.free = false;
+    targets.dimAsked.clear();
+    Journal::Get() = {};
+    Run({std::make_shared<Overlay::DimBottomHudButton>()});
+    driver.Advance(Overlay::kTargetWaitSeconds * 2);
+    EXPECT_FALSE(DimScreen::IsActive());
+    ASSERT_FALSE(targets.dimAsked.empty());
+    EXPECT_FALSE(targets.dimAsked.back());
+    targets.free = true;
+    driver.Step(4);
+    EXPECT_TRUE(DimScreen::IsActive());
+    EXPECT_TRUE(Reached("after>"));
+}
+
+// What a map button buys was bought another way (a typed command, a tap
+// before the step began): its dim, finger and highlight end at once, quietly,
+// with nothing left on screen, and the tutorial goes on.
+TEST_F(TutorialStepsTest, AStepWhosePurchaseWasMadeAnotherWayEndsQuietly) {
+    Engine::Node* automate = ButtonNode("AutomateButton", targets.buyButton->parent());
+    targets.otherButtons[TutorialTargets::MapButton::AutomateBusiness] = automate;
+    struct Case {
+        const char* name;
+        TutorialTargets::MapButton button;
+        const char* property;
+    };
+    for (const Case& c :
+         {Case{"bought", TutorialTargets::MapButton::BuyBusiness, "purchased"},
+          Case{"automated", TutorialTargets::MapButton::AutomateBusiness, "hasAutoCollect"}}) {
+        SCOPED_TRACE(c.name);
+        Journal::Get() = {};
+        Engine::Testing::LogCapture caught;
+        ::Business business;
+        business.SetProperty(true, "isBuilt");
+        business.SetProperty(true, c.property);
+        targets.owned = &business;
+        // The panel greys what it no longer sells: no price to wait for.
+        targets.affordable = false;
+        auto dim = std::make_shared<Overlay::DimMapButton>();
+        Point(dim->_targetBusinessDataAssetReference, targets.shown);
+        dim->_mapButton = c.button;
+        dim->hasFinishedScrolling = true;
+        auto finger = std::make_shared<Overlay::ShowFingerOnMapButton>();
+        Point(finger->_targetBusinessDataAssetreference, targets.shown);
+        finger->_mapButton = c.button;
+        auto highlight = std::make_shared<Overlay::HighlightMapButton>();
+        Point(highlight->_targetBusinessDataAssetReference, targets.shown);
+        highlight->_mapButton = c.button;
+        Run({dim, finger, highlight});
+        driver.Step(3);
+        EXPECT_TRUE(Reached("after>"));
+        EXPECT_FALSE(DimScreen::IsActive());
+        EXPECT_EQ(PlotPointDialog::floatingFinger(), nullptr);
+        EXPECT_FALSE(runner->ignoreTaps());
+        EXPECT_TRUE(caught.entries(Engine::LogType::Error).empty());
+        EXPECT_TRUE(caught.Contains(Engine::LogType::Log, "is done already"));
+        targets.owned = nullptr;
+        targets.affordable = true;
+    }
+}
+
+// A highlight also ends when what its tap does comes another way: the level
+// bought by a typed command ends the level-up's highlight as its tap would,
+// the button's own listener untouched and the dim taken down.
+TEST_F(TutorialStepsTest, AHighlightEndsWhenWhatItsTapDoesHappensAnotherWay) {
+    Engine::Node* level = ButtonNode("LevelBubble", targets.buyButton->parent());
+    targets.otherButtons[TutorialTargets::MapButton::AddCustomer] = level;
+    ::Business business;
+    business.SetProperty(true, "isBuilt");
+    business.SetProperty(int32_t(1), "level");
+    targets.owned = &business;
+    auto dim = std::make_shared<Overlay::DimMapButton>();
+    Point(dim->_targetBusinessDataAssetReference, targets.shown);
+    dim->_mapButton = TutorialTargets::MapButton::AddCustomer;
+    dim->hasFinishedScrolling = true;
+    auto highlight = std::make_shared<Overlay::HighlightMapButton>();
+    Point(highlight->_targetBusinessDataAssetReference, targets.shown);
+    highlight->_mapButton = TutorialTargets::MapButton::AddCustomer;
+    int taps = 0;
+    const auto own = ButtonOf(level)->onClick.Subscribe([&] { ++taps; });
+    Run({dim, highlight});
+    driver.Advance(1.5);
+    ASSERT_TRUE(DimScreen::IsActive());
+    ASSERT_TRUE(runner->ignoreTaps());
+    EXPECT_FALSE(Reached("after>"));
+    business.SetProperty(int32_t(2), "level");
+    driver.Step(2);
+    EXPECT_TRUE(Reached("after>"));
+    EXPECT_FALSE(DimScreen::IsActive());
+    EXPECT_FALSE(runner->ignoreTaps());
+    EXPECT_EQ(taps, 0);
+    targets.owned = nullptr;
+}
+
+// The finger says what to tap in its bubble, which stays on the screen: under
+// the finger, or above its target when there is no room under it; a step
+// without a text shows no bubble. Each text is logged for the terminal.
+TEST_F(TutorialStepsTest, TheFingerSaysWhatToTapInABubbleOnTheScreen) {
+    Engine::Node* screens = targets.buyButton->parent()->parent();
+    auto* canvas = screens->AddComponent<Engine::Canvas>();
+    (void)canvas;
+    auto* screen = Engine::RectTransform::Of(screens);
+    screen->SetSizeDelta({720, 1280});
+    auto* button = Engine::RectTransform::Of(targets.buyButton);
+    button->SetSizeDelta({160, 70});
+    struct Case {
+        const char* name;
+        float buttonY;  // the button's height on the screen, from its bottom
+        const char* text;
+        bool below;
+    };
+    for (const Case& c : {Case{"near the top", 1000, "Tap BUILD! to open the Farm.", true},
+                          Case{"near the bottom", 150, "Tap BUILD! to open the Farm.", false},
+                          Case{"no text", 600, "", true}}) {
+        SCOPED_TRACE(c.name);
+        Journal::Get() = {};
+        Engine::Testing::LogCapture caught;
+        Engine::GetTransform(targets.buyButton)->SetPosition({690, c.buttonY, 0});
+        auto finger = std::make_shared<Overlay::ShowFingerOnMapButton>();
+        Point(finger->_targetBusinessDataAssetreference, targets.shown);
+        finger->_mapButton = TutorialTargets::MapButton::BuyBusiness;
+        finger->_y = -60;
+        finger->_text = Moorfield::Services::Localization::LocalizableString(c.text);
+        Run({finger});
+        driver.Step(2);
+        FloatingFinger* shown = FloatingFinger::GetFloatingFinger();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->bubbleText(), c.text);
+        if (*c.text == '\0') {
+            EXPECT_FALSE(caught.Contains(Engine::LogType::Log, "[Tutorial]"));
+            FloatingFinger::Hide();
+            continue;
+        }
+        EXPECT_TRUE(caught.Contains(Engine::LogType::Log, std::string("[Tutorial] ") + c.text));
+        const Engine::Rect bubble = Engine::RectTransform::Of(shown->_bubble.Get())->WorldBounds();
+        const Engine::Rect place = screen->WorldBounds();
+        EXPECT_GE(bubble.xMin(), place.xMin());
+        EXPECT_LE(bubble.xMax(), place.xMax());
+        EXPECT_GE(bubble.yMin(), place.yMin());
+        EXPECT_LE(bubble.yMax(), place.yMax());
+        const Engine::Rect at = Engine::RectTransform::Of(shown->node())->WorldBounds();
+        const Engine::Rect target = button->WorldBounds();
+        if (c.below)
+            EXPECT_LE(bubble.yMax(), at.yMin());
+        else
+            EXPECT_GE(bubble.yMin(), target.yMax());
+        FloatingFinger::Hide();
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Node.h"
 #include "player/ports/ContentMode.h"
 #include "tests/ui/ScreenTesting.h"
+#include "ui/ExitConfirmDialog.h"
 
 namespace gates_test {
 
@@ -116,6 +118,73 @@ TEST(GatesTest, TheExitQuestionAboveTheDialogsDoesNotCountAsADialog) {
     scene.driver.Step(3);
     ASSERT_EQ(scene.screens->openDialogs().size(), 1u);
     EXPECT_TRUE(scene.screens->IsSafeForInterruption());
+}
+
+// The player's own moves (a HUD screen button, the back key on a screen) are
+// held back as interruptions are, except by a tutorial between its steps: its
+// dialog lets every tap through and it sets up no stage. A story scene on its
+// stage still holds them back.
+TEST(GatesTest, ATutorialBetweenItsStepsHoldsBackInterruptionsButNotThePlayer) {
+    using S = Scene&;
+    struct Case {
+        const char* condition;
+        std::function<void(Scene&)> arrange;
+        bool interruption, navigation;
+    };
+    const Case cases[] = {
+        {"nothing", [](S) {}, true, true},
+        {"an ordinary dialog", [](S s) { s.Open("First"); }, false, false},
+        {"a tutorial's dialog",
+         [](S s) {
+             s.screens->hooks.passesTapsThrough = IsPlainDialog;
+             s.Open("First");
+         },
+         false, true},
+        {"a tutorial counted as a plot point",
+         [](S s) { s.screens->hooks.activePlotPointCount = [] { return 1; }; }, false, true},
+        {"a story scene on its stage",
+         [](S s) {
+             s.screens->hooks.passesTapsThrough = IsPlainDialog;
+             s.screens->hooks.activeStoryScenes = [] { return 1; };
+             s.Open("First");
+         },
+         false, false},
+        {"a character reveal", [](S s) { s.screens->inCharacterRevealSequence = true; }, false, false},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.screens->ShowScreen(ScreenID::Map);
+        c.arrange(scene);
+        EXPECT_EQ(scene.screens->IsSafeForInterruption(), c.interruption) << c.condition;
+        EXPECT_EQ(scene.screens->IsSafeForPlayerNavigation(), c.navigation) << c.condition;
+    }
+}
+
+// A dialog that keeps to itself on the back key, as a tutorial's does.
+class QuietDialog final : public DialogBase {
+public:
+    void HandleBackButtonPressed() override {}
+};
+
+// The back key on the map asks to leave while a tutorial's dialog waits
+// between its steps (it lets every tap through), not while a dialog stands
+// between the player and the map.
+TEST(GatesTest, TheBackKeyAsksToLeaveOverATutorialBetweenItsSteps) {
+    for (const bool passesTaps : {true, false}) {
+        SCOPED_TRACE(passesTaps ? "a tutorial's dialog" : "a dialog that takes the taps");
+        Scene scene;
+        scene.screens->ShowScreen(ScreenID::Map);
+        scene.screens->hooks.passesTapsThrough = [passesTaps](const DialogBase& dialog) {
+            return passesTaps && dynamic_cast<const QuietDialog*>(&dialog) != nullptr;
+        };
+        Engine::Node::Create("Tutorial", scene.screens->_dialogContainer.Get())->AddComponent<QuietDialog>();
+        scene.driver.Step(2);
+        scene.input.BackKey();
+        scene.driver.Step(3);
+        const Engine::Node* effects = scene.screens->_effectsContainer.Get();
+        ASSERT_NE(effects, nullptr);
+        EXPECT_EQ(effects->GetComponentInChildren<ExitConfirmDialog>() != nullptr, passesTaps);
+    }
 }
 
 TEST(GatesTest, TheMapGatesAskForTheMapAndTheContentMode) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/game/DrawnLayout.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/Terminal.h"
 #include "engine/Image.h"
@@ -160,6 +161,96 @@ TEST(DialogView, AShareButtonComesLastSoTheOthersKeepTheirNumbersAndTheDefault) 
     EXPECT_EQ(alone.answerable(), 0u);
     EXPECT_FALSE(Game::Console::Answer(alone, "")) << "the empty line never shares";
     EXPECT_EQ(shares, 2);
+}
+
+// A button with no text of its own (a full-screen tap area, first in the
+// scene's order as a reveal's is) is a tap on the screen: labelled "tap", it
+// comes after the labelled ones and before the share, so the empty line
+// still takes the first labelled one.
+TEST(DialogView, AButtonWithoutTextIsATapAfterTheLabelledOnes) {
+    Scene scene;
+    Engine::Node* area = Rect("TapArea", scene.dialog, {600, 600}, {0, 0});
+    area->SetSiblingIndex(0);
+    area->AddComponent<Engine::Image>();
+    auto* tap = area->AddComponent<Engine::Button>();
+    int taps = 0;
+    scene.clicks.push_back(tap->onClick.Subscribe([&taps] { ++taps; }));
+    Engine::Node* corner = Rect("Share", scene.dialog, {80, 80}, {-250, 250});
+    corner->AddComponent<Engine::Image>();
+    corner->AddComponent<Engine::Button>();
+    corner->AddComponent<ShareButton>();
+
+    const Game::DialogView view = Game::ReadOpenDialogs().at(0);
+    ASSERT_EQ(view.buttons.size(), 4u);
+    EXPECT_EQ(view.buttons[0].label, "KEEP");
+    EXPECT_EQ(view.buttons[1].label, "LATER");
+    EXPECT_EQ(view.buttons[2].label, "tap");
+    EXPECT_EQ(view.buttons[3].label, "share");
+    EXPECT_EQ(view.answerable(), 3u) << "a tap area answers, a share does not";
+    EXPECT_TRUE(Game::Console::Answer(view, ""));
+    EXPECT_EQ(scene.oks, 1);
+    EXPECT_TRUE(Game::Console::Answer(view, "tap"));
+    EXPECT_EQ(taps, 1);
+    // Alone, the tap area is the answer.
+    scene.ok->node()->SetActive(false);
+    scene.later->node()->SetActive(false);
+    const Game::DialogView alone = Game::ReadOpenDialogs().at(0);
+    EXPECT_TRUE(Game::Console::Answer(alone, ""));
+    EXPECT_EQ(taps, 2);
+}
+
+// What a tap can reach on the drawn frame: a button at its drawn middle,
+// with its drawn text, in the 720 x 1280 screen's points (origin top-left);
+// one that draws nothing itself counts where something is drawn under it; a
+// button under something drawn above it that takes the tap is not there; one
+// that takes no tap now is greyed.
+TEST(DrawnLayout, ListsTheButtonsATapReachesAtTheirDrawnMiddles) {
+    Scene scene;
+    // The dialog's middle is the canvas's: its two buttons 200 below, 150 to each side.
+    const Engine::Rect screen = Engine::RectTransform::Of(scene.canvasNode)->WorldBounds();
+    const float midX = screen.center().x, midY = screen.center().y;
+    // A clear button over a drawn ring; a button under a drawn cover; a greyed one.
+    Engine::Node* ring = Rect("Ring", scene.dialog, {100, 100}, {0, -60});
+    ring->AddComponent<Engine::Image>()->raycastTarget = false;
+    Engine::Node* clear = Rect("Collect", scene.dialog, {100, 100}, {0, -60});
+    clear->AddComponent<Engine::Image>()->color = {1, 1, 1, 0};
+    clear->AddComponent<Engine::Button>();
+    Engine::Node* hidden = Rect("Hidden", scene.dialog, {80, 40}, {200, 120});
+    hidden->AddComponent<Engine::Image>();
+    hidden->AddComponent<Engine::Button>();
+    Rect("Cover", scene.dialog, {120, 80}, {200, 120})->AddComponent<Engine::Image>();
+    scene.later->SetInteractable(false);
+    scene.driver.Step();
+
+    const std::vector<Game::DrawnButton> buttons = Game::DrawnButtons();
+    const auto find = [&buttons](const std::string& label) -> const Game::DrawnButton* {
+        for (const Game::DrawnButton& button : buttons)
+            if (button.label == label)
+                return &button;
+        return nullptr;
+    };
+    ASSERT_EQ(buttons.size(), 3u);
+    const Game::DrawnButton* keep = find("KEEP");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_NEAR(keep->x, midX - 150, 1);
+    EXPECT_NEAR(keep->y, float(1280) - (midY - 200), 1) << "screen points, y down";
+    EXPECT_NEAR(keep->width, 200, 1);
+    EXPECT_FALSE(keep->greyed);
+    const Game::DrawnButton* later = find("LATER");
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(later->greyed);
+    const Game::DrawnButton* collect = find("");
+    ASSERT_NE(collect, nullptr) << "the clear button over the drawn ring";
+    EXPECT_NEAR(collect->x, midX, 1);
+    EXPECT_NEAR(collect->y, float(1280) - (midY - 60), 1);
+    EXPECT_EQ(find("Hidden"), nullptr);
+
+    const std::string text = Game::LayoutText();
+    EXPECT_NE(text.find("[Layout] button "), std::string::npos) << text;
+    EXPECT_NE(text.find(" KEEP\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" LATER (greyed)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" (picture)\n"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("[Layout] end\n"), text.size() - std::string("[Layout] end\n").size()) << text;
 }
 
 TEST(DialogView, APressOnADialogThatIsGoneDoesNothing) {
