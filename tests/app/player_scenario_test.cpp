@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ResetQueue.h"
+#include "app/UnixTimerService.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
@@ -222,6 +225,11 @@ protected:
         }
         return nullptr;
     }
+    // The welcome-back dialog on the screens now, if any.
+    static WelcomeBackDialog* WelcomeBackShownNow() {
+        GameScreenManager* screens = GameScreenManager::instance();
+        return screens ? screens->node()->GetComponentInChildren<WelcomeBackDialog>() : nullptr;
+    }
     void Seconds(double seconds) { driver->Advance(seconds); }
     // A new player's starting shards are offered as an unlock once the map is
     // free; the tests that look at the characters as shipped decline it.
@@ -359,6 +367,164 @@ TEST_F(PlayerScenario, TwoHoursAwayTheWelcomeBackShowsTheEarningsCreditedOnceAnd
     for (int frame = 0; frame < 5; ++frame)
         driver->Step();
     EXPECT_FALSE(service->IsDialogActive());
+}
+
+// The device clock moved between starts. A start whose clock reads before the
+// latest time the game has seen pays nothing, and each later start pays only
+// the clock's time it has not paid yet, so every span is paid exactly once.
+struct ClockJumpCase {
+    const char* name;
+    // Each later start's clock: seconds off the real time, or kAt1970.
+    std::vector<double> offsets;
+};
+constexpr double kYear = 365.0 * 24 * 3600;
+constexpr double kAt1970 = -1e18;
+
+class PlayerClockJumps : public PlayerScenario, public ::testing::WithParamInterface<ClockJumpCase> {
+protected:
+    static Engine::DateTime ClockNow() { return UnixTimerService::SafeNow(false); }
+};
+
+TEST_P(PlayerClockJumps, EachSpanOfTheClockIsPaidOnce) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    player.AddCash(AutoCollectPrice(*bakery));
+    ASSERT_TRUE(bakery->PurchaseAutoCollect());
+    Seconds(2);
+    const double cycle = bakery->GetTimerDuration();
+    const double payout = bakery->GetCurrentPayout();
+    ASSERT_GT(cycle, 0);
+    // Paid up to the start of the running cycle.
+    const Engine::DateTime paidFrom = bakery->productionStartingTime();
+    const double cashAtQuit = Cash();
+    Engine::DateTime latestSeen = ClockNow();
+    // Seconds of real time since the first start.
+    double real = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    constexpr double kGap = 10, kSession = 20;
+    const double firstStartUnix =
+        std::chrono::duration<double>(Engine::Testing::DefaultTestTime().time_since_epoch()).count();
+    withScreens = true;
+    double cash = cashAtQuit;
+    for (const double offset : GetParam().offsets) {
+        real += kGap;
+        const double clock = offset == kAt1970 ? -firstStartUnix : real + offset;
+        SCOPED_TRACE("a start " + std::to_string(clock) + " s after the first start's clock");
+        Start(clock);
+        const bool behind = ClockNow() < latestSeen;
+        Seconds(kSession);
+        const Engine::DateTime end = ClockNow();
+        real += driver->runtime().time().realtimeSinceStartup;
+        const double earned = Cash() - cash;
+        cash = Cash();
+        if (end <= latestSeen) {
+            EXPECT_TRUE(behind);
+            EXPECT_EQ(earned, 0) << "the clock is behind what the game has seen: nothing is paid";
+            EXPECT_EQ(WelcomeBackShownNow(), nullptr) << "nor welcomed back";
+        } else {
+            const double fresh = (end - (std::max)(latestSeen, paidFrom)).TotalSeconds();
+            EXPECT_NEAR(earned, std::floor(fresh / cycle) * payout, payout)
+                << fresh << " s of the clock are new to the game";
+        }
+        if (end > latestSeen)
+            latestSeen = end;
+        Quit();
+    }
+    // All starts together: every cycle from the first session's running cycle
+    // to the latest clock seen, once.
+    const double cycles = std::floor((latestSeen - paidFrom).TotalSeconds() / cycle);
+    EXPECT_NEAR(cash - cashAtQuit, cycles * payout, payout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, PlayerClockJumps,
+                         ::testing::Values(ClockJumpCase{"Back", {-60 * kYear, 0}},
+                                           ClockJumpCase{"Forward", {kYear, 0}},
+                                           ClockJumpCase{"BackThenForward", {-60 * kYear, 3600, 0}},
+                                           ClockJumpCase{"To1970", {kAt1970, 0}},
+                                           ClockJumpCase{"BackAnHourThenTwo", {-3600, -7200, 0}}),
+                         [](const ::testing::TestParamInfo<ClockJumpCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A cycle started while the clock is behind (the waiting cash collected, the
+// business then automated) runs from the latest time the game has seen, so
+// the right clock later pays the time that really passed, not the set-back span.
+TEST_F(PlayerScenario, ACycleStartedWhileTheClockIsBehindIsNotPaidTheSetBackSpan) {
+    std::shared_ptr<Business> mill;
+    for (const auto& data : DataManager::instance()->allPermanentBusinessesData())
+        if (data->assetName() == "Mill")
+            mill = std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*data));
+    ASSERT_NE(mill, nullptr);
+    player.AddCash(mill->abstractBusinessData()->buyingCost());
+    mill->Purchase();
+    ASSERT_TRUE(mill->isBuilt());
+    const double cycle = mill->GetTimerDuration();
+    Seconds(cycle + 1);
+    ASSERT_TRUE(mill->IsCashWaiting());
+    const Engine::DateTime quitAt = UnixTimerService::SafeNow(false);
+    double real = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    withScreens = true;
+    real += 10;
+    Start(real - 60 * kYear);
+    for (const auto& data : DataManager::instance()->allPermanentBusinessesData())
+        if (data->assetName() == "Mill")
+            mill = std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*data));
+    ASSERT_NE(mill, nullptr);
+    Seconds(2);
+    mill->CollectProduction(true);
+    mill->StartProduction();
+    player.AddCash(AutoCollectPrice(*mill));
+    ASSERT_TRUE(mill->PurchaseAutoCollect());
+    const double automated = Cash();
+    Seconds(3 * cycle);
+    EXPECT_EQ(Cash(), automated) << "the clock is behind: the new cycle waits for it";
+    real += driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    real += 10;
+    Start(real);
+    Seconds(2);
+    const Engine::DateTime now = UnixTimerService::SafeNow(false);
+    for (const auto& data : DataManager::instance()->allPermanentBusinessesData())
+        if (data->assetName() == "Mill")
+            mill = std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*data));
+    ASSERT_NE(mill, nullptr);
+    const double earned = Cash() - automated;
+    EXPECT_GE(earned, 0);
+    EXPECT_LE(earned, std::ceil((now - quitAt).TotalSeconds() / cycle) * mill->GetCurrentPayout())
+        << "no more than the real time since the first session";
+}
+
+// A game quit with the ascension pending (the finale's crate given, its dialog
+// still open) ascends at the next start, after the time away was paid into the
+// season that ends: that cash goes with the season, so the welcome back,
+// which shows what the start paid, shows nothing.
+TEST_F(PlayerScenario, AnAscensionAtTheStartLeavesTheWelcomeBackNothingToShow) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    player.AddCash(AutoCollectPrice(*bakery));
+    ASSERT_TRUE(bakery->PurchaseAutoCollect());
+    Seconds(2);
+    const int32_t season = player.GetSeasonIndex(UserDataContent::Permanent);
+    player.currentUserDataProgress()->SetPendingSeasonAscension(true);
+    const double sessionSeconds = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    withScreens = true;
+    Start(sessionSeconds + 3600);
+    for (int frame = 0; frame < 400; ++frame)
+        driver->Step();
+    ASSERT_EQ(player.GetSeasonIndex(UserDataContent::Permanent), season + 1) << "the ascension ran";
+    const double cash = Cash();
+    if (const WelcomeBackDialog* welcome = WelcomeBackShownNow())
+        ADD_FAILURE() << "a welcome back over " << cash << " cash shows "
+                      << welcome->_cashAmountText.Get()->text();
+    EXPECT_EQ(player.cashWhileAway(), 0);
 }
 
 TEST_F(PlayerScenario, BuyingTheFirstBusinessRevealsItAndItsContinueEndsTheRevealOnce) {
