@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +45,9 @@
 #include "core/tasks/TaskManager.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/CostRecords.h"
+#include "data/records/Denomination.h"
 #include "economy/business/Business.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/records/CharacterData.h"
@@ -51,15 +56,21 @@
 #include "economy/records/ShardData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/RichText.h"
 #include "engine/SceneManager.h"
+#include "engine/render/TtfFonts.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Selectable.h"
 #include "goals/season/GameSeasonService.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CharacterScreen.h"
+#include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/GameMapScreen.h"
 #include "map/GameNewBusinessDialog.h"
@@ -525,6 +536,77 @@ TEST_F(PlayerScenario, AnAscensionAtTheStartLeavesTheWelcomeBackNothingToShow) {
         ADD_FAILURE() << "a welcome back over " << cash << " cash shows "
                       << welcome->_cashAmountText.Get()->text();
     EXPECT_EQ(player.cashWhileAway(), 0);
+}
+
+// The HUD's bars at huge balances, measured with the renderer's fonts: every
+// amount's text stays inside its bar, the cash's long names (up to the
+// largest balance's) too. With MOORFIELD_HUD_SHOTS set to a folder, each is
+// drawn there as the program draws it, to be looked at.
+TEST_F(PlayerScenario, TheHudWritesHugeBalancesInsideItsBars) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    // The program's screen, which its renderer draws.
+    Engine::Device::facts().screenWidth = 720;
+    Engine::Device::facts().screenHeight = 1280;
+    DeclineStartingUnlock();
+    const std::shared_ptr<Engine::TtfFonts> fonts = Engine::TtfFonts::Open();
+    ASSERT_NE(fonts, nullptr) << "the renderer's fonts are needed to measure the texts";
+    Engine::FontMetrics::Set(std::make_shared<Engine::TtfFontMetrics>(fonts));
+    struct Unmeasured {
+        ~Unmeasured() { Engine::FontMetrics::Set(nullptr); }
+    } unmeasured;
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    HudManager* hud = screens->node()->GetComponentInChildren<HudManager>();
+    ASSERT_NE(hud, nullptr);
+    const char* shots = std::getenv("MOORFIELD_HUD_SHOTS");
+    std::unique_ptr<Engine::UiRenderer> renderer;
+    if (shots != nullptr)
+        renderer = Engine::UiRenderer::CreateOffscreen();
+    const std::shared_ptr<UserData> data = player.userData();
+    // The longest name of the shipped denominations, and the amounts that show it.
+    const CoreConfigurationData* core = DataManager::instance()->coreConfigurationData();
+    int32_t longest = 1;
+    for (int32_t i = 1; i < int32_t(core->denominations().size()); ++i)
+        if (core->GetDenomination(i, false).size() > core->GetDenomination(longest, false).size())
+            longest = i;
+    const double longestName = 999.99 * std::pow(10.0, 3 * longest);
+    for (const double amount :
+         {999999.0, 1e15, 888888888888888888888.0, longestName, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(amount);
+        data->SetCash(amount);
+        data->SetLiquors(std::min(amount, 9e18));
+        data->SetZoltCoins(std::min(amount, 9e18));
+        for (int frame = 0; frame < 3; ++frame)
+            driver->Step();
+        for (CurrencyBar* bar : std::initializer_list<CurrencyBar*>{
+                 hud->cashBar.Get(), hud->zoltCoinBar.Get(), hud->liquorBar.Get()}) {
+            ASSERT_NE(bar, nullptr);
+            const Engine::RichText* text = bar->amountText.Get();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(
+                text->text(),
+                bar->AmountText(bar->currency() == UserDataCurrency::Cash ? amount : std::min(amount, 9e18)));
+            const Engine::Rect rect = text->node()->GetComponent<Engine::RectTransform>()->rect();
+            const Engine::Rect bounds = text->textBounds();
+            EXPECT_FALSE(text->isTruncated()) << text->text();
+            // No word broken over two lines: the cash's number over its name, the others one line.
+            EXPECT_EQ(text->layout().lines, bar->currency() == UserDataCurrency::Cash ? 2 : 1)
+                << text->text();
+            EXPECT_GE(bounds.xMin(), rect.xMin() - 1) << text->text();
+            EXPECT_LE(bounds.xMax(), rect.xMax() + 1) << text->text();
+            EXPECT_GE(bounds.yMin(), rect.yMin() - 1) << text->text();
+            EXPECT_LE(bounds.yMax(), rect.yMax() + 1) << text->text();
+        }
+        if (renderer != nullptr) {
+            renderer->Invalidate();
+            renderer->DrawUi();
+            char name[64];
+            std::snprintf(name, sizeof name, "/hud-%.0e.png", amount);
+            renderer->WritePng(std::string(shots) + name);
+        }
+    }
 }
 
 TEST_F(PlayerScenario, BuyingTheFirstBusinessRevealsItAndItsContinueEndsTheRevealOnce) {
