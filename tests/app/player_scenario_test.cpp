@@ -609,6 +609,49 @@ TEST_F(PlayerScenario, TheHudWritesHugeBalancesInsideItsBars) {
     }
 }
 
+// Fast play on the program's screens: every cycle collected the moment it is
+// ready and a level bought whenever it is affordable, the coins flying to the
+// HUD each time. The HUD's cash shows the balance within two frames of every change.
+TEST_F(PlayerScenario, InFastPlayTheHudsCashFollowsTheBalanceWithinTwoFrames) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    DeclineStartingUnlock();
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    HudManager* hud = screens->node()->GetComponentInChildren<HudManager>();
+    ASSERT_NE(hud, nullptr);
+    CashBar* bar = hud->cashBar.Get();
+    ASSERT_NE(bar, nullptr);
+    MapPanelItem* panel = nullptr;
+    for (int frame = 0; frame < 100 && panel == nullptr; ++frame) {
+        driver->Step();
+        panel = PanelOf(screens->node(), *bakery);
+    }
+    ASSERT_NE(panel, nullptr);
+    bakery->Purchase();
+    // Short of the first milestone, whose crate presents its loot on its own time.
+    constexpr int32_t kBelowTheFirstMilestone = 9;
+    int collects = 0, behind = 0, longestBehind = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        if (bakery->IsCashWaiting()) {
+            panel->CollectPayoutTapped();
+            ++collects;
+        }
+        const double price = bakery->GetLevelUpgradeCost(bakery->level(), 1);
+        if (bakery->level() < kBelowTheFirstMilestone && price <= Cash())
+            bakery->AddCustomers(1, price);
+        driver->Step();
+        behind = bar->amountText.Get()->text() == bar->AmountText(Cash()) ? 0 : behind + 1;
+        longestBehind = std::max(longestBehind, behind);
+    }
+    EXPECT_GT(collects, 50);
+    EXPECT_EQ(bakery->level(), kBelowTheFirstMilestone);
+    EXPECT_LE(longestBehind, 2) << "frames the HUD's cash trailed the balance";
+}
+
 TEST_F(PlayerScenario, BuyingTheFirstBusinessRevealsItAndItsContinueEndsTheRevealOnce) {
     Quit();
     withScreens = true;
