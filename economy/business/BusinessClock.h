@@ -29,7 +29,9 @@ inline Engine::DateTime StartNow() {
     const Engine::DateTime seen = businesses ? businesses->lastActiveTime() : Engine::DateTime();
     if (seen.Ticks() == 0)
         return now;
-    const Engine::DateTime converted = UnixTimerService::ConvertTime(seen);
+    // Stamped in UTC; a save keeps the ticks without their kind.
+    const Engine::DateTime converted =
+        UnixTimerService::ConvertTime(Engine::DateTime::SpecifyKind(seen, Engine::DateTimeKind::Utc));
     return converted > now ? converted : now;
 }
 

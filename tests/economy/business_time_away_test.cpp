@@ -296,6 +296,20 @@ TEST_F(BusinessTimeAwayTest, ACycleStartedWhileTheClockIsBehindStartsAtTheLatest
     EXPECT_EQ(business->productionStartingTime(), Now());
 }
 
+// The last-active time is stamped in UTC and a save keeps its ticks without
+// their kind: read back west of UTC, the time just stamped is not hours ahead.
+TEST_F(BusinessTimeAwayTest, ALastActiveTimeReadBackFromASaveIsUtcInEveryZone) {
+    for (const char* zone : {"EST5", "JST-9"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        driver.Step(1);
+        user.lastActive = DateTime(Now().ToUniversalTime().Ticks());  // as a save reads it back
+        business->ResetProductionStartTime(0);
+        EXPECT_EQ(business->productionStartingTime(), Now());
+    }
+}
+
 TEST_F(BusinessTimeAwayTest, AnAscensionWhileTheResumeWaitsStopsIt) {
     Testing::FakeWelcomeBackService welcomeBack;
     driver.clock().Advance(std::chrono::minutes(10));
