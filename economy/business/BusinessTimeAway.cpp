@@ -344,15 +344,15 @@ bool Business::HasAutomatedBusinessStall() {
 }
 
 bool Business::HasAutomatedBusinessTimeTravelled(DateTime cachedTime) {
-    if (TimerService::instance() == nullptr || !_timerCompletion ||
-        _cachedTimerDuration <= MIN_COLLECTION_TIME)
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr || !_timerCompletion || _cachedTimerDuration <= MIN_COLLECTION_TIME)
         return false;
     if (cachedTime == DateTime())
         return false;
     const DateTime cached = UnixTimerService::ConvertTime(cachedTime);
     const DateTime now = Now();
     if (cached > now.AddSeconds(5) || cached > _timerCompletion->scheduledTime().AddSeconds(5)) {
-        TimerService::instance()->ForceUpdateNow();
+        clock->ForceUpdateNow();
         if (UnixTimerService* server = UnixTimerService::instance())
             server->Update();
         return true;
