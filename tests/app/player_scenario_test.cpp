@@ -546,9 +546,18 @@ TEST_F(PlayerScenario, TheHudWritesHugeBalancesInsideItsBars) {
     Quit();
     withScreens = true;
     Start(60);
-    // The program's screen, which its renderer draws.
-    Engine::Device::facts().screenWidth = 720;
-    Engine::Device::facts().screenHeight = 1280;
+    // The program's screen, which its renderer draws; the other tests' screen after.
+    struct ProgramScreen {
+        const int width = Engine::Device::facts().screenWidth, height = Engine::Device::facts().screenHeight;
+        ProgramScreen() {
+            Engine::Device::facts().screenWidth = 720;
+            Engine::Device::facts().screenHeight = 1280;
+        }
+        ~ProgramScreen() {
+            Engine::Device::facts().screenWidth = width;
+            Engine::Device::facts().screenHeight = height;
+        }
+    } programScreen;
     DeclineStartingUnlock();
     const std::shared_ptr<Engine::TtfFonts> fonts = Engine::TtfFonts::Open();
     ASSERT_NE(fonts, nullptr) << "the renderer's fonts are needed to measure the texts";

@@ -308,6 +308,8 @@ TEST_F(BusinessTimeAwayTest, ALastActiveTimeReadBackFromASaveIsUtcInEveryZone) {
         business->ResetProductionStartTime(0);
         EXPECT_EQ(business->productionStartingTime(), Now());
     }
+    setenv("TZ", "UTC", 1);
+    tzset();
 }
 
 TEST_F(BusinessTimeAwayTest, AnAscensionWhileTheResumeWaitsStopsIt) {
