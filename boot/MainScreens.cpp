@@ -96,9 +96,11 @@ private:
 
 // The settings the controller follows: replaced on each bootstrap (a reset
 // loads another player record), so the controller never reads a dropped one.
+// Never destroyed: the player record it holds would otherwise go at exit,
+// after the save graph its objects point into.
 std::unique_ptr<PlayerSoundSettings>& CurrentSoundSettings() {
-    static std::unique_ptr<PlayerSoundSettings> settings;
-    return settings;
+    static auto* settings = new std::unique_ptr<PlayerSoundSettings>();
+    return *settings;
 }
 
 const DataManager* GameData() {
