@@ -3,6 +3,7 @@
 # make bench  build the benchmarks optimised and run them
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60),
 #             FUZZ_JOBS (JOBS) at a time
+# make production  build the game as players get it (no developer tool; checked after its link)
 # make run    build the game as players get it (the production flavour, no developer tools) and run it
 #             (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock --headless')
 # make run-dev build the development flavour (the developer tools and console commands) and run it
@@ -14,7 +15,7 @@
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz run run-dev simulate screens backend collector clean
+.PHONY: deps test tsan bench fuzz production run run-dev simulate screens backend collector clean
 
 deps:
 	@scripts/install-deps
@@ -50,9 +51,12 @@ screens: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target screens
 
-run: deps
+# The game as players get it, built and checked for developer tools.
+production: deps
 	cmake --preset production
 	cmake --build --preset production -j $(JOBS) --target moorfield
+
+run: production
 	build/production/moorfield $(ARGS)
 
 run-dev: deps
