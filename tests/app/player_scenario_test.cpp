@@ -839,6 +839,7 @@ TEST_F(PlayerScenario, TheWorldsSwitchToTheEventAndBackAndTheAscensionStartsTheN
 TEST_F(PlayerScenario, ATimeSkipPaysTheAutomatedBusinessesTheSkippedCycles) {
     std::shared_ptr<Business> bakery = FirstBusiness();
     bakery->Purchase();
+    player.AddCash(AutoCollectPrice(*bakery));
     bakery->PurchaseAutoCollect();
     ASSERT_TRUE(bakery->hasAutoCollect());
     const double cycle = bakery->GetTimerDuration();
