@@ -55,6 +55,7 @@
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/records/CrateData.h"
+#include "support/CrateDraws.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -412,35 +413,8 @@ TEST_P(ShippedCrateOdds, EveryShippedCrateOpensAsItsPublishedOddsSay) {
         const CrateDropRates published =
             CrateGachaUtilities::GetPlayerDropRates(*crate, ignoreUnlockFiltering);
         Engine::Testing::LogCapture quiet;  // a crate this player cannot open logs each try
-        Engine::Random::InitState(20261231);
-        constexpr int kOpenings = 100000;
-        std::map<ItemRarity, int> byRarity;
-        std::map<UserDataCurrency, int> byCurrency;
-        for (int opening = 0; opening < kOpenings; ++opening) {
-            std::set<ItemRarity> rarities;
-            std::set<UserDataCurrency> currencies;
-            for (const auto& item : crate->GetCrateWeightedContents(ignoreUnlockFiltering)) {
-                ASSERT_NE(item, nullptr) << path;
-                if (item->GetCurrencyType() != UserDataCurrency::None)
-                    currencies.insert(item->GetCurrencyType());
-                else
-                    rarities.insert(item->GetRarity());
-            }
-            for (ItemRarity rarity : rarities)
-                ++byRarity[rarity];
-            for (UserDataCurrency currency : currencies)
-                ++byCurrency[currency];
-        }
-        for (const ItemDropRate& line : published.itemDropRates())
-            EXPECT_NEAR(100.0 * byRarity[line.type] / kOpenings, line.chance, 0.5)
-                << path << ": the line of rarity " << int(line.type);
-        for (const CurrencyDropRate& line : published.currencyDropRates())
-            EXPECT_NEAR(100.0 * byCurrency[line.type] / kOpenings, line.chance, 0.5)
-                << path << ": the line of currency " << int(line.type);
-        EXPECT_EQ(byRarity.size(), published.itemDropRates().size())
-            << path << ": a rarity given but not published";
-        EXPECT_EQ(byCurrency.size(), published.currencyDropRates().size())
-            << path << ": a currency given but not published";
+        Testing::ExpectPublishedAsDrawn(
+            published, Testing::DrawCrate(*crate, 100000, 20261231, ignoreUnlockFiltering), path);
     }
     EXPECT_GE(crates, 9u) << "the seven breakpoint crates and two more kinds";
 }

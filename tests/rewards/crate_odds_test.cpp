@@ -13,6 +13,7 @@
 #include "engine/testing/LogCapture.h"
 #include "rewards/crates/CrateGachaUtilities.h"
 #include "rewards/records/CrateData.h"
+#include "support/CrateDraws.h"
 
 namespace crate_odds_test {
 
@@ -325,32 +326,8 @@ TEST(PlayerDropRates, EachLineIsTheShareOfThePlayersOpeningsThatHoldIt) {
         Engine::Testing::LogCapture quiet;  // the failed openings log
         const CrateDropRates published = CrateGachaUtilities::GetPlayerDropRates(crate);
 
-        Engine::Random::InitState(20270101);
-        constexpr int kOpenings = 100000;
-        std::map<ItemRarity, int> byRarity;
-        std::map<UserDataCurrency, int> byCurrency;
-        for (int opening = 0; opening < kOpenings; ++opening) {
-            std::set<ItemRarity> rarities;
-            std::set<UserDataCurrency> currencies;
-            for (const auto& drawn : crate.GetCrateWeightedContents(false)) {
-                if (drawn->GetCurrencyType() != UserDataCurrency::None)
-                    currencies.insert(drawn->GetCurrencyType());
-                else
-                    rarities.insert(drawn->GetRarity());
-            }
-            for (ItemRarity rarity : rarities)
-                ++byRarity[rarity];
-            for (UserDataCurrency currency : currencies)
-                ++byCurrency[currency];
-        }
-        for (const ItemDropRate& line : published.itemDropRates())
-            EXPECT_NEAR(100.0 * byRarity[line.type] / kOpenings, line.chance, 0.5)
-                << c.what << ": rarity " << int(line.type);
-        for (const CurrencyDropRate& line : published.currencyDropRates())
-            EXPECT_NEAR(100.0 * byCurrency[line.type] / kOpenings, line.chance, 0.5)
-                << c.what << ": currency " << int(line.type);
-        EXPECT_EQ(byRarity.size(), published.itemDropRates().size()) << c.what;
-        EXPECT_EQ(byCurrency.size(), published.currencyDropRates().size()) << c.what;
+        Testing::ExpectPublishedAsDrawn(published, Testing::DrawCrate(crate, 100000, 20270101, false),
+                                        c.what);
     }
 }
 
