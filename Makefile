@@ -3,7 +3,10 @@
 # make bench  build the benchmarks optimised and run them
 # make fuzz   build the fuzz targets (clang, libFuzzer) and run each for FUZZ_SECONDS (60),
 #             FUZZ_JOBS (JOBS) at a time
-# make run    build the game and run it (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock --headless')
+# make production  build the game as players get it (no developer tool; checked after its link)
+# make run    build the game as players get it (the production flavour, no developer tools) and run it
+#             (ARGS='--seconds N --answers A,B --data-dir D --virtual-clock --headless')
+# make run-dev build the development flavour (the developer tools and console commands) and run it
 # make backend build the backend server and run it on 127.0.0.1 (ARGS='--port N --db FILE ...')
 # make collector  build and run the local analytics collector (ARGS='--port N --reply ok|500|auth|malformed --hold-after N')
 
@@ -12,7 +15,7 @@
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz run simulate screens backend collector clean
+.PHONY: deps test tsan bench fuzz production run run-dev simulate screens backend collector clean
 
 deps:
 	@scripts/install-deps
@@ -48,7 +51,15 @@ screens: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target screens
 
-run: deps
+# The game as players get it, built and checked for developer tools.
+production: deps
+	cmake --preset production
+	cmake --build --preset production -j $(JOBS) --target moorfield
+
+run: production
+	build/production/moorfield $(ARGS)
+
+run-dev: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target moorfield
 	build/release/moorfield $(ARGS)

@@ -40,6 +40,17 @@ using Moorfield::Core::Debug;
 
 namespace {
 
+// The design data and the player's content mode, read where they live: the
+// season and the goals are made before the map installs its own reads.
+const DataManager* GameData() {
+    return DataManager::instance();
+}
+
+UserDataContent CurrentContent() {
+    const ContentMode* mode = ContentMode::instance();
+    return mode != nullptr ? mode->contentMode() : UserDataContent::Permanent;
+}
+
 // The businesses of the loaded player's current content; none before it loads.
 std::vector<std::shared_ptr<Business>> CurrentBusinesses() {
     std::vector<std::shared_ptr<Business>> businesses;
@@ -113,7 +124,7 @@ public:
     }
     std::vector<int32_t> OwnedLevels(bool repeaters) const override {
         std::vector<int32_t> levels;
-        const DataManager* data = ShardUtilities::services().Data();
+        const DataManager* data = GameData();
         if (data == nullptr)
             return levels;
         for (const auto& character : data->allCharacterDatas()) {
@@ -130,7 +141,7 @@ public:
         return user ? user->GetTotalCustomers() : 0;
     }
     std::string Text(const std::string& key) const override {
-        const DataManager* data = ShardUtilities::services().Data();
+        const DataManager* data = GameData();
         const Texts* texts = data ? data->uiLocalizationSettings() : nullptr;
         const auto found = GoalTexts().find(key);
         return texts && found != GoalTexts().end() ? (texts->*found->second)().GetLocalized() : std::string();
@@ -162,7 +173,7 @@ void GiveGoalCharacter(const std::shared_ptr<AbstractCharacterData>& character, 
     if (progress == nullptr || character == nullptr)
         return;
     if (asCards) {
-        const DataManager* data = ShardUtilities::services().Data();
+        const DataManager* data = GameData();
         const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
         const int32_t cards = core ? core->GetCardRewardForUnlockedCharacter(character.get()) : 0;
         if (cards > 0)
@@ -366,14 +377,14 @@ void InstallDialogGame() {
                 {"goalClaimedCardsMultiple", &T::goalClaimedCardsMultiple},
                 {"goalClaimedCurrencySingle", &T::goalClaimedCurrencySingle},
                 {"goalClaimedCurrencyMultiple", &T::goalClaimedCurrencyMultiple}};
-            const DataManager* data = ShardUtilities::services().Data();
+            const DataManager* data = GameData();
             const T* texts = data ? data->uiLocalizationSettings() : nullptr;
             const auto found = keys.find(key);
             return texts && found != keys.end() ? (texts->*found->second)().GetLocalized() : std::string();
         };
         facts.owned = [](const AbstractCharacterData& character) { return character.IsUnlocked(); };
         facts.cardsForOwned = [](const AbstractCharacterData& character) {
-            const DataManager* data = ShardUtilities::services().Data();
+            const DataManager* data = GameData();
             const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
             return core ? core->GetCardRewardForUnlockedCharacter(&character) : 0;
         };
@@ -381,18 +392,16 @@ void InstallDialogGame() {
             return character.GetDisplayName();
         };
         facts.currencyName = [](UserDataCurrency currency) {
-            const DataManager* data = ShardUtilities::services().Data();
+            const DataManager* data = GameData();
             const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
-            return texts
-                       ? texts->GetCurrencyString(currency, ShardUtilities::services().ContentMode(), nullptr)
-                       : std::string();
+            return texts ? texts->GetCurrencyString(currency, CurrentContent(), nullptr) : std::string();
         };
         return facts;
     };
     GoalClaimedDialog::game().rewardSprite =
         [](const GoalClaimPresentation& shown,
            const GoalTargetData& goal) -> std::shared_ptr<const Engine::Sprite> {
-        const DataManager* data = ShardUtilities::services().Data();
+        const DataManager* data = GameData();
         const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
         if (core == nullptr)
             return nullptr;
@@ -400,8 +409,7 @@ void InstallDialogGame() {
             const auto crate = goal.rewardCrate();
             return crate ? core->GetChestIconForType(crate->crateArtType(), true) : nullptr;
         }
-        return core->GetCurrencySpriteFromCurrency(shown.currency, ShardUtilities::services().ContentMode(),
-                                                   nullptr);
+        return core->GetCurrencySpriteFromCurrency(shown.currency, CurrentContent(), nullptr);
     };
 }
 

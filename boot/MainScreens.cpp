@@ -26,9 +26,11 @@
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#if defined(MOORFIELD_DEV)
 #include "devtools/BusinessViewer.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
+#endif
 #include "economy/business/Business.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "economy/trades/TradeService.h"
@@ -96,9 +98,11 @@ private:
 
 // The settings the controller follows: replaced on each bootstrap (a reset
 // loads another player record), so the controller never reads a dropped one.
+// Never destroyed: the player record it holds would otherwise go at exit,
+// after the save graph its objects point into.
 std::unique_ptr<PlayerSoundSettings>& CurrentSoundSettings() {
-    static std::unique_ptr<PlayerSoundSettings> settings;
-    return settings;
+    static auto* settings = new std::unique_ptr<PlayerSoundSettings>();
+    return *settings;
 }
 
 const DataManager* GameData() {
@@ -387,9 +391,12 @@ GameScreenManager* BuildMainScreens() {
     FinaleBongoBattleDialog::RegisterType();
     EndSeasonDialog::RegisterType();
     FinaleBrantCrateDialog::RegisterType();
+#if defined(MOORFIELD_DEV)
+    // The developer tools' dialogs and scene, in development builds only.
     Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog::RegisterType();
     Moorfield::Utilities::DebugErrors::DebugOptionsDialog::RegisterType();
     Moorfield::Utilities::DebugErrors::BusinessViewer::RegisterType();
+#endif
     GoalClaimedDialog::RegisterType();
     BootGoals::InstallDialogGame();
     NewSeasonDialog::RegisterType();

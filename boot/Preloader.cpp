@@ -37,6 +37,10 @@
 
 namespace {
 
+DataManager* GameData() {
+    return DataManager::instance();
+}
+
 Preloader* installed = nullptr;
 
 using Moorfield::Core::ConnectionTester;
@@ -415,7 +419,7 @@ Engine::Routine Preloader::BootDataLoad() {
         UntilBootFlags([this] { return _assetManagerInitialized && _gameFeaturesLoaded; });
     co_yield dataMayLoad;
     Step("step 20: loading the game data");
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = GameData())
         _routines.push_back(
             StartRoutine(data->LoadDataAsync(ServicesStart::BootConditions(_boot->sharedState()))));
 }
@@ -572,12 +576,12 @@ Engine::Routine Preloader::CheckDeviceMinimumSpecs() {
 }
 
 Engine::Routine Preloader::BootSceneMain() {
-    DataManager* data = DataManager::instance();
+    DataManager* data = GameData();
     if (data)
         _routines.push_back(StartRoutine(ServicesStart::Run(data->shared())));
     // Polled: the data manager raises no event when its texts are in.
     co_yield Engine::WaitForCondition{[] {
-        DataManager* d = DataManager::instance();
+        DataManager* d = GameData();
         return d && d->isLocalizationInitialized();
     }};
     Step("texts ready");
@@ -611,7 +615,7 @@ Engine::Routine Preloader::BootFinish() {
         if (state.introActive)
             introWasActive = true;
         if (_assetManagerComplete) {
-            if (DataManager* data = DataManager::instance(); data && data->totalFilesLoading() > 0)
+            if (DataManager* data = GameData(); data && data->totalFilesLoading() > 0)
                 UpdateLoadingBars(float(data->currentFilesLoaded()) / float(data->totalFilesLoading()),
                                   data->loadStage());
         }

@@ -18,6 +18,10 @@
 
 namespace {
 
+DataManager* GameData() {
+    return DataManager::instance();
+}
+
 void Activate(BasicDialog* dialog, bool active) {
     if (dialog && dialog->node())
         dialog->node()->SetActive(active);
@@ -304,11 +308,11 @@ void Preloader::SetLoadingBarsEmpty() {
 
 Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
     co_yield Engine::WaitForCondition{[] {
-        DataManager* data = DataManager::instance();
+        DataManager* data = GameData();
         return data && data->isLocalizationInitialized();
     }};
     while (!(exitCondition && exitCondition())) {
-        DataManager* data = DataManager::instance();
+        DataManager* data = GameData();
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
         if (!_tipsTextExists || !data || !texts) {
             Engine::Log(
@@ -338,7 +342,7 @@ Engine::Routine Preloader::TipsSequence(std::function<bool()> exitCondition) {
 
 void Preloader::IncrementShowIdTap() {
     BaseGameController* controller = bootState().controller.Get();
-    DataManager* data = DataManager::instance();
+    DataManager* data = GameData();
     if (!canvasEnabled || !_errorDialog || !controller || !controller->user || !data ||
         !data->coreConfigurationData())
         return;

@@ -45,6 +45,17 @@
 
 namespace {
 
+// The design data and the player's content mode, read where they live: the
+// season and the goals are made before the map installs its own reads.
+const DataManager* GameData() {
+    return DataManager::instance();
+}
+
+UserDataContent CurrentContent() {
+    const ContentMode* mode = ContentMode::instance();
+    return mode != nullptr ? mode->contentMode() : UserDataContent::Permanent;
+}
+
 // The map and the trade service of the scene, when they are there.
 GameMapScreen* Map() {
     return BootSeason::CurrentMap();
@@ -65,7 +76,7 @@ std::unique_ptr<SeasonTutorials> MakeSeasonTutorials() {
     using Kind = SeasonTutorials::Kind;
     SeasonTutorials::Collaborators c;
     c.settings = [](Kind kind) {
-        const DataManager* data = ShardUtilities::services().Data();
+        const DataManager* data = GameData();
         return SeasonTutorials::FromCore(data ? data->coreConfigurationData() : nullptr, kind);
     };
     c.seasonNumber = []() -> std::optional<int32_t> {
@@ -136,7 +147,7 @@ Engine::Routine ScrollToStartLater(GameMapScreen* map) {
 std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, GameUserService* saves) {
     GameSeasonService::Collaborators c;
     c.seasons = [] {
-        const DataManager* data = ShardUtilities::services().Data();
+        const DataManager* data = GameData();
         const auto* seasons = data ? data->allSeasonDatas() : nullptr;
         return seasons ? *seasons : std::vector<std::shared_ptr<SeasonData>>();
     };
@@ -144,7 +155,7 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
         const std::shared_ptr<UserData> user = UserData::current();
         return user ? user->currentUserDataProgress : nullptr;
     };
-    c.contentMode = [] { return ShardUtilities::services().ContentMode(); };
+    c.contentMode = [] { return CurrentContent(); };
     if (player != nullptr)
         c.resetOnAscension = [player](int32_t index) { player->ResetOnAscension(index); };
     c.setCash = [](double cash) {
@@ -171,7 +182,7 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
                 dynamic_cast<MapAutomatedBusinessTraveller*>(AutomatedBusinessTraveller::instance()))
             traveller->HandleNewSeason();
         if (TradeService* trades = Trades())
-            trades->UpdateAvailableTrades(ShardUtilities::services().ContentMode());
+            trades->UpdateAvailableTrades(CurrentContent());
         if (GameMapScreen* map = Map()) {
             map->HandleNewSeason();
             // The new panels are laid out at the end of the frame: the map
@@ -307,7 +318,7 @@ std::shared_ptr<ShardData> FirstShardToUnlock(const DataManager& data) {
 void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& source,
                                            const std::string& subSource, const std::string& itemType,
                                            const std::string& itemName, int32_t itemAmount, UserDataContent) {
-    const DataManager* data = ShardUtilities::services().Data();
+    const DataManager* data = GameData();
     const std::shared_ptr<UserData> user = UserData::current();
     if (data == nullptr || user == nullptr || !std::isfinite(quantity) || quantity < 1)
         return;
@@ -354,7 +365,7 @@ void BootSeason::InstallMapHooks() {
 }
 
 void BootSeason::GiveStartingShards() {
-    const DataManager* data = ShardUtilities::services().Data();
+    const DataManager* data = GameData();
     const std::shared_ptr<UserData> user = UserData::current();
     if (data == nullptr || user == nullptr || user->currentUserDataProgress == nullptr)
         return;
@@ -385,10 +396,10 @@ void BootSeason::GiveStartingShards() {
 }
 
 void BootSeason::Start() {
-    if (const DataManager* data = ShardUtilities::services().Data())
+    if (const DataManager* data = GameData())
         for (const auto& character : data->allCharacterDatas())
             if (const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character))
                 GiveRewards(*repeater);
     if (TradeService* trades = Trades())
-        trades->UpdateAvailableTrades(ShardUtilities::services().ContentMode());
+        trades->UpdateAvailableTrades(CurrentContent());
 }

@@ -116,6 +116,32 @@ void Debug::DrawRay(Engine::Vector3 start, Engine::Vector3 direction, Engine::Co
     DrawLine(start, Tip(start, direction), color, duration, depthTest);
 }
 
+#else
+
+// The production build keeps the calls that name these directly (rather than
+// through the DEBUG_* macros) linking: they write nothing.
+void Debug::DebugFormat(LogType, const Engine::LogContext&, std::string_view,
+                        const std::vector<Engine::FormatArg>&) {}
+void Debug::Log(const LogMessage&) {}
+void Debug::Log(const LogMessage&, const Engine::LogContext&) {}
+void Debug::LogWarning(const LogMessage&) {}
+void Debug::LogWarning(const LogMessage&, const Engine::LogContext&) {}
+void Debug::Assert(bool) {}
+void Debug::Assert(bool, const Engine::LogContext&) {}
+void Debug::Assert(bool, const LogMessage&) {}
+void Debug::Assert(bool, const LogMessage&, const Engine::LogContext&) {}
+void Debug::Break() {}
+void Debug::DebugBreak() {}
+void Debug::ClearDeveloperConsole() {}
+void Debug::DrawLine(Engine::Vector3, Engine::Vector3) {}
+void Debug::DrawLine(Engine::Vector3, Engine::Vector3, Engine::Color) {}
+void Debug::DrawLine(Engine::Vector3, Engine::Vector3, Engine::Color, float) {}
+void Debug::DrawLine(Engine::Vector3, Engine::Vector3, Engine::Color, float, bool) {}
+void Debug::DrawRay(Engine::Vector3, Engine::Vector3) {}
+void Debug::DrawRay(Engine::Vector3, Engine::Vector3, Engine::Color) {}
+void Debug::DrawRay(Engine::Vector3, Engine::Vector3, Engine::Color, float) {}
+void Debug::DrawRay(Engine::Vector3, Engine::Vector3, Engine::Color, float, bool) {}
+
 #endif
 
 }  // namespace Moorfield::Core

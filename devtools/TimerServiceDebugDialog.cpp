@@ -85,7 +85,8 @@ void TimerServiceDebugDialog::Clear() {
     _requestDisplays.clear();
     if (container == nullptr)
         return;
-    const std::vector<Engine::Node*> children(container->children().begin(), container->children().end());
+    // A copy: the rows are destroyed while it is walked.
+    const std::vector<Engine::Node*> children = container->children();
     for (Engine::Node* child : children)
         if (child != _requestItemTemplate.Get())
             Engine::Node::Destroy(child);

@@ -35,7 +35,6 @@
 #include "map/ports/MapPanelHost.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
-#include "player/ports/CurrencyOffsets.h"
 #include "player/ports/PlayerCollection.h"
 #include "rewards/ports/LootExplosion.h"
 #include "story/ports/PlotPointScenes.h"
@@ -575,21 +574,16 @@ void MapPanelItem::CollectPayoutTapped() {
     Business& owned = *business_;
     // The business books the cash with its checks; the panel only shows what it booked.
     const double amount = owned.CollectProduction(true);
-    if (amount > 0) {
-        CurrencyOffsets* offsets = CurrencyOffsets::instance();
-        const int32_t group = offsets ? offsets->AddCurrencyOffset(UserDataCurrency::Cash, -amount, -1) : -1;
-        const auto land = [group] {
-            if (CurrencyOffsets* pending = CurrencyOffsets::instance())
-                pending->ClearCurrencyOffset(group);
-        };
+    // The coins fly to the HUD without holding the cash back from it. Held
+    // until the last coin landed (about a second), the HUD, the prices and the
+    // level-up buttons trailed the balance by every collect of that second, so
+    // in fast play the HUD showed a fraction of what the goal panel counted.
+    if (amount > 0)
         if (LootExplosion* explosion = LootExplosion::instance()) {
             const Engine::Vector3 from =
                 Engine::GetTransform(collectButton.Get() ? collectButton.Get() : node())->position();
-            explosion->Explode(LootExplosion::LootType::cash, amount, from, "Products", group, land);
-        } else {
-            land();
+            explosion->Explode(LootExplosion::LootType::cash, amount, from, "Products", -1, nullptr);
         }
-    }
     owned.StartProduction();
     SetActive(collectButton.Get(), false);
 }

@@ -430,6 +430,9 @@ void UserDataService::ResetOnAscension(int32_t newSeasonIndex) {
     for (const UserDataCurrency currency :
          {UserDataCurrency::Cash, UserDataCurrency::Liquor, UserDataCurrency::ZoltCoins})
         ClearCurrencyOffset(currency, contentMode());
+    // The season's cash is gone, what its businesses earned while away with
+    // it: the welcome back shows only cash the player keeps.
+    ClearCashWhileAway();
     ascensionStarted_.Invoke();
     Activate();
     Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(

@@ -362,6 +362,7 @@ public:
     void SetHighestBusinessLevel(int32_t level) override { progress_.SetHighestBusinessLevel(level); }
     Engine::DateTime adBonusEndTimeUtc() const override { return progress_.adBonusEndTimeUtc(); }
     void AddCashWhileAway(double amount) override { progress_.AddCashWhileAway(amount); }
+    Engine::DateTime lastActiveTime() const override { return progress_.lastActiveTime(); }
     bool notificationPermissionRequested() const override {
         return progress_.notificationPermissionRequested();
     }

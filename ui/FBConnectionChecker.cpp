@@ -7,25 +7,9 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
-#include "engine/ui/Selectable.h"
 #include "player/GameUserService.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
-
-namespace {
-
-// Deactivates every button below the node (a blueprint's own few levels).
-void HideButtons(Engine::Node& node) {
-    for (size_t i = 0; i < node.childCount(); ++i) {
-        Engine::Node* child = node.GetChild(i);
-        if (child->GetComponent<Engine::Button>() != nullptr)
-            child->SetActive(false);
-        else
-            HideButtons(*child);
-    }
-}
-
-}  // namespace
 
 FBConnectionChecker::FBConnectionChecker(GameUserService& saves) {
     IResettableExtensions::RegisterForReset(this);
@@ -37,12 +21,15 @@ FBConnectionChecker::FBConnectionChecker(GameUserService& saves) {
 
 FBConnectionChecker::~FBConnectionChecker() {
     ResetQueue::Dequeue(this);
+    if (dialogWaiting())
+        waiting_->Stop();
     CloseDialog();
 }
 
 void FBConnectionChecker::HandleSaveDataComplete(const Moorfield::GenericStore::GSErrorOpt& error) {
     if (!error) {
         numOfAttempts_ = 0;
+        dismissed_ = false;
         HandleConnectionStatusChanged(true);
         return;
     }
@@ -54,24 +41,47 @@ void FBConnectionChecker::HandleSaveDataComplete(const Moorfield::GenericStore::
 
 void FBConnectionChecker::HandleConnectionStatusChanged(bool isConnected) {
     if (isConnected) {
+        if (dialogWaiting())
+            waiting_->Stop();
         // A dialog still loading is closed as soon as it arrives.
         if (requestInFlight_)
             connectedWhileLoading_ = true;
         if (dialog_.Get() == nullptr)
             return;
         CloseDialog();
-        if (ScreenManager* screens = ScreenManager::instance()) {
+        if (ScreenManager* screens = ScreenManager::instance())
             screens->HideOverlay();
-            screens->ToggleTapBlocker(false);
-        }
         return;
     }
     connectedWhileLoading_ = false;
-    if (dialog_.Get() != nullptr || requestInFlight_)
+    if (dialog_.Get() != nullptr || requestInFlight_ || dialogWaiting() || dismissed_)
         return;
-    ScreenManager* screens = ScreenManager::instance();
     const DataManager* data = DataManager::instance();
-    if (screens == nullptr || data == nullptr || !data->isInitialized())
+    if (ScreenManager::instance() == nullptr || data == nullptr || !data->isInitialized())
+        return;
+    if (mayCover && !mayCover()) {
+        // Shown once the screen is free, unless the connection is back by then.
+        waiting_ = Moorfield::Core::TaskManager::CreateTask(WaitUntilFree(this, lifetime_.Watch()));
+        waiting_->Start();
+        return;
+    }
+    RequestDialog();
+}
+
+Engine::Routine FBConnectionChecker::WaitUntilFree(FBConnectionChecker* self, Engine::LifetimeWatch alive) {
+    while (alive && self->mayCover && !self->mayCover())
+        co_yield nullptr;
+    // The task stays held by the checker until the next wait replaces it:
+    // a task is never dropped from inside its own routine.
+    if (!alive)
+        co_return;
+    if (self->numOfAttempts_ >= self->numOfAttemptsBeforeFail && !self->dismissed_)
+        self->RequestDialog();
+}
+
+void FBConnectionChecker::RequestDialog() {
+    ScreenManager* screens = ScreenManager::instance();
+    if (screens == nullptr)
         return;
     requestInFlight_ = true;
     screens->ShowDialogAsync("BasicDialog", true, false,
@@ -89,16 +99,22 @@ void FBConnectionChecker::HandleShowDialog(Engine::Component* dialog) {
     if (auto* basic = dynamic_cast<BasicDialog*>(dialog)) {
         const DataManager* data = DataManager::instance();
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
-        basic->Initialize(texts ? texts->ConnectionLostTitle().GetLocalized() : "",
-                          texts ? texts->ConnectionLostMessage().GetLocalized() : "", "", {}, {}, true, true,
-                          true);
+        // Its OK puts the notice away: the game plays on offline. A button
+        // is never left without its word.
+        std::string ok = texts ? texts->okButton().GetLocalized() : std::string();
+        if (ok.empty())
+            ok = "OK";
+        basic->Initialize(
+            texts ? texts->ConnectionLostTitle().GetLocalized() : "",
+            texts ? texts->ConnectionLostMessage().GetLocalized() : "", ok, {},
+            [this, alive = lifetime_.Watch()] {
+                if (!alive)
+                    return;
+                dismissed_ = true;
+                CloseDialog();
+            },
+            true, true, true);
     }
-    // No usable button: the dialog's buttons go, whichever of them its style
-    // shows (the red style shows a button of its own beside the plain one).
-    if (Engine::Node* node = dialog->node())
-        HideButtons(*node);
-    if (ScreenManager* screens = ScreenManager::instance())
-        screens->ToggleTapBlocker(true);
     if (connectedWhileLoading_) {
         connectedWhileLoading_ = false;
         HandleConnectionStatusChanged(true);
@@ -114,6 +130,9 @@ void FBConnectionChecker::CloseDialog() {
 
 void FBConnectionChecker::Reset() {
     CloseDialog();
+    if (dialogWaiting())
+        waiting_->Stop();
+    dismissed_ = false;
     requestInFlight_ = false;
     connectedWhileLoading_ = false;
     numOfAttempts_ = 0;

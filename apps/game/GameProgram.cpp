@@ -206,6 +206,12 @@ void GameProgram::InstallStandIns() {
     GameUserService::Install(playerService.get());
     BootHooks::InstallPlayerHooks(*player, *playerService);
     connectionChecker = std::make_unique<FBConnectionChecker>(*playerService);
+    // The notice waits for the screen to be free: it never covers a dialog, a
+    // reveal or a story line.
+    connectionChecker->mayCover = [] {
+        const GameScreenManager* screens = GameScreenManager::instance();
+        return screens == nullptr || screens->IsSafeForInterruption();
+    };
     // The season the player is in: its businesses, milestones, trades and goals.
     season = BootSeason::MakeSeasonService(player.get(), playerService.get());
     // The season's goals: the map's goal panel reads them.

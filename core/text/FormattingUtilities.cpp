@@ -221,16 +221,12 @@ std::string FormattingUtilities::GetFormattedNumber(double amount, bool isUserVa
 }
 
 std::string FormattingUtilities::GetSymbol(double amount, bool shortForm) {
-    // Dividing an infinity by 1000 never brings it under 1000.
     RequireFinite(amount);
     if (amount < 10000)
         return "";
-    int32_t divisions = 0;
-    while (amount > 999) {
-        amount /= 1000;
-        ++divisions;
-    }
-    return Denomination(divisions, shortForm);
+    // The power of 1000 FormatDoubles shortens by, so that a number written
+    // beside its symbol reads as the amount: 999,999 is 999.99 Thousand.
+    return Denomination(GetExponent(amount), shortForm);
 }
 
 std::string FormattingUtilities::FloorToDecimalPlaces(double d, int32_t decimalPlaces) {

@@ -54,6 +54,8 @@ public:
     // d divided by its power of 1000, rounded up (or down) to maxDecimals.
     // Throws NumberFormatterException for a value that is not finite.
     static double ShortenDouble(double d, int32_t maxDecimals, bool roundDown = false);
+    // The denomination of the power of 1000 that FormatDoubles shortens amount by
+    // (none below 10,000). Throws NumberFormatterException for a value that is not finite.
     static std::string GetSymbol(double amount, bool shortForm);
     // d truncated to decimalPlaces, written "N<decimalPlaces>" (always that many decimals, groups).
     static std::string FloorToDecimalPlaces(double d, int32_t decimalPlaces);

@@ -173,11 +173,11 @@ void Business::StartProduction() {
         // completes at the clock's next update when its finish has passed.
         if (TimerService* clock = TimerService::instance())
             clock->ForceUpdateNow();
-        const DateTime now = Now();
+        const DateTime now = StartNow();
         if (hasAutoCollect() && (now - start).TotalSeconds() / cycle >= 1)
-            start = start + (now - start);
+            start = now;
     } else {
-        start = Now();
+        start = StartNow();
     }
     SetProductionStartingTime(start);
     ArmProductionTrigger(start, start.AddSeconds(cycle), hasAutoCollect());
@@ -376,7 +376,7 @@ void Business::ResetProductionStartTime(double offsetSeconds) {
         return;
     if (offsetSeconds < -cycle || offsetSeconds > cycle)
         offsetSeconds = 0;
-    const DateTime start = Now().AddSeconds(offsetSeconds);
+    const DateTime start = StartNow().AddSeconds(offsetSeconds);
     SetProductionStartingTime(start);
     ArmProductionTrigger(start, start.AddSeconds(cycle), hasAutoCollect());
 }
@@ -389,11 +389,10 @@ void Business::RecalculateProductionStartTime() {
         return;
     DateTime start = productionStartingTime();
     DateTime finish = start.AddSeconds(cycle);
-    const DateTime now = Now();
-    if (finish < now) {
+    if (finish < Now()) {
         HandleProductionComplete();
-        start = now;
-        finish = now.AddSeconds(cycle);
+        start = StartNow();
+        finish = start.AddSeconds(cycle);
         if (hasAutoCollect())
             SetProductionStartingTime(start);
     }

@@ -265,6 +265,10 @@ private:
     double ComputeMultiplier(UpgradePerkType type, int32_t upgradeLevel,
                              const std::string* previousLevelOf) const;
     void StopResumeTask();
+    // The later of the saved cycle start and a start now (BusinessClock::StartNow).
+    Engine::DateTime LaterStart();
+    // The running cycle restarted at LaterStart, its trigger re-armed.
+    void RestartAtTheLaterStart();
 
     // What the clock's callbacks ask before they touch this record: a trigger
     // may be called through a handle that outlives it.

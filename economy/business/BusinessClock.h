@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/UnixTimerService.h"
+#include "economy/ports/PlayerBusinesses.h"
 #include "engine/DateTime.h"
 
 namespace BusinessClock {
@@ -15,6 +16,23 @@ namespace BusinessClock {
 // the game clock's local time (the device's without a game clock).
 inline Engine::DateTime Now() {
     return UnixTimerService::SafeNow(false);
+}
+
+// When a cycle that starts now starts: now, or, while the clock reads before
+// the latest time the player's world was seen at (the device clock set back),
+// that time. Cycles are paid by the clock's time from their start, so a cycle
+// started at a set-back now would be paid the set-back span again once the
+// clock is right; from the latest time seen it waits for the clock instead.
+inline Engine::DateTime StartNow() {
+    const Engine::DateTime now = Now();
+    const PlayerBusinesses* businesses = PlayerBusinesses::instance();
+    const Engine::DateTime seen = businesses ? businesses->lastActiveTime() : Engine::DateTime();
+    if (seen.Ticks() == 0)
+        return now;
+    // Stamped in UTC; a save keeps the ticks without their kind.
+    const Engine::DateTime converted =
+        UnixTimerService::ConvertTime(Engine::DateTime::SpecifyKind(seen, Engine::DateTimeKind::Utc));
+    return converted > now ? converted : now;
 }
 
 inline bool UsingUtc() {

@@ -257,12 +257,9 @@ void Business::RearmAutomatedProductionTimer(double cycleLength) {
         LOG_ERROR_ONCE("#Business# no game clock: an automated production is not rearmed");
     if (clock == nullptr || !HasProduction(cycleLength))
         return;
-    const DateTime now = Now();
-    DateTime start = productionStartingTime();
-    if (start > now) {
-        start = now;
-        SetProductionStartingTime(start);
-    }
+    // A start after now (the clock set back) stays: moved back to now, the
+    // cycles up to it would be paid again once the clock is right.
+    const DateTime start = productionStartingTime();
     // The resume dropped the production trigger; a copy the clock may still
     // hold under the same id and start goes too.
     clock->CancelTrigger(start, ProductionTriggerId());
@@ -284,11 +281,11 @@ void Business::SkipTime(double hours) {
                               std::copysign(kLongestSkipHours, hours));
         hours = std::copysign(kLongestSkipHours, hours);
     }
-    const DateTime now = Now();
     if (hasAutoCollect()) {
         const double cycle = GetTimerDuration();
         if (!HasProduction(cycle))
             return;
+        const DateTime now = StartNow();
         // The running cycle keeps its phase; the whole cycles skipped are paid
         // by the player-data service's time-skip amount.
         const double elapsed = (now.AddHours(hours) - productionStartingTime()).TotalSeconds();
@@ -336,23 +333,26 @@ void Business::SimulateIdlePeriod() {
     UnRegisterTriggers();
 }
 
+// A cycle whose start lies after now is no stall: the clock reads before a
+// time the business has already seen and the cycle waits for it.
 bool Business::HasAutomatedBusinessStall() {
     if (!_timerCompletion || _cachedTimerDuration <= MIN_COLLECTION_TIME)
         return false;
     const double cycle = GetTimerDuration();
-    return cycle > 0 && _timerCompletion->remainingTime().TotalSeconds() > cycle + 0.1;
+    return cycle > 0 && _timerCompletion->remainingTime().TotalSeconds() > cycle + 0.1 &&
+           productionStartingTime() <= Now();
 }
 
 bool Business::HasAutomatedBusinessTimeTravelled(DateTime cachedTime) {
-    if (TimerService::instance() == nullptr || !_timerCompletion ||
-        _cachedTimerDuration <= MIN_COLLECTION_TIME)
+    TimerService* clock = TimerService::instance();
+    if (clock == nullptr || !_timerCompletion || _cachedTimerDuration <= MIN_COLLECTION_TIME)
         return false;
     if (cachedTime == DateTime())
         return false;
     const DateTime cached = UnixTimerService::ConvertTime(cachedTime);
     const DateTime now = Now();
     if (cached > now.AddSeconds(5) || cached > _timerCompletion->scheduledTime().AddSeconds(5)) {
-        TimerService::instance()->ForceUpdateNow();
+        clock->ForceUpdateNow();
         if (UnixTimerService* server = UnixTimerService::instance())
             server->Update();
         return true;
@@ -364,8 +364,6 @@ bool Business::HasNonAutomatedBusinessStall() {
     if (!_timerCompletion || TimerService::instance() == nullptr)
         return false;
     const DateTime start = productionStartingTime();
-    if (start > Now())
-        return true;
     return _timerCompletion->scheduledTime() < start &&
            _timerCompletion->remainingTime() == Engine::TimeSpan::Zero() &&
            GetTimerDuration() > MIN_COLLECTION_TIME;
@@ -380,8 +378,7 @@ void Business::UnStallAutomatedBusiness() {
     clock->ForceUpdateNow();
     if (UnixTimerService* server = UnixTimerService::instance())
         server->Update();
-    SetProductionStartingTime(Now());
-    ResetProductionStartTime(0);
+    RestartAtTheLaterStart();
 }
 
 void Business::UnStallNonAutomatedBusiness() {
@@ -391,7 +388,23 @@ void Business::UnStallNonAutomatedBusiness() {
         return;
     }
     clock->ForceUpdateNow();
-    SetProductionStartingTime(Now());
+    SetProductionStartingTime(LaterStart());
+}
+
+// The later of the saved cycle start and a start now: a repair never moves a
+// start back, which would pay the time between the two again.
+DateTime Business::LaterStart() {
+    const DateTime saved = productionStartingTime();
+    const DateTime now = StartNow();
+    return saved > now ? saved : now;
+}
+
+void Business::RestartAtTheLaterStart() {
+    const DateTime start = LaterStart();
+    SetProductionStartingTime(start);
+    const double cycle = GetTimerDuration();
+    if (IsProducing() && HasProduction(cycle))
+        ArmProductionTrigger(start, start.AddSeconds(cycle), hasAutoCollect());
 }
 
 void Business::ResetTimerOnTimeChange() {

@@ -1,8 +1,8 @@
 #pragma once
 // What the businesses and trades read and change of the player's records: the
 // player's business of a design data, a content's businesses, the highest
-// business level of the current progress, and the idle earnings' fields of
-// the user record.
+// business level of the current progress, the idle earnings' fields of the
+// user record, and the latest time the current world was seen at.
 //
 // The player-state service implements it and installs its instance (one
 // object for every port of the service).
@@ -41,4 +41,7 @@ public:
     virtual Engine::DateTime adBonusEndTimeUtc() const = 0;
     // Adds to UserData::cashWhileAway.
     virtual void AddCashWhileAway(double amount) = 0;
+    // UserProgressData::lastActiveTime of the current progress: the latest time
+    // (UTC) the game has seen that world at; the earliest date when never saved.
+    virtual Engine::DateTime lastActiveTime() const = 0;
 };

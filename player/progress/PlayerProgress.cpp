@@ -173,6 +173,11 @@ Engine::DateTime PlayerProgress::adBonusEndTimeUtc() const {
     return record ? record->adBonusEndTimeUtc() : Engine::DateTime();
 }
 
+Engine::DateTime PlayerProgress::lastActiveTime() const {
+    const std::shared_ptr<UserProgressData> record = worlds_.current();
+    return record ? record->lastActiveTime() : Engine::DateTime::MinValue();
+}
+
 double PlayerProgress::cashWhileAway() const {
     const std::shared_ptr<UserProgressData> record = worlds_.current();
     return record ? record->cashWhileAway() : 0.0;

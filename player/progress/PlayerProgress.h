@@ -64,6 +64,7 @@ public:
     int32_t highestBusinessLevel() const;
     void SetHighestBusinessLevel(int32_t level);
     Engine::DateTime adBonusEndTimeUtc() const;
+    Engine::DateTime lastActiveTime() const;
     double cashWhileAway() const;
     void AddCashWhileAway(double amount);
     void ClearCashWhileAway();

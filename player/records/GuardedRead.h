@@ -3,7 +3,9 @@
 // turn into an error on every later read: a value that does not convert to the
 // key's type (or, for a number, is not finite) is logged, replaced by the
 // key's default and read as that default. Unlike the small records' reads,
-// negative balances are kept: a balance may go below 0.
+// a negative cash balance is kept (cash may go below 0); ReadNotNegative is
+// for the balances that may not (liquor, ZoltCoins), whose negative value is
+// damage like a number that is not finite.
 //
 // Threading: as the records (main thread).
 
@@ -23,15 +25,16 @@ namespace PlayerGuardedRead {
 // (GSObject::KeyPlace): the read starts there.
 template <class T>
 T Read(Moorfield::GenericStore::GSObject& record, const T& fallback, const std::string& key,
-       std::string_view area, Moorfield::GenericStore::GSObject::KeyPlace* place = nullptr) {
+       std::string_view area, Moorfield::GenericStore::GSObject::KeyPlace* place = nullptr,
+       bool notNegative = false) {
     const char* problem = nullptr;
     try {
         T value = place != nullptr ? record.GetProperty<T>(fallback, key, *place)
                                    : record.GetProperty<T>(fallback, key);
         if constexpr (std::is_floating_point_v<T>) {
-            if (std::isfinite(value))
+            if (std::isfinite(value) && !(notNegative && value < 0))
                 return value;
-            problem = "not a finite number";
+            problem = std::isfinite(value) ? "below 0" : "not a finite number";
         } else {
             return value;
         }
@@ -46,6 +49,14 @@ T Read(Moorfield::GenericStore::GSObject& record, const T& fallback, const std::
                                            std::string(area), key, std::string(problem));
     record.SetProperty(fallback, key);
     return fallback;
+}
+
+// Read, for a number that may not be below 0.
+template <class T>
+T ReadNotNegative(Moorfield::GenericStore::GSObject& record, const T& fallback, const std::string& key,
+                  std::string_view area) {
+    static_assert(std::is_floating_point_v<T>);
+    return Read<T>(record, fallback, key, area, nullptr, true);
 }
 
 }  // namespace PlayerGuardedRead

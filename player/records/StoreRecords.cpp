@@ -75,8 +75,12 @@ void StampActiveTime(Engine::DateTime now, std::optional<UserDataContent> conten
         return;
     if (!UserData::current())
         return;
+    // The latest time the world was seen at, never moved back: a save while
+    // the device clock is set back leaves it, so the next start measures the
+    // time away from the latest time seen and pays no span twice.
     if (const std::shared_ptr<UserProgressData> record = PlayerRecordSources::Progress(*contentMode))
-        record->SetLastActiveTime(now);
+        if (now > record->lastActiveTime())
+            record->SetLastActiveTime(now);
 }
 
 void InstallStoreReaders() {

@@ -172,7 +172,9 @@ public:
     void SetMusicOn(bool on);
     bool sfxOn() { return PlayerGuardedRead::Read<bool>(*this, true, SFX_ON, "#UserData#"); }
     void SetSfxOn(bool on);
-    double zoltCoins() { return PlayerGuardedRead::Read<double>(*this, 0.0, ZOLT_COINS, "#UserData#"); }
+    double zoltCoins() {
+        return PlayerGuardedRead::ReadNotNegative<double>(*this, 0.0, ZOLT_COINS, "#UserData#");
+    }
     void SetZoltCoins(double value);
     bool limitAppEventUsage() {
         return PlayerGuardedRead::Read<bool>(*this, false, LIMIT_APP_EVENT_USAGE, "#UserData#");

@@ -29,6 +29,16 @@ IPlayerBusiness* AsBusiness(const UserData::ItemPtr& item) {
     return std::isfinite(amount) && amount >= 0;
 }
 
+// Liquor and ZoltCoins never go below 0: their caller tests that the player
+// holds the price; a removal of more than is held takes nothing (logged).
+bool CoversRemoval(double held, double whole, const char* what) {
+    if (whole <= held)
+        return true;
+    Moorfield::Core::Debug::LogErrorFormat("#UserData# a removal of {0} {1} is refused: {2} are held", whole,
+                                           std::string(what), held);
+    return false;
+}
+
 const IProgressData* DataOf(const UserData::ItemPtr& item) {
     const auto* upgradeable = dynamic_cast<const IUpgradeable*>(item.get());
     return upgradeable ? upgradeable->GetDataAsset() : nullptr;
@@ -70,6 +80,8 @@ bool UserData::RemoveCash(double amount, UserProgressData& record) {
 bool UserData::RemoveLiquors(double amount, UserProgressData& record) {
     assert(IsCheckedAmount(amount));
     const double whole = ItemAmounts::CutToWhole(amount);
+    if (!CoversRemoval(record.liquors(), whole, "liquor"))
+        return false;
     record.AddToGoalCounters("liquorSpent", whole);
     record.SetLiquors(ItemAmounts::Subtract(record.liquors(), whole));
     return true;
@@ -78,6 +90,8 @@ bool UserData::RemoveLiquors(double amount, UserProgressData& record) {
 bool UserData::RemoveZoltCoins(double amount) {
     assert(IsCheckedAmount(amount));
     const double whole = ItemAmounts::CutToWhole(amount);
+    if (!CoversRemoval(zoltCoins(), whole, "ZoltCoins"))
+        return false;
     CurrentProgress().AddToGoalCounters("zoltCoinsSpent", whole);
     SetZoltCoins(ItemAmounts::Subtract(zoltCoins(), whole));
     return true;

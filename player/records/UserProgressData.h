@@ -179,7 +179,7 @@ public:
     double cash() { return PlayerGuardedRead::Read<double>(*this, 0.0, CASH_PROPERTY, "#UserProgressData#"); }
     void SetCash(double value);
     double liquors() {
-        return PlayerGuardedRead::Read<double>(*this, 0.0, LIQUOR_PROPERTY, "#UserProgressData#");
+        return PlayerGuardedRead::ReadNotNegative<double>(*this, 0.0, LIQUOR_PROPERTY, "#UserProgressData#");
     }
     void SetLiquors(double value);
     // Moves a stored local-time "adBonusEndTime" to UTC first.

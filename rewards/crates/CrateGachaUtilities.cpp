@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Debug.h"
 #include "engine/Format.h"
@@ -27,6 +29,110 @@ double MaxQuantity(CrateItemDataBase& item) {
 float UsableChance(float chance) {
     return std::isfinite(chance) && chance > 0 ? chance : 0.0f;
 }
+
+// The exact distribution of one opening over the rows a player can be given,
+// walked draw by draw as CrateData::GetCrateWeightedContents draws: a line is
+// hit by an opening that holds one item of its key, and an opening that fails
+// (no row left to draw where a draw is due) gives nothing, cash included.
+class OpeningWalk {
+public:
+    // A line's key: a rarity, or a currency (kCurrency + its number).
+    static constexpr int32_t kCurrency = 100;
+
+    OpeningWalk(const CrateData& crate, CrateData::Rows rows, bool givesCash)
+        : rows_(std::move(rows)),
+          draws_(crate.numberOfRewards()),
+          guaranteed_(crate.numberOfGuaranteedRarityRewards()),
+          guaranteedRarity_(crate.guaranteedRarity()),
+          givesCash_(givesCash) {
+        for (const WeightedCrateContents& row : rows_) {
+            keys_.push_back(KeyOf(*row.item));
+            weights_.push_back(CrateData::RowWeight(row));
+        }
+        drawable_.assign(rows_.size(), false);
+    }
+
+    static int32_t KeyOf(const CrateItemDataBase& item) {
+        const UserDataCurrency currency = item.GetCurrencyType();
+        return currency != UserDataCurrency::None ? kCurrency + int32_t(currency) : int32_t(item.GetRarity());
+    }
+
+    void Run() {
+        std::vector<char> left(rows_.size(), 1);
+        Walk(0, left, 1.0, {});
+    }
+
+    // Percent of openings that hold the key.
+    const std::map<int32_t, double>& hits() const { return hits_; }
+    // Whether a row is drawn by some opening.
+    bool drawable(size_t row) const { return drawable_[row]; }
+    int32_t keyOf(size_t row) const { return keys_[row]; }
+    const CrateData::Rows& rows() const { return rows_; }
+
+private:
+    void Walk(int32_t draw, const std::vector<char>& left, double chance, std::vector<int32_t> keys) {
+        const bool poolEmpty = std::find(left.begin(), left.end(), 1) == left.end();
+        if (draw >= draws_ || poolEmpty) {
+            if (givesCash_)
+                keys.push_back(kCurrency + int32_t(UserDataCurrency::Cash));
+            std::sort(keys.begin(), keys.end());
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            for (const int32_t key : keys)
+                hits_[key] += 100.0 * chance;
+            return;
+        }
+        // The candidates and their weights, as the draw picks among them.
+        std::vector<size_t> candidates;
+        std::vector<double> weights;
+        double largest = 0;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (!left[i] || !rows_[i].weight)
+                continue;
+            if (draw < guaranteed_ && !rows_[i].item->IsRarityEqualOrBetter(guaranteedRarity_))
+                continue;
+            candidates.push_back(i);
+            weights.push_back(weights_[i]);
+            largest = std::max(largest, weights_[i]);
+        }
+        if (candidates.empty())
+            return;  // the opening fails and gives nothing
+        double sum = 0;
+        for (const double weight : weights)
+            sum += weight;
+        if (!std::isfinite(sum)) {
+            sum = 0;
+            for (double& weight : weights)
+                sum += (weight /= largest);
+        }
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            const double share = sum > 0 ? weights[c] / sum : 1.0 / double(candidates.size());
+            if (!(share > 0))
+                continue;
+            const size_t row = candidates[c];
+            drawable_[row] = true;
+            std::vector<char> next = left;
+            next[row] = 0;
+            const CrateItemDataBase::UnlockSlot slot = rows_[row].item->GetUnlockSlot();
+            if (slot != CrateItemDataBase::UnlockSlot::None)
+                for (size_t i = 0; i < rows_.size(); ++i)
+                    if (rows_[i].item->GetUnlockSlot() == slot)
+                        next[i] = 0;
+            std::vector<int32_t> drawn = keys;
+            drawn.push_back(keys_[row]);
+            Walk(draw + 1, next, chance * share, std::move(drawn));
+        }
+    }
+
+    CrateData::Rows rows_;
+    std::vector<int32_t> keys_;
+    std::vector<double> weights_;
+    std::vector<bool> drawable_;
+    std::map<int32_t, double> hits_;
+    int32_t draws_;
+    int32_t guaranteed_;
+    ItemRarity guaranteedRarity_;
+    bool givesCash_;
+};
 
 }  // namespace
 
@@ -77,6 +183,53 @@ CrateDropRates CrateGachaUtilities::GetDropRatesFromCache(const CrateData& crate
                                        mutableCrate.maximumCashRewardValue(),
                                        mutableCrate.minimumCashRewardValue());
     return GenerateDropRates(input);
+}
+
+CrateDropRates CrateGachaUtilities::GetPlayerDropRates(const CrateData& crate, bool ignoreUnlockFiltering) {
+    CrateData::Rows rows = crate.GetValidContents(ignoreUnlockFiltering);
+    if (!crate.IsCrateContentsCorrect(rows))
+        return CrateDropRates({}, {});  // no opening can be made: nothing to publish
+    double sequences = 1;
+    for (int32_t i = 0; i < crate.numberOfRewards() && size_t(i) < rows.size(); ++i)
+        sequences *= double(rows.size() - size_t(i));
+    if (sequences > kMaximumPublishedSequences) {
+        Debug::LogError("[CrateGachaUtilities] The crate \"" + crate.name +
+                        "\" has too many ordered draws (" + Engine::FormatArg(sequences).ToString() +
+                        ") to publish its exact odds; its cache is shown");
+        return GetDropRatesFromCache(crate);
+    }
+    CrateData& mutableCrate = const_cast<CrateData&>(crate);  // evaluating an equation is not a change
+    const double maximumCash = mutableCrate.maximumCashRewardValue();
+    const bool givesCash = maximumCash > 0 && std::isfinite(maximumCash);
+    OpeningWalk walk(crate, std::move(rows), givesCash);
+    walk.Run();
+
+    std::map<ItemRarity, MutableCrateDropRate> items;
+    std::map<UserDataCurrency, MutableCrateDropRate> currencies;
+    for (size_t i = 0; i < walk.rows().size(); ++i) {
+        if (!walk.drawable(i))
+            continue;
+        const int32_t key = walk.keyOf(i);
+        const double amount = MaxQuantity(*walk.rows()[i].item);
+        if (key >= OpeningWalk::kCurrency)
+            currencies[UserDataCurrency(key - OpeningWalk::kCurrency)].numberOfItems += amount;
+        else
+            items[ItemRarity(key)].numberOfItems += amount;
+    }
+    if (givesCash)
+        currencies[UserDataCurrency::Cash].numberOfItems = maximumCash;
+    for (const auto& [key, chance] : walk.hits()) {
+        // The sum of exact shares can pass 100 by rounding only.
+        const float percent = float(std::min(chance, 100.0));
+        if (key >= OpeningWalk::kCurrency)
+            currencies[UserDataCurrency(key - OpeningWalk::kCurrency)].chance = percent;
+        else
+            items[ItemRarity(key)].chance = percent;
+    }
+    // A line that no opening holds (its rows all weigh nothing) is not published.
+    std::erase_if(items, [](const auto& line) { return !(line.second.chance > 0); });
+    std::erase_if(currencies, [](const auto& line) { return !(line.second.chance > 0); });
+    return GenerateDropRates(items, currencies);
 }
 
 CrateDropRates CrateGachaUtilities::GenerateDropRates(const GenerateDropRatesInput& input) {

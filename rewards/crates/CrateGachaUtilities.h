@@ -1,11 +1,13 @@
 #pragma once
-// The published odds of crates. The per-row cache (the chance in percent that
-// a row is among the crate's draws, drawn one after another without
-// replacement by weight) is computed exactly by GachaUtilities when the crate
-// is authored and ships with its design data; the game only reads it and
-// builds the published table from it: per rarity and per currency the chance
-// of its most likely row and the sum of the rows' maximum amounts, with the
-// guaranteed rarity and the cash range raised to 100 %.
+// The odds of crates. The per-row cache (the chance in percent that a row is
+// among the crate's draws, drawn one after another without replacement by
+// weight) is computed exactly by GachaUtilities when the crate is authored and
+// ships with its design data; its table gives per rarity and per currency the
+// chance of its most likely row and the sum of the rows' maximum amounts, with
+// the guaranteed rarity and the cash range raised to 100 %. What the odds
+// dialog publishes is the opening this player would make (GetPlayerDropRates):
+// an opening skips the rows the player cannot be given, so the cache's table
+// of every row is not the odds a player draws.
 //
 // Threading: main thread (the equations evaluate on it).
 
@@ -59,6 +61,17 @@ public:
     // The published table from the crate's cache. The cache is matched to the
     // rows by position; entries without a row are left out (logged).
     static CrateDropRates GetDropRatesFromCache(const CrateData& crate);
+    // The odds of the opening this player would make, which the odds dialog
+    // publishes: computed exactly over the rows the player can be given now
+    // (CrateData::GetValidContents), drawn as an opening draws them (the
+    // guaranteed draws first, one unlock of each kind, the cash item beside).
+    // Each line is the chance that one opening holds at least one item of its
+    // rarity or currency; its amount is the sum of the maximum quantities of
+    // the rows that can be drawn (the crate's maximum for cash). A crate
+    // whose rows and draws make more than kMaximumPublishedSequences ordered
+    // draws publishes its cache's table instead (logged).
+    static CrateDropRates GetPlayerDropRates(const CrateData& crate, bool ignoreUnlockFiltering = false);
+    static constexpr double kMaximumPublishedSequences = 1e6;
 
     static CrateDropRates GenerateDropRates(const GenerateDropRatesInput& input);
     static MutableCrateDropRates GenerateBaseDropRates(const GenerateDropRatesInput& input);

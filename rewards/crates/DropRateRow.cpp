@@ -6,6 +6,10 @@
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/ArtConfigurationData.h"
+#include "data/records/ArtRecords.h"
+#include "data/records/ConfigurationReferences.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Format.h"
 #include "player/ports/ContentMode.h"
@@ -15,8 +19,12 @@ namespace {
 
 using Moorfield::Core::Debug;
 
+const DataManager* Data() {
+    return DataManager::instance();
+}
+
 const UILocalizationSettings* Texts() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = Data();
     return data ? data->uiLocalizationSettings() : nullptr;
 }
 
@@ -24,6 +32,11 @@ std::string Upper(std::string text) {
     for (char& c : text)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+const CoreConfigurationData* Core() {
+    const DataManager* data = Data();
+    return data ? data->coreConfigurationData() : nullptr;
 }
 
 std::string UpTo() {
@@ -49,9 +62,49 @@ std::optional<std::string> DropRateRow::GetDropRateRowName(const ItemDropRate& l
             return texts ? texts->rarityEpic().GetLocalized() : "";
         case ItemRarity::Legendary:
             return texts ? texts->rarityLegendary().GetLocalized() : "";
+        case ItemRarity::Costume:
+            return texts ? texts->GetRarityString(ItemRarity::Costume) : "";
         default:
             return std::nullopt;
     }
+}
+
+std::shared_ptr<Engine::Sprite> DropRateRow::GetDropRateRowIcon(const ItemDropRate& line) {
+    const CoreConfigurationData* core = Core();
+    if (core == nullptr)
+        return nullptr;
+    if (line.type == ItemRarity::Costume) {
+        const auto* reference = core->costumeIconLarge();
+        return reference ? Moorfield::Services::AssetManagement::LoadedAsset(*reference) : nullptr;
+    }
+    const std::shared_ptr<ArtConfigurationData> art = core->artConfigurationData();
+    if (art == nullptr)
+        return nullptr;
+    switch (line.type) {
+        case ItemRarity::Common:
+            return art->gachaRarityCommon();
+        case ItemRarity::Rare:
+            return art->gachaRarityRare();
+        case ItemRarity::Epic:
+            return art->gachaRarityEpic();
+        case ItemRarity::Legendary:
+            return art->gachaRarityLegendary();
+        default:
+            return nullptr;
+    }
+}
+
+std::shared_ptr<Engine::Sprite> DropRateRow::GetDropRateRowIcon(const CurrencyDropRate& line) {
+    const CoreConfigurationData* core = Core();
+    if (core == nullptr)
+        return nullptr;
+    if (line.type == UserDataCurrency::Cash) {
+        const CurrencySettings* cash = core->cashCurrencySettings();
+        return cash ? cash->altIcon() : nullptr;
+    }
+    // The event theme's liquor comes with the events; until then every world shows its own.
+    return core->GetCurrencySpriteFromCurrency(
+        line.type, InEvent() ? UserDataContent::TimeLimitedEvent : UserDataContent::Permanent, nullptr);
 }
 
 std::optional<std::string> DropRateRow::GetDropRateRowName(const CurrencyDropRate& line) {
@@ -93,6 +146,7 @@ bool DropRateRow::RenderDropRate(const ItemDropRate& line, bool useAltLayout) {
         return false;
     }
     Write(*name, GetFormattedAmount(line), line.chance, useAltLayout);
+    SetIcon(GetDropRateRowIcon(line));
     return true;
 }
 
@@ -104,7 +158,16 @@ bool DropRateRow::RenderDropRate(const CurrencyDropRate& line, bool useAltLayout
         return false;
     }
     Write(*name, GetFormattedAmount(line), line.chance, useAltLayout);
+    SetIcon(GetDropRateRowIcon(line));
     return true;
+}
+
+void DropRateRow::SetIcon(const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (Engine::Image* icon = _icon.Get()) {
+        icon->SetSprite(sprite);
+        // A line whose picture is not configured shows no empty frame.
+        icon->SetEnabled(sprite != nullptr);
+    }
 }
 
 void DropRateRow::Write(const std::string& name, const std::string& amount, float chance, bool useAltLayout) {

@@ -1,12 +1,13 @@
 #pragma once
 // DropRateRow: one line of a crate's published odds on screen: the line's
-// name (upper case), its "up to" amount, its odds text and, on every other
-// row, the background stripe. A line the row cannot name (a rarity outside
-// Common to Legendary, a currency other than cash, liquor and ZoltCoins) is
-// refused with a logged error and leaves the row as it was.
+// icon, name (upper case), its "up to" amount, its odds text and, on every
+// other row, the background stripe. A line the row cannot name (a rarity
+// outside Common to Costume, a currency other than cash, liquor and ZoltCoins)
+// is refused with a logged error and leaves the row as it was.
 //
 // Threading: main thread.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     // The line's name as the texts give it; none for a line without one.
     static std::optional<std::string> GetDropRateRowName(const ItemDropRate& line);
     static std::optional<std::string> GetDropRateRowName(const CurrencyDropRate& line);
+    // The line's picture as the art settings give it; null when none is configured.
+    static std::shared_ptr<Engine::Sprite> GetDropRateRowIcon(const ItemDropRate& line);
+    static std::shared_ptr<Engine::Sprite> GetDropRateRowIcon(const CurrencyDropRate& line);
     // The "up to" text followed by the amount: cash in the short money form,
     // everything else as a plain number.
     static std::string GetFormattedAmount(const ItemDropRate& line);
@@ -39,5 +43,6 @@ public:
     static void RegisterType();
 
 private:
+    void SetIcon(const std::shared_ptr<Engine::Sprite>& sprite);
     void Write(const std::string& name, const std::string& amount, float chance, bool useAltLayout);
 };

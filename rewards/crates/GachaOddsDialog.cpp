@@ -25,7 +25,7 @@ void GachaOddsDialog::Setup(const CrateData& crate) {
         if (_confirmButtonText)
             _confirmButtonText->SetText(texts->okButton().GetLocalized());
     }
-    const CrateDropRates table = CrateGachaUtilities::GetDropRatesFromCache(crate);
+    const CrateDropRates table = CrateGachaUtilities::GetPlayerDropRates(crate);
     if (!table.currencyDropRates().empty())
         if (GachaOddsDialogContainer* section = CreateContainer())
             section->RenderDropRates(table.currencyDropRates(),

@@ -2,8 +2,9 @@
 // GachaOddsDialog: the published odds of one crate, opened by the info button
 // of the crate purchase confirmation under the key "GachaOddsDialog". A
 // section of currency lines (Cash, Liquor, ZoltCoins) and one of card-rarity
-// lines (Common to Legendary), each a copy of the section template; the
-// numbers come from CrateGachaUtilities::GetDropRatesFromCache.
+// lines (Common to Legendary, then costumes), each a copy of the section
+// template; the numbers are the odds of the opening this player would make
+// (CrateGachaUtilities::GetPlayerDropRates).
 //
 // Threading: main thread.
 

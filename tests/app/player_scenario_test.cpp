@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ResetQueue.h"
+#include "app/UnixTimerService.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
@@ -39,7 +45,9 @@
 #include "core/tasks/TaskManager.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/CostRecords.h"
+#include "data/records/Denomination.h"
 #include "economy/business/Business.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/records/CharacterData.h"
@@ -48,15 +56,21 @@
 #include "economy/records/ShardData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/RichText.h"
 #include "engine/SceneManager.h"
+#include "engine/render/TtfFonts.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Selectable.h"
 #include "goals/season/GameSeasonService.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/CharacterScreen.h"
+#include "map/CurrencyBars.h"
 #include "map/GameBadgeNotificationService.h"
 #include "map/GameMapScreen.h"
 #include "map/GameNewBusinessDialog.h"
@@ -222,6 +236,11 @@ protected:
         }
         return nullptr;
     }
+    // The welcome-back dialog on the screens now, if any.
+    static WelcomeBackDialog* WelcomeBackShownNow() {
+        GameScreenManager* screens = GameScreenManager::instance();
+        return screens ? screens->node()->GetComponentInChildren<WelcomeBackDialog>() : nullptr;
+    }
     void Seconds(double seconds) { driver->Advance(seconds); }
     // A new player's starting shards are offered as an unlock once the map is
     // free; the tests that look at the characters as shipped decline it.
@@ -359,6 +378,287 @@ TEST_F(PlayerScenario, TwoHoursAwayTheWelcomeBackShowsTheEarningsCreditedOnceAnd
     for (int frame = 0; frame < 5; ++frame)
         driver->Step();
     EXPECT_FALSE(service->IsDialogActive());
+}
+
+// The device clock moved between starts. A start whose clock reads before the
+// latest time the game has seen pays nothing, and each later start pays only
+// the clock's time it has not paid yet, so every span is paid exactly once.
+struct ClockJumpCase {
+    const char* name;
+    // Each later start's clock: seconds off the real time, or kAt1970.
+    std::vector<double> offsets;
+};
+constexpr double kYear = 365.0 * 24 * 3600;
+constexpr double kAt1970 = -1e18;
+
+class PlayerClockJumps : public PlayerScenario, public ::testing::WithParamInterface<ClockJumpCase> {
+protected:
+    static Engine::DateTime ClockNow() { return UnixTimerService::SafeNow(false); }
+};
+
+TEST_P(PlayerClockJumps, EachSpanOfTheClockIsPaidOnce) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    player.AddCash(AutoCollectPrice(*bakery));
+    ASSERT_TRUE(bakery->PurchaseAutoCollect());
+    Seconds(2);
+    const double cycle = bakery->GetTimerDuration();
+    const double payout = bakery->GetCurrentPayout();
+    ASSERT_GT(cycle, 0);
+    // Paid up to the start of the running cycle.
+    const Engine::DateTime paidFrom = bakery->productionStartingTime();
+    const double cashAtQuit = Cash();
+    Engine::DateTime latestSeen = ClockNow();
+    // Seconds of real time since the first start.
+    double real = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    constexpr double kGap = 10, kSession = 20;
+    const double firstStartUnix =
+        std::chrono::duration<double>(Engine::Testing::DefaultTestTime().time_since_epoch()).count();
+    withScreens = true;
+    double cash = cashAtQuit;
+    for (const double offset : GetParam().offsets) {
+        real += kGap;
+        const double clock = offset == kAt1970 ? -firstStartUnix : real + offset;
+        SCOPED_TRACE("a start " + std::to_string(clock) + " s after the first start's clock");
+        Start(clock);
+        const bool behind = ClockNow() < latestSeen;
+        Seconds(kSession);
+        const Engine::DateTime end = ClockNow();
+        real += driver->runtime().time().realtimeSinceStartup;
+        const double earned = Cash() - cash;
+        cash = Cash();
+        if (end <= latestSeen) {
+            EXPECT_TRUE(behind);
+            EXPECT_EQ(earned, 0) << "the clock is behind what the game has seen: nothing is paid";
+            EXPECT_EQ(WelcomeBackShownNow(), nullptr) << "nor welcomed back";
+        } else {
+            const double fresh = (end - (std::max)(latestSeen, paidFrom)).TotalSeconds();
+            EXPECT_NEAR(earned, std::floor(fresh / cycle) * payout, payout)
+                << fresh << " s of the clock are new to the game";
+        }
+        if (end > latestSeen)
+            latestSeen = end;
+        Quit();
+    }
+    // All starts together: every cycle from the first session's running cycle
+    // to the latest clock seen, once.
+    const double cycles = std::floor((latestSeen - paidFrom).TotalSeconds() / cycle);
+    EXPECT_NEAR(cash - cashAtQuit, cycles * payout, payout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, PlayerClockJumps,
+                         ::testing::Values(ClockJumpCase{"Back", {-60 * kYear, 0}},
+                                           ClockJumpCase{"Forward", {kYear, 0}},
+                                           ClockJumpCase{"BackThenForward", {-60 * kYear, 3600, 0}},
+                                           ClockJumpCase{"To1970", {kAt1970, 0}},
+                                           ClockJumpCase{"BackAnHourThenTwo", {-3600, -7200, 0}}),
+                         [](const ::testing::TestParamInfo<ClockJumpCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A cycle started while the clock is behind (the waiting cash collected, the
+// business then automated) runs from the latest time the game has seen, so
+// the right clock later pays the time that really passed, not the set-back span.
+TEST_F(PlayerScenario, ACycleStartedWhileTheClockIsBehindIsNotPaidTheSetBackSpan) {
+    std::shared_ptr<Business> mill;
+    for (const auto& data : DataManager::instance()->allPermanentBusinessesData())
+        if (data->assetName() == "Mill")
+            mill = std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*data));
+    ASSERT_NE(mill, nullptr);
+    player.AddCash(mill->abstractBusinessData()->buyingCost());
+    mill->Purchase();
+    ASSERT_TRUE(mill->isBuilt());
+    const double cycle = mill->GetTimerDuration();
+    Seconds(cycle + 1);
+    ASSERT_TRUE(mill->IsCashWaiting());
+    const Engine::DateTime quitAt = UnixTimerService::SafeNow(false);
+    double real = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    withScreens = true;
+    real += 10;
+    Start(real - 60 * kYear);
+    for (const auto& data : DataManager::instance()->allPermanentBusinessesData())
+        if (data->assetName() == "Mill")
+            mill = std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*data));
+    ASSERT_NE(mill, nullptr);
+    Seconds(2);
+    mill->CollectProduction(true);
+    mill->StartProduction();
+    player.AddCash(AutoCollectPrice(*mill));
+    ASSERT_TRUE(mill->PurchaseAutoCollect());
+    const double automated = Cash();
+    Seconds(3 * cycle);
+    EXPECT_EQ(Cash(), automated) << "the clock is behind: the new cycle waits for it";
+    real += driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    real += 10;
+    Start(real);
+    Seconds(2);
+    const Engine::DateTime now = UnixTimerService::SafeNow(false);
+    for (const auto& data : DataManager::instance()->allPermanentBusinessesData())
+        if (data->assetName() == "Mill")
+            mill = std::dynamic_pointer_cast<Business>(player.GetBusinessFromData(*data));
+    ASSERT_NE(mill, nullptr);
+    const double earned = Cash() - automated;
+    EXPECT_GE(earned, 0);
+    EXPECT_LE(earned, std::ceil((now - quitAt).TotalSeconds() / cycle) * mill->GetCurrentPayout())
+        << "no more than the real time since the first session";
+}
+
+// A game quit with the ascension pending (the finale's crate given, its dialog
+// still open) ascends at the next start, after the time away was paid into the
+// season that ends: that cash goes with the season, so the welcome back,
+// which shows what the start paid, shows nothing.
+TEST_F(PlayerScenario, AnAscensionAtTheStartLeavesTheWelcomeBackNothingToShow) {
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    bakery->Purchase();
+    player.AddCash(AutoCollectPrice(*bakery));
+    ASSERT_TRUE(bakery->PurchaseAutoCollect());
+    Seconds(2);
+    const int32_t season = player.GetSeasonIndex(UserDataContent::Permanent);
+    player.currentUserDataProgress()->SetPendingSeasonAscension(true);
+    const double sessionSeconds = driver->runtime().time().realtimeSinceStartup;
+    Quit();
+
+    withScreens = true;
+    Start(sessionSeconds + 3600);
+    for (int frame = 0; frame < 400; ++frame)
+        driver->Step();
+    ASSERT_EQ(player.GetSeasonIndex(UserDataContent::Permanent), season + 1) << "the ascension ran";
+    const double cash = Cash();
+    if (const WelcomeBackDialog* welcome = WelcomeBackShownNow())
+        ADD_FAILURE() << "a welcome back over " << cash << " cash shows "
+                      << welcome->_cashAmountText.Get()->text();
+    EXPECT_EQ(player.cashWhileAway(), 0);
+}
+
+// The HUD's bars at huge balances, measured with the renderer's fonts: every
+// amount's text stays inside its bar, the cash's long names (up to the
+// largest balance's) too. With MOORFIELD_HUD_SHOTS set to a folder, each is
+// drawn there as the program draws it, to be looked at.
+TEST_F(PlayerScenario, TheHudWritesHugeBalancesInsideItsBars) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    // The program's screen, which its renderer draws; the other tests' screen after.
+    struct ProgramScreen {
+        const int width = Engine::Device::facts().screenWidth, height = Engine::Device::facts().screenHeight;
+        ProgramScreen() {
+            Engine::Device::facts().screenWidth = 720;
+            Engine::Device::facts().screenHeight = 1280;
+        }
+        ~ProgramScreen() {
+            Engine::Device::facts().screenWidth = width;
+            Engine::Device::facts().screenHeight = height;
+        }
+    } programScreen;
+    DeclineStartingUnlock();
+    const std::shared_ptr<Engine::TtfFonts> fonts = Engine::TtfFonts::Open();
+    ASSERT_NE(fonts, nullptr) << "the renderer's fonts are needed to measure the texts";
+    Engine::FontMetrics::Set(std::make_shared<Engine::TtfFontMetrics>(fonts));
+    struct Unmeasured {
+        ~Unmeasured() { Engine::FontMetrics::Set(nullptr); }
+    } unmeasured;
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    HudManager* hud = screens->node()->GetComponentInChildren<HudManager>();
+    ASSERT_NE(hud, nullptr);
+    const char* shots = std::getenv("MOORFIELD_HUD_SHOTS");
+    std::unique_ptr<Engine::UiRenderer> renderer;
+    if (shots != nullptr)
+        renderer = Engine::UiRenderer::CreateOffscreen();
+    const std::shared_ptr<UserData> data = player.userData();
+    // The longest name of the shipped denominations, and the amounts that show it.
+    const CoreConfigurationData* core = DataManager::instance()->coreConfigurationData();
+    int32_t longest = 1;
+    for (int32_t i = 1; i < int32_t(core->denominations().size()); ++i)
+        if (core->GetDenomination(i, false).size() > core->GetDenomination(longest, false).size())
+            longest = i;
+    const double longestName = 999.99 * std::pow(10.0, 3 * longest);
+    for (const double amount :
+         {999999.0, 1e15, 888888888888888888888.0, longestName, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(amount);
+        data->SetCash(amount);
+        data->SetLiquors(std::min(amount, 9e18));
+        data->SetZoltCoins(std::min(amount, 9e18));
+        for (int frame = 0; frame < 3; ++frame)
+            driver->Step();
+        for (CurrencyBar* bar : std::initializer_list<CurrencyBar*>{
+                 hud->cashBar.Get(), hud->zoltCoinBar.Get(), hud->liquorBar.Get()}) {
+            ASSERT_NE(bar, nullptr);
+            const Engine::RichText* text = bar->amountText.Get();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(
+                text->text(),
+                bar->AmountText(bar->currency() == UserDataCurrency::Cash ? amount : std::min(amount, 9e18)));
+            const Engine::Rect rect = text->node()->GetComponent<Engine::RectTransform>()->rect();
+            const Engine::Rect bounds = text->textBounds();
+            EXPECT_FALSE(text->isTruncated()) << text->text();
+            // No word broken over two lines: the cash's number over its name, the others one line.
+            EXPECT_EQ(text->layout().lines, bar->currency() == UserDataCurrency::Cash ? 2 : 1)
+                << text->text();
+            EXPECT_GE(bounds.xMin(), rect.xMin() - 1) << text->text();
+            EXPECT_LE(bounds.xMax(), rect.xMax() + 1) << text->text();
+            EXPECT_GE(bounds.yMin(), rect.yMin() - 1) << text->text();
+            EXPECT_LE(bounds.yMax(), rect.yMax() + 1) << text->text();
+        }
+        if (renderer != nullptr) {
+            renderer->Invalidate();
+            renderer->DrawUi();
+            char name[64];
+            std::snprintf(name, sizeof name, "/hud-%.0e.png", amount);
+            renderer->WritePng(std::string(shots) + name);
+        }
+    }
+}
+
+// Fast play on the program's screens: every cycle collected the moment it is
+// ready and a level bought whenever it is affordable, the coins flying to the
+// HUD each time. The HUD's cash shows the balance within two frames of every change.
+TEST_F(PlayerScenario, InFastPlayTheHudsCashFollowsTheBalanceWithinTwoFrames) {
+    Quit();
+    withScreens = true;
+    Start(60);
+    DeclineStartingUnlock();
+    std::shared_ptr<Business> bakery = FirstBusiness();
+    ASSERT_NE(bakery, nullptr);
+    GameScreenManager* screens = GameScreenManager::instance();
+    ASSERT_NE(screens, nullptr);
+    HudManager* hud = screens->node()->GetComponentInChildren<HudManager>();
+    ASSERT_NE(hud, nullptr);
+    CashBar* bar = hud->cashBar.Get();
+    ASSERT_NE(bar, nullptr);
+    MapPanelItem* panel = nullptr;
+    for (int frame = 0; frame < 100 && panel == nullptr; ++frame) {
+        driver->Step();
+        panel = PanelOf(screens->node(), *bakery);
+    }
+    ASSERT_NE(panel, nullptr);
+    bakery->Purchase();
+    // Short of the first milestone, whose crate presents its loot on its own time.
+    constexpr int32_t kBelowTheFirstMilestone = 9;
+    int collects = 0, behind = 0, longestBehind = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        if (bakery->IsCashWaiting()) {
+            panel->CollectPayoutTapped();
+            ++collects;
+        }
+        const double price = bakery->GetLevelUpgradeCost(bakery->level(), 1);
+        if (bakery->level() < kBelowTheFirstMilestone && price <= Cash())
+            bakery->AddCustomers(1, price);
+        driver->Step();
+        behind = bar->amountText.Get()->text() == bar->AmountText(Cash()) ? 0 : behind + 1;
+        longestBehind = std::max(longestBehind, behind);
+    }
+    EXPECT_GT(collects, 50);
+    EXPECT_EQ(bakery->level(), kBelowTheFirstMilestone);
+    EXPECT_LE(longestBehind, 2) << "frames the HUD's cash trailed the balance";
 }
 
 TEST_F(PlayerScenario, BuyingTheFirstBusinessRevealsItAndItsContinueEndsTheRevealOnce) {
@@ -539,6 +839,7 @@ TEST_F(PlayerScenario, TheWorldsSwitchToTheEventAndBackAndTheAscensionStartsTheN
 TEST_F(PlayerScenario, ATimeSkipPaysTheAutomatedBusinessesTheSkippedCycles) {
     std::shared_ptr<Business> bakery = FirstBusiness();
     bakery->Purchase();
+    player.AddCash(AutoCollectPrice(*bakery));
     bakery->PurchaseAutoCollect();
     ASSERT_TRUE(bakery->hasAutoCollect());
     const double cycle = bakery->GetTimerDuration();

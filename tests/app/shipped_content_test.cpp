@@ -35,6 +35,7 @@
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
+#include "economy/ports/OwnedItems.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
@@ -51,8 +52,10 @@
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
 #include "rewards/crates/CrateGachaUtilities.h"
+#include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/records/CrateData.h"
+#include "support/CrateDraws.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -295,12 +298,8 @@ TEST_F(ShippedContent, EveryBusinessAndCurrencyShowsARenderedPicture) {
 }  // namespace
 
 // Every crate the content ships: each row loads with an item that has what it
-// gives, the published odds are the exact odds of the rows, and 100,000 seeded
-// openings give each line the dialog publishes within half a percentage
-// point. The odds are those of the draw over every row (a player who cannot
-// be given a row, such as cards of a character not owned, draws among the
-// rest).
-TEST_F(ShippedContent, EveryShippedCrateOpensAsItsPublishedOddsSay) {
+// gives, and its odds cache holds the exact odds of its rows.
+TEST_F(ShippedContent, EveryShippedCrateCarriesTheExactOddsOfItsRows) {
     BootData();
     GameCashCrateItem::InstallAsCrateCash();
     struct Uninstall {
@@ -351,42 +350,90 @@ TEST_F(ShippedContent, EveryShippedCrateOpensAsItsPublishedOddsSay) {
             EXPECT_EQ(crate->WeightedItemDropOdds()[i].weightedDropItem().item(),
                       exact[i].weightedDropItem().item());
         }
-
-        // What the dialog publishes against what the openings give: an item line
-        // is the share of openings holding an item of its rarity, a currency
-        // line the share holding that currency.
-        const CrateDropRates published = CrateGachaUtilities::GetDropRatesFromCache(*crate);
-        Engine::Random::InitState(20261231);
-        constexpr int kOpenings = 100000;
-        std::map<ItemRarity, int> byRarity;
-        std::map<UserDataCurrency, int> byCurrency;
-        for (int opening = 0; opening < kOpenings; ++opening) {
-            std::set<ItemRarity> rarities;
-            std::set<UserDataCurrency> currencies;
-            for (const auto& item : crate->GetCrateWeightedContents(true)) {
-                ASSERT_NE(item, nullptr) << path;
-                if (item->GetCurrencyType() != UserDataCurrency::None)
-                    currencies.insert(item->GetCurrencyType());
-                else
-                    rarities.insert(item->GetRarity());
-            }
-            for (ItemRarity rarity : rarities)
-                ++byRarity[rarity];
-            for (UserDataCurrency currency : currencies)
-                ++byCurrency[currency];
-        }
-        for (const ItemDropRate& line : published.itemDropRates())
-            EXPECT_NEAR(100.0 * byRarity[line.type] / kOpenings, line.chance, 0.5)
-                << path << ": the line of rarity " << int(line.type);
-        for (const CurrencyDropRate& line : published.currencyDropRates())
-            EXPECT_NEAR(100.0 * byCurrency[line.type] / kOpenings, line.chance, 0.5)
-                << path << ": the line of currency " << int(line.type);
-        EXPECT_EQ(byRarity.size(), published.itemDropRates().size())
-            << path << ": a rarity given but not published";
-        EXPECT_EQ(byCurrency.size(), published.currencyDropRates().size())
-            << path << ": a currency given but not published";
     }
     EXPECT_GE(kinds.size(), 3u) << "at least three kinds of crate ship";
 }
+
+// The player the odds are published for: the rows an opening may give depend
+// on what the player owns (cards only of owned characters, unlocks only of
+// what is not owned yet).
+enum class PlayerState { EveryRow, New, MidSeason, EverythingOwned };
+
+class ShippedCrateOdds : public ShippedContent, public ::testing::WithParamInterface<PlayerState> {};
+
+// For each crate the content ships and each kind of player, 100,000 seeded
+// openings give every line the odds dialog publishes within half a
+// percentage point, and nothing the dialog leaves out.
+TEST_P(ShippedCrateOdds, EveryShippedCrateOpensAsItsPublishedOddsSay) {
+    BootData();
+    GameCashCrateItem::InstallAsCrateCash();
+    CrateItemServices& services = CrateItemServices::services();
+    const CrateItemServices before = services;
+    services.owned = [this]() -> const OwnedItems* { return &users; };
+    CharacterDataSources::Edit().seasonIndex = [] { return std::optional<int32_t>(0); };
+    CharacterDataSources::Edit().isContentCharacter = [](const AbstractCharacterData&) { return true; };
+    struct Uninstall {
+        CrateItemServices& services;
+        CrateItemServices before;
+        ~Uninstall() {
+            CrateData::SetCashItemFactory(nullptr);
+            services = before;
+            CharacterDataSources::Edit().seasonIndex = nullptr;
+            CharacterDataSources::Edit().isContentCharacter = nullptr;
+        }
+    } uninstall{services, before};
+
+    const DataManager* data = DataManager::instance();
+    const auto& characters = data->allPermanentCharactersData();
+    ASSERT_FALSE(characters.empty());
+    const PlayerState state = GetParam();
+    size_t owned = 0;
+    if (state == PlayerState::MidSeason)
+        owned = (characters.size() + 1) / 2;
+    else if (state == PlayerState::EverythingOwned)
+        owned = characters.size();
+    for (size_t i = 0; i < owned; ++i)
+        users.Unlock(*characters[i]);
+    if (state == PlayerState::EverythingOwned)
+        for (const auto& costume : data->allPermanentCostumesData())
+            users.Unlock(*costume);
+    const bool ignoreUnlockFiltering = state == PlayerState::EveryRow;
+
+    auto bundle = Engine::AssetBundle::LoadFromFile(std::string(MOORFIELD_SHIPPED_STREAMING_DIR) +
+                                                    "/AssetBundles/Android/Local/data");
+    ASSERT_NE(bundle, nullptr);
+    size_t crates = 0;
+    for (const auto& entry : bundle->index()) {
+        if (entry.type != "CrateData")
+            continue;
+        ++crates;
+        const std::string& path = entry.path;
+        const auto crate = AssetManager::Instance().GetAsset<CrateData>(path);
+        ASSERT_NE(crate, nullptr) << path;
+        const CrateDropRates published =
+            CrateGachaUtilities::GetPlayerDropRates(*crate, ignoreUnlockFiltering);
+        Engine::Testing::LogCapture quiet;  // a crate this player cannot open logs each try
+        Testing::ExpectPublishedAsDrawn(
+            published, Testing::DrawCrate(*crate, 100000, 20261231, ignoreUnlockFiltering), path);
+    }
+    EXPECT_GE(crates, 9u) << "the seven breakpoint crates and two more kinds";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerStates, ShippedCrateOdds,
+                         ::testing::Values(PlayerState::EveryRow, PlayerState::New, PlayerState::MidSeason,
+                                           PlayerState::EverythingOwned),
+                         [](const ::testing::TestParamInfo<PlayerState>& info) {
+                             switch (info.param) {
+                                 case PlayerState::EveryRow:
+                                     return std::string("EveryRow");
+                                 case PlayerState::New:
+                                     return std::string("NewPlayer");
+                                 case PlayerState::MidSeason:
+                                     return std::string("MidSeason");
+                                 case PlayerState::EverythingOwned:
+                                     return std::string("EverythingOwned");
+                             }
+                             return std::string("Unknown");
+                         });
 
 }  // namespace shipped_content_test

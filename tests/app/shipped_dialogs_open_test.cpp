@@ -1170,6 +1170,63 @@ TEST_F(ShippedDialogs, TheSettingsButtonsAllLeadSomewhere) {
 
 namespace {
 
+// The developer tools' dialogs, opened as their tools open them: every button
+// and toggle they show is tapped in turn (the dialog opened afresh for each, since one of
+// them closes it), and each does its work without a failure or a logged error.
+TEST_F(ShippedDialogs, EveryButtonOfTheDeveloperToolsIsPressedWithoutFailing) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    Engine::Testing::UiInput input(driver);
+    for (const char* key : {"TimerServiceDebugDialog", "DebugOptionsDialog"}) {
+        const auto opener = Openers().find(key);
+        ASSERT_NE(opener, Openers().end()) << key;
+        size_t pressed = 0;
+        for (size_t index = 0;; ++index) {
+            Engine::Testing::LogCapture log;
+            DialogBase* opened = nullptr;
+            screens->ShowDialogAsync(
+                key, true, false,
+                [&](Engine::Component* dialog) {
+                    opened = dynamic_cast<DialogBase*>(dialog);
+                    if (opened != nullptr)
+                        opener->second(opened);
+                },
+                -1);
+            for (int i = 0; i < 20 && opened == nullptr; ++i)
+                driver.Step();
+            ASSERT_NE(opened, nullptr) << key;
+            for (int i = 0; i < 5; ++i)
+                driver.Step();
+            // The buttons and the toggles of its rows.
+            std::vector<Engine::Selectable*> buttons;
+            const std::function<void(Engine::Node*)> collect = [&](Engine::Node* node) {
+                if (!node->activeInHierarchy())
+                    return;
+                if (auto* button = node->GetComponent<Engine::Button>())
+                    buttons.push_back(button);
+                else if (auto* toggle = node->GetComponent<Engine::Toggle>())
+                    buttons.push_back(toggle);
+                for (Engine::Node* child : node->children())
+                    collect(child);
+            };
+            collect(opened->node());
+            if (index >= buttons.size()) {
+                CloseAll();
+                break;
+            }
+            const std::string name = buttons[index]->node()->name();
+            ASSERT_TRUE(input.Tap(buttons[index]->node())) << key << ": " << name;
+            // Long enough for a refresh the button arms to come round twice.
+            for (int i = 0; i < 40; ++i)
+                driver.Step();
+            ++pressed;
+            for (const auto& entry : log.entries())
+                EXPECT_NE(entry.type, Engine::LogType::Error) << key << ", " << name << ": " << entry.message;
+            CloseAll();
+        }
+        EXPECT_GE(pressed, 2u) << key << " shows its buttons";
+    }
+}
+
 TEST_F(ShippedDialogs, TheBackKeyOnTheMapAsksBeforeTheGameQuits) {
     ASSERT_NO_FATAL_FAILURE(Boot());
     int quits = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FeatureSettings.h"
+#include "app/UnixTimerService.h"
 #include "support/FakeAdBonus.h"
 #include "support/FakeAdBonusData.h"
 #include "support/FakeWelcomeBackService.h"
@@ -236,18 +237,79 @@ TEST_F(BusinessTimeAwayTest, ASkipBeyondTheCalendarIsCutOrRefusedWithoutThrowing
     }
 }
 
-TEST_F(BusinessTimeAwayTest, AStartInTheFutureIsAStallThatTheRepairClears) {
+// A start after now means the clock reads before a time the business has
+// already seen: the cycle waits for the clock, and no repair moves the start
+// back to now (the span between them would be paid again once the clock is right).
+TEST_F(BusinessTimeAwayTest, AStartInTheFutureWaitsForTheClockAndNoRepairMovesItBack) {
     auto garage = MakeBusiness(MakeData("Garage", 5, 60));
     Own(*garage);
-    garage->SetProductionStartingTime(Now().AddHours(2));  // the clock was set back
-    EXPECT_TRUE(garage->HasNonAutomatedBusinessStall());
-    garage->UnStallNonAutomatedBusiness();
+    const DateTime later = Now().AddHours(2);
+    garage->SetProductionStartingTime(later);  // the clock was set back
+    garage->RecalculateProductionStartTime();
+    ASSERT_EQ(garage->productionTrigger()->scheduledTime(), later.AddSeconds(60));
     EXPECT_FALSE(garage->HasNonAutomatedBusinessStall());
+    garage->UnStallNonAutomatedBusiness();
+    EXPECT_EQ(garage->productionStartingTime(), later);
 
-    business->ResetProductionStartTime(0);
+    business->SetProductionStartingTime(later);
+    business->SimulateIdlePeriod();  // the resume drops the trigger before it rearms
+    business->RearmAutomatedProductionTimer(60);
+    EXPECT_EQ(business->productionStartingTime(), later);
+    EXPECT_EQ(business->productionTrigger()->scheduledTime(), later.AddSeconds(60));
     EXPECT_FALSE(business->HasAutomatedBusinessStall());
     EXPECT_TRUE(business->HasAutomatedBusinessTimeTravelled(Now().AddSeconds(30)));
+    business->UnStallAutomatedBusiness();
+    EXPECT_EQ(business->productionStartingTime(), later);
     EXPECT_FALSE(business->HasAutomatedBusinessTimeTravelled(Now()));
+    driver.Step(120);
+    EXPECT_TRUE(user.CashAdded().empty()) << "nothing is paid while the clock is behind";
+}
+
+// A trigger longer than the cycle from a start that is not in the future (the
+// cycle got shorter) is still a stall, which the repair restarts now.
+TEST_F(BusinessTimeAwayTest, ATriggerLongerThanTheCycleIsAStallThatTheRepairRestarts) {
+    business->SetProductionStartingTime(Now().AddSeconds(-10));
+    business->SimulateIdlePeriod();
+    business->RearmAutomatedProductionTimer(600);
+    ASSERT_TRUE(business->HasAutomatedBusinessStall());
+    business->UnStallAutomatedBusiness();
+    EXPECT_EQ(business->productionStartingTime(), Now());
+    EXPECT_EQ(business->productionTrigger()->scheduledTime(), Now().AddSeconds(60));
+    EXPECT_FALSE(business->HasAutomatedBusinessStall());
+}
+
+// While the clock reads before the latest time the world was seen at, a new
+// cycle starts at that time, not at the set-back now.
+TEST_F(BusinessTimeAwayTest, ACycleStartedWhileTheClockIsBehindStartsAtTheLatestTimeSeen) {
+    const DateTime seen = Now().AddDays(365.0 * 60).ToUniversalTime();
+    user.lastActive = seen;
+    auto garage = MakeBusiness(MakeData("Garage", 5, 60));
+    Own(*garage);
+    EXPECT_EQ(garage->productionStartingTime(), UnixTimerService::ConvertTime(seen));
+    business->ResetProductionStartTime(0);
+    EXPECT_EQ(business->productionStartingTime(), UnixTimerService::ConvertTime(seen));
+    driver.Step(600);
+    EXPECT_TRUE(user.CashAdded().empty());
+    // Seen in the past, it changes nothing.
+    user.lastActive = Now().AddHours(-1).ToUniversalTime();
+    business->ResetProductionStartTime(0);
+    EXPECT_EQ(business->productionStartingTime(), Now());
+}
+
+// The last-active time is stamped in UTC and a save keeps its ticks without
+// their kind: read back west of UTC, the time just stamped is not hours ahead.
+TEST_F(BusinessTimeAwayTest, ALastActiveTimeReadBackFromASaveIsUtcInEveryZone) {
+    for (const char* zone : {"EST5", "JST-9"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        driver.Step(1);
+        user.lastActive = DateTime(Now().ToUniversalTime().Ticks());  // as a save reads it back
+        business->ResetProductionStartTime(0);
+        EXPECT_EQ(business->productionStartingTime(), Now());
+    }
+    setenv("TZ", "UTC", 1);
+    tzset();
 }
 
 TEST_F(BusinessTimeAwayTest, AnAscensionWhileTheResumeWaitsStopsIt) {

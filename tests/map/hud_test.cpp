@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "core/text/FormattingUtilities.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/Denomination.h"
 #include "data/records/EventSkin.h"
+#include "engine/Fields.h"
 #include "engine/Image.h"
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
@@ -107,6 +117,73 @@ TEST(HudTest, TheBarsShowTheBalanceWithItsOffsetsAndDenominations) {
         EXPECT_EQ(HudScene::Text(s.coins), c.coinText);
         EXPECT_EQ(HudScene::Text(s.liquor), c.liquorText);
     }
+}
+
+// The shipped denominations, handed to the formatting while it lives.
+class ShippedDenominations {
+public:
+    ShippedDenominations() : previous_(FormattingUtilities::denominations()) {
+        CoreConfigurationData::RegisterTypes();
+        std::ifstream in(std::string(MOORFIELD_FIXTURES_DIR) +
+                         "/../../content/bundles/data/Assets/AssetBundles/Data/Settings/CoreSettings.asset");
+        std::stringstream text;
+        text << in.rdbuf();
+        const Engine::Json core = Engine::Json::parse(text.str());
+        Engine::Fields::Overwrite(configuration, Engine::Json{{"_denominations", core.at("_denominations")}});
+        FormattingUtilities::SetDenominations(
+            std::shared_ptr<const CoreConfigurationData>(std::shared_ptr<void>(), &configuration));
+    }
+    ~ShippedDenominations() { FormattingUtilities::SetDenominations(previous_); }
+    CoreConfigurationData configuration;
+
+private:
+    std::shared_ptr<const IDenominations> previous_;
+};
+
+// At each power of 1000 up to the largest amount a balance holds, just below
+// it and at it, the cash bar's number and the long name under it read as the
+// balance: the number is below 1000 and, times the named power, within the
+// two decimals it shows of the balance (999,999 is 999.99 Thousand, never
+// 999.99 Million).
+TEST(HudTest, TheCashNumberAndItsNameAgreeAtEveryPowerOf1000) {
+    ShippedDenominations shipped;
+    const int32_t count = int32_t(shipped.configuration.denominations().size());
+    CashBar bar;
+    std::vector<double> amounts = {9999, 10000, std::numeric_limits<double>::max()};
+    for (int power = 2; power <= 102; ++power) {
+        const double boundary = std::stod("1e" + std::to_string(3 * power));
+        amounts.push_back(boundary);
+        // Below 2^53 the whole amount one under; above, the double just under.
+        amounts.push_back(boundary < 9e15 ? boundary - 1 : std::nextafter(boundary, 0.0));
+    }
+    for (const double amount : amounts) {
+        SCOPED_TRACE(amount);
+        const std::string text = bar.AmountText(amount);
+        const size_t split = text.find("\n<size=60%>");
+        ASSERT_NE(split, std::string::npos) << text;
+        ASSERT_EQ(text.substr(text.size() - 7), "</size>") << text;
+        const std::string number = text.substr(0, split);
+        const std::string name = text.substr(split + 11, text.size() - 7 - split - 11);
+        int power = -1;
+        for (int32_t i = 0; i < count; ++i)
+            if (shipped.configuration.GetDenomination(i, false) == name)
+                power = i;
+        ASSERT_GE(power, 0) << "no denomination is named \"" << name << "\": " << text;
+        if (amount < 10000) {
+            EXPECT_EQ(power, 0) << text;
+            continue;
+        }
+        const long double shown = std::stold(number);
+        const long double scale = std::pow(10.0L, 3 * power);
+        EXPECT_LT(shown, 1000) << text;
+        EXPECT_GE(shown, 1) << text;
+        EXPECT_LE(shown * scale, amount * (1 + 1e-15L)) << text;
+        EXPECT_GT((shown + 0.01L) * scale, amount * (1 - 1e-15L)) << text;
+    }
+    EXPECT_EQ(bar.AmountText(999999), "999.99\n<size=60%>Thousand</size>");
+    EXPECT_EQ(bar.AmountText(1000000), "1\n<size=60%>Million</size>");
+    EXPECT_EQ(bar.AmountText(999999999999999.0), "999.99\n<size=60%>Trillion</size>");
+    EXPECT_EQ(bar.AmountText(1e15), "1\n<size=60%>Quadrillion</size>");
 }
 
 TEST(HudTest, EveryBalanceChangeRedrawsAndAnAmountThatCannotBeShownKeepsTheText) {

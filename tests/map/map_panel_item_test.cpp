@@ -105,7 +105,9 @@ TEST_F(MapPanelItemTest, LevellingUpBuysTheShownLevelsForTheShownPrice) {
     EXPECT_DOUBLE_EQ(Cash(), 5);
 }
 
-TEST_F(MapPanelItemTest, CollectingPaysOneCycleAndHoldsTheShownCashUntilTheCoinsLand) {
+// The coins fly to the HUD, but the cash shows at once: the shown balance never
+// trails the booked one while they fly.
+TEST_F(MapPanelItemTest, CollectingPaysOneCycleAndShowsItAtOnceWhileTheCoinsFly) {
     Own(*business);
     SetUpPanel();
     FinishCycle();
@@ -120,7 +122,8 @@ TEST_F(MapPanelItemTest, CollectingPaysOneCycleAndHoldsTheShownCashUntilTheCoins
     ASSERT_EQ(coins.bursts.size(), 1u);
     EXPECT_DOUBLE_EQ(coins.bursts[0].amount, 10);
     EXPECT_EQ(coins.bursts[0].sortingLayer, "Products");
-    EXPECT_DOUBLE_EQ(user.GetCurrencyQuantityWithOffset(UserDataCurrency::Cash), 0);
+    EXPECT_EQ(coins.bursts[0].groupId, -1) << "the coins hold nothing back";
+    EXPECT_DOUBLE_EQ(user.GetCurrencyQuantityWithOffset(UserDataCurrency::Cash), 10);
     EXPECT_FALSE(Shown(collect->node()));
     EXPECT_TRUE(business->IsProducing());
 

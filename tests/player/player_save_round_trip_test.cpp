@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/types/TypeRegistry.h"
 #include "economy/repeaters/Repeater.h"
 #include "player/PlayerTesting.h"
@@ -8,6 +10,8 @@
 #include "player/records/GoalState.h"
 #include "player/records/SaveRoots.h"
 #include "player/records/Shards.h"
+#include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
 #include "save/SaveJsonWriter.h"
@@ -116,6 +120,43 @@ TEST_F(PlayerSaveTest, TheRootRecordsAndTheirInventoriesReadBackAsWritten) {
     for (const char* runtime : {"playerId", "purchased", "sessionCount"})
         EXPECT_FALSE(readUser->data().ContainsKey(runtime) || readPlayer->data().ContainsKey(runtime))
             << runtime;
+}
+
+// A signed save whose liquor or ZoltCoins are below 0 (or no number) reads
+// them as 0 with a logged error, once; its cash below 0 stays, as cash may go
+// below 0.
+TEST_F(PlayerSaveTest, ASignedSavesNegativeLiquorAndZoltCoinsReadAsZeroWithALoggedError) {
+    const double cases[] = {-1,
+                            -0.5,
+                            -40,
+                            -std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            -std::numeric_limits<double>::infinity()};
+    for (const double stored : cases) {
+        SCOPED_TRACE(stored);
+        player->SetProperty(stored, UserData::ZOLT_COINS);
+        permanent->SetProperty(stored, UserProgressData::LIQUOR_PROPERTY);
+        event->SetProperty(stored, UserProgressData::LIQUOR_PROPERTY);
+        permanent->SetCash(-5);
+        const GSObjectPtr loaded = RoundTrip(Root());
+        ASSERT_TRUE(loaded);
+        const auto readUser = loaded->GetProperty<std::shared_ptr<User>>("user");
+        const auto readPermanent = loaded->GetProperty<std::shared_ptr<UserProgressData>>("progress");
+        const auto readEvent = loaded->GetProperty<std::shared_ptr<UserProgressData>>("event");
+        ASSERT_TRUE(readUser && readPermanent && readEvent);
+        log.Clear();
+        EXPECT_EQ(readUser->userData()->zoltCoins(), 0);
+        EXPECT_EQ(readPermanent->liquors(), 0);
+        EXPECT_EQ(readEvent->liquors(), 0);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 3u);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "zoltCoins"));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "liquors"));
+        EXPECT_EQ(readPermanent->cash(), -5);
+        log.Clear();
+        EXPECT_EQ(readUser->userData()->zoltCoins(), 0);
+        EXPECT_EQ(readPermanent->liquors(), 0);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << "repaired once";
+    }
 }
 
 TEST_F(PlayerSaveTest, AnOldLayoutSaveKeepsTheTermsTheFirstStartAndTheLegacyRepeatersCards) {

@@ -68,12 +68,16 @@ TEST_F(OperationsTest, CheckedAmountsNearTheLimitsNeitherWrapNorLeaveTheFiniteRa
         double amount;
         double before;
         double after;
+        // Liquor and ZoltCoins never go below 0: more than is held is not taken (logged).
+        bool refused = false;
     };
     const std::vector<Case> cases = {
         {"cash near the limit", Currency::Cash, true, kMax, kMax, kMax},
         {"cash out near the limit", Currency::Cash, false, kMax, -kMax, -kMax},
         {"liquor past int range", Currency::Liquor, true, 1e300, 0, 2147483647},
-        {"liquor out past int range", Currency::Liquor, false, 1e300, 0, -2147483647},
+        {"liquor out past int range", Currency::Liquor, false, 1e300, 0, 0, true},
+        {"all the liquor out past int range", Currency::Liquor, false, 1e300, 2147483647, 0},
+        {"coins out beyond what is held", Currency::ZoltCoins, false, 8, 7, 7, true},
         {"coins near the limit", Currency::ZoltCoins, true, 1e10, kMax, kMax},
         {"the smallest cash amount", Currency::Cash, true, 5e-324, 5, 5},
         {"zero liquor", Currency::Liquor, false, 0, 5, 5},
@@ -87,10 +91,10 @@ TEST_F(OperationsTest, CheckedAmountsNearTheLimitsNeitherWrapNorLeaveTheFiniteRa
         const bool applied = c.add ? player->AddCurrency(c.currency, c.amount, *permanent)
                                    : player->RemoveCurrency(c.currency, c.amount, *permanent);
         const double balance = player->GetCurrencyQuantity(c.currency);
-        EXPECT_TRUE(applied);
+        EXPECT_EQ(applied, !c.refused);
         EXPECT_TRUE(std::isfinite(balance));
         EXPECT_EQ(balance, c.after);
-        EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+        EXPECT_EQ(log.Count(Engine::LogType::Error), c.refused ? 1u : 0u);
         EXPECT_TRUE(std::isfinite(player->lifeTimeCashEarned()));
         EXPECT_TRUE(std::isfinite(Goal(0, "cashCollected")));
     }

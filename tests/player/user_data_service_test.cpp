@@ -404,6 +404,7 @@ TEST_F(UserDataServiceTest, EachCurrencyEntryChecksItsAmountOnceAndNothingIsMade
         std::function<double()> balance;
         double before;
         double after;
+        size_t errors = 0;
     };
     const std::vector<Limit> limits = {
         {"cash past the largest double", [&] { service.AddCash(kMax); }, [&] { return permanent->cash(); },
@@ -414,17 +415,24 @@ TEST_F(UserDataServiceTest, EachCurrencyEntryChecksItsAmountOnceAndNothingIsMade
          [&] { return permanent->liquors(); }, 0, 2147483647},
         {"coins beyond the 32-bit range", [&] { wallet.AddCurrency(Currency::ZoltCoins, 1e19); },
          [&] { return user->userData()->zoltCoins(); }, 0, 2147483647},
+        // Liquor and ZoltCoins never go below 0: more than is held is not taken (logged).
         {"coins out beyond the 32-bit range", [&] { service.RemoveZoltCoins(1e19); },
-         [&] { return user->userData()->zoltCoins(); }, 0, -2147483647},
+         [&] { return user->userData()->zoltCoins(); }, 5, 5, 1},
+        {"coins out beyond what is held", [&] { service.RemoveZoltCoins(6); },
+         [&] { return user->userData()->zoltCoins(); }, 5, 5, 1},
+        {"liquor out beyond what is held", [&] { service.RemoveLiquors(6); },
+         [&] { return permanent->liquors(); }, 5, 5, 1},
+        {"all the coins out", [&] { service.RemoveZoltCoins(5); },
+         [&] { return user->userData()->zoltCoins(); }, 5, 0},
     };
     for (const Limit& limit : limits) {
         SCOPED_TRACE(limit.what);
         permanent->SetCash(limit.before);
-        permanent->SetLiquors(limit.before);
-        user->userData()->SetZoltCoins(limit.before);
+        permanent->SetLiquors(std::max(limit.before, 0.0));
+        user->userData()->SetZoltCoins(std::max(limit.before, 0.0));
         logs.Clear();
         limit.call();
-        EXPECT_EQ(logs.Count(Engine::LogType::Error), 0u);
+        EXPECT_EQ(logs.Count(Engine::LogType::Error), limit.errors);
         EXPECT_EQ(limit.balance(), limit.after);
         EXPECT_TRUE(std::isfinite(permanent->lifeTimeCashEarned()));
     }

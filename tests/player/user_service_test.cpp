@@ -168,7 +168,7 @@ TEST_F(ConnectionCheckerTest, TheMessageComesAfterTheLimitOfFailuresInARow) {
     }
 }
 
-TEST_F(ConnectionCheckerTest, ASlowDialogIsRequestedOnceAndTheNextSuccessClosesItAndUnblocksTaps) {
+TEST_F(ConnectionCheckerTest, ASlowDialogIsRequestedOnceAndTheNextSuccessClosesIt) {
     Results("xxx");
     ASSERT_EQ(screens.requests.size(), 1u) << "no second dialog while the first loads";
     EXPECT_EQ(screens.requests[0].lookupKey, "BasicDialog");
@@ -177,34 +177,62 @@ TEST_F(ConnectionCheckerTest, ASlowDialogIsRequestedOnceAndTheNextSuccessClosesI
     screens.OpenPending();
     ASSERT_TRUE(checker.dialogShown());
     ASSERT_EQ(screens.dialog->shown.size(), 1u);
-    EXPECT_FALSE(screens.dialog->shown[0].hasOk) << "no callbacks";
     EXPECT_TRUE(screens.dialog->shown[0].hideCancel);
     EXPECT_TRUE(screens.dialog->shown[0].useRedButton);
-    EXPECT_EQ(screens.tapBlocker, (std::vector<bool>{true}));
+    EXPECT_TRUE(screens.tapBlocker.empty()) << "the game is never locked behind the notice";
     Results("xx");
     EXPECT_TRUE(screens.requests.empty()) << "further failures show nothing new";
     EXPECT_EQ(checker.numOfAttempts(), 2);
     Results("o");
     EXPECT_FALSE(checker.dialogShown());
     EXPECT_EQ(screens.overlaysHidden, 1);
-    EXPECT_EQ(screens.tapBlocker, (std::vector<bool>{true, false}));
 }
 
-// The shipped dialog has a plain and a red button; the red style shows the
-// red one, so every button goes, not only the first.
-TEST_F(ConnectionCheckerTest, TheMessageLeavesNoButtonShowing) {
-    Engine::Node* dialog = screens.dialog->node();
-    std::vector<Engine::Node*> buttons;
-    for (const char* name : {"Ok", "Red", "Cancel"}) {
-        Engine::Node* button = Engine::Node::Create(name, dialog);
-        button->AddComponent<Engine::Button>();
-        buttons.push_back(button);
-    }
+// The notice has a labelled OK that puts it away; it comes again only after
+// the connection has come back and been lost again.
+TEST_F(ConnectionCheckerTest, TheNoticesLabelledOkPutsItAwayUntilTheConnectionIsLostAgain) {
     Results("xx");
     screens.OpenPending();
     ASSERT_TRUE(checker.dialogShown());
-    for (const Engine::Node* button : buttons)
-        EXPECT_FALSE(button->activeSelf()) << button->name();
+    ASSERT_EQ(screens.dialog->shown.size(), 1u);
+    EXPECT_TRUE(screens.dialog->shown[0].useOkButton);
+    EXPECT_FALSE(screens.dialog->shown[0].okText.empty());
+    ASSERT_TRUE(screens.dialog->shown[0].hasOk);
+    screens.dialog->lastOk();
+    driver.Step();
+    EXPECT_FALSE(checker.dialogShown());
+    EXPECT_TRUE(checker.dismissed());
+    screens.requests.clear();
+    Results("xxx");
+    EXPECT_TRUE(screens.requests.empty()) << "put away: the game plays on offline";
+    Results("oxx");
+    EXPECT_EQ(screens.requests.size(), 1u) << "lost again after a success: told again";
+}
+
+// While a dialog, a reveal or a story line is up the notice waits, and it
+// comes once the screen is free; a success in the meantime drops it.
+TEST_F(ConnectionCheckerTest, TheNoticeWaitsUntilItCoversNothing) {
+    bool busy = true;
+    checker.mayCover = [&] { return !busy; };
+    Results("xx");
+    EXPECT_TRUE(screens.requests.empty());
+    EXPECT_TRUE(checker.dialogWaiting());
+    driver.Step(5);
+    EXPECT_TRUE(screens.requests.empty()) << "still covered";
+    busy = false;
+    driver.Step(2);
+    EXPECT_EQ(screens.requests.size(), 1u);
+
+    checker.Reset();
+    screens.requests.clear();
+    busy = true;
+    Results("xx");
+    EXPECT_TRUE(checker.dialogWaiting());
+    Results("o");
+    EXPECT_FALSE(checker.dialogWaiting());
+    busy = false;
+    driver.Step(3);
+    EXPECT_TRUE(screens.requests.empty()) << "the connection came back first";
 }
 
 TEST_F(ConnectionCheckerTest, ASuccessWhileTheDialogLoadsClosesItWhenItArrives) {
@@ -212,7 +240,6 @@ TEST_F(ConnectionCheckerTest, ASuccessWhileTheDialogLoadsClosesItWhenItArrives) 
     Results("o");
     screens.OpenPending();
     EXPECT_FALSE(checker.dialogShown());
-    EXPECT_EQ(screens.tapBlocker, (std::vector<bool>{true, false}));
     EXPECT_EQ(screens.overlaysHidden, 1);
 }
 

@@ -49,6 +49,17 @@ TEST(ProductionLogTest, AssertionLogsRecordNothing) {
     EXPECT_TRUE(log.entries().empty());
 }
 
+// Code that names the development logs directly links in production and writes nothing.
+TEST(ProductionLogTest, DirectDevelopmentLogsWriteNothing) {
+    LogCapture log;
+    Debug::Log("dropped");
+    Debug::LogWarning("dropped");
+    Debug::LogFormat("{0} dropped", 1);
+    Debug::LogWarningFormat("{0} dropped", 2);
+    Debug::Assert(false, "dropped");
+    EXPECT_TRUE(log.entries().empty());
+}
+
 TEST(ProductionLogTest, ErrorsStillReachTheLog) {
     LogCapture log;
     Debug::LogError("kept");

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/testing/LogCapture.h"
 #include "rewards/crates/CrateGachaUtilities.h"
 #include "rewards/records/CrateData.h"
+#include "support/CrateDraws.h"
 
 namespace crate_odds_test {
 
@@ -29,14 +31,20 @@ public:
     std::string GetRewardName() const override { return name; }
     ItemRarity GetRarity() const override { return rarity; }
     double GetMaxRewardQuantity() override { return maximum; }
-    bool IsValidCrateContent(bool) const override { return true; }
+    bool IsValidCrateContent(bool ignoreUnlockFiltering) const override {
+        return ignoreUnlockFiltering || givable;
+    }
     UserDataCurrency GetCurrencyType() const override { return currency; }
+    UnlockSlot GetUnlockSlot() const override { return slot; }
 
     std::string name;
     CrateContentType type;
     ItemRarity rarity;
     double maximum;
     UserDataCurrency currency;
+    // Whether this player can be given the row (an unlock not owned, cards of an owned character).
+    bool givable = true;
+    UnlockSlot slot = UnlockSlot::None;
 };
 
 std::shared_ptr<OddsItem> Card(const std::string& name, ItemRarity rarity, double maximum = 1) {
@@ -240,6 +248,116 @@ TEST(CrateDropRates, OddsTextsFollowTheirRoundingRules) {
     };
     for (const auto& [chance, text] : cases)
         EXPECT_EQ(CrateGachaUtilities::GetFormattedOdds(chance), text) << chance;
+}
+
+// The published odds are those of the opening this player makes: the rows the
+// player cannot be given are left out as the opening leaves them out, the
+// guaranteed draws, one unlock of a kind and the cash beside are walked as the
+// opening walks them, and each line is the share of openings that hold one of
+// its items.
+TEST(PlayerDropRates, EachLineIsTheShareOfThePlayersOpeningsThatHoldIt) {
+    using Slot = CrateItemDataBase::UnlockSlot;
+    auto item = [](const std::string& name, ItemRarity rarity, bool givable = true, Slot slot = Slot::None,
+                   UserDataCurrency currency = UserDataCurrency::None) {
+        auto made = std::make_shared<OddsItem>(
+            name, currency == UserDataCurrency::None ? CrateContentType::Card : CrateContentType::Liquors,
+            rarity, 3, currency);
+        made->givable = givable;
+        made->slot = slot;
+        return made;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::shared_ptr<OddsItem>>> rows;
+        int32_t draws;
+        ItemRarity guaranteed = ItemRarity::None;
+        int32_t guaranteedDraws = 0;
+        const char* maximumCash = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {"a character's cards the player cannot be given",
+         {{"50", item("courier", ItemRarity::Common)},
+          {"30", item("brewer", ItemRarity::Rare, false)},
+          {"20", item("liquor", ItemRarity::None, true, Slot::None, UserDataCurrency::Liquor)}},
+         2,
+         ItemRarity::None,
+         0,
+         "1000"},
+        {"a guaranteed rarity",
+         {{"5", item("common", ItemRarity::Common)},
+          {"3", item("rare", ItemRarity::Rare)},
+          {"2", item("epic", ItemRarity::Epic)},
+          {"1", item("legendary", ItemRarity::Legendary)}},
+         3,
+         ItemRarity::Rare,
+         1},
+        {"one unlock of a kind, a costume among them",
+         {{"4", item("miller", ItemRarity::Epic, true, Slot::Character)},
+          {"4", item("baker", ItemRarity::Rare, true, Slot::Character)},
+          {"1", item("hat", ItemRarity::Costume, true, Slot::Costume)},
+          {"2", item("cards", ItemRarity::Common)}},
+         3},
+        {"weights of nothing", {{"0", item("a", ItemRarity::Common)}, {"0", item("b", ItemRarity::Rare)}}, 1},
+        {"a guaranteed rarity the player cannot be given: no opening",
+         {{"1", item("common", ItemRarity::Common)}, {"1", item("epic", ItemRarity::Epic, false)}},
+         1,
+         ItemRarity::Epic,
+         1},
+    };
+    for (const Case& c : cases) {
+        CrateData crate;
+        crate.name = c.what;
+        crate._numberOfRewards = c.draws;
+        crate._guaranteedRarity = c.guaranteed;
+        crate._numberOfGuaranteedRarityRewards = c.guaranteedDraws;
+        if (c.maximumCash != nullptr) {
+            crate._minimumCashReward = EconomyEquation::Create("minimum", "400");
+            crate._maximumCashReward = EconomyEquation::Create("maximum", c.maximumCash);
+        }
+        for (const auto& [weight, row] : c.rows)
+            crate._contents.push_back(Row(weight, row));
+        CrateData::SetCashItemFactory([](auto, auto) {
+            return std::make_shared<OddsItem>("cash", CrateContentType::Cash, ItemRarity::None, 0,
+                                              UserDataCurrency::Cash);
+        });
+        struct Uninstall {
+            ~Uninstall() { CrateData::SetCashItemFactory(nullptr); }
+        } uninstall;
+        Engine::Testing::LogCapture quiet;  // the failed openings log
+        const CrateDropRates published = CrateGachaUtilities::GetPlayerDropRates(crate);
+
+        Testing::ExpectPublishedAsDrawn(published, Testing::DrawCrate(crate, 100000, 20270101, false),
+                                        c.what);
+    }
+}
+
+// The lines' figures, worked by hand: the brewer's cards this player cannot be
+// given are neither shown nor counted, so the liquor is in every opening.
+TEST(PlayerDropRates, ARowThePlayerCannotBeGivenIsNeitherShownNorCounted) {
+    auto courier = std::make_shared<OddsItem>("courier", CrateContentType::Card, ItemRarity::Common, 4);
+    auto brewer = std::make_shared<OddsItem>("brewer", CrateContentType::Card, ItemRarity::Rare, 4);
+    brewer->givable = false;
+    auto liquor = std::make_shared<OddsItem>("liquor", CrateContentType::Liquors, ItemRarity::None, 25,
+                                             UserDataCurrency::Liquor);
+    CrateData crate;
+    crate._numberOfRewards = 2;
+    crate._contents = {Row("50", courier), Row("30", brewer), Row("20", liquor)};
+    const CrateDropRates published = CrateGachaUtilities::GetPlayerDropRates(crate);
+    ASSERT_EQ(published.itemDropRates().size(), 1u);
+    EXPECT_EQ(published.itemDropRates()[0].type, ItemRarity::Common);
+    EXPECT_FLOAT_EQ(published.itemDropRates()[0].chance, 100);
+    EXPECT_EQ(published.itemDropRates()[0].numberOfItems, 4);
+    ASSERT_TRUE(published[UserDataCurrency::Liquor].has_value());
+    EXPECT_FLOAT_EQ(published[UserDataCurrency::Liquor]->chance, 100);
+    EXPECT_EQ(published[UserDataCurrency::Liquor]->numberOfItems, 25);
+
+    // Everything given: the brewer's cards are back, one draw in two rows of three.
+    brewer->givable = true;
+    const CrateDropRates all = CrateGachaUtilities::GetPlayerDropRates(crate);
+    ASSERT_TRUE(all[ItemRarity::Rare].has_value());
+    // Rare is among two draws unless the draws are courier then liquor or liquor then courier.
+    const double neither = 0.5 * (0.2 / 0.5) + 0.2 * (0.5 / 0.8);
+    EXPECT_NEAR(all[ItemRarity::Rare]->chance, 100 * (1 - neither), 1e-3);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ public:
     CrateContentType GetCrateContentType() const override { return CrateContentType::Card; }
     ItemRarity GetRarity() const override { return rarity; }
     double GetMaxRewardQuantity() override { return maximum; }
+    bool IsValidCrateContent(bool) const override { return true; }
     ItemRarity rarity;
     double maximum;
 };
@@ -77,7 +78,8 @@ protected:
             "_currenciesText": {"_text": "Currencies"}, "_cardsText": {"_text": "Cards"},
             "_upToText": {"_text": "Up to "}, "_rarityCommon": {"_text": "Common"},
             "_rarityRare": {"_text": "Rare"}, "_rarityEpic": {"_text": "Epic"},
-            "_rarityLegendary": {"_text": "Legendary"}, "_currencyCash": {"_text": "Cash"}})"));
+            "_rarityLegendary": {"_text": "Legendary"}, "_costumeRarity": {"_text": "Costume"},
+            "_currencyCash": {"_text": "Cash"}})"));
         canvas = Engine::Node::Create("Canvas");
         canvas->AddComponent<Engine::Canvas>();
         std::string error;
@@ -91,10 +93,10 @@ protected:
         driver.Step();
     }
 
-    void AddRow(ItemRarity rarity, double maximum, float chance) {
-        crate.weightedItemDropOdds.emplace_back(chance,
-                                                IntWeightedDropItem(1, int32_t(crate._contents.size())));
-        crate._contents.emplace_back(EconomyEquation::Create("weight", "1"),
+    // A row of one card of that rarity and weight; the dialog shows the odds
+    // of the opening, drawn by these weights.
+    void AddRow(ItemRarity rarity, double maximum, const std::string& weight) {
+        crate._contents.emplace_back(EconomyEquation::Create("weight", weight),
                                      std::make_shared<OddsCard>(rarity, maximum));
     }
 
@@ -129,10 +131,9 @@ protected:
 TEST_F(GachaOddsDialogTest, ShowsEachSectionWithTheStripeFollowingTheFullList) {
     ASSERT_NE(dialog, nullptr);
     crate._numberOfRewards = 1;
-    crate._numberOfGuaranteedRarityRewards = 1;
-    crate._guaranteedRarity = ItemRarity::Common;  // no row has it: a line of amount 0
-    AddRow(ItemRarity::Epic, 3, 40.000004f);
-    AddRow(ItemRarity::Legendary, 1, 0.2899999f);
+    AddRow(ItemRarity::Common, 0, "5997");  // a line of amount 0: hidden
+    AddRow(ItemRarity::Epic, 3, "4000");
+    AddRow(ItemRarity::Legendary, 1, "3");
     dialog->Setup(crate);
 
     EXPECT_EQ(dialog->_titleText->text(), "Reward odds");
@@ -142,7 +143,7 @@ TEST_F(GachaOddsDialogTest, ShowsEachSectionWithTheStripeFollowingTheFullList) {
     EXPECT_EQ(shown[0].first, "Cards");
     // The hidden Common line still takes the first stripe.
     EXPECT_EQ(shown[0].second, (std::vector<ShownRow>{{"EPIC", "Up to 3", "40%", false},
-                                                      {"LEGENDARY", "Up to 1", "0.29%", true}}));
+                                                      {"LEGENDARY", "Up to 1", "0.03%", true}}));
 }
 
 TEST_F(GachaOddsDialogTest, CashFromTheRangeShowsOneCurrencySection) {
@@ -159,21 +160,24 @@ TEST_F(GachaOddsDialogTest, CashFromTheRangeShowsOneCurrencySection) {
     EXPECT_TRUE(shown[0].second[0].stripe);
 }
 
-// A costume card row carries the costume rarity, which has no odds name.
-TEST_F(GachaOddsDialogTest, ALineWithoutANameIsLeftOutAndTheRestAreShown) {
+// A costume row has a line of its own after the card rarities; a line the
+// texts cannot name (no rarity) is left out, logged, and the rest are shown.
+TEST_F(GachaOddsDialogTest, ACostumeHasItsLineAndALineWithoutANameIsLeftOut) {
     ASSERT_NE(dialog, nullptr);
     crate._numberOfRewards = 1;
-    AddRow(ItemRarity::Common, 2, 50);
-    AddRow(ItemRarity::Costume, 1, 30);
-    AddRow(ItemRarity::Legendary, 1, 20);
+    AddRow(ItemRarity::None, 1, "10");
+    AddRow(ItemRarity::Common, 2, "40");
+    AddRow(ItemRarity::Costume, 1, "30");
+    AddRow(ItemRarity::Legendary, 1, "20");
     Engine::Testing::LogCapture log;
     dialog->Setup(crate);
     const auto shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
-    // Lines come by rarity number: Common, Legendary, then the costume line.
-    EXPECT_EQ(shown[0].second, (std::vector<ShownRow>{{"COMMON", "Up to 2", "50%", true},
-                                                      {"LEGENDARY", "Up to 1", "20%", false}}));
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ItemRarity type not supported Costume"));
+    // Lines come by rarity number: the unnamed one, Common, Legendary, then the costume line.
+    EXPECT_EQ(shown[0].second, (std::vector<ShownRow>{{"COMMON", "Up to 2", "40%", false},
+                                                      {"LEGENDARY", "Up to 1", "20%", true},
+                                                      {"COSTUME", "Up to 1", "30%", false}}));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "ItemRarity type not supported None"));
 }
 
 TEST_F(GachaOddsDialogTest, TheSectionTemplateIsHiddenAndConfirmCloses) {

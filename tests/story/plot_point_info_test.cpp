@@ -40,6 +40,7 @@ public:
     void SetHighestBusinessLevel(int32_t) override {}
     Engine::DateTime adBonusEndTimeUtc() const override { return {}; }
     void AddCashWhileAway(double) override {}
+    Engine::DateTime lastActiveTime() const override { return {}; }
     bool IsUnlocked(UpgradeableType type, const IProgressData& data) const override {
         return type == UpgradeableType::Character && &data == unlocked;
     }

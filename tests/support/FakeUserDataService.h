@@ -203,6 +203,7 @@ public:
     }
     Engine::DateTime adBonusEndTimeUtc() const override { return adBonusEnd; }
     void AddCashWhileAway(double amount) override { cashWhileAway += amount; }
+    Engine::DateTime lastActiveTime() const override { return lastActive; }
     std::vector<std::shared_ptr<Business>> GetBusinesses(UserDataContent mode) const override {
         const auto found = businessLists.find(RecordOf(mode));
         return found == businessLists.end() ? std::vector<std::shared_ptr<Business>>{} : found->second;
@@ -299,6 +300,8 @@ public:
     std::map<std::pair<UserDataContent, std::string>, int32_t> cards;
     std::vector<CardsCall> cardCalls;
     Engine::DateTime adBonusEnd;
+    // The latest time the world was seen at (never, by default).
+    Engine::DateTime lastActive;
     double cashWhileAway = 0;
     std::map<const AbstractBusinessData*, std::shared_ptr<AbstractBusiness>> businesses;
     // The businesses of each content, in list order.

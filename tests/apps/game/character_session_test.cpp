@@ -216,10 +216,10 @@ TEST(CharacterSession, UnlockUpgradeRenovationAndCostumePlayOnTheMapAndStayInThe
     script << "tap 360 860\nwait 3\n";
     shot("9-goal-crate-opened");
     script << "tap 360 1000\nwait 2\n";
-    // The new costume's reveal; offline, the crate's forced cloud save fails and the
-    // connection message covers it until the next save succeeds.
+    // The new costume's reveal; offline, the crate's forced cloud save fails, and the
+    // connection message waits for the reveal to close, until the next save succeeds.
     shot("10-new-costume");
-    script << "tap-node Continue\nwait 6\ntap-node Continue\nwait 2\n";
+    script << "tap-node Continue\nwait 6\n";
     // The Baker wears it: the costumes are picked from the Baker at the Bakery.
     script << "tap-business 0 Characters/Character1\nwait 1\n";
     shot("11-costume-picker");

@@ -54,7 +54,7 @@ std::string Cycles(int count, bool level) {
 // The goal panel's first met goal, claimed from its dialog.
 const char* const kClaim = "tap-node ClaimGoalButton\nwait 1\ntap-node ClaimRewardButton\nwait 2\n";
 // Offline, a crate's or a claim's cloud save fails and the connection message
-// shows for a few seconds over the game.
+// shows for a few seconds, once nothing else is on the screen.
 const char* const kConnectionMessage = "wait 8\n";
 
 // The first season from a new player to its six goals claimed. `shot(name)`
@@ -69,8 +69,7 @@ std::string GoalsScript(Shot&& shot) {
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
     script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n" + shot("1-first-goal");
     script += kClaim;
-    script +=
-        "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\ntap-node Continue\nwait 1\n";
+    script += "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\n";
     // 2. The Bakery played to level 40: its two level goals and the cash
     //    earned are met. The level 25 goal gives a trunk.
     script += Cycles(40, true) + shot("2-goals-met") + kClaim + kClaim;

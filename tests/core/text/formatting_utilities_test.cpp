@@ -187,7 +187,9 @@ TEST(FormattingUtilitiesTest, SymbolsMultipliersAndSmallNumbers) {
     Testing::StandardDenominations denominations;
     EXPECT_EQ(F::GetSymbol(9999, true), "");
     EXPECT_EQ(F::GetSymbol(10000, true), "K");
-    EXPECT_EQ(F::GetSymbol(999500, false), "Million");  // divides while above 999: 999.5 counts once more
+    // The power FormatDoubles shortens by: 999,500 is written 999.5, in thousands.
+    EXPECT_EQ(F::GetSymbol(999500, false), "Thousand");
+    EXPECT_EQ(F::GetSymbol(999999, false), "Thousand");
     EXPECT_EQ(F::GetSymbol(1000000, true), "M");
     struct Case {
         double amount;
