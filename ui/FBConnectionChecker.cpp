@@ -7,6 +7,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "engine/Time.h"
 #include "player/GameUserService.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
@@ -59,8 +60,9 @@ void FBConnectionChecker::HandleConnectionStatusChanged(bool isConnected) {
     const DataManager* data = DataManager::instance();
     if (ScreenManager::instance() == nullptr || data == nullptr || !data->isInitialized())
         return;
-    if (mayCover && !mayCover()) {
-        // Shown once the screen is free, unless the connection is back by then.
+    if (mayCover) {
+        // Shown once the screen has been free a moment, unless the connection
+        // is back by then.
         waiting_ = Moorfield::Core::TaskManager::CreateTask(WaitUntilFree(this, lifetime_.Watch()));
         waiting_->Start();
         return;
@@ -69,8 +71,13 @@ void FBConnectionChecker::HandleConnectionStatusChanged(bool isConnected) {
 }
 
 Engine::Routine FBConnectionChecker::WaitUntilFree(FBConnectionChecker* self, Engine::LifetimeWatch alive) {
-    while (alive && self->mayCover && !self->mayCover())
+    // Free for a moment, not a frame: one presentation hands over to the next
+    // (a crate to the reveal of what it gave) across a free frame or two.
+    double free = 0;
+    while (alive && self->mayCover && free < kSettleSeconds) {
+        free = self->mayCover() ? free + Engine::Time::unscaledDeltaTime() : 0;
         co_yield nullptr;
+    }
     // The task stays held by the checker until the next wait replaces it:
     // a task is never dropped from inside its own routine.
     if (!alive)

@@ -37,8 +37,10 @@ public:
     FBConnectionChecker& operator=(const FBConnectionChecker&) = delete;
 
     int32_t numOfAttemptsBeforeFail = 2;
-    // Whether the notice may cover the screen now; none: it may.
+    // Whether the notice may cover the screen now; none: it may, at once.
+    // With one, the notice comes once the screen has been free kSettleSeconds.
     std::function<bool()> mayCover;
+    static constexpr double kSettleSeconds = 1.0;
     int32_t numOfAttempts() const { return numOfAttempts_; }
     bool dialogShown() const { return dialog_.Get() != nullptr; }
     bool dialogRequested() const { return requestInFlight_; }

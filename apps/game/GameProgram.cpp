@@ -21,6 +21,7 @@
 #include "analytics/sdk/BugSnagReporter.h"
 #include "analytics/sdk/SingularService.h"
 #include "analytics/sdk/SwrveService.h"
+#include "app/SequenceService.h"
 #include "app/ServiceLocator.h"
 #include "app/ServiceManager.h"
 #include "app/TimerService.h"
@@ -210,7 +211,9 @@ void GameProgram::InstallStandIns() {
     // reveal or a story line.
     connectionChecker->mayCover = [] {
         const GameScreenManager* screens = GameScreenManager::instance();
-        return screens == nullptr || screens->IsSafeForInterruption();
+        const SequenceService* sequences = SequenceService::instance();
+        return (screens == nullptr || screens->IsSafeForInterruption()) &&
+               (sequences == nullptr || !sequences->isSequenceActive());
     };
     // The season the player is in: its businesses, milestones, trades and goals.
     season = BootSeason::MakeSeasonService(player.get(), playerService.get());
