@@ -29,10 +29,13 @@ void RunFirstTeardownSteps() {
         preloader->Reset();
     Moorfield::Core::ConnectionTester::StopConnectionPolling();
     Moorfield::Core::TaskManager::Reset();
-    // Saves already asked for are written before the reset drops the store's
-    // generation; otherwise a reset right after a save loses it.
+    // Local saves already asked for are written before the reset drops the
+    // store's generation; otherwise a reset right after a save loses it. A
+    // cloud send still under way is let go by the reset: it ends on the main
+    // thread, which cannot wait for it here (the quit's own cloud save has
+    // ended before its teardown).
     auto& store = Moorfield::GenericStore::GenericStore::instance();
-    store.WaitForPendingSaves();
+    store.WaitForPendingLocalSaves();
     store.Reset();
     // The next start's controller installs them again where it sets the store up.
     BootHooks::ClearStoreHooks(store);

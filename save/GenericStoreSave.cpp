@@ -24,6 +24,8 @@ struct GenericStore::SaveJob {
     SaveCompletion completion;
     bool local = false;
     bool remote = false;
+    // The cloud's copy is loaded again before the send (cloud saving was held back).
+    bool reconnect = false;
     bool synchronous = false;
     // Under the generation's lock:
     int pending = 0;
@@ -96,13 +98,18 @@ void GenericStore::SaveSync(StoreServiceType type) {
 }
 
 void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool synchronous) {
+    const bool blocked = SavingBlocked();
     const bool local = HasLocalBit(type) && _isLocalDirty;
-    const bool remote = HasRemoteBit(type) && _isRemoteDirty && !_blockRemoteDataSave;
+    // A cloud save held back since a load that could not read the cloud's copy
+    // (no connection at the start, say) loads that copy again first: a device
+    // started while the server was down saves to the cloud once it is back.
+    const bool reconnect = HasRemoteBit(type) && !blocked && _isRemoteDirty && _blockRemoteDataSave &&
+                           _cloudLoadMissed && CloudRetryDue();
+    const bool remote = HasRemoteBit(type) && _isRemoteDirty && (!_blockRemoteDataSave || reconnect);
     // A cloud save asked for while cloud saving is held back (no connection, or
     // the cloud copy could not be loaded) sends nothing: that is said, not
     // reported as a success.
-    const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave;
-    const bool blocked = SavingBlocked();
+    const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave && !reconnect;
     if (blocked || (!local && !remote)) {
         // Nothing new to write, but a synchronous save still returns only once
         // the local writes asked for earlier are on disk: the quit relies on it.
@@ -110,8 +117,11 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
             Drain(_localWriter);
         if (!completion)
             return;
+        // Nothing goes to the cloud while saving is blocked: a cloud save says so.
         if (blocked)
-            completion(std::nullopt);
+            completion(HasRemoteBit(type)
+                           ? GSErrorOpt(GSError(GSErrorType::SaveFailed, REMOTE_BLOCKED_MESSAGE))
+                           : std::nullopt);
         else if (remoteHeldBack)
             completion(GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE));
         else if (synchronous)
@@ -134,6 +144,7 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     job->completion = std::move(completion);
     job->local = local;
     job->remote = remote;
+    job->reconnect = reconnect;
     job->synchronous = synchronous;
     if (remoteHeldBack)
         job->remoteError = GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE);
@@ -274,6 +285,13 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
         std::lock_guard lock(_reportLock);
         _lastRemoteError = error ? std::optional(error->message) : std::nullopt;
     }
+    // The cloud holds this save now: at the next start a later device copy is
+    // known to be this one played on. Written on the main thread, without waiting.
+    if (remote && !error)
+        ThreadUtility::QueueOnMainThread([this, generation = job->generation, ticks = job->savedTicks] {
+            if (!generation->cancelled())
+                SetCloudSaveTime(std::to_string(ticks));
+        });
     // A failed write leaves its change to be written by the next save.
     if (error)
         (remote ? _isRemoteDirty : _isLocalDirty) = true;
@@ -348,6 +366,13 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
 }
 
 GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
+    if (job.reconnect) {
+        const std::optional<GSErrorOpt> held = ReconnectCloud(job.generation);
+        if (!held)
+            return std::nullopt;  // the store was reset meanwhile
+        if (*held)
+            return *held;
+    }
     GSErrorOpt kept;
     for (const auto& service : RemoteServices()) {
         const std::optional<GSErrorOpt> error =
@@ -363,6 +388,10 @@ GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
 void GenericStore::WaitForPendingSaves() {
     for (SerialWorker* worker : {&_localWriter, &_remoteSender})
         Drain(*worker);
+}
+
+void GenericStore::WaitForPendingLocalSaves() {
+    Drain(_localWriter);
 }
 
 GenericStore::LocalSaveReport GenericStore::localSaveReport() const {
