@@ -686,18 +686,37 @@ void GameController::HandleApplicationPause(bool paused) {
 
 void GameController::HandleApplicationQuit() {
     InvokeOnApplicationQuit();
-    SaveForQuit();
+    if (SaveForQuit())
+        return;
+    // The quit saved before (and waited for the cloud): what changed since is
+    // written to the device's files, unless the quit's teardown dropped the store.
+    if (savedForQuit && GenericStore::instance().IsInitialized())
+        GenericStore::instance().SaveSync(StoreServiceType::Local);
 }
 
-void GameController::SaveForQuit() {
+bool GameController::SaveForQuit(
+    std::function<void(const std::optional<Moorfield::GenericStore::GSError>& cloud)> cloudDone) {
     if (!isInitialized || savedForQuit)
-        return;
+        return false;
     savedForQuit = true;
     ScheduleNotficiationForWelcomeBacksOnClosed();
     if (UserService* service = UserService::instance())
         service->Deactivate();
-    Note("quitting: saving");
-    GenericStore::instance().SaveSync(StoreServiceType::Local);
+    auto& store = GenericStore::instance();
+    if (!cloudDone) {
+        Note("quitting: saving");
+        store.SaveSync(StoreServiceType::Local);
+        return true;
+    }
+    Note("quitting: saving, to the cloud too");
+    // One save for both: the cloud gets the very save the files get, so the
+    // next start finds one save in both places and asks nothing.
+    store.SaveAsyncEach(
+        [done = std::move(cloudDone)](Moorfield::GenericStore::GSErrorOpt,
+                                      Moorfield::GenericStore::GSErrorOpt cloud) { done(cloud); },
+        StoreServiceType::Both);
+    store.SaveSync(StoreServiceType::Local);
+    return true;
 }
 
 namespace {

@@ -67,6 +67,9 @@ public:
 
     using LoadCompletion = std::function<void(LoadMethod, GSErrorOpt)>;
     using SaveCompletion = std::function<void(GSErrorOpt)>;
+    // Each destination's own outcome: the device's files, the cloud (no error
+    // for a destination the save was not asked to write).
+    using EachCompletion = std::function<void(GSErrorOpt local, GSErrorOpt remote)>;
     using CreationFunction = std::function<GSObjectPtr()>;
     using Action = std::function<void()>;
     // Whether the game is online; the connectivity tester by default.
@@ -253,6 +256,9 @@ public:
     // --- save -----------------------------------------------------------------------
 
     void SaveAsync(SaveCompletion completion = nullptr, StoreServiceType type = _defaultServiceType);
+    // The same save, its completion hearing the device's and the cloud's
+    // outcomes apart (the quit tells the player what the cloud got).
+    void SaveAsyncEach(EachCompletion completion, StoreServiceType type);
     // Returns once this save's writes are done (and those queued before it).
     // With the remote bit it must not run on the main thread while the remote
     // service completes on the main thread.
@@ -280,6 +286,7 @@ public:
     // no work of the store runs while the process exits.
     void FinishWork();
     void Save(SaveCompletion completion, StoreServiceType type, bool synchronous);
+    void Save(EachCompletion completion, StoreServiceType type, bool synchronous);
     // The error a cloud save reports while cloud saving is held back.
     static constexpr const char* REMOTE_HELD_BACK_MESSAGE = "Cloud saving is held back: nothing was sent";
     // The error a cloud save reports while the game blocks saving.
@@ -316,7 +323,8 @@ public:
 private:
     struct LoadState;
     struct SaveJob;
-    void CompleteAfterQueuedWrites(SaveCompletion completion, bool local, bool remote);
+    void CompleteAfterQueuedWrites(EachCompletion completion, bool local, bool remote);
+    static EachCompletion Combined(SaveCompletion completion);
 
     template <class A, class B>
     static bool SameValue(const A& a, const B& b) {

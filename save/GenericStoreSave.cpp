@@ -21,7 +21,7 @@ struct GenericStore::SaveJob {
     std::vector<IStoreService::CategoryText> categories;
     // The time the save stamped its records with: the save's own time.
     int64_t savedTicks = 0;
-    SaveCompletion completion;
+    EachCompletion completion;
     bool local = false;
     bool remote = false;
     // The cloud's copy is loaded again before the send (cloud saving was held back).
@@ -80,10 +80,17 @@ std::optional<GSErrorOpt> SaveAndWait(IStoreService& service, Category category,
 }  // namespace
 
 void GenericStore::SaveAsync(SaveCompletion completion, StoreServiceType type) {
+    SaveAsyncEach(Combined(std::move(completion)), type);
+}
+
+void GenericStore::SaveAsyncEach(EachCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion)
-            completion(GSError(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion) {
+            const GSError failed(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE);
+            completion(HasLocalBit(type) ? GSErrorOpt(failed) : std::nullopt,
+                       HasRemoteBit(type) ? GSErrorOpt(failed) : std::nullopt);
+        }
         return;
     }
     Save(std::move(completion), type, false);
@@ -94,10 +101,23 @@ void GenericStore::SaveSync(StoreServiceType type) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
         return;
     }
-    Save(nullptr, type, true);
+    Save(EachCompletion(), type, true);
 }
 
 void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool synchronous) {
+    Save(Combined(std::move(completion)), type, synchronous);
+}
+
+GenericStore::EachCompletion GenericStore::Combined(SaveCompletion completion) {
+    if (!completion)
+        return {};
+    // A local failure hides a remote one.
+    return [completion = std::move(completion)](GSErrorOpt local, GSErrorOpt remote) {
+        completion(local ? local : remote);
+    };
+}
+
+void GenericStore::Save(EachCompletion completion, StoreServiceType type, bool synchronous) {
     const bool blocked = SavingBlocked();
     const bool local = HasLocalBit(type) && _isLocalDirty;
     // A cloud save held back since a load that could not read the cloud's copy
@@ -119,13 +139,13 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
             return;
         // Nothing goes to the cloud while saving is blocked: a cloud save says so.
         if (blocked)
-            completion(HasRemoteBit(type)
-                           ? GSErrorOpt(GSError(GSErrorType::SaveFailed, REMOTE_BLOCKED_MESSAGE))
-                           : std::nullopt);
+            completion(std::nullopt, HasRemoteBit(type) ? GSErrorOpt(GSError(GSErrorType::SaveFailed,
+                                                                             REMOTE_BLOCKED_MESSAGE))
+                                                        : std::nullopt);
         else if (remoteHeldBack)
-            completion(GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE));
+            completion(std::nullopt, GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE));
         else if (synchronous)
-            completion(std::nullopt);
+            completion(std::nullopt, std::nullopt);
         else
             CompleteAfterQueuedWrites(std::move(completion), HasLocalBit(type), HasRemoteBit(type));
         return;
@@ -134,8 +154,11 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     if (!current) {
         const char* message = "Generic Store has no loaded data to save";
         Core::Debug::LogError(message);
-        if (completion)
-            completion(GSError(GSErrorType::SaveFailed, message));
+        if (completion) {
+            const GSError failed(GSErrorType::SaveFailed, message);
+            completion(HasLocalBit(type) ? GSErrorOpt(failed) : std::nullopt,
+                       HasRemoteBit(type) ? GSErrorOpt(failed) : std::nullopt);
+        }
         return;
     }
 
@@ -170,8 +193,11 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     } catch (const std::exception& e) {
         // Nothing was handed over: the flags stay up so the next save tries again.
         Core::Debug::LogErrorFormat("[GenericStore] Save failed to serialise the data: {0}", e.what());
-        if (job->completion)
-            job->completion(GSError(GSErrorType::SaveFailed, e.what()));
+        if (job->completion) {
+            const GSError failed(GSErrorType::SaveFailed, e.what());
+            job->completion(local ? GSErrorOpt(failed) : std::nullopt,
+                            HasRemoteBit(type) ? GSErrorOpt(failed) : std::nullopt);
+        }
         return;
     }
     // The text holds every change so far; a later change raises the flags again.
@@ -201,21 +227,22 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
 // A save with nothing new still holds the state of the writes queued before
 // it: it completes once they have run, with the error of the last of them, so
 // a success it reports means the state it was asked for is stored.
-void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool local, bool remote) {
+void GenericStore::CompleteAfterQueuedWrites(EachCompletion completion, bool local, bool remote) {
     struct Waiting {
-        SaveCompletion completion;
+        EachCompletion completion;
         int pending = 0;
-        GSErrorOpt error;
+        GSErrorOpt localError, remoteError;
     };
     auto waiting = std::make_shared<Waiting>();
     waiting->completion = std::move(completion);
     waiting->pending = (local ? 1 : 0) + (remote ? 1 : 0);
     const std::shared_ptr<StoreGeneration> current = generation();
-    const auto arrived = [waiting, current](std::optional<std::string> lastError) {
+    const auto arrived = [waiting, current](bool remoteWrites, std::optional<std::string> lastError) {
         bool last = false;
         current->Signal([&] {
-            if (lastError && !waiting->error)
-                waiting->error = GSError(GSErrorType::SaveFailed, *lastError);
+            if (lastError)
+                (remoteWrites ? waiting->remoteError : waiting->localError) =
+                    GSError(GSErrorType::SaveFailed, *lastError);
             last = --waiting->pending == 0;
         });
         if (!last)
@@ -223,9 +250,12 @@ void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool loc
         ThreadUtility::QueueOnMainThread([waiting, current] {
             if (current->cancelled())
                 return;
-            GSErrorOpt error;
-            current->Signal([&] { error = waiting->error; });
-            waiting->completion(error);
+            GSErrorOpt localError, remoteError;
+            current->Signal([&] {
+                localError = waiting->localError;
+                remoteError = waiting->remoteError;
+            });
+            waiting->completion(localError, remoteError);
         });
     };
     if (local)
@@ -236,7 +266,7 @@ void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool loc
                 if (_localSaveReport.lastFailed)
                     lastError = _localSaveReport.lastError;
             }
-            arrived(std::move(lastError));
+            arrived(false, std::move(lastError));
         });
     if (remote)
         _remoteSender.Post([this, arrived] {
@@ -245,7 +275,7 @@ void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool loc
                 std::lock_guard lock(_reportLock);
                 lastError = _lastRemoteError;
             }
-            arrived(std::move(lastError));
+            arrived(true, std::move(lastError));
         });
 }
 
@@ -311,11 +341,12 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
 }
 
 void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
-    GSErrorOpt error;
+    GSErrorOpt localError, remoteError;
     std::optional<int64_t> savedTicks;
     bool inCommit = false;
     job->generation->Signal([&] {
-        error = job->localError ? job->localError : job->remoteError;
+        localError = job->localError;
+        remoteError = job->remoteError;
         savedTicks = job->localSavedTicks;
         inCommit = job->savedTimeInCommit;
     });
@@ -331,7 +362,7 @@ void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
         Core::Debug::LogException(e);
     }
     if (job->completion)
-        job->completion(error);
+        job->completion(localError, remoteError);
 }
 
 GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {

@@ -161,6 +161,9 @@ public:
     // how "help" lists them.
     std::function<std::optional<std::string>(const std::string& line)> gameCommand;
     std::vector<TypedCommand> commandHelp;
+    // What "q" does: the game's quit (which saves, online to the cloud too);
+    // the application's end without one.
+    std::function<void()> quit;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 

@@ -463,6 +463,42 @@ TEST_F(CloudMissedTest, TheCloudsCopyIsWrittenOverOnlyWhenItIsThisDevicesOwn) {
     store.SetUserbanned(Store::UserBanInfo::UnBanned);
 }
 
+// A save for both can report each destination apart: the quit tells the
+// player what the cloud got, whatever the device's files got.
+TEST_F(GenericStoreSaveTest, ASaveForBothReportsEachDestinationApart) {
+    struct Case {
+        const char* name;
+        const char* localFailure;
+        bool heldBack;
+        std::string local, remote;
+    };
+    for (const Case& c : {Case{"both written", nullptr, false, "", ""},
+                          Case{"the files fail, the cloud gets it", "disk full", false, "disk full", ""},
+                          Case{"the cloud held back", nullptr, true, "", Store::REMOTE_HELD_BACK_MESSAGE}}) {
+        SCOPED_TRACE(c.name);
+        const size_t sent = remote->Saves().size();
+        local->saveResult = [failure = c.localFailure](Category) -> GSErrorOpt {
+            if (failure)
+                return GSError(GSErrorType::SaveFailed, failure);
+            return std::nullopt;
+        };
+        store.SetBlockRemoteDataSave(c.heldBack);
+        user->userData()->SetZoltCoins(double(sent) + 1000);
+        std::optional<std::pair<std::string, std::string>> heard;
+        store.SaveAsyncEach(
+            [&](GSErrorOpt localError, GSErrorOpt remoteError) {
+                heard = {localError ? localError->message : "", remoteError ? remoteError->message : ""};
+            },
+            StoreServiceType::Both);
+        ASSERT_TRUE(StepUntil([&] { return heard.has_value(); }));
+        EXPECT_EQ(heard->first, c.local);
+        EXPECT_EQ(heard->second, c.remote);
+        EXPECT_EQ(remote->Saves().size(), sent + (c.heldBack ? 0 : 1));
+    }
+    local->saveResult = nullptr;
+    store.SetBlockRemoteDataSave(false);
+}
+
 TEST_F(GenericStoreSaveTest, WaitingForPendingSavesReturnsOnceTheQueuedWritesHaveRun) {
     store.SaveAsync(nullptr, StoreServiceType::Both);
     store.WaitForPendingSaves();
