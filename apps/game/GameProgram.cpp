@@ -515,6 +515,7 @@ void GameProgram::RegisterScenes() {
                 if (window)
                     player->screenshot = [this](const std::string& path) { pendingShots.push_back(path); };
                 player->findBusinessPart = FindBusinessPart;
+                player->quit = QuitGame;
                 player->findTutorialTarget = FindTutorialTarget;
                 player->printHud = [] {
                     std::printf("[Hud] %s\n", Printable(HudLine()).c_str());
