@@ -55,6 +55,7 @@ void GenericStore::Reset() {
     }
     _currentSeasonLocalData = -1;
     _cloudLoadMissed = false;
+    _cloudReconnecting = false;
     {
         std::lock_guard lock(_lock);
         _lastCloudRetry.reset();

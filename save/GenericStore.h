@@ -388,6 +388,7 @@ private:
     std::unordered_map<const Core::Type*, CreationFunction> _initializationCallbacks;
     std::atomic<bool> _blockRemoteDataSave{false};
     std::atomic<bool> _cloudLoadMissed{false};
+    std::atomic<bool> _cloudReconnecting{false};      // a load of the cloud's copy is queued or running
     std::optional<Engine::DateTime> _lastCloudRetry;  // under _lock
     std::atomic<int32_t> _currentSeasonLocalData{-1};
 

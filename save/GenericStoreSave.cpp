@@ -123,13 +123,19 @@ void GenericStore::Save(EachCompletion completion, StoreServiceType type, bool s
     // A cloud save held back since a load that could not read the cloud's copy
     // (no connection at the start, say) loads that copy again first: a device
     // started while the server was down saves to the cloud once it is back.
+    // While such a load is queued, a cloud save waits for its answer behind it
+    // (the sender runs them in order) instead of being held back at once.
+    const bool reconnecting = _cloudReconnecting;
     const bool reconnect = HasRemoteBit(type) && !blocked && _isRemoteDirty && _blockRemoteDataSave &&
-                           _cloudLoadMissed && CloudRetryDue();
-    const bool remote = HasRemoteBit(type) && _isRemoteDirty && (!_blockRemoteDataSave || reconnect);
+                           _cloudLoadMissed && !reconnecting && CloudRetryDue();
+    const bool remote =
+        HasRemoteBit(type) && _isRemoteDirty && (!_blockRemoteDataSave || reconnect || reconnecting);
     // A cloud save asked for while cloud saving is held back (no connection, or
     // the cloud copy could not be loaded) sends nothing: that is said, not
     // reported as a success.
-    const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave && !reconnect;
+    const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave && !reconnect && !reconnecting;
+    if (reconnect)
+        _cloudReconnecting = true;
     if (blocked || (!local && !remote)) {
         // Nothing new to write, but a synchronous save still returns only once
         // the local writes asked for earlier are on disk: the quit relies on it.
@@ -398,11 +404,21 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
 
 GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
     if (job.reconnect) {
-        const std::optional<GSErrorOpt> held = ReconnectCloud(job.generation);
+        std::optional<GSErrorOpt> held;
+        try {
+            held = ReconnectCloud(job.generation);
+        } catch (...) {
+            _cloudReconnecting = false;
+            throw;
+        }
+        _cloudReconnecting = false;
         if (!held)
             return std::nullopt;  // the store was reset meanwhile
         if (*held)
             return *held;
+    } else if (_blockRemoteDataSave) {
+        // Queued behind a load of the cloud's copy that left cloud saving held back.
+        return GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE);
     }
     GSErrorOpt kept;
     for (const auto& service : RemoteServices()) {

@@ -418,6 +418,27 @@ TEST_F(CloudMissedTest, ACloudSaveLoadsTheCloudsCopyAgainAndSendsOnceItCanBeRead
     EXPECT_EQ(remote->loads, loads + 2);
 }
 
+// A cloud save asked for while the cloud's copy is being loaded again (the
+// quit's, say, right after the save loop's) waits for that answer and goes
+// out with it, instead of being held back at once.
+TEST_F(CloudMissedTest, ACloudSaveDuringTheLoadOfTheCloudsCopyWaitsForItsAnswer) {
+    remote->root = std::make_shared<GSObject>();
+    remote->holdLoads = true;
+    auto first = StartSave(StoreServiceType::Remote);
+    ASSERT_TRUE(StepUntil([&] { return remote->HeldLoads() == 1; }));
+    user->userData()->SetZoltCoins(321);
+    auto second = StartSave(StoreServiceType::Both);
+    driver.Step(3);
+    EXPECT_FALSE(second->done) << "not held back while the answer is on its way";
+    remote->holdLoads = false;
+    remote->ReleaseLoads();
+    ASSERT_TRUE(StepUntil([&] { return first->done && second->done; }));
+    EXPECT_FALSE(first->error);
+    EXPECT_FALSE(second->error);
+    ASSERT_EQ(remote->Saves().size(), 2u);
+    EXPECT_NE(remote->Saves().back().text.find("321"), std::string::npos);
+}
+
 // What the cloud holds when it comes back decides: this device's own last
 // confirmed save (or nothing) is written over; a save another device made
 // meanwhile is kept, asked about no more in this run, and left to the next
