@@ -307,7 +307,11 @@ std::optional<GSSelectionType> GenericStore::SettledWithoutAsking(const LoadStat
     const std::optional<int64_t> remote = SavedTicks(state.remoteData);
     if (!local || !remote)
         return std::nullopt;
-    if (*local == *remote) {
+    // One save: the same stamp, and (as a stamp alone could meet another by
+    // chance) the same figures.
+    if (*local == *remote && CompareProgress(state.localData, state.remoteData) == 0 &&
+        GetZoltCoins(state.localData) == GetZoltCoins(state.remoteData) &&
+        GetLiquor(state.localData) == GetLiquor(state.remoteData)) {
         Engine::Log(Engine::LogType::Log, "[GenericStore] the device and the cloud hold the same save");
         return GSSelectionType::LOCAL;
     }

@@ -286,9 +286,11 @@ TEST_F(GenericStoreTest, TheChoiceIsAskedOnlyBetweenDifferentSaves) {
         std::optional<Engine::DateTime> confirmed;  // the device's last save the cloud confirmed
         bool overrideMarker;
         bool asked;
+        double cloudCoins = 0;
     };
     for (const Case& c : {
              Case{"one save on both", late, late, std::nullopt, false, false},
+             Case{"the same stamp, other figures", late, late, std::nullopt, false, true, 5},
              Case{"the device continues the cloud's save", late, early, early, false, false},
              Case{"the cloud holds a save the device never confirmed", late, early, std::nullopt, false,
                   true},
@@ -302,7 +304,7 @@ TEST_F(GenericStoreTest, TheChoiceIsAskedOnlyBetweenDifferentSaves) {
         store.Reset();
         store.SetCloudSaveTime(c.confirmed ? std::to_string(c.confirmed->Ticks()) : "");
         local->root = MakeRoot(1, 0, 0);
-        remote->root = MakeRoot(1, 0, 0);
+        remote->root = MakeRoot(1, 0, c.cloudCoins);
         Stamp(local->root, c.localAt);
         Stamp(remote->root, c.remoteAt);
         if (c.overrideMarker)
