@@ -188,6 +188,52 @@ TEST_F(OnlineProgramTest, TwentyQuitsAndRestartsLoseNothing) {
     EXPECT_EQ(levels.front(), lastQuitLevel) << output;
 }
 
+// The save choice as a player meets it, drawn off screen: a device whose copy
+// another device of the player has played on in the cloud since is asked,
+// with the cloud's copy (more progress) marked, and a tap where the DEVICE
+// button is drawn keeps the device's own copy.
+TEST_F(OnlineProgramTest, ATapOnTheDrawnDeviceButtonKeepsTheDevicesCopy) {
+    const fs::path first = folder / "first", second = folder / "second";
+    const auto play = [&](const fs::path& device, const std::vector<std::string>& script, const char* name) {
+        const fs::path log = folder / name;
+        Child game = Spawn(Game(device, script), log);
+        const std::optional<int> status = game.Wait(180);
+        const std::string output = ReadFile(log);
+        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << output;
+        return output;
+    };
+    play(first, {"wait 20", "console buy 1", "console collect 1", "quit"}, "first-1.log");
+    fs::copy(first, second, fs::copy_options::recursive);
+    const std::string played =
+        play(first, {"wait 20", "console collect 1", "wait 6", "console collect 1", "quit"}, "first-2.log");
+    ASSERT_NE(played.find("[Save] saved to the cloud"), std::string::npos) << played;
+
+    const auto local = nlohmann::json::parse(ReadFile(second / "localUserDataStore.json"), nullptr, false);
+    ASSERT_TRUE(local.is_object() && local["user"]["lastModified"]["~dateTicks"].is_number_integer());
+    const int64_t ownSecond = local["user"]["lastModified"]["~dateTicks"].get<int64_t>() / 10000000;
+    const fs::path shot = folder / "choice.png";
+    std::vector<std::string> arguments =
+        Game(second, {"wait 8", "tap-node MoreProgress", "wait 0.5", "screenshot " + shot.string(),
+                      "tap 517 813", "wait 20", "quit"});
+    *std::find(arguments.begin(), arguments.end(), std::string("--headless")) = "--offscreen";
+    // The dialogs are answered by taps here, not by the terminal.
+    const auto answers = std::find(arguments.begin(), arguments.end(), std::string("--answers"));
+    arguments.erase(answers, answers + 2);
+    const fs::path log = folder / "second.log";
+    Child game = Spawn(arguments, log);
+    const std::optional<int> status = game.Wait(180);
+    const std::string output = ReadFile(log);
+    ASSERT_TRUE(status && WIFEXITED(*status)) << output;
+    EXPECT_NE(output.find("CHOOSE YOUR SAVE"), std::string::npos) << output;
+    const size_t marked = output.find("| MORE PROGRESS\n| CLOUD SAVE");
+    EXPECT_NE(marked, std::string::npos) << "the cloud's copy has come further\n" << output;
+    EXPECT_TRUE(fs::exists(shot)) << output;
+    EXPECT_NE(output.find("[GameController] save found, saved at second " + std::to_string(ownSecond)),
+              std::string::npos)
+        << "the device's copy was kept\n"
+        << output;
+}
+
 // A server whose replies stall after their first bytes: the boot's calls time
 // out, the cloud's copy is never loaded (tried again, it stalls again), and the
 // quit's cloud save is a failure with its reason (with the tutorial on, saving
