@@ -686,23 +686,26 @@ void GameController::HandleApplicationPause(bool paused) {
 
 void GameController::HandleApplicationQuit() {
     InvokeOnApplicationQuit();
-    if (SaveForQuit())
-        return;
-    // The quit saved before (and waited for the cloud): what changed since is
-    // written to the device's files, unless the quit's teardown dropped the store.
-    if (savedForQuit && GenericStore::instance().IsInitialized())
-        GenericStore::instance().SaveSync(StoreServiceType::Local);
+    SaveForQuit();
 }
 
 bool GameController::SaveForQuit(
     std::function<void(const std::optional<Moorfield::GenericStore::GSError>& cloud)> cloudDone) {
-    if (!isInitialized || savedForQuit)
+    auto& store = GenericStore::instance();
+    if (!isInitialized)
         return false;
+    if (savedForQuit) {
+        // The application ends after the quit's save (which waited for the
+        // cloud): what changed since goes to the device's files, unless the
+        // quit's teardown has dropped the store.
+        if (!cloudDone && store.IsInitialized())
+            store.SaveSync(StoreServiceType::Local);
+        return false;
+    }
     savedForQuit = true;
     ScheduleNotficiationForWelcomeBacksOnClosed();
     if (UserService* service = UserService::instance())
         service->Deactivate();
-    auto& store = GenericStore::instance();
     if (!cloudDone) {
         Note("quitting: saving");
         store.SaveSync(StoreServiceType::Local);

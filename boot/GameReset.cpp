@@ -117,16 +117,21 @@ void GameTerminator::OnEnable() {
         if (scene != "Quit")
             return;
         _sceneLoaded = {};
-        Engine::Log(Engine::LogType::Log, "[GameTerminator] quitting");
-        // What the player did since the last save is written, to the cloud
-        // too, before the teardown drops the save store.
-        GameController* controller = GameController::instance();
+        GameController* controller = nullptr;
         if (Engine::Node* node = Engine::Node::Find("GameController"))
             controller = node->GetComponent<GameController>();
-        const bool saving =
-            controller != nullptr &&
-            controller->SaveForQuit([this, alive = _lifetime.Watch()](
-                                        const std::optional<Moorfield::GenericStore::GSError>& cloud) {
+        Begin(controller);
+    });
+}
+
+void GameTerminator::Begin(GameController* controller) {
+    Engine::Log(Engine::LogType::Log, "[GameTerminator] quitting");
+    // What the player did since the last save is written, to the cloud too,
+    // before the teardown drops the save store.
+    const bool saving =
+        controller != nullptr &&
+        controller->SaveForQuit(
+            [this, alive = _lifetime.Watch()](const std::optional<Moorfield::GenericStore::GSError>& cloud) {
                 if (cloud)
                     Engine::Log(Engine::LogType::Log,
                                 "[GameTerminator] the cloud did not get the last save: " + cloud->message);
@@ -135,12 +140,11 @@ void GameTerminator::OnEnable() {
                 if (alive)
                     _cloudAnswered = true;
             });
-        if (!saving) {
-            TearDown();
-            return;
-        }
-        StartRoutine(TearDownWhenSaved());
-    });
+    if (!saving) {
+        TearDown();
+        return;
+    }
+    StartRoutine(TearDownWhenSaved());
 }
 
 Engine::Routine GameTerminator::TearDownWhenSaved() {

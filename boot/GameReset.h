@@ -23,6 +23,7 @@
 #include "engine/Routine.h"
 
 class BaseGameController;
+class GameController;
 namespace Moorfield::GenericStore {
 class GSError;
 }
@@ -52,6 +53,9 @@ public:
     static void QuitGame();
     // Whether the teardown has run (the quit's end waits for it).
     bool tornDown() const { return _tornDown; }
+    // The quit with the game's controller (none: only the teardown); the
+    // scene "Quit" starts it when it has loaded.
+    void Begin(GameController* controller);
     // Hears what the cloud got of the quit's save (the program prints it).
     static std::function<void(const std::optional<Moorfield::GenericStore::GSError>& cloud)>& onCloudSaved();
 

@@ -181,9 +181,10 @@ public:
     bool blockRemoteDataSave() const { return _blockRemoteDataSave; }
     void SetBlockRemoteDataSave(bool block) { _blockRemoteDataSave = block; }
     // Cloud saving is held back because the cloud's copy could not be loaded (no
-    // connection, or the load failed): a cloud save then loads it first, at
-    // most every kCloudRetrySeconds of the save clock, and cloud saving starts
-    // once the cloud holds nothing this device has not seen.
+    // connection, or the load failed): a cloud save made while the device is
+    // online then loads it first, at most every kCloudRetrySeconds of the save
+    // clock, and cloud saving starts once the cloud holds nothing this device
+    // has not seen.
     bool cloudLoadMissed() const { return _cloudLoadMissed; }
     static constexpr double kCloudRetrySeconds = 30;
 
@@ -353,8 +354,10 @@ private:
     // when it stays held back, none in the outer optional when the store was
     // reset meanwhile.
     std::optional<GSErrorOpt> ReconnectCloud(const std::shared_ptr<StoreGeneration>& generation);
-    // Whether a cloud save may try the load again now (and notes the try).
+    // Whether a cloud save may try the load again now (and notes the try);
+    // only while the device is online (main thread).
     bool CloudRetryDue();
+    bool CloudReachable();
     void RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote);
     void FinishSaveJob(const std::shared_ptr<SaveJob>& job);
     GSErrorOpt SaveLocal(SaveJob& job);

@@ -370,6 +370,13 @@ bool GenericStore::ShowSelectionDialog(LoadState& state) {
     return !generation->cancelled();
 }
 
+// The load's own check, or the device's connection probes: the load's check
+// may only learn of the server from a request that reached it, and a store
+// whose cloud could not be read sends none.
+bool GenericStore::CloudReachable() {
+    return (_connectivityCheck && _connectivityCheck()) || Core::ConnectionTester::isConnected();
+}
+
 bool GenericStore::CloudRetryDue() {
     const Engine::DateTime now = SaveTime();
     std::lock_guard lock(_lock);

@@ -127,15 +127,13 @@ void GenericStore::Save(EachCompletion completion, StoreServiceType type, bool s
     // (the sender runs them in order) instead of being held back at once.
     const bool reconnecting = _cloudReconnecting;
     const bool reconnect = HasRemoteBit(type) && !blocked && _isRemoteDirty && _blockRemoteDataSave &&
-                           _cloudLoadMissed && !reconnecting && CloudRetryDue();
+                           _cloudLoadMissed && !reconnecting && CloudReachable() && CloudRetryDue();
     const bool remote =
         HasRemoteBit(type) && _isRemoteDirty && (!_blockRemoteDataSave || reconnect || reconnecting);
     // A cloud save asked for while cloud saving is held back (no connection, or
     // the cloud copy could not be loaded) sends nothing: that is said, not
     // reported as a success.
     const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave && !reconnect && !reconnecting;
-    if (reconnect)
-        _cloudReconnecting = true;
     if (blocked || (!local && !remote)) {
         // Nothing new to write, but a synchronous save still returns only once
         // the local writes asked for earlier are on disk: the quit relies on it.
@@ -219,8 +217,11 @@ void GenericStore::Save(EachCompletion completion, StoreServiceType type, bool s
     job->pending = (local ? 1 : 0) + (remote ? 1 : 0);
     if (local)
         _localWriter.Post([this, job] { RunSaveJob(job, false); });
-    if (remote)
+    if (remote) {
+        if (reconnect)
+            _cloudReconnecting = true;  // cleared by the job, whatever it finds
         _remoteSender.Post([this, job] { RunSaveJob(job, true); });
+    }
     if (!synchronous)
         return;
 

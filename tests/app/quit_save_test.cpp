@@ -38,11 +38,6 @@ class QuitSaveTest : public ::testing::Test {
 protected:
     QuitSaveTest() {
         Engine::SceneManager::Register("quit-test-empty", [] {});
-        Engine::SceneManager::Register("Quit", [] {
-            Engine::Node* node = Engine::Node::Create("GameQuit");
-            node->AddComponent<GameTerminator>();
-            node->AddComponent<GameQuitComponent>();
-        });
         driver.LoadScene("quit-test-empty");
         Engine::Node* node = Engine::Node::Create("GameController");
         node->SetActive(false);  // no Awake: the test sets the store up
@@ -79,6 +74,16 @@ protected:
     std::shared_ptr<Testing::FakeStoreService> local = std::make_shared<Testing::FakeStoreService>(false);
     std::shared_ptr<Testing::FakeStoreService> remote = std::make_shared<Testing::FakeStoreService>(true);
     GameController* controller = nullptr;
+
+    // The scene "Quit" as the game has it, started with the test's controller
+    // (which is not active, so the scene's look-up would not find it).
+    GameTerminator* Quit() {
+        Engine::Node* node = Engine::Node::Create("GameQuit");
+        auto* terminator = node->AddComponent<GameTerminator>();
+        node->AddComponent<GameQuitComponent>();
+        terminator->Begin(controller);
+        return terminator;
+    }
 };
 
 // The exit dialog's quit: the files are written at once and the cloud gets the
@@ -88,7 +93,7 @@ TEST_F(QuitSaveTest, TheQuitsTeardownWaitsForTheCloudsAnswer) {
     remote->holdSaves = true;
     std::optional<std::optional<GSError>> heard;
     GameTerminator::onCloudSaved() = [&](const std::optional<GSError>& cloud) { heard = cloud; };
-    BaseGameController::QuitGame();
+    Quit();
     ASSERT_TRUE(Testing::StepUntil(driver, [&] { return remote->HeldSaves() == 1; }));
     ASSERT_EQ(local->Saves().size(), 3u) << "the device's files first";
     EXPECT_EQ(local->Saves()[0].text, remote->Saves()[0].text) << "one save for both";
@@ -108,7 +113,7 @@ TEST_F(QuitSaveTest, TheQuitsTeardownWaitsForTheCloudsAnswer) {
 // that is refused is heard as the failure it is.
 TEST_F(QuitSaveTest, ACloudThatNeverAnswersHoldsTheQuitOnlyForItsLimit) {
     remote->holdSaves = true;
-    BaseGameController::QuitGame();
+    Quit();
     ASSERT_TRUE(Testing::StepUntil(driver, [&] { return remote->HeldSaves() == 1; }));
     const double started = Engine::Time::realtimeSinceStartup();
     ASSERT_TRUE(Testing::StepUntil(driver, [&] { return !store.IsInitialized(); }));

@@ -367,6 +367,7 @@ protected:
         EXPECT_TRUE(store.cloudLoadMissed());
         store.SetCloudSaveTime("");
         user->userData()->SetZoltCoins(9);  // something played since the start
+        online = true;                      // the connection is back
     }
     ~CloudMissedTest() override { store.SetCloudSaveTime(""); }
     void Later(double seconds) { stamp = stamp + Engine::TimeSpan::FromSeconds(seconds); }
@@ -382,7 +383,14 @@ protected:
 // quit's), at most every 30 s of the save clock, until it can be read; then the
 // save goes out, and its stamp is the device's confirmed cloud save.
 TEST_F(CloudMissedTest, ACloudSaveLoadsTheCloudsCopyAgainAndSendsOnceItCanBeRead) {
+    // Offline, nothing is asked of the cloud.
+    online = false;
     const int loads = remote->loads;
+    const SaveResult offline = SaveAndWait(StoreServiceType::Remote);
+    ASSERT_TRUE(offline.error);
+    EXPECT_EQ(offline.error->message, Store::REMOTE_HELD_BACK_MESSAGE);
+    EXPECT_EQ(remote->loads, loads);
+    online = true;
     remote->loadError = GSError(GSErrorType::LoadFailed, "WWW: connection refused");
     SaveResult first = SaveAndWait(StoreServiceType::Remote);
     ASSERT_TRUE(first.error);
@@ -460,6 +468,7 @@ TEST_F(CloudMissedTest, TheCloudsCopyIsWrittenOverOnlyWhenItIsThisDevicesOwn) {
         online = false;
         Register();
         ASSERT_FALSE(LoadAndWait().error);
+        online = true;
         user = store.Get<std::shared_ptr<User>>("user");
         user->userData()->SetZoltCoins(double(remote->loads) + 50);
         store.SetCloudSaveTime(std::to_string(mine.Ticks()));

@@ -235,10 +235,8 @@ TEST_F(OnlineProgramTest, ATapOnTheDrawnDeviceButtonKeepsTheDevicesCopy) {
 }
 
 // A server whose replies stall after their first bytes: the boot's calls time
-// out, the cloud's copy is never loaded (tried again, it stalls again), and the
-// quit's cloud save is a failure with its reason (with the tutorial on, saving
-// is also blocked while it plays) instead of "saved to the cloud". No save was
-// ever sent.
+// out, the cloud's copy is never loaded, and the quit's cloud save is a failure with its reason (with the
+// tutorial on, saving is also blocked while it plays) instead of "saved to the cloud". No save was ever sent.
 TEST_F(OnlineProgramTest, AQuitAgainstAStallingServerReportsTheCloudSaveAsFailed) {
     Testing::PartialReplyServer stalling("{\"succ", 200, Testing::PartialReplyServer::Then::Stall);
     // The two devices play side by side: each waits out the same time-outs.
@@ -262,7 +260,7 @@ TEST_F(OnlineProgramTest, AQuitAgainstAStallingServerReportsTheCloudSaveAsFailed
         EXPECT_TRUE(std::regex_search(output, failed)) << output;
         EXPECT_NE(output.find("nothing was sent"), std::string::npos) << "a reason\n" << output;
     }
-    // Loads of the cloud's copy were tried (and stalled); no save was ever sent.
+    // Nothing was ever saved there.
     for (const std::string& path : stalling.paths())
         EXPECT_NE(path, "/saveUserData");
 }
