@@ -235,8 +235,9 @@ TEST_F(OnlineProgramTest, ATapOnTheDrawnDeviceButtonKeepsTheDevicesCopy) {
 }
 
 // A server whose replies stall after their first bytes: the boot's calls time
-// out, the cloud's copy is never loaded, and the quit's cloud save is a failure with its reason (with the
-// tutorial on, saving is also blocked while it plays) instead of "saved to the cloud". No save was ever sent.
+// out, the cloud's copy is never loaded, and the quit's cloud save is a
+// failure with its reason instead of "saved to the cloud" (with the tutorial
+// on too). No save was ever sent.
 TEST_F(OnlineProgramTest, AQuitAgainstAStallingServerReportsTheCloudSaveAsFailed) {
     Testing::PartialReplyServer stalling("{\"succ", 200, Testing::PartialReplyServer::Then::Stall);
     // The two devices play side by side: each waits out the same time-outs.
