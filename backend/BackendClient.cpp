@@ -13,6 +13,7 @@
 #include "data/records/CoreConfigurationData.h"
 #include "engine/Application.h"
 #include "engine/BoundedDownloadHandler.h"
+#include "engine/Device.h"
 #include "engine/WebHandlers.h"
 #include "save/GenericStore.h"
 
@@ -338,8 +339,16 @@ void BackendClient::Finish(uint64_t id, const Backend::FinishedRequest& finished
                 onError(outcome.error);
             break;
         case Backend::CompletionOutcome::Kind::ForcedUpdate:
-            if (hooks_.forcedUpdate)
-                hooks_.forcedUpdate();
+            // The update is asked for once; the caller hears the refusal, so
+            // nothing waits for ever on a reply that will not come (the boot's
+            // steps go on as without a connection).
+            if (!versionOutOfDate_) {
+                versionOutOfDate_ = true;
+                if (hooks_.forcedUpdate)
+                    hooks_.forcedUpdate();
+            }
+            if (alive && onError)
+                onError(outcome.error);
             break;
         case Backend::CompletionOutcome::Kind::InvalidSession:
             if (hooks_.invalidSession)
@@ -350,6 +359,22 @@ void BackendClient::Finish(uint64_t id, const Backend::FinishedRequest& finished
         request->Dispose();
     if (alive)
         SetMaintenance(outcome.maintenance);
+}
+
+void BackendClient::OnOpenAppStoreURLClicked() {
+    const Engine::DeviceFacts& device = Engine::Device::facts();
+    if (device.isEditor)
+        return;
+    const auto& settings = configuration();
+    const std::string& page = device.platform == Engine::RuntimePlatform::IPhonePlayer
+                                  ? settings->iosStorePageUrl
+                                  : settings->androidStorePageUrl;
+    if (page.empty()) {
+        Moorfield::Core::Debug::LogError(
+            "[Backend] The backend settings name no store page for this platform.");
+        return;
+    }
+    Engine::Application::OpenURL(page);
 }
 
 void BackendClient::AbandonRequests() {

@@ -56,7 +56,9 @@ public:
 
     // What the client needs of the game above it; the boot installs them.
     struct Hooks {
-        // A VERSION_OUT_OF_DATE reply: block saving for good and ask for the update.
+        // The first VERSION_OUT_OF_DATE reply of the run: ask for the update
+        // (its button opens OnOpenAppStoreURLClicked). The request's caller, and
+        // every later refused caller, then hears the error.
         std::function<void()> forcedUpdate;
         // An INVALID_SESSION_KEY reply: block saving and offer a reload.
         std::function<void()> invalidSession;
@@ -77,6 +79,11 @@ public:
     BackendClient& operator=(const BackendClient&) = delete;
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // Opens this game's page in the platform's app store (the settings' page
+    // for the device's platform; nothing in the editor or without one).
+    void OnOpenAppStoreURLClicked();
+    // Whether the backend has refused this version (the forced update was asked for).
+    bool versionOutOfDate() const { return versionOutOfDate_; }
     // Replaces the secret the requests are signed with (tests sign with their own).
     void SetSecretForTests(std::string secret) { secretOverride_ = std::move(secret); }
     // The form platform the values are pre-encoded for (the build's: Android).
@@ -226,6 +233,7 @@ private:
 
     mutable std::shared_ptr<BackendServiceCallConfiguration> configuration_;
     std::optional<std::string> rootOverride_;
+    bool versionOutOfDate_ = false;
     Hooks hooks_;
     std::optional<std::string> secretOverride_;
     Backend::FormPlatform formPlatform_ = Backend::FormPlatform::Android;

@@ -133,6 +133,8 @@ std::shared_ptr<BackendServiceCallConfiguration> BackendServiceCallConfiguration
         configuration->routes_[field] = TextMember(json, field.c_str());
     configuration->GetProductOfferList =
         TextMember(json, "GetProductOfferList", configuration->GetProductOfferList);
+    configuration->androidStorePageUrl = TextMember(json, "androidStorePageUrl");
+    configuration->iosStorePageUrl = TextMember(json, "iosStorePageUrl");
     configuration->XsollaLogin = TextMember(json, "XsollaLogin", configuration->XsollaLogin);
     return configuration;
 }

@@ -3,8 +3,8 @@
 // called: the root address per platform family and build environment, the route
 // of every endpoint, and the last-resort time policy. It is design data, read
 // from the built-in resource "Data/Settings/BackendSettings" (a JSON object with
-// the members "mobileUri", "steamUri", "gameroomUri", "serviceCallTimeTuple" and
-// one text per route field) on first use.
+// the members "mobileUri", "steamUri", "gameroomUri", "serviceCallTimeTuple",
+// one text per route field and the store pages) on first use.
 //
 // The signing secret is not part of it: secretKey() takes the build
 // environment's key from the credentials asset, and nothing here logs it.
@@ -66,6 +66,9 @@ public:
     BackendServiceCallTimeTuple serviceCallTimeTuple;
     std::string GetProductOfferList = "getProductOfferList";
     std::string XsollaLogin = "xsollaLogin";
+    // The game's page in each platform's app store ("androidStorePageUrl",
+    // "iosStorePageUrl"): what the forced update's button opens.
+    std::string androidStorePageUrl, iosStorePageUrl;
 
 private:
     std::map<std::string, std::string> routes_;

@@ -192,12 +192,14 @@ void LinkSamePlatformDialog::Awake() {
 
 SaveSelectionDialog::Side SaveSelectionDialog::remote() {
     return {&_remoteSeasonText,  &_remoteLastSaveText, &_remoteZoltcoinAmount, &_remoteLiquorAmount,
-            &_remoteNewGameText, &_remoteZoltcoinIcon, &_remoteLiquorIcon,     &_remoteButton};
+            &_remoteNewGameText, &_remoteEarnedText,   &_remoteZoltcoinIcon,   &_remoteLiquorIcon,
+            &_remoteSide,        &_remoteMoreProgress, &_remoteButton};
 }
 
 SaveSelectionDialog::Side SaveSelectionDialog::local() {
     return {&_localSeasonText,  &_localLastSaveText, &_localZoltcoinAmount, &_localLiquorAmount,
-            &_localNewGameText, &_localZoltcoinIcon, &_localLiquorIcon,     &_localButton};
+            &_localNewGameText, &_localEarnedText,   &_localZoltcoinIcon,   &_localLiquorIcon,
+            &_localSide,        &_localMoreProgress, &_localButton};
 }
 
 void SaveSelectionDialog::Awake() {
@@ -214,8 +216,23 @@ void SaveSelectionDialog::Reset() {
         SetTextLinkDialogs(*side.newGameText, "");
         SetTextLinkDialogs(*side.zoltcoinAmount, "?");
         SetTextLinkDialogs(*side.liquorAmount, "?");
+        SetTextLinkDialogs(*side.earnedText, "");
+        SetShown(*side.moreProgress, false);
         SetInteractable(*side.button, false);
     }
+}
+
+void SaveSelectionDialog::SetProgressDetails(const std::string& remoteEarned, const std::string& localEarned,
+                                             bool remoteFirst) {
+    SetTextLinkDialogs(_remoteEarnedText, remoteEarned.empty() ? "" : remoteEarned + " " + earnedLabel);
+    SetTextLinkDialogs(_localEarnedText, localEarned.empty() ? "" : localEarned + " " + earnedLabel);
+    SetShown(_remoteMoreProgress, remoteFirst);
+    SetShown(_localMoreProgress, !remoteFirst);
+    Engine::Node* first = (remoteFirst ? _remoteSide : _localSide).Get();
+    Engine::Node* second = (remoteFirst ? _localSide : _remoteSide).Get();
+    if (first != nullptr && second != nullptr && first->parent() == second->parent() &&
+        first->GetSiblingIndex() > second->GetSiblingIndex())
+        first->SetSiblingIndex(second->GetSiblingIndex());
 }
 
 void SaveSelectionDialog::SetRemoteContentDetails(const std::string& seasonLabel, const std::string& lastSave,
@@ -240,13 +257,13 @@ void SaveSelectionDialog::Fill(const Side& side, const std::string& seasonLabel,
         SetTextLinkDialogs(*side.newGameText, "");
     }
     auto amount = [](const Engine::ComponentReference<Engine::RichText>& text,
-                     const Engine::NodeReference& icon, int32_t value) {
-        SetTextLinkDialogs(text, value == -1 ? std::string() : std::to_string(value));
+                     const Engine::NodeReference& icon, int32_t value, const std::string& name) {
+        SetTextLinkDialogs(text, value == -1 ? std::string() : std::to_string(value) + " " + name);
         SetShown(icon, value != -1);
     };
-    amount(*side.zoltcoinAmount, *side.zoltcoinIcon, zoltcoins);
-    amount(*side.liquorAmount, *side.liquorIcon, liquor);
-    SetTextLinkDialogs(*side.lastSaveText, lastSave);
+    amount(*side.zoltcoinAmount, *side.zoltcoinIcon, zoltcoins, zoltcoinName);
+    amount(*side.liquorAmount, *side.liquorIcon, liquor, liquorName);
+    SetTextLinkDialogs(*side.lastSaveText, lastSave.empty() ? lastSave : savedLabel + " " + lastSave);
     SetInteractable(*side.button, true);
 }
 
@@ -314,7 +331,17 @@ void RegisterLinkDialogTypes() {
                   Fields::Field("_localNewGameText", &Save::_localNewGameText),
                   Fields::Field("_localZoltcoinIcon", &Save::_localZoltcoinIcon),
                   Fields::Field("_localLiquorIcon", &Save::_localLiquorIcon),
-                  Fields::Field("newGameLabel", &Save::newGameLabel, std::string("New game"))}));
+                  Fields::Field("_remoteEarnedText", &Save::_remoteEarnedText),
+                  Fields::Field("_localEarnedText", &Save::_localEarnedText),
+                  Fields::Field("_remoteSide", &Save::_remoteSide),
+                  Fields::Field("_localSide", &Save::_localSide),
+                  Fields::Field("_remoteMoreProgress", &Save::_remoteMoreProgress),
+                  Fields::Field("_localMoreProgress", &Save::_localMoreProgress),
+                  Fields::Field("newGameLabel", &Save::newGameLabel, std::string("New game")),
+                  Fields::Field("zoltcoinName", &Save::zoltcoinName, std::string("ZoltCoins")),
+                  Fields::Field("liquorName", &Save::liquorName, std::string("Liquor")),
+                  Fields::Field("savedLabel", &Save::savedLabel, std::string("Saved")),
+                  Fields::Field("earnedLabel", &Save::earnedLabel, std::string("cash earned"))}));
         return true;
     }();
     (void)once;

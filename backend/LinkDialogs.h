@@ -129,22 +129,38 @@ private:
 // stays. An empty season label shows the new-game label; an amount of exactly
 // -1 hides its text and icon. The back key does nothing here: the boot waits
 // for a choice, and a closed dialog could never give one.
+//
+// Each side is headed by whose copy it is (the blueprint's texts), and each
+// figure says what it counts: the amounts carry their currency's name, the
+// time of saving its "Saved" (and its seconds: two saves a few seconds apart
+// must not read the same). SetProgressDetails adds what each copy has earned
+// and puts the copy with more progress first, marked: first on screen, and the
+// first button, which the terminal's empty line answers.
 class SaveSelectionDialog : public LinkDialogBase {
 public:
     Engine::Event<> onRemoteSelected, onLocalSelected;
     Engine::ComponentReference<Engine::Button> _remoteButton, _localButton;
     Engine::ComponentReference<Engine::RichText> _remoteSeasonText, _remoteLastSaveText,
         _remoteZoltcoinAmount, _remoteLiquorAmount, _remoteNewGameText, _localSeasonText, _localLastSaveText,
-        _localZoltcoinAmount, _localLiquorAmount, _localNewGameText;
+        _localZoltcoinAmount, _localLiquorAmount, _localNewGameText, _remoteEarnedText, _localEarnedText;
     Engine::NodeReference _remoteZoltcoinIcon, _remoteLiquorIcon, _localZoltcoinIcon, _localLiquorIcon;
+    // The two sides (their containers: the first in the scene is the first
+    // shown and answered) and the marks on the side with more progress.
+    Engine::NodeReference _remoteSide, _localSide, _remoteMoreProgress, _localMoreProgress;
     // Shown on a side without a season when the UI text settings are not loaded.
     std::string newGameLabel = "New game";
+    // What the figures are called on screen.
+    std::string zoltcoinName = "ZoltCoins", liquorName = "Liquor", savedLabel = "Saved",
+                earnedLabel = "cash earned";
 
     void Reset();
     void SetRemoteContentDetails(const std::string& seasonLabel, const std::string& lastSave,
                                  int32_t zoltcoins, int32_t liquor);
     void SetLocalContentDetails(const std::string& seasonLabel, const std::string& lastSave,
                                 int32_t zoltcoins, int32_t liquor);
+    // Each side's cash earned (empty: not shown) and which side comes first.
+    void SetProgressDetails(const std::string& remoteEarned, const std::string& localEarned,
+                            bool remoteFirst);
     void OnRemoteButtonPressedHandler() { onRemoteSelected.Invoke(); }
     void OnLocalButtonPressedHandler() { onLocalSelected.Invoke(); }
     void HandleBackButtonPressed() override {}
@@ -155,8 +171,8 @@ protected:
 private:
     struct Side {
         Engine::ComponentReference<Engine::RichText>*seasonText, *lastSaveText, *zoltcoinAmount,
-            *liquorAmount, *newGameText;
-        Engine::NodeReference *zoltcoinIcon, *liquorIcon;
+            *liquorAmount, *newGameText, *earnedText;
+        Engine::NodeReference *zoltcoinIcon, *liquorIcon, *container, *moreProgress;
         Engine::ComponentReference<Engine::Button>* button;
     };
     Side remote();

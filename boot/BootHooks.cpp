@@ -1,5 +1,7 @@
 #include "boot/BootHooks.h"
 
+#include <cstdio>
+
 #include "app/ApplicationPause.h"
 #include "app/ApplicationVersion.h"
 #include "app/UnixTimerService.h"
@@ -8,6 +10,7 @@
 #include "boot/Preloader.h"
 #include "characters/Character.h"
 #include "characters/cards/CardPorts.h"
+#include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
@@ -23,14 +26,29 @@ using Moorfield::GenericStore::GenericStore;
 
 namespace {
 
+// Cash earned as the save choice shows it: whole, in groups of three (the
+// design data's short forms are not loaded yet when it asks); none without progress.
+std::string EarnedText(double cash) {
+    if (!(cash >= 0))
+        return "";
+    if (cash >= 1e15) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g", cash);
+        return text;
+    }
+    return FormattingUtilities::FloorToDecimalPlaces(cash, 0);
+}
+
 bool AskWithThePreloader(const GenericStore::SelectionLabels& remote,
                          const GenericStore::SelectionLabels& local, GenericStore::SelectionAnswer answer) {
     Preloader* preloader = Preloader::_instance();
     if (preloader == nullptr)
         return false;
-    preloader->ShowSaveSelectionDialog(remote.season, remote.lastSave, remote.zoltCoins, remote.liquor,
-                                       local.season, local.lastSave, local.zoltCoins, local.liquor,
-                                       std::move(answer));
+    preloader->ShowSaveSelectionDialog(
+        remote.season, remote.lastSave, remote.zoltCoins, remote.liquor, local.season, local.lastSave,
+        local.zoltCoins, local.liquor, std::move(answer),
+        Preloader::SaveSelectionDetails{EarnedText(remote.cashEarned), EarnedText(local.cashEarned),
+                                        remote.moreProgress});
     return true;
 }
 

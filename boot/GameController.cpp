@@ -691,15 +691,37 @@ void GameController::HandleApplicationQuit() {
     SaveForQuit();
 }
 
-void GameController::SaveForQuit() {
-    if (!isInitialized || savedForQuit)
-        return;
+bool GameController::SaveForQuit(
+    std::function<void(const std::optional<Moorfield::GenericStore::GSError>& cloud)> cloudDone) {
+    auto& store = GenericStore::instance();
+    if (!isInitialized)
+        return false;
+    if (savedForQuit) {
+        // The application ends after the quit's save (which waited for the
+        // cloud): what changed since goes to the device's files, unless the
+        // quit's teardown has dropped the store.
+        if (!cloudDone && store.IsInitialized())
+            store.SaveSync(StoreServiceType::Local);
+        return false;
+    }
     savedForQuit = true;
     ScheduleNotficiationForWelcomeBacksOnClosed();
     if (UserService* service = UserService::instance())
         service->Deactivate();
-    Note("quitting: saving");
-    GenericStore::instance().SaveSync(StoreServiceType::Local);
+    if (!cloudDone) {
+        Note("quitting: saving");
+        store.SaveSync(StoreServiceType::Local);
+        return true;
+    }
+    Note("quitting: saving, to the cloud too");
+    // One save for both: the cloud gets the very save the files get, so the
+    // next start finds one save in both places and asks nothing.
+    store.SaveAsyncEach(
+        [done = std::move(cloudDone)](Moorfield::GenericStore::GSErrorOpt,
+                                      Moorfield::GenericStore::GSErrorOpt cloud) { done(cloud); },
+        StoreServiceType::Both);
+    store.SaveSync(StoreServiceType::Local);
+    return true;
 }
 
 namespace {

@@ -136,10 +136,16 @@ public:
     // Pause, resume, quit and the developer time skip.
     void HandleApplicationPause(bool paused);
     void HandleApplicationQuit();
-    // The last save of a game that quits: once, before the quit's teardown
-    // drops the save store (the exit dialog's quit), or when the application
-    // ends (a closed window).
-    void SaveForQuit();
+    // The last save of a game that quits, once: before the quit's teardown
+    // drops the save store (the exit dialog's quit, the program's own quit),
+    // or when the application ends unannounced. With `cloudDone` the one save
+    // goes to the device's files and to the cloud alike (the files are written
+    // before this returns); `cloudDone` hears, on the main thread, the cloud's
+    // outcome: no error once the cloud holds the save, else why not. False
+    // (and nothing heard) when the game does not run yet or has saved for the
+    // quit already.
+    bool SaveForQuit(
+        std::function<void(const std::optional<Moorfield::GenericStore::GSError>& cloud)> cloudDone = {});
     void SimulateTime(int hours, int minutes);
     // The return-ad reminder: scheduled for the active content when the game
     // closes or loses focus, moved to the other content on a switch.

@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "player/records/SaveRoots.h"
 #include "save/GenericStore.h"
 
@@ -29,10 +30,13 @@ void RunFirstTeardownSteps() {
         preloader->Reset();
     Moorfield::Core::ConnectionTester::StopConnectionPolling();
     Moorfield::Core::TaskManager::Reset();
-    // Saves already asked for are written before the reset drops the store's
-    // generation; otherwise a reset right after a save loses it.
+    // Local saves already asked for are written before the reset drops the
+    // store's generation; otherwise a reset right after a save loses it. A
+    // cloud send still under way is let go by the reset: it ends on the main
+    // thread, which cannot wait for it here (the quit's own cloud save has
+    // ended before its teardown).
     auto& store = Moorfield::GenericStore::GenericStore::instance();
-    store.WaitForPendingSaves();
+    store.WaitForPendingLocalSaves();
     store.Reset();
     // The next start's controller installs them again where it sets the store up.
     BootHooks::ClearStoreHooks(store);
@@ -103,23 +107,65 @@ void GameTerminator::QuitGame() {
     Engine::Application::Quit();
 }
 
+std::function<void(const std::optional<Moorfield::GenericStore::GSError>&)>& GameTerminator::onCloudSaved() {
+    static std::function<void(const std::optional<Moorfield::GenericStore::GSError>&)> hook;
+    return hook;
+}
+
 void GameTerminator::OnEnable() {
-    _sceneLoaded = Engine::SceneManager::sceneLoaded().Subscribe([](const std::string& scene) {
+    _sceneLoaded = Engine::SceneManager::sceneLoaded().Subscribe([this](const std::string& scene) {
         if (scene != "Quit")
             return;
-        Engine::Log(Engine::LogType::Log, "[GameTerminator] quitting");
-        // What the player did since the last save is written before the
-        // teardown drops the save store.
+        _sceneLoaded = {};
+        GameController* controller = nullptr;
         if (Engine::Node* node = Engine::Node::Find("GameController"))
-            if (auto* controller = node->GetComponent<GameController>())
-                controller->SaveForQuit();
-        RunFirstTeardownSteps();
-        try {
-            ResetQueue::RunResetSteps();
-        } catch (const std::exception& e) {
-            Engine::Log(Engine::LogType::Error, std::string("[GameTerminator] ") + e.what());
-        }
+            controller = node->GetComponent<GameController>();
+        Begin(controller);
     });
+}
+
+void GameTerminator::Begin(GameController* controller) {
+    Engine::Log(Engine::LogType::Log, "[GameTerminator] quitting");
+    // What the player did since the last save is written, to the cloud too,
+    // before the teardown drops the save store.
+    const bool saving =
+        controller != nullptr &&
+        controller->SaveForQuit(
+            [this, alive = _lifetime.Watch()](const std::optional<Moorfield::GenericStore::GSError>& cloud) {
+                if (cloud)
+                    Engine::Log(Engine::LogType::Log,
+                                "[GameTerminator] the cloud did not get the last save: " + cloud->message);
+                if (const auto& hook = onCloudSaved())
+                    hook(cloud);
+                if (alive)
+                    _cloudAnswered = true;
+            });
+    if (!saving) {
+        TearDown();
+        return;
+    }
+    StartRoutine(TearDownWhenSaved());
+}
+
+Engine::Routine GameTerminator::TearDownWhenSaved() {
+    const double limit = Engine::Time::realtimeSinceStartup() + kCloudSaveSeconds;
+    while (!_cloudAnswered && Engine::Time::realtimeSinceStartup() < limit)
+        co_yield nullptr;
+    if (!_cloudAnswered)
+        Engine::Log(Engine::LogType::Warning, "[GameTerminator] the cloud did not answer in time: quitting");
+    TearDown();
+}
+
+void GameTerminator::TearDown() {
+    if (_tornDown)
+        return;
+    _tornDown = true;
+    RunFirstTeardownSteps();
+    try {
+        ResetQueue::RunResetSteps();
+    } catch (const std::exception& e) {
+        Engine::Log(Engine::LogType::Error, std::string("[GameTerminator] ") + e.what());
+    }
 }
 
 void GameTerminator::OnDisable() {
@@ -132,6 +178,13 @@ void GameQuitComponent::Start() {
 
 Engine::Routine GameQuitComponent::QuitAfterDelay() {
     co_yield Engine::WaitForSeconds{kQuitDelaySeconds};
+    // The cloud's answer may come later than the delay: the game ends once it has been torn down.
+    Engine::Ref<GameTerminator> terminator(node()->GetComponent<GameTerminator>());
+    while (GameTerminator* t = terminator.Get()) {
+        if (t->tornDown())
+            break;
+        co_yield nullptr;
+    }
     GameTerminator::QuitGame();
 }
 

@@ -2,24 +2,31 @@
 // The reset and quit of the game, and their automatic triggers.
 //
 // GameResetter (scene "Reset") tears the running game down and loads
-// "Loading" again; GameTerminator and GameQuitComponent (scene "Quit") run the
-// first teardown steps and the reset queue, then end the application 5 seconds
-// later. MassRebootTracker raises onMassRebootRequired when the backend's
+// "Loading" again; GameTerminator and GameQuitComponent (scene "Quit") save
+// the game (to the cloud too, waiting for its answer), run the first teardown
+// steps and the reset queue, and end the application once that is done and at
+// least 5 seconds have passed. MassRebootTracker raises onMassRebootRequired when the backend's
 // "massRebootCount" grows past its first value; GameReloaderController resets
 // the game on a resume after a long absence (remote "GameReloadSettings").
 //
 // Threading: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
+#include "engine/Lifetime.h"
 #include "engine/Routine.h"
 
 class BaseGameController;
+class GameController;
+namespace Moorfield::GenericStore {
+class GSError;
+}
 
 class GameResetter : public Engine::Component {
 protected:
@@ -35,19 +42,38 @@ private:
     Engine::Subscription _sceneLoaded;
 };
 
+// The quit's teardown. The game's last save goes to the device's files and to
+// the cloud; the teardown (which drops the save store) waits for the cloud's
+// answer, at most kCloudSaveSeconds (the client's own time-outs end a send
+// before that; on the virtual clock a send holds the frames to real time).
 class GameTerminator : public Engine::Component {
 public:
+    static constexpr double kCloudSaveSeconds = 20;
     // Ends the application (outside the editor).
     static void QuitGame();
+    // Whether the teardown has run (the quit's end waits for it).
+    bool tornDown() const { return _tornDown; }
+    // The quit with the game's controller (none: only the teardown); the
+    // scene "Quit" starts it when it has loaded.
+    void Begin(GameController* controller);
+    // Hears what the cloud got of the quit's save (the program prints it).
+    static std::function<void(const std::optional<Moorfield::GenericStore::GSError>& cloud)>& onCloudSaved();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void TearDown();
+    Engine::Routine TearDownWhenSaved();
     Engine::Subscription _sceneLoaded;
+    bool _cloudAnswered = false;
+    bool _tornDown = false;
+    Engine::Lifetime _lifetime;
 };
 
+// Ends the application kQuitDelaySeconds after the quit began, once the
+// terminator beside it has torn the game down.
 class GameQuitComponent : public Engine::Component {
 public:
     static constexpr double kQuitDelaySeconds = 5;

@@ -46,6 +46,14 @@ namespace Moorfield::Services::AssetManagement {
 struct AssetError;
 }
 
+// What the save choice shows beside the designed labels: each copy's cash
+// earned (empty: not shown) and which copy comes first and is marked (the one
+// with more progress; the device's unless told).
+struct SaveChoiceDetails {
+    std::string remoteEarned, localEarned;
+    bool remoteFirst = false;
+};
+
 class Preloader : public Engine::Component {
 public:
     using SelectionCompletion = std::function<void(Moorfield::GenericStore::GSSelectionType)>;
@@ -174,11 +182,13 @@ public:
     // Shows the terms; the callback gets the dialog (the screen's TOSDialog, or
     // a host's message box standing in for it) and the accept that closes it.
     void ShowToS(std::function<void(DialogBase*, std::function<void()>& onAccept)> setUp);
+    using SaveSelectionDetails = SaveChoiceDetails;
     virtual void ShowSaveSelectionDialog(const std::string& remoteSeason, const std::string& remoteLastSave,
                                          int32_t remoteZoltCoins, int32_t remoteLiquor,
                                          const std::string& localSeason, const std::string& localLastSave,
                                          int32_t localZoltCoins, int32_t localLiquor,
-                                         SelectionCompletion completion);
+                                         SelectionCompletion completion,
+                                         const SaveSelectionDetails& details = {});
     // Whether the save choice is on screen (the boot's sign-in wait never gives up then).
     bool IsSaveSelectionDialogShowing() const;
     void HideSaveSelectionDialog();

@@ -151,7 +151,7 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
                                         int32_t remoteZoltCoins, int32_t remoteLiquor,
                                         const std::string& localSeason, const std::string& localLastSave,
                                         int32_t localZoltCoins, int32_t localLiquor,
-                                        SelectionCompletion completion) {
+                                        SelectionCompletion completion, const SaveSelectionDetails& details) {
     if (_saveSelectionDialog != nullptr) {
         SaveSelectionDialog* dialog = _saveSelectionDialog;
         _saveSelectionRemote = {};
@@ -159,6 +159,7 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
         dialog->node()->SetActive(true);
         dialog->SetRemoteContentDetails(remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor);
         dialog->SetLocalContentDetails(localSeason, localLastSave, localZoltCoins, localLiquor);
+        dialog->SetProgressDetails(details.remoteEarned, details.localEarned, details.remoteFirst);
         if (!completion)
             return;
         // One answer per showing: a second tap before the dialog hides gives nothing more.
@@ -175,12 +176,20 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
         _saveSelectionLocal = dialog->onLocalSelected.Subscribe([answer] { answer(1); });
         return;
     }
-    // The choice is the message box's two buttons: OK keeps the device's copy,
-    // the other button (labelled for it) takes the cloud's.
+    // The choice is the message box's two buttons: OK takes the copy with more
+    // progress, the other button (labelled for it) the other copy.
+    const auto side = [](const std::string& whose, const std::string& season, const std::string& saved,
+                         int32_t coins, int32_t liquor, const std::string& earned) {
+        return whose + ": " + (season.empty() ? std::string("new game") : season) +
+               (saved.empty() ? "" : ", saved " + saved) + ", " + std::to_string(coins) + " ZoltCoins, " +
+               std::to_string(liquor) + " Liquor" + (earned.empty() ? "" : ", " + earned + " cash earned");
+    };
+    const std::string cloud =
+        side("Cloud", remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor, details.remoteEarned);
+    const std::string device =
+        side("This device", localSeason, localLastSave, localZoltCoins, localLiquor, details.localEarned);
     const std::string text =
-        "Cloud: " + remoteSeason + ", " + remoteLastSave + ", " + std::to_string(remoteZoltCoins) +
-        " coins, " + std::to_string(remoteLiquor) + " liquor\nDevice: " + localSeason + ", " + localLastSave +
-        ", " + std::to_string(localZoltCoins) + " coins, " + std::to_string(localLiquor) + " liquor";
+        details.remoteFirst ? cloud + " (more progress)\n" + device : device + " (more progress)\n" + cloud;
     std::function<void()> onRemote, onLocal;
     if (completion) {
         onRemote = [this, completion] {
@@ -192,9 +201,12 @@ void Preloader::ShowSaveSelectionDialog(const std::string& remoteSeason, const s
             SetDialogInactive();
         };
     }
-    ShowDialog("CHOOSE YOUR SAVE", text, "DEVICE", onRemote, onLocal, false, true);
+    if (details.remoteFirst)
+        ShowDialog("CHOOSE YOUR SAVE", text, "CLOUD", onLocal, onRemote, false, true);
+    else
+        ShowDialog("CHOOSE YOUR SAVE", text, "DEVICE", onRemote, onLocal, false, true);
     if (auto* box = dynamic_cast<PreloaderDialog*>(_errorDialog))
-        box->SetCancelText("CLOUD");
+        box->SetCancelText(details.remoteFirst ? "DEVICE" : "CLOUD");
 }
 
 bool Preloader::IsSaveSelectionDialogShowing() const {

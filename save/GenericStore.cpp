@@ -54,6 +54,12 @@ void GenericStore::Reset() {
         dropped = std::move(_data);
     }
     _currentSeasonLocalData = -1;
+    _cloudLoadMissed = false;
+    _cloudReconnecting = false;
+    {
+        std::lock_guard lock(_lock);
+        _lastCloudRetry.reset();
+    }
     _isInitialized = false;
     _isLocalDirty = false;
     _isRemoteDirty = false;

@@ -67,6 +67,9 @@ public:
 
     using LoadCompletion = std::function<void(LoadMethod, GSErrorOpt)>;
     using SaveCompletion = std::function<void(GSErrorOpt)>;
+    // Each destination's own outcome: the device's files, the cloud (no error
+    // for a destination the save was not asked to write).
+    using EachCompletion = std::function<void(GSErrorOpt local, GSErrorOpt remote)>;
     using CreationFunction = std::function<GSObjectPtr()>;
     using Action = std::function<void()>;
     // Whether the game is online; the connectivity tester by default.
@@ -78,6 +81,10 @@ public:
         std::string lastSave;
         int32_t zoltCoins = -1;
         int32_t liquor = -1;
+        // The cash the copy's player has earned over the whole game; -1 without progress.
+        double cashEarned = -1;
+        // The copy the question offers first: the one with more progress.
+        bool moreProgress = false;
     };
     using SelectionAnswer = std::function<void(GSSelectionType)>;
     // Asks the player which copy to keep (on the main thread; the answer may
@@ -102,6 +109,8 @@ public:
     static constexpr const char* KEY_UID = "uid";
     static constexpr const char* KEY_PREVIOUS_UID = "previous_uid";
     static constexpr const char* KEY_USER_BANNED = "user_banned";
+    // The stamp (ticks) of this device's last save the cloud confirmed.
+    static constexpr const char* KEY_CLOUD_SAVE_TIME = "cloud_save_time";
     static constexpr const char* SESSION_INFO_FILENAME = "session";
     static constexpr const char* PREVIOUS_UID_TELVAR_MARK = "!";
 
@@ -171,6 +180,13 @@ public:
     void SetCurrentSeasonLocalData(int32_t season) { _currentSeasonLocalData = season; }
     bool blockRemoteDataSave() const { return _blockRemoteDataSave; }
     void SetBlockRemoteDataSave(bool block) { _blockRemoteDataSave = block; }
+    // Cloud saving is held back because the cloud's copy could not be loaded (no
+    // connection, or the load failed): a cloud save made while the device is
+    // online then loads it first, at most every kCloudRetrySeconds of the save
+    // clock, and cloud saving starts once the cloud holds nothing this device
+    // has not seen.
+    bool cloudLoadMissed() const { return _cloudLoadMissed; }
+    static constexpr double kCloudRetrySeconds = 30;
 
     int32_t dataVersion() const;
     void SetDataVersion(int32_t version);
@@ -195,8 +211,9 @@ public:
     // when it cannot ask, the device's copy is kept and the cloud copy stays as
     // it is.
     void SetSelectionPrompt(SelectionPrompt prompt);
-    // While it answers true a save writes nothing and reports success; without
-    // one saving is never blocked.
+    // While it answers true a save writes nothing; it reports success for the
+    // device's files and a failure for the cloud (nothing was sent). Without one
+    // saving is never blocked.
     void SetSavingBlocked(SavingBlockedCheck check);
     // Where a save reads the time it stamps; the device's UTC clock without one.
     void SetSaveClock(SaveClock clock);
@@ -218,6 +235,14 @@ public:
     static std::string GetLastSaveLabel(Engine::DateTime time);
     static int32_t GetZoltCoins(const GSObjectPtr& root);
     static int32_t GetLiquor(const GSObjectPtr& root);
+    // The permanent progress's cash earned over the whole game; -1 without one.
+    static double GetCashEarned(const GSObjectPtr& root);
+    // The time the copy was saved at (its user record's stamp), in ticks.
+    static std::optional<int64_t> SavedTicks(const GSObjectPtr& root);
+    // Which of two copies has come further: the later season, then more cash
+    // earned, then the later save. Positive when `first` has, negative when
+    // `second` has, 0 when nothing tells them apart.
+    static int CompareProgress(const GSObjectPtr& first, const GSObjectPtr& second);
     static GSSelectionType SelectDataSourceBasedOnErrors(GSSelectionType selection,
                                                          const GSErrorOpt& localError,
                                                          const GSErrorOpt& remoteError);
@@ -232,6 +257,9 @@ public:
     // --- save -----------------------------------------------------------------------
 
     void SaveAsync(SaveCompletion completion = nullptr, StoreServiceType type = _defaultServiceType);
+    // The same save, its completion hearing the device's and the cloud's
+    // outcomes apart (the quit tells the player what the cloud got).
+    void SaveAsyncEach(EachCompletion completion, StoreServiceType type);
     // Returns once this save's writes are done (and those queued before it).
     // With the remote bit it must not run on the main thread while the remote
     // service completes on the main thread.
@@ -239,6 +267,10 @@ public:
     // Blocks until every save queued so far has been written or sent (the
     // program calls it before it exits, as the store itself lives on).
     void WaitForPendingSaves();
+    // Blocks until the local writes queued so far are on disk. What a reset on
+    // the main thread may wait for: a cloud send needs the main thread to end,
+    // and the reset lets it go instead.
+    void WaitForPendingLocalSaves();
     // What the local writes of this process gave so far (any thread).
     struct LocalSaveReport {
         int64_t written = 0;
@@ -255,8 +287,11 @@ public:
     // no work of the store runs while the process exits.
     void FinishWork();
     void Save(SaveCompletion completion, StoreServiceType type, bool synchronous);
+    void Save(EachCompletion completion, StoreServiceType type, bool synchronous);
     // The error a cloud save reports while cloud saving is held back.
     static constexpr const char* REMOTE_HELD_BACK_MESSAGE = "Cloud saving is held back: nothing was sent";
+    // The error a cloud save reports while the game blocks saving.
+    static constexpr const char* REMOTE_BLOCKED_MESSAGE = "Saving is blocked: nothing was sent to the cloud";
     void PrepareSave();
 
     // --- identity, device preferences and session file ----------------------------
@@ -274,6 +309,11 @@ public:
     void SetLoadDataUsingGameServiceID(bool value);
     std::string localDataLastSavedTime();
     void SetLocalDataLastSavedTime(const std::string& value);
+    // The stamp of this device's last save that the cloud confirmed (decimal
+    // ticks; empty when none): while the cloud still holds it, nothing but
+    // this device has saved there since.
+    std::string cloudSaveTime();
+    void SetCloudSaveTime(const std::string& value);
     UserBanInfo userbanned();
     void SetUserbanned(UserBanInfo value);
     std::shared_ptr<SessionInfo> sessionInfo();
@@ -284,7 +324,8 @@ public:
 private:
     struct LoadState;
     struct SaveJob;
-    void CompleteAfterQueuedWrites(SaveCompletion completion, bool local, bool remote);
+    void CompleteAfterQueuedWrites(EachCompletion completion, bool local, bool remote);
+    static EachCompletion Combined(SaveCompletion completion);
 
     template <class A, class B>
     static bool SameValue(const A& a, const B& b) {
@@ -305,6 +346,18 @@ private:
     bool RunLoadPhase(LoadState& state, bool remote);
     bool SelectData(LoadState& state);
     bool ShowSelectionDialog(LoadState& state);
+    // The copy the load takes without asking when the two are not different
+    // saves; none when the player must choose.
+    std::optional<GSSelectionType> SettledWithoutAsking(const LoadState& state);
+    // Loads the cloud's copy again for a save held back since the load (on the
+    // remote sender's thread): no error once cloud saving may start, the reason
+    // when it stays held back, none in the outer optional when the store was
+    // reset meanwhile.
+    std::optional<GSErrorOpt> ReconnectCloud(const std::shared_ptr<StoreGeneration>& generation);
+    // Whether a cloud save may try the load again now (and notes the try);
+    // only while the device is online (main thread).
+    bool CloudRetryDue();
+    bool CloudReachable();
     void RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote);
     void FinishSaveJob(const std::shared_ptr<SaveJob>& job);
     GSErrorOpt SaveLocal(SaveJob& job);
@@ -337,6 +390,9 @@ private:
     GSObjectPtr _data;
     std::unordered_map<const Core::Type*, CreationFunction> _initializationCallbacks;
     std::atomic<bool> _blockRemoteDataSave{false};
+    std::atomic<bool> _cloudLoadMissed{false};
+    std::atomic<bool> _cloudReconnecting{false};      // a load of the cloud's copy is queued or running
+    std::optional<Engine::DateTime> _lastCloudRetry;  // under _lock
     std::atomic<int32_t> _currentSeasonLocalData{-1};
 
     ConnectivityCheck _connectivityCheck;

@@ -53,6 +53,13 @@ void GenericStore::SetLocalDataLastSavedTime(const std::string& value) {
     WritePref(KEY_LAST_SAVED_TIME, value);
 }
 
+std::string GenericStore::cloudSaveTime() {
+    return ReadPref(KEY_CLOUD_SAVE_TIME);
+}
+void GenericStore::SetCloudSaveTime(const std::string& value) {
+    WritePref(KEY_CLOUD_SAVE_TIME, value);
+}
+
 std::string GenericStore::gameServicesID() {
     const std::string stored = ReadPref(KEY_GAME_SERVICES_ID);
     if (stored.empty())

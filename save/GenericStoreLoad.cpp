@@ -13,6 +13,7 @@
 #include "engine/Cancellation.h"
 #include "engine/Files.h"
 #include "engine/Host.h"
+#include "engine/Log.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 #include "save/records/CategoryRecords.h"
@@ -144,10 +145,13 @@ void GenericStore::Load(LoadCompletion completion, StoreServiceType type) {
         });
         if (current.cancelled())
             return;
-        if (!connected)
+        _cloudLoadMissed = false;
+        if (!connected) {
             _blockRemoteDataSave = true;
-        else if (HasRemoteBit(type) && !RunLoadPhase(*state, true))
+            _cloudLoadMissed = HasRemoteBit(type);
+        } else if (HasRemoteBit(type) && !RunLoadPhase(*state, true)) {
             return;
+        }
 
         if (state->selectionType == GSSelectionType::UNDECIDED &&
             ThreadUtility::RunOnMainThread([this] { return _sessionKeyWasBlank; }))
@@ -217,6 +221,8 @@ bool GenericStore::RunLoadPhase(LoadState& state, bool remote) {
                 _blockRemoteDataSave = true;
                 if (delivered.error->type == GSErrorType::UserBanned)
                     SetUserbanned(UserBanInfo::Banned);
+                else
+                    _cloudLoadMissed = true;  // a later cloud save asks again
             }
             state.loadMethod = delivered.method;
             if (!state.reportedError)
@@ -248,9 +254,12 @@ bool GenericStore::SelectData(LoadState& state) {
     bool remoteTaken = false;
     if (!localFailed && !remoteFailed) {
         if (state.selectionType == GSSelectionType::UNDECIDED) {
-            if (state.localData && state.remoteData)
-                return ShowSelectionDialog(state);
-            if (state.remoteData)
+            if (state.localData && state.remoteData) {
+                const std::optional<GSSelectionType> settled = SettledWithoutAsking(state);
+                if (!settled)
+                    return ShowSelectionDialog(state);
+                state.dataTaken = *settled == GSSelectionType::LOCAL ? state.localData : state.remoteData;
+            } else if (state.remoteData)
                 state.dataTaken = state.remoteData;
             else if (state.localData)
                 state.dataTaken = state.localData;
@@ -286,11 +295,47 @@ bool GenericStore::SelectData(LoadState& state) {
     return !state.generation->cancelled();
 }
 
+// The two copies are one save when they carry the same stamp; and when the
+// cloud still holds this device's last save it confirmed, the device's later
+// copy is that save played on (nothing else has saved there since). Neither
+// needs the player: only two different saves do.
+std::optional<GSSelectionType> GenericStore::SettledWithoutAsking(const LoadState& state) {
+    // A copy the backend says must win goes the designed way.
+    if (state.remoteData->data().ContainsKey(BACKEND_OVERRIDE_KEY))
+        return std::nullopt;
+    const std::optional<int64_t> local = SavedTicks(state.localData);
+    const std::optional<int64_t> remote = SavedTicks(state.remoteData);
+    if (!local || !remote)
+        return std::nullopt;
+    // One save: the same stamp, and (as a stamp alone could meet another by
+    // chance) the same figures.
+    if (*local == *remote && CompareProgress(state.localData, state.remoteData) == 0 &&
+        GetZoltCoins(state.localData) == GetZoltCoins(state.remoteData) &&
+        GetLiquor(state.localData) == GetLiquor(state.remoteData)) {
+        Engine::Log(Engine::LogType::Log, "[GenericStore] the device and the cloud hold the same save");
+        return GSSelectionType::LOCAL;
+    }
+    if (*local > *remote && cloudSaveTime() == std::to_string(*remote)) {
+        Engine::Log(
+            Engine::LogType::Log,
+            "[GenericStore] the cloud holds this device's last confirmed save: the device's later one "
+            "is kept");
+        return GSSelectionType::LOCAL;
+    }
+    return std::nullopt;
+}
+
 bool GenericStore::ShowSelectionDialog(LoadState& state) {
-    const SelectionLabels remote{GetSeasonLabel(state.remoteData), GetLastSaveLabel(state.remoteData),
-                                 GetZoltCoins(state.remoteData), GetLiquor(state.remoteData)};
-    const SelectionLabels local{GetSeasonLabel(state.localData), GetLastSaveLabel(state.localData),
-                                GetZoltCoins(state.localData), GetLiquor(state.localData)};
+    SelectionLabels remote{GetSeasonLabel(state.remoteData), GetLastSaveLabel(state.remoteData),
+                           GetZoltCoins(state.remoteData), GetLiquor(state.remoteData),
+                           GetCashEarned(state.remoteData)};
+    SelectionLabels local{GetSeasonLabel(state.localData), GetLastSaveLabel(state.localData),
+                          GetZoltCoins(state.localData), GetLiquor(state.localData),
+                          GetCashEarned(state.localData)};
+    // The copy offered first is the one that has come further; a tie goes to the device's.
+    const int compared = CompareProgress(state.remoteData, state.localData);
+    remote.moreProgress = compared > 0;
+    local.moreProgress = !remote.moreProgress;
 
     const std::shared_ptr<StoreGeneration> generation = state.generation;
     auto choice = std::make_shared<std::optional<GSSelectionType>>();
@@ -323,6 +368,59 @@ bool GenericStore::ShowSelectionDialog(LoadState& state) {
     OnDataLoadedFromStorageHandler(*picked == GSSelectionType::LOCAL ? state.localData : state.remoteData,
                                    state.selectedData);
     return !generation->cancelled();
+}
+
+// The load's own check, or the device's connection probes: the load's check
+// may only learn of the server from a request that reached it, and a store
+// whose cloud could not be read sends none.
+bool GenericStore::CloudReachable() {
+    return (_connectivityCheck && _connectivityCheck()) || Core::ConnectionTester::isConnected();
+}
+
+bool GenericStore::CloudRetryDue() {
+    const Engine::DateTime now = SaveTime();
+    std::lock_guard lock(_lock);
+    if (_lastCloudRetry && now >= *_lastCloudRetry &&
+        (now - *_lastCloudRetry).TotalSeconds() < kCloudRetrySeconds)
+        return false;
+    _lastCloudRetry = now;
+    return true;
+}
+
+// The cloud's copy, read now, may be written over only while it is this
+// device's last confirmed save (or there is none): a save another device made
+// meanwhile is kept, and the next start lets the player choose between them.
+std::optional<GSErrorOpt> GenericStore::ReconnectCloud(const std::shared_ptr<StoreGeneration>& generation) {
+    for (const auto& service : RemoteServices()) {
+        DeliveredLoad delivered;
+        if (!LoadAndWait(*service, generation, delivered))
+            return std::nullopt;
+        if (delivered.error) {
+            if (delivered.error->type == GSErrorType::UserBanned) {
+                SetUserbanned(UserBanInfo::Banned);
+                _cloudLoadMissed = false;
+            }
+            return GSErrorOpt(
+                GSError(GSErrorType::SaveFailed,
+                        std::string(REMOTE_HELD_BACK_MESSAGE) +
+                            " (the cloud's copy could not be loaded: " + delivered.error->message + ")"));
+        }
+        const std::optional<int64_t> cloud = SavedTicks(delivered.root);
+        if (cloud && std::to_string(*cloud) != cloudSaveTime()) {
+            _cloudLoadMissed = false;  // asked again at the next start, not before
+            Core::Debug::LogError(
+                "[GenericStore] the cloud holds a save this device has not seen: it is kept, cloud saving "
+                "stays held back, and the next start lets the player choose");
+            return GSErrorOpt(GSError(GSErrorType::SaveFailed,
+                                      "The cloud holds a save of another device: nothing was sent"));
+        }
+    }
+    if (generation->cancelled())
+        return std::nullopt;
+    _cloudLoadMissed = false;
+    _blockRemoteDataSave = false;
+    Engine::Log(Engine::LogType::Log, "[GenericStore] the cloud can be reached again: cloud saving starts");
+    return GSErrorOpt();
 }
 
 void GenericStore::OnDataLoadedFromStorageHandler(const GSObjectPtr& newRoot,
@@ -409,8 +507,9 @@ std::string GenericStore::GetLastSaveLabel(const GSObjectPtr& root) {
     return GetLastSaveLabel(utc.ToLocalTime());
 }
 
+// To the second: two saves a few seconds apart must not read the same.
 std::string GenericStore::GetLastSaveLabel(Engine::DateTime time) {
-    return time.ToString("g");
+    return time.ToString("G");
 }
 
 int32_t GenericStore::GetZoltCoins(const GSObjectPtr& root) {
@@ -431,6 +530,40 @@ int32_t GenericStore::GetLiquor(const GSObjectPtr& root) {
     if (!progress)
         return -1;
     return TruncateToInt32(read.liquors(progress));
+}
+
+double GenericStore::GetCashEarned(const GSObjectPtr& root) {
+    const CategoryRecordReaders& read = CategoryRecordReaders::Get();
+    const GSObjectPtr progress =
+        read.progressOrAbsent ? read.progressOrAbsent(root, PERMANENT_PROGRESSION_ENTRY_NODE_NAME) : nullptr;
+    if (!progress || !read.lifeTimeCashEarned)
+        return -1;
+    const double earned = read.lifeTimeCashEarned(progress);
+    return std::isnan(earned) || earned < 0 ? 0 : earned;
+}
+
+std::optional<int64_t> GenericStore::SavedTicks(const GSObjectPtr& root) {
+    const GSObjectPtr user = Get(root, Category::User);
+    if (!user)
+        return std::nullopt;
+    const PropertyValue* stored = user->data().TryGetValue(LAST_MODIFIED_KEY);
+    if (stored == nullptr)
+        return std::nullopt;
+    try {
+        return ConvertProperty<Engine::DateTime>(*stored).Ticks();
+    } catch (const std::exception& e) {
+        Core::Debug::LogErrorFormat("[GenericStore] a copy's time of saving does not read: {0}", e.what());
+        return std::nullopt;
+    }
+}
+
+int GenericStore::CompareProgress(const GSObjectPtr& first, const GSObjectPtr& second) {
+    const auto order = [](auto a, auto b) { return a > b ? 1 : a < b ? -1 : 0; };
+    if (const int season = order(GetSeason(first), GetSeason(second)); season != 0)
+        return season;
+    if (const int earned = order(GetCashEarned(first), GetCashEarned(second)); earned != 0)
+        return earned;
+    return order(SavedTicks(first).value_or(INT64_MIN), SavedTicks(second).value_or(INT64_MIN));
 }
 
 GSSelectionType GenericStore::SelectDataSourceBasedOnErrors(GSSelectionType selection,

@@ -21,9 +21,11 @@ struct GenericStore::SaveJob {
     std::vector<IStoreService::CategoryText> categories;
     // The time the save stamped its records with: the save's own time.
     int64_t savedTicks = 0;
-    SaveCompletion completion;
+    EachCompletion completion;
     bool local = false;
     bool remote = false;
+    // The cloud's copy is loaded again before the send (cloud saving was held back).
+    bool reconnect = false;
     bool synchronous = false;
     // Under the generation's lock:
     int pending = 0;
@@ -78,10 +80,17 @@ std::optional<GSErrorOpt> SaveAndWait(IStoreService& service, Category category,
 }  // namespace
 
 void GenericStore::SaveAsync(SaveCompletion completion, StoreServiceType type) {
+    SaveAsyncEach(Combined(std::move(completion)), type);
+}
+
+void GenericStore::SaveAsyncEach(EachCompletion completion, StoreServiceType type) {
     if (!_isInitialized) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
-        if (completion)
-            completion(GSError(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE));
+        if (completion) {
+            const GSError failed(GSErrorType::SaveFailed, NOT_INITIALIZED_MESSAGE);
+            completion(HasLocalBit(type) ? GSErrorOpt(failed) : std::nullopt,
+                       HasRemoteBit(type) ? GSErrorOpt(failed) : std::nullopt);
+        }
         return;
     }
     Save(std::move(completion), type, false);
@@ -92,17 +101,39 @@ void GenericStore::SaveSync(StoreServiceType type) {
         Core::Debug::LogError(NOT_INITIALIZED_MESSAGE);
         return;
     }
-    Save(nullptr, type, true);
+    Save(EachCompletion(), type, true);
 }
 
 void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool synchronous) {
+    Save(Combined(std::move(completion)), type, synchronous);
+}
+
+GenericStore::EachCompletion GenericStore::Combined(SaveCompletion completion) {
+    if (!completion)
+        return {};
+    // A local failure hides a remote one.
+    return [completion = std::move(completion)](GSErrorOpt local, GSErrorOpt remote) {
+        completion(local ? local : remote);
+    };
+}
+
+void GenericStore::Save(EachCompletion completion, StoreServiceType type, bool synchronous) {
+    const bool blocked = SavingBlocked();
     const bool local = HasLocalBit(type) && _isLocalDirty;
-    const bool remote = HasRemoteBit(type) && _isRemoteDirty && !_blockRemoteDataSave;
+    // A cloud save held back since a load that could not read the cloud's copy
+    // (no connection at the start, say) loads that copy again first: a device
+    // started while the server was down saves to the cloud once it is back.
+    // While such a load is queued, a cloud save waits for its answer behind it
+    // (the sender runs them in order) instead of being held back at once.
+    const bool reconnecting = _cloudReconnecting;
+    const bool reconnect = HasRemoteBit(type) && !blocked && _isRemoteDirty && _blockRemoteDataSave &&
+                           _cloudLoadMissed && !reconnecting && CloudReachable() && CloudRetryDue();
+    const bool remote =
+        HasRemoteBit(type) && _isRemoteDirty && (!_blockRemoteDataSave || reconnect || reconnecting);
     // A cloud save asked for while cloud saving is held back (no connection, or
     // the cloud copy could not be loaded) sends nothing: that is said, not
     // reported as a success.
-    const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave;
-    const bool blocked = SavingBlocked();
+    const bool remoteHeldBack = HasRemoteBit(type) && _blockRemoteDataSave && !reconnect && !reconnecting;
     if (blocked || (!local && !remote)) {
         // Nothing new to write, but a synchronous save still returns only once
         // the local writes asked for earlier are on disk: the quit relies on it.
@@ -110,12 +141,15 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
             Drain(_localWriter);
         if (!completion)
             return;
+        // Nothing goes to the cloud while saving is blocked: a cloud save says so.
         if (blocked)
-            completion(std::nullopt);
+            completion(std::nullopt, HasRemoteBit(type) ? GSErrorOpt(GSError(GSErrorType::SaveFailed,
+                                                                             REMOTE_BLOCKED_MESSAGE))
+                                                        : std::nullopt);
         else if (remoteHeldBack)
-            completion(GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE));
+            completion(std::nullopt, GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE));
         else if (synchronous)
-            completion(std::nullopt);
+            completion(std::nullopt, std::nullopt);
         else
             CompleteAfterQueuedWrites(std::move(completion), HasLocalBit(type), HasRemoteBit(type));
         return;
@@ -124,8 +158,11 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     if (!current) {
         const char* message = "Generic Store has no loaded data to save";
         Core::Debug::LogError(message);
-        if (completion)
-            completion(GSError(GSErrorType::SaveFailed, message));
+        if (completion) {
+            const GSError failed(GSErrorType::SaveFailed, message);
+            completion(HasLocalBit(type) ? GSErrorOpt(failed) : std::nullopt,
+                       HasRemoteBit(type) ? GSErrorOpt(failed) : std::nullopt);
+        }
         return;
     }
 
@@ -134,6 +171,7 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     job->completion = std::move(completion);
     job->local = local;
     job->remote = remote;
+    job->reconnect = reconnect;
     job->synchronous = synchronous;
     if (remoteHeldBack)
         job->remoteError = GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE);
@@ -159,8 +197,11 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     } catch (const std::exception& e) {
         // Nothing was handed over: the flags stay up so the next save tries again.
         Core::Debug::LogErrorFormat("[GenericStore] Save failed to serialise the data: {0}", e.what());
-        if (job->completion)
-            job->completion(GSError(GSErrorType::SaveFailed, e.what()));
+        if (job->completion) {
+            const GSError failed(GSErrorType::SaveFailed, e.what());
+            job->completion(local ? GSErrorOpt(failed) : std::nullopt,
+                            HasRemoteBit(type) ? GSErrorOpt(failed) : std::nullopt);
+        }
         return;
     }
     // The text holds every change so far; a later change raises the flags again.
@@ -176,8 +217,11 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
     job->pending = (local ? 1 : 0) + (remote ? 1 : 0);
     if (local)
         _localWriter.Post([this, job] { RunSaveJob(job, false); });
-    if (remote)
+    if (remote) {
+        if (reconnect)
+            _cloudReconnecting = true;  // cleared by the job, whatever it finds
         _remoteSender.Post([this, job] { RunSaveJob(job, true); });
+    }
     if (!synchronous)
         return;
 
@@ -190,21 +234,22 @@ void GenericStore::Save(SaveCompletion completion, StoreServiceType type, bool s
 // A save with nothing new still holds the state of the writes queued before
 // it: it completes once they have run, with the error of the last of them, so
 // a success it reports means the state it was asked for is stored.
-void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool local, bool remote) {
+void GenericStore::CompleteAfterQueuedWrites(EachCompletion completion, bool local, bool remote) {
     struct Waiting {
-        SaveCompletion completion;
+        EachCompletion completion;
         int pending = 0;
-        GSErrorOpt error;
+        GSErrorOpt localError, remoteError;
     };
     auto waiting = std::make_shared<Waiting>();
     waiting->completion = std::move(completion);
     waiting->pending = (local ? 1 : 0) + (remote ? 1 : 0);
     const std::shared_ptr<StoreGeneration> current = generation();
-    const auto arrived = [waiting, current](std::optional<std::string> lastError) {
+    const auto arrived = [waiting, current](bool remoteWrites, std::optional<std::string> lastError) {
         bool last = false;
         current->Signal([&] {
-            if (lastError && !waiting->error)
-                waiting->error = GSError(GSErrorType::SaveFailed, *lastError);
+            if (lastError)
+                (remoteWrites ? waiting->remoteError : waiting->localError) =
+                    GSError(GSErrorType::SaveFailed, *lastError);
             last = --waiting->pending == 0;
         });
         if (!last)
@@ -212,9 +257,12 @@ void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool loc
         ThreadUtility::QueueOnMainThread([waiting, current] {
             if (current->cancelled())
                 return;
-            GSErrorOpt error;
-            current->Signal([&] { error = waiting->error; });
-            waiting->completion(error);
+            GSErrorOpt localError, remoteError;
+            current->Signal([&] {
+                localError = waiting->localError;
+                remoteError = waiting->remoteError;
+            });
+            waiting->completion(localError, remoteError);
         });
     };
     if (local)
@@ -225,7 +273,7 @@ void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool loc
                 if (_localSaveReport.lastFailed)
                     lastError = _localSaveReport.lastError;
             }
-            arrived(std::move(lastError));
+            arrived(false, std::move(lastError));
         });
     if (remote)
         _remoteSender.Post([this, arrived] {
@@ -234,7 +282,7 @@ void GenericStore::CompleteAfterQueuedWrites(SaveCompletion completion, bool loc
                 std::lock_guard lock(_reportLock);
                 lastError = _lastRemoteError;
             }
-            arrived(std::move(lastError));
+            arrived(true, std::move(lastError));
         });
 }
 
@@ -274,6 +322,13 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
         std::lock_guard lock(_reportLock);
         _lastRemoteError = error ? std::optional(error->message) : std::nullopt;
     }
+    // The cloud holds this save now: at the next start a later device copy is
+    // known to be this one played on. Written on the main thread, without waiting.
+    if (remote && !error)
+        ThreadUtility::QueueOnMainThread([this, generation = job->generation, ticks = job->savedTicks] {
+            if (!generation->cancelled())
+                SetCloudSaveTime(std::to_string(ticks));
+        });
     // A failed write leaves its change to be written by the next save.
     if (error)
         (remote ? _isRemoteDirty : _isLocalDirty) = true;
@@ -293,11 +348,12 @@ void GenericStore::RunSaveJob(const std::shared_ptr<SaveJob>& job, bool remote) 
 }
 
 void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
-    GSErrorOpt error;
+    GSErrorOpt localError, remoteError;
     std::optional<int64_t> savedTicks;
     bool inCommit = false;
     job->generation->Signal([&] {
-        error = job->localError ? job->localError : job->remoteError;
+        localError = job->localError;
+        remoteError = job->remoteError;
         savedTicks = job->localSavedTicks;
         inCommit = job->savedTimeInCommit;
     });
@@ -313,7 +369,7 @@ void GenericStore::FinishSaveJob(const std::shared_ptr<SaveJob>& job) {
         Core::Debug::LogException(e);
     }
     if (job->completion)
-        job->completion(error);
+        job->completion(localError, remoteError);
 }
 
 GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
@@ -348,6 +404,23 @@ GSErrorOpt GenericStore::SaveLocal(SaveJob& job) {
 }
 
 GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
+    if (job.reconnect) {
+        std::optional<GSErrorOpt> held;
+        try {
+            held = ReconnectCloud(job.generation);
+        } catch (...) {
+            _cloudReconnecting = false;
+            throw;
+        }
+        _cloudReconnecting = false;
+        if (!held)
+            return std::nullopt;  // the store was reset meanwhile
+        if (*held)
+            return *held;
+    } else if (_blockRemoteDataSave) {
+        // Queued behind a load of the cloud's copy that left cloud saving held back.
+        return GSError(GSErrorType::SaveFailed, REMOTE_HELD_BACK_MESSAGE);
+    }
     GSErrorOpt kept;
     for (const auto& service : RemoteServices()) {
         const std::optional<GSErrorOpt> error =
@@ -363,6 +436,10 @@ GSErrorOpt GenericStore::SaveRemote(SaveJob& job) {
 void GenericStore::WaitForPendingSaves() {
     for (SerialWorker* worker : {&_localWriter, &_remoteSender})
         Drain(*worker);
+}
+
+void GenericStore::WaitForPendingLocalSaves() {
+    Drain(_localWriter);
 }
 
 GenericStore::LocalSaveReport GenericStore::localSaveReport() const {

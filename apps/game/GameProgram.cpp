@@ -46,6 +46,7 @@
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
+#include "boot/GameReset.h"
 #include "boot/GameScenes.h"
 #include "boot/GoalDeveloperSetUp.h"
 #include "boot/GoalSetUp.h"
@@ -184,6 +185,8 @@ void GameProgram::InstallStandIns() {
     } else {
         onlineBackend = std::make_unique<OnlineBackend>(options.backend);
         SetQuitSavesToTheCloud(true);
+        // The exit dialog's quit saves in the boot's teardown: what the cloud got is told the same way.
+        GameTerminator::onCloudSaved() = TellCloudSave;
         std::printf("[Game] online: backend %s\n", Printable(options.backend).c_str());
     }
     // The outside SDKs' stand-ins: the remote configuration cannot be reached
@@ -379,6 +382,7 @@ void GameProgram::SetUpConsole() {
         std::fflush(stdout);
     });
 
+    console.quit = QuitGame;
     console.SetAnswers(options.answers);
     console.StartReader();
     // In a window the player answers dialogs on screen: the console only quits
@@ -553,6 +557,7 @@ void GameProgram::RegisterScenes() {
                 if (window)
                     player->screenshot = [this](const std::string& path) { pendingShots.push_back(path); };
                 player->findBusinessPart = FindBusinessPart;
+                player->quit = QuitGame;
                 player->findTutorialTarget = FindTutorialTarget;
                 player->printLayout = [] {
                     std::fputs(LayoutText().c_str(), stdout);
@@ -707,8 +712,17 @@ int GameProgram::Run() {
         }
     } frameClock;
     if (window) {
+        bool closeHeard = false;
         config.beforeFrame = [&] {
-            const bool open = window->PumpEvents();
+            // A closed window quits as "q" does: the game saves (online, to the
+            // cloud too) and the runtime ends when that is done.
+            if (!window->PumpEvents() && !closeHeard) {
+                closeHeard = true;
+                std::printf("[Game] the window was closed: quitting\n");
+                std::fflush(stdout);
+                QuitGame();
+            }
+            const bool open = true;
             // A frame the virtual clock holds back for background work waits
             // for real time after this hook: its logic is not timed.
             frameClock.held = options.virtualClock && Engine::BackgroundWork::pending();
@@ -789,6 +803,7 @@ int GameProgram::Run() {
     const auto saves = store.localSaveReport();
 
     BackendServiceCallManager::SetInstance(nullptr);
+    GameTerminator::onCloudSaved() = nullptr;
     onlineBackend.reset();
     GameUserService::Install(nullptr);
     UninstallCostumeSources();

@@ -324,7 +324,7 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
             screenshot(command.text);
             break;
         case InputCommand::Kind::Quit:
-            Engine::Application::Quit();
+            quit ? quit() : Engine::Application::Quit();
             break;
         case InputCommand::Kind::Console:
             if (runConsole)

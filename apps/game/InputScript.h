@@ -138,6 +138,9 @@ public:
     std::function<void(int)> printPanel;
     // Runs a console command line (a `console` line's text).
     std::function<void(const std::string&)> runConsole;
+    // "quit": the game's quit (which saves, online to the cloud too); the
+    // application's end without one.
+    std::function<void()> quit;
 
     // The logical screen point (origin top-left) as the UI's world point.
     static Engine::Vector2 ToWorld(float x, float y);

@@ -73,12 +73,22 @@ OnlineBackend::OnlineBackend(const std::string& root) {
     hooks.clientVersion = [] {
         return Preloader::clientVersion ? Preloader::clientVersion() : std::string();
     };
-    hooks.forcedUpdate = [] {
+    // The backend refuses this version: the store page is offered. The button
+    // opens it and closes the dialog; the game goes on, and what is played is
+    // kept on the device (the cloud, which refuses this version, is not asked
+    // again in this run).
+    BackendClient* client = client_.get();
+    hooks.forcedUpdate = [client] {
         BlockSaving(true);
+        Moorfield::GenericStore::GenericStore::instance().SetBlockRemoteDataSave(true);
         ShowBlockingDialog(
             "UPDATE AVAILABLE!",
             "<size=40> A new version is available in the store.\nPlease update your game now!</size>",
-            "<size=40>GO TO STORE</size>", [] {});
+            "<size=40>GO TO STORE</size>", [client] {
+                if (BackendServiceCallManager::instance() == client)
+                    client->OnOpenAppStoreURLClicked();
+                BlockSaving(false);
+            });
     };
     hooks.invalidSession = [] {
         BlockSaving(true);

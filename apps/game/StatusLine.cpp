@@ -68,9 +68,25 @@ std::optional<std::chrono::steady_clock::time_point> quitDeadline;
 
 }  // namespace
 
+void TellCloudSave(const Moorfield::GenericStore::GSErrorOpt& error) {
+    if (error)
+        std::printf("[Save] cloud save failed: %s\n", Game::Printable(error->message).c_str());
+    else
+        std::printf("[Save] saved to the cloud\n");
+    std::fflush(stdout);
+}
+
 void QuitGame() {
-    if (quitRequested)
+    if (quitRequested) {
+        // Asked again while the cloud save runs: the player does not want to wait.
+        if (quitDeadline) {
+            quitDeadline.reset();
+            std::printf("[Save] quitting without waiting for the cloud\n");
+            std::fflush(stdout);
+            Engine::Application::Quit();
+        }
         return;
+    }
     quitRequested = true;
     GameController* controller = GameController::instance();
     if (!online || !controller || !controller->isInitialized) {
@@ -82,16 +98,16 @@ void QuitGame() {
                                                std::chrono::duration<double>(kCloudSaveLimitSeconds));
     std::printf("[Save] saving to the cloud before quitting\n");
     std::fflush(stdout);
-    Moorfield::GenericStore::GenericStore::instance().SaveAsync(
-        [](Moorfield::GenericStore::GSErrorOpt error) {
-            if (error)
-                std::printf("[Save] cloud save failed: %s\n", Game::Printable(error->message).c_str());
-            else
-                std::printf("[Save] saved to the cloud\n");
-            std::fflush(stdout);
-            Engine::Application::Quit();
-        },
-        Moorfield::GenericStore::StoreServiceType::Remote);
+    // The device's files are written at once; the game ends when the cloud has answered.
+    const bool saving = controller->SaveForQuit([](const Moorfield::GenericStore::GSErrorOpt& error) {
+        TellCloudSave(error);
+        quitDeadline.reset();
+        Engine::Application::Quit();
+    });
+    if (!saving) {
+        quitDeadline.reset();
+        Engine::Application::Quit();
+    }
 }
 
 void SetQuitSavesToTheCloud(bool on) {

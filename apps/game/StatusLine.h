@@ -19,6 +19,9 @@
 #include "engine/Component.h"
 
 class Business;
+namespace Moorfield::GenericStore {
+class GSError;
+}
 
 namespace Game {
 
@@ -29,8 +32,13 @@ constexpr double kBootLimitSeconds = 120;
 void InstallQuitSignals();
 // Online the quit waits (a while) for the cloud save.
 void SetQuitSavesToTheCloud(bool online);
-// Saves (online, to the cloud) and ends the application; once.
+// Saves (online, to the cloud too, waiting for its answer) and ends the
+// application: every quit of the player's (q, a signal, a closed window, the
+// end of --seconds) comes here. Asked again while the cloud save runs, it
+// quits without waiting.
 void QuitGame();
+// Prints what the cloud got of the quit's save.
+void TellCloudSave(const std::optional<Moorfield::GenericStore::GSError>& error);
 // Whether the game has reached Main (isInitialized) at least once in this run.
 bool EverReachedMain();
 

@@ -235,7 +235,8 @@ bool Console::exhausted() {
 void Console::Pump() {
     if (quitRequested.exchange(false)) {
         std::printf("[Console] quit requested\n");
-        Engine::Application::Quit();
+        std::fflush(stdout);
+        quit ? quit() : Engine::Application::Quit();
         return;
     }
     if (const size_t dropped = droppedLongLines_; dropped != reportedLongLines_) {
@@ -274,7 +275,8 @@ void Console::Pump() {
     if (front && command == "q") {
         TakeLine();
         std::printf("[Console] quit\n");
-        Engine::Application::Quit();
+        std::fflush(stdout);
+        quit ? quit() : Engine::Application::Quit();
         return;
     }
     // "help" is answered at once, booting or not, unless the waiting dialog has a button of that name.

@@ -166,6 +166,9 @@ public:
     // What the tutorial asks for now, as a line to type; printed once each
     // time it changes (empty: nothing asked).
     std::function<std::string()> tutorialHint;
+    // What "q" does: the game's quit (which saves, online to the cloud too);
+    // the application's end without one.
+    std::function<void()> quit;
     std::atomic<bool> quitRequested{false};
     int exitCode = 0;
 

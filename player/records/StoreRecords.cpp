@@ -61,6 +61,10 @@ double Liquors(const RecordPtr& progress) {
     return std::dynamic_pointer_cast<UserProgressData>(progress)->liquors();
 }
 
+double LifeTimeCashEarned(const RecordPtr& progress) {
+    return std::dynamic_pointer_cast<UserProgressData>(progress)->lifeTimeCashEarned();
+}
+
 std::optional<double> ZoltCoins(const std::shared_ptr<User>& user) {
     const auto* userData = user->data().TryGetValue("userData");
     if (userData == nullptr || userData->IsAbsent())
@@ -92,6 +96,7 @@ void InstallStoreReaders() {
     readers.readUser = ReadUser;
     readers.seasonIndex = SeasonIndex;
     readers.liquors = Liquors;
+    readers.lifeTimeCashEarned = LifeTimeCashEarned;
     readers.zoltCoins = ZoltCoins;
     readers.stampActiveTime = [](Engine::DateTime now) {
         const auto& mode = PlayerRecordSources::Get().contentMode;

@@ -39,6 +39,9 @@ struct CategoryRecordReaders {
     std::function<std::optional<int32_t>(const RecordPtr& progress)> seasonIndex;
     // The liquor balance of a progress record.
     std::function<double(const RecordPtr& progress)> liquors;
+    // The cash a progress record has earned over its whole life: how far its
+    // player has come within a season, as every collect adds to it.
+    std::function<double(const RecordPtr& progress)> lifeTimeCashEarned;
     // The premium balance of a user record; none when it keeps no player data.
     std::function<std::optional<double>(const std::shared_ptr<User>& user)> zoltCoins;
     // Stamps the save's time as the current world's last active time.

@@ -87,7 +87,10 @@ TEST_F(BootStoreHooks, TheControllersSettingsBlockSavingAndTheServerClockStamps)
     store.SetDirty(store.data().get());
     controller.settings()->blockSaving = true;
     const size_t before = local->Saves().size();
-    EXPECT_FALSE(SaveAndWait().error);
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Local).error);
+    const auto both = SaveAndWait();
+    ASSERT_TRUE(both.error) << "nothing went to the cloud";
+    EXPECT_EQ(both.error->message, Store::REMOTE_BLOCKED_MESSAGE);
     EXPECT_EQ(local->Saves().size(), before) << "blocked";
     EXPECT_TRUE(store.isDirty());
 

@@ -13,6 +13,8 @@
 #include "backend/BackendServiceCallConfiguration.h"
 #include "backend/BackendServiceCallStoreWrapper.h"
 #include "backend/ScriptedBackend.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
 #include "engine/Json.h"
 #include "engine/WebTransfer.h"
 #include "engine/testing/FrameDriver.h"
@@ -155,10 +157,13 @@ TEST_F(BackendClientTest, AnUnreadableReplyIsOneMalformedErrorAndEndsMaintenance
     }
 }
 
+// The client answers a refused version and an invalid session itself. The
+// update is asked for once a run, and every refused caller hears the refusal:
+// nothing waits for ever on a reply that will not come.
 TEST_F(BackendClientTest, ClientAnswersForcedUpdateAndInvalidSessionItself) {
     std::atomic<int> n{0};
     scripted.answer = [&](const std::string&) {
-        return std::pair<int, std::string>(200, n++ == 0
+        return std::pair<int, std::string>(200, n++ < 2
                                                     ? R"({"success": 0, "error": "VERSION_OUT_OF_DATE"})"
                                                     : R"({"success": 0, "error": "INVALID_SESSION_KEY"})");
     };
@@ -167,11 +172,40 @@ TEST_F(BackendClientTest, ClientAnswersForcedUpdateAndInvalidSessionItself) {
     client->SetHooks({[&] { ++updates; }, [&] { ++sessions; }, {}});
     Outcomes out;
     client->GetServerMetadata(OnReply(out), OnError(out));
-    ASSERT_TRUE(StepUntil([&] { return updates == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return out.total() == 1; }));
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(client->versionOutOfDate());
+    client->GetServerMetadata(OnReply(out), OnError(out));
+    ASSERT_TRUE(StepUntil([&] { return out.total() == 2; }));
+    EXPECT_EQ(updates, 1) << "asked for once";
+    ASSERT_EQ(out.errors.size(), 2u);
+    for (const BackendError& error : out.errors)
+        EXPECT_EQ(error.errorType, Key::VERSION_OUT_OF_DATE);
     client->GetServerMetadata(OnReply(out), OnError(out));
     ASSERT_TRUE(StepUntil([&] { return sessions == 1; }));
-    EXPECT_EQ(out.total(), 0u);
+    driver.Step(5);
+    EXPECT_EQ(out.total(), 2u) << "the invalid session's caller hears nothing, as designed";
     EXPECT_EQ(client->requestsInFlight(), 0u);
+}
+
+// The forced update's button opens this game's page in the platform's store.
+TEST_F(BackendClientTest, TheStorePageIsThePlatformsOwn) {
+    auto settings = std::make_shared<BackendServiceCallConfiguration>();
+    settings->androidStorePageUrl = "https://store.test/android";
+    settings->iosStorePageUrl = "https://store.test/ios";
+    BackendClient client(settings);
+    std::vector<std::string> opened;
+    const auto previous =
+        Engine::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    Engine::DeviceFacts& device = Engine::Device::facts();
+    const Engine::DeviceFacts kept = device;
+    for (const auto platform : {Engine::RuntimePlatform::Android, Engine::RuntimePlatform::IPhonePlayer})
+        device.platform = platform, client.OnOpenAppStoreURLClicked();
+    device.isEditor = true;
+    client.OnOpenAppStoreURLClicked();
+    device = kept;
+    Engine::Application::SetUrlOpener(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.test/android", "https://store.test/ios"}));
 }
 
 TEST_F(BackendClientTest, AuxiliaryKeysGoBeforeOrAfterTheCallerAsTheEndpointSays) {

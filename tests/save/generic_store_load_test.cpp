@@ -132,7 +132,7 @@ TEST_F(GenericStoreTest, UndecidedAsksThePlayerAndWaitsForThePick) {
     EXPECT_EQ(preloader.remote->season, "Season 5");
     EXPECT_EQ(preloader.remote->zoltCoins, 100);
     EXPECT_EQ(preloader.remote->lastSave,
-              Engine::DateTime(2026, 1, 2, 3, 4, 5, Engine::DateTimeKind::Utc).ToLocalTime().ToString("g"));
+              Engine::DateTime(2026, 1, 2, 3, 4, 5, Engine::DateTimeKind::Utc).ToLocalTime().ToString("G"));
     preloader.pick(GSSelectionType::LOCAL);
     ASSERT_TRUE(StepUntil([&] { return done; }));
     EXPECT_EQ(SeasonOfStore(store), 0);
@@ -263,6 +263,113 @@ TEST_F(GenericStoreTest, LabelsOfACopyWithoutProgress) {
     EXPECT_EQ(Store::GetZoltCoins(root), -1);
     EXPECT_EQ(Store::GetSeason(root), -1);
     EXPECT_EQ(Store::GetSeasonLabel(MakeRoot(0, 0, 0)), "Season 1");
+}
+
+void Stamp(const GSObjectPtr& root, const Engine::DateTime& at) {
+    GenericStore::Get(root, Category::User)->data().Set("lastModified", PropertyValue(at));
+}
+
+void Earned(const GSObjectPtr& root, double cash) {
+    std::dynamic_pointer_cast<UserProgressData>(GenericStore::Get(root, Category::PermanentProgression))
+        ->SetLifeTimeCashEarned(cash);
+}
+
+// The player is asked only when the two copies are different saves: one save
+// held by both, or a device copy that continues the cloud's (the cloud still
+// holds this device's last confirmed save), is taken without a question.
+TEST_F(GenericStoreTest, TheChoiceIsAskedOnlyBetweenDifferentSaves) {
+    const Engine::DateTime early(2026, 5, 1, 10, 0, 0, Engine::DateTimeKind::Utc);
+    const Engine::DateTime late(2026, 5, 1, 10, 0, 1, Engine::DateTimeKind::Utc);
+    struct Case {
+        const char* name;
+        Engine::DateTime localAt, remoteAt;
+        std::optional<Engine::DateTime> confirmed;  // the device's last save the cloud confirmed
+        bool overrideMarker;
+        bool asked;
+        double cloudCoins = 0;
+    };
+    for (const Case& c : {
+             Case{"one save on both", late, late, std::nullopt, false, false},
+             Case{"the same stamp, other figures", late, late, std::nullopt, false, true, 5},
+             Case{"the device continues the cloud's save", late, early, early, false, false},
+             Case{"the cloud holds a save the device never confirmed", late, early, std::nullopt, false,
+                  true},
+             Case{"the cloud's save is another device's", late, early, late, false, true},
+             Case{"the cloud's save is the later", early, late, early, false, true},
+             Case{"the backend says the cloud's copy must win", late, late, std::nullopt, true, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        RecordingPrompt prompt;
+        prompt.InstallOn(store);
+        store.Reset();
+        store.SetCloudSaveTime(c.confirmed ? std::to_string(c.confirmed->Ticks()) : "");
+        local->root = MakeRoot(1, 0, 0);
+        remote->root = MakeRoot(1, 0, c.cloudCoins);
+        Stamp(local->root, c.localAt);
+        Stamp(remote->root, c.remoteAt);
+        if (c.overrideMarker)
+            remote->root->data().Set("backendDataOverride", PropertyValue(std::string("required")));
+        remote->selection = GSSelectionType::UNDECIDED;
+        Register();
+        auto loaded = std::make_shared<bool>(false);
+        store.LoadAsync([loaded](LoadMethod, GSErrorOpt) { *loaded = true; });
+        ASSERT_TRUE(StepUntil([&] { return *loaded || prompt.shown == 1; }));
+        EXPECT_EQ(prompt.shown == 1, c.asked);
+        if (prompt.shown == 1)
+            prompt.pick(GSSelectionType::LOCAL);
+        ASSERT_TRUE(StepUntil([&] { return *loaded; }));
+        EXPECT_EQ(Store::SavedTicks(store.data()), c.localAt.Ticks()) << "the device's copy is taken";
+    }
+    store.SetSelectionPrompt(nullptr);
+    store.SetCloudSaveTime("");
+}
+
+// The question names what each copy holds, times to the second, and offers
+// first the copy that has come further: the later season, then more cash
+// earned, then the later save.
+TEST_F(GenericStoreTest, TheCopyWithMoreProgressIsOfferedFirst) {
+    const Engine::DateTime early(2026, 5, 1, 10, 0, 0, Engine::DateTimeKind::Utc);
+    const Engine::DateTime late(2026, 5, 1, 10, 0, 7, Engine::DateTimeKind::Utc);
+    struct Case {
+        const char* name;
+        int32_t localSeason, remoteSeason;
+        double localEarned, remoteEarned;
+        Engine::DateTime localAt, remoteAt;
+        bool remoteFirst;
+    };
+    for (const Case& c : {
+             Case{"a later season", 0, 1, 900, 10, late, early, true},
+             Case{"more cash earned", 2, 2, 5000, 4000, early, late, false},
+             Case{"more cash earned in the cloud", 2, 2, 4000, 5000, late, early, true},
+             Case{"the same progress, a later save", 0, 0, 50, 50, early, late, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        RecordingPrompt prompt;
+        prompt.InstallOn(store);
+        store.Reset();
+        local->root = MakeRoot(c.localSeason, 3, 4);
+        remote->root = MakeRoot(c.remoteSeason, 5, 6);
+        Earned(local->root, c.localEarned);
+        Earned(remote->root, c.remoteEarned);
+        Stamp(local->root, c.localAt);
+        Stamp(remote->root, c.remoteAt);
+        remote->selection = GSSelectionType::UNDECIDED;
+        Register();
+        auto loaded = std::make_shared<bool>(false);
+        store.LoadAsync([loaded](LoadMethod, GSErrorOpt) { *loaded = true; });
+        ASSERT_TRUE(StepUntil([&] { return prompt.shown == 1; }));
+        EXPECT_EQ(prompt.remote->moreProgress, c.remoteFirst);
+        EXPECT_EQ(prompt.local->moreProgress, !c.remoteFirst);
+        EXPECT_EQ(prompt.local->cashEarned, c.localEarned);
+        EXPECT_EQ(prompt.remote->cashEarned, c.remoteEarned);
+        EXPECT_EQ(prompt.local->lastSave, c.localAt.ToLocalTime().ToString("M/d/yyyy h:mm:ss tt"));
+        EXPECT_EQ(prompt.remote->lastSave, c.remoteAt.ToLocalTime().ToString("M/d/yyyy h:mm:ss tt"));
+        EXPECT_NE(prompt.local->lastSave, prompt.remote->lastSave) << "seconds apart reads apart";
+        prompt.pick(GSSelectionType::REMOTE);
+        ASSERT_TRUE(StepUntil([&] { return *loaded; }));
+    }
+    store.SetSelectionPrompt(nullptr);
+    EXPECT_EQ(Store::GetCashEarned(std::make_shared<GSObject>()), -1) << "no progress, no figure";
 }
 
 // With the real local files: a tampered file sets them all aside and the remote copy wins.

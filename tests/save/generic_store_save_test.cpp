@@ -163,19 +163,31 @@ TEST_F(GenericStoreSaveTest, ACleanSaveReportsOnlyOnceTheWritesQueuedBeforeItHav
     }
 }
 
+// Blocked, a save writes nothing: the device's files report it as the design
+// does (no error), while a cloud save says that nothing was sent.
 TEST_F(GenericStoreSaveTest, ABlockedStoreReportsAtOnceAndKeepsTheChange) {
     SaveAndWait();
     const size_t before = local->Saves().size();
+    const size_t remoteBefore = remote->Saves().size();
     blocked = true;
     store.SetDirty(store.data().get());
-    bool called = false;
-    store.SaveAsync([&](GSErrorOpt error) {
-        called = true;
-        EXPECT_FALSE(error);
-    });
-    EXPECT_TRUE(called);
+    for (const auto& [type, error] :
+         {std::pair{StoreServiceType::Local, std::string()},
+          std::pair{StoreServiceType::Remote, std::string(Store::REMOTE_BLOCKED_MESSAGE)},
+          std::pair{StoreServiceType::Both, std::string(Store::REMOTE_BLOCKED_MESSAGE)}}) {
+        SCOPED_TRACE(int(type));
+        bool called = false;
+        store.SaveAsync(
+            [&, expected = error](GSErrorOpt reported) {
+                called = true;
+                EXPECT_EQ(reported ? reported->message : std::string(), expected);
+            },
+            type);
+        EXPECT_TRUE(called);
+    }
     EXPECT_TRUE(store.isDirty()) << "a blocked save keeps the change for later";
     EXPECT_EQ(local->Saves().size(), before);
+    EXPECT_EQ(remote->Saves().size(), remoteBefore);
 
     // The block is asked at each save: lifted, the kept change is written.
     blocked = false;
@@ -339,6 +351,183 @@ TEST_F(GenericStoreTest, SavingBeforeInitializeOrBeforeALoadFailsCleanly) {
 }  // namespace
 
 namespace {
+
+// A store that started while the cloud could not be reached: loaded again
+// offline, cloud saving held back because the cloud's copy was never read.
+class CloudMissedTest : public GenericStoreSaveTest {
+protected:
+    static constexpr double kRetry = Store::kCloudRetrySeconds;
+    CloudMissedTest() {
+        store.Reset();
+        online = false;
+        Register();
+        EXPECT_FALSE(LoadAndWait().error);
+        user = store.Get<std::shared_ptr<User>>("user");
+        EXPECT_TRUE(store.blockRemoteDataSave());
+        EXPECT_TRUE(store.cloudLoadMissed());
+        store.SetCloudSaveTime("");
+        user->userData()->SetZoltCoins(9);  // something played since the start
+        online = true;                      // the connection is back
+    }
+    ~CloudMissedTest() override { store.SetCloudSaveTime(""); }
+    void Later(double seconds) { stamp = stamp + Engine::TimeSpan::FromSeconds(seconds); }
+    // A cloud copy saved at `at` (a user record with its stamp).
+    static GSObjectPtr CloudCopy(const Engine::DateTime& at) {
+        auto root = MakeRoot(0, 0, 0);
+        Store::Get(root, Category::User)->data().Set("lastModified", PropertyValue(at));
+        return root;
+    }
+};
+
+// The cloud's copy is loaded again by a cloud save (the save loop's, or the
+// quit's), at most every 30 s of the save clock, until it can be read; then the
+// save goes out, and its stamp is the device's confirmed cloud save.
+TEST_F(CloudMissedTest, ACloudSaveLoadsTheCloudsCopyAgainAndSendsOnceItCanBeRead) {
+    // Offline, nothing is asked of the cloud.
+    online = false;
+    const int loads = remote->loads;
+    const SaveResult offline = SaveAndWait(StoreServiceType::Remote);
+    ASSERT_TRUE(offline.error);
+    EXPECT_EQ(offline.error->message, Store::REMOTE_HELD_BACK_MESSAGE);
+    EXPECT_EQ(remote->loads, loads);
+    online = true;
+    remote->loadError = GSError(GSErrorType::LoadFailed, "WWW: connection refused");
+    SaveResult first = SaveAndWait(StoreServiceType::Remote);
+    ASSERT_TRUE(first.error);
+    EXPECT_NE(first.error->message.find("connection refused"), std::string::npos) << first.error->message;
+    EXPECT_EQ(remote->loads, loads + 1);
+    EXPECT_TRUE(remote->Saves().empty());
+    EXPECT_TRUE(store.isRemoteDirty()) << "the change is kept for the cloud";
+
+    // Within the 30 s nothing is asked of the cloud.
+    Later(10);
+    remote->loadError.reset();
+    remote->root = std::make_shared<GSObject>();  // a new account: the cloud holds nothing
+    SaveResult soon = SaveAndWait(StoreServiceType::Remote);
+    ASSERT_TRUE(soon.error);
+    EXPECT_EQ(soon.error->message, Store::REMOTE_HELD_BACK_MESSAGE);
+    EXPECT_EQ(remote->loads, loads + 1);
+
+    Later(25);
+    const Engine::DateTime sentAt = stamp;
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Remote).error);
+    EXPECT_EQ(remote->loads, loads + 2);
+    ASSERT_EQ(remote->Saves().size(), 1u);
+    EXPECT_FALSE(store.blockRemoteDataSave());
+    EXPECT_FALSE(store.cloudLoadMissed());
+    ASSERT_TRUE(StepUntil([&] { return !store.cloudSaveTime().empty(); }));
+    EXPECT_EQ(store.cloudSaveTime(), std::to_string(sentAt.Ticks()));
+
+    // From then on cloud saves go out as for a store that loaded online.
+    user->userData()->SetZoltCoins(41);
+    Later(1);
+    EXPECT_FALSE(SaveAndWait(StoreServiceType::Both).error);
+    EXPECT_EQ(remote->Saves().size(), 2u);
+    EXPECT_EQ(remote->loads, loads + 2);
+}
+
+// A cloud save asked for while the cloud's copy is being loaded again (the
+// quit's, say, right after the save loop's) waits for that answer and goes
+// out with it, instead of being held back at once.
+TEST_F(CloudMissedTest, ACloudSaveDuringTheLoadOfTheCloudsCopyWaitsForItsAnswer) {
+    remote->root = std::make_shared<GSObject>();
+    remote->holdLoads = true;
+    auto first = StartSave(StoreServiceType::Remote);
+    ASSERT_TRUE(StepUntil([&] { return remote->HeldLoads() == 1; }));
+    user->userData()->SetZoltCoins(321);
+    auto second = StartSave(StoreServiceType::Both);
+    driver.Step(3);
+    EXPECT_FALSE(second->done) << "not held back while the answer is on its way";
+    remote->holdLoads = false;
+    remote->ReleaseLoads();
+    ASSERT_TRUE(StepUntil([&] { return first->done && second->done; }));
+    EXPECT_FALSE(first->error);
+    EXPECT_FALSE(second->error);
+    ASSERT_EQ(remote->Saves().size(), 2u);
+    EXPECT_NE(remote->Saves().back().text.find("321"), std::string::npos);
+}
+
+// What the cloud holds when it comes back decides: this device's own last
+// confirmed save (or nothing) is written over; a save another device made
+// meanwhile is kept, asked about no more in this run, and left to the next
+// start's choice. A ban read then is remembered.
+TEST_F(CloudMissedTest, TheCloudsCopyIsWrittenOverOnlyWhenItIsThisDevicesOwn) {
+    const Engine::DateTime mine(2026, 2, 1, 8, 0, 0, Engine::DateTimeKind::Utc);
+    const Engine::DateTime theirs(2026, 2, 3, 8, 0, 0, Engine::DateTimeKind::Utc);
+    struct Case {
+        const char* name;
+        GSObjectPtr cloud;
+        GSErrorOpt loadError;
+        bool sent;
+    };
+    for (const Case& c : {Case{"the device's own save", CloudCopy(mine), std::nullopt, true},
+                          Case{"another device's save", CloudCopy(theirs), std::nullopt, false},
+                          Case{"banned", nullptr, GSError(GSErrorType::UserBanned, "USER_BANNED"), false}}) {
+        SCOPED_TRACE(c.name);
+        store.Reset();
+        online = false;
+        Register();
+        ASSERT_FALSE(LoadAndWait().error);
+        online = true;
+        user = store.Get<std::shared_ptr<User>>("user");
+        user->userData()->SetZoltCoins(double(remote->loads) + 50);
+        store.SetCloudSaveTime(std::to_string(mine.Ticks()));
+        store.SetUserbanned(Store::UserBanInfo::UnBanned);
+        remote->root = c.cloud;
+        remote->loadError = c.loadError;
+        const int loadsBefore = remote->loads;
+        const size_t sentBefore = remote->Saves().size();
+        Later(kRetry);
+        const SaveResult result = SaveAndWait(StoreServiceType::Remote);
+        EXPECT_EQ(!result.error, c.sent) << (result.error ? result.error->message : "");
+        EXPECT_EQ(remote->Saves().size(), sentBefore + (c.sent ? 1 : 0));
+        EXPECT_EQ(store.blockRemoteDataSave(), !c.sent);
+        EXPECT_FALSE(store.cloudLoadMissed()) << "the cloud answered: nothing to try again";
+        // Nothing more is asked of the cloud when it was not this device's.
+        Later(kRetry);
+        user->userData()->SetZoltCoins(double(loadsBefore) + 100);
+        SaveAndWait(StoreServiceType::Remote);
+        EXPECT_EQ(remote->loads, loadsBefore + 1);
+        EXPECT_EQ(store.userbanned() == Store::UserBanInfo::Banned, c.loadError.has_value());
+    }
+    store.SetUserbanned(Store::UserBanInfo::UnBanned);
+}
+
+// A save for both can report each destination apart: the quit tells the
+// player what the cloud got, whatever the device's files got.
+TEST_F(GenericStoreSaveTest, ASaveForBothReportsEachDestinationApart) {
+    struct Case {
+        const char* name;
+        const char* localFailure;
+        bool heldBack;
+        std::string local, remote;
+    };
+    for (const Case& c : {Case{"both written", nullptr, false, "", ""},
+                          Case{"the files fail, the cloud gets it", "disk full", false, "disk full", ""},
+                          Case{"the cloud held back", nullptr, true, "", Store::REMOTE_HELD_BACK_MESSAGE}}) {
+        SCOPED_TRACE(c.name);
+        const size_t sent = remote->Saves().size();
+        local->saveResult = [failure = c.localFailure](Category) -> GSErrorOpt {
+            if (failure)
+                return GSError(GSErrorType::SaveFailed, failure);
+            return std::nullopt;
+        };
+        store.SetBlockRemoteDataSave(c.heldBack);
+        user->userData()->SetZoltCoins(double(sent) + 1000);
+        std::optional<std::pair<std::string, std::string>> heard;
+        store.SaveAsyncEach(
+            [&](GSErrorOpt localError, GSErrorOpt remoteError) {
+                heard = {localError ? localError->message : "", remoteError ? remoteError->message : ""};
+            },
+            StoreServiceType::Both);
+        ASSERT_TRUE(StepUntil([&] { return heard.has_value(); }));
+        EXPECT_EQ(heard->first, c.local);
+        EXPECT_EQ(heard->second, c.remote);
+        EXPECT_EQ(remote->Saves().size(), sent + (c.heldBack ? 0 : 1));
+    }
+    local->saveResult = nullptr;
+    store.SetBlockRemoteDataSave(false);
+}
 
 TEST_F(GenericStoreSaveTest, WaitingForPendingSavesReturnsOnceTheQueuedWritesHaveRun) {
     store.SaveAsync(nullptr, StoreServiceType::Both);

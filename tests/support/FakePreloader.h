@@ -29,10 +29,11 @@ public:
     void ShowSaveSelectionDialog(const std::string& remoteSeason, const std::string& remoteLastSave,
                                  int32_t remoteZoltCoins, int32_t remoteLiquor,
                                  const std::string& localSeason, const std::string& localLastSave,
-                                 int32_t localZoltCoins, int32_t localLiquor,
-                                 SelectionCompletion completion) override {
+                                 int32_t localZoltCoins, int32_t localLiquor, SelectionCompletion completion,
+                                 const SaveSelectionDetails& shownDetails = {}) override {
         remote = Labels{remoteSeason, remoteLastSave, remoteZoltCoins, remoteLiquor};
         local = Labels{localSeason, localLastSave, localZoltCoins, localLiquor};
+        details = shownDetails;
         pick = std::move(completion);
         ++shown;
     }
@@ -42,6 +43,7 @@ public:
 
     std::optional<Labels> remote;
     std::optional<Labels> local;
+    SaveSelectionDetails details;
     SelectionCompletion pick;
     int shown = 0;
 

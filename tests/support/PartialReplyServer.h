@@ -73,6 +73,11 @@ public:
     }
     // Connections answered so far.
     int requests() const { return requests_.load(); }
+    // The request line's path of each connection answered so far, in order.
+    std::vector<std::string> paths() const {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
     // Connections stalled now, their partial reply written.
     int held() const { return held_.load(); }
     // Lets every stalled connection go (closed); later ones stall again.
@@ -112,6 +117,14 @@ private:
                 break;
             request.append(buffer, size_t(got));
         }
+        {
+            // "POST /route HTTP/1.1": the path between the first two spaces.
+            const size_t from = request.find(' ');
+            const size_t to = from == std::string::npos ? from : request.find(' ', from + 1);
+            std::lock_guard lock(mutex_);
+            paths_.push_back(to == std::string::npos ? std::string()
+                                                     : request.substr(from + 1, to - from - 1));
+        }
         ++requests_;
         const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                                   std::to_string(promisedLength_) + "\r\n\r\n" + bodyStart_;
@@ -135,9 +148,10 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> requests_{0};
     std::atomic<int> held_{0};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable released_;
     int generation_ = 0;
+    std::vector<std::string> paths_;  // under mutex_
     std::thread acceptor_;
     std::vector<std::thread> workers_;
 };

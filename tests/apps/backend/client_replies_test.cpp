@@ -102,7 +102,8 @@ TEST_P(ClientReplies, EachServerAnswerReachesExactlyItsOneOutcome) {
         [&](const BackendError& error) { seen.errors.push_back(error); });
     ASSERT_TRUE(StepUntil([&] { return seen.total() > 0; }));
     Run(5);  // nothing further arrives, retries included
-    ASSERT_EQ(seen.total(), 1u);
+    // A refused version asks for the update and fails its caller: two outcomes.
+    ASSERT_EQ(seen.total(), c.outcome == Outcome::ForcedUpdate ? 2u : 1u);
     switch (c.outcome) {
         case Outcome::Reply:
             ASSERT_EQ(seen.replies.size(), 1u);
@@ -117,6 +118,8 @@ TEST_P(ClientReplies, EachServerAnswerReachesExactlyItsOneOutcome) {
             break;
         case Outcome::ForcedUpdate:
             EXPECT_EQ(seen.forcedUpdates, 1);
+            ASSERT_EQ(seen.errors.size(), 1u);
+            EXPECT_EQ(seen.errors[0].errorType, Key::VERSION_OUT_OF_DATE);
             break;
         case Outcome::InvalidSession:
             EXPECT_EQ(seen.invalidSessions, 1);

@@ -218,6 +218,11 @@ TEST_F(CloudSaveKillTest, TheServerNeverHoldsATornSaveAndTheNextStartLoadsIt) {
             local.is_object() ? SavedSecond(local.value("user", nlohmann::json())) : std::nullopt;
         ASSERT_TRUE(localSecond.has_value()) << "kill " << kill << ": the device's own save is not whole";
         leftWith = {*localSecond};
+        // A kill after a save's commit and before its files were moved into
+        // place leaves that save to the next load, which finishes the commit.
+        const auto commit = nlohmann::json::parse(ReadFile(device / "localStoreCommit.json"), nullptr, false);
+        if (commit.is_object() && commit.contains("saved") && commit["saved"].is_number_integer())
+            leftWith.insert(commit["saved"].get<std::int64_t>() / 10000000);
 
         // The same player on a device with no save of its own plays the cloud's.
         const fs::path reinstalled = folder / ("reinstalled-" + std::to_string(kill));
