@@ -103,11 +103,12 @@ public:
         return Done(client_->Post(EscapedPath(route).c_str(), body, "application/x-www-form-urlencoded"));
     }
     Reply Post(const std::string& route, const Backend::Wire::Fields& fields) {
-        return PostRaw(route, Backend::Wire::BuildSignedBody(fields, Backend::Wire::ClientPlatform::Android, kKey));
+        return PostRaw(route,
+                       Backend::Wire::BuildSignedBody(fields, Backend::Wire::ClientPlatform::Android, kKey));
     }
     Reply Admin(const std::string& action, const std::string& body) {
-        return Done(client_->Post(("/admin" + EscapedPath(action)).c_str(), httplib::Headers{{"X-Admin-Key", kAdminKey}},
-                                  body, "application/json"));
+        return Done(client_->Post(("/admin" + EscapedPath(action)).c_str(),
+                                  httplib::Headers{{"X-Admin-Key", kAdminKey}}, body, "application/json"));
     }
 
     // A reply that must be a JSON object; anything else stops the run.
@@ -120,9 +121,11 @@ public:
 
     // The fuzz device's load: its session key (it must load).
     std::string Load() {
-        const auto reply = Object(Post("loadUserData", Full("", {{"lastUpdatedTimeStampFromDevice", ""},
-                                                                  {"lastSeasonFromDevice", "0"}})));
-        if (reply.value("success", 0) != 1 || !reply.contains("sessionKey") || !reply["sessionKey"].is_string())
+        const auto reply =
+            Object(Post("loadUserData",
+                        Full("", {{"lastUpdatedTimeStampFromDevice", ""}, {"lastSeasonFromDevice", "0"}})));
+        if (reply.value("success", 0) != 1 || !reply.contains("sessionKey") ||
+            !reply["sessionKey"].is_string())
             std::abort();
         return reply["sessionKey"].get<std::string>();
     }

@@ -35,9 +35,14 @@ namespace {
 
 using Moorfield::Services::ABTests::ABTestManager;
 
-const char* const kTypes[] = {"CoreConfigurationData", "PromoData",       "StorePurchaseData",
-                              "GoalTargetData",        "TradeData",       "EconomyEquation",
-                              "OfferwallConfigurationData", "TextAsset"};
+const char* const kTypes[] = {"CoreConfigurationData",
+                              "PromoData",
+                              "StorePurchaseData",
+                              "GoalTargetData",
+                              "TradeData",
+                              "EconomyEquation",
+                              "OfferwallConfigurationData",
+                              "TextAsset"};
 
 struct Setup {
     Setup() : driver(Options()) {
@@ -93,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool trueMeta = (flags & 1) != 0, trueManifest = (flags & 2) != 0;
     Engine::Files::WriteAtomic(ABTestManager::META_FILE(),
                                trueMeta ? parts[0] + "\n" + url + "||4102444800\n" : parts[0]);
-    Engine::Files::WriteAtomic(folder + "/fuzzab" + ABTestManager::MANIFEST_EXTENSION,
-                               trueManifest ? Engine::BundlePacker::TextManifest("fuzzab", bundle) : parts[1]);
+    Engine::Files::WriteAtomic(
+        folder + "/fuzzab" + ABTestManager::MANIFEST_EXTENSION,
+        trueManifest ? Engine::BundlePacker::TextManifest("fuzzab", bundle) : parts[1]);
     Engine::Files::WriteAtomic(folder + "/fuzzab", bundle);
 
     ABTestManager& manager = ABTestManager::instance();

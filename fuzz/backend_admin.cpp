@@ -42,8 +42,8 @@ void Restore(Loopback& backend) {
     for (const auto& [action, body] : calls)
         if (backend.Admin(action, body).status != 200)
             std::abort();
-    for (const char* sql : {"DELETE FROM saves", "DELETE FROM sessions", "DELETE FROM credits", "DELETE FROM links",
-                            "DELETE FROM users WHERE platform_id IS NOT 'fuzz-device'",
+    for (const char* sql : {"DELETE FROM saves", "DELETE FROM sessions", "DELETE FROM credits",
+                            "DELETE FROM links", "DELETE FROM users WHERE platform_id IS NOT 'fuzz-device'",
                             "UPDATE users SET banned = 0, override_required = 0, season_index = 0, "
                             "deletion_state = 0"})
         backend.db().Execute(sql);
@@ -54,8 +54,8 @@ void Check(const FuzzBackend::Reply& reply, bool faulted) {
     if (faulted)
         return;
     const json answer = Loopback::Object(reply);
-    if (!answer.contains("success") || !answer["success"].is_number_integer() || !answer.contains("serverTime") ||
-        !answer["serverTime"].is_string())
+    if (!answer.contains("success") || !answer["success"].is_number_integer() ||
+        !answer.contains("serverTime") || !answer["serverTime"].is_string())
         std::abort();
 }
 
@@ -100,26 +100,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const std::string session = [&] {
-        const FuzzBackend::Reply reply =
-            backend.Post("loadUserData", Loopback::Full("", {{"lastUpdatedTimeStampFromDevice", "1"},
-                                                              {"lastSeasonFromDevice", "3"}}));
+        const FuzzBackend::Reply reply = backend.Post(
+            "loadUserData",
+            Loopback::Full("", {{"lastUpdatedTimeStampFromDevice", "1"}, {"lastSeasonFromDevice", "3"}}));
         Check(reply, faulted);
         const json answer = json::parse(reply.body, nullptr, false);
         return answer.is_object() && answer.contains("sessionKey") && answer["sessionKey"].is_string()
                    ? answer["sessionKey"].get<std::string>()
                    : std::string();
     }();
-    Check(backend.Post("saveUserData",
-                       Loopback::Full(session, {{"user", R"({"user": {"claimedCreditIDs": ["connectReward", "a"]}})"},
-                                                {"progress", R"({"progress": {"season": 1}})"},
-                                                {"event", R"({"event": {}})"}})),
+    Check(backend.Post(
+              "saveUserData",
+              Loopback::Full(session, {{"user", R"({"user": {"claimedCreditIDs": ["connectReward", "a"]}})"},
+                                       {"progress", R"({"progress": {"season": 1}})"},
+                                       {"event", R"({"event": {}})"}})),
           faulted);
     const Backend::Wire::Fields common = {{"platform", "android"}, {"clientVersion", "1.0.0"}};
     for (const char* route : {"getServerMetadata", "getFeatureSettings", "getAssetVersion", "getNews",
                               "getUnixServerTime", "getUserSeason"})
         Check(backend.Post(route, common), faulted);
-    Check(backend.Post("addGameServicesID",
-                       Loopback::Full(session, {}, FuzzBackend::kGameServiceId)),
+    Check(backend.Post("addGameServicesID", Loopback::Full(session, {}, FuzzBackend::kGameServiceId)),
           faulted);
     Restore(backend);
     return 0;

@@ -61,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Backend::Wire::Fields fields;
     for (size_t i = 0; i < texts.size(); ++i)
-        fields.emplace_back(kCategories[i],
-                            wrapped ? "{\"" + std::string(kCategories[i]) + "\": " + texts[i] + "}" : texts[i]);
+        fields.emplace_back(
+            kCategories[i],
+            wrapped ? "{\"" + std::string(kCategories[i]) + "\": " + texts[i] + "}" : texts[i]);
 
     const std::string session = backend.Load();
     const json saved = Loopback::Object(backend.Post("saveUserData", Loopback::Full(session, fields)));
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();  // a refusal names its reason
 
     const json loaded = Loopback::Object(backend.Post(
-        "loadUserData", Loopback::Full("", {{"lastUpdatedTimeStampFromDevice", "1"}, {"lastSeasonFromDevice", "0"}})));
+        "loadUserData",
+        Loopback::Full("", {{"lastUpdatedTimeStampFromDevice", "1"}, {"lastSeasonFromDevice", "0"}})));
     if (loaded.value("success", 0) != 1)
         std::abort();
     for (size_t i = 0; i < 3; ++i) {
@@ -88,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
 
-    const json details = Loopback::Object(backend.Post(
-        "getGameServiceDetails", {{"platform", "android"},
-                                  {"clientVersion", "1.0.0"},
-                                  {"platformId", FuzzBackend::kDevice},
-                                  {"adId", ""},
-                                  {"gameServiceName", "playservices"},
-                                  {"gameServiceId", FuzzBackend::kGameServiceId}}));
+    const json details = Loopback::Object(
+        backend.Post("getGameServiceDetails", {{"platform", "android"},
+                                               {"clientVersion", "1.0.0"},
+                                               {"platformId", FuzzBackend::kDevice},
+                                               {"adId", ""},
+                                               {"gameServiceName", "playservices"},
+                                               {"gameServiceId", FuzzBackend::kGameServiceId}}));
     if (details.value("success", 0) != 1 || !InRange(details["gameServiceSeason"], 0, INT32_MAX) ||
         !InRange(details["gameServiceZoltcoins"], INT32_MIN, INT32_MAX) ||
         !InRange(details["gameServiceLiquor"], INT32_MIN, INT32_MAX))

@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         AccountDeletionController controller(*setup.client, setup.hooks, {7, 10});
         controller.OnStatusUpdated();
-        for (int frame = 0; frame < 80 && controller.CurrentAccountDeletionStatus() == AccountDeletionStatus::UNDEFINED;
+        for (int frame = 0;
+             frame < 80 && controller.CurrentAccountDeletionStatus() == AccountDeletionStatus::UNDEFINED;
              ++frame)
             setup.Step();
         const AccountDeletionStatus status = controller.CurrentAccountDeletionStatus();

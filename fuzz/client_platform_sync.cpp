@@ -40,11 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::runtime_error&) {
         return 0;
     }
-    if (!Is(*reply, "gameServiceZoltcoins", summary.zoltCoins) || !Is(*reply, "gameServiceLiquor", summary.liquor))
+    if (!Is(*reply, "gameServiceZoltcoins", summary.zoltCoins) ||
+        !Is(*reply, "gameServiceLiquor", summary.liquor))
         std::abort();  // a number the summary does not hold was read as another
     const Engine::Json& season = reply->at("gameServiceSeason");
-    const int64_t next = (season.is_number_unsigned() ? int64_t(season.get<uint64_t>() & INT64_MAX)
-                                                      : season.get<int64_t>()) + 1;
+    const int64_t next =
+        (season.is_number_unsigned() ? int64_t(season.get<uint64_t>() & INT64_MAX) : season.get<int64_t>()) +
+        1;
     if (summary.seasonLabel != "Episode " + std::to_string(next) || summary.lastSaveLabel.empty())
         std::abort();
     return 0;

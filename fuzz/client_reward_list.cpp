@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
 
     RewardParserUtility::ItemResponseMap pairs;
-    if (const Engine::Json* fallbacks = Engine::JsonMember(*reply, "fallbacks"); fallbacks && fallbacks->is_array())
+    if (const Engine::Json* fallbacks = Engine::JsonMember(*reply, "fallbacks");
+        fallbacks && fallbacks->is_array())
         for (const Engine::Json& pair : *fallbacks)
             Guarded([&] {
                 if (pair.is_array() && pair.size() == 2)

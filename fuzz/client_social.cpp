@@ -35,7 +35,8 @@ public:
     }
     void LogOut() override {}
     void ActivateApp() override {}
-    void GraphGet(const std::string&, const std::map<std::string, std::string>&, GraphCallback callback) override {
+    void GraphGet(const std::string&, const std::map<std::string, std::string>&,
+                  GraphCallback callback) override {
         if (next >= replies.size()) {
             callback(Sdk::Social::GraphResult{"no more pages", Engine::Json::object()});
             return;
@@ -44,7 +45,9 @@ public:
         callback(json ? Sdk::Social::GraphResult{"", *json}
                       : Sdk::Social::GraphResult{"not JSON", Engine::Json::object()});
     }
-    std::vector<std::string> Permissions() const override { return {"public_profile", "email", "user_friends"}; }
+    std::vector<std::string> Permissions() const override {
+        return {"public_profile", "email", "user_friends"};
+    }
     std::string apiRoot() const override { return "https://graph.social.test/v1.0/"; }
 };
 

@@ -23,7 +23,8 @@ constexpr const char* kSecret = "fuzz-collector-secret";
 std::string Encode(const std::map<std::string, std::string>& form) {
     std::string body;
     for (const auto& [key, value] : form)
-        body += (body.empty() ? "" : "&") + Collector::PhpUrlEncode(key) + "=" + Collector::PhpUrlEncode(value);
+        body +=
+            (body.empty() ? "" : "&") + Collector::PhpUrlEncode(key) + "=" + Collector::PhpUrlEncode(value);
     return body;
 }
 

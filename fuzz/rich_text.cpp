@@ -122,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& run : layout.runs)
         if (run.style.link != 0 && run.style.size >= 1 && std::isfinite(run.position.x) &&
             std::isfinite(run.position.y) && std::isfinite(run.width) && std::abs(run.position.y) < 1e6f &&
-            !Engine::TextLinks::FindLinkAt(*label, {run.position.x + run.width / 2,
-                                                                           run.position.y + 1}))
+            !Engine::TextLinks::FindLinkAt(*label, {run.position.x + run.width / 2, run.position.y + 1}))
             std::abort();  // a link's own run does not answer a tap in its middle
     (void)Engine::TextLinks::FindLinkAt(*label, {0, 0});
     Engine::Node::Destroy(root);

@@ -36,7 +36,7 @@ namespace {
 using Moorfield::Services::AssetManagement::AssetManager;
 
 const char* const kTypes[] = {"TextAsset", "CoreConfigurationData", "PromoData", "GoalTargetData",
-                              "TradeData", "EconomyEquation", "Blueprint", "StorePurchaseData"};
+                              "TradeData", "EconomyEquation",       "Blueprint", "StorePurchaseData"};
 constexpr const char* kConfig = R"({"sources": [{"generator": "Local", "type": "LocalAssetSource",
     "source": {"m_Name": "fuzz"}}]})";
 
@@ -47,7 +47,8 @@ struct Setup {
         RegisterGameDataTypes();
         Engine::SceneManager::Register("fuzz", [] {});
         driver.LoadScene("fuzz");
-        Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath = folder() + "/StreamingAssets";
+        Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath =
+            folder() + "/StreamingAssets";
     }
     static std::string folder() { return FuzzScratch::Folder() + "/content"; }
     static Engine::Testing::FrameDriverOptions Options() {

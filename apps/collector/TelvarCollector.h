@@ -215,7 +215,8 @@ inline TakenBatch ReadBatch(const std::string& body, const std::string& secret) 
     }
     batch.bytes = body.size();
     const auto signature = batch.form.find("signature");
-    batch.batchSignatureValid = signature != batch.form.end() && signature->second == Signature(batch.form, secret);
+    batch.batchSignatureValid =
+        signature != batch.form.end() && signature->second == Signature(batch.form, secret);
     const auto events = batch.form.find("events");
     if (events != batch.form.end() && !NestsDeeperThan(events->second, kMaxEventsDepth)) {
         const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(events->second, nullptr, false);
@@ -244,7 +245,8 @@ inline TakenBatch ReadBatch(const std::string& body, const std::string& secret) 
 
 // A text member of an event, or `fallback` where the event is no object or
 // the member is missing or no text (a refused batch may hold anything).
-inline std::string EventText(const nlohmann::ordered_json& event, const char* name, const std::string& fallback) {
+inline std::string EventText(const nlohmann::ordered_json& event, const char* name,
+                             const std::string& fallback) {
     if (!event.is_object())
         return fallback;
     const auto it = event.find(name);
@@ -257,7 +259,10 @@ inline std::string DescribeBatch(const TakenBatch& batch) {
     static const char* const kReplies[] = {"delivered", "500", "auth failed", "malformed"};
     std::string text = "batch: " + std::to_string(batch.events.size()) + " events, signatures " +
                        (batch.AllSignaturesValid() ? "valid" : "INVALID") + ", " +
-                       (batch.held ? "held" : batch.refused ? "refused" : kReplies[int(batch.reply)]) + "\n";
+                       (batch.held      ? "held"
+                        : batch.refused ? "refused"
+                                        : kReplies[int(batch.reply)]) +
+                       "\n";
     for (const auto& event : batch.events)
         text += "  " + EventText(event, "event", "?") + " " + EventText(event, "signature", "-") + "\n";
     if (batch.repeats > 0)

@@ -133,9 +133,8 @@ TEST(TelvarCollectorTest, ARefusedBatchOfAnyEventsIsDescribedAndStillAnsweredAsR
         SCOPED_TRACE(c.name);
         Collector::TelvarCollector collector(Testing::kTestSecret);
         std::string printed;
-        collector.OnBatch([&printed](const Collector::TakenBatch& batch) {
-            printed = Collector::DescribeBatch(batch);
-        });
+        collector.OnBatch(
+            [&printed](const Collector::TakenBatch& batch) { printed = Collector::DescribeBatch(batch); });
         const Posted posted = Post(collector, Encode(Batch(c.events)));
         EXPECT_EQ(posted.status, 200);
         EXPECT_EQ(posted.body, kRefusal);
