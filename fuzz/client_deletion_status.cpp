@@ -39,6 +39,7 @@ struct Loopback {
             std::lock_guard lock(mutex);
             response.set_content(body, "application/json");
         });
+        server.set_tcp_nodelay(true);
         port = server.bind_to_any_port("127.0.0.1");
         if (port <= 0)
             std::abort();
