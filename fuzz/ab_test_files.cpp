@@ -26,6 +26,7 @@
 #include "engine/Bundles.h"
 #include "engine/Fields.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
@@ -122,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<Engine::Record> record = Engine::Fields::Create(type);
     if (auto* asset = dynamic_cast<Engine::Asset*>(record.get())) {
         (void)manager.GetABTestDiffType("Data/Tuning.asset");
-        (void)manager.ApplyJSONDiff(*asset, "Data/Tuning.asset");
+        const bool applied = manager.ApplyJSONDiff(*asset, "Data/Tuning.asset");
+        if (trueMeta && trueManifest && packed && applied != Engine::TryParseJson(parts[3]).has_value())
+            std::abort();  // a loaded test's overlay that is JSON must be applied, and only one that is
     }
     (void)manager.LoadFromABTest("Data/Whole.asset", type);
     manager.ResetForTests();

@@ -3,7 +3,7 @@
 // offerwall entrance takes it and then counts down for a few seconds. The
 // first byte picks the device's UTC time (an ordinary date, or near either end
 // of the dates' range). No reply may throw out of the entrance or its
-// countdown, and the sale look shows only while the reply's window is open.
+// countdown, and a sale that shows has its countdown.
 
 #include <cstddef>
 #include <cstdint>
