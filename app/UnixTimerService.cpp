@@ -1,5 +1,6 @@
 #include "app/UnixTimerService.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -143,8 +144,11 @@ void UnixTimerService::Update() {
     // Measured from the clock's base rather than summed frame by frame, so that
     // rounding does not build up over a long session.
     const double elapsed = now - _runningClockBaseRealTime;
+    // A server time at the calendar's end stops there instead of running past it (which threw).
+    const int64_t room = Engine::DateTime::MaxTicks - _runningClockBase.Ticks();
+    const int64_t ticks = int64_t(std::llround(elapsed * double(Engine::TimeSpan::TicksPerSecond)));
     _updatingBasedOnTicksUnixTime =
-        _runningClockBase.AddTicks(int64_t(std::llround(elapsed * double(Engine::TimeSpan::TicksPerSecond))));
+        _runningClockBase.AddTicks(std::clamp<int64_t>(ticks, -_runningClockBase.Ticks(), room));
 }
 
 Engine::DateTime UnixTimerService::SafeNow(bool forceUtc) {

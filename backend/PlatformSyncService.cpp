@@ -29,6 +29,9 @@ int32_t RequiredInt(const Engine::Json& reply, const char* name) {
     const Engine::Json& value = Required(reply, name);
     if (!value.is_number_integer())
         throw std::runtime_error(std::string("\"") + name + "\" is not an integer");
+    // Read as a signed number a value above the signed range would wrap (2^64 - 1 read as -1).
+    if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT32_MAX))
+        throw std::runtime_error(std::string("\"") + name + "\" is out of range");
     const int64_t n = value.get<int64_t>();
     if (n < INT32_MIN || n > INT32_MAX)
         throw std::runtime_error(std::string("\"") + name + "\" is out of range");

@@ -1,8 +1,6 @@
 // CSV text from design files: the reader (through a file, as the game reads
 // it) and the line splitting must never crash, hang or leak.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -11,6 +9,7 @@
 #include "core/csv/CSVReader.h"
 #include "core/csv/CSVUtility.h"
 #include "engine/Files.h"
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -18,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)CSVUtility::SplitCSV(text);
     (void)CSVUtility::UnescapeCSV(text);
     (void)CSVUtility::EscapeCSV(text);
-    static const std::string path = "/tmp/fuzz_csv_" + std::to_string(::getpid()) + ".csv";
+    // In the run's scratch folder, which goes with everything in it at exit.
+    static const std::string path = FuzzScratch::Folder() + "/design.csv";
     Engine::Files::WriteAtomic(path, text);
     try {
         Moorfield::Core::CSVReader reader(path);

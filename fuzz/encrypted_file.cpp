@@ -22,6 +22,7 @@
 #include "core/files/EncryptedSerializedFile.h"
 #include "core/json/JsonRecord.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace FuzzRecords {
@@ -62,6 +63,11 @@ std::string Envelope(const std::string& cipherText) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
+        return true;
+    }();
+    (void)quiet;
     if (size == 0)
         return 0;
     static Store& store = []() -> Store& {

@@ -16,6 +16,7 @@
 
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "engine/Log.h"
 #include "fuzz/ScratchFolder.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
@@ -103,6 +104,11 @@ Loaded Load(LocalStoreService& service) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
+        return true;
+    }();
+    (void)quiet;
     if (size == 0)
         return 0;
     const std::string& folder = Folder();

@@ -376,7 +376,8 @@ Server::Server(ServerOptions options)
             }
         }
         res.status = reply.value("ok", false) ? 200 : 400;
-        res.set_content(reply.dump(), "application/json");
+        // The counts name routes as the requests' addresses gave them, which need not be UTF-8.
+        res.set_content(reply.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
     });
     // The game's connection probe fetches the root: any answer of 200 tells it the device is online.
     http_->Get("/", [](const httplib::Request&, httplib::Response& res) {

@@ -165,6 +165,111 @@ inline std::string Signature(const std::map<std::string, std::string>& fields, c
     return base64;
 }
 
+inline int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A form value as posted: "+" is a space, "%XX" a byte; anything else, a
+// stray "%" too, stands for itself.
+inline std::string FormDecode(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out.push_back(' ');
+        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            out.push_back(char(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+// An event is a flat map of texts inside the events list: two levels.
+inline constexpr size_t kMaxEventsDepth = 8;
+
+// What a posted body holds, read as the service reads it: the form, the
+// events, and which signatures hold under the secret. Any bytes read; the
+// reply and what is remembered are left to the collector.
+inline TakenBatch ReadBatch(const std::string& body, const std::string& secret) {
+    TakenBatch batch;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string pair = body.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        if (!pair.empty())
+            batch.form[FormDecode(pair.substr(0, equals))] =
+                equals == std::string::npos ? std::string() : FormDecode(pair.substr(equals + 1));
+        start = end + 1;
+    }
+    batch.bytes = body.size();
+    const auto signature = batch.form.find("signature");
+    batch.batchSignatureValid =
+        signature != batch.form.end() && signature->second == Signature(batch.form, secret);
+    const auto events = batch.form.find("events");
+    if (events != batch.form.end() && !NestsDeeperThan(events->second, kMaxEventsDepth)) {
+        const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(events->second, nullptr, false);
+        batch.eventsReadable = parsed.is_array();
+        if (batch.eventsReadable)
+            for (const auto& event : parsed) {
+                std::map<std::string, std::string> fields;
+                bool allText = event.is_object();
+                if (allText)
+                    for (const auto& [key, value] : event.items()) {
+                        allText = allText && value.is_string();
+                        if (value.is_string())
+                            fields[key] = value.get<std::string>();
+                    }
+                const auto own = fields.find("signature");
+                batch.eventSignatureValid.push_back(allText && own != fields.end() &&
+                                                    own->second == Signature(fields, secret));
+                batch.events.push_back(event);
+            }
+    }
+    if (events != batch.form.end())
+        batch.form.erase(events);
+    batch.refused = !batch.AllSignaturesValid();
+    return batch;
+}
+
+// A text member of an event, or `fallback` where the event is no object or
+// the member is missing or no text (a refused batch may hold anything).
+inline std::string EventText(const nlohmann::ordered_json& event, const char* name,
+                             const std::string& fallback) {
+    if (!event.is_object())
+        return fallback;
+    const auto it = event.find(name);
+    return it != event.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// The lines the collector program prints for a batch: one for the batch, one
+// per event (its name and signature), and one for the repeats among them.
+inline std::string DescribeBatch(const TakenBatch& batch) {
+    static const char* const kReplies[] = {"delivered", "500", "auth failed", "malformed"};
+    std::string text = "batch: " + std::to_string(batch.events.size()) + " events, signatures " +
+                       (batch.AllSignaturesValid() ? "valid" : "INVALID") + ", " +
+                       (batch.held      ? "held"
+                        : batch.refused ? "refused"
+                                        : kReplies[int(batch.reply)]) +
+                       "\n";
+    for (const auto& event : batch.events)
+        text += "  " + EventText(event, "event", "?") + " " + EventText(event, "signature", "-") + "\n";
+    if (batch.repeats > 0)
+        text += "  (" + std::to_string(batch.repeats) + " of them delivered before)\n";
+    return text;
+}
+
 class TelvarCollector {
 public:
     explicit TelvarCollector(std::string secret, std::string host = "127.0.0.1", int port = 0)
@@ -297,79 +402,13 @@ public:
     static constexpr size_t kMaxBody = size_t(16) << 20;
     static constexpr size_t kMaxKeptBatches = 1000;
     static constexpr size_t kMaxKeptBytes = size_t(32) << 20;
-    // An event is a flat map of texts inside the events list: two levels.
-    static constexpr size_t kMaxEventsDepth = 8;
+    static constexpr size_t kMaxEventsDepth = Collector::kMaxEventsDepth;
     // Signatures remembered to tell repeats (the oldest forgotten beyond).
     static constexpr size_t kMaxRememberedSignatures = 1'000'000;
 
 private:
-    static int HexDigit(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-    static std::string FormDecode(const std::string& text) {
-        std::string out;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '+') {
-                out.push_back(' ');
-            } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-                       HexDigit(text[i + 2]) >= 0) {
-                out.push_back(char(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
-                i += 2;
-            } else {
-                out.push_back(text[i]);
-            }
-        }
-        return out;
-    }
-
     void Take(const std::string& body, httplib::Response& response) {
-        TakenBatch batch;
-        size_t start = 0;
-        while (start <= body.size()) {
-            size_t end = body.find('&', start);
-            if (end == std::string::npos)
-                end = body.size();
-            const std::string pair = body.substr(start, end - start);
-            const size_t equals = pair.find('=');
-            if (!pair.empty())
-                batch.form[FormDecode(pair.substr(0, equals))] =
-                    equals == std::string::npos ? std::string() : FormDecode(pair.substr(equals + 1));
-            start = end + 1;
-        }
-        batch.bytes = body.size();
-        const auto signature = batch.form.find("signature");
-        batch.batchSignatureValid =
-            signature != batch.form.end() && signature->second == Signature(batch.form, _secret);
-        const auto events = batch.form.find("events");
-        if (events != batch.form.end() && !NestsDeeperThan(events->second, kMaxEventsDepth)) {
-            const nlohmann::ordered_json parsed =
-                nlohmann::ordered_json::parse(events->second, nullptr, false);
-            batch.eventsReadable = parsed.is_array();
-            if (batch.eventsReadable)
-                for (const auto& event : parsed) {
-                    std::map<std::string, std::string> fields;
-                    bool allText = event.is_object();
-                    if (allText)
-                        for (const auto& [key, value] : event.items()) {
-                            allText = allText && value.is_string();
-                            if (value.is_string())
-                                fields[key] = value.get<std::string>();
-                        }
-                    const auto own = fields.find("signature");
-                    batch.eventSignatureValid.push_back(allText && own != fields.end() &&
-                                                        own->second == Signature(fields, _secret));
-                    batch.events.push_back(event);
-                }
-        }
-        if (events != batch.form.end())
-            batch.form.erase(events);
-        batch.refused = !batch.AllSignaturesValid();
+        TakenBatch batch = ReadBatch(body, _secret);
         std::function<void(const TakenBatch&)> handler;
         {
             std::unique_lock lock(_mutex);

@@ -72,17 +72,7 @@ int main(int argc, char** argv) {
     if (holdAfter >= 0)
         collector.HoldRepliesAfter(size_t(holdAfter));
     collector.OnBatch([](const Collector::TakenBatch& batch) {
-        static const char* const kReplies[] = {"delivered", "500", "auth failed", "malformed"};
-        std::printf("batch: %zu events, signatures %s, %s\n", batch.events.size(),
-                    batch.AllSignaturesValid() ? "valid" : "INVALID",
-                    batch.held      ? "held"
-                    : batch.refused ? "refused"
-                                    : kReplies[int(batch.reply)]);
-        for (const auto& event : batch.events)
-            std::printf("  %s %s\n", event.value("event", std::string("?")).c_str(),
-                        event.value("signature", std::string("-")).c_str());
-        if (batch.repeats > 0)
-            std::printf("  (%zu of them delivered before)\n", batch.repeats);
+        std::fputs(Collector::DescribeBatch(batch).c_str(), stdout);
         std::fflush(stdout);
     });
     std::printf("telvar-collector: listening on http://127.0.0.1:%d\n", collector.port());

@@ -115,6 +115,36 @@ TEST(TelvarCollectorTest, WhatIsNotASignedBatchIsRefusedAsTheServiceRefusesIt) {
     }
 }
 
+// The program prints every batch it takes; a refused one may hold events that
+// are no objects of texts, and reading their names once threw out of the
+// handler, so the collector answered 500 instead of the refusal.
+TEST(TelvarCollectorTest, ARefusedBatchOfAnyEventsIsDescribedAndStillAnsweredAsRefused) {
+    struct Case {
+        const char* name;
+        const char* events;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"events that are numbers and texts", R"([1, "x", null])", "  ? -\n  ? -\n  ? -\n"},
+        {"names and signatures that are no texts", R"([{"event": 2, "signature": []}])", "  ? -\n"},
+        {"an event with a text name", R"([{"event": "action", "details": 3}])", "  action -\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collector::TelvarCollector collector(Testing::kTestSecret);
+        std::string printed;
+        collector.OnBatch(
+            [&printed](const Collector::TakenBatch& batch) { printed = Collector::DescribeBatch(batch); });
+        const Posted posted = Post(collector, Encode(Batch(c.events)));
+        EXPECT_EQ(posted.status, 200);
+        EXPECT_EQ(posted.body, kRefusal);
+        const size_t lineEnd = printed.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos);
+        EXPECT_EQ(printed.substr(lineEnd + 1), c.lines);
+        EXPECT_NE(printed.find("signatures INVALID, refused"), std::string::npos) << printed;
+    }
+}
+
 TEST(TelvarCollectorTest, ABatchOverTheBodyLimitIsRefusedUnread) {
     Collector::TelvarCollector collector(Testing::kTestSecret);
     const Posted posted =

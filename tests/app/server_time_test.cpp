@@ -55,6 +55,18 @@ TEST_F(ServerTimeTest, UnixTimeAfter2038Parses) {
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
+// A reply at the last second of the calendar once threw out of the next
+// Update, a second later; the running clock now stops at the end.
+TEST_F(ServerTimeTest, AServerTimeAtTheCalendarsEndRunsNoFurther) {
+    backend.Script("unixTime", Engine::Json{{"unixTime", 253402300799LL}});  // 31/12/9999 23:59:59
+    service->Initialize();
+    ASSERT_TRUE(service->isUsingUtc());
+    driver.Step(4);  // two seconds of real time
+    service->Update();
+    EXPECT_EQ(service->UTCNow().Ticks(), DateTime::MaxValue().Ticks());
+    EXPECT_EQ(service->UTCNow().Kind(), Engine::DateTimeKind::Utc);
+}
+
 TEST_F(ServerTimeTest, TimeAwayOutcomes) {
     std::vector<TimeSpan> spans;
     auto record = [&](TimeSpan span) { spans.push_back(span); };

@@ -153,6 +153,22 @@ TEST(PlatformSyncSummary, TheRemoteSeasonCountsFromOne) {
     EXPECT_EQ(summary.liquor, 6);
 }
 
+// 2^64 - 1 liquor once read as -1: a number outside the signed range is refused, never wrapped.
+TEST(PlatformSyncSummary, ANumberBeyondItsRangeIsRefusedNotWrapped) {
+    const std::string numbers[] = {"18446744073709551615", "9223372036854775808", "2147483648",
+                                   "-2147483649"};
+    for (const std::string& number : numbers) {
+        SCOPED_TRACE(number);
+        for (const char* key : {"gameServiceSeason", "gameServiceZoltcoins", "gameServiceLiquor"}) {
+            Engine::Json reply = Engine::ParseJson(
+                R"({"gameServiceSeason": 0, "gameServiceLastPlayed": "01/02/2026 03:04:05",
+                    "gameServiceZoltcoins": 5, "gameServiceLiquor": 6})");
+            reply[key] = Engine::ParseJson(number);
+            EXPECT_THROW(PlatformSyncService::RemoteSummary(reply), std::runtime_error) << key;
+        }
+    }
+}
+
 // The deferred start-up check asks for the link details only for a player
 // signed in with no id stored, and only once the wait and the controller's
 // start are both over.

@@ -129,6 +129,17 @@ TEST_F(BackendServerTest, EveryAttemptIsCountedFaultedOrNot) {
     EXPECT_EQ(Admin("requests", json::object())["requests"], json::object());
 }
 
+// A route is whatever bytes the request's address names; one that was no
+// UTF-8 text once made the counts' reply throw, and the admin call answer 500.
+TEST_F(BackendServerTest, RequestsAreCountedWhateverBytesTheirRouteHolds) {
+    PostRaw("getN%FFs", "not a form");
+    const json counts = Admin("requests", {{"reset", true}})["requests"];
+    ASSERT_TRUE(counts.is_object());
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts.begin().key(), "getN\xEF\xBF\xBDs");  // the byte shown as U+FFFD
+    EXPECT_EQ(counts.begin().value(), 1);
+}
+
 TEST_F(BackendServerTest, ALastingFaultStaysUntilTheFaultsAreCleared) {
     Admin("fault", {{"kind", "http500"}, {"count", 0}});
     const std::string body = Backend::Wire::BuildSignedBody(
