@@ -322,6 +322,14 @@ std::optional<GSSelectionType> GenericStore::SettledWithoutAsking(const LoadStat
             "is kept");
         return GSSelectionType::LOCAL;
     }
+    // The cloud's later copy is this device's own last confirmed save: a save
+    // that reached the cloud while the device's files had nothing new to write
+    // (they keep the stamp of their last write). It is this device's latest.
+    if (*remote > *local && cloudSaveTime() == std::to_string(*remote)) {
+        Engine::Log(Engine::LogType::Log,
+                    "[GenericStore] the cloud's later copy is this device's own last save: it is kept");
+        return GSSelectionType::REMOTE;
+    }
     return std::nullopt;
 }
 

@@ -275,8 +275,9 @@ void Earned(const GSObjectPtr& root, double cash) {
 }
 
 // The player is asked only when the two copies are different saves: one save
-// held by both, or a device copy that continues the cloud's (the cloud still
-// holds this device's last confirmed save), is taken without a question.
+// held by both, a device copy that continues the cloud's (the cloud still
+// holds this device's last confirmed save), or a later cloud copy that is
+// this device's own last confirmed save, is taken without a question.
 TEST_F(GenericStoreTest, TheChoiceIsAskedOnlyBetweenDifferentSaves) {
     const Engine::DateTime early(2026, 5, 1, 10, 0, 0, Engine::DateTimeKind::Utc);
     const Engine::DateTime late(2026, 5, 1, 10, 0, 1, Engine::DateTimeKind::Utc);
@@ -287,6 +288,7 @@ TEST_F(GenericStoreTest, TheChoiceIsAskedOnlyBetweenDifferentSaves) {
         bool overrideMarker;
         bool asked;
         double cloudCoins = 0;
+        bool cloudTaken = false;
     };
     for (const Case& c : {
              Case{"one save on both", late, late, std::nullopt, false, false},
@@ -296,6 +298,7 @@ TEST_F(GenericStoreTest, TheChoiceIsAskedOnlyBetweenDifferentSaves) {
                   true},
              Case{"the cloud's save is another device's", late, early, late, false, true},
              Case{"the cloud's save is the later", early, late, early, false, true},
+             Case{"the cloud's later save is this device's own", early, late, late, false, false, 0, true},
              Case{"the backend says the cloud's copy must win", late, late, std::nullopt, true, true},
          }) {
         SCOPED_TRACE(c.name);
@@ -318,7 +321,8 @@ TEST_F(GenericStoreTest, TheChoiceIsAskedOnlyBetweenDifferentSaves) {
         if (prompt.shown == 1)
             prompt.pick(GSSelectionType::LOCAL);
         ASSERT_TRUE(StepUntil([&] { return *loaded; }));
-        EXPECT_EQ(Store::SavedTicks(store.data()), c.localAt.Ticks()) << "the device's copy is taken";
+        EXPECT_EQ(Store::SavedTicks(store.data()), (c.cloudTaken ? c.remoteAt : c.localAt).Ticks())
+            << (c.cloudTaken ? "the cloud's copy is taken" : "the device's copy is taken");
     }
     store.SetSelectionPrompt(nullptr);
     store.SetCloudSaveTime("");
