@@ -12,6 +12,7 @@
 #include "backend/PlatformSyncService.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ bool Is(const Engine::Json& reply, const char* name, int64_t expected) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     const auto reply = Engine::TryParseJson(std::string(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;

@@ -10,13 +10,10 @@
 
 #include "backend/BackendReplies.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     if (size == 0)
         return 0;
     Backend::FinishedRequest request;

@@ -15,6 +15,7 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 #include "rewards/RewardParserUtility.h"
 
 namespace {
@@ -40,11 +41,7 @@ std::vector<ItemResponseData> Items(const Engine::Json* list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     const auto reply = Engine::TryParseJson(std::string(reinterpret_cast<const char*>(data), size));
     if (!reply)
         return 0;

@@ -11,13 +11,10 @@
 #include "backend/BackendReplies.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     const auto value = Engine::TryParseJson(std::string(reinterpret_cast<const char*>(data), size));
     if (!value)
         return 0;

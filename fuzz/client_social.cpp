@@ -18,6 +18,7 @@
 #include "backend/FacebookConnectService.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 #include "sdk/social/SocialSdk.h"
 
 namespace {
@@ -54,11 +55,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     Pages sdk;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     while (!input.empty() && sdk.replies.size() < 64) {

@@ -23,6 +23,7 @@
 #include "core/json/JsonRecord.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace FuzzRecords {
@@ -63,11 +64,7 @@ std::string Envelope(const std::string& cipherText) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     if (size == 0)
         return 0;
     static Store& store = []() -> Store& {

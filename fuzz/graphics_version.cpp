@@ -11,13 +11,10 @@
 
 #include "app/MinimumSpecUtility.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         const GraphicsVersion version = GraphicsVersion::Parse(text);

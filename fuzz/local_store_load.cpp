@@ -17,6 +17,7 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
 #include "save/JSONParser.h"
 #include "save/LocalStoreService.h"
@@ -104,11 +105,7 @@ Loaded Load(LocalStoreService& service) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     if (size == 0)
         return 0;
     const std::string& folder = Folder();

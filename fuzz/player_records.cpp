@@ -13,6 +13,7 @@
 #include "data/records/IProgressData.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 #include "player/records/EventServerCache.h"
 #include "player/records/EventSummaryState.h"
 #include "player/records/FacebookConnectState.h"
@@ -157,11 +158,7 @@ void Exercise(GSObject& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     auto document = Engine::TryParseJson(std::string(reinterpret_cast<const char*>(data), size));
     if (!document)
         return 0;

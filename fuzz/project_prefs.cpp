@@ -9,14 +9,11 @@
 #include "core/files/ProjectPrefs.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     static const std::string path = FuzzScratch::Folder() + "/project_prefs.json";
     Engine::Files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));
     try {

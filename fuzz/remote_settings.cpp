@@ -10,6 +10,7 @@
 
 #include "analytics/remoteconfig/RemoteSettings.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ void ReadAndRewrite(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
     ReadAndRewrite<Settings>(text);
     ReadAndRewrite<RemoteConfigSettings>(text);

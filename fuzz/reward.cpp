@@ -8,14 +8,11 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "fuzz/FuzzInput.h"
 #include "rewards/RewardParserUtility.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
-        return true;
-    }();
-    (void)quiet;
+    FuzzInput::QuietLog();
     const auto document = Engine::TryParseJson(std::string(reinterpret_cast<const char*>(data), size));
     if (!document)
         return 0;

@@ -29,6 +29,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
+#include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace {
@@ -69,14 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const uint8_t flags = data[0];
     const char* type = kTypes[data[1] % std::size(kTypes)];
-    std::vector<std::string> parts(1);
-    for (size_t i = 2; i < size; ++i) {
-        if (data[i] == 0 && parts.size() < 4)
-            parts.emplace_back();
-        else
-            parts.back() += char(data[i]);
-    }
-    parts.resize(4);
+    const std::vector<std::string> parts = FuzzInput::Parts(data, size, 2, 4);
 
     const std::string resources = Setup::folder() + "/resources";
     const std::string bundles = Setup::folder() + "/StreamingAssets/AssetBundles/Android/fuzz";
