@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
@@ -43,6 +45,7 @@ protected:
         node->SetActive(false);  // no Awake: the test sets the store up
         node->SetSurviveSceneLoads();
         controller = node->AddComponent<GameController>();
+        controllerRef = Engine::Ref<GameController>(controller);
         BaseGameController::SetInstance(controller);
 
         auto root = std::make_shared<GSObject>();
@@ -74,6 +77,7 @@ protected:
     std::shared_ptr<Testing::FakeStoreService> local = std::make_shared<Testing::FakeStoreService>(false);
     std::shared_ptr<Testing::FakeStoreService> remote = std::make_shared<Testing::FakeStoreService>(true);
     GameController* controller = nullptr;
+    Engine::Ref<GameController> controllerRef;
 
     // The scene "Quit" as the game has it, started with the test's controller
     // (which is not active, so the scene's look-up would not find it).
@@ -83,6 +87,30 @@ protected:
         node->AddComponent<GameQuitComponent>();
         terminator->Begin(controller);
         return terminator;
+    }
+
+    // The cloud's sender reaches the held save on its own thread. It is waited
+    // for in real time, with no frame stepped: the driver's frames would run
+    // the quit's limit of twenty seconds out in milliseconds, before a loaded
+    // machine has scheduled the sender.
+    bool WaitForTheHeldSave() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (remote->HeldSaves() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return remote->HeldSaves() == 1;
+    }
+
+    // Steps frames until the predicate holds, a millisecond of real time to a
+    // frame: the cloud's answer comes through the sender's thread, and frames
+    // stepped flat out would run the quit's limit out before it is scheduled.
+    template <class P>
+    bool StepPacedUntil(P predicate) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!predicate() && std::chrono::steady_clock::now() < deadline) {
+            driver.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return predicate();
     }
 };
 
@@ -94,7 +122,7 @@ TEST_F(QuitSaveTest, TheQuitsTeardownWaitsForTheCloudsAnswer) {
     std::optional<std::optional<GSError>> heard;
     GameTerminator::onCloudSaved() = [&](const std::optional<GSError>& cloud) { heard = cloud; };
     Quit();
-    ASSERT_TRUE(Testing::StepUntil(driver, [&] { return remote->HeldSaves() == 1; }));
+    ASSERT_TRUE(WaitForTheHeldSave());
     ASSERT_EQ(local->Saves().size(), 3u) << "the device's files first";
     EXPECT_EQ(local->Saves()[0].text, remote->Saves()[0].text) << "one save for both";
     driver.Step(30);
@@ -102,22 +130,27 @@ TEST_F(QuitSaveTest, TheQuitsTeardownWaitsForTheCloudsAnswer) {
     EXPECT_FALSE(Engine::Application::isQuitting());
 
     remote->StopHoldingSaves();
-    ASSERT_TRUE(Testing::StepUntil(driver, [&] { return !store.IsInitialized(); }));
-    ASSERT_TRUE(heard.has_value());
+    ASSERT_TRUE(StepPacedUntil([&] { return heard.has_value(); }));
+    ASSERT_TRUE(StepPacedUntil([&] { return !store.IsInitialized(); }));
     EXPECT_FALSE(*heard) << "the cloud holds the save";
-    // A second quit save finds the quit done.
-    EXPECT_FALSE(controller->SaveForQuit([](const std::optional<GSError>&) {}));
+    // A second quit save finds the quit done (unless the quit's end has
+    // already taken the controller with the scene).
+    if (GameController* alive = controllerRef.Get()) {
+        EXPECT_FALSE(alive->SaveForQuit([](const std::optional<GSError>&) {}));
+    }
 }
 
 // A cloud that never answers holds the quit at most its limit; a cloud save
 // that is refused is heard as the failure it is.
 TEST_F(QuitSaveTest, ACloudThatNeverAnswersHoldsTheQuitOnlyForItsLimit) {
     remote->holdSaves = true;
-    Quit();
-    ASSERT_TRUE(Testing::StepUntil(driver, [&] { return remote->HeldSaves() == 1; }));
     const double started = Engine::Time::realtimeSinceStartup();
+    Quit();
+    ASSERT_TRUE(WaitForTheHeldSave());
     ASSERT_TRUE(Testing::StepUntil(driver, [&] { return !store.IsInitialized(); }));
-    EXPECT_GE(Engine::Time::realtimeSinceStartup() - started, GameTerminator::kCloudSaveSeconds - 1);
+    const double held = Engine::Time::realtimeSinceStartup() - started;
+    EXPECT_GE(held, GameTerminator::kCloudSaveSeconds - 1);
+    EXPECT_LE(held, GameTerminator::kCloudSaveSeconds + 1);
     EXPECT_TRUE(local->Saves().size() == 3u) << "the device's files hold the save all the same";
 }
 
