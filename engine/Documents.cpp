@@ -22,6 +22,13 @@ struct PendingReference {
 // The document being read on this thread; references queue here until every node exists.
 struct ReadContext {
     std::vector<PendingReference> pending;
+    // Where the document comes from, for the sprites its images name: the
+    // bundle of a blueprint (null for a document from elsewhere), and, while
+    // a live subtree is copied, the sprites its images showed.
+    std::shared_ptr<AssetBundle> bundle;
+    std::string document;
+    const std::vector<std::shared_ptr<const Sprite>>* copiedSprites = nullptr;
+    const Node* node = nullptr;  // the node whose components are being read
 };
 thread_local ReadContext* reading = nullptr;
 
@@ -31,7 +38,12 @@ struct WriteContext {
     // While a live subtree is copied: the nodes outside it that its fields
     // reference, kept by reference ids of their own so the copy points at them too.
     std::vector<const Node*>* outside = nullptr;
+    // While a live subtree is copied: the sprites its images show, named by
+    // their place here (a sprite made in code has no path to name it by).
+    std::vector<std::shared_ptr<const Sprite>>* sprites = nullptr;
 };
+
+constexpr const char* kCopiedSpritePrefix = "$copied-sprite:";
 
 // The reference id of the i-th outside node of a copy; no document id can
 // take this form, as a document's ids are checked for it.
@@ -157,6 +169,7 @@ struct Builder {
     void AddComponents() {
         ContextScope scope(reading, &context);
         for (const auto& [node, json] : nodes) {
+            context.node = node;
             auto components = json->find("components");
             if (components == json->end())
                 continue;
@@ -175,6 +188,7 @@ struct Builder {
                 node->AddComponent(std::move(owned));
             }
         }
+        context.node = nullptr;
     }
 
     void ResolveReferences() {
@@ -189,9 +203,16 @@ struct Builder {
     }
 };
 
+// Where the trees come from, for the sprites their images name.
+struct DocumentSource {
+    std::shared_ptr<AssetBundle> bundle;
+    std::string document;
+    const std::vector<std::shared_ptr<const Sprite>>* copiedSprites = nullptr;
+};
+
 std::vector<Node*> BuildTrees(const std::vector<const Json*>& trees, Node* parent, std::string* error,
                               const TypeWhitelist& whitelist,
-                              const std::vector<const Node*>* outside = nullptr) {
+                              const std::vector<const Node*>* outside = nullptr, DocumentSource source = {}) {
     RegisterDocumentTypes();
     Check check{whitelist, {}, 0, {}};
     for (const Json* tree : trees)
@@ -202,6 +223,9 @@ std::vector<Node*> BuildTrees(const std::vector<const Json*>& trees, Node* paren
             return {};
         }
     Builder builder;
+    builder.context.bundle = std::move(source.bundle);
+    builder.context.document = std::move(source.document);
+    builder.context.copiedSprites = source.copiedSprites;
     if (outside)
         for (size_t i = 0; i < outside->size(); ++i)
             builder.ids[OutsideId(i)] = const_cast<Node*>((*outside)[i]);
@@ -280,6 +304,56 @@ void QueueNodeReference(const Json& value, std::function<void(Node*)> assign) {
         reading->pending.push_back({value["$node"].get<std::string>(), std::move(assign)});
 }
 
+std::shared_ptr<const Sprite> ReadDocumentSprite(const std::string& value) {
+    if (value.empty())
+        return nullptr;
+    const auto refuse = [&](const std::string& why) -> std::shared_ptr<const Sprite> {
+        std::string where = reading && !reading->document.empty() ? reading->document : "a document";
+        if (reading && reading->node)
+            where += ", node \"" + reading->node->name() + "\"";
+        const std::string shown = value.size() > 80 ? value.substr(0, 80) + "..." : value;
+        Log(LogType::Error, "[Documents] " + where + ": the image names the sprite \"" + shown + "\", " +
+                                why + "; it draws no picture");
+        return nullptr;
+    };
+    if (reading == nullptr)
+        return refuse("outside a document build");
+    if (value.size() > kMaxDocumentSpritePath)
+        return refuse("a path longer than " + std::to_string(kMaxDocumentSpritePath) + " characters");
+    if (value.starts_with(kCopiedSpritePrefix)) {
+        const std::string digits = value.substr(std::char_traits<char>::length(kCopiedSpritePrefix));
+        const bool number =
+            !digits.empty() && digits.size() < 10 &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const size_t index = number ? size_t(std::stoul(digits)) : size_t(-1);
+        if (reading->copiedSprites == nullptr || index >= reading->copiedSprites->size())
+            return refuse("which names no sprite of a copied image");
+        return (*reading->copiedSprites)[index];
+    }
+    if (reading->bundle == nullptr)
+        return refuse("but the document comes from no bundle");
+    const BundleIndexEntry* entry = reading->bundle->Find(value);
+    std::shared_ptr<Sprite> sprite =
+        entry ? std::dynamic_pointer_cast<Sprite>(reading->bundle->LoadAsset(*entry, "Sprite")) : nullptr;
+    if (sprite == nullptr)
+        return refuse("which the bundle \"" + reading->bundle->name() + "\" holds no sprite of");
+    return sprite;
+}
+
+std::string WriteDocumentSprite(const std::shared_ptr<const Sprite>& sprite) {
+    if (sprite == nullptr)
+        return {};
+    if (writing && writing->sprites) {
+        auto& sprites = *writing->sprites;
+        auto known = std::find(sprites.begin(), sprites.end(), sprite);
+        const size_t index = size_t(known - sprites.begin());
+        if (known == sprites.end())
+            sprites.push_back(sprite);
+        return kCopiedSpritePrefix + std::to_string(index);
+    }
+    return sprite->name;
+}
+
 Json WriteNodeReference(const Node* node) {
     if (writing == nullptr || node == nullptr)
         return nullptr;
@@ -337,7 +411,12 @@ Node* Documents::Instantiate(const Json& node, Node* parent, std::string* error,
 
 Node* Documents::Instantiate(const Blueprint& blueprint, Node* parent, std::string* error,
                              const TypeWhitelist& whitelist) {
-    return Instantiate(blueprint.root, parent, error, whitelist);
+    DocumentSource source;
+    source.bundle = blueprint.owningBundle();
+    source.document = blueprint.name.empty() ? std::string("a blueprint") : blueprint.name;
+    std::vector<Node*> roots =
+        BuildTrees({&blueprint.root}, parent, error, whitelist, nullptr, std::move(source));
+    return roots.empty() ? nullptr : roots.front();
 }
 
 bool Documents::BuildScene(const SceneDocument& scene, std::string* error, const TypeWhitelist& whitelist) {
@@ -365,15 +444,21 @@ Json Documents::ToDocument(const Node& root) {
 
 Node* Documents::Clone(const Node& original, Node* parent) {
     std::vector<const Node*> outside;
+    std::vector<std::shared_ptr<const Sprite>> sprites;
     Json document;
     {
         WriteContext context;
         context.outside = &outside;
+        context.sprites = &sprites;
         AssignIds(original, context);
         ContextScope scope(writing, &context);
         document = WriteNode(original, context);
     }
-    std::vector<Node*> roots = BuildTrees({&document}, parent, nullptr, DefaultWhitelist(), &outside);
+    DocumentSource source;
+    source.document = "a copy of \"" + original.name() + "\"";
+    source.copiedSprites = &sprites;
+    std::vector<Node*> roots =
+        BuildTrees({&document}, parent, nullptr, DefaultWhitelist(), &outside, std::move(source));
     return roots.empty() ? nullptr : roots.front();
 }
 

@@ -151,6 +151,19 @@ void QueueNodeReference(const Json& value, std::function<void(Node*)> assign);
 Json WriteNodeReference(const Node* node);
 bool IsNodeReferenceJson(const Json& value);
 
+// The longest sprite path a document may name.
+inline constexpr size_t kMaxDocumentSpritePath = 512;
+// While a document is built: the sprite an image's field names. A blueprint
+// from a bundle names a Sprite asset of its own bundle by path; a copy of a
+// live subtree names the sprite its original showed. "" names none. A path
+// the bundle does not hold as a sprite, one longer than the limit, or one in
+// a document that comes from no bundle gives null and logs an error that
+// names the document, the node and the path.
+std::shared_ptr<const Sprite> ReadDocumentSprite(const std::string& value);
+// While a document is written: how it names a sprite ("" for none; the
+// sprite's path in its bundle, or, in a copy, the live sprite itself).
+std::string WriteDocumentSprite(const std::shared_ptr<const Sprite>& sprite);
+
 template <>
 struct FieldCodec<NodeReference> {
     static constexpr FieldKind kind = FieldKind::Reference;

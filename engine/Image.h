@@ -12,6 +12,9 @@
 //           degrees (clockwise or not).
 // A sprite's size and borders come from its metadata: {"width", "height"} in
 // pixels and "border": {"left", "bottom", "right", "top"} (SpriteMetrics).
+// A document names the sprite in the field "sprite": in a blueprint, the path
+// of a Sprite asset of the blueprint's own bundle (engine/Documents.h says how
+// a missing one is reported).
 //
 // Threading: main thread only.
 

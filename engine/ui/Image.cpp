@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Documents.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/UiFields.h"
 
@@ -15,6 +16,24 @@ float NonNegative(const Json& json, const char* key) {
         return 0;
     const double d = it->get<double>();
     return std::isfinite(d) && d > 0 && d < 1e7 ? float(d) : 0;
+}
+// "sprite": the picture, named as the document names it (engine/Documents.h).
+FieldDescription SpriteField() {
+    FieldDescription d;
+    d.name = "sprite";
+    d.kind = FieldKind::String;
+    d.defaultValue = "";
+    d.elementType = [] { return std::string(); };
+    d.write = [](const Record& r) {
+        return Json(Detail::WriteDocumentSprite(static_cast<const Image&>(r).sprite()));
+    };
+    d.read = [](Record& r, const Json& json, bool) {
+        if (!json.is_string())
+            return false;
+        static_cast<Image&>(r).SetSprite(Detail::ReadDocumentSprite(json.get<std::string>()));
+        return true;
+    };
+    return d;
 }
 }  // namespace
 
@@ -81,7 +100,7 @@ void Image::RegisterFields() {
                   Fields::Field("fillClockwise", &Image::fillClockwise, true),
                   Fields::Field("fillCenter", &Image::fillCenter, true),
                   Fields::Field("preserveAspect", &Image::preserveAspect, false),
-                  Fields::Field("fillAmount", &Image::fillAmount_, 1.0f)});
+                  Fields::Field("fillAmount", &Image::fillAmount_, 1.0f), SpriteField()});
 }
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/BundlePacker.h"
 #include "engine/Files.h"
+#include "engine/Image.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
@@ -229,6 +230,77 @@ TEST_F(DocumentsTest, ABlueprintAssetFromABundleInstantiates) {
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->GetComponent<Panel>()->target.Get(), b->GetComponent<Panel>()->target.Get());
     EXPECT_EQ(b->GetComponent<Panel>()->target.Get(), b->GetChild(1));
+}
+
+// A blueprint's image names a sprite of its own bundle by path; a path the
+// bundle lacks (or holds as something else), or one named from another
+// bundle's blueprint, draws nothing and says where.
+TEST_F(DocumentsTest, ABlueprintImageNamesASpriteOfItsOwnBundle) {
+    const auto blueprintNaming = [](const std::string& path) {
+        return R"({"root": {"name": "Badge", "components": [{"$type": "Image", "fields": {"sprite": ")" +
+               path + R"("}}]}})";
+    };
+    const std::string sprite = R"({"image": "Art/Dot.png", "width": 96, "height": 96})";
+    auto prefabs = Engine::AssetBundle::LoadFromMemory(Engine::BundlePacker::PackBundle(
+        "prefabs", {{"Art/Dot.asset", "Sprite", sprite},
+                    {"Art/Note.txt", "TextAsset", "not a picture"},
+                    {"Badge.asset", "Blueprint", blueprintNaming("Art/Dot.asset")},
+                    {"Missing.asset", "Blueprint", blueprintNaming("Art/Gone.asset")},
+                    {"NotASprite.asset", "Blueprint", blueprintNaming("Art/Note.txt")}}));
+    auto other = Engine::AssetBundle::LoadFromMemory(Engine::BundlePacker::PackBundle(
+        "other", {{"Foreign.asset", "Blueprint", blueprintNaming("Art/Dot.asset")}}));
+    ASSERT_TRUE(prefabs && other);
+
+    Node* badge = Documents::Instantiate(*prefabs->LoadAsset<Engine::Blueprint>("Badge"), parent);
+    ASSERT_NE(badge, nullptr);
+    const auto* image = badge->GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite(), prefabs->LoadAsset<Engine::Sprite>("Art/Dot.asset"))
+        << "the bundle's own asset";
+    EXPECT_EQ(Engine::SpriteMetrics::Of(image->sprite().get()).size.x, 96);
+    EXPECT_EQ(Documents::ToDocument(*badge)["components"][0]["fields"]["sprite"], "Art/Dot.asset");
+
+    Node* copy = Documents::Clone(*badge, parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Engine::Image>()->sprite(), image->sprite())
+        << "a copy shows the same picture";
+
+    struct Case {
+        std::shared_ptr<Engine::AssetBundle> bundle;
+        const char* blueprint;
+        const char* named;
+    };
+    for (const Case& c :
+         {Case{prefabs, "Missing", "Art/Gone.asset"}, Case{prefabs, "NotASprite", "Art/Note.txt"},
+          Case{other, "Foreign", "Art/Dot.asset"}}) {
+        Engine::Testing::LogCapture log;
+        Node* built = Documents::Instantiate(*c.bundle->LoadAsset<Engine::Blueprint>(c.blueprint), parent);
+        ASSERT_NE(built, nullptr) << c.blueprint << ": the rest of the tree still builds";
+        EXPECT_EQ(built->GetComponent<Engine::Image>()->sprite(), nullptr) << c.blueprint;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, std::string("names the sprite \"") + c.named + "\""))
+            << c.blueprint;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, std::string(c.blueprint) + ".asset, node \"Badge\""))
+            << c.blueprint << ": the message names the document and the node";
+    }
+
+    // A document that comes from no bundle, and a path past the limit.
+    Engine::Testing::LogCapture log;
+    Node* loose = Documents::Instantiate(
+        Engine::ParseJson(
+            R"({"name": "Loose", "components": [{"$type": "Image", "fields": {"sprite": "Art/Dot"}}]})"),
+        parent);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->GetComponent<Engine::Image>()->sprite(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "comes from no bundle"));
+    const std::string longPath(Engine::Detail::kMaxDocumentSpritePath + 1, 'a');
+    auto longOne = Engine::AssetBundle::LoadFromMemory(
+        Engine::BundlePacker::PackBundle("long", {{"Long.asset", "Blueprint", blueprintNaming(longPath)}}));
+    ASSERT_NE(longOne, nullptr);
+    Node* refused = Documents::Instantiate(*longOne->LoadAsset<Engine::Blueprint>("Long"), parent);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetComponent<Engine::Image>()->sprite(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "a path longer than"));
 }
 
 }  // namespace
