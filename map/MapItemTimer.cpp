@@ -30,8 +30,9 @@ void SetRunningFill(Engine::Image& ring, float done) {
     ring.SetFillAmount(steps >= 1 && std::isfinite(steps) ? std::round(share * steps) / steps : share);
 }
 
+// A ring sprite left unset keeps the picture the ring's blueprint gave it.
 void SetRing(Engine::Image* ring, const std::shared_ptr<const Engine::Sprite>& sprite) {
-    if (ring != nullptr && ring->sprite() != sprite)
+    if (ring != nullptr && sprite != nullptr && ring->sprite() != sprite)
         ring->SetSprite(sprite);
 }
 
@@ -79,7 +80,9 @@ void MapItemTimer::Setup() {
     }
     if (Engine::Image* icon = mapItemIconImage.Get()) {
         SetActiveMapItemTimer(icon->node(), true);
-        icon->SetSprite(GetMapItemIcon());
+        // Without an icon of its own the item keeps its blueprint's picture.
+        if (std::shared_ptr<const Engine::Sprite> sprite = GetMapItemIcon())
+            icon->SetSprite(std::move(sprite));
     }
     if (Engine::Image* icon = lootRewardIconImage.Get()) {
         icon->SetSprite(GetLootRewardIcon());

@@ -374,10 +374,12 @@ void MapPanelItem::ForceUpdateDisplay(bool showCustomerEffect) {
                           (entry->autoCollectMinimumGoal < 1 || completed >= entry->autoCollectMinimumGoal) &&
                           !inSparkleSequence_ && !(goals != nullptr && goals->goalPlotPointPending());
         SetActive(autoCollectBuyButton, show);
-        if (show && automationIcon)
-            automationIcon->SetSprite(entry->canAutoCollect && StoredCash() >= AutoCollectCost(*entry)
-                                          ? automationAvailable
-                                          : automationNotAvailable);
+        // A look left unset keeps the picture the button's blueprint gives it.
+        const auto& look = entry->canAutoCollect && StoredCash() >= AutoCollectCost(*entry)
+                               ? automationAvailable
+                               : automationNotAvailable;
+        if (show && automationIcon && look)
+            automationIcon->SetSprite(look);
     }
 }
 

@@ -507,9 +507,11 @@ void MapRepeaterCharacterSlot::ShowRepeaterCollectButton(bool show) {
     ToggleRepeaterInteractableAreas(show, !show, !show, !show);
     if (show) {
         const std::shared_ptr<RepeaterData> data = _repeaterData();
-        if (_repeaterCollectButtonIcon && data != nullptr)
-            _repeaterCollectButtonIcon->SetSprite(
-                RepeaterUtilities::GetRepeaterRewardIcon(*data, data->level()));
+        // Without a reward icon the button keeps its blueprint's picture.
+        if (auto icon = _repeaterCollectButtonIcon && data != nullptr
+                            ? RepeaterUtilities::GetRepeaterRewardIcon(*data, data->level())
+                            : nullptr)
+            _repeaterCollectButtonIcon->SetSprite(std::move(icon));
         UpdateRepeaterAnimation(READY_TO_COLLECT);
     } else {
         StopShowRoutine();

@@ -829,6 +829,88 @@ bool HasLabelOrIcon(const Engine::Node* button) {
     return found;
 }
 
+// The pictures rule (docs/decisions/ui.md): an image that draws (shown,
+// enabled, not see-through, at least 2 x 2 pixels) shows a picture (a
+// sprite), or is a plain surface: the backing of something that draws
+// content inside it (a text or a picture), a bar (one side at least three
+// times the other, and not a radial fill such as a ring), or a backdrop (as
+// wide as the screen, or a quarter of the screen or more). Anything else is
+// a flat shape standing where a picture is meant.
+bool DrawsContent(const Engine::Node* node) {
+    if (const auto* text = node->GetComponent<Engine::RichText>();
+        text != nullptr && text->enabled() && text->text().find_first_not_of(" \t\n") != std::string::npos)
+        return true;
+    const auto* image = node->GetComponent<Engine::Image>();
+    return image != nullptr && image->enabled() && image->sprite() != nullptr && image->color.a > 0.02f;
+}
+
+// Whether content that draws within `area` lies in the subtree of `node` (itself included).
+bool ContentWithin(const Engine::Node* node, const Engine::Rect& area) {
+    if (!Shows(node))
+        return false;
+    if (DrawsContent(node))
+        if (const auto* rect = node->GetComponent<Engine::RectTransform>()) {
+            const Engine::Rect r = WorldRect(*rect);
+            if (r.xMin() < area.xMax() && r.xMax() > area.xMin() && r.yMin() < area.yMax() &&
+                r.yMax() > area.yMin())
+                return true;
+        }
+    for (const Engine::Node* child : node->children())
+        if (ContentWithin(child, area))
+            return true;
+    return false;
+}
+
+// A backing: content draws over it, from its own children or from the
+// siblings drawn after it (a dialog's panel lies under its texts and buttons).
+bool HoldsContent(const Engine::Node* node) {
+    const Engine::Rect area = WorldRect(*node->GetComponent<Engine::RectTransform>());
+    for (const Engine::Node* child : node->children())
+        if (ContentWithin(child, area))
+            return true;
+    const Engine::Node* parent = node->parent();
+    if (parent == nullptr)
+        return false;
+    bool after = false;
+    for (const Engine::Node* sibling : parent->children()) {
+        if (after && ContentWithin(sibling, area))
+            return true;
+        after = after || sibling == node;
+    }
+    return false;
+}
+
+std::vector<std::string> ShapesWithoutPictures(const Engine::Node* top) {
+    std::vector<std::string> faults;
+    const float screenWidth = float(Engine::Device::facts().screenWidth);
+    const float screenHeight = float(Engine::Device::facts().screenHeight);
+    std::function<void(const Engine::Node*)> walk = [&](const Engine::Node* node) {
+        if (!Shows(node))
+            return;
+        const auto* image = node->GetComponent<Engine::Image>();
+        const auto* rect = node->GetComponent<Engine::RectTransform>();
+        if (image != nullptr && rect != nullptr && image->enabled() && image->color.a > 0.02f &&
+            image->sprite() == nullptr) {
+            const Engine::Rect world = WorldRect(*rect);
+            const float w = world.width, h = world.height;
+            const bool radial = image->type == Engine::Image::Type::Filled &&
+                                image->fillMethod != Engine::Image::FillMethod::Horizontal &&
+                                image->fillMethod != Engine::Image::FillMethod::Vertical;
+            const bool drawn =
+                w >= 2 && h >= 2 && !(image->type == Engine::Image::Type::Filled && image->fillAmount() <= 0);
+            const bool bar = !radial && std::max(w, h) >= 3 * std::min(w, h);
+            const bool backdrop = w >= 0.9f * screenWidth || w * h >= 0.25f * screenWidth * screenHeight;
+            if (drawn && !bar && !backdrop && (radial || !HoldsContent(node)))
+                faults.push_back("a flat shape where a picture is meant: " + PathOf(node, top) + " (" +
+                                 std::to_string(int(w)) + " x " + std::to_string(int(h)) + ")");
+        }
+        for (const Engine::Node* child : node->children())
+            walk(child);
+    };
+    walk(top);
+    return faults;
+}
+
 // What is wrong with a dialog as it shows now, one line a fault.
 std::vector<std::string> Faults(const Engine::Node* dialog) {
     std::vector<std::string> faults;
@@ -870,6 +952,8 @@ std::vector<std::string> Faults(const Engine::Node* dialog) {
             walk(child);
     };
     walk(dialog);
+    for (std::string& shape : ShapesWithoutPictures(dialog))
+        faults.push_back(std::move(shape));
     return faults;
 }
 
@@ -1288,6 +1372,80 @@ TEST_F(ShippedDialogs, TheMapDrawsItsSpritesWithTheirPictures) {
             colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
         }
     EXPECT_GT(colours.size(), 20u) << "the first building is drawn in " << colours.size() << " colours";
+}
+
+// Dialogs opened as the player opens them: a tap on the control the game
+// shows for it, on the shipped content; the dialog that comes is checked as
+// the ones opened by key are (labels, clipping, overlap, pictures).
+TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    Engine::Testing::UiInput input(driver);
+    struct Case {
+        const char* what;
+        std::function<void()> before;   // brings the control on screen
+        std::vector<const char*> path;  // node names down from the screens' root
+        std::function<DialogBase*()> opened;
+    };
+    const auto first = [this]<class T>(T*) {
+        return [this]() -> DialogBase* {
+            for (DialogBase* open : screens->openDialogs())
+                if (dynamic_cast<T*>(open) != nullptr)
+                    return open;
+            return nullptr;
+        };
+    };
+    const auto onScreen = [this](ScreenID id) {
+        return [this, id] {
+            screens->ShowScreen(id);
+            for (int i = 0; i < 30; ++i)
+                driver.Step();
+        };
+    };
+    const std::vector<Case> cases = {
+        {"the HUD's settings button",
+         onScreen(ScreenID::Map),
+         {"SettingsButton"},
+         first(static_cast<SettingsDialog*>(nullptr))},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        Engine::Node* control = screens->node();
+        for (const char* name : c.path)
+            control = control ? FindBelow(control, name) : nullptr;
+        ASSERT_NE(control, nullptr) << c.what << ": no such control";
+        ASSERT_TRUE(Shows(control)) << c.what << " is not shown";
+        Engine::Testing::LogCapture log;
+        ASSERT_TRUE(input.Tap(control)) << c.what << " takes no tap";
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+        DialogBase* dialog = c.opened();
+        ASSERT_NE(dialog, nullptr) << c.what << " opens nothing";
+        for (const std::string& fault : Faults(dialog->node()))
+            ADD_FAILURE() << c.what << ": " << fault;
+        for (const auto& entry : log.entries())
+            if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception)
+                ADD_FAILURE() << c.what << ": logged: " << entry.message;
+        CloseAll();
+    }
+}
+
+// Every image the map, the HUD and the screens the HUD opens draw is a
+// picture or a plain surface (the rule above ShapesWithoutPictures).
+TEST_F(ShippedDialogs, EveryImageOfTheMapAndItsScreensHasAPicture) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    // This town's panels have no player's businesses behind them (their
+    // level bubbles and icons stay unfilled), so they are left out here.
+    for (const std::string& shape : ShapesWithoutPictures(screens->node()))
+        if (shape.find("BusinessPanel(Clone)") == std::string::npos)
+            ADD_FAILURE() << "map: " << shape;
+    for (ScreenID id : {ScreenID::Character, ScreenID::BusinessUpgrade, ScreenID::Swag}) {
+        screens->ShowScreen(id);
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+        for (const std::string& shape : ShapesWithoutPictures(screens->node()))
+            ADD_FAILURE() << "screen " << int(id) << ": " << shape;
+    }
 }
 
 }  // namespace
