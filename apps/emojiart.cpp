@@ -8,6 +8,8 @@
 //
 // LIST is JSON: {"pictures": [{"bundle": "data", "path": "Art/Bakery",
 // "emoji": ["1F35E"], "size": 128}, ...]}; "emoji" holds code points in hex.
+// An entry may give "shape": "disc" in place of "emoji": a white disc with a
+// soft rim, which an image tints to its own colour exactly (a timer's ring).
 // Exit code 0, 1 when the font, the list or a picture cannot be used, 2 for a
 // bad command line.
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +66,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }
 
 struct Picture {
-    std::string bundle, path, text;
+    std::string bundle, path, text, shape;
     std::vector<uint32_t> codePoints;
     int size = 0;
 };
@@ -93,6 +96,16 @@ bool ReadList(const std::string& file, std::vector<Picture>& out) {
         p.path = str("path");
         if (entry.is_object() && entry.contains("size") && entry["size"].is_number_integer())
             p.size = entry["size"].get<int>();
+        p.shape = str("shape");
+        if (p.shape == "disc" && !entry.contains("emoji")) {
+            if (!IsSafeName(p.bundle) || !IsSafeName(p.path) || p.size <= 0 || p.size > kMaxPictureSide) {
+                std::fprintf(stderr, "emojiart: %s: entry %zu is not a usable picture\n", file.c_str(),
+                             out.size());
+                return false;
+            }
+            out.push_back(std::move(p));
+            continue;
+        }
         const bool codesOk = entry.is_object() && entry.contains("emoji") && entry["emoji"].is_array() &&
                              !entry["emoji"].empty() && entry["emoji"].size() <= kMaxCodePoints;
         if (codesOk)
@@ -150,6 +163,24 @@ SDL_Surface* Render(TTF_Font* font, const Picture& p) {
     return out;
 }
 
+// A white disc filling the square, its rim smoothed over one pixel.
+SDL_Surface* Disc(int size) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out == nullptr)
+        return nullptr;
+    const double radius = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - radius, y + 0.5 - radius);
+            const double cover = std::clamp(radius - d + 0.5, 0.0, 1.0);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = uint8_t(std::lround(cover * 255));
+        }
+    }
+    return out;
+}
+
 // True when every pixel has the same colour: the font had no such glyph.
 bool IsFlat(const SDL_Surface* s) {
     const auto* first = static_cast<const uint8_t*>(s->pixels);
@@ -188,11 +219,11 @@ int main(int argc, char** argv) {
         const std::filesystem::path asset = std::filesystem::path(argv[3]) / p.bundle / (p.path + ".asset");
         std::filesystem::create_directories(png.parent_path());
         // The joiner and the presentation selectors have no glyph of their own.
-        bool provided = true;
+        bool provided = p.shape.empty();
         for (uint32_t cp : p.codePoints)
             if (cp != 0x200D && cp != 0xFE0E && cp != 0xFE0F && !TTF_GlyphIsProvided32(font, cp))
                 provided = false;
-        SDL_Surface* surface = provided ? Render(font, p) : nullptr;
+        SDL_Surface* surface = !p.shape.empty() ? Disc(p.size) : provided ? Render(font, p) : nullptr;
         if (surface == nullptr || IsFlat(surface)) {
             std::fprintf(stderr, "emojiart: the font draws nothing for %s\n", p.path.c_str());
             SDL_FreeSurface(surface);

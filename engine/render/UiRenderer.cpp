@@ -541,7 +541,9 @@ void UiRenderer::DrawImage(const DrawItem& item) {
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
-    const SDL_Color vertexColor = texture ? SDL_Color{255, 255, 255, 255} : SDL_Color{c.r, c.g, c.b, c.a};
+    // Triangles carry the tint in their vertices: the software renderer's
+    // geometry leaves a texture's colour and alpha mods out.
+    const SDL_Color vertexColor = SDL_Color{c.r, c.g, c.b, c.a};
     // Where a uv of the sprite is in the texture, normalised.
     const auto texCoord = [&](Vector2 uv) {
         if (!texture)
@@ -643,6 +645,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
                 add({q.position.xMax(), q.position.yMin()}, {q.uv.xMax(), q.uv.yMin()});
                 indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
             }
+        }
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
         }
         if (!indices.empty())
             SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), indices.data(),

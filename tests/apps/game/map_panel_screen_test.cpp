@@ -78,6 +78,8 @@ int TopRow(const Frame& frame, Rgb colour, int least) {
 }
 
 const Rgb kRingGold{250, 204, 64};
+// The first business's level-up button, the only one of its colour on a new map.
+const Rgb kLevelOrange{242, 153, 38};
 const Rgb kMultiBuyTeal{26, 153, 153};
 // The first panel's band on the screen when the map is at its start: below
 // it only the ground the courier and the multi-buy button stand on.
@@ -130,9 +132,11 @@ TEST(MapPanelScreen, TheRingFillsThroughTheCycleAndTheMultiBuyButtonScrollsWithT
     EXPECT_GT(ring(half), ring(start) + 1000) << "the ring did not fill to half";
     EXPECT_GT(ring(late), ring(half) + 1200) << "the ring did not go on filling";
 
-    const int multiBuyBefore = TopRow(late, kMultiBuyTeal, 40), ringBefore = TopRow(late, kRingGold, 20);
+    // The panel is followed by its level-up button's straight top edge (the
+    // ring's round top shows as much of it as the fill has reached).
+    const int multiBuyBefore = TopRow(late, kMultiBuyTeal, 40), ringBefore = TopRow(late, kLevelOrange, 40);
     const int multiBuyAfter = TopRow(scrolled, kMultiBuyTeal, 40),
-              ringAfter = TopRow(scrolled, kRingGold, 20);
+              ringAfter = TopRow(scrolled, kLevelOrange, 40);
     ASSERT_GT(multiBuyBefore, kFirstPanelBottom) << "the multi-buy button is not under the first panel";
     ASSERT_GT(ringBefore, 0);
     ASSERT_GT(ringAfter, ringBefore + 50) << "the map did not scroll";

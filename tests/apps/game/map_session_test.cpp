@@ -100,7 +100,7 @@ double SavedSeconds(const Engine::Json& date) {
 // Where the map puts things, in screenshot pixels (the 720 × 1280 screen).
 constexpr int kCashPlateX = 20, kCashPlateY = 80;        // the HUD's cash plate, beside its text
 constexpr int kFirstButtonX = 575, kFirstButtonY = 778;  // the first panel's buy / level-up button
-constexpr int kAutomateX = 598, kAutomateY = 680;        // the first panel's automate button's rim
+constexpr int kAutomateX = 627, kAutomateY = 677;  // the first panel's automate button's rim, above its gear
 constexpr int kOfferButtonX = 360, kOfferButtonY = 775;  // the automation offer's action button
 const Rgb kCashPlate{46, 125, 51};
 const Rgb kBuyGreen{51, 153, 76};
