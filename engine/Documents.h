@@ -163,6 +163,25 @@ std::shared_ptr<const Sprite> ReadDocumentSprite(const std::string& value);
 // While a document is written: how it names a sprite ("" for none; the
 // sprite's path in its bundle, or, in a copy, the live sprite itself).
 std::string WriteDocumentSprite(const std::shared_ptr<const Sprite>& sprite);
+// A component's field that holds a sprite named as above (Image's "sprite").
+template <class T>
+FieldDescription DocumentSpriteField(std::string name, std::shared_ptr<const Sprite> T::*member) {
+    FieldDescription d;
+    d.name = std::move(name);
+    d.kind = FieldKind::String;
+    d.defaultValue = "";
+    d.elementType = [] { return std::string(); };
+    d.write = [member](const Record& r) {
+        return Json(WriteDocumentSprite(static_cast<const T&>(r).*member));
+    };
+    d.read = [member](Record& r, const Json& json, bool) {
+        if (!json.is_string())
+            return false;
+        static_cast<T&>(r).*member = ReadDocumentSprite(json.get<std::string>());
+        return true;
+    };
+    return d;
+}
 
 template <>
 struct FieldCodec<NodeReference> {

@@ -83,7 +83,7 @@ void UpgradePerkItem::Setup(Character& character, UpgradePerkType type, bool sho
             throw Engine::NotImplementedException("a character's perk row shows payout, timer or tap power");
     }
     if (Engine::Image* icon = _leftIcon.Get())
-        icon->SetSprite(PerkIcon(type));
+        icon->SetSprite(IconFor(type));
     Show(current, next, !showCurrentOnly && !character.isFullyUpgraded() && next > current);
 }
 
@@ -92,7 +92,7 @@ void UpgradePerkItem::Setup(UpgradePerkType type, const UpgradePerk& current, co
     const double now = current.GetMultiplier(type);
     const double then = next.GetMultiplier(type);
     if (Engine::Image* icon = _leftIcon.Get())
-        icon->SetSprite(PerkIcon(type));
+        icon->SetSprite(IconFor(type));
     Show(now, then, _nextValue.Get() != nullptr && now < then && !showCurrentOnly);
 }
 
@@ -105,7 +105,7 @@ void UpgradePerkItem::Setup(Business& business, UpgradePerkType type, bool showC
             current = business.GetTimerReductionMultiplier(level);
             next = business.GetTimerReductionMultiplier(nextLevel);
             if (Engine::Image* icon = _leftIcon.Get())
-                icon->SetSprite(PerkIcon(type));
+                icon->SetSprite(IconFor(type));
             break;
         case UpgradePerkType::Payout:
             current = business.GetPayoutMultiplier(level);
@@ -192,6 +192,21 @@ BonusPerks GetCurrentAndNextPerksWithTypes(const CostumeBonusData& bonus, int32_
 }
 }  // namespace Utilities
 
+std::shared_ptr<const Engine::Sprite> UpgradePerkItem::IconFor(UpgradePerkType type) const {
+    if (std::shared_ptr<const Engine::Sprite> configured = PerkIcon(type))
+        return configured;
+    switch (type) {
+        case UpgradePerkType::TimerReduction:
+            return _timerReductionIcon;
+        case UpgradePerkType::Discount:
+            return _discountIcon;
+        case UpgradePerkType::TapPower:
+            return _tapPowerIcon;
+        default:
+            return nullptr;
+    }
+}
+
 void UpgradePerkItem::RegisterType() {
     static const bool once = [] {
         using F = Engine::Fields;
@@ -199,7 +214,10 @@ void UpgradePerkItem::RegisterType() {
         F::Register<D, Engine::SerializableComponent>(
             "UpgradePerkItem",
             {F::Field("_leftIcon", &D::_leftIcon), F::Field("_currentValue", &D::_currentValue),
-             F::Field("_nextValue", &D::_nextValue), F::Field("_arrow", &D::_arrow)});
+             F::Field("_nextValue", &D::_nextValue), F::Field("_arrow", &D::_arrow),
+             Engine::Detail::DocumentSpriteField("_timerReductionIcon", &D::_timerReductionIcon),
+             Engine::Detail::DocumentSpriteField("_discountIcon", &D::_discountIcon),
+             Engine::Detail::DocumentSpriteField("_tapPowerIcon", &D::_tapPowerIcon)});
         return true;
     }();
     (void)once;

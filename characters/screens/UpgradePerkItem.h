@@ -11,6 +11,7 @@
 // Threading: main thread.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     Engine::ComponentReference<Engine::RichText> _currentValue;
     Engine::ComponentReference<Engine::RichText> _nextValue;  // may be absent
     Engine::NodeReference _arrow;
+    // The row's own pictures of the perk kinds, shown where the configuration names none.
+    std::shared_ptr<const Engine::Sprite> _timerReductionIcon;
+    std::shared_ptr<const Engine::Sprite> _discountIcon;
+    std::shared_ptr<const Engine::Sprite> _tapPowerIcon;
 
     // A character's row: Payout, TimerReduction or TapPower; any other type
     // throws Engine::NotImplementedException.
@@ -58,6 +63,8 @@ public:
 
 protected:
     void Awake() override;
+    // The configuration's icon of the perk type, else the row's own picture of it.
+    std::shared_ptr<const Engine::Sprite> IconFor(UpgradePerkType type) const;
     // "x" values; the arrow and next value only when shown and improving.
     void Show(double current, double next, bool showNext);
 };

@@ -45,6 +45,7 @@
 #include "characters/screens/ConversionDialog.h"
 #include "characters/screens/CostumeBonusesDialog.h"
 #include "characters/screens/CostumeSelectorDialog.h"
+#include "characters/screens/InfoDialogs.h"
 #include "characters/screens/LegendaryCardUpgradeDialog.h"
 #include "characters/screens/NewCharacterDialog.h"
 #include "characters/screens/NewCostumeDialog.h"
@@ -1428,6 +1429,70 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
                 ADD_FAILURE() << c.what << ": logged: " << entry.message;
         CloseAll();
     }
+}
+
+// The info dialogs' openers, on the shipped content: the preview of a
+// character the player does not own, the character's and a costume's info,
+// and a shard's; each opens its dialog, checked as the others are, and a
+// business has no preview.
+TEST_F(ShippedDialogs, TheInfoOpenersOpenTheirDialogsForTheShippedItems) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    UseGameData();
+    using Features::Screens::CharacterScreen::InfoDialogs;
+    std::shared_ptr<AbstractCharacterData> character;
+    for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+        if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr && data->allCostumeData().size() > 1)
+            character = data;
+    ASSERT_NE(character, nullptr);
+    const auto shard = FirstShardData();
+    ASSERT_NE(shard, nullptr);
+    EXPECT_TRUE(InfoDialogs::IsInfoDialogSupportedForType(character.get()));
+    EXPECT_TRUE(InfoDialogs::IsInfoDialogSupportedForType(shard.get()));
+    EXPECT_FALSE(InfoDialogs::IsInfoDialogSupportedForType(nullptr));
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool(DialogBase*)> is;
+    };
+    const std::vector<Case> cases = {
+        {"a character's preview",
+         [&] {
+             EXPECT_TRUE(
+                 InfoDialogs::TryShowInfoDialogForSupportedTypes(character, UserDataContent::Permanent));
+         },
+         [](DialogBase* d) { return dynamic_cast<UpgradableInfo*>(d) != nullptr; }},
+        {"a character's info", [&] { InfoDialogs::ShowAbstractCharacterInfoDialog(character); },
+         [](DialogBase* d) { return dynamic_cast<CharacterInfo*>(d) != nullptr; }},
+        {"a costume's info", [&] { InfoDialogs::ShowCostumeInfoDialog(character->allCostumeData().back()); },
+         [](DialogBase* d) { return dynamic_cast<CharacterInfo*>(d) != nullptr; }},
+        {"a shard's info", [&] { InfoDialogs::ShowShardInfoDialog(shard, UserDataContent::Permanent); },
+         [](DialogBase* d) { return dynamic_cast<ShardInfoDialog*>(d) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::LogCapture log;
+        c.open();
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+        DialogBase* shown = nullptr;
+        for (DialogBase* open : screens->openDialogs())
+            if (c.is(open))
+                shown = open;
+        ASSERT_NE(shown, nullptr) << c.what << " opens nothing";
+        for (const std::string& fault : Faults(shown->node()))
+            ADD_FAILURE() << c.what << ": " << fault;
+        for (const auto& entry : log.entries())
+            if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception)
+                ADD_FAILURE() << c.what << ": logged: " << entry.message;
+        CloseAll();
+    }
+
+    Engine::Testing::LogCapture log;
+    const auto business = DataManager::instance()->allPermanentBusinessesData().front();
+    EXPECT_FALSE(InfoDialogs::TryShowInfoDialogForSupportedTypes(business, UserDataContent::Permanent));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Exception, "Upgradeable Type matches neither Character nor Repeater."));
 }
 
 // Every image the map, the HUD and the screens the HUD opens draw is a
