@@ -7,6 +7,7 @@
 #include "characters/Character.h"
 #include "characters/Costume.h"
 #include "characters/screens/CharacterInfoDialog.h"
+#include "characters/screens/ScreenServices.h"
 #include "characters/screens/ShardInfoDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "core/Debug.h"
@@ -30,7 +31,7 @@ constexpr int kInfoLayer = 0;
 // there is no screen manager or the blueprint carries another dialog.
 template <class T, class Fill>
 void Open(const char* key, bool overlay, Fill fill) {
-    ScreenManager* screens = ScreenManager::instance();
+    ScreenManager* screens = ScreenServices::Current().screens;
     if (screens == nullptr) {
         Debug::LogError(std::string(kLog) + "no screen manager: " + key + " is not opened");
         return;
@@ -68,7 +69,7 @@ std::shared_ptr<IUpgradeable> InfoDialogs::GetUpgradable(const std::shared_ptr<I
     if (data == nullptr)
         return nullptr;
     const UpgradeableType type = data->GetAssociatedUpgradeableType();
-    if (const PlayerCollection* collection = PlayerCollection::instance())
+    if (const PlayerCollection* collection = ScreenServices::Current().collection)
         if (std::shared_ptr<IUpgradeable> owned = collection->GetUpgradeableFromData(type, *data))
             return owned;
     switch (type) {

@@ -7,6 +7,7 @@
 // The stock dialogs' utility (ui/DialogUtility) cannot know these kinds, so
 // they live here, with the dialogs.
 //
+// They reach the dialogs and the player's collection through ScreenServices.
 // Each opener holds what it shows until the dialog is ready; without a screen
 // manager, or when the blueprint carries another dialog, it is logged and
 // nothing opens.
