@@ -307,6 +307,13 @@ void SimulationDriver::Begin() {
     p.clock = Engine::Ref<TimerService>(clock);
     p.player = UserDataService::instance();
     p.goals = goals;
+    // The goals' requirement checks are throttled on the game clock: in
+    // simulated time real time hardly moves, and a throttle on real time
+    // would hold a met goal back for minutes of game time.
+    goals->SetRequirementsCheckClock([ref = p.clock] {
+        const TimerService* c = ref.Get();
+        return c ? double(c->now().Ticks()) / 1e7 : 0.0;
+    });
 
     // The report's columns: every business of the game, in the design data's order.
     const DataManager* data = DataManager::instance();
