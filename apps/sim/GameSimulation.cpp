@@ -342,7 +342,9 @@ void SimulationDriver::RestartForNextRun() {
     _runsDone = _parts->simulator->currentRun();
     if (TimerService* clock = _parts->clock.Get())
         _triggers += clock->triggersFired() - _parts->triggersBefore;
-    // The run's simulator, actions and triggers go with the game they played on.
+    // The run's simulator, actions and triggers go with the game they played
+    // on; the reports read nothing of it any more.
+    _report->SetSnapshotSource(nullptr);
     _parts.reset();
     GameController* controller = GameController::instance();
     if (controller == nullptr) {
