@@ -250,8 +250,20 @@ std::shared_ptr<GoalTargetData> GoalService::GetClaimableGoalTargetData() const 
     return nullptr;
 }
 
+double GoalService::CheckClockSeconds() const {
+    if (_checkClock)
+        return _checkClock();
+    return _c.realTime ? _c.realTime() : 0;
+}
+
+void GoalService::SetRequirementsCheckClock(std::function<double()> seconds) {
+    _checkClock = std::move(seconds);
+    // The last check's time was on the other clock.
+    _lastCheck = -1e300;
+}
+
 void GoalService::CheckGoalRequirements() {
-    const double now = _c.realTime ? _c.realTime() : 0;
+    const double now = CheckClockSeconds();
     if (now - _lastCheck < kTimeBetweenRequirementsChecks) {
         _checkPending = true;
         return;
@@ -274,9 +286,9 @@ void GoalService::CheckGoalRequirements() {
 }
 
 void GoalService::Tick() {
-    const double now = _c.realTime ? _c.realTime() : 0;
-    if (_checkPending && now - _lastCheck >= kTimeBetweenRequirementsChecks)
+    if (_checkPending && CheckClockSeconds() - _lastCheck >= kTimeBetweenRequirementsChecks)
         CheckGoalRequirements();
+    const double now = _c.realTime ? _c.realTime() : 0;
     if (now >= _nextNotificationPlan) {
         _nextNotificationPlan = now + kNotificationInterval;
         PlanCashGoalNotification();

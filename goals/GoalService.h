@@ -158,6 +158,11 @@ public:
     // Runs a check the throttle held back, once its interval has passed, and
     // re-plans the cash-goal notification every kNotificationInterval.
     void Tick();
+    // The clock the requirement checks' throttle counts, in seconds: the
+    // collaborators' real time unless set. The economy simulator sets its
+    // game clock, whose time jumps while real time hardly moves, so a goal is
+    // announced as soon as it is met in game time. None: back to real time.
+    void SetRequirementsCheckClock(std::function<double()> seconds);
 
     // Raised with the goal: claimable now; claimed (not on the simulated path).
     Engine::Event<std::shared_ptr<GoalTargetData>> onGoalReadyData;
@@ -223,6 +228,7 @@ private:
     // The event of the goal held by the track (1 to 3, 0 none).
     void SendGoalEvent(const GoalTargetData& goal, int32_t track, bool begin) const;
     UserDataContent Content() const;
+    double CheckClockSeconds() const;
     // Cancels the pending cash-goal notification and schedules it again for
     // the soonest cash goal of the three tracks, when one will be reached
     // later than kNotificationInterval from now.
@@ -246,6 +252,7 @@ private:
     mutable std::map<const GoalTargetData*, std::shared_ptr<TrackedGoal>> _views;
     bool _automateDisplay = false;
     double _lastCheck = -1e300;
+    std::function<double()> _checkClock;
     double _nextNotificationPlan = -1e300;
     bool _checkPending = false;
     bool _running = false;

@@ -18,6 +18,7 @@
 #include "map/RepeaterTimer.h"
 #include "map/RewardTrackerDisplay.h"
 #include "map/TradeBubble.h"
+#include "map/TradingDialog.h"
 #include "ui/ProgressBar.h"
 #include "ui/PulseUI.h"
 
@@ -37,6 +38,8 @@ void RegisterMapTypes() {
     MapCharacterSlot::RegisterType();
     MainCharacterPanel::RegisterType();
     TradeBubble::RegisterType();
+    TradingDialog::RegisterType();
+    TradeCompleteDialog::RegisterType();
     RepeaterTimer::RegisterType();
     RewardTrackerDisplay::RegisterType();
     LiquorAdController::RegisterType();

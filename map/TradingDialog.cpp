@@ -15,7 +15,8 @@
 #include "economy/records/TradeData.h"
 #include "economy/trades/TradeService.h"
 #include "engine/Node.h"
-#include "ui/ports/AudioController.h"
+#include "ui/ConfiguredSounds.h"
+#include "ui/DialogParts.h"
 #include "ui/ports/ScreenManager.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
@@ -32,9 +33,8 @@ std::shared_ptr<Engine::Blueprint> BlueprintOf(const AssetReferenceBlueprint& re
 void TradingDialog::Initialize(std::shared_ptr<TradeData> trade, std::function<void()> onAccept,
                                std::function<void()> onDecline, std::function<void()> onWait) {
     const DataManager* data = DataManager::instance();
-    if (AudioController* audio = AudioController::instance();
-        audio != nullptr && data != nullptr && data->audioConfigurationData != nullptr)
-        audio->PlayOneShot(data->audioConfigurationData->lunchBag.asset(), 1.0f);
+    // Content without the clip plays nothing.
+    PlayConfiguredSound(&AudioConfigurationData::lunchBag, 1.0f);
 
     if (const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr) {
         _gotItLabel = texts->tradeDialogGotItText().GetLocalized();
@@ -43,6 +43,11 @@ void TradingDialog::Initialize(std::shared_ptr<TradeData> trade, std::function<v
         _noButtonText = texts->tradeDialogNoButtonText().GetLocalized();
         _waitButtonText = texts->tradeDialogWaitButtonText().GetLocalized();
     }
+    DialogParts::SetLabel(_gotItText, _gotItLabel);
+    DialogParts::SetLabel(_needItText, _needItLabel);
+    DialogParts::SetLabel(_yesText, _yesButtonText);
+    DialogParts::SetLabel(_noText, _noButtonText);
+    DialogParts::SetLabel(_waitText, _waitButtonText);
 
     if (trade != nullptr) {
         auto addSide = [this](const std::shared_ptr<IProgressData>& asset, UserDataCurrency currency,
@@ -103,6 +108,19 @@ void TradingDialog::UpdateButtonStates() {
     const PlayerTrades* trades = PlayerTrades::instance();
     _yesButtonInteractable =
         _currentTradeData != nullptr && trades != nullptr && trades->CanAffordTrade(*_currentTradeData);
+    if (Engine::Button* yes = _yesButton.Get())
+        yes->SetInteractable(_yesButtonInteractable);
+}
+
+void TradingDialog::Awake() {
+    _clicks.clear();
+    // A press of a button that cannot be pressed does nothing, even if it reaches here.
+    _clicks.push_back(DialogParts::OnClick(_yesButton, [this] {
+        if (_yesButtonInteractable)
+            OnYesButton();
+    }));
+    _clicks.push_back(DialogParts::OnClick(_noButton, [this] { OnNoButton(); }));
+    _clicks.push_back(DialogParts::OnClick(_waitButton, [this] { OnWaitButton(); }));
 }
 
 void TradingDialog::OnYesButton() {
@@ -150,12 +168,19 @@ void TradingDialog::OnClosed() {
     _noCallback = nullptr;
 }
 
+void TradeCompleteDialog::Initialize(std::shared_ptr<IProgressData> item, double quantity) {
+    _data = item;
+    _quantity = quantity;
+    CardRewardDialog::Initialize(std::move(item), quantity);
+}
+
 void TradeCompleteDialog::OnClosed() {
     if (TradeService* service = TradeService::instance())
         service->CompleteTrade(_trade);
     else
         LOG_ERROR_ONCE("[TradeService] no trade service: an accepted trade is not completed");
     _trade = nullptr;
+    _data = nullptr;
     CardRewardDialog::OnClosed();
 }
 
@@ -175,7 +200,16 @@ void TradingDialog::RegisterType() {
              Fields::Field("_upgradeableTradeItemBlueprints",
                            &TradingDialog::_upgradeableTradeItemBlueprints),
              Fields::Field("_currencyTradeItemBlueprint", &TradingDialog::_currencyTradeItemBlueprint),
-             Fields::Field("_crateTradeItemBlueprint", &TradingDialog::_crateTradeItemBlueprint)});
+             Fields::Field("_crateTradeItemBlueprint", &TradingDialog::_crateTradeItemBlueprint),
+             Fields::Field("_title", &TradingDialog::_title),
+             Fields::Field("_gotItText", &TradingDialog::_gotItText),
+             Fields::Field("_needItText", &TradingDialog::_needItText),
+             Fields::Field("_yesText", &TradingDialog::_yesText),
+             Fields::Field("_noText", &TradingDialog::_noText),
+             Fields::Field("_waitText", &TradingDialog::_waitText),
+             Fields::Field("_yesButton", &TradingDialog::_yesButton),
+             Fields::Field("_noButton", &TradingDialog::_noButton),
+             Fields::Field("_waitButton", &TradingDialog::_waitButton)});
         return true;
     }();
     (void)once;
@@ -183,8 +217,9 @@ void TradingDialog::RegisterType() {
 
 void TradeCompleteDialog::RegisterType() {
     static const bool once = [] {
-        Engine::Fields::Register<TradeCompleteDialog, Engine::SerializableComponent>("TradeCompleteDialog",
-                                                                                     {});
+        Features::Screens::CharacterScreen::CardRewardDialog::RegisterType();
+        Engine::Fields::Register<TradeCompleteDialog, Features::Screens::CharacterScreen::CardRewardDialog>(
+            "TradeCompleteDialog", {});
         return true;
     }();
     (void)once;

@@ -6,8 +6,8 @@
 // TradeCompleteDialog: the card-reward dialog of what the player receives; it
 // keeps the trade it shows and completes exactly that one on closing.
 //
-// The texts and the accept button's state are the dialog's logic; drawing
-// them (and the offering character's head) comes with the UI work.
+// The texts and the accept button's state are the dialog's logic; the
+// blueprint's labels and buttons, when it gives them, show them.
 //
 // Threading: main thread.
 
@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
-#include "characters/ports/CardRewardDialog.h"
+#include "characters/screens/CardRewardDialog.h"
 #include "data/records/UpgradeableType.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
+#include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
 
 class ICardDisplay;
@@ -53,6 +55,12 @@ public:
     // Whether the accept button can be pressed.
     bool _yesButtonInteractable = false;
 
+    // --- the blueprint's drawing of the above (each may be missing) ---
+    Engine::ComponentReference<Engine::RichText> _title;
+    Engine::ComponentReference<Engine::RichText> _gotItText, _needItText;
+    Engine::ComponentReference<Engine::RichText> _yesText, _noText, _waitText;
+    Engine::ComponentReference<Engine::Button> _yesButton, _noButton, _waitButton;
+
     // Fills the dialog with the trade and remembers the three actions (each may be empty).
     void Initialize(std::shared_ptr<TradeData> trade, std::function<void()> onAccept,
                     std::function<void()> onDecline, std::function<void()> onWait);
@@ -77,9 +85,11 @@ public:
     static void RegisterType();
 
 protected:
+    void Awake() override;
     void OnClosed() override;
 
 private:
+    std::vector<Engine::Subscription> _clicks;
     std::vector<ICardDisplay*> _cardViews;
     std::shared_ptr<TradeData> _currentTradeData;
     std::function<void()> _yesCallback;
@@ -88,8 +98,13 @@ private:
     std::vector<Engine::Subscription> _balanceSubscriptions;
 };
 
-class TradeCompleteDialog : public CardRewardDialog {
+class TradeCompleteDialog : public Features::Screens::CharacterScreen::CardRewardDialog {
 public:
+    // Shows the card of what the trade gives, remembering it.
+    void Initialize(std::shared_ptr<IProgressData> item, double quantity);
+    const std::shared_ptr<IProgressData>& data() const { return _data; }
+    double quantity() const { return _quantity; }
+
     // The trade whose goods the dialog shows; closing completes that trade.
     void SetTrade(std::shared_ptr<TradeData> trade) { _trade = std::move(trade); }
     const std::shared_ptr<TradeData>& trade() const { return _trade; }
@@ -102,4 +117,6 @@ protected:
 
 private:
     std::shared_ptr<TradeData> _trade;
+    std::shared_ptr<IProgressData> _data;
+    double _quantity = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "core/text/FormattingUtilities.h"
@@ -123,9 +124,26 @@ void ReportBuilder::AppendGroups(std::string& row, const EconomySnapshot& snapsh
     }
 }
 
+std::string ReportBuilder::SeasonHeader() const {
+    std::string header;
+    for (int32_t season = 1; season <= _seasonCount; ++season)
+        header += ",Season " + std::to_string(season) + " End";
+    return header;
+}
+
+void ReportBuilder::SeasonCompleted(int32_t seasonNumber) {
+    if (seasonNumber < 1 || seasonNumber > _seasonCount)
+        return;
+    _runSeasonEnds.resize(size_t(_seasonCount));
+    const EconomySnapshot snapshot = _snapshot ? _snapshot() : EconomySnapshot();
+    if (!_runSeasonEnds[size_t(seasonNumber - 1)])
+        _runSeasonEnds[size_t(seasonNumber - 1)] = snapshot.gameTime;
+}
+
 void ReportBuilder::Initialize() {
     if (!_isReady)
         return;
+    _runSeasonEnds.assign(size_t(_seasonCount), std::nullopt);
     if (_simulationOutput)
         _simulationOutput->close();
     ++_currRun;
@@ -172,6 +190,10 @@ void ReportBuilder::PublishFile() {
     std::string row = "Run" + std::to_string(_currRun) + ',' + std::to_string(snapshot.season) + ',' +
                       std::to_string(snapshot.goal) + ',' + Number("{0:E3}", snapshot.cash) + ',' +
                       Number("{0:0.}", snapshot.liquor) + ',' + Number("{0:0.}", snapshot.zoltCoins) + ",?";
+    _runSeasonEnds.resize(size_t(_seasonCount));
+    for (const std::optional<Engine::TimeSpan>& end : _runSeasonEnds)
+        row += ',' + (end ? FormattingUtilities::GetFormattedDigitalTime(*end) : std::string("-"));
+    allSeasonEnds.push_back(_runSeasonEnds);
     AppendGroups(row, snapshot);
     row += '\n';
     _compiledDataFile->write(row.data(), std::streamsize(row.size()));
@@ -205,7 +227,7 @@ void ReportBuilder::InitializeDataHeader() {
         _compiledDataFile.reset();
         return;
     }
-    const std::string header = Groups(kSummaryHeader) + "\n";
+    const std::string header = Groups(kSummaryHeader + SeasonHeader()) + "\n";
     _compiledDataFile->write(header.data(), std::streamsize(header.size()));
 }
 
@@ -217,6 +239,32 @@ void ReportBuilder::EndReport() {
     if (!allSeasons.empty()) {
         text += Engine::Format("Mean,{0:F1},{1:F1},{2:E3},{3:F0},{4:F0},?", Mean(allSeasons), Mean(allGoals),
                                Mean(allCashes), Mean(allLiquors), Mean(allZoltCoins));
+        // A season's time: its mean when every run got there, its median
+        // counting a run that did not as never ("-" when that is the middle).
+        std::string meanEnds, medianEnds;
+        for (size_t season = 0; season < size_t(_seasonCount); ++season) {
+            std::vector<int64_t> ticks;
+            bool all = true;
+            for (const auto& run : allSeasonEnds) {
+                const bool reached = season < run.size() && run[season].has_value();
+                all = all && reached;
+                ticks.push_back(reached ? run[season]->Ticks() : std::numeric_limits<int64_t>::max());
+            }
+            std::sort(ticks.begin(), ticks.end());
+            double sum = 0;
+            for (const int64_t t : ticks)
+                sum += all ? double(t) : 0;
+            meanEnds +=
+                ',' + (all && !ticks.empty() ? FormattingUtilities::GetFormattedDigitalTime(
+                                                   Engine::TimeSpan(int64_t(sum / double(ticks.size()))))
+                                             : std::string("-"));
+            const int64_t middle =
+                ticks.empty() ? std::numeric_limits<int64_t>::max() : ticks[ticks.size() / 2];
+            medianEnds += ',' + (middle != std::numeric_limits<int64_t>::max()
+                                     ? FormattingUtilities::GetFormattedDigitalTime(Engine::TimeSpan(middle))
+                                     : std::string("-"));
+        }
+        text += meanEnds;
         for (size_t i = 0; i < _businessNames.size(); ++i)
             for (const auto* list :
                  {&allBusinessCustomers[i], &allBusinessRenovations[i], &allBusinessCards[i]})
@@ -227,7 +275,7 @@ void ReportBuilder::EndReport() {
         text += '\n';
         text += "Median," + std::to_string(Median(allSeasons)) + ',' + std::to_string(Median(allGoals)) +
                 ',' + Number("{0:E3}", Median(allCashes)) + ',' + Number("{0:F0}", Median(allLiquors)) + ',' +
-                Number("{0:F0}", Median(allZoltCoins)) + ",?";
+                Number("{0:F0}", Median(allZoltCoins)) + ",?" + medianEnds;
         for (size_t i = 0; i < _businessNames.size(); ++i)
             for (const auto* list :
                  {&allBusinessCustomers[i], &allBusinessRenovations[i], &allBusinessCards[i]})

@@ -17,10 +17,12 @@
 //
 // Threading: main thread (the simulator's).
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,14 @@ public:
     // Closes the current run's file and adds its row to the summary (when that is
     // open); nothing when no run file is open, so a run is summarised once.
     void PublishFile();
+    // The summary's season columns ("Season 1 End", ...: the game time each
+    // season's last goal was claimed at, "-" in a run that did not get there),
+    // one per season of the game; set before InitializeDataHeader.
+    void SetSeasonCount(int32_t seasons) { _seasonCount = std::max(0, seasons); }
+    // The current run completed that season (1-based) now, at the snapshot's game time.
+    void SeasonCompleted(int32_t seasonNumber);
+    // Where the rows' values come from from now on (a restarted game's).
+    void SetSnapshotSource(SnapshotSource snapshot) { _snapshot = std::move(snapshot); }
     // Creates the summary file and writes its header.
     void InitializeDataHeader();
     // The summary's closing lines (an empty line, Mean, Median); flushed and
@@ -116,6 +126,11 @@ private:
     std::vector<double> allCashes, allLiquors, allZoltCoins;
     std::vector<std::vector<int32_t>> allBusinessCustomers, allBusinessRenovations, allBusinessCards;
     std::vector<std::vector<int32_t>> allCharacterLevels, allCharacterCards;
+    int32_t _seasonCount = 0;
+    // The current run's season ends, and every published run's (none: not reached).
+    std::vector<std::optional<Engine::TimeSpan>> _runSeasonEnds;
+    std::vector<std::vector<std::optional<Engine::TimeSpan>>> allSeasonEnds;
+    std::string SeasonHeader() const;
 };
 
 }  // namespace Moorfield::Simulator

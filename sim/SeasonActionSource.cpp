@@ -1,7 +1,10 @@
 #include "sim/SeasonActionSource.h"
 
+#include <algorithm>
+
 #include "data/records/CrateType.h"
 #include "data/records/IProgressData.h"
+#include "data/records/UserDataCurrency.h"
 #include "economy/business/Business.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
@@ -38,16 +41,40 @@ SeasonActions SeasonActionSource::BuildActions() {
     actions.videoAd = std::make_shared<VideoAdsAction>(_services.adBonusInactive, _services.watchAd);
     actions.tracked.push_back(actions.videoAd);
     SimulatedStore* store = _services.store;
-    if (data && store)
-        for (const SeasonData::SeasonalStoreCrateData& entry : data->storeTrunkCrates()) {
-            const std::shared_ptr<CrateData> crate = entry.crateData();
-            if (crate == nullptr || crate->crateType() != CrateType::StoreGold)
-                continue;
-            actions.tracked.push_back(
-                std::make_shared<StorePurchaseTrunkAction>([store, crate] { return store->CanAfford(crate); },
-                                                           [store, crate] { store->PurchaseTrunk(crate); }));
-            break;
+    if (data && store) {
+        // The gold trunk first; a season whose store sells none has its other
+        // paid trunks bought instead, the first of each kind (never the free
+        // timer trunk, which is collected), each filed by its price's currency.
+        std::vector<const SeasonData::SeasonalStoreCrateData*> bought;
+        std::vector<CrateType> kinds;
+        for (const SeasonData::SeasonalStoreCrateData& entry : data->storeTrunkCrates())
+            if (const std::shared_ptr<CrateData> crate = entry.crateData();
+                crate && crate->crateType() == CrateType::StoreGold) {
+                bought.push_back(&entry);
+                break;
+            }
+        if (bought.empty())
+            for (const SeasonData::SeasonalStoreCrateData& entry : data->storeTrunkCrates()) {
+                const std::shared_ptr<CrateData> crate = entry.crateData();
+                if (crate == nullptr || crate->crateType() == CrateType::Timer ||
+                    std::find(kinds.begin(), kinds.end(), crate->crateType()) != kinds.end())
+                    continue;
+                kinds.push_back(crate->crateType());
+                bought.push_back(&entry);
+            }
+        for (const SeasonData::SeasonalStoreCrateData* entry : bought) {
+            const std::shared_ptr<CrateData> crate = entry->crateData();
+            const uint32_t priceType =
+                entry->_purchaseCurrency == UserDataCurrency::Cash     ? BaseInputAction::CashCost
+                : entry->_purchaseCurrency == UserDataCurrency::Liquor ? BaseInputAction::LiquorCost
+                                                                       : BaseInputAction::ZoltCoinCost;
+            actions.tracked.push_back(std::make_shared<StorePurchaseTrunkAction>(
+                [store, crate] { return store->CanAfford(crate); },
+                [store, crate] { store->PurchaseTrunk(crate); }, priceType));
         }
+    }
+    if (_services.tradeOffer)
+        actions.tracked.push_back(std::make_shared<TradeAction>(_services.tradeOffer, _services.trade));
     actions.freeTrunk = std::make_shared<CollectFreeTrunkAction>(
         [store] { return store != nullptr && store->HasTimerTrunk(); }, _services.secondsUntilFreeCrate,
         [store] {

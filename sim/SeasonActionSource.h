@@ -3,8 +3,9 @@
 // built from the game's services in the order the cheapest-first sort keeps
 // for ties: the characters unlocked by this season (in data order), then per
 // business of the player that the season runs its automation, customers,
-// build, purchase and renovation, then the video ad, the season's first gold
-// store trunk, the free trunk and the goal claim.
+// build, purchase and renovation, then the video ad, the season's paid store
+// trunks (its first gold trunk, else its first trunk of each other paid
+// kind), the trade on offer, the free trunk and the goal claim.
 //
 // Threading: main thread.
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "sim/InputActionsManager.h"
+#include "sim/SingleActions.h"
 #include "sim/business/BusinessActions.h"
 
 class Business;
@@ -49,6 +51,9 @@ struct SeasonActionServices {
     std::function<bool()> adBonusInactive;
     std::function<void()> watchAd;
     std::function<double()> secondsUntilFreeCrate;
+    // The trade on offer and its answer; none: no trade action.
+    std::function<TradeOffer()> tradeOffer;
+    std::function<void()> trade;
     // The model's change events, subscribed to the manager's handlers.
     std::function<std::vector<Engine::Subscription>(InputActionsManager&)> subscribe;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text/FormattingUtilities.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -48,13 +49,15 @@ double IdleResumeOffset(double idleSeconds, double cycleSeconds) {
 }
 
 Simulator::Simulator(TimerService& clock, SimulatorSettings settings, Engine::TimeSpan duration,
-                     int32_t numRuns, SimulatedWorld& world, ActionSource& actions, ReportBuilder& report)
+                     int32_t numRuns, SimulatedWorld& world, ActionSource& actions, ReportBuilder& report,
+                     int32_t firstRun)
     : _clock(&clock),
       _settings(std::move(settings)),
       _duration(duration),
       _numRuns(numRuns),
       _world(world),
-      _report(report) {
+      _report(report),
+      _currentRun(firstRun) {
     PlayerPace pace;
     pace.isIdle = [this] { return _isIdle; };
     pace.idleEndTime = [this] { return _idleEndTime; };
@@ -90,6 +93,8 @@ bool Simulator::Initialize() {
     }
     _world.ResetPlayer();
     const Engine::DateTime now = clock->now();
+    _runStart = now;
+    _gameCompleted = false;
     _slowTimeStarted = _lastSlowMinute = now;
     _significantActions = 0;
     _isIdle = false;
@@ -297,10 +302,17 @@ void Simulator::HandleSimulationCompleted() {
     TimerService* clock = _clock.Get();
     if (!_running || !clock)
         return;
+    if (!_gameCompleted) {
+        const std::string stalled = _world.StalledAt();
+        if (!stalled.empty())
+            _report.AddEntry(stalled);
+    }
     _running = false;
-    // Game times only: the same seed writes the same bytes (the real time is the program's to print).
-    _report.AddEntry("Simulation Completed - ended at game time: " + clock->now().ToString() +
-                     " simulation took: " + (clock->now() - clock->simulationStartingTime()).ToString());
+    // Game times only, on the rows' own base (the game time since the run's
+    // start): the same seed writes the same bytes (the real time is the
+    // program's to print).
+    _report.AddEntry("Simulation Completed - ended at game time: " +
+                     FormattingUtilities::GetFormattedDigitalTime(clock->now() - _runStart));
     _world.EndRun();
     _actionSubscriptions.clear();
     _characterSubscription.Reset();
@@ -316,7 +328,10 @@ void Simulator::HandleSimulationCompleted() {
     _isIdle = false;
     _report.PublishFile();
     if (_currentRun < _numRuns) {
-        _pendingReset = true;
+        if (_world.restartsForEachRun())
+            _handedOver = true;
+        else
+            _pendingReset = true;
         return;
     }
     _report.EndReport();
@@ -324,6 +339,7 @@ void Simulator::HandleSimulationCompleted() {
 }
 
 void Simulator::CompletedGame() {
+    _gameCompleted = true;
     HandleSimulationCompleted();
 }
 

@@ -37,6 +37,10 @@ struct SimulatorSettings {
     float manualCollectionDelaySeconds = 1;
     int32_t slowMinutesBeforeIdle = 5;
     int32_t significantActionsPerMinute = 5;
+    // A trade that takes currency is taken only while its price is at most
+    // this share of the player's balance of that currency (a player does not
+    // trade away the cash the next purchase needs).
+    double maxTradeShareOfBalance = 0.1;
     std::string _minIdleTime = "1:00";
     std::string _maxIdleTime = "4:00";
 
@@ -65,6 +69,14 @@ public:
     virtual void EndRun() = 0;
     // Between runs, after the clock was cleared: the season and goals again.
     virtual void ResetGame() = 0;
+    // Whether every run plays a game of its own: then, when a run ends and
+    // more remain, the simulator hands over (`handedOver`) instead of
+    // resetting in place, and the restarted game's simulator goes on from
+    // the next run (its `firstRun`).
+    virtual bool restartsForEachRun() const { return false; }
+    // A run that ends without the game completed: the report's line naming
+    // where the player stands and since when (empty: no line).
+    virtual std::string StalledAt() const { return {}; }
 };
 
 // The phase an automated cycle resumes at after an idle stretch: minus the
@@ -73,8 +85,10 @@ double IdleResumeOffset(double idleSeconds, double cycleSeconds);
 
 class Simulator {
 public:
+    // `firstRun`: the runs already played by earlier simulators of the same
+    // series (each run on a restarted game, see SimulatedWorld).
     Simulator(TimerService& clock, SimulatorSettings settings, Engine::TimeSpan duration, int32_t numRuns,
-              SimulatedWorld& world, ActionSource& actions, ReportBuilder& report);
+              SimulatedWorld& world, ActionSource& actions, ReportBuilder& report, int32_t firstRun = 0);
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
@@ -94,6 +108,8 @@ public:
     bool isIdle() const { return _isIdle; }
     bool isRunning() const { return _running; }
     bool finished() const { return _finished; }
+    // A run ended and the next one is for the restarted game's simulator.
+    bool handedOver() const { return _handedOver; }
     Engine::DateTime idleEndTime() const { return _idleEndTime; }
     // The share of the current run's game time already played (0 before it starts).
     double SimulationCompletionPercent() const;
@@ -138,6 +154,9 @@ private:
     bool _running = false;
     bool _pendingReset = false;
     bool _finished = false;
+    bool _handedOver = false;
+    bool _gameCompleted = false;
+    Engine::DateTime _runStart;
     bool _isIdle = false;
     Engine::DateTime _slowTimeStarted, _lastSlowMinute, _idleStartTime, _idleEndTime;
     int32_t _significantActions = 0;

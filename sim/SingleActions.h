@@ -72,12 +72,50 @@ private:
     std::function<void()> _collect;
 };
 
-// The season's store trunk: available while its price can be paid.
+// The season's store trunk: available while its price can be paid. Filed by
+// the price's currency (premium currency unless told otherwise).
 class StorePurchaseTrunkAction final : public HookAction {
 public:
-    StorePurchaseTrunkAction(std::function<bool()> canAfford, std::function<void()> purchase)
-        : HookAction(Category::StoreAction, ZoltCoinCost, std::move(canAfford), std::move(purchase),
+    StorePurchaseTrunkAction(std::function<bool()> canAfford, std::function<void()> purchase,
+                             uint32_t priceType = ZoltCoinCost)
+        : HookAction(Category::StoreAction, priceType, std::move(canAfford), std::move(purchase),
                      ConditionBehavior::Dynamic) {}
+};
+
+// What the trade on offer asks of the player, as the game reads it now.
+struct TradeOffer {
+    bool offered = false;
+    // The player holds what the trade takes.
+    bool affordable = false;
+    double cash = 0, cards = 0, liquor = 0, zoltCoins = 0;
+};
+
+// The trade a character offers on the map: available while one is offered
+// and the player holds what it takes; its costs are what it takes, so it is
+// filed in every currency's list and taken in the pass of whichever changes.
+class TradeAction final : public BaseInputAction {
+public:
+    TradeAction(std::function<TradeOffer()> offer, std::function<void()> trade)
+        : BaseInputAction(Category::Collection, CashCost | CardCost | LiquorCost | ZoltCoinCost,
+                          ConditionBehavior::Dynamic),
+          _offer(std::move(offer)),
+          _trade(std::move(trade)) {}
+    bool Refresh() override {
+        const TradeOffer offer = _offer ? _offer() : TradeOffer();
+        _costCash = offer.cash;
+        _costCards = offer.cards;
+        _costLiquor = offer.liquor;
+        _costZolt = offer.zoltCoins;
+        return SetAvailable(offer.offered && offer.affordable);
+    }
+    void Perform() override {
+        if (_trade)
+            _trade();
+    }
+
+private:
+    std::function<TradeOffer()> _offer;
+    std::function<void()> _trade;
 };
 
 }  // namespace Moorfield::Simulator

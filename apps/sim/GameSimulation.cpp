@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -25,10 +26,14 @@
 #include "data/records/CrateType.h"
 #include "economy/business/Business.h"
 #include "economy/ports/PlayerBusinesses.h"
+#include "economy/ports/PlayerTrades.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/CharacterData.h"
+#include "economy/records/TradeData.h"
+#include "economy/records/TradeState.h"
 #include "economy/repeaters/MultiBuyService.h"
+#include "economy/trades/TradeService.h"
 #include "engine/Application.h"
 #include "engine/DateTime.h"
 #include "goals/GoalService.h"
@@ -49,6 +54,7 @@
 #include "sim/SeasonActionSource.h"
 #include "sim/SimulationStatus.h"
 #include "sim/Simulator.h"
+#include "sim/SingleActions.h"
 #include "sim/business/BusinessActions.h"
 #include "sim/business/BusinessFleet.h"
 #include "sim/business/SimulatedBusiness.h"
@@ -147,12 +153,70 @@ void AnswerDialogs() {
         }
 }
 
-void SetBalance(Wallet& wallet, UserDataCurrency currency, double amount) {
-    const double held = wallet.GetCurrencyQuantity(currency);
-    if (held > amount)
-        wallet.RemoveCurrency(currency, held - amount, {.sendTelvarEvent = false});
-    else if (held < amount)
-        wallet.AddCurrency(currency, amount - held, {.sendTelvarEvent = false});
+// A goal as the reports name it: its asset's name ("CompleteFiveTrades").
+std::string GoalName(const GoalTargetData& goal) {
+    std::string name = goal.name;
+    if (const size_t slash = name.find_last_of('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+// The goal the player works on: the claimable one, else the first track's that holds one.
+std::shared_ptr<GoalTargetData> CurrentGoal(const GoalService& goals) {
+    if (std::shared_ptr<GoalTargetData> claimable = goals.GetClaimableGoalTargetData())
+        return claimable;
+    for (std::shared_ptr<GoalTargetData> goal : {goals.easyGoal(), goals.mediumGoal(), goals.hardGoal()})
+        if (goal)
+            return goal;
+    return nullptr;
+}
+
+// A game time as the stall line gives it: days, then hours and minutes ("0d05:43").
+std::string DaysHoursMinutes(Engine::TimeSpan time) {
+    const int64_t minutes = std::max<int64_t>(0, int64_t(time.TotalMinutes()));
+    char text[48];
+    std::snprintf(text, sizeof text, "%lldd%02lld:%02lld", static_cast<long long>(minutes / 1440),
+                  static_cast<long long>(minutes / 60 % 24), static_cast<long long>(minutes % 60));
+    return text;
+}
+
+// The trade a character offers now, and what it asks of the player: a
+// currency price is affordable while it is at most `share` of the balance.
+Sim::TradeOffer TradeOnOffer(double share) {
+    Sim::TradeOffer offer;
+    const PlayerTrades* trades = PlayerTrades::instance();
+    const std::shared_ptr<TradeState> state =
+        trades ? trades->GetTradeState(UserDataContent::Permanent) : nullptr;
+    const std::shared_ptr<TradeData> trade = state ? state->currentTradeData() : nullptr;
+    if (trade == nullptr || TradeService::instance() == nullptr)
+        return offer;
+    offer.offered = true;
+    offer.affordable = trades->CanAffordTrade(*trade);
+    const Wallet* wallet = Wallet::instance();
+    if (offer.affordable && !trade->TakesAsset() && trade->TakesCurrency())
+        offer.affordable = wallet != nullptr && trade->takesQuantity() <= share * wallet->GetCurrencyQuantity(
+                                                                                      trade->takesCurrency());
+    if (trade->TakesAsset())
+        offer.cards = trade->takesQuantity();
+    else if (trade->takesCurrency() == UserDataCurrency::Cash)
+        offer.cash = trade->takesQuantity();
+    else if (trade->takesCurrency() == UserDataCurrency::Liquor)
+        offer.liquor = trade->takesQuantity();
+    else if (trade->takesCurrency() == UserDataCurrency::ZoltCoins)
+        offer.zoltCoins = trade->takesQuantity();
+    return offer;
+}
+
+// The player's saves on this device: a boot without them makes a new player.
+void RemovePlayerSaves(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("local", 0) == 0 && name.find("Store") != std::string::npos)
+            std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 // The local time of the machine, for the run folder's name.
@@ -166,18 +230,17 @@ Engine::DateTime LocalNow() {
 
 }  // namespace
 
-// The simulated world over the running game, and everything the simulator plays through.
+// The simulated world over the running game, and everything the simulator
+// plays through, for one run (the next run's game has services of its own).
 struct SimulationDriver::Parts final : Sim::SimulatedWorld {
     Engine::Ref<TimerService> clock;
     UserDataService* player = nullptr;
     GoalService* goals = nullptr;
     Engine::DateTime runStart;
-    int32_t resets = 0;
+    // Game time of the last goal claimed (the stall line's "from").
+    Engine::TimeSpan lastClaim;
     uint64_t triggersBefore = 0;
-    // The fresh player's premium balances, given back at every later run's start.
-    double startLiquor = 0, startZoltCoins = 0;
-    Engine::Subscription seasonChange;
-    std::unique_ptr<Sim::ReportBuilder> report;
+    Engine::Subscription seasonChange, goalCompleted;
     std::unique_ptr<Sim::SimulatedBusiness> operations;
     std::unique_ptr<Sim::BusinessFleet> fleet;
     std::unique_ptr<Sim::SimulatedCrate> crates;
@@ -194,29 +257,13 @@ struct SimulationDriver::Parts final : Sim::SimulatedWorld {
                 return std::optional<GameUserService::Settings>(settings);
             });
     }
+    // Every run starts on a game just booted with a new player.
     void ResetPlayer() override {
-        // The first run starts from the fresh player the boot made; a later
-        // one moves the player back to the first season's start.
-        Wallet* wallet = Wallet::instance();
-        if (resets++ == 0) {
-            if (wallet) {
-                startLiquor = wallet->GetCurrencyQuantity(UserDataCurrency::Liquor);
-                startZoltCoins = wallet->GetCurrencyQuantity(UserDataCurrency::ZoltCoins);
-            }
-        } else if (player != nullptr) {
-            player->ResetOnAscension(0);
-            if (SeasonService* seasons = SeasonService::instance())
-                if (auto* game = dynamic_cast<GameSeasonService*>(seasons))
-                    game->UpdateSeason();
-            if (wallet) {
-                SetBalance(*wallet, UserDataCurrency::Liquor, startLiquor);
-                SetBalance(*wallet, UserDataCurrency::ZoltCoins, startZoltCoins);
-            }
-        }
         if (goals != nullptr)
             goals->UpdateGoals(false);
         if (TimerService* c = clock.Get())
             runStart = c->now();
+        lastClaim = Engine::TimeSpan::Zero();
     }
     void CollectAll() override { fleet->CollectAll(); }
     void EnterIdle() override { fleet->EnterIdle(); }
@@ -235,6 +282,19 @@ struct SimulationDriver::Parts final : Sim::SimulatedWorld {
     }
     void EndRun() override { fleet->EndRun(); }
     void ResetGame() override {}
+    bool restartsForEachRun() const override { return true; }
+    std::string StalledAt() const override {
+        const int32_t season = (player ? player->currentSeasonIndex() : 0) + 1;
+        const int32_t goal = (goals ? goals->completedGoals() : 0) + 1;
+        std::string names;
+        if (goals)
+            for (const std::shared_ptr<GoalTargetData>& tracked :
+                 {goals->easyGoal(), goals->mediumGoal(), goals->hardGoal()})
+                if (tracked)
+                    names += (names.empty() ? "" : " / ") + GoalName(*tracked);
+        return "stalled at S" + std::to_string(season) + "-G" + std::to_string(goal) + " " +
+               (names.empty() ? std::string("(no goal)") : names) + " from " + DaysHoursMinutes(lastClaim);
+    }
 };
 
 SimulationDriver::SimulationDriver() {
@@ -245,7 +305,15 @@ SimulationDriver::~SimulationDriver() = default;
 
 void SimulationDriver::Update() {
     AnswerDialogs();
-    if (!_tried) {
+    if (_phase == Phase::Restarting) {
+        // The old game first goes (its controller gives up its instance), then the new one boots.
+        if (GameController::instance() == nullptr || Preloader::instance() != nullptr)
+            _sawBoot = true;
+        if (!_sawBoot || !GameAtRest())
+            return;
+        _phase = Phase::WaitingForGame;
+    }
+    if (_phase == Phase::WaitingForGame) {
         if (GameAtRest())
             Begin();
         return;
@@ -255,15 +323,42 @@ void SimulationDriver::Update() {
     Sim::Simulator& simulator = *_parts->simulator;
     simulator.Update();
     Progress();
+    if (simulator.handedOver()) {
+        RestartForNextRun();
+        return;
+    }
     if (simulator.finished() && outcome && !outcome->finished) {
         outcome->finished = true;
         outcome->finishedAt = std::chrono::steady_clock::now();
-        outcome->runFolder = _parts->report->runFolder();
+        outcome->runFolder = _report->runFolder();
         TimerService* clock = _parts->clock.Get();
-        outcome->triggers = clock ? clock->triggersFired() - _parts->triggersBefore : 0;
-        outcome->rows = _parts->report->rowsWritten();
+        outcome->triggers = _triggers + (clock ? clock->triggersFired() - _parts->triggersBefore : 0);
+        outcome->rows = _report->rowsWritten();
         Engine::Application::Quit();
     }
+}
+
+void SimulationDriver::RestartForNextRun() {
+    _runsDone = _parts->simulator->currentRun();
+    if (TimerService* clock = _parts->clock.Get())
+        _triggers += clock->triggersFired() - _parts->triggersBefore;
+    // The run's simulator, actions and triggers go with the game they played
+    // on; the reports read nothing of it any more.
+    _report->SetSnapshotSource(nullptr);
+    _parts.reset();
+    GameController* controller = GameController::instance();
+    if (controller == nullptr) {
+        if (outcome)
+            outcome->error = "the game cannot be reset for the next run";
+        Engine::Application::Quit();
+        return;
+    }
+    // Saving is blocked while simulating, so the saves are the boot's; with
+    // them gone the reset's boot makes a new player, as the program's first did.
+    RemovePlayerSaves(Engine::Application::persistentDataPath());
+    _phase = Phase::Restarting;
+    _sawBoot = false;
+    controller->ResetGame();
 }
 
 void SimulationDriver::Progress() {
@@ -284,7 +379,7 @@ void SimulationDriver::Progress() {
 }
 
 void SimulationDriver::Begin() {
-    _tried = true;
+    _phase = Phase::Running;
     TimerService* clock = TimerService::instance();
     SeasonService* seasons = SeasonService::instance();
     Wallet* wallet = Wallet::instance();
@@ -307,6 +402,13 @@ void SimulationDriver::Begin() {
     p.clock = Engine::Ref<TimerService>(clock);
     p.player = UserDataService::instance();
     p.goals = goals;
+    // The goals' requirement checks are throttled on the game clock: in
+    // simulated time real time hardly moves, and a throttle on real time
+    // would hold a met goal back for minutes of game time.
+    goals->SetRequirementsCheckClock([ref = p.clock] {
+        const TimerService* c = ref.Get();
+        return c ? double(c->now().Ticks()) / 1e7 : 0.0;
+    });
 
     // The report's columns: every business of the game, in the design data's order.
     const DataManager* data = DataManager::instance();
@@ -347,22 +449,29 @@ void SimulationDriver::Begin() {
     sources.seasonIndex = [world] { return world->player ? world->player->currentSeasonIndex() : 0; };
     sources.completedGoals = [goals] { return goals->completedGoals(); };
     sources.claimableGoal = [goals] {
-        const std::shared_ptr<GoalTargetData> claimable = goals->GetClaimableGoalTargetData();
-        return claimable ? claimable->name : std::string();
+        const std::shared_ptr<GoalTargetData> current = CurrentGoal(*goals);
+        return current ? GoalName(*current) : std::string();
     };
     sources.wallet = wallet;
-    p.report = std::make_unique<Sim::ReportBuilder>(businessNames, characterNames,
-                                                    [sources] { return Sim::TakeSnapshot(sources); });
-    std::string error;
-    if (!p.report->Open(request.outputFolder, LocalNow(), &error)) {
-        if (outcome)
-            outcome->error = error;
-        Engine::Application::Quit();
-        return;
+    const Sim::ReportBuilder::SnapshotSource snapshot = [sources] { return Sim::TakeSnapshot(sources); };
+    if (_report == nullptr) {
+        _report = std::make_unique<Sim::ReportBuilder>(businessNames, characterNames, snapshot);
+        const auto* seasonList = data ? data->allSeasonDatas() : nullptr;
+        _report->SetSeasonCount(seasonList ? int32_t(seasonList->size()) : 0);
+        std::string error;
+        if (!_report->Open(request.outputFolder, LocalNow(), &error)) {
+            if (outcome)
+                outcome->error = error;
+            Engine::Application::Quit();
+            return;
+        }
+    } else {
+        _report->SetSnapshotSource(snapshot);
     }
+    Sim::ReportBuilder* report = _report.get();
 
     Sim::CrateOperations crateOps;
-    crateOps.report = p.report.get();
+    crateOps.report = report;
     // Counted as opened: the goal counters, and a timer crate restarts the free crate's timer.
     crateOps.countCrate = [world](CrateType type) {
         if (world->player)
@@ -388,8 +497,8 @@ void SimulationDriver::Begin() {
                                                                          " reached breakpoint level " +
                                                                          std::to_string(business.level()));
     };
-    p.operations = std::make_unique<Sim::SimulatedBusiness>(
-        Sim::BusinessOperations{multiBuy, p.report.get(), breakpointCrate});
+    p.operations =
+        std::make_unique<Sim::SimulatedBusiness>(Sim::BusinessOperations{multiBuy, report, breakpointCrate});
     p.fleet = std::make_unique<Sim::BusinessFleet>(*p.operations, PlayerOwned,
                                                    [](Business& business) { return RunBySeason(business); });
 
@@ -398,7 +507,7 @@ void SimulationDriver::Begin() {
     goalOps.goals = goals;
     goalOps.seasons = seasons;
     goalOps.wallet = wallet;
-    goalOps.report = p.report.get();
+    goalOps.report = report;
     goalOps.seasonIndex = sources.seasonIndex;
     goalOps.openCrate = [crates](const std::shared_ptr<CrateData>& crate, const std::string& reason) {
         if (crate)
@@ -414,6 +523,7 @@ void SimulationDriver::Begin() {
     };
     goalOps.addCharacter = AddGoalCharacter;
     goalOps.addCards = AddGoalCards;
+    goalOps.seasonEnded = [report](int32_t season) { report->SeasonCompleted(season); };
     goalOps.minBossReward = settings.minBossReward;
     goalOps.maxBossReward = settings.maxBossReward;
     p.goal = std::make_unique<Sim::SimulatedGoal>(goalOps);
@@ -429,7 +539,7 @@ void SimulationDriver::Begin() {
     Sim::SeasonActionServices services;
     services.seasons = seasons;
     services.wallet = wallet;
-    services.report = p.report.get();
+    services.report = report;
     services.goal = p.goal.get();
     services.store = p.store.get();
     services.secondsUntilFreeCrate = [world] {
@@ -443,6 +553,23 @@ void SimulationDriver::Begin() {
     services.playerBusinesses = PlayerOwned;
     services.characters = [characters] { return characters; };
     services.hasClaimableGoal = [goals] { return goals->hasClaimableGoal(); };
+    // The trade a character offers: taken when the player holds what it asks.
+    services.tradeOffer = [share = settings.maxTradeShareOfBalance] { return TradeOnOffer(share); };
+    services.trade = [report] {
+        const PlayerTrades* trades = PlayerTrades::instance();
+        const std::shared_ptr<TradeState> state =
+            trades ? trades->GetTradeState(UserDataContent::Permanent) : nullptr;
+        const std::shared_ptr<TradeData> trade = state ? state->currentTradeData() : nullptr;
+        TradeService* service = TradeService::instance();
+        if (trade == nullptr || service == nullptr)
+            return;
+        const std::shared_ptr<AbstractCharacterData> character = trade->tradeCharacter();
+        const std::string line = "TRADED " + trade->GetTakesDescription() + " for " +
+                                 trade->GetGivesDescription() + " with " +
+                                 (character ? character->GetDisplayName() : std::string("?"));
+        service->CompleteTrade(trade);
+        report->AddEntry(line);
+    };
     // No simulated video: the ad is never on offer.
     services.adBonusInactive = [] { return false; };
     UserDataService* player = p.player;
@@ -488,18 +615,22 @@ void SimulationDriver::Begin() {
     };
     p.source = std::make_unique<Sim::SeasonActionSource>(std::move(services));
 
-    p.report->InitializeDataHeader();
+    report->InitializeDataHeader();
     clock->mode = TimerService::TimerServiceMode::SimulatedTime;
     p.simulator = std::make_unique<Sim::Simulator>(*clock, settings, request.duration, request.runs, p,
-                                                   *p.source, *p.report);
+                                                   *p.source, *report, _runsDone);
     p.triggersBefore = clock->triggersFired();
     // A new season (the ascension of a goal claim) brings its own actions.
     p.seasonChange = seasons->onSeasonChange().Subscribe([world] {
         if (world->simulator)
             world->simulator->actions().HandleNewSeasonStarted();
     });
+    p.goalCompleted = goals->onGoalCompleted().Subscribe([world] {
+        if (TimerService* c = world->clock.Get())
+            world->lastClaim = c->now() - world->runStart;
+    });
     _parts = std::move(parts);
-    if (outcome) {
+    if (outcome && !outcome->started) {
         outcome->started = true;
         outcome->startedAt = std::chrono::steady_clock::now();
     }

@@ -2,9 +2,12 @@
 // GameSimulation: the economy simulator over the running game. Once the game
 // has booted to its map it switches the game clock to simulated time, builds
 // the simulated player over the live services (the season's businesses, the
-// wallet, the goals, the store) and runs the simulator's runs one after the
-// other, printing a progress line as game time passes. When the last run is
-// done (or the simulator refused its entries) the program is asked to quit.
+// wallet, the goals, the store, the trades) and plays a run, printing a
+// progress line as game time passes. Every run plays a game of its own: when
+// a run ends and more remain, the player's saves are taken away and the game
+// is reset, so the next run boots a new player, as the first did. When the
+// last run is done (or the simulator refused its entries) the program is
+// asked to quit.
 //
 // Threading: main thread.
 
@@ -15,6 +18,10 @@
 
 #include "engine/Component.h"
 #include "engine/TimeSpan.h"
+
+namespace Moorfield::Simulator {
+class ReportBuilder;
+}
 
 namespace Game {
 
@@ -50,10 +57,20 @@ public:
 
 private:
     struct Parts;
+    // Where the driver is: waiting for the game to rest on its map, playing
+    // a run, or restarting the game for the next run.
+    enum class Phase { WaitingForGame, Running, Restarting };
     void Begin();
     void Progress();
+    // The run ended and more remain: a new game, with a new player, for the next.
+    void RestartForNextRun();
     std::unique_ptr<Parts> _parts;
-    bool _tried = false;
+    // The reports span every run (and every game).
+    std::unique_ptr<Moorfield::Simulator::ReportBuilder> _report;
+    Phase _phase = Phase::WaitingForGame;
+    int32_t _runsDone = 0;
+    uint64_t _triggers = 0;
+    bool _sawBoot = false;
     double _lastPrinted = -1;
 };
 

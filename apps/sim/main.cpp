@@ -7,12 +7,16 @@
 //   moorfield-sim --duration [d.]hh:mm[:ss] --out DIR [--runs N] [--seed S] [--content DIR]
 //
 // --out names a folder that does not exist yet, inside an existing one; it is
-// made. --runs defaults to 1, --seed to 0; --content reads the shipped content
-// from DIR (holding resources/ and StreamingAssets/) instead of the program's
-// own folder. One seed gives the same run files and summary byte for byte.
+// made. --runs defaults to 1, --seed to 0. --content DIR plays other content:
+// a source folder as a designer edits it, in the layout of the project's
+// content/ (resources/, bundles/, art/pictures.json), which is checked and
+// packed as the build packs content/; or content packed already (resources/
+// and StreamingAssets/). One seed gives the same run files and summary byte
+// for byte.
 //
-// Exit codes: 0 the reports are written; 1 the content does not load or the
-// simulation cannot start; 2 a bad command line.
+// Exit codes: 0 the reports are written; 1 the content has problems (each
+// named with its file, field and value), does not load, or the simulation
+// cannot start; 2 a bad command line.
 
 #include <unistd.h>
 
@@ -20,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,8 +33,10 @@
 #include "apps/game/GameProgram.h"
 #include "apps/game/Options.h"
 #include "apps/game/Terminal.h"
+#include "apps/sim/ContentSource.h"
 #include "apps/sim/GameSimulation.h"
 #include "core/web/ConnectionTester.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "sim/SimulationSpan.h"
 
@@ -56,6 +64,65 @@ bool ReadWhole(const std::string& text, long long low, long long high, long long
     out = value;
     return true;
 }
+
+// The program's log with every line printed once: a line logged again is
+// counted, not printed, and the lines logged more than once are listed with
+// their counts when the simulation ends (a broken content can log the same
+// error every frame for hours of game time).
+class RepeatedLines {
+public:
+    void Install() {
+        _restore =
+            Engine::Logger::instance().SetSink([this](const Engine::LogEntry& entry) { Write(entry); });
+        _next = _restore ? _restore : Engine::Logger::Sink(Engine::WriteToStderr);
+        _installed = true;
+    }
+    void Flush() {
+        std::vector<std::pair<std::string, uint64_t>> repeated;
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            for (const auto& [line, count] : _counts)
+                if (count > 1)
+                    repeated.emplace_back(line, count);
+        }
+        for (const auto& [line, count] : repeated)
+            std::printf("[Sim] logged %llu times: %s\n", static_cast<unsigned long long>(count),
+                        line.c_str());
+        if (_overflow > 0)
+            std::printf(
+                "[Sim] %llu more lines past the %zu distinct ones counted were printed as they came\n",
+                static_cast<unsigned long long>(_overflow), kMaxDistinct);
+        std::fflush(stdout);
+        // The lines logged from here on (the program's own teardown) go where they went before.
+        if (_installed)
+            Engine::Logger::instance().SetSink(_restore);
+        _installed = false;
+    }
+
+private:
+    static constexpr size_t kMaxDistinct = 20000;
+    void Write(const Engine::LogEntry& entry) {
+        const std::string key = std::string(Engine::LogTypeName(entry.type)) + ": " + entry.message;
+        {
+            const std::lock_guard<std::mutex> lock(_mutex);
+            const auto found = _counts.find(key);
+            if (found != _counts.end()) {
+                ++found->second;
+                return;
+            }
+            if (_counts.size() < kMaxDistinct)
+                _counts.emplace(key, 1);
+            else
+                ++_overflow;
+        }
+        _next(entry);
+    }
+    std::mutex _mutex;
+    std::map<std::string, uint64_t> _counts;
+    uint64_t _overflow = 0;
+    Engine::Logger::Sink _next, _restore;
+    bool _installed = false;
+};
 
 // Every simulation's clock starts at this fixed time, so one seed plays the same way.
 constexpr double kClockStart = 1767225600;  // 2026-01-01 00:00:00 UTC
@@ -101,13 +168,37 @@ int main(int argc, char** argv) {
     const std::filesystem::path outPath = std::filesystem::absolute(out, ec);
     if (ec || !std::filesystem::is_directory(outPath.parent_path(), ec))
         return Usage("the output folder's parent " + outPath.parent_path().string() + " is not a folder");
-    if (!content.empty() && (!std::filesystem::exists(content + "/resources/BuildConfig.json", ec) ||
-                             !std::filesystem::is_directory(content + "/StreamingAssets", ec))) {
+    const bool source = !content.empty() && Game::IsContentSource(content);
+    if (!content.empty() && !source &&
+        (!std::filesystem::exists(content + "/resources/BuildConfig.json", ec) ||
+         !std::filesystem::is_directory(content + "/StreamingAssets", ec))) {
         std::fprintf(stderr,
-                     "moorfield-sim: the content folder %s holds no shipped content (resources/, "
-                     "StreamingAssets/)\n",
+                     "moorfield-sim: the content folder %s holds no content (a source folder with bundles/, "
+                     "or packed content with resources/ and StreamingAssets/)\n",
                      content.c_str());
         return 1;
+    }
+    // A content source is checked and packed as the build packs content/, in a folder of its own.
+    std::string staging;
+    if (source) {
+        std::string stagingTemplate =
+            (std::filesystem::temp_directory_path() / "moorfield-sim-content-XXXXXX").string();
+        if (mkdtemp(stagingTemplate.data()) == nullptr) {
+            std::fprintf(stderr, "moorfield-sim: cannot make a folder to pack the content in\n");
+            return 1;
+        }
+        staging = stagingTemplate;
+        const Game::StagedContent staged =
+            Game::StageContentSource(content, Game::ProgramFolder(), staging, MOORFIELD_EMOJI_FONT);
+        if (staged.folder.empty()) {
+            std::fprintf(stderr, "moorfield-sim: the content of %s does not check out:\n", content.c_str());
+            for (const std::string& problem : staged.problems)
+                std::fprintf(stderr, "  %s\n", problem.c_str());
+            std::filesystem::remove_all(staging, ec);
+            return 1;
+        }
+        std::printf("[Sim] the content of %s checked and packed\n", content.c_str());
+        content = staged.folder;
     }
     if (!std::filesystem::create_directory(outPath, ec) || ec) {
         std::fprintf(stderr, "moorfield-sim: cannot make the output folder %s: %s\n", outPath.c_str(),
@@ -136,6 +227,7 @@ int main(int argc, char** argv) {
     request.runs = int32_t(runs);
     request.outputFolder = outPath.string();
     Game::SimulationOutcome outcome;
+    RepeatedLines repeats;
     std::printf("Simulation has random seed %lld\n", seed);
     const auto began = std::chrono::steady_clock::now();
     int code = 0;
@@ -148,6 +240,8 @@ int main(int argc, char** argv) {
             driver->outcome = &outcome;
         };
         code = program.Prepare();
+        // A line logged again and again is printed once, and its count at the end.
+        repeats.Install();
         // The simulated player's device has no network: nothing to probe.
         Moorfield::Core::ConnectionTester::SetEndpoints({"", "", ""});
         if (code == 0)
@@ -165,6 +259,9 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::remove_all(dataDir, ec);
+    if (!staging.empty())
+        std::filesystem::remove_all(staging, ec);
+    repeats.Flush();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!outcome.finished) {
         if (!outcome.started && outcome.error.empty())

@@ -1,5 +1,6 @@
 #include "characters/screens/CardRewardDialog.h"
 
+#include <string>
 #include <utility>
 
 #include "characters/cards/CardPorts.h"
@@ -67,7 +68,11 @@ void CardRewardDialog::Initialize(std::shared_ptr<IProgressData> item, double qu
         }
     }
     if (blueprint == nullptr) {
-        Debug::LogWarning("[CardRewardDialog] no card for " + item->GetDataName());
+        // A currency has no data name of its own: it is named by its currency.
+        const auto currency = std::dynamic_pointer_cast<CurrencyData>(item);
+        Debug::LogWarning("[CardRewardDialog] no card for " +
+                          (currency != nullptr ? "currency " + std::to_string(int(currency->currency()))
+                                               : item->GetDataName()));
         return;
     }
     RenderReward(blueprint, std::move(item), quantity);

@@ -1,5 +1,7 @@
 #include "sim/goals/SimulatedGoal.h"
 
+#include <algorithm>
+
 #include "data/records/UserDataCurrency.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Log.h"
@@ -65,18 +67,28 @@ void SimulatedGoal::EndSeason(int32_t seasonNumber) {
     const std::shared_ptr<SeasonData> season = seasons ? seasons->currentSeasonData() : nullptr;
     const std::shared_ptr<FinaleBossData> boss = season ? season->finaleBossData() : nullptr;
     const int32_t bars = boss ? boss->barCount() : 0;
+    const std::string label = "S" + std::to_string(seasonNumber);
+    Report("SEASON " + label + " COMPLETED");
+    if (_operations.seasonEnded)
+        _operations.seasonEnded(seasonNumber);
     const int32_t low = _operations.minBossReward, high = _operations.maxBossReward;
-    if (high > bars) {
+    // The upper bound is excluded from the draw: the highest bar drawn is
+    // high - 1 (or low, for equal bounds), and that one must exist.
+    const int32_t highest = std::max(low, high - 1);
+    if (highest > bars) {
         Engine::Log(Engine::LogType::Error,
                     "[SimulatedGoal] Max boss reward exceeds number of possible rewards for S" +
                         std::to_string(seasonNumber));
-    } else if (low < 1) {
+        Report("FINALE " + label + ": no reward (" + std::to_string(bars) + " bars)");
+    } else if (low < 1 || high < low) {
         Engine::Log(Engine::LogType::Error, "[SimulatedGoal] Min boss reward must be at least 1");
+        Report("FINALE " + label + ": no reward (" + std::to_string(bars) + " bars)");
     } else {
-        // Equal bounds give that one bar.
-        const int32_t index = high - 1 > low - 1 ? Engine::Random::Range(low - 1, high - 1) : low - 1;
+        const int32_t index = high - 1 > low ? Engine::Random::Range(low - 1, high - 1) : low - 1;
         const FinaleBossData::RewardBar* bar = boss->bar(index);
         const std::shared_ptr<CrateData> crate = bar ? bar->rewardCrate() : nullptr;
+        Report("FINALE " + label + ": bar " + std::to_string(index + 1) + " of " + std::to_string(bars) +
+               (crate ? " with crate " + crate->displayName() : " without a crate"));
         if (crate && _operations.openCrate)
             _operations.openCrate(crate, "season " + std::to_string(seasonNumber) +
                                              " completion reward: " + crate->displayName());
@@ -87,7 +99,10 @@ void SimulatedGoal::EndSeason(int32_t seasonNumber) {
         Report("♪♫ GAME COMPLETED ♪♫");
         if (_operations.completedGame)
             _operations.completedGame();
+        return;
     }
+    const int32_t now = (_operations.seasonIndex ? _operations.seasonIndex() : seasonNumber) + 1;
+    Report("ASCENDED from " + label + " to S" + std::to_string(now));
 }
 
 }  // namespace Moorfield::Simulator

@@ -4,7 +4,8 @@
 // grants the goal's reward in place, and when the claim completes the season
 // opens a finale crate drawn from the season's finale reward bars and
 // ascends to the next season; past the last season the game is completed.
-// Each step has its line in the run's report.
+// Each step has its line in the run's report: the claim, the season's end,
+// the finale (its bar and crate), the ascension or the game's completion.
 //
 // Threading: main thread.
 
@@ -40,7 +41,12 @@ struct GoalOperations {
     std::function<void(int32_t seasonIndex)> ascend;
     // Told when the last season is done.
     std::function<void()> completedGame;
-    // The finale crate's bar: drawn from minBossReward - 1 up to maxBossReward - 1 (excluded).
+    // Told when a season's last goal is claimed (1-based season number),
+    // before its finale and ascension.
+    std::function<void(int32_t seasonNumber)> seasonEnded;
+    // The finale crate's bar, 1-based: drawn from minBossReward up to
+    // maxBossReward, that bound excluded (equal bounds: that bar), so the
+    // defaults draw bars 1 to 3 and fit a boss of three bars.
     int32_t minBossReward = 1;
     int32_t maxBossReward = 4;
 };

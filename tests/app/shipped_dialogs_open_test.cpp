@@ -63,7 +63,9 @@
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/records/CharacterData.h"
+#include "economy/records/CurrencyData.h"
 #include "economy/records/RepeaterData.h"
+#include "economy/records/TradeData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
@@ -98,6 +100,7 @@
 #include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/GoalDisplay.h"
 #include "map/MapPanelItem.h"
+#include "map/TradingDialog.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/FinaleBossState.h"
@@ -306,6 +309,15 @@ std::shared_ptr<Business> FirstBusiness() {
     made->SetDataName(all.front()->GetDataName());
     made->Initialize();
     return made;
+}
+
+// The first season's trade as the content ships it.
+std::shared_ptr<TradeData> ShippedTrade() {
+    for (const auto& season : DataManager::instance()->allPermanentSeasonsData)
+        for (const auto& trade : season->availableTradeData())
+            if (trade != nullptr)
+                return trade;
+    return nullptr;
 }
 
 // A picture of a town as a screenshot brings it: sky, hills and a house.
@@ -698,6 +710,18 @@ const std::map<std::string, Fill>& Openers() {
              d->SetData(TownPicture(), ShareDialog::Texts::From(
                                            DataManager::instance()->shareConfigurationData.get(), &Texts()));
          })},
+        {"TradingDialog", As<TradingDialog>([](TradingDialog* d) {
+             // The Courier's offer as the map's bubble opens it: cash for liquor, no accept action.
+             d->Initialize(
+                 ShippedTrade(), nullptr, [] {}, nullptr);
+             ASSERT_EQ(d->cardViews().size(), 2u);
+         })},
+        {"TradeCompleteDialog", As<TradeCompleteDialog>([](TradeCompleteDialog* d) {
+             const auto trade = ShippedTrade();
+             d->SetTrade(trade);
+             d->Initialize(std::make_shared<CurrencyData>(trade->givesCurrency()), trade->givesQuantity());
+             ASSERT_EQ(d->cards().size(), 1u);
+         })},
         {"BonusListingDialog", As<BonusListing>([](BonusListing* d) {
              auto business = FirstBusiness();
              ASSERT_NE(business, nullptr);
@@ -714,10 +738,6 @@ const std::map<std::string, std::string>& NotReachable() {
         {"DeleteAccConfirm", "account deletion is not built: the settings hide its button"},
         {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
         {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
-        {"TradeCompleteDialog", "opened only by the trading dialog, which does not ship"},
-        {"TradingDialog",
-         "its drawing is not built yet (map/TradingDialog.h); the map's trade bubble still opens it: the "
-         "map's to hide"},
     };
     return names;
 }

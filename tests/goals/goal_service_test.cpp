@@ -312,6 +312,40 @@ TEST(GoalService, ChecksAreThrottledAndAHeldBackCheckRunsOnceLater) {
     EXPECT_EQ(ready, 2);
 }
 
+// A check clock that is set (the simulator's game clock) is what the throttle
+// counts: real time standing still holds nothing back once game time has
+// moved on, and real time moving on alone releases nothing.
+TEST(GoalService, TheThrottleCountsTheCheckClockOnceOneIsSet) {
+    Fixture f;
+    auto e0 = TradeGoal("e0");
+    f.Chains({e0}, {}, {});
+    f.service->UpdateGoals(true);
+    f.ReachAll(1);
+    double game = 1000;
+    f.service->SetRequirementsCheckClock([&game] { return game; });
+    int ready = 0;
+    auto sub = f.service->onGoalReady().Subscribe([&] { ++ready; });
+    f.service->CheckGoalRequirements();
+    EXPECT_EQ(ready, 1);
+    f.now = 50;  // real time alone
+    f.service->CheckGoalRequirements();
+    f.service->Tick();
+    EXPECT_EQ(ready, 1);
+    game += 0.25;  // real time stands still
+    f.service->Tick();
+    EXPECT_EQ(ready, 2) << "the held-back check runs once the game clock has moved on";
+    game += 1;
+    f.service->CheckGoalRequirements();
+    EXPECT_EQ(ready, 3);
+    // Without a check clock the real time counts again.
+    f.service->SetRequirementsCheckClock(nullptr);
+    f.service->CheckGoalRequirements();
+    EXPECT_EQ(ready, 4);
+    game += 5;
+    f.service->CheckGoalRequirements();
+    EXPECT_EQ(ready, 4);
+}
+
 std::shared_ptr<GoalTargetData> CashGoal(const std::string& name, double cash) {
     auto goal = std::make_shared<GoalTargetData>();
     goal->name = name;

@@ -95,7 +95,11 @@ public:
     void LeaveIdle(Engine::TimeSpan idle) override { idleSpans.push_back(idle); }
     void EndRun() override { ++ends; }
     void ResetGame() override { ++gameResets; }
+    bool restartsForEachRun() const override { return restarts; }
+    std::string StalledAt() const override { return stall; }
 
+    bool restarts = false;
+    std::string stall;
     int blocked = 0, resets = 0, collections = 0, idles = 0, ends = 0, gameResets = 0;
     std::vector<Engine::TimeSpan> idleSpans;
 };

@@ -131,6 +131,36 @@ TEST(SingleActionsTest, TheFreeTrunkWaitsForItsTimerAndKeepsItsStateWithoutATime
     EXPECT_EQ(claim.type(), uint32_t(Moorfield::Simulator::BaseInputAction::ExternalConstraint));
 }
 
+// The trade on offer: available while one is offered and the player can
+// pay it; its costs are what it takes, in the currency it takes; it is filed
+// in every currency's list.
+TEST(SingleActionsTest, TheTradeIsAvailableWhileOfferedAndAffordableAtWhatItTakes) {
+    using Moorfield::Simulator::BaseInputAction;
+    using Moorfield::Simulator::TradeOffer;
+    TradeOffer offer;
+    int traded = 0;
+    Moorfield::Simulator::TradeAction trade([&] { return offer; }, [&] { ++traded; });
+    const std::vector<std::pair<TradeOffer, bool>> cases = {
+        {TradeOffer{}, false},
+        {TradeOffer{.offered = true, .affordable = false, .cash = 250}, false},
+        {TradeOffer{.offered = true, .affordable = true, .cash = 250}, true},
+        {TradeOffer{.offered = false, .affordable = true, .cards = 3}, false},
+        {TradeOffer{.offered = true, .affordable = true, .cards = 3}, true},
+    };
+    for (const auto& [given, available] : cases) {
+        offer = given;
+        trade.Refresh();
+        EXPECT_EQ(trade.available(), available) << given.cash << " " << given.cards;
+        EXPECT_DOUBLE_EQ(trade.costCash(), given.cash);
+        EXPECT_DOUBLE_EQ(trade.costCards(), given.cards);
+    }
+    trade.Perform();
+    EXPECT_EQ(traded, 1);
+    for (const uint32_t flag : {BaseInputAction::CashCost, BaseInputAction::CardCost,
+                                BaseInputAction::LiquorCost, BaseInputAction::ZoltCoinCost})
+        EXPECT_NE(trade.type() & flag, 0u) << flag;
+}
+
 }  // namespace
 
 }  // namespace character_and_single_actions_test

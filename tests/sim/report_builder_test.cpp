@@ -127,6 +127,41 @@ TEST(ReportBuilderTest, TwoRunsWriteTheirRowsAndTheSummaryWithMeanAndMedian) {
     EXPECT_NE(summary.back(), '\n');
 }
 
+// Each season's end time per run; the Mean only when every run got there,
+// the Median counting a run that did not as never.
+TEST(ReportBuilderTest, TheSummaryGivesEachSeasonsEndTimeWithItsMeanAndMedian) {
+    Economy economy;
+    economy.report.SetSeasonCount(2);
+    ASSERT_TRUE(economy.report.Open(economy.folder.path, kOpenedAt));
+    economy.report.InitializeDataHeader();
+    const std::vector<std::vector<int>> minutes = {{6, 70}, {8, -1}, {7, 90}};
+    for (const std::vector<int>& run : minutes) {
+        economy.report.Initialize();
+        for (int season = 0; season < 2; ++season)
+            if (run[size_t(season)] >= 0) {
+                economy.now.gameTime = Engine::TimeSpan(0, run[size_t(season)], 0);
+                economy.report.SeasonCompleted(season + 1);
+            }
+        economy.report.SeasonCompleted(1);  // told again: the first time stays
+        economy.report.SeasonCompleted(3);  // no such season: nothing
+        economy.report.PublishFile();
+    }
+    economy.report.EndReport();
+    const std::string path = economy.report.runFolder() + "/HighLevelReport.csv";
+    ExpectRectangular(path);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_NE(lines[0].find(",Cash Crate Price,Season 1 End,Season 2 End,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(",?,00.00:06:00.000,00.01:10:00.000,"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(",?,00.00:08:00.000,-,"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[5].find(",?,00.00:07:00.000,-,"), std::string::npos) << lines[5];
+    // Season 2 sorted: 70, 90, never: the middle is 90 minutes.
+    EXPECT_NE(lines[6].find(",?,00.00:07:00.000,00.01:30:00.000,"), std::string::npos) << lines[6];
+}
+
 TEST(ReportBuilderTest, ARunIsSummarisedOnceAndAQuitMidRunStillClosesAndSummarisesIt) {
     Economy economy;
     ASSERT_TRUE(economy.report.Open(economy.folder.path, kOpenedAt));

@@ -26,13 +26,14 @@ using CrateRef = Moorfield::Services::AssetManagement::AssetReferenceCrateData;
 
 class SeasonActionSourceTest : public Testing::BusinessFixture {
 protected:
-    std::shared_ptr<CrateData> Sell(const std::string& name, CrateType type) {
+    std::shared_ptr<CrateData> Sell(const std::string& name, CrateType type,
+                                    UserDataCurrency currency = UserDataCurrency::ZoltCoins) {
         auto crate = std::make_shared<CrateData>();
         crate->name = "Crates/" + name;
         crate->_crateType = type;
         SeasonData::SeasonalStoreCrateData entry;
         entry._crateDataAssetReference = Testing::LoadedReference<CrateRef>(crate, crate->name);
-        entry._purchaseCurrency = UserDataCurrency::ZoltCoins;
+        entry._purchaseCurrency = currency;
         entry._purchasePrice = 10;
         seasons.season->_storeTrunkCrates.push_back(entry);
         return crate;
@@ -123,6 +124,46 @@ TEST_F(SeasonActionSourceTest, TheSeasonsCharactersComeFirstThenEachRunBusinessI
     ASSERT_NE(manager.claimGoalAction(), nullptr);
     EXPECT_EQ(subscribed, 1);
     manager.Stop();
+}
+
+// A store without a gold trunk: the first trunk of each other paid kind is
+// bought, filed by its price's currency, never the free timer trunk; a trade
+// action comes with the trade's hooks, in every currency's list.
+TEST_F(SeasonActionSourceTest, AStoreWithoutAGoldTrunkSellsItsOtherPaidTrunksAndTheTradeIsTracked) {
+    Sell("Silver", CrateType::StoreSilver);
+    Sell("Silver2", CrateType::StoreSilver);
+    Sell("Bronze", CrateType::StoreBronze, UserDataCurrency::Cash);
+    Sell("Daily", CrateType::Timer);
+    CrateOperations crateOps;
+    SimulatedCrate crates(crateOps);
+    StoreOperations storeOps;
+    storeOps.wallet = &user;
+    storeOps.crates = &crates;
+    storeOps.season = [this] { return std::shared_ptr<SeasonData>(seasons.season); };
+    SimulatedStore store(storeOps);
+    SeasonActionServices services;
+    services.seasons = &seasons;
+    services.wallet = &user;
+    services.store = &store;
+    services.seasonIndex = [] { return 0; };
+    services.playerBusinesses = [] { return std::vector<std::shared_ptr<Business>>(); };
+    services.tradeOffer = [] { return TradeOffer{}; };
+    services.trade = [] {};
+    SeasonActionSource source(services);
+    const SeasonActions actions = source.BuildActions();
+    std::vector<std::string> kinds;
+    int trades = 0;
+    for (const ActionPtr& action : actions.tracked) {
+        if (dynamic_cast<const TradeAction*>(action.get())) {
+            ++trades;
+            continue;
+        }
+        if (Kind(action) == "store")
+            kinds.push_back(action->type() == BaseInputAction::CashCost ? "store for cash"
+                                                                        : "store for zolt");
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"store for zolt", "store for cash"}));
+    EXPECT_EQ(trades, 1);
 }
 
 }  // namespace

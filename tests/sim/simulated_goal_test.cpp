@@ -194,7 +194,31 @@ TEST(SimulatedGoalTest, TheLastGoalOfTheLastSeasonOpensTheFinaleCrateAscendsAndC
     EXPECT_EQ(world.crates, (std::vector<std::string>{"Bar2: season 1 completion reward: Bar2"}));
     EXPECT_EQ(world.ascensions, (std::vector<int32_t>{1}));
     EXPECT_EQ(world.completed, 1);
-    EXPECT_EQ(world.Lines(), (std::vector<std::string>{"CLAIMED GOAL S1-G1", "♪♫ GAME COMPLETED ♪♫"}));
+    EXPECT_EQ(world.Lines(),
+              (std::vector<std::string>{"CLAIMED GOAL S1-G1", "SEASON S1 COMPLETED",
+                                        "FINALE S1: bar 2 of 3 with crate Bar2", "♪♫ GAME COMPLETED ♪♫"}));
+}
+
+// The defaults (1 and 4, the upper bound excluded) fit a boss of three bars:
+// the finale crate is given, and the season's end, the finale and the
+// ascension each have their line.
+TEST(SimulatedGoalTest, TheDefaultBoundsGiveAFinaleCrateOfAThreeBarBoss) {
+    World world;
+    world.seasons.seasons = {Season({Goal("only")}, 3), Season({Goal("next")}, 3)};
+    world.goals->UpdateGoals(true);
+    world.Meet();
+    SimulatedGoal claim = world.Make();
+    Engine::Testing::LogCapture log;
+    claim.Collect();
+    ASSERT_EQ(world.crates.size(), 1u);
+    EXPECT_NE(world.crates[0].find(": season 1 completion reward: Bar"), std::string::npos)
+        << world.crates[0];
+    EXPECT_FALSE(log.Contains(Engine::LogType::Error, "[SimulatedGoal]"));
+    const std::vector<std::string> lines = world.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "SEASON S1 COMPLETED");
+    EXPECT_EQ(lines[2].rfind("FINALE S1: bar ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "ASCENDED from S1 to S2");
 }
 
 TEST(SimulatedGoalTest, TheFinaleBarIsDrawnBelowTheUpperBound) {
@@ -217,7 +241,8 @@ TEST(SimulatedGoalTest, TheFinaleBarIsDrawnBelowTheUpperBound) {
 
 TEST(SimulatedGoalTest, InvalidFinaleBoundsSkipTheCrateYetTheSeasonAdvances) {
     const std::vector<std::tuple<int32_t, int32_t, std::string>> cases = {
-        {1, 4, "[SimulatedGoal] Max boss reward exceeds number of possible rewards for S1"},
+        {1, 5, "[SimulatedGoal] Max boss reward exceeds number of possible rewards for S1"},
+        {4, 4, "[SimulatedGoal] Max boss reward exceeds number of possible rewards for S1"},
         {0, 2, "[SimulatedGoal] Min boss reward must be at least 1"},
     };
     for (const auto& [low, high, error] : cases) {

@@ -194,6 +194,54 @@ TEST_F(SimulatorRunTest, ThreeRunsResetTheGameTwiceAndEndTheReport) {
     EXPECT_EQ(summary[6].rfind("Median,", 0), 0u);
 }
 
+// Each run on a game of its own: a run's end hands over to the next game's
+// simulator (nothing reset in place), which goes on from the next run; the
+// reports span them all and are ended once, by the last.
+TEST_F(SimulatorRunTest, RunsOnGamesOfTheirOwnHandOverAndTheLastEndsTheReport) {
+    report.InitializeDataHeader();
+    world.restarts = true;
+    for (int run = 0; run < 3; ++run) {
+        simulator = std::make_unique<Simulator>(*clock, SimulatorSettings{},
+                                                *Moorfield::Simulator::ParseSimulationSpan("0:03"), 3, world,
+                                                source, report, run);
+        ASSERT_TRUE(simulator->Initialize());
+        for (int i = 0; i < 200000 && !simulator->finished() && !simulator->handedOver(); ++i) {
+            driver.Step();
+            simulator->Update();
+        }
+        EXPECT_EQ(simulator->currentRun(), run + 1);
+        EXPECT_EQ(simulator->handedOver(), run < 2) << run;
+        EXPECT_EQ(simulator->finished(), run == 2) << run;
+        EXPECT_FALSE(simulator->isRunning());
+    }
+    EXPECT_EQ(world.gameResets, 0);
+    EXPECT_EQ(report.currRun(), 3);
+    const std::vector<std::string> summary = Lines(report.runFolder() + "/HighLevelReport.csv");
+    ASSERT_EQ(summary.size(), 7u);
+    EXPECT_EQ(summary[1].rfind("Run1,", 0), 0u);
+    EXPECT_EQ(summary[3].rfind("Run3,", 0), 0u);
+    EXPECT_EQ(summary[6].rfind("Median,", 0), 0u);
+}
+
+// A run that ends short of the game's end has the world's stall line before
+// its completion row; a run that completes the game has none.
+TEST_F(SimulatorRunTest, ARunEndingShortOfTheGamesEndSaysWhereItStalled) {
+    world.stall = "stalled at S2-G6 CompleteFiveTrades from 0d05:43";
+    Build("0:30", 2);
+    ASSERT_TRUE(simulator->Initialize());
+    simulator->HandleSimulationCompleted();
+    std::vector<std::string> actions = Actions(RunFile(1));
+    ASSERT_GE(actions.size(), 3u);
+    EXPECT_EQ(actions[actions.size() - 2], world.stall);
+    EXPECT_EQ(actions.back(), "Simulation Completed - ended at game time: 00.00:00:00.000");
+    simulator->Update();
+    ASSERT_TRUE(simulator->isRunning());
+    simulator->CompletedGame();
+    actions = Actions(RunFile(2));
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_FALSE(Has(actions, "stalled at"));
+}
+
 TEST_F(SimulatorRunTest, TheLastSeasonDoneEndsTheRunInsideTheClaim) {
     const auto claim = Make("claim", BaseInputAction::ExternalConstraint, 0, nullptr, &done);
     const auto after = Make("after", BaseInputAction::CharacterRequirement, 0, nullptr, &done);

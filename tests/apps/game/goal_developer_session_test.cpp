@@ -43,7 +43,8 @@ TEST(GoalDeveloperSession, TheGoalCommandsMakeGoalsClaimableAndTheSeasonCompleti
 
     EXPECT_NE(out.find("Goals/BuildTheBakery.asset (own a business): bought; claimable"), std::string::npos)
         << out;
-    EXPECT_NE(out.find("Goals/EarnCash100.asset (earn cash): added 100 cash; claimable"), std::string::npos)
+    EXPECT_NE(out.find("Goals/EarnCash25000.asset (earn cash): added 25000 cash; claimable"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("[Goals] complete-goal takes a track: easy, medium or hard"), std::string::npos)
         << out;

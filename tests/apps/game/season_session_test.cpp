@@ -1,6 +1,7 @@
 // A whole season played on the real program (off screen, on the virtual
 // clock, with a fixed seed): the first season's six goals are met by play
-// (the Bakery built and levelled, cash earned and held, the Mill built) and
+// (the Bakery built and levelled, the Bakery and the Mill automated, cash
+// earned and held over their takings, the Tannery built) and
 // claimed from the map's goal panel; the season row's boss-fight button ends
 // the season; the boss is beaten by taps on the fight's stage; the finale
 // crate opens; the player ascends to the second season with its starting
@@ -70,16 +71,20 @@ std::string GoalsScript(Shot&& shot) {
     script += "tap-business 0 BuyButton\ntap-node Continue\nwait 1\n" + shot("1-first-goal");
     script += kClaim;
     script += "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap-node Continue\nwait 6\n";
-    // 2. The Bakery played to level 40: its two level goals and the cash
-    //    earned are met. The level 25 goal gives a trunk.
-    script += Cycles(40, true) + shot("2-goals-met") + kClaim + kClaim;
+    // 2. The Bakery played to level 40: its two level goals are met; the
+    //    level 25 goal gives a trunk.
+    script += Cycles(40, true) + shot("2-goals-met") + kClaim + "wait 2\n" + kClaim;
     script += shot("3-goal-trunk") + "tap 360 860\nwait 3\ntap 360 1000\nwait 2\ntap 360 1000\nwait 2\n";
     script += "tap 360 1000\nwait 2\n";
     script += kConnectionMessage;
-    script += kClaim;
-    // 3. Cash held, then the Mill built.
-    script += Cycles(40, false) + kClaim;
-    script += "console buy 2\nwait 1\ntap-node Continue\nwait 2\n" + std::string(kClaim) +
+    // 3. The Bakery automated once its takings pay for it, then the Mill
+    //    built and automated: twenty minutes of their takings earn and hold
+    //    the cash the next two goals ask for.
+    script += Cycles(10, false) + "console automate 1\nwait 300\nhud\n";
+    script += "console buy 2\nwait 1\ntap-node Continue\nwait 2\nwait 120\nconsole automate 2\n";
+    script += "wait 1200\nhud\n" + std::string(kClaim) + kClaim;
+    // 4. Another half hour of takings, then the Tannery built.
+    script += "wait 1800\nhud\nconsole buy 3\nwait 1\ntap-node Continue\nwait 2\n" + std::string(kClaim) +
               kConnectionMessage + shot("4-season-goals-done") + "hud\nwait 1\nquit\n";
     return script;
 }
@@ -88,8 +93,11 @@ std::string GoalsScript(Shot&& shot) {
 // the prize, the finale crate, the new season's dialog.
 template <class Shot>
 std::string FinaleScript(Shot&& shot) {
-    std::string script = "wait 3\n" + shot("5-season-row") + "tap-node BossFightButton\nwait 1\n" +
-                         shot("6-end-season") + "tap-node YesButton\nwait 5.5\n";
+    // The automated Bakery and Mill earned while the player was away: the
+    // welcome back comes first.
+    std::string script = "wait 3\ntap-node Confirm\nwait 2\n" + shot("5-season-row") +
+                         "tap-node BossFightButton\nwait 1\n" + shot("6-end-season") +
+                         "tap-node YesButton\nwait 5.5\n";
     for (int tap = 0; tap < 80; ++tap) {
         script += "tap-node TapArea\nwait 0.05\n";
         if (tap == 30)
@@ -133,6 +141,7 @@ TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithI
 
     std::string script = GoalsScript(shot);
     int status = 0;
+    // The goals take some fifty minutes of game time: the finale's start comes after them.
     const std::string out = RunProgram(dir, "goals", script, 1900000000, status);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(Count(out, "+-- Goal complete!"), 6u) << out;
@@ -155,7 +164,7 @@ TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithI
     // 4. The season row's boss-fight button, the fight won by taps, the prize
     //    claimed, the finale crate opened; the new season's dialog.
     script = FinaleScript(shot);
-    const std::string finale = RunProgram(dir, "finale", script, 1900001000, status);
+    const std::string finale = RunProgram(dir, "finale", script, 1900003700, status);
     ASSERT_EQ(status, 0) << finale;
     EXPECT_NE(finale.find("[SeasonService] Ascension to season index 1"), std::string::npos) << finale;
     EXPECT_EQ(Count(finale, "[SeasonService] Ascension"), 1u) << finale;
@@ -166,7 +175,7 @@ TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithI
     // 5. A restart: the save holds the second season, with its starting cash,
     //    its first goals and its businesses; what the player owns stays.
     const std::string again =
-        RunProgram(dir, "again", "wait 3\nconsole list\nhud\nquit\n", 1900002000, status);
+        RunProgram(dir, "again", "wait 3\nconsole list\nhud\nquit\n", 1900004700, status);
     ASSERT_EQ(status, 0) << again;
     progress = ReadJson(dir + "/data/localPermanentProgressionStore.json")["progress"];
     ASSERT_TRUE(progress.is_object()) << again;
@@ -225,7 +234,7 @@ TEST(SeasonSession,
     // The finale played whole: what its crate gives.
     const std::string whole = folder.path + "/whole";
     fs::copy(base, whole, fs::copy_options::recursive);
-    out = RunProgram(whole, "finale", FinaleScript(noShots), 1900001000, status);
+    out = RunProgram(whole, "finale", FinaleScript(noShots), 1900003700, status);
     ASSERT_EQ(status, 0) << out;
     const double crateShards = SavedShards(whole) - before;
     ASSERT_GT(crateShards, 0) << "the finale crate gives shards\n" << out;
@@ -251,7 +260,7 @@ TEST(SeasonSession,
         }
         const std::string command =
             "exec " + std::string(MOORFIELD_PROGRAM) +
-            " --offscreen --virtual-clock --no-tutorial --clock-start 1900001000 --seed 1 --input " + dir +
+            " --offscreen --virtual-clock --no-tutorial --clock-start 1900003700 --seed 1 --input " + dir +
             "/finale.input --data-dir " + dir + "/data </dev/null >" + dir + "/finale.out 2>&1";
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -272,7 +281,7 @@ TEST(SeasonSession,
         waitpid(pid, nullptr, 0);
         out = Slurp(dir + "/finale.out");
 
-        const std::string again = RunProgram(dir, "again", "wait 8\nquit\n", 1900002000, status);
+        const std::string again = RunProgram(dir, "again", "wait 8\nquit\n", 1900004700, status);
         ASSERT_EQ(status, 0) << again;
         const Engine::Json progress = ReadJson(dir + "/data/localPermanentProgressionStore.json")["progress"];
         ASSERT_TRUE(progress.is_object()) << again;
