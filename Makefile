@@ -15,7 +15,7 @@
 # cache as these targets do.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test tsan bench fuzz production run run-dev simulate screens backend collector clean
+.PHONY: deps test tsan bench fuzz production run run-dev simulate screens season-screens backend collector clean
 
 deps:
 	@scripts/install-deps
@@ -50,6 +50,12 @@ fuzz: deps
 screens: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target screens
+
+# The first two seasons played in a window (under xvfb-run) to the second
+# season's first trade, shot into docs/screens/seasons/ with a contact sheet.
+season-screens: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target season-screens
 
 # The game as players get it, built and checked for developer tools.
 production: deps
