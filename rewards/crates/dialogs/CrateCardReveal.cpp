@@ -16,10 +16,12 @@
 #include "data/records/CrateItemDataBase.h"
 #include "data/records/IProgressData.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/records/ShardData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "rewards/crates/FixedCrateItems.h"
 
 using Moorfield::Core::Debug;
 
@@ -136,6 +138,11 @@ void CrateCardReveal::ShowPlainFace(CrateItemDataBase& item) {
     if (const IProgressData* progress = item.GetProgressData()) {
         name = progress->GetDisplayName();
         icon = progress->GetDisplayIcon();
+    } else if (const auto* shards = dynamic_cast<const GameShardCrateItem*>(&item);
+               shards != nullptr && shards->shardData() != nullptr) {
+        // Shards have no card of their own: the plain face shows their picture.
+        name = shards->GetRewardName();
+        icon = shards->shardData()->GetDisplayIcon();
     } else if (const UserDataCurrency currency = CurrencyOfCrateItem(item);
                currency != UserDataCurrency::None && core != nullptr) {
         name = core->GetCurrencyNameFromCurrency(currency, ContentMode(), nullptr, game.texts);
