@@ -51,6 +51,7 @@
 #include "characters/screens/NewCostumeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
+#include "characters/screens/ScreenServices.h"
 #include "characters/screens/ShardInfoDialog.h"
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
@@ -96,6 +97,7 @@
 #include "goals/season/GoalClaimedDialog.h"
 #include "goals/season/NewSeasonDialog.h"
 #include "map/BuyAutoCollectDialog.h"
+#include "map/GameMapScreen.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/GoalDisplay.h"
@@ -1065,6 +1067,8 @@ protected:
         if (UserDataService* player = UserDataService::instance())
             player->InitializeContent(UserDataContent::Permanent);
 
+        if (beforeScreens)
+            beforeScreens();
         screens = BuildMainScreens();
         ASSERT_NE(screens, nullptr);
         StartMainScreens(*controller);
@@ -1168,6 +1172,8 @@ protected:
     std::unique_ptr<GameSeasonService> season;
     GameController* controller = nullptr;
     GameScreenManager* screens = nullptr;
+    // The player's state the screens are built over, once the data is loaded.
+    std::function<void()> beforeScreens;
 };
 
 TEST_F(ShippedDialogs, EveryNameTheCodeAsksForIsOpenedHereOrToldWhyItDoesNotShip) {
@@ -1398,57 +1404,293 @@ TEST_F(ShippedDialogs, TheMapDrawsItsSpritesWithTheirPictures) {
 // Dialogs opened as the player opens them: a tap on the control the game
 // shows for it, on the shipped content; the dialog that comes is checked as
 // the ones opened by key are (labels, clipping, overlap, pictures).
+// The dialogs no control of the shipped game opens, and why: each dialog
+// opened by key above is either reached from its control in the test below
+// or listed here.
+const std::map<std::string, std::string>& NotOpenedByAControl() {
+    static const std::map<std::string, std::string> names = {
+        {"AppTrackingWarningDialog", "the leaderboard button that opens it is not on the shipped HUD"},
+        {"BasicDialog",
+         "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
+         "it only when the connection is lost"},
+        {"FacebookFriendsLeadboardDialog", "the leaderboard button is not on the shipped HUD"},
+        {"FacebookLiquorBonusDialog",
+         "opened by the game after a social sign-in, which the build leaves out"},
+        {"LinkDeviceGeneralDialog", "device linking: the settings hide its buttons in this build"},
+        {"LinkDevicePlatformDialog", "device linking: the settings hide its buttons in this build"},
+        {"LinkDeviceSamePlatformConfirmationDialog",
+         "device linking: the settings hide its buttons in this build"},
+        {"LinkDeviceSuccessDialog", "device linking: the settings hide its buttons in this build"},
+        {"LinkSamePlatformDialog", "device linking: the settings hide its buttons in this build"},
+        {"NewsDialog", "opened by the game at start when the server has news"},
+        {"NotificationPermissionsDialog", "opened by the game when a business fills, not by a tap"},
+        {"ZoltcoinUpsellDialog", "only the unbuilt store's purchase buttons open it"},
+        {"BuildInfoDialog", "the developer tools' menu, not a player's control"},
+        {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
+        {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
+        {"FTUEDialog", "the tutorial opens it on its own steps"},
+        {"RateLaterDialog", "ships in the dialog list, but nothing in the game opens it"},
+        {"TempSettingsDialog", "ships in the dialog list, but nothing in the game opens it"},
+        {"YesNoDialog", "opened by the backend's prompts (a restart for new content), not by a control"},
+        {"CreditDialog", "opened by the game when the server sends a credit"},
+        {"DeeplinkRewardCollectedDialog", "opened by the game when a link brings a reward"},
+        {"TimeSkipLaterDialog", "only the unbuilt store's time skips open it"},
+        {"TimeSkipCompleteDialog", "only the unbuilt store's time skips open it"},
+        {"OfferwallInfoDialog", "only the unbuilt store's offer wall opens it"},
+        {"LegendaryCardUpgradeDialog", "only the unbuilt event cards open it"},
+        {"TrunkConfirmDialog", "only the unbuilt store's trunks open it"},
+        {"WelcomeBackDialog", "opened by the game at start after time away (its own test plays it)"},
+        {"NewSeasonDialog", "opened by the game after an ascension (its own test plays it)"},
+        {"EndSeasonDialog", "the finale's own test opens it from the season's last goal"},
+        {"FinaleBongoBattleDialog", "the finale's own test plays it from the end-season question"},
+        {"FinaleBrantCrateDialog", "the finale's own test plays it from the prize's claim"},
+        {"OffSeasonUpgradeDialog", "opened by the game for a carried character after an ascension"},
+        {"PlotPointDialog", "the story plays it on a goal or a reveal; the story's own tests play it"},
+        {"ShareDialog", "the share buttons' own tests open it from their buttons"},
+        {"CardRewardDialog", "only the unbuilt promotion and event cards open it"},
+        {"CharacterInfoDialog", "only the unbuilt promotion, event and season-pass cards open it"},
+        {"ShardInfoDialog", "only the unbuilt promotion, event and season-pass cards open it"},
+        {"CostumeBonusesDialog", "only the unbuilt promotion, event and season-pass cards open it"},
+        {"NewCostumeDialog", "opened by the game when a crate gives a costume"},
+        {"NewCharacterDialog", "opened by the game when a crate or shards give a character"},
+        {"NewRepeaterCharacterDialog", "opened by the game when a goal gives the courier"},
+        {"ConversionDialog", "opened by the game when a crate gives cards of a character not owned"},
+        {"UnlockReadyDialog", "opened by the game when a new player's shards are ready"},
+    };
+    return names;
+}
+
+// The dialogs a control of the shipped game opens whose case below is not
+// written yet, with that control: each is still opened by key above, and
+// leaves this list for a case.
+const std::map<std::string, std::string>& NotYetOpenedFromItsControl() {
+    static const std::map<std::string, std::string> names = {
+        {"ActivityIndicatorDialog", "the sign-in dialog's OK, while the platform answers"},
+        {"ConnectedDialog", "the settings' game-services button with the player signed in"},
+        {"SignOutConfirmationDialog", "the connected dialog's sign-out"},
+        {"BuyAutoCollectDialog",
+         "a bought business's automate button; here it does not show after the new business's dialog is "
+         "closed"},
+        {"GoalClaimedDialog", "a met goal's CLAIM on the goal panel"},
+        {"CrateDialog", "a goal's claim or a reveal that gives a crate"},
+        {"CrateContentsDialog", "the crate dialog's contents button"},
+        {"GachaOddsDialog", "the crate dialog's odds button"},
+        {"BonusListingDialog", "the renovation screen's bonus button"},
+        {"UpgradeBusinessDialog", "the renovation screen's upgrade button"},
+        {"BuyUpgradeBusinessDialog", "the renovation screen's buy button"},
+        {"BuyCharacterUpgradeDialog", "the card dialog's upgrade button, the costs held"},
+        {"NotEnoughCurrencyDialog", "the card dialog's upgrade button, the costs not held"},
+        {"UpgradableInfoDialog", "the card dialog's info button"},
+        {"CostumeSelectorDialog", "the card dialog's costume button"},
+    };
+    return names;
+}
+
+// The dialogs as the player opens them: a tap on the control the game shows
+// for it (or the back key), over a player who has what the control needs,
+// on the shipped content; the dialog that comes is checked as the ones
+// opened by key are (labels, clipping, overlap, pictures, nothing logged).
 TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     ASSERT_NE(fonts, nullptr);
+    // A player with cash, the town's businesses on record and every
+    // character of the first season owned; a trade on offer.
+    auto* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
+    clock->Initialize();
+    beforeScreens = [this] {
+        users.SetCash(1e12);
+        for (const auto& data : DataManager::instance()->allPermanentBusinessesData()) {
+            auto business = std::make_shared<Business>();
+            business->SetDataName(data->GetDataName());
+            business->Initialize();
+            users.businesses[data.get()] = business;
+            users.businessLists[UserDataContent::Permanent].push_back(business);
+        }
+        for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+            if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr) {
+                auto character = std::make_shared<Character>(data);
+                users.ownedCharacters.push_back(character);
+                users.Own(*data, character);
+                users.Unlock(*data);
+            }
+        users.GetTradeState(UserDataContent::Permanent)->SetCurrentTradeData(ShippedTrade());
+    };
     ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NE(ShippedTrade(), nullptr);
+    // The character and renovation screens read that player, as the program's read its own.
+    ScreenServices::Install([this] {
+        ScreenServices services;
+        services.wallet = &users;
+        services.cards = &users;
+        services.content = &users;
+        services.player = &users;
+        services.seasons = &users;
+        services.costs = &users;
+        services.collection = &users;
+        services.repeaters = &users;
+        services.businesses = &users;
+        services.gameScreens = screens;
+        services.screens = screens;
+        services.data = DataManager::instance();
+        services.core = DataManager::instance()->coreConfigurationData();
+        services.texts = &Texts();
+        return services;
+    });
+    struct RemoveServices {
+        ~RemoveServices() { ScreenServices::Install(nullptr); }
+    } removeServices;
     Engine::Testing::UiInput input(driver);
-    struct Case {
-        const char* what;
-        std::function<void()> before;   // brings the control on screen
-        std::vector<const char*> path;  // node names down from the screens' root
-        std::function<DialogBase*()> opened;
-    };
-    const auto first = [this]<class T>(T*) {
-        return [this]() -> DialogBase* {
-            for (DialogBase* open : screens->openDialogs())
-                if (dynamic_cast<T*>(open) != nullptr)
-                    return open;
-            return nullptr;
-        };
-    };
-    const auto onScreen = [this](ScreenID id) {
-        return [this, id] {
-            screens->ShowScreen(id);
-            for (int i = 0; i < 30; ++i)
-                driver.Step();
-        };
-    };
-    const std::vector<Case> cases = {
-        {"the HUD's settings button",
-         onScreen(ScreenID::Map),
-         {"SettingsButton"},
-         first(static_cast<SettingsDialog*>(nullptr))},
-    };
-    for (const Case& c : cases) {
-        c.before();
-        Engine::Node* control = screens->node();
-        for (const char* name : c.path)
-            control = control ? FindBelow(control, name) : nullptr;
-        ASSERT_NE(control, nullptr) << c.what << ": no such control";
-        ASSERT_TRUE(Shows(control)) << c.what << " is not shown";
-        Engine::Testing::LogCapture log;
-        ASSERT_TRUE(input.Tap(control)) << c.what << " takes no tap";
+    const auto settle = [this] {
         for (int i = 0; i < 30; ++i)
             driver.Step();
-        DialogBase* dialog = c.opened();
-        ASSERT_NE(dialog, nullptr) << c.what << " opens nothing";
+    };
+    // Down the path, each name a node's name or its blueprint's (a made copy's
+    // "(Clone)"); the last one where the player sees it, on the screen.
+    const auto find = [this](const std::vector<const char*>& path) {
+        const auto onTheScreen = [](const Engine::Node* node) {
+            Engine::Vector2 at;
+            return Engine::Testing::UiInput::CenterOf(node, at) && at.x >= 0 && at.y >= 0 &&
+                   at.x < float(Engine::Device::facts().screenWidth) &&
+                   at.y < float(Engine::Device::facts().screenHeight);
+        };
+        std::function<Engine::Node*(Engine::Node*, const std::string&, bool)> below =
+            [&](Engine::Node* node, const std::string& name, bool last) -> Engine::Node* {
+            for (Engine::Node* child : node->children()) {
+                if (Shows(child) && (child->name() == name || child->name() == name + "(Clone)") &&
+                    (!last || onTheScreen(child)))
+                    return child;
+                if (Engine::Node* found = below(child, name, last))
+                    return found;
+            }
+            return nullptr;
+        };
+        Engine::Node* control = screens->node();
+        for (size_t i = 0; i < path.size(); ++i)
+            control = control ? below(control, path[i], i + 1 == path.size()) : nullptr;
+        return control;
+    };
+    // The dialog of that key that shows now, wherever the screens put it.
+    const auto shown = [this](const std::string& key) -> DialogBase* {
+        std::function<DialogBase*(Engine::Node*)> walk = [&](Engine::Node* node) -> DialogBase* {
+            if (!Shows(node))
+                return nullptr;
+            const std::string& name = node->name();
+            if (name == key || name.rfind(key + "(", 0) == 0)
+                if (auto* dialog = node->GetComponent<DialogBase>())
+                    return dialog;
+            for (Engine::Node* child : node->children())
+                if (DialogBase* found = walk(child))
+                    return found;
+            return nullptr;
+        };
+        return walk(screens->node());
+    };
+    const auto tap = [&](std::vector<const char*> path) {
+        return [&, path] {
+            Engine::Node* control = find(path);
+            ASSERT_NE(control, nullptr) << path.back() << ": no such control";
+            ASSERT_TRUE(input.Tap(control)) << path.back() << " takes no tap";
+            settle();
+        };
+    };
+    const auto onScreen = [&](ScreenID id) {
+        return [&, id] {
+            screens->ShowScreen(id);
+            settle();
+        };
+    };
+    const auto then = [](std::function<void()> a, std::function<void()> b) {
+        return [a, b] {
+            a();
+            b();
+        };
+    };
+    const auto settingsOpen = then(onScreen(ScreenID::Map), tap({"Hud", "SettingsButton"}));
+    struct Case {
+        const char* dialog;             // the key of the dialog that opens
+        const char* what;               // the control, as the player sees it
+        std::function<void()> before;   // the player's way to the control
+        std::vector<const char*> path;  // node names down from the screens' root; empty: `press`
+        std::function<void()> press{};  // a press that is not a tap on a node
+    };
+    const std::vector<Case> cases = {
+        {"SettingsDialog", "the HUD's settings button", onScreen(ScreenID::Map), {"Hud", "SettingsButton"}},
+        {"HelpDialog", "the settings' help button", settingsOpen, {"SettingsDialog", "Help"}},
+        {"RateGameDialog", "the settings' rate button", settingsOpen, {"SettingsDialog", "RateUs"}},
+        {"GameCreditsDialog", "the settings' credits button", settingsOpen, {"SettingsDialog", "Credits"}},
+        {"ExitConfirmDialog",
+         "the back key on the map",
+         onScreen(ScreenID::Map),
+         {},
+         [&] { input.BackKey(); }},
+        {"TradingDialog",
+         "the courier's trade bubble",
+         onScreen(ScreenID::Map),
+         {"Repeaters", "courier", "TradeBubble"}},
+        {"TradeCompleteDialog",
+         "the trading dialog's accept, the trade affordable",
+         then(onScreen(ScreenID::Map), tap({"Repeaters", "courier", "TradeBubble"})),
+         {"TradingDialog", "YesButton"}},
+        {"SignInDialog",
+         "the settings' game-services button",
+         settingsOpen,
+         {"SettingsDialog", "AndroidGameServices"}},
+        {"NewBusinessDialog",
+         "the first business's buy button",
+         onScreen(ScreenID::Map),
+         {"Businesses", "BuyButton"}},
+        {"UpgradeCardDialog",
+         "a character's card on the character screen",
+         onScreen(ScreenID::Character),
+         {"CharacterScreen", "BakerBellCard"}},
+    };
+    std::set<std::string> reached;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Openers().count(c.dialog), 1u) << c.dialog << " is not opened by key above";
+        EXPECT_EQ(NotOpenedByAControl().count(c.dialog) + NotYetOpenedFromItsControl().count(c.dialog), 0u)
+            << c.dialog << " is reached here and listed as not";
+        reached.insert(c.dialog);
+        ASSERT_NO_FATAL_FAILURE(c.before()) << c.what;
+        Engine::Testing::LogCapture log;
+        if (c.path.empty()) {
+            c.press();
+        } else {
+            Engine::Node* control = find(c.path);
+            if (control == nullptr || !input.Tap(control)) {
+                ADD_FAILURE() << c.what << (control ? " takes no tap" : ": no such control shows");
+                CloseAll();
+                continue;
+            }
+        }
+        // A reveal plays before its dialog: waited for a bounded number of frames.
+        for (int i = 0; i < 600 && shown(c.dialog) == nullptr; ++i)
+            driver.Step();
+        settle();
+        DialogBase* dialog = shown(c.dialog);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << c.what << " opens no " << c.dialog;
+            for (DialogBase* open : screens->openDialogs())
+                ADD_FAILURE() << "  open instead: " << open->node()->name();
+            CloseAll();
+            continue;
+        }
         for (const std::string& fault : Faults(dialog->node()))
             ADD_FAILURE() << c.what << ": " << fault;
         for (const auto& entry : log.entries())
-            if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception)
+            if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception ||
+                entry.type == Engine::LogType::Assert)
                 ADD_FAILURE() << c.what << ": logged: " << entry.message;
         CloseAll();
     }
+    // Every dialog the game opens is reached from its control here, or listed
+    // as opened by none, or as waiting for its case.
+    for (const auto& [key, fill] : Openers())
+        EXPECT_EQ(
+            reached.count(key) + NotOpenedByAControl().count(key) + NotYetOpenedFromItsControl().count(key),
+            1u)
+            << key << ": open it from its control here, or say in NotOpenedByAControl why no control does";
+    for (const auto* listed : {&NotOpenedByAControl(), &NotYetOpenedFromItsControl()})
+        for (const auto& [key, why] : *listed)
+            EXPECT_EQ(Openers().count(key), 1u) << key << " is listed but not opened by key above";
 }
 
 // The info dialogs' openers, on the shipped content: the preview of a
