@@ -855,6 +855,12 @@ bool PlayEndSeasonScene(const SeasonData& season, std::function<void()> onComple
                           std::move(onComplete));
 }
 
+bool PlayBossFightScene(
+    const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
+    std::function<void()> onComplete) {
+    return PlayReferenced(scene, "boss fight scene", std::move(onComplete));
+}
+
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete,
                      PlotPointDialog::RunOptions options) {
     StoryScenes* scenes = Installed().get();
