@@ -561,6 +561,17 @@ public:
         return true;
     }
     bool MakeUpgradeFree() override { return UpgradeCard::UpgradeCardDialogEvents::EnableUpgradeFree(); }
+    bool ScrollToCharacter(const IProgressData& character) override {
+        GameMapScreen* map = Map();
+        const auto* data = dynamic_cast<const AbstractCharacterData*>(&character);
+        if (map == nullptr || data == nullptr)
+            return false;
+        if (map->GetMapPanelForCharacter(dynamic_cast<const CharacterData*>(data)) == nullptr &&
+            map->GetMapMainCharacterContainerForCharacter(data) == nullptr)
+            return false;
+        map->ScrollToCharacter(data, {});
+        return true;
+    }
     bool SequenceDelayed() override {
         const SequenceService* sequences = ShardUtilities::services().Sequences();
         return sequences != nullptr && sequences->delaySequence;
