@@ -561,6 +561,27 @@ public:
         return true;
     }
     bool MakeUpgradeFree() override { return UpgradeCard::UpgradeCardDialogEvents::EnableUpgradeFree(); }
+    bool ScrollListToCard(KeyedControl control, Engine::Node* card, std::function<void()> done) override {
+        GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr || card == nullptr)
+            return false;
+        if (control == KeyedControl::BusinessCard) {
+            auto* screen =
+                dynamic_cast<BusinessUpgradeScreen*>(screens->ExistingScreen(ScreenID::BusinessUpgrade));
+            if (screen == nullptr || screens->currentScreenID() != ScreenID::BusinessUpgrade)
+                return false;
+            screen->ScrollToFrame(card, std::move(done));
+            return true;
+        }
+        if (control == KeyedControl::CharacterCard) {
+            auto* screen = dynamic_cast<CharacterScreen*>(screens->ExistingScreen(ScreenID::Character));
+            if (screen == nullptr || screens->currentScreenID() != ScreenID::Character)
+                return false;
+            screen->ScrollToFrame(card, std::move(done));
+            return true;
+        }
+        return false;
+    }
     bool ScrollToCharacter(const IProgressData& character) override {
         GameMapScreen* map = Map();
         const auto* data = dynamic_cast<const AbstractCharacterData*>(&character);
