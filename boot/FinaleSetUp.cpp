@@ -9,6 +9,7 @@
 #include "boot/GameController.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/StorySetUp.h"
+#include "characters/ShardUtilities.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -153,7 +154,7 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress&
         BootSeason::ShowNewSeasonDialog(seasons, std::move(closed));
     };
     c.queueIntro = [](const std::shared_ptr<SeasonData>& season, std::function<void()> ended) {
-        SequenceService* sequences = SequenceService::instance();
+        SequenceService* sequences = ShardUtilities::services().Sequences();
         if (sequences == nullptr || season == nullptr)
             return false;
         auto once = std::make_shared<std::function<void()>>(std::move(ended));

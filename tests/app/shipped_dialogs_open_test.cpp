@@ -1821,8 +1821,13 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     const auto progress = std::make_shared<UserProgressData>();
     GameUserService saves(*player);
     // The queue the finale hands the new season's intro and tutorials to.
-    if (SequenceService::instance() == nullptr)
-        Engine::Node::Create("Sequences")->AddComponent<SequenceService>()->Initialize();
+    SequenceService* queue = SequenceService::instance();
+    if (queue == nullptr) {
+        queue = Engine::Node::Create("Sequences")->AddComponent<SequenceService>();
+        queue->Initialize();
+    }
+    const auto installedSequences = ShardUtilities::services().sequences;
+    ShardUtilities::services().sequences = [queue] { return queue; };
     auto finale = BootFinale::MakeFinale(
         *season, goals, saves, [clock] { return clock; }, [progress] { return progress; });
     BootFinale::InstallPanelRules(*finale);
@@ -1953,6 +1958,7 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no black overlay is left over the map";
     CloseAll();
     BootFinale::RemovePanelRules();
+    ShardUtilities::services().sequences = installedSequences;
     progress->finaleBossState()->Reset();
     finale.reset();
 }
