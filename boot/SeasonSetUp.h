@@ -69,7 +69,6 @@ public:
 
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
-    double GenerateRewardItemQuantity() override { return generatedQuantity = SafeAmount(); }
     double GetRewardItemQuantity() override { return SafeAmount(); }
     void RewardPlayer(double quantity, const std::string& source, const std::string& subSource,
                       const std::string& itemType, const std::string& itemName, int32_t itemAmount,
@@ -92,7 +91,6 @@ public:
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
     CrateContentType GetCrateContentType() const override { return CrateContentType::Shard; }
-    double GenerateRewardItemQuantity() override { return generatedQuantity = kRewardShards; }
     double GetRewardItemQuantity() override { return kRewardShards; }
     void RewardPlayer(double quantity, const std::string& source, const std::string& subSource,
                       const std::string& itemType, const std::string& itemName, int32_t itemAmount,

@@ -49,9 +49,10 @@ bool BusinessSparkleRunning(const MapServices& services) {
 // What a breakpoint's crate gave, for the log, an item a quantity, a kind and
 // what it is of: "[Map] breakpoint 10 of Bakery: BakeryBreakpoint gives 2
 // cards baker, 3 shards brewer_shard, 37 cash".
-std::string CrateItemLine(CrateItemDataBase& item) {
+std::string CrateItemLine(const DrawnCrateItem& drawn) {
+    const CrateItemDataBase& item = *drawn.item;
     // Cash as given, to the last digit; everything else is given whole.
-    const double quantity = item.generatedQuantity;
+    const double quantity = drawn.quantity;
     const CrateContentType type = item.GetCrateContentType();
     char text[32] = "0";
     if (std::isfinite(quantity)) {
@@ -82,13 +83,13 @@ std::string CrateItemLine(CrateItemDataBase& item) {
 }
 
 void NoteBreakpointCrateLine(const std::string& business, int32_t level, const CrateData& crate,
-                             const std::vector<std::shared_ptr<CrateItemDataBase>>& rewards) {
+                             const DrawnCrateItems& rewards) {
     std::string line = "[Map] breakpoint " + std::to_string(level) + " of " + business + ": " +
                        std::string(DataListDetail::FileStem(crate.name)) + " gives";
     const char* separator = " ";
-    for (const std::shared_ptr<CrateItemDataBase>& item : rewards)
-        if (item != nullptr) {
-            line += separator + CrateItemLine(*item);
+    for (const DrawnCrateItem& drawn : rewards)
+        if (drawn.item != nullptr) {
+            line += separator + CrateItemLine(drawn);
             separator = ", ";
         }
     Engine::Log(Engine::LogType::Log, line);
@@ -115,20 +116,22 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
     // it) in the frame the breakpoint is reached, which the level's save
     // records too: a save between the two, then a kill, would lose the crate
     // for good, since a reached breakpoint never comes again.
-    std::vector<std::shared_ptr<CrateItemDataBase>> rewards;
+    // Each item's quantity is drawn once, here: the loot grants and shows it,
+    // and the log and the analytics report it.
+    DrawnCrateItems rewards;
     if (contents != nullptr)
         for (const std::shared_ptr<CrateItemDataBase>& item :
              contents->GetCrateWeightedContents(*crate, false))
             if (item != nullptr) {
                 // An item that resolves to nothing more concrete is its own reward.
                 std::shared_ptr<CrateItemDataBase> generated = item->GenerateReward();
-                rewards.push_back(generated ? std::move(generated) : item);
+                rewards.push_back(DrawCrateItem(generated ? std::move(generated) : item));
             }
     const std::string businessName = businessData_ ? businessData_->displayName() : std::string();
     if (LootService* loot = LootService::instance())
         loot->PlayBreakpointSequence(this, rewards, breakpoint.level,
                                      business_ ? business_->breakpointModifier() : 0.0);
-    // The quantities as the loot drew them when it gave them.
+    // The quantities as drawn and given.
     NoteBreakpointCrateLine(businessName, breakpoint.level, *crate, rewards);
     while (BusinessSparkleRunning(services()))
         co_yield nullptr;
@@ -154,9 +157,9 @@ Engine::Routine MapPanelItem::BreakpointSequence(BusinessData::Breakpoint breakp
     const std::string typeName = CratesOpened::CrateTypeName(crateType);
     const std::string crateName(DataListDetail::FileStem(crate->name));
     std::vector<Moorfield::Services::Telvar::RewardedItem> rewarded;
-    for (const std::shared_ptr<CrateItemDataBase>& item : rewards)
-        if (item != nullptr)
-            rewarded.push_back({item->GetRewardName(), item->generatedQuantity});
+    for (const DrawnCrateItem& drawn : rewards)
+        if (drawn.item != nullptr)
+            rewarded.push_back({drawn.item->GetRewardName(), drawn.quantity});
     Moorfield::Services::Telvar::Telvar::Instance().SendEvent(Moorfield::Services::Telvar::TrunkOpenedEvent(
         businessData_ ? businessData_->displayName() : std::string(),
         Engine::Format("Breakpoint: {0}", breakpoint.level), typeName, crateName, 0.0, rewarded));

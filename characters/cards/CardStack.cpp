@@ -75,14 +75,14 @@ void CardStack::HideStackCount() {
         container->SetActive(false);
 }
 
-void CardStack::RenderStackIfHidden(CrateItemDataBase* item) {
+void CardStack::RenderStackIfHidden(const CrateItemDataBase* item, double quantity) {
     if (item == nullptr || isStackLabelShown() || _cardDisplay.Get() == nullptr)
         return;
     switch (item->GetCrateContentType()) {
         case CrateContentType::Cash:
         case CrateContentType::ZoltCoins:
         case CrateContentType::Liquors:
-            ShowLabel(CardText::CurrencyQuantity(item->generatedQuantity, 2));
+            ShowLabel(CardText::CurrencyQuantity(quantity, 2));
             if (auto* pile = dynamic_cast<CurrencyPileCardDisplay*>(_cardDisplay.Get()))
                 pile->HideQuantity();
             return;

@@ -35,8 +35,9 @@ public:
     // the card there; a missing card is warned about and leaves it empty.
     void InsertCard(CardDisplayBase* card);
     void RenderStackCount(int32_t count);
-    // Labels a currency or unlock item unless a label is already shown.
-    void RenderStackIfHidden(CrateItemDataBase* item);
+    // Labels a currency (with its drawn quantity) or unlock item unless a
+    // label is already shown.
+    void RenderStackIfHidden(const CrateItemDataBase* item, double quantity);
     void RenderStackMessage(const std::string& text);
     void HideStackCount();
     // In a grid layout: the card fills the stack and the label sits at its bottom.

@@ -169,7 +169,8 @@ Engine::Node* GenerateUpgradeCards(CrateBlueprintFactory& factory, const IProgre
     return card->node();
 }
 
-Engine::Node* GenerateCard(CrateBlueprintFactory& factory, CrateItemDataBase* item) {
+Engine::Node* GenerateCard(CrateBlueprintFactory& factory, const DrawnCrateItem& drawn) {
+    CrateItemDataBase* item = drawn.item.get();
     if (item == nullptr) {
         Debug::LogError("Could not generate blueprint for provided data: no item");
         return nullptr;
@@ -180,14 +181,11 @@ Engine::Node* GenerateCard(CrateBlueprintFactory& factory, CrateItemDataBase* it
         case CrateContentType::Cash:
         case CrateContentType::ZoltCoins:
         case CrateContentType::Liquors:
-            made = GenerateCurrency(factory, item->generatedQuantity, CurrencyOfCrateItem(*item));
+            made = GenerateCurrency(factory, drawn.quantity, CurrencyOfCrateItem(*item));
             break;
         case CrateContentType::Card:
-            if (auto* cards = dynamic_cast<CardCrateItemData*>(item); cards != nullptr && cards->asset()) {
-                const double quantity = item->generatedQuantity > 0 ? item->generatedQuantity
-                                                                    : item->GenerateRewardItemQuantity();
-                made = GenerateUpgradeCards(factory, *cards->asset(), quantity);
-            }
+            if (auto* cards = dynamic_cast<CardCrateItemData*>(item); cards != nullptr && cards->asset())
+                made = GenerateUpgradeCards(factory, *cards->asset(), drawn.quantity);
             break;
         case CrateContentType::Character:
             if (auto* unlock = dynamic_cast<CharacterCrateItemData*>(item); unlock && unlock->characterData())
@@ -219,9 +217,10 @@ bool CanDisplayStack(const CrateItemDataBase* item) {
            type == CrateContentType::Shard;
 }
 
-Engine::Node* GenerateStack(CrateStackBlueprintFactory& factory, CrateItemDataBase* item) {
+Engine::Node* GenerateStack(CrateStackBlueprintFactory& factory, const DrawnCrateItem& drawn) {
+    const CrateItemDataBase* item = drawn.item.get();
     const std::shared_ptr<CrateBlueprintFactory> cards = LoadedAsset(factory._cardFactory);
-    Engine::Node* cardNode = cards != nullptr ? cards->GenerateCard(item) : nullptr;
+    Engine::Node* cardNode = cards != nullptr ? cards->GenerateCard(drawn) : nullptr;
     CardDisplayBase* card = cardNode != nullptr ? cardNode->GetComponent<CardDisplayBase>() : nullptr;
     if (card == nullptr) {
         if (cardNode != nullptr)
@@ -241,7 +240,7 @@ Engine::Node* GenerateStack(CrateStackBlueprintFactory& factory, CrateItemDataBa
     }
     stack->InsertCard(card);
     if (CanDisplayStack(item))
-        stack->RenderStackCount(CardText::ToCardCount(item->generatedQuantity, "stack count"));
+        stack->RenderStackCount(CardText::ToCardCount(drawn.quantity, "stack count"));
     return stackNode;
 }
 

@@ -14,11 +14,11 @@
 // Threading: main thread (it creates nodes).
 
 #include "characters/records/CardProgressDisplayMode.h"
+#include "data/records/CrateItemDataBase.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
 
 class CrateBlueprintFactory;
-class CrateItemDataBase;
 class CrateStackBlueprintFactory;
 class IProgressData;
 namespace Engine {
@@ -33,7 +33,8 @@ void Uninstall();
 // The factory's content mode: the forced one, else the player's.
 UserDataContent GetContentMode(const CrateBlueprintFactory& factory);
 
-Engine::Node* GenerateCard(CrateBlueprintFactory& factory, CrateItemDataBase* item);
+// The card of the drawn item, showing its drawn quantity (never a new draw).
+Engine::Node* GenerateCard(CrateBlueprintFactory& factory, const DrawnCrateItem& drawn);
 Engine::Node* GenerateCurrency(CrateBlueprintFactory& factory, double amount, UserDataCurrency currency);
 // An unlock card of a character, repeater or costume.
 Engine::Node* GenerateUnlock(CrateBlueprintFactory& factory, const IProgressData& data);
@@ -41,7 +42,7 @@ Engine::Node* GenerateUnlock(CrateBlueprintFactory& factory, const IProgressData
 Engine::Node* GenerateUpgradeCards(CrateBlueprintFactory& factory, const IProgressData& data,
                                    double quantity);
 
-Engine::Node* GenerateStack(CrateStackBlueprintFactory& factory, CrateItemDataBase* item);
+Engine::Node* GenerateStack(CrateStackBlueprintFactory& factory, const DrawnCrateItem& drawn);
 // Whether the stack shows the item's quantity: card and shard items.
 bool CanDisplayStack(const CrateItemDataBase* item);
 

@@ -43,14 +43,18 @@ class CrateBlueprintFactory : public CardFactory<CrateItemDataBase> {
 
 public:
     using CardFactory<CrateItemDataBase>::GenerateCard;
+    // The card of an item outside an opening (a preview): its quantity is a
+    // new draw of the item's own.
     Engine::Node* GenerateCard(CrateItemDataBase* item) override;
+    // The card of an item as an opening drew it, with the drawn quantity.
+    Engine::Node* GenerateCard(const DrawnCrateItem& drawn);
 
     // The content mode the cards are drawn for when forced; None otherwise.
     UserDataContent forcedContentMode() const {
         return _forceContentMode ? UserDataContent(_contentMode) : UserDataContent::None;
     }
 
-    using CardMaker = std::function<Engine::Node*(CrateBlueprintFactory&, CrateItemDataBase*)>;
+    using CardMaker = std::function<Engine::Node*(CrateBlueprintFactory&, const DrawnCrateItem&)>;
     static void SetCardMaker(CardMaker maker);
 };
 
@@ -65,9 +69,11 @@ class CrateStackBlueprintFactory : public CardFactory<CrateItemDataBase> {
 
 public:
     using CardFactory<CrateItemDataBase>::GenerateCard;
+    // As CrateBlueprintFactory's two forms.
     Engine::Node* GenerateCard(CrateItemDataBase* item) override;
+    Engine::Node* GenerateCard(const DrawnCrateItem& drawn);
 
-    using CardMaker = std::function<Engine::Node*(CrateStackBlueprintFactory&, CrateItemDataBase*)>;
+    using CardMaker = std::function<Engine::Node*(CrateStackBlueprintFactory&, const DrawnCrateItem&)>;
     static void SetCardMaker(CardMaker maker);
 };
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/records/CrateContentType.h"
 #include "data/records/ItemRarity.h"
@@ -33,12 +35,10 @@ public:
     // item. Null means the item stands for itself.
     virtual std::shared_ptr<CrateItemDataBase> GenerateReward() { return nullptr; }
     // Draws a quantity between the values of the minimum and maximum
-    // reward-quantity equations and remembers it as generatedQuantity.
-    virtual double GenerateRewardItemQuantity() { return generatedQuantity; }
-    // The same draw, not remembered.
-    virtual double GetRewardItemQuantity() { return generatedQuantity; }
-    // The quantity generated for the current opening.
-    double generatedQuantity = 0;
+    // reward-quantity equations. Every call draws anew and the item remembers
+    // nothing: items are design data, shared by every opening and every screen
+    // that reads them, so a draw travels in the DrawnCrateItem made from it.
+    virtual double GetRewardItemQuantity() { return 0; }
     // Grants `quantity` of the item to the player in that content mode, with
     // the analytics labels.
     virtual void RewardPlayer(double /*quantity*/, const std::string& /*source*/,
@@ -94,4 +94,18 @@ inline UserDataCurrency CurrencyOfCrateItem(const CrateItemDataBase& item) {
         default:
             return UserDataCurrency::None;
     }
+}
+
+// One item of an opening (a crate's, a repeater's, a reward's) with the
+// quantity drawn for it: what is granted and what the presentation shows.
+struct DrawnCrateItem {
+    std::shared_ptr<CrateItemDataBase> item;
+    double quantity = 0;
+};
+using DrawnCrateItems = std::vector<DrawnCrateItem>;
+
+// The item with a new draw of its quantity (0 for no item).
+inline DrawnCrateItem DrawCrateItem(std::shared_ptr<CrateItemDataBase> item) {
+    const double quantity = item != nullptr ? item->GetRewardItemQuantity() : 0;
+    return {std::move(item), quantity};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The loot presentation queue, as the economy hands it rewards: the items are
-// granted as their presentation plays for the owner. The service itself comes
+// granted, each with the quantity its caller drew for it, as their
+// presentation plays for the owner; the presentation shows those quantities. The service itself comes
 // with the crates subsystem, which installs its instance.
 //
 // Threading: main thread.
@@ -9,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-class CrateItemDataBase;
+#include "data/records/CrateItemDataBase.h"
+
 class ILootSequenceOwner;
 
 class LootService {
@@ -21,12 +23,10 @@ public:
     static void SetInstance(LootService* service) { Installed() = service; }
 
     // Queues the animated presentation of the items for the owner.
-    virtual void PlayLootSequence(ILootSequenceOwner* owner,
-                                  std::vector<std::shared_ptr<CrateItemDataBase>> items) = 0;
+    virtual void PlayLootSequence(ILootSequenceOwner* owner, DrawnCrateItems items) = 0;
     // Queues the breakpoint presentation of the items for the owner: the
     // level reached and the business's breakpoint modifier are shown with them.
-    virtual void PlayBreakpointSequence(ILootSequenceOwner* owner,
-                                        std::vector<std::shared_ptr<CrateItemDataBase>> items, int32_t level,
+    virtual void PlayBreakpointSequence(ILootSequenceOwner* owner, DrawnCrateItems items, int32_t level,
                                         double breakpointModifier) {
         (void)owner;
         (void)items;

@@ -432,10 +432,11 @@ void RepeaterUtilities::ForceCollectFromRepeater(const RepeaterData& data, UserD
     if (reward != nullptr) {
         if (std::shared_ptr<CrateItemDataBase> generated = reward->GenerateReward())
             reward = std::move(generated);
-        quantity = reward->GenerateRewardItemQuantity();
+        // One draw: the loot grants and shows it, and the collection reports it.
+        quantity = reward->GetRewardItemQuantity();
         LootService* loot = LootService::instance();
         if (owner != nullptr && loot != nullptr) {
-            loot->PlayLootSequence(owner, {reward});
+            loot->PlayLootSequence(owner, {DrawnCrateItem{reward, quantity}});
         } else {
             const std::string name(DataListDetail::FileStem(data.name));
             reward->RewardPlayer(quantity, "Repeater", name, "repeater", name, 1, CurrentContent());

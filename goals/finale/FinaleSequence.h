@@ -41,10 +41,10 @@
 #include <memory>
 #include <vector>
 
+#include "data/records/CrateItemDataBase.h"
 #include "goals/finale/BossFight.h"
 
 class CrateData;
-class CrateItemDataBase;
 class FinaleBossData;
 class GoalProgress;
 class SeasonData;
@@ -53,7 +53,8 @@ class UserProgressData;
 
 class FinaleSequence {
 public:
-    using CrateItems = std::vector<std::shared_ptr<CrateItemDataBase>>;
+    // The items given, each with the quantity given.
+    using CrateItems = DrawnCrateItems;
 
     struct Collaborators {
         SeasonService* seasons = nullptr;

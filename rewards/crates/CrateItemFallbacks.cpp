@@ -108,7 +108,6 @@ std::shared_ptr<CrateItemDataBase> GenerateFallback(const CrateItemFallbackGener
             }
         }
     }
-    result->GetRewardItemQuantity();
     return result;
 }
 

@@ -50,14 +50,14 @@ double GameCashCrateItem::GetRewardItemQuantity() {
     if (_overrideEquation ? !(valid(_cashRewardMin) && valid(_cashRewardMax)) : !HasValidBounds()) {
         Moorfield::Core::Debug::LogError(label +
                                          ": a cash bound is not a finite amount of at least 0; no cash");
-        return generatedQuantity = 0;
+        return 0;
     }
     double quantity = _overrideEquation ? CrateItemAmounts::DrawBetween(_cashRewardMin, _cashRewardMax,
                                                                         label + " cash bounds")
                                         : Draw();
     if (quantity < 1)
         quantity = 1;
-    return generatedQuantity = quantity;
+    return quantity;
 }
 
 std::shared_ptr<CrateItemDataBase> GameCashCrateItem::MakeCrateCashItem(

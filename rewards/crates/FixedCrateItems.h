@@ -49,12 +49,7 @@ public:
     bool HasValidBounds();
     double GetMaxRewardQuantity() override { return Bound(_maximumEquation, _maximum, "maximum"); }
 
-    double GenerateRewardItemQuantity() override { return this->generatedQuantity = Draw(); }
-    double GetRewardItemQuantity() override { return this->generatedQuantity = Draw(); }
-    // The last drawn quantity when there is one; else a new draw.
-    double GetCachedOrCalculateRewardQuantity() {
-        return this->generatedQuantity > 0 ? this->generatedQuantity : GenerateRewardItemQuantity();
-    }
+    double GetRewardItemQuantity() override { return Draw(); }
 
     // Who the guard's messages name.
     std::string label = "crate item";

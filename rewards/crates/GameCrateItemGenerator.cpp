@@ -140,7 +140,5 @@ std::shared_ptr<CrateItemDataBase> GameCrateItemGenerator::GenerateItem(const Re
                 "GameCrateItemGenerator: no crate item for reward type " +
                 std::string(RewardTypeName(reward.rewardType()).value_or("?")));
     }
-    if (item != nullptr)
-        item->GetRewardItemQuantity();
     return item;
 }

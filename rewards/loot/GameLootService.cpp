@@ -38,11 +38,11 @@ std::shared_ptr<LootSequence> LootSequence::Made(std::shared_ptr<LootServiceLink
 
 std::shared_ptr<LootSequence> LootSequence::ForItem(std::shared_ptr<LootServiceLink> link,
                                                     ILootSequenceOwner* owner, double modifier,
-                                                    std::shared_ptr<CrateItemDataBase> item,
-                                                    int32_t itemCount, RewardQueueType position) {
+                                                    DrawnCrateItem drawn, int32_t itemCount,
+                                                    RewardQueueType position) {
     std::shared_ptr<LootSequence> made = Made(std::move(link), owner, modifier, itemCount, position);
-    made->_rewardItem = std::move(item);
-    made->_rewardAmount = made->_rewardItem ? made->_rewardItem->GetRewardItemQuantity() : 0;
+    made->_rewardItem = std::move(drawn.item);
+    made->_rewardAmount = made->_rewardItem ? drawn.quantity : 0;
     made->Grant();
     return made;
 }
@@ -61,12 +61,6 @@ ILootSequenceOwner* LootSequence::owner() const {
     if (_ownerIsObject && _ownerObject.Get() == nullptr)
         return nullptr;
     return _owner;
-}
-
-double LootSequence::rewardAmount() const {
-    if (_rewardItem != nullptr && _rewardItem->GetCrateContentType() == CrateContentType::Cash)
-        return _rewardItem->generatedQuantity;
-    return _rewardAmount;
 }
 
 bool LootSequence::rewardIsCash() const {
@@ -229,25 +223,23 @@ GameLootService::~GameLootService() {
     _link->service = nullptr;
 }
 
-void GameLootService::PlayLootSequence(ILootSequenceOwner* owner,
-                                       std::vector<std::shared_ptr<CrateItemDataBase>> items) {
+void GameLootService::PlayLootSequence(ILootSequenceOwner* owner, DrawnCrateItems items) {
     GenerateLootSequences(owner, items, 1, 1.0);
 }
 
-void GameLootService::PlayBreakpointSequence(ILootSequenceOwner* owner,
-                                             std::vector<std::shared_ptr<CrateItemDataBase>> items,
-                                             int32_t level, double breakpointModifier) {
+void GameLootService::PlayBreakpointSequence(ILootSequenceOwner* owner, DrawnCrateItems items, int32_t level,
+                                             double breakpointModifier) {
     GenerateLootSequences(owner, items, level, breakpointModifier);
 }
 
-void GameLootService::GenerateLootSequences(ILootSequenceOwner* owner,
-                                            const std::vector<std::shared_ptr<CrateItemDataBase>>& items,
+void GameLootService::GenerateLootSequences(ILootSequenceOwner* owner, const DrawnCrateItems& items,
                                             int32_t itemCount, double modifier) {
     using Position = BreakpointSequenceData::RewardQueueType;
     const size_t n = items.size();
     size_t placed = 0;
     const std::shared_ptr<bool> alive = _alive;
-    for (const std::shared_ptr<CrateItemDataBase>& item : items) {
+    for (const DrawnCrateItem& drawn : items) {
+        const std::shared_ptr<CrateItemDataBase>& item = drawn.item;
         if (item == nullptr)
             continue;
         const CrateContentType type = item->GetCrateContentType();
@@ -264,7 +256,7 @@ void GameLootService::GenerateLootSequences(ILootSequenceOwner* owner,
             position = Position::Start;
         else if (placed + 1 == n)
             position = Position::End;
-        EnqueueBreakpointSequence(LootSequence::ForItem(_link, owner, modifier, item, itemCount, position));
+        EnqueueBreakpointSequence(LootSequence::ForItem(_link, owner, modifier, drawn, itemCount, position));
         // An owner's first presentation runs inside the enqueue and may take the service down.
         if (!*alive)
             return;

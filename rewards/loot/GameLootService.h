@@ -25,7 +25,6 @@
 #include "engine/Object.h"
 #include "rewards/loot/LootTypes.h"
 
-class CrateItemDataBase;
 class GameLootExplosion;
 struct BreakpointRewardHud;
 class GameLootService;
@@ -41,10 +40,10 @@ struct LootServiceLink {
 
 class LootSequence final : public BreakpointSequenceData, public std::enable_shared_from_this<LootSequence> {
 public:
-    // An item's sequence: the amount is a fresh draw of the item's quantity.
+    // An item's sequence: the amount is the quantity drawn for it.
     static std::shared_ptr<LootSequence> ForItem(std::shared_ptr<LootServiceLink> link,
                                                  ILootSequenceOwner* owner, double modifier,
-                                                 std::shared_ptr<CrateItemDataBase> item, int32_t itemCount,
+                                                 DrawnCrateItem drawn, int32_t itemCount,
                                                  RewardQueueType position);
     // A bare cash amount's sequence.
     static std::shared_ptr<LootSequence> ForCash(std::shared_ptr<LootServiceLink> link,
@@ -56,8 +55,8 @@ public:
     // Null once an owner that is a scene component is destroyed.
     ILootSequenceOwner* owner() const;
     const std::shared_ptr<CrateItemDataBase>& rewardItem() const { return _rewardItem; }
-    // A cash item's latest drawn quantity; otherwise the amount granted.
-    double rewardAmount() const;
+    // The amount granted (0 when the amount was refused).
+    double rewardAmount() const { return _rewardAmount; }
     bool rewardIsCash() const;
     int32_t itemAmount() const { return _itemAmount; }
     int32_t currencyOffsetGroupId() const { return _currencyOffsetGroupId; }
@@ -114,14 +113,11 @@ public:
     GameLootService(const GameLootService&) = delete;
     GameLootService& operator=(const GameLootService&) = delete;
 
-    void PlayLootSequence(ILootSequenceOwner* owner,
-                          std::vector<std::shared_ptr<CrateItemDataBase>> items) override;
-    void PlayBreakpointSequence(ILootSequenceOwner* owner,
-                                std::vector<std::shared_ptr<CrateItemDataBase>> items, int32_t level,
+    void PlayLootSequence(ILootSequenceOwner* owner, DrawnCrateItems items) override;
+    void PlayBreakpointSequence(ILootSequenceOwner* owner, DrawnCrateItems items, int32_t level,
                                 double breakpointModifier) override;
-    void GenerateLootSequences(ILootSequenceOwner* owner,
-                               const std::vector<std::shared_ptr<CrateItemDataBase>>& items,
-                               int32_t itemCount, double modifier);
+    void GenerateLootSequences(ILootSequenceOwner* owner, const DrawnCrateItems& items, int32_t itemCount,
+                               double modifier);
     void EnqueueBreakpointSequence(std::shared_ptr<LootSequence> sequence);
     void RemoveBreakpointSequenceData(const std::shared_ptr<LootSequence>& sequence);
     int32_t GetBreakpointSequenceCount() const override;

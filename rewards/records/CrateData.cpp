@@ -314,8 +314,8 @@ CrateData::Items CrateData::GetCrateContents(bool ignoreUnlockFiltering) const {
     return result;
 }
 
-CrateData::Items CrateData::GetRewardItems(const Items& crateItems) {
-    Items result;
+DrawnCrateItems CrateData::GetRewardItems(const Items& crateItems) {
+    DrawnCrateItems result;
     for (const std::shared_ptr<CrateItemDataBase>& item : crateItems) {
         if (!item)
             continue;
@@ -325,8 +325,7 @@ CrateData::Items CrateData::GetRewardItems(const Items& crateItems) {
                 continue;  // no candidate to give
             reward = item;
         }
-        reward->GenerateRewardItemQuantity();
-        result.push_back(std::move(reward));
+        result.push_back(DrawCrateItem(std::move(reward)));
     }
     return result;
 }
@@ -381,7 +380,7 @@ int32_t CrateData::GetMaxCards() const {
     return ClampToInt32(sum);
 }
 
-int32_t CrateData::GetRemainingDuplicateCount(const Items& items, const CrateItemDataBase& refItem,
+int32_t CrateData::GetRemainingDuplicateCount(const DrawnCrateItems& items, const CrateItemDataBase& refItem,
                                               int32_t startIndex) {
     const CrateContentType type = refItem.GetCrateContentType();
     if (type != CrateContentType::Card && type != CrateContentType::Liquors &&
@@ -390,10 +389,10 @@ int32_t CrateData::GetRemainingDuplicateCount(const Items& items, const CrateIte
     const std::string rewardName = refItem.GetRewardName();
     int64_t sum = 0;
     for (size_t i = size_t(std::max(startIndex, 0)); i < items.size(); ++i) {
-        const CrateItemDataBase* item = items[i].get();
+        const CrateItemDataBase* item = items[i].item.get();
         if (item == nullptr || item->GetCrateContentType() != type || item->GetRewardName() != rewardName)
             continue;
-        const double quantity = item->generatedQuantity;
+        const double quantity = items[i].quantity;
         if (quantity > 0 && std::isfinite(quantity))
             sum += quantity >= double(std::numeric_limits<int32_t>::max())
                        ? std::numeric_limits<int32_t>::max()

@@ -6,7 +6,9 @@
 // the design data.
 //
 // An opening is drawn here (GetCrateWeightedContents), resolved item by item
-// (GetRewardItems) and given by its caller; the crate gives nothing itself.
+// with each item's quantity drawn (GetRewardItems) and given by its caller;
+// the crate gives nothing itself. The quantities travel in the opening's
+// DrawnCrateItems: the items are design data and are never written to.
 //
 // Weights are design data and read defensively: a weight that is negative or
 // not a finite number counts as 0 (logged), a row is drawn only while weight
@@ -129,7 +131,7 @@ public:
     Items GetCrateContents(bool ignoreUnlockFiltering) const;
     // Resolves each item and draws its quantity; random items without a
     // candidate are left out.
-    static Items GetRewardItems(const Items& crateItems);
+    static DrawnCrateItems GetRewardItems(const Items& crateItems);
 
     // One weighted draw; null for an empty list or a list without weights.
     static const WeightedCrateContents* GetCrateItemData(const Rows& rows);
@@ -150,9 +152,9 @@ public:
     double GetMaximumZoltCoinRewardCount() const;
     int32_t GetMaxLiquor() const;
     int32_t GetMaxCards() const;
-    // The stored quantities of the items from startIndex on that stack with
+    // The drawn quantities of the items from startIndex on that stack with
     // refItem (same reward name and content type; cards, liquor, ZoltCoins).
-    static int32_t GetRemainingDuplicateCount(const Items& items, const CrateItemDataBase& refItem,
+    static int32_t GetRemainingDuplicateCount(const DrawnCrateItems& items, const CrateItemDataBase& refItem,
                                               int32_t startIndex);
     static bool IsVaskelsLiquorCrate(CrateType type) { return type == CrateType::Timer; }
 

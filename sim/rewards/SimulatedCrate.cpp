@@ -24,7 +24,7 @@ void SimulatedCrate::GrantItems(const std::vector<std::shared_ptr<CrateItemDataB
         std::shared_ptr<CrateItemDataBase> concrete = item->GenerateReward();
         if (concrete == nullptr)
             concrete = item;
-        const double quantity = concrete->GenerateRewardItemQuantity();
+        const double quantity = concrete->GetRewardItemQuantity();
         bool grant = false;
         switch (concrete->GetCrateContentType()) {
             case CrateContentType::Cash:

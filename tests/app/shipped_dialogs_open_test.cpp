@@ -268,20 +268,14 @@ std::shared_ptr<CrateData> ShownCrate() {
 }
 
 // What an opening of that crate gave: cards of the first character, liquor and cash.
-std::vector<std::shared_ptr<CrateItemDataBase>> GivenItems() {
-    std::vector<std::shared_ptr<CrateItemDataBase>> items;
-    if (auto character = FirstCharacter()) {
-        auto cards = std::make_shared<GameCardCrateItem>(
-            std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData()));
-        cards->generatedQuantity = 5;
-        items.push_back(cards);
-    }
-    auto liquor = std::make_shared<GameLiquorsCrateItem>();
-    liquor->generatedQuantity = 20;
-    items.push_back(liquor);
-    auto cash = std::make_shared<GameCashCrateItem>();
-    cash->generatedQuantity = 1500;
-    items.push_back(cash);
+DrawnCrateItems GivenItems() {
+    DrawnCrateItems items;
+    if (auto character = FirstCharacter())
+        items.push_back({std::make_shared<GameCardCrateItem>(
+                             std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData())),
+                         5});
+    items.push_back({std::make_shared<GameLiquorsCrateItem>(), 20});
+    items.push_back({std::make_shared<GameCashCrateItem>(), 1500});
     return items;
 }
 

@@ -48,26 +48,27 @@ using Mode = CardProgressDisplayMode;
 class CurrencyItem final : public CrateItemDataBase {
 public:
     CurrencyItem(CrateContentType type, UserDataCurrency currency, double quantity)
-        : type(type), currency(currency) {
-        generatedQuantity = quantity;
-    }
+        : type(type), currency(currency), quantity(quantity) {}
+    double GetRewardItemQuantity() override { return quantity; }
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
     CrateContentType GetCrateContentType() const override { return type; }
     UserDataCurrency GetCurrencyType() const override { return currency; }
     CrateContentType type;
     UserDataCurrency currency;
+    double quantity;
 };
 
 class CardsItem final : public CardCrateItemData {
 public:
-    CardsItem(std::shared_ptr<IProgressData> data, double quantity) : data(std::move(data)) {
-        generatedQuantity = quantity;
-    }
+    CardsItem(std::shared_ptr<IProgressData> data, double quantity)
+        : data(std::move(data)), quantity(quantity) {}
+    double GetRewardItemQuantity() override { return quantity; }
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
     const IProgressData* asset() const override { return data.get(); }
     std::shared_ptr<IProgressData> data;
+    double quantity;
 };
 
 class CharacterItem final : public CharacterCrateItemData {
@@ -412,7 +413,7 @@ TEST_F(CrateCardsTest, StacksOfCardItemsShowTheQuantityAndOthersNoLabel) {
     CurrencyItem cash(CrateContentType::Cash, UserDataCurrency::Cash, 2.5e6);
     auto* cashStack = Stack(cash)->GetComponent<CardStack>();
     EXPECT_FALSE(cashStack->isStackLabelShown());
-    cashStack->RenderStackIfHidden(&cash);
+    cashStack->RenderStackIfHidden(&cash, cash.quantity);
     EXPECT_TRUE(cashStack->isStackLabelShown());
     EXPECT_EQ(Text(cashStack->node(), "Label"), "x2.5M");
     auto* pile = dynamic_cast<CurrencyPileCardDisplay*>(cashStack->CardDisplay());
@@ -424,7 +425,7 @@ TEST_F(CrateCardsTest, ALabelAlreadyShownIsKeptByRenderStackIfHidden) {
     CurrencyItem cash(CrateContentType::Cash, UserDataCurrency::Cash, 500);
     auto* stack = Stack(cash)->GetComponent<CardStack>();
     stack->RenderStackCount(7);
-    stack->RenderStackIfHidden(&cash);
+    stack->RenderStackIfHidden(&cash, cash.quantity);
     EXPECT_EQ(Text(stack->node(), "Label"), "x7");
 }
 

@@ -270,7 +270,8 @@ TEST_F(RepeaterTimerTest, WithAnOwnerTheGeneratedRewardGoesToThePresentation) {
     ASSERT_EQ(loot.played.size(), 1u);
     EXPECT_EQ(loot.played[0].owner, button);
     ASSERT_EQ(loot.played[0].items.size(), 1u);
-    EXPECT_EQ(loot.played[0].items[0], card);
+    EXPECT_EQ(loot.played[0].items[0].item, card);
+    EXPECT_EQ(loot.played[0].items[0].quantity, 3) << "the loot is handed the draw the collection reports";
     EXPECT_TRUE(card->granted.empty());
     EXPECT_TRUE(RewardOf(*repeater, 0).granted.empty());
     EXPECT_EQ(events, (std::vector<std::string>{"attempt 0", "collected 3", "started"}));

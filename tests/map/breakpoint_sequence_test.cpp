@@ -63,7 +63,7 @@ protected:
     }
     static std::shared_ptr<FakeCrateItem> Item(double quantity) {
         auto item = std::make_shared<FakeCrateItem>();
-        item->generatedQuantity = quantity;
+        item->quantity = quantity;
         return item;
     }
 
@@ -87,7 +87,11 @@ TEST_F(BreakpointSequenceTest, TheCrateIsReportedOnlyAfterEveryQueuedPresentatio
     ASSERT_EQ(loot.breakpoints.size(), 1u);
     EXPECT_EQ(loot.breakpoints[0].owner, panel);
     EXPECT_EQ(loot.breakpoints[0].level, 25);
-    EXPECT_EQ(loot.breakpoints[0].items, (std::vector<std::shared_ptr<CrateItemDataBase>>{drawn, resolved}));
+    ASSERT_EQ(loot.breakpoints[0].items.size(), 2u);
+    EXPECT_EQ(loot.breakpoints[0].items[0].item, drawn);
+    EXPECT_EQ(loot.breakpoints[0].items[0].quantity, 2);
+    EXPECT_EQ(loot.breakpoints[0].items[1].item, resolved);
+    EXPECT_EQ(loot.breakpoints[0].items[1].quantity, 3);
     EXPECT_EQ(crates.draws, std::vector<bool>{false});
 
     // However long the presentations take, the opening waits for them.

@@ -34,6 +34,7 @@
 #include "rewards/presenters/RewardEffects.h"
 #include "rewards/records/LootConfigurationSettings.h"
 #include "support/FakeUserDataService.h"
+#include "support/DrawnItems.h"
 
 namespace breakpoint_rewards_test {
 
@@ -55,9 +56,8 @@ public:
 class Item final : public CrateItemDataBase {
 public:
     Item(CrateContentType type, double quantity, const IProgressData* progress = nullptr)
-        : type_(type), progress_(progress) {
-        generatedQuantity = quantity;
-    }
+        : type_(type), progress_(progress), quantity_(quantity) {}
+    double GetRewardItemQuantity() override { return quantity_; }
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
     CrateContentType GetCrateContentType() const override { return type_; }
@@ -76,6 +76,7 @@ public:
 private:
     CrateContentType type_;
     const IProgressData* progress_;
+    double quantity_;
 };
 
 // A panel that shows each sequence as the map does and hands it back at once.
@@ -289,7 +290,7 @@ TEST_F(BreakpointRewardsTest, EachKindWaitsFliesToItsTargetGlowsOnceAndLeavesThe
         glowAt.clear();
         sounds.clear();
         panel.played.clear();
-        service.PlayLootSequence(&panel, {c.item});
+        service.PlayLootSequence(&panel, Testing::Drawn({c.item}));
         ASSERT_EQ(panel.played.size(), 1u);
         const std::shared_ptr<LootSequence> sequence = panel.played.back();
         BreakpointRewardBase* badge = Badge();
@@ -328,7 +329,7 @@ TEST_F(BreakpointRewardsTest, EachKindWaitsFliesToItsTargetGlowsOnceAndLeavesThe
 TEST_F(BreakpointRewardsTest, ACurrencyBadgeHoldsTheOldBalanceUntilItLands) {
     // The fake's offsets track cash only: a cash-typed badge cannot exist, so
     // the liquor sequence's own offset group stands for the shown balance.
-    service.PlayLootSequence(&panel, {std::make_shared<Item>(CrateContentType::Liquors, 40)});
+    service.PlayLootSequence(&panel, Testing::Drawn({std::make_shared<Item>(CrateContentType::Liquors, 40)}));
     const std::shared_ptr<LootSequence> sequence = panel.played.back();
     EXPECT_EQ(player.Balance(UserDataCurrency::Liquor, UserDataContent::Permanent), 40);
     EXPECT_GE(sequence->currencyOffsetGroupId(), 0);
@@ -343,7 +344,7 @@ TEST_F(BreakpointRewardsTest, ACurrencyBadgeHoldsTheOldBalanceUntilItLands) {
 
 TEST_F(BreakpointRewardsTest, AHiddenBadgeFliesOnceShownAgain) {
     Progress character(UpgradeableType::Character);
-    service.PlayLootSequence(&panel, {std::make_shared<Item>(CrateContentType::Card, 2, &character)});
+    service.PlayLootSequence(&panel, Testing::Drawn({std::make_shared<Item>(CrateContentType::Card, 2, &character)}));
     BreakpointRewardBase* badge = Badge();
     ASSERT_NE(badge, nullptr);
     driver.Advance(0.5);
@@ -396,8 +397,9 @@ TEST_F(BreakpointRewardsTest, ABadgeGoneOnTheWayEndsItsSequenceOnce) {
         panel.played.clear();
         if (c.at == 0)
             c.act(*this);
-        service.PlayLootSequence(&panel, {std::make_shared<Item>(CrateContentType::Liquors, 7),
-                                          std::make_shared<Item>(CrateContentType::Card, 2, &character)});
+        service.PlayLootSequence(&panel,
+                                 Testing::Drawn({std::make_shared<Item>(CrateContentType::Liquors, 7),
+                                                 std::make_shared<Item>(CrateContentType::Card, 2, &character)}));
         if (c.at > 0) {
             driver.Advance(c.at);
             c.act(*this);
@@ -434,8 +436,8 @@ TEST_F(BreakpointRewardsTest, AStandAloneBadgeFliesAfterAQuarterSecondAndLeavesT
 TEST_F(BreakpointRewardsTest, ACardOfNoKnownKindLandsWhereItIsAndStillEndsItsSequence) {
     Engine::Testing::LogCapture log;
     Progress currency(static_cast<UpgradeableType>(9));
-    service.PlayLootSequence(&panel, {std::make_shared<Item>(CrateContentType::Card, 2, &currency),
-                                      std::make_shared<Item>(CrateContentType::Card, 2, nullptr)});
+    service.PlayLootSequence(&panel, Testing::Drawn({std::make_shared<Item>(CrateContentType::Card, 2, &currency),
+                                                     std::make_shared<Item>(CrateContentType::Card, 2, nullptr)}));
     EXPECT_LT(SecondsUntilEmpty(), 5);
     EXPECT_TRUE(glows.empty());
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "lands where it is"));

@@ -35,7 +35,7 @@ public:
     UserDataCurrency GetCurrencyType() const override { return currency; }
     bool IsRandomItem() const override { return random; }
     std::shared_ptr<CrateItemDataBase> GenerateReward() override { return resolved; }
-    double GenerateRewardItemQuantity() override { return generatedQuantity = maximum; }
+    double GetRewardItemQuantity() override { return maximum; }
 
     std::string name;
     CrateContentType type;
@@ -358,11 +358,13 @@ TEST_F(CrateDataTest, ResolvingLeavesOutRandomItemsWithoutACandidate) {
     auto random = Card("random");
     random->random = true;
     random->resolved = Card("resolved", ItemRarity::Common, 4);
-    const Items resolved =
+    const DrawnCrateItems resolved =
         CrateData::GetRewardItems({Card("plain", ItemRarity::Common, 3), empty, nullptr, random});
-    EXPECT_EQ(Names(resolved), (std::vector<std::string>{"plain", "resolved"}));
-    EXPECT_EQ(resolved[0]->generatedQuantity, 3);
-    EXPECT_EQ(resolved[1]->generatedQuantity, 4);
+    ASSERT_EQ(resolved.size(), 2u);
+    EXPECT_EQ(resolved[0].item->GetRewardName(), "plain");
+    EXPECT_EQ(resolved[1].item->GetRewardName(), "resolved");
+    EXPECT_EQ(resolved[0].quantity, 3);
+    EXPECT_EQ(resolved[1].quantity, 4);
 }
 
 TEST_F(CrateDataTest, LabelTotalsRoundEachMaximumAndKeepWithinRange) {
@@ -408,20 +410,18 @@ TEST_F(CrateDataTest, LabelTotalsRoundEachMaximumAndKeepWithinRange) {
 
 TEST_F(CrateDataTest, DuplicatesCountTheSameRewardFromAnIndexOn) {
     auto make = [](const std::string& name, CrateContentType type, double quantity) {
-        auto item = std::make_shared<TestItem>(name, type);
-        item->generatedQuantity = quantity;
-        return item;
+        return DrawnCrateItem{std::make_shared<TestItem>(name, type), quantity};
     };
-    const Items items = {make("a", CrateContentType::Card, 2),
+    const DrawnCrateItems items = {make("a", CrateContentType::Card, 2),
                          make("a", CrateContentType::Card, 3.9),
                          make("a", CrateContentType::Liquors, 5),
                          make("b", CrateContentType::Card, 7),
                          make("a", CrateContentType::Card, std::nan("")),
                          make("s", CrateContentType::Shard, 4)};
-    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0], 0), 5);
-    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0], 1), 3);
-    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0], 9), 0);
-    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[5], 0), 0);  // shards do not stack
+    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0].item, 0), 5);
+    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0].item, 1), 3);
+    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0].item, 9), 0);
+    EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[5].item, 0), 0);  // shards do not stack
 }
 
 class Target final : public IProgressData {

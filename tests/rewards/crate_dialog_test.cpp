@@ -17,6 +17,7 @@
 #include "rewards/crates/dialogs/CrateCardReveal.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
 #include "support/FakeDataManager.h"
+#include "support/DrawnItems.h"
 
 namespace crate_dialog_test {
 
@@ -63,15 +64,16 @@ constexpr const char* kReveal = R"({
 // An item of a kind and name, with its quantity already drawn.
 class ShownItem final : public CrateItemDataBase {
 public:
-    ShownItem(CrateContentType type, std::string name, double quantity) : type(type), name(std::move(name)) {
-        generatedQuantity = quantity;
-    }
+    ShownItem(CrateContentType type, std::string name, double quantity)
+        : type(type), name(std::move(name)), quantity(quantity) {}
+    double GetRewardItemQuantity() override { return quantity; }
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
     CrateContentType GetCrateContentType() const override { return type; }
     std::string GetRewardName() const override { return name; }
     CrateContentType type;
     std::string name;
+    double quantity;
 };
 
 // The reveals after a close, in the order they were asked for; each is
@@ -145,7 +147,7 @@ protected:
     }
 
     void Show(std::vector<std::shared_ptr<CrateItemDataBase>> items, CrateType type = CrateType::Breakpoint) {
-        dialog->Show(std::move(items), CrateDialogChestArt::Bronze, type,
+        dialog->Show(Testing::Drawn(items), CrateDialogChestArt::Bronze, type,
                      CrateDialog::CrateDialogTelvarData("Bakery", "crate", "Breakpoint", "crate", 200, {}),
                      false);
         driver.Step();

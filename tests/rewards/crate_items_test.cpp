@@ -283,7 +283,6 @@ TEST_F(CrateItemGivingTest, CashIsAtLeastOne) {
         cash._cashRewardMin = c.cashMin;
         cash._cashRewardMax = c.cashMax;
         EXPECT_DOUBLE_EQ(cash.GetRewardItemQuantity(), c.expected);
-        EXPECT_DOUBLE_EQ(cash.generatedQuantity, c.expected);
     }
 }
 
@@ -297,8 +296,9 @@ TEST_F(CrateItemGivingTest, ACratesCashFollowsItsEquations) {
     for (const Case& c : cases) {
         const auto cash = GameCashCrateItem::MakeCrateCashItem(EconomyEquation::Create("min", c.minimum),
                                                                EconomyEquation::Create("max", c.maximum));
-        EXPECT_DOUBLE_EQ(cash->GetRewardItemQuantity(), c.expected) << c.minimum << " " << c.maximum;
-        cash->RewardPlayer(cash->generatedQuantity, "Crate", "", "", "", 1, UserDataContent::Permanent);
+        const double drawn = cash->GetRewardItemQuantity();
+        EXPECT_DOUBLE_EQ(drawn, c.expected) << c.minimum << " " << c.maximum;
+        cash->RewardPlayer(drawn, "Crate", "", "", "", 1, UserDataContent::Permanent);
     }
     double given = 0;
     for (const auto& call : player.CashAdded())
@@ -307,19 +307,20 @@ TEST_F(CrateItemGivingTest, ACratesCashFollowsItsEquations) {
     EXPECT_EQ(player.CashAdded().size(), 2u);
 }
 
-TEST_F(CrateItemGivingTest, QuantitiesAreDrawnOnceAndCached) {
+TEST_F(CrateItemGivingTest, EachDrawIsNewAndStaysWithinTheBounds) {
     GameLiquorsCrateItem liquor;
     liquor.SetRewardQuantityEquations(5, 2);
     Engine::Random::InitState(3);
     for (int i = 0; i < 50; ++i) {
-        const double q = liquor.GenerateRewardItemQuantity();
+        const double q = liquor.GetRewardItemQuantity();
         EXPECT_GE(q, 2);
         EXPECT_LE(q, 5);
     }
+    // The item remembers no draw: a second draw is a draw of its own.
     GameLiquorsCrateItem fresh;
     fresh.SetRewardQuantityEquations(1, 100);
-    const double first = fresh.GetCachedOrCalculateRewardQuantity();
-    EXPECT_DOUBLE_EQ(fresh.GetCachedOrCalculateRewardQuantity(), first);
+    const double first = fresh.GetRewardItemQuantity();
+    EXPECT_NE(fresh.GetRewardItemQuantity(), first);
     EXPECT_DOUBLE_EQ(fresh.GetMaxRewardQuantity(), 100);
     EXPECT_DOUBLE_EQ(fresh.GetMinRewardQuantity(), 1);
 }
@@ -505,14 +506,14 @@ protected:
 TEST_F(CrateItemRecordsTest, ACurrencyRewardKeepsItsCount) {
     const auto coins = Generate(RewardType::HardCurrency, "pack", 250);
     ASSERT_NE(std::dynamic_pointer_cast<GameZoltCoinsCrateItem>(coins), nullptr);
-    EXPECT_DOUBLE_EQ(coins->generatedQuantity, 250);
+    EXPECT_DOUBLE_EQ(coins->GetRewardItemQuantity(), 250);
     EXPECT_EQ(GameCrateItemGenerator::GeneratedName(Reward(RewardType::HardCurrency, CardType::None,
                                                            UserDataContent::Permanent, "pack", {}, 250)),
               "GeneratedCrateItem_HardCurrency_pack_250x");
     EXPECT_EQ(GameCrateItemGenerator::EquationText(250), "250.00");
-    EXPECT_DOUBLE_EQ(Generate(RewardType::IdleCurrency, "", 0.4)->generatedQuantity, 1)
+    EXPECT_DOUBLE_EQ(Generate(RewardType::IdleCurrency, "", 0.4)->GetRewardItemQuantity(), 1)
         << "cash is at least 1";
-    EXPECT_DOUBLE_EQ(Generate(RewardType::SoftCurrency, "", 3.5)->generatedQuantity, 3.5);
+    EXPECT_DOUBLE_EQ(Generate(RewardType::SoftCurrency, "", 3.5)->GetRewardItemQuantity(), 3.5);
 }
 
 TEST_F(CrateItemRecordsTest, ARewardCountTheGuardRefusesCreatesNoItem) {
@@ -526,7 +527,7 @@ TEST_F(CrateItemRecordsTest, ARewardCountTheGuardRefusesCreatesNoItem) {
     // The largest finite count is kept, and given as it is.
     const auto most = Generate(RewardType::SoftCurrency, "", kMax);
     ASSERT_NE(most, nullptr);
-    EXPECT_DOUBLE_EQ(most->generatedQuantity, kMax);
+    EXPECT_DOUBLE_EQ(most->GetRewardItemQuantity(), kMax);
 }
 
 TEST_F(CrateItemRecordsTest, TypesWithoutAnItemThrow) {
@@ -572,7 +573,7 @@ TEST_F(CrateItemRecordsTest, GivingAddsToThePlayersRecords) {
     EXPECT_FALSE(character->CanReward(UserDataContent::Permanent)) << "an owned character cannot be given";
 
     const auto shards = Generate(RewardType::Shard, "S2", 5.7);
-    shards->RewardPlayer(shards->generatedQuantity, "Crate", "Gold", "", "", 1, UserDataContent::Permanent);
+    shards->RewardPlayer(shards->GetRewardItemQuantity(), "Crate", "Gold", "", "", 1, UserDataContent::Permanent);
     EXPECT_EQ(user->userData()->shards()->GetShardAmount("baker_shard"), 5);
 }
 
@@ -608,7 +609,7 @@ TEST_F(CrateItemRecordsTest, OwnedUnlocksFallBackToCards) {
         CrateItemFallbacks::GenerateFallback(generator, character, Owns()));
     ASSERT_NE(cards, nullptr);
     EXPECT_EQ(cards->asset(), baker.get());
-    EXPECT_DOUBLE_EQ(cards->generatedQuantity, 7);
+    EXPECT_DOUBLE_EQ(cards->GetRewardItemQuantity(), 7);
     EXPECT_DOUBLE_EQ(CrateItemFallbacks::GetCharacterFallbackAmount(generator), 7);
     EXPECT_EQ(CrateItemFallbacks::GetCardFallbackAmount(generator, 3), 30);
 }
@@ -620,7 +621,7 @@ TEST_F(CrateItemRecordsTest, ShardsOfAnOwnedUnlockFallBackToCards) {
         CrateItemFallbacks::GenerateFallback(generator, shards, Owns()));
     ASSERT_NE(cards, nullptr);
     EXPECT_EQ(cards->asset(), baker.get());
-    EXPECT_DOUBLE_EQ(cards->generatedQuantity, 3);
+    EXPECT_DOUBLE_EQ(cards->GetRewardItemQuantity(), 3);
     const auto generic = Generate(RewardType::Shard, "Velmora", 25);
     EXPECT_EQ(CrateItemFallbacks::GenerateFallback(generator, generic, Owns()), generic)
         << "generic shards stay";
@@ -633,8 +634,8 @@ TEST_F(CrateItemRecordsTest, FallbackAmountsTheGuardRefusesGiveNothing) {
         generator._characterCardCountFallback = EconomyEquationField("characterCards", formula);
         const auto cards = CrateItemFallbacks::GenerateFallback(generator, character, Owns());
         ASSERT_NE(cards, nullptr);
-        EXPECT_DOUBLE_EQ(cards->generatedQuantity, 0) << formula;
-        cards->RewardPlayer(cards->generatedQuantity, "Crate", "", "", "", 1, UserDataContent::Permanent);
+        EXPECT_DOUBLE_EQ(cards->GetRewardItemQuantity(), 0) << formula;
+        cards->RewardPlayer(cards->GetRewardItemQuantity(), "Crate", "", "", "", 1, UserDataContent::Permanent);
     }
     EXPECT_TRUE(player.cardsAdded.empty());
 }

@@ -24,6 +24,7 @@
 #include "rewards/ports/ILootTarget.h"
 #include "rewards/records/LootConfigurationSettings.h"
 #include "support/FakeUserDataService.h"
+#include "support/DrawnItems.h"
 
 namespace loot_burst_test {
 
@@ -188,7 +189,9 @@ TEST_F(LootBurstTest, WithoutATargetGiveModeLootIsGivenAtOnce) {
 
 class CashItem final : public CrateItemDataBase {
 public:
-    explicit CashItem(double amount) { generatedQuantity = amount; }
+    explicit CashItem(double amount) : amount(amount) {}
+    double GetRewardItemQuantity() override { return amount; }
+    double amount;
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
     CrateContentType GetCrateContentType() const override { return CrateContentType::Cash; }
@@ -231,8 +234,8 @@ protected:
 };
 
 TEST_F(LootPresentationTest, ABreakpointsCashFliesAndTheBarCountsUpToTheBalance) {
-    service.PlayBreakpointSequence(&panel, {std::make_shared<CashItem>(900), std::make_shared<CashItem>(334)},
-                                   25, 2);
+    service.PlayBreakpointSequence(
+        &panel, Testing::Drawn({std::make_shared<CashItem>(900), std::make_shared<CashItem>(334)}), 25, 2);
     EXPECT_EQ(Cash(), 1234);
     EXPECT_EQ(Shown(), 0);
     std::vector<double> shown{Shown()};
@@ -253,7 +256,7 @@ TEST_F(LootPresentationTest, ABreakpointsCashFliesAndTheBarCountsUpToTheBalance)
 }
 
 TEST_F(LootPresentationTest, AnInterruptionLandsTheFlightAndShowsTheBalanceAtOnce) {
-    service.PlayLootSequence(&panel, {std::make_shared<CashItem>(500)});
+    service.PlayLootSequence(&panel, Testing::Drawn({std::make_shared<CashItem>(500)}));
     driver.Advance(0.2);
     ASSERT_GT(service.GetBreakpointSequenceCount(), 0);
     EXPECT_LT(Shown(), 500);
@@ -269,7 +272,7 @@ TEST_F(LootPresentationTest, AnInterruptionLandsTheFlightAndShowsTheBalanceAtOnc
 TEST_F(LootPresentationTest, WithoutABurstTheSequenceArrivesAtOnce) {
     service.explosion = nullptr;
     // The panel ends its part at once, so the whole queue runs inside the call.
-    service.PlayLootSequence(&panel, {std::make_shared<CashItem>(40)});
+    service.PlayLootSequence(&panel, Testing::Drawn({std::make_shared<CashItem>(40)}));
     EXPECT_EQ(service.GetBreakpointSequenceCount(), 0);
     EXPECT_EQ(Shown(), 40);
 }

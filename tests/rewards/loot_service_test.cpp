@@ -20,6 +20,7 @@
 #include "engine/testing/LogCapture.h"
 #include "rewards/loot/GameLootService.h"
 #include "support/FakeUserDataService.h"
+#include "support/DrawnItems.h"
 
 namespace loot_service_test {
 
@@ -31,7 +32,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class Item final : public CrateItemDataBase {
 public:
-    Item(CrateContentType type, double quantity) : type_(type) { generatedQuantity = quantity; }
+    Item(CrateContentType type, double quantity) : type_(type), quantity_(quantity) {}
+    double GetRewardItemQuantity() override { return quantity_; }
     bool CanReward(UserDataContent) const override { return true; }
     bool IsUnlock() const override { return false; }
     CrateContentType GetCrateContentType() const override { return type_; }
@@ -48,6 +50,7 @@ public:
 
 private:
     CrateContentType type_;
+    double quantity_;
 };
 
 std::shared_ptr<Item> Cash(double amount) {
@@ -118,7 +121,7 @@ TEST_F(LootServiceTest, PositionsFollowTheListEmptyEntriesIncluded) {
         service->isRepeaterSlot = [&](ILootSequenceOwner* asked) {
             return c.repeaterSlot && asked == &owner;
         };
-        service->PlayLootSequence(&owner, c.items);
+        service->PlayLootSequence(&owner, Testing::Drawn(c.items));
         std::vector<Position> positions;
         for (size_t i = 0; i < c.positions.size() + 1 && !owner.played.empty(); ++i) {
             if (positions.size() == owner.played.size())
@@ -136,7 +139,7 @@ TEST_F(LootServiceTest, ARewardIsGrantedWhenMadeAndTheHudWaitsForItsPresentation
     Owner owner;
     std::vector<double> cashWhenPlayed;
     owner.onPlay = [&](const std::shared_ptr<LootSequence>&) { cashWhenPlayed.push_back(Balance()); };
-    service->PlayBreakpointSequence(&owner, {Cash(500), Cash(70)}, 25, 3.0);
+    service->PlayBreakpointSequence(&owner, Testing::Drawn({Cash(500), Cash(70)}), 25, 3.0);
     // The first plays inside the call, before the second item is granted.
     EXPECT_EQ(cashWhenPlayed, (std::vector<double>{500}));
     EXPECT_EQ(Balance(), 570);
@@ -173,8 +176,8 @@ TEST_F(LootServiceTest, ARewardIsGrantedWhenMadeAndTheHudWaitsForItsPresentation
 TEST_F(LootServiceTest, OwnersPlaySideBySideAndEachWaitsTheDelay) {
     service->sequenceDelay = [] { return 1.0; };
     Owner first, second;
-    service->PlayLootSequence(&first, {Cash(1), Cash(2)});
-    service->PlayLootSequence(&second, {Cash(3)});
+    service->PlayLootSequence(&first, Testing::Drawn({Cash(1), Cash(2)}));
+    service->PlayLootSequence(&second, Testing::Drawn({Cash(3)}));
     EXPECT_EQ(first.played.size(), 1u);
     EXPECT_EQ(second.played.size(), 1u);
     first.Finish();
@@ -191,7 +194,7 @@ TEST_F(LootServiceTest, AnInterruptionClearsOffsetsTellsOwnersAndKeepsTheRewards
     owner.onPlay = [&](const std::shared_ptr<LootSequence>& sequence) {
         sequence->AddReward([&] { ++presenterInterrupts; });
     };
-    service->PlayLootSequence(&owner, {Cash(40), Cash(60)});
+    service->PlayLootSequence(&owner, Testing::Drawn({Cash(40), Cash(60)}));
     ASSERT_EQ(service->GetBreakpointSequenceCount(), 3);
     service->InterruptBreakpointSequences();
     EXPECT_EQ(service->GetBreakpointSequenceCount(), 0);
@@ -204,7 +207,7 @@ TEST_F(LootServiceTest, AnInterruptionClearsOffsetsTellsOwnersAndKeepsTheRewards
     owner.Finish();
     driver.Step(3);
     EXPECT_EQ(owner.played.size(), 1u);
-    service->PlayLootSequence(&owner, {Cash(5)});
+    service->PlayLootSequence(&owner, Testing::Drawn({Cash(5)}));
     EXPECT_EQ(owner.played.size(), 2u);
     EXPECT_EQ(service->GetBreakpointSequenceCount(), 2);
     // Repeating is harmless.
@@ -218,7 +221,7 @@ TEST_F(LootServiceTest, HandlersThatReleaseTheLastHoldOrTheServiceItself) {
     // The owner drops its holds on the sequences while it is told of the
     // interruption; the presenter hook takes the whole service down.
     owner.onInterrupt = [&] { owner.played.clear(); };
-    service->PlayLootSequence(&owner, {Cash(10), Cash(20)});
+    service->PlayLootSequence(&owner, Testing::Drawn({Cash(10), Cash(20)}));
     owner.played.back()->AddReward([&] { service.reset(); });
     service->InterruptBreakpointSequences();
     EXPECT_EQ(service, nullptr);
@@ -232,7 +235,7 @@ TEST_F(LootServiceTest, HandlersThatReleaseTheLastHoldOrTheServiceItself) {
         if (sequence->rewardAmount() == 2)
             service.reset();
     };
-    service->PlayLootSequence(&other, {Cash(1), Cash(2), Cash(3)});
+    service->PlayLootSequence(&other, Testing::Drawn({Cash(1), Cash(2), Cash(3)}));
     other.Finish();
     driver.Step(3);
     EXPECT_EQ(service, nullptr);
@@ -250,7 +253,7 @@ TEST_F(LootServiceTest, AmountsThatAreNoUsableNumberGrantNothingAndOpenNoOffset)
     Engine::Testing::LogCapture log;
     for (double amount : {kNaN, kInf, -kInf, -1.0, -1e308}) {
         Owner owner;
-        service->PlayLootSequence(&owner, {Cash(amount)});
+        service->PlayLootSequence(&owner, Testing::Drawn({Cash(amount)}));
         ASSERT_EQ(owner.played.size(), 1u) << amount;
         EXPECT_EQ(owner.played[0]->currencyOffsetGroupId(), -1) << amount;
         service->InterruptBreakpointSequences();
@@ -260,7 +263,7 @@ TEST_F(LootServiceTest, AmountsThatAreNoUsableNumberGrantNothingAndOpenNoOffset)
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "refused"));
     // A liquor item at the top of a double is granted whole.
     Owner owner;
-    service->PlayLootSequence(&owner, {std::make_shared<Item>(CrateContentType::Liquors, 1e308)});
+    service->PlayLootSequence(&owner, Testing::Drawn({std::make_shared<Item>(CrateContentType::Liquors, 1e308)}));
     ASSERT_EQ(player.currencyCalls.size(), 1u);
     EXPECT_EQ(player.currencyCalls[0].currency, UserDataCurrency::Liquor);
     EXPECT_EQ(player.currencyCalls[0].amount, 1e308);
@@ -273,7 +276,7 @@ TEST_F(LootServiceTest, ItemsAreGrantedByKind) {
     auto character = std::make_shared<Item>(CrateContentType::Character, 1);
     auto cardWithoutData = std::make_shared<Item>(CrateContentType::Card, 3);
     auto zolt = std::make_shared<Item>(CrateContentType::ZoltCoins, 9);
-    service->PlayBreakpointSequence(&owner, {shard, character, cardWithoutData, zolt}, 50, 2);
+    service->PlayBreakpointSequence(&owner, Testing::Drawn({shard, character, cardWithoutData, zolt}), 50, 2);
     ASSERT_EQ(shard->rewards.size(), 1u);
     EXPECT_EQ(shard->rewards[0].quantity, 4);
     EXPECT_EQ(shard->rewards[0].source, "breakpoint");
@@ -290,7 +293,7 @@ TEST_F(LootServiceTest, ItemsAreGrantedByKind) {
 
 TEST_F(LootServiceTest, ClearingForgetsEverythingAndTellsNoOne) {
     Owner owner;
-    service->PlayLootSequence(&owner, {Cash(8), Cash(9)});
+    service->PlayLootSequence(&owner, Testing::Drawn({Cash(8), Cash(9)}));
     service->ClearExistingSequences();
     EXPECT_EQ(service->GetBreakpointSequenceCount(), 0);
     EXPECT_EQ(owner.interruptions, 0);
@@ -316,7 +319,7 @@ public:
 TEST_F(LootServiceTest, AnOwnerDestroyedMidPresentationLetsTheCountReach0) {
     Engine::Node* node = Engine::Node::Create("Panel");
     auto* panel = node->AddComponent<PanelOwner>();
-    service->PlayLootSequence(panel, {Cash(30), Cash(12)});
+    service->PlayLootSequence(panel, Testing::Drawn({Cash(30), Cash(12)}));
     ASSERT_EQ(panel->plays, 1);
     Engine::Node::Destroy(node);
     driver.Step(4);
@@ -325,7 +328,7 @@ TEST_F(LootServiceTest, AnOwnerDestroyedMidPresentationLetsTheCountReach0) {
     EXPECT_EQ(Balance(), 42);
     // Another owner plays on.
     Owner owner;
-    service->PlayLootSequence(&owner, {Cash(1)});
+    service->PlayLootSequence(&owner, Testing::Drawn({Cash(1)}));
     EXPECT_EQ(owner.played.size(), 1u);
 }
 

@@ -27,7 +27,7 @@ public:
     bool IsUnlock() const override { return false; }
     CrateContentType GetCrateContentType() const override { return type; }
     std::shared_ptr<CrateItemDataBase> GenerateReward() override { return resolves; }
-    double GenerateRewardItemQuantity() override { return generatedQuantity = quantity; }
+    double GetRewardItemQuantity() override { return quantity; }
     void RewardPlayer(double amount, const std::string& source, const std::string& subSource,
                       const std::string&, const std::string&, int32_t itemAmount,
                       UserDataContent mode) override {

@@ -30,7 +30,6 @@ public:
     CrateContentType GetCrateContentType() const override { return contentType; }
 
     std::shared_ptr<CrateItemDataBase> GenerateReward() override { return generated; }
-    double GenerateRewardItemQuantity() override { return generatedQuantity = quantity; }
     double GetRewardItemQuantity() override { return quantity; }
     void RewardPlayer(double amount, const std::string& source, const std::string& subSource,
                       const std::string& itemType, const std::string& itemName, int32_t itemAmount,

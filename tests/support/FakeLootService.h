@@ -19,11 +19,11 @@ public:
 
     struct Played {
         ILootSequenceOwner* owner;
-        std::vector<std::shared_ptr<CrateItemDataBase>> items;
+        DrawnCrateItems items;
     };
 
     void PlayLootSequence(ILootSequenceOwner* owner,
-                          std::vector<std::shared_ptr<CrateItemDataBase>> items) override {
+                          DrawnCrateItems items) override {
         played.push_back({owner, std::move(items)});
     }
 
@@ -31,13 +31,13 @@ public:
 
     struct Breakpoint {
         ILootSequenceOwner* owner;
-        std::vector<std::shared_ptr<CrateItemDataBase>> items;
+        DrawnCrateItems items;
         int32_t level;
         double modifier;
     };
     // Breakpoint presentations stay queued until the test sets `queued` back.
     void PlayBreakpointSequence(ILootSequenceOwner* owner,
-                                std::vector<std::shared_ptr<CrateItemDataBase>> items, int32_t level,
+                                DrawnCrateItems items, int32_t level,
                                 double modifier) override {
         breakpoints.push_back({owner, std::move(items), level, modifier});
         ++queued;

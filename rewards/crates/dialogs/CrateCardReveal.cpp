@@ -34,11 +34,11 @@ CrateCardReveal::CardMaker& Maker() {
     return maker;
 }
 
-Engine::Node* FactoryCard(CrateItemDataBase& item) {
+Engine::Node* FactoryCard(const DrawnCrateItem& drawn) {
     const CoreConfigurationData* core = ScreenServices::Current().core;
     const auto factories = core != nullptr ? core->coreBlueprintFactories() : nullptr;
     const auto factory = factories != nullptr ? factories->crateCardFactory() : nullptr;
-    return factory != nullptr ? factory->GenerateCard(&item) : nullptr;
+    return factory != nullptr ? factory->GenerateCard(drawn) : nullptr;
 }
 
 UserDataContent ContentMode() {
@@ -84,27 +84,32 @@ std::string CrateCardReveal::QuantityText(int32_t quantity) {
     }
 }
 
-void CrateCardReveal::Render(CrateItemDataBase& item, int32_t offset) {
-    DisplayData(item, offset);
-    const CrateContentType type = item.GetCrateContentType();
+void CrateCardReveal::Render(const DrawnCrateItem& drawn, int32_t offset) {
+    if (drawn.item == nullptr)
+        return;
+    DisplayData(drawn, offset);
+    const CrateContentType type = drawn.item->GetCrateContentType();
     if (type == CrateContentType::Card || type == CrateContentType::Shard)
-        DisplayQuantity(WholeQuantity(item.generatedQuantity));
+        DisplayQuantity(WholeQuantity(drawn.quantity));
     else
         HideQuantity();
     if (Engine::Animator* sparkles = _sparkles.Get())
         sparkles->SetTrigger("Sparkle");
 }
 
-void CrateCardReveal::DisplayData(CrateItemDataBase& item, int32_t offset) {
+void CrateCardReveal::DisplayData(const DrawnCrateItem& drawn, int32_t offset) {
     if (Engine::Node* previous = _cardDisplay.Get())
         Engine::Node::Destroy(previous);
     _cardDisplay = Engine::Ref<Engine::Node>();
-    Engine::Node* made = Maker() ? Maker()(item) : FactoryCard(item);
+    if (drawn.item == nullptr)
+        return;
+    const CrateItemDataBase& item = *drawn.item;
+    Engine::Node* made = Maker() ? Maker()(drawn) : FactoryCard(drawn);
     Engine::Node* container = _cardContainer.Get();
     if (made == nullptr || container == nullptr) {
         if (made != nullptr)
             Engine::Node::Destroy(made);
-        ShowPlainFace(item);
+        ShowPlainFace(drawn);
         return;
     }
     if (Engine::Node* plain = _plainCard.Get())
@@ -126,10 +131,11 @@ void CrateCardReveal::DisplayData(CrateItemDataBase& item, int32_t offset) {
         upgradable->DisplayCardCountOffset(offset);
 }
 
-void CrateCardReveal::ShowPlainFace(CrateItemDataBase& item) {
+void CrateCardReveal::ShowPlainFace(const DrawnCrateItem& drawn) {
     Engine::Node* plain = _plainCard.Get();
-    if (plain == nullptr)
+    if (plain == nullptr || drawn.item == nullptr)
         return;
+    const CrateItemDataBase& item = *drawn.item;
     plain->SetActive(true);
     std::string name;
     std::shared_ptr<Engine::Sprite> icon;
@@ -147,11 +153,10 @@ void CrateCardReveal::ShowPlainFace(CrateItemDataBase& item) {
                currency != UserDataCurrency::None && core != nullptr) {
         name = core->GetCurrencyNameFromCurrency(currency, ContentMode(), nullptr, game.texts);
         icon = core->GetCurrencySpriteFromCurrency(currency, ContentMode(), nullptr);
-        if (currency != UserDataCurrency::Cash || item.generatedQuantity > 0)
+        if (currency != UserDataCurrency::Cash || drawn.quantity > 0)
             try {
-                name =
-                    FormattingUtilities::FormatDoubles(item.generatedQuantity, true, false, 0, true, false) +
-                    " " + name;
+                name = FormattingUtilities::FormatDoubles(drawn.quantity, true, false, 0, true, false) + " " +
+                       name;
             } catch (const std::exception&) {
                 // An amount that cannot be written shows the currency alone.
             }

@@ -17,14 +17,13 @@
 #include <memory>
 #include <string>
 
+#include "data/records/CrateItemDataBase.h"
 #include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/Routine.h"
-
-class CrateItemDataBase;
 
 namespace Features::Crates::Dialog {
 
@@ -47,10 +46,11 @@ public:
     // Raised when a card's reveal has ended.
     Engine::OwnedEvent<CrateCardReveal> OnAnimationCompete;
 
-    // Shows the item: its card (with the later items' cards of the same kind
-    // left out of its count, `offset`), its quantity for cards and shards.
-    void Render(CrateItemDataBase& item, int32_t offset = 0);
-    void DisplayData(CrateItemDataBase& item, int32_t offset);
+    // Shows the drawn item: its card (with the later items' cards of the same
+    // kind left out of its count, `offset`), its drawn quantity for cards and
+    // shards.
+    void Render(const DrawnCrateItem& drawn, int32_t offset = 0);
+    void DisplayData(const DrawnCrateItem& drawn, int32_t offset);
     void DisplayQuantity(int32_t quantity);
     void HideQuantity();
     void PlayInit();
@@ -65,7 +65,7 @@ public:
 
     // How a card is made for an item; by default the core configuration's
     // crate card factory. Tests and tools may replace it (empty: the default).
-    using CardMaker = std::function<Engine::Node*(CrateItemDataBase&)>;
+    using CardMaker = std::function<Engine::Node*(const DrawnCrateItem&)>;
     static void SetCardMaker(CardMaker maker);
 
     static void RegisterType();
@@ -77,7 +77,7 @@ protected:
 private:
     Engine::Routine EndRevealAfter(float seconds);
     bool HasRevealAnimation() const;
-    void ShowPlainFace(CrateItemDataBase& item);
+    void ShowPlainFace(const DrawnCrateItem& drawn);
 
     Engine::Ref<Engine::Node> _cardDisplay;
     Engine::RoutineHandle _revealEnd;

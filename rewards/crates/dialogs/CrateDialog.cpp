@@ -69,9 +69,9 @@ void DefaultSaveRemote() {
 
 void DefaultReport(const CrateDialog::CrateDialogTelvarData& data) {
     std::vector<Moorfield::Services::Telvar::RewardedItem> rewarded;
-    for (const auto& item : data.rewards)
-        if (item != nullptr)
-            rewarded.push_back({item->GetRewardName(), item->generatedQuantity});
+    for (const DrawnCrateItem& drawn : data.rewards)
+        if (drawn.item != nullptr)
+            rewarded.push_back({drawn.item->GetRewardName(), drawn.quantity});
     Moorfield::Services::Telvar::Telvar::Instance().SendEvent(Moorfield::Services::Telvar::TrunkOpenedEvent(
         data.sourceForTelvar, data.subSourceForTelvar, data.itemTypeForTelvar, data.itemNameForTelvar,
         data.idleCurrencyReward, rewarded));
@@ -212,11 +212,12 @@ void CrateDialog::Show(Items items, ChestArt art, CrateType type, CrateDialogTel
     _isTimerCrate = type == CrateType::Timer;
 
     _unlocks = std::make_shared<CrateUnlockReveals>();
-    for (const auto& item : _rewardItems) {
-        if (const auto* character = dynamic_cast<const GameCharacterCrateItem*>(item.get())) {
+    for (const DrawnCrateItem& drawn : _rewardItems) {
+        const CrateItemDataBase* item = drawn.item.get();
+        if (const auto* character = dynamic_cast<const GameCharacterCrateItem*>(item)) {
             if (character->character() != nullptr)
                 _unlocks->characters.push_back(character->character());
-        } else if (const auto* costume = dynamic_cast<const GameCostumeCrateItem*>(item.get())) {
+        } else if (const auto* costume = dynamic_cast<const GameCostumeCrateItem*>(item)) {
             if (costume->costume() != nullptr)
                 _unlocks->costumes.push_back(costume->costume());
         }
@@ -330,12 +331,13 @@ Engine::Routine CrateDialog::ShowItem() {
     _isAnimationPlaying = true;
     const size_t at = size_t(std::max(_index, 0));
     // The item is held: the reveal's listeners may end this dialog.
-    const std::shared_ptr<CrateItemDataBase> item = at < _rewardItems.size() ? _rewardItems[at] : nullptr;
+    const DrawnCrateItem drawn = at < _rewardItems.size() ? _rewardItems[at] : DrawnCrateItem{};
+    const std::shared_ptr<CrateItemDataBase>& item = drawn.item;
     Engine::Ref<CrateDialog> self(this);
     if (item != nullptr) {
         const int32_t offset = CrateData::GetRemainingDuplicateCount(_rewardItems, *item, _index + 1);
         if (CrateCardReveal* reveal = _crateCardReveal.Get()) {
-            reveal->Render(*item, offset);
+            reveal->Render(drawn, offset);
             reveal->PlayReveal();
         }
         PlayConfiguredSound(IsCardPresentItem(*item) ? &AudioConfigurationData::cardPresent

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "data/records/ChestArt.h"
+#include "data/records/CrateItemDataBase.h"
 #include "data/records/CrateType.h"
 #include "engine/Animator.h"
 #include "engine/Documents.h"
@@ -38,7 +39,6 @@ class CharacterData;
 class CharacterReveals;
 class CostumeData;
 class CrateData;
-class CrateItemDataBase;
 
 namespace Features::Crates::Dialog {
 
@@ -55,7 +55,8 @@ class CrateDialog : public DialogBase, public ICrateDialog {
 public:
     static constexpr const char* kDialogKey = "CrateDialog";
     using ChestArt = CrateDialogChestArt;
-    using Items = std::vector<std::shared_ptr<CrateItemDataBase>>;
+    // The items as drawn and given, each with its quantity: what the reveal shows.
+    using Items = DrawnCrateItems;
 
     // What the opening reports to analytics.
     struct CrateDialogTelvarData {

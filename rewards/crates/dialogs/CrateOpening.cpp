@@ -34,20 +34,21 @@ CrateItems RewardCrate(const CrateData& crate, const CrateOpening& opening, doub
     if (cashGiven != nullptr)
         *cashGiven = 0;
     const ScreenServices game = ScreenServices::Current();
-    const CrateItems given = CrateData::GetRewardItems(crate.GetCrateWeightedContents(false));
+    CrateItems given = CrateData::GetRewardItems(crate.GetCrateWeightedContents(false));
     const UserDataContent mode = game.Content();
     const std::string crateName = AssetName(crate);
     const std::string itemType =
         opening.itemType.empty() ? CratesOpened::CrateTypeName(TypeOf(crate)) : opening.itemType;
     const std::string itemName = opening.itemName.empty() ? crateName : opening.itemName;
-    for (const auto& item : given) {
+    for (DrawnCrateItem& drawn : given) {
+        const std::shared_ptr<CrateItemDataBase>& item = drawn.item;
         if (item == nullptr)
             continue;
-        const double quantity = item->generatedQuantity;
+        const double quantity = drawn.quantity;
         // A quantity that is no number, or below zero, gives nothing.
         if (!std::isfinite(quantity) || quantity < 0) {
             Debug::LogError("[CrateOpening] " + item->GetRewardName() + " has no quantity to give");
-            item->generatedQuantity = 0;
+            drawn.quantity = 0;
             continue;
         }
         item->RewardPlayer(quantity, opening.rewardSource, crateName, itemType, itemName, 1, mode);

@@ -4,7 +4,9 @@
 // to show what was given (the dialog itself gives nothing).
 //
 // The opening reports the cash it actually gave (the granted quantity of the
-// drawn cash item, 0 without one).
+// drawn cash item, 0 without one). Each opening carries its own draw: the
+// items it returns hold the quantities given, and the dialog shows exactly
+// those; the crate's design items are never written to.
 //
 // Threading: main thread.
 
@@ -13,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "data/records/CrateItemDataBase.h"
+
 class CrateData;
-class CrateItemDataBase;
 
 namespace Features::Crates::Dialog {
 
@@ -33,10 +36,10 @@ struct CrateOpening {
     std::function<void(CrateDialog&)> prepare;
 };
 
-using CrateItems = std::vector<std::shared_ptr<CrateItemDataBase>>;
+using CrateItems = DrawnCrateItems;
 
 // Draws, resolves and gives the crate's items and counts the crate opened;
-// the items given, in order. `cashGiven` receives the cash of the opening.
+// the items given, in order, each with the quantity given. `cashGiven` receives the cash of the opening.
 CrateItems RewardCrate(const CrateData& crate, const CrateOpening& opening, double* cashGiven = nullptr);
 
 // RewardCrate, then the crate dialog ("CrateDialog") showing the items.
