@@ -271,8 +271,8 @@ std::shared_ptr<CrateData> ShownCrate() {
 DrawnCrateItems GivenItems() {
     DrawnCrateItems items;
     if (auto character = FirstCharacter())
-        items.push_back({std::make_shared<GameCardCrateItem>(
-                             std::const_pointer_cast<AbstractCharacterData>(character->abstractCharacterData())),
+        items.push_back({std::make_shared<GameCardCrateItem>(std::const_pointer_cast<AbstractCharacterData>(
+                             character->abstractCharacterData())),
                          5});
     items.push_back({std::make_shared<GameLiquorsCrateItem>(), 20});
     items.push_back({std::make_shared<GameCashCrateItem>(), 1500});

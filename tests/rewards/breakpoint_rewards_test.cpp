@@ -33,8 +33,8 @@
 #include "rewards/presenters/BreakpointRewards.h"
 #include "rewards/presenters/RewardEffects.h"
 #include "rewards/records/LootConfigurationSettings.h"
-#include "support/FakeUserDataService.h"
 #include "support/DrawnItems.h"
+#include "support/FakeUserDataService.h"
 
 namespace breakpoint_rewards_test {
 
@@ -344,7 +344,8 @@ TEST_F(BreakpointRewardsTest, ACurrencyBadgeHoldsTheOldBalanceUntilItLands) {
 
 TEST_F(BreakpointRewardsTest, AHiddenBadgeFliesOnceShownAgain) {
     Progress character(UpgradeableType::Character);
-    service.PlayLootSequence(&panel, Testing::Drawn({std::make_shared<Item>(CrateContentType::Card, 2, &character)}));
+    service.PlayLootSequence(&panel,
+                             Testing::Drawn({std::make_shared<Item>(CrateContentType::Card, 2, &character)}));
     BreakpointRewardBase* badge = Badge();
     ASSERT_NE(badge, nullptr);
     driver.Advance(0.5);
@@ -397,9 +398,9 @@ TEST_F(BreakpointRewardsTest, ABadgeGoneOnTheWayEndsItsSequenceOnce) {
         panel.played.clear();
         if (c.at == 0)
             c.act(*this);
-        service.PlayLootSequence(&panel,
-                                 Testing::Drawn({std::make_shared<Item>(CrateContentType::Liquors, 7),
-                                                 std::make_shared<Item>(CrateContentType::Card, 2, &character)}));
+        service.PlayLootSequence(
+            &panel, Testing::Drawn({std::make_shared<Item>(CrateContentType::Liquors, 7),
+                                    std::make_shared<Item>(CrateContentType::Card, 2, &character)}));
         if (c.at > 0) {
             driver.Advance(c.at);
             c.act(*this);
@@ -436,8 +437,9 @@ TEST_F(BreakpointRewardsTest, AStandAloneBadgeFliesAfterAQuarterSecondAndLeavesT
 TEST_F(BreakpointRewardsTest, ACardOfNoKnownKindLandsWhereItIsAndStillEndsItsSequence) {
     Engine::Testing::LogCapture log;
     Progress currency(static_cast<UpgradeableType>(9));
-    service.PlayLootSequence(&panel, Testing::Drawn({std::make_shared<Item>(CrateContentType::Card, 2, &currency),
-                                                     std::make_shared<Item>(CrateContentType::Card, 2, nullptr)}));
+    service.PlayLootSequence(&panel,
+                             Testing::Drawn({std::make_shared<Item>(CrateContentType::Card, 2, &currency),
+                                             std::make_shared<Item>(CrateContentType::Card, 2, nullptr)}));
     EXPECT_LT(SecondsUntilEmpty(), 5);
     EXPECT_TRUE(glows.empty());
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "lands where it is"));

@@ -413,11 +413,11 @@ TEST_F(CrateDataTest, DuplicatesCountTheSameRewardFromAnIndexOn) {
         return DrawnCrateItem{std::make_shared<TestItem>(name, type), quantity};
     };
     const DrawnCrateItems items = {make("a", CrateContentType::Card, 2),
-                         make("a", CrateContentType::Card, 3.9),
-                         make("a", CrateContentType::Liquors, 5),
-                         make("b", CrateContentType::Card, 7),
-                         make("a", CrateContentType::Card, std::nan("")),
-                         make("s", CrateContentType::Shard, 4)};
+                                   make("a", CrateContentType::Card, 3.9),
+                                   make("a", CrateContentType::Liquors, 5),
+                                   make("b", CrateContentType::Card, 7),
+                                   make("a", CrateContentType::Card, std::nan("")),
+                                   make("s", CrateContentType::Shard, 4)};
     EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0].item, 0), 5);
     EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0].item, 1), 3);
     EXPECT_EQ(CrateData::GetRemainingDuplicateCount(items, *items[0].item, 9), 0);

@@ -16,8 +16,8 @@
 #include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/crates/dialogs/CrateCardReveal.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
-#include "support/FakeDataManager.h"
 #include "support/DrawnItems.h"
+#include "support/FakeDataManager.h"
 
 namespace crate_dialog_test {
 

@@ -573,7 +573,8 @@ TEST_F(CrateItemRecordsTest, GivingAddsToThePlayersRecords) {
     EXPECT_FALSE(character->CanReward(UserDataContent::Permanent)) << "an owned character cannot be given";
 
     const auto shards = Generate(RewardType::Shard, "S2", 5.7);
-    shards->RewardPlayer(shards->GetRewardItemQuantity(), "Crate", "Gold", "", "", 1, UserDataContent::Permanent);
+    shards->RewardPlayer(shards->GetRewardItemQuantity(), "Crate", "Gold", "", "", 1,
+                         UserDataContent::Permanent);
     EXPECT_EQ(user->userData()->shards()->GetShardAmount("baker_shard"), 5);
 }
 
@@ -635,7 +636,8 @@ TEST_F(CrateItemRecordsTest, FallbackAmountsTheGuardRefusesGiveNothing) {
         const auto cards = CrateItemFallbacks::GenerateFallback(generator, character, Owns());
         ASSERT_NE(cards, nullptr);
         EXPECT_DOUBLE_EQ(cards->GetRewardItemQuantity(), 0) << formula;
-        cards->RewardPlayer(cards->GetRewardItemQuantity(), "Crate", "", "", "", 1, UserDataContent::Permanent);
+        cards->RewardPlayer(cards->GetRewardItemQuantity(), "Crate", "", "", "", 1,
+                            UserDataContent::Permanent);
     }
     EXPECT_TRUE(player.cardsAdded.empty());
 }

@@ -23,8 +23,8 @@
 #include "rewards/loot/LootTypes.h"
 #include "rewards/ports/ILootTarget.h"
 #include "rewards/records/LootConfigurationSettings.h"
-#include "support/FakeUserDataService.h"
 #include "support/DrawnItems.h"
+#include "support/FakeUserDataService.h"
 
 namespace loot_burst_test {
 

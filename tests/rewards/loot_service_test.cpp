@@ -19,8 +19,8 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "rewards/loot/GameLootService.h"
-#include "support/FakeUserDataService.h"
 #include "support/DrawnItems.h"
+#include "support/FakeUserDataService.h"
 
 namespace loot_service_test {
 
@@ -263,7 +263,8 @@ TEST_F(LootServiceTest, AmountsThatAreNoUsableNumberGrantNothingAndOpenNoOffset)
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "refused"));
     // A liquor item at the top of a double is granted whole.
     Owner owner;
-    service->PlayLootSequence(&owner, Testing::Drawn({std::make_shared<Item>(CrateContentType::Liquors, 1e308)}));
+    service->PlayLootSequence(&owner,
+                              Testing::Drawn({std::make_shared<Item>(CrateContentType::Liquors, 1e308)}));
     ASSERT_EQ(player.currencyCalls.size(), 1u);
     EXPECT_EQ(player.currencyCalls[0].currency, UserDataCurrency::Liquor);
     EXPECT_EQ(player.currencyCalls[0].amount, 1e308);

@@ -22,8 +22,7 @@ public:
         DrawnCrateItems items;
     };
 
-    void PlayLootSequence(ILootSequenceOwner* owner,
-                          DrawnCrateItems items) override {
+    void PlayLootSequence(ILootSequenceOwner* owner, DrawnCrateItems items) override {
         played.push_back({owner, std::move(items)});
     }
 
@@ -36,8 +35,7 @@ public:
         double modifier;
     };
     // Breakpoint presentations stay queued until the test sets `queued` back.
-    void PlayBreakpointSequence(ILootSequenceOwner* owner,
-                                DrawnCrateItems items, int32_t level,
+    void PlayBreakpointSequence(ILootSequenceOwner* owner, DrawnCrateItems items, int32_t level,
                                 double modifier) override {
         breakpoints.push_back({owner, std::move(items), level, modifier});
         ++queued;
