@@ -648,12 +648,10 @@ const std::map<std::string, Fill>& Openers() {
          As<Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog>(
              [](Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog* d) {
                  // A clock with two triggers armed together and one later:
-                 // listed earlier start first, equal starts by id.
-                 static TimerService* clock = [] {
-                     auto* made = Engine::Node::Create("DebugClock")->AddComponent<TimerService>();
-                     made->Initialize();
-                     return made;
-                 }();
+                 // listed earlier start first, equal starts by id. It goes
+                 // with the dialog, so no test sees another's clock.
+                 auto* clock = Engine::Node::Create("DebugClock", d->node())->AddComponent<TimerService>();
+                 clock->Initialize();
                  const Engine::DateTime now = clock->now();
                  for (const char* id : {"Mill", "Bakery"})
                      clock->CreateTrigger(now, now.AddSeconds(60), [] {})->id = id;
