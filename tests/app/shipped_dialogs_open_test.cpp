@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -1454,6 +1455,9 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"NewRepeaterCharacterDialog", "opened by the game when a goal gives the courier"},
         {"ConversionDialog", "opened by the game when a crate gives cards of a character not owned"},
         {"UnlockReadyDialog", "opened by the game when a new player's shards are ready"},
+        {"UpgradableInfoDialog",
+         "the preview of an item the season pass's and the events' unbuilt cards ask for (the info openers' "
+         "own test opens it)"},
     };
     return names;
 }
@@ -1466,20 +1470,10 @@ const std::map<std::string, std::string>& NotYetOpenedFromItsControl() {
         {"ActivityIndicatorDialog", "the sign-in dialog's OK, while the platform answers"},
         {"ConnectedDialog", "the settings' game-services button with the player signed in"},
         {"SignOutConfirmationDialog", "the connected dialog's sign-out"},
-        {"BuyAutoCollectDialog",
-         "a bought business's automate button; here it does not show after the new business's dialog is "
-         "closed"},
         {"GoalClaimedDialog", "a met goal's CLAIM on the goal panel"},
         {"CrateDialog", "a goal's claim or a reveal that gives a crate"},
         {"CrateContentsDialog", "the crate dialog's contents button"},
         {"GachaOddsDialog", "the crate dialog's odds button"},
-        {"BonusListingDialog", "the renovation screen's bonus button"},
-        {"UpgradeBusinessDialog", "the renovation screen's upgrade button"},
-        {"BuyUpgradeBusinessDialog", "the renovation screen's buy button"},
-        {"BuyCharacterUpgradeDialog", "the card dialog's upgrade button, the costs held"},
-        {"NotEnoughCurrencyDialog", "the card dialog's upgrade button, the costs not held"},
-        {"UpgradableInfoDialog", "the card dialog's info button"},
-        {"CostumeSelectorDialog", "the card dialog's costume button"},
     };
     return names;
 }
@@ -1496,6 +1490,15 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     clock->Initialize();
     beforeScreens = [this] {
         users.SetCash(1e12);
+        // The costs and impulse buys of the shipped settings.
+        const CoreConfigurationData* core = DataManager::instance()->coreConfigurationData();
+        users.costTables = Testing::FakeUserDataService::CostTableLookups{
+            [core](ItemRarity rarity, int32_t level, UpgradeableType type) -> std::optional<UpgradeCosts> {
+                const UpgradeCosts* costs = core->GetUpgradeCostsByRarity(rarity, level, type);
+                return costs != nullptr ? std::optional<UpgradeCosts>(*costs) : std::nullopt;
+            },
+            [core](const IProgressData& data) { return core->CanImpulseBuyCardsForUpgrade(data); },
+            [core](const IProgressData& data) { return core->CanImpulseBuySoftCurrencyForUpgrade(data); }};
         for (const auto& data : DataManager::instance()->allPermanentBusinessesData()) {
             auto business = std::make_shared<Business>();
             business->SetDataName(data->GetDataName());
@@ -1603,12 +1606,43 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
         };
     };
     const auto settingsOpen = then(onScreen(ScreenID::Map), tap({"Hud", "SettingsButton"}));
+    // A tap on the control of that name on the map panel of that business.
+    const auto tapOnPanel = [&](std::string business, std::string name) {
+        return [&, business, name] {
+            std::function<Engine::Node*(Engine::Node*)> panel = [&](Engine::Node* node) -> Engine::Node* {
+                if (auto* item = node->GetComponent<MapPanelItem>(); item != nullptr &&
+                                                                     item->business() != nullptr &&
+                                                                     item->business()->dataName() == business)
+                    return node;
+                for (Engine::Node* child : node->children())
+                    if (Engine::Node* found = panel(child))
+                        return found;
+                return nullptr;
+            };
+            Engine::Node* top = panel(screens->node());
+            ASSERT_NE(top, nullptr) << business << ": no such panel";
+            Engine::Node* control = FindBelow(top, name);
+            ASSERT_TRUE(control != nullptr && Shows(control)) << business << ": no " << name << " shows";
+            ASSERT_TRUE(input.Tap(control)) << business << ": " << name << " takes no tap";
+            settle();
+        };
+    };
+    // The player's cards of every business bought so far.
+    const auto boughtBusinessesCards = [this](int32_t count) {
+        return [this, count] {
+            for (const auto& [data, business] : users.businesses)
+                if (auto* bought = dynamic_cast<Business*>(business.get());
+                    bought != nullptr && bought->isBuilt())
+                    users.cards[{UserDataContent::Permanent, data->GetLegacyCardType()}] = count;
+        };
+    };
     struct Case {
         const char* dialog;             // the key of the dialog that opens
         const char* what;               // the control, as the player sees it
         std::function<void()> before;   // the player's way to the control
         std::vector<const char*> path;  // node names down from the screens' root; empty: `press`
         std::function<void()> press{};  // a press that is not a tap on a node
+        std::function<void()> after{};  // puts back what `before` changed, once the dialog is closed
     };
     const std::vector<Case> cases = {
         {"SettingsDialog", "the HUD's settings button", onScreen(ScreenID::Map), {"Hud", "SettingsButton"}},
@@ -1640,6 +1674,40 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
          "a character's card on the character screen",
          onScreen(ScreenID::Character),
          {"CharacterScreen", "BakerBellCard"}},
+        {"BuyCharacterUpgradeDialog",
+         "the card dialog's upgrade button, the cash held and the cards for sale",
+         then(onScreen(ScreenID::Character), tap({"CharacterScreen", "BakerBellCard"})),
+         {"UpgradeCardDialog", "UpgradeButton"}},
+        {"NotEnoughCurrencyDialog",
+         "the card dialog's upgrade button, the cash not held",
+         then([this] { users.SetCash(0); },
+              then(onScreen(ScreenID::Character), tap({"CharacterScreen", "BakerBellCard"}))),
+         {"UpgradeCardDialog", "UpgradeButton"},
+         {},
+         [this] { users.SetCash(1e12); }},
+        {"BonusListingDialog",
+         "the renovation screen's stats button",
+         onScreen(ScreenID::BusinessUpgrade),
+         {"BusinessUpgradeScreen", "StatsButton"}},
+        {"BuyUpgradeBusinessDialog",
+         "the renovation screen's renovate button, the cards for sale",
+         onScreen(ScreenID::BusinessUpgrade),
+         {"BusinessUpgradeScreen", "RenovateButton"}},
+        {"UpgradeBusinessDialog",
+         "the renovation screen's renovate button, the cards held",
+         then(onScreen(ScreenID::Map), then(boughtBusinessesCards(10), onScreen(ScreenID::BusinessUpgrade))),
+         {"BusinessUpgradeScreen", "RenovateButton"},
+         {},
+         boughtBusinessesCards(0)},
+        {"BuyAutoCollectDialog",
+         "a bought business's automate button",
+         onScreen(ScreenID::Map),
+         {"Businesses", "AutomateButton"}},
+        {"CostumeSelectorDialog",
+         "the baker at the bakery the player has just bought",
+         then(onScreen(ScreenID::Map), then(tapOnPanel("Bakery", "BuyButton"), [this] { CloseAll(); })),
+         {},
+         tapOnPanel("Bakery", "Character1")},
     };
     std::set<std::string> reached;
     for (const Case& c : cases) {
@@ -1655,7 +1723,20 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             Engine::Node* control = find(c.path);
             if (control == nullptr || !input.Tap(control)) {
                 ADD_FAILURE() << c.what << (control ? " takes no tap" : ": no such control shows");
+                if (std::getenv("DUMP_BUTTONS")) {
+                    std::function<void(Engine::Node*)> dump = [&](Engine::Node* n) {
+                        if (!Shows(n))
+                            return;
+                        if (n->GetComponent<Engine::Button>())
+                            std::cerr << "  BUTTON " << PathOf(n, screens->node()) << "\n";
+                        for (Engine::Node* ch : n->children())
+                            dump(ch);
+                    };
+                    dump(screens->node());
+                }
                 CloseAll();
+                if (c.after)
+                    c.after();
                 continue;
             }
         }
@@ -1669,6 +1750,8 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             for (DialogBase* open : screens->openDialogs())
                 ADD_FAILURE() << "  open instead: " << open->node()->name();
             CloseAll();
+            if (c.after)
+                c.after();
             continue;
         }
         for (const std::string& fault : Faults(dialog->node()))
@@ -1678,6 +1761,8 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
                 entry.type == Engine::LogType::Assert)
                 ADD_FAILURE() << c.what << ": logged: " << entry.message;
         CloseAll();
+        if (c.after)
+            c.after();
     }
     // Every dialog the game opens is reached from its control here, or listed
     // as opened by none, or as waiting for its case.
