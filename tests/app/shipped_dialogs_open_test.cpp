@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,7 @@
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
+#include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
@@ -130,11 +133,14 @@
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
+#include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
+#include "support/LoopbackServer.h"
 #include "support/ShippedBoot.h"
 #include "support/ShippedSource.h"
+#include "support/WebTestDriving.h"
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
@@ -1467,9 +1473,6 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
 // leaves this list for a case.
 const std::map<std::string, std::string>& NotYetOpenedFromItsControl() {
     static const std::map<std::string, std::string> names = {
-        {"ActivityIndicatorDialog", "the sign-in dialog's OK, while the platform answers"},
-        {"ConnectedDialog", "the settings' game-services button with the player signed in"},
-        {"SignOutConfirmationDialog", "the connected dialog's sign-out"},
         {"GoalClaimedDialog", "a met goal's CLAIM on the goal panel"},
         {"CrateDialog", "a goal's claim or a reveal that gives a crate"},
         {"CrateContentsDialog", "the crate dialog's contents button"},
@@ -1539,6 +1542,43 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     struct RemoveServices {
         ~RemoveServices() { ScreenServices::Install(nullptr); }
     } removeServices;
+    // The platform's game-services account (signed out until a case signs
+    // in), and a network whose probe answers connected, held at its gate
+    // while a case looks at what shows in the meantime.
+    Testing::FakePlatformSyncService account;
+    Testing::LoopbackServer network;
+    std::atomic<bool> probeHeld{false};
+    const auto probeGate = network.NewGate(std::chrono::seconds(10));
+    network.server().Get("/probe", [&](const httplib::Request&, httplib::Response& res) {
+        if (probeHeld)
+            probeGate->Wait();
+        res.status = 200;
+    });
+    using Moorfield::Core::ConnectionTester;
+    ConnectionTester::ResetState();
+    const std::string probe = network.Url("/probe");
+    ConnectionTester::SetEndpoints({probe, probe, probe});
+    const Engine::NetworkReachability reachability = Engine::Device::facts().internetReachability;
+    Engine::Device::facts().internetReachability = Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    Engine::CancellationTokenSource reachabilityWatch;
+    ConnectionTester::CheckForReachabilityChange(reachabilityWatch.Token());
+    struct PutTheNetworkBack {
+        Engine::CancellationTokenSource& watch;
+        Engine::NetworkReachability reachability;
+        ~PutTheNetworkBack() {
+            watch.Cancel();
+            ConnectionTester::ResetState();
+            Engine::Device::facts().internetReachability = reachability;
+            Moorfield::GenericStore::GenericStore::instance().SetLoadDataUsingGameServiceID(false);
+        }
+    } putTheNetworkBack{reachabilityWatch, reachability};
+    const auto signedIn = [&](bool in) {
+        return [&, in] {
+            account.signedIn = in;
+            Moorfield::GenericStore::GenericStore::instance().SetLoadDataUsingGameServiceID(in);
+        };
+    };
+
     Engine::Testing::UiInput input(driver);
     const auto settle = [this] {
         for (int i = 0; i < 30; ++i)
@@ -1666,6 +1706,39 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
          "the settings' game-services button",
          settingsOpen,
          {"SettingsDialog", "AndroidGameServices"}},
+        {"ConnectedDialog",
+         "the settings' game-services button, the player signed in",
+         then(signedIn(true), settingsOpen),
+         {"SettingsDialog", "AndroidGameServices"},
+         {},
+         signedIn(false)},
+        // The sign-out asks the network first: the busy box shows until it answers.
+        {"ActivityIndicatorDialog",
+         "the connected dialog's sign-out, while the network is asked",
+         then(signedIn(true), then([&] { probeHeld = true; },
+                                   then(settingsOpen, tap({"SettingsDialog", "AndroidGameServices"})))),
+         {"ConnectedDialog", "SignOut"},
+         {},
+         [&] {
+             probeHeld = false;
+             probeGate->Open();
+             Testing::StepUntil(driver, network,
+                                [&] { return shown("SignOutConfirmationDialog") != nullptr; });
+             CloseAll();
+             signedIn(false)();
+         }},
+        {"SignOutConfirmationDialog",
+         "the connected dialog's sign-out, the network answering",
+         then(signedIn(true), then(settingsOpen, tap({"SettingsDialog", "AndroidGameServices"}))),
+         {},
+         [&] {
+             Engine::Node* signOut = find({"ConnectedDialog", "SignOut"});
+             ASSERT_NE(signOut, nullptr);
+             ASSERT_TRUE(input.Tap(signOut));
+             EXPECT_TRUE(Testing::StepUntil(driver, network,
+                                            [&] { return shown("SignOutConfirmationDialog") != nullptr; }));
+         },
+         signedIn(false)},
         {"NewBusinessDialog",
          "the first business's buy button",
          onScreen(ScreenID::Map),
