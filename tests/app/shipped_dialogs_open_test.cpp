@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -36,6 +35,7 @@
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
+#include "boot/GoalSetUp.h"
 #include "boot/MainScreens.h"
 #include "boot/ServicesStart.h"
 #include "boot/SharingSetUp.h"
@@ -88,7 +88,9 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/UiInput.h"
 #include "engine/ui/FontMetrics.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
+#include "goals/GoalService.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
 #include "goals/finale/FinaleBrantCrateDialog.h"
@@ -110,6 +112,7 @@
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/FinaleBossState.h"
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -1434,8 +1437,11 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
         {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
         {"FTUEDialog", "the tutorial opens it on its own steps"},
-        {"RateLaterDialog", "ships in the dialog list, but nothing in the game opens it"},
-        {"TempSettingsDialog", "ships in the dialog list, but nothing in the game opens it"},
+        {"RateLaterDialog",
+         "opened when the rating dialog the story's rating step opened closes with the reminder set; the "
+         "story step is not built, and the settings' rate button does not ask again"},
+        {"TempSettingsDialog",
+         "a developer panel with no behaviour of its own: nothing in the game opens it"},
         {"YesNoDialog", "opened by the backend's prompts (a restart for new content), not by a control"},
         {"CreditDialog", "opened by the game when the server sends a credit"},
         {"DeeplinkRewardCollectedDialog", "opened by the game when a link brings a reward"},
@@ -1461,22 +1467,12 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"NewRepeaterCharacterDialog", "opened by the game when a goal gives the courier"},
         {"ConversionDialog", "opened by the game when a crate gives cards of a character not owned"},
         {"UnlockReadyDialog", "opened by the game when a new player's shards are ready"},
+        {"CrateContentsDialog", "the crate dialog has no contents button: no control of the game opens it"},
+        {"GachaOddsDialog",
+         "the info button of the store's trunk confirmation opens it, and only the unbuilt store opens that"},
         {"UpgradableInfoDialog",
          "the preview of an item the season pass's and the events' unbuilt cards ask for (the info openers' "
          "own test opens it)"},
-    };
-    return names;
-}
-
-// The dialogs a control of the shipped game opens whose case below is not
-// written yet, with that control: each is still opened by key above, and
-// leaves this list for a case.
-const std::map<std::string, std::string>& NotYetOpenedFromItsControl() {
-    static const std::map<std::string, std::string> names = {
-        {"GoalClaimedDialog", "a met goal's CLAIM on the goal panel"},
-        {"CrateDialog", "a goal's claim or a reveal that gives a crate"},
-        {"CrateContentsDialog", "the crate dialog's contents button"},
-        {"GachaOddsDialog", "the crate dialog's odds button"},
     };
     return names;
 }
@@ -1491,7 +1487,35 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     // character of the first season owned; a trade on offer.
     auto* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
     clock->Initialize();
-    beforeScreens = [this] {
+    // The season's goals as the program makes them, over the player's
+    // record of the season's progress.
+    std::unique_ptr<GoalService> goals;
+    const auto record = std::make_shared<UserData>();
+    record->currentUserDataProgress = progress;
+    UserData::SetCurrentSource([record] { return record; });
+    // The record's sources as the player service installs them: the record
+    // and the game data its items are found in.
+    const PlayerRecordSources heldSources = PlayerRecordSources::Get();
+    PlayerRecordSources::Edit().progress = [this](UserDataContent) { return progress; };
+    PlayerRecordSources::Edit().findData = [](UpgradeableType type,
+                                              const std::string& name) -> const IProgressData* {
+        return DataManager::instance()->GetDataFromDataName(type, name).get();
+    };
+    PlayerRecordSources::Edit().dataExists = [](UpgradeableType type, const std::string& name) {
+        return DataManager::instance()->GetDataFromDataName(type, name) != nullptr;
+    };
+    struct RemoveGoals {
+        PlayerRecordSources heldSources;
+        ~RemoveGoals() {
+            BootGoals::RemovePanelRules();
+            UserData::SetCurrentSource(nullptr);
+            PlayerRecordSources::Install(heldSources);
+        }
+    } removeGoals{heldSources};
+    beforeScreens = [this, &goals] {
+        goals = BootGoals::MakeGoalService(
+            *season, users, [] {}, users, nullptr);
+        BootGoals::InstallPanelRules(*goals);
         users.SetCash(1e12);
         // The costs and impulse buys of the shipped settings.
         const CoreConfigurationData* core = DataManager::instance()->coreConfigurationData();
@@ -1508,6 +1532,7 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             business->Initialize();
             users.businesses[data.get()] = business;
             users.businessLists[UserDataContent::Permanent].push_back(business);
+            progress->AddBusiness(business);
         }
         for (const auto& data : DataManager::instance()->allPermanentCharactersData())
             if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr) {
@@ -1585,13 +1610,22 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             driver.Step();
     };
     // Down the path, each name a node's name or its blueprint's (a made copy's
-    // "(Clone)"); the last one where the player sees it, on the screen.
+    // "(Clone)"); the last one where the player sees it, on the screen and not
+    // under anything else that would take the tap.
     const auto find = [this](const std::vector<const char*>& path) {
         const auto onTheScreen = [](const Engine::Node* node) {
             Engine::Vector2 at;
-            return Engine::Testing::UiInput::CenterOf(node, at) && at.x >= 0 && at.y >= 0 &&
-                   at.x < float(Engine::Device::facts().screenWidth) &&
-                   at.y < float(Engine::Device::facts().screenHeight);
+            if (!Engine::Testing::UiInput::CenterOf(node, at) || at.x < 0 || at.y < 0 ||
+                at.x >= float(Engine::Device::facts().screenWidth) ||
+                at.y >= float(Engine::Device::facts().screenHeight))
+                return false;
+            Engine::RaycastHit hit;
+            if (!Engine::EventSystem::Raycast(at, hit))
+                return false;
+            for (const Engine::Node* up = hit.node; up != nullptr; up = up->parent())
+                if (up == node)
+                    return true;
+            return false;
         };
         std::function<Engine::Node*(Engine::Node*, const std::string&, bool)> below =
             [&](Engine::Node* node, const std::string& name, bool last) -> Engine::Node* {
@@ -1781,11 +1815,20 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
          then(onScreen(ScreenID::Map), then(tapOnPanel("Bakery", "BuyButton"), [this] { CloseAll(); })),
          {},
          tapOnPanel("Bakery", "Character1")},
+        {"GoalClaimedDialog",
+         "the claim of the met cash goal on the goal panel",
+         onScreen(ScreenID::Map),
+         {"GoalPanel", "GoalItemHard", "ClaimGoalButton"}},
+        // Building the bakery gives a crate, shown once its goal is claimed.
+        {"CrateDialog",
+         "the goal-claimed dialog's claim, the goal giving a crate",
+         then(onScreen(ScreenID::Map), tap({"GoalPanel", "GoalItemEasy", "ClaimGoalButton"})),
+         {"GoalClaimedDialog", "ClaimRewardButton"}},
     };
     std::set<std::string> reached;
     for (const Case& c : cases) {
         EXPECT_EQ(Openers().count(c.dialog), 1u) << c.dialog << " is not opened by key above";
-        EXPECT_EQ(NotOpenedByAControl().count(c.dialog) + NotYetOpenedFromItsControl().count(c.dialog), 0u)
+        EXPECT_EQ(NotOpenedByAControl().count(c.dialog), 0u)
             << c.dialog << " is reached here and listed as not";
         reached.insert(c.dialog);
         ASSERT_NO_FATAL_FAILURE(c.before()) << c.what;
@@ -1796,17 +1839,6 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             Engine::Node* control = find(c.path);
             if (control == nullptr || !input.Tap(control)) {
                 ADD_FAILURE() << c.what << (control ? " takes no tap" : ": no such control shows");
-                if (std::getenv("DUMP_BUTTONS")) {
-                    std::function<void(Engine::Node*)> dump = [&](Engine::Node* n) {
-                        if (!Shows(n))
-                            return;
-                        if (n->GetComponent<Engine::Button>())
-                            std::cerr << "  BUTTON " << PathOf(n, screens->node()) << "\n";
-                        for (Engine::Node* ch : n->children())
-                            dump(ch);
-                    };
-                    dump(screens->node());
-                }
                 CloseAll();
                 if (c.after)
                     c.after();
@@ -1838,15 +1870,12 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             c.after();
     }
     // Every dialog the game opens is reached from its control here, or listed
-    // as opened by none, or as waiting for its case.
+    // as opened by none.
     for (const auto& [key, fill] : Openers())
-        EXPECT_EQ(
-            reached.count(key) + NotOpenedByAControl().count(key) + NotYetOpenedFromItsControl().count(key),
-            1u)
+        EXPECT_EQ(reached.count(key) + NotOpenedByAControl().count(key), 1u)
             << key << ": open it from its control here, or say in NotOpenedByAControl why no control does";
-    for (const auto* listed : {&NotOpenedByAControl(), &NotYetOpenedFromItsControl()})
-        for (const auto& [key, why] : *listed)
-            EXPECT_EQ(Openers().count(key), 1u) << key << " is listed but not opened by key above";
+    for (const auto& [key, why] : NotOpenedByAControl())
+        EXPECT_EQ(Openers().count(key), 1u) << key << " is listed but not opened by key above";
 }
 
 // The info dialogs' openers, on the shipped content: the preview of a
