@@ -1009,6 +1009,10 @@ protected:
     ~ShippedDialogs() override {
         if (readsScreen)
             Engine::ScreenCapture::SetReader(nullptr);
+        if (readsRecord) {
+            UserData::SetCurrentSource(nullptr);
+            PlayerRecordSources::Install(heldSources);
+        }
         Engine::Application::SetUrlOpener(previousOpener);
         Engine::FontMetrics::Set(nullptr);
         ResetQueue::RunResetSteps();
@@ -1027,6 +1031,24 @@ protected:
         ASSERT_NE(renderer, nullptr);
         Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
         readsScreen = true;
+    }
+
+    // The player's record as the boot reads it: the controller's user, whose
+    // progress is the season's record, with the game data its items are
+    // found in (until the fixture goes).
+    void ReadThePlayersRecord() {
+        userRecord->userData()->currentUserDataProgress = progress;
+        UserData::SetCurrentSource([user = userRecord] { return user->userData(); });
+        heldSources = PlayerRecordSources::Get();
+        PlayerRecordSources::Edit().progress = [this](UserDataContent) { return progress; };
+        PlayerRecordSources::Edit().findData = [](UpgradeableType type,
+                                                  const std::string& name) -> const IProgressData* {
+            return DataManager::instance()->GetDataFromDataName(type, name).get();
+        };
+        PlayerRecordSources::Edit().dataExists = [](UpgradeableType type, const std::string& name) {
+            return DataManager::instance()->GetDataFromDataName(type, name) != nullptr;
+        };
+        readsRecord = true;
     }
 
     bool Run(const Engine::RoutineHandle& handle, int frames = 2000) {
@@ -1070,7 +1092,7 @@ protected:
         Engine::Node* node = Engine::Node::Create("GameController");
         node->SetActive(false);
         controller = node->AddComponent<GameController>();
-        controller->user = std::make_shared<User>();
+        controller->user = userRecord;
         // A new player's town, as the save's load leaves it: every business of the content listed.
         if (UserDataService* player = UserDataService::instance())
             player->InitializeContent(UserDataContent::Permanent);
@@ -1174,6 +1196,9 @@ protected:
     std::shared_ptr<Engine::TtfFonts> fonts;
     std::unique_ptr<Engine::UiRenderer> renderer;
     bool readsScreen = false;  // the renderer is the screen capture's reader
+    bool readsRecord = false;  // the record's sources are the fixture's
+    PlayerRecordSources heldSources;
+    std::shared_ptr<User> userRecord = std::make_shared<User>();
     Engine::Application::UrlOpener previousOpener;
     std::vector<std::string> urls;
     std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
@@ -1490,28 +1515,10 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     // The season's goals as the program makes them, over the player's
     // record of the season's progress.
     std::unique_ptr<GoalService> goals;
-    const auto record = std::make_shared<UserData>();
-    record->currentUserDataProgress = progress;
-    UserData::SetCurrentSource([record] { return record; });
-    // The record's sources as the player service installs them: the record
-    // and the game data its items are found in.
-    const PlayerRecordSources heldSources = PlayerRecordSources::Get();
-    PlayerRecordSources::Edit().progress = [this](UserDataContent) { return progress; };
-    PlayerRecordSources::Edit().findData = [](UpgradeableType type,
-                                              const std::string& name) -> const IProgressData* {
-        return DataManager::instance()->GetDataFromDataName(type, name).get();
-    };
-    PlayerRecordSources::Edit().dataExists = [](UpgradeableType type, const std::string& name) {
-        return DataManager::instance()->GetDataFromDataName(type, name) != nullptr;
-    };
+    ReadThePlayersRecord();
     struct RemoveGoals {
-        PlayerRecordSources heldSources;
-        ~RemoveGoals() {
-            BootGoals::RemovePanelRules();
-            UserData::SetCurrentSource(nullptr);
-            PlayerRecordSources::Install(heldSources);
-        }
-    } removeGoals{heldSources};
+        ~RemoveGoals() { BootGoals::RemovePanelRules(); }
+    } removeGoals;
     beforeScreens = [this, &goals] {
         goals = BootGoals::MakeGoalService(
             *season, users, [] {}, users, nullptr);
